@@ -7,10 +7,15 @@
 #include <string>
 
 #include "commands/economy.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gamerules/military/units.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "core/state.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "queries/military_queries.hpp"
+#include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
@@ -384,6 +389,132 @@ void cancel_factory_construction_button::fill_tooltip(sys::state& state, int32_t
 		}
 	}
 	text::add_key_name_line(state, contents, "cancel_fac_construction");
+}
+
+// ---- the statistics ----
+
+dcon::commodity_id factory_input_icon::shown_good(sys::state&) {
+	return good;
+}
+
+tooltip_behavior factory_stats_image::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_stats_image::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	factory_stats_tooltip(state, contents, factory_of(state, *this));
+}
+
+namespace {
+
+constexpr float column_2 = 100.0f;
+constexpr float column_3 = 180.0f;
+constexpr float column_4 = 250.0f;
+
+void money_cell(sys::state& state, text::layout_base& writer, text::layout_box& box, float value, bool coloured_by_sign) {
+	box.x_position = column_4;
+	auto const colour = coloured_by_sign ? (value >= 0.0f ? text::text_colour::green : text::text_colour::red) : text::text_colour::red;
+	text::add_string_to_box(state, writer, box, text::format_money(value), colour);
+}
+void goods_row(sys::state& state, text::layout_base& writer, dcon::nation_id n, dcon::commodity_id g, float amount, float cost) {
+	auto const& c = state.container;
+	auto box = text::open_layout_box(writer, 0);
+	text::add_string_to_box(state, writer, box, text::key_to_plain_string(state, c.commodity.name[g]), writer.parameters.default_colour);
+	float const satisfaction = g.value <= c.nation.demand_satisfaction.key_count() ? c.nation.demand_satisfaction.get(n, g) : 0.0f;
+	box.x_position = column_2;
+	text::add_string_to_box(state, writer, box, text::format_percentage(satisfaction, 0),
+		satisfaction >= 0.9f ? text::text_colour::green : text::text_colour::red);
+	box.x_position = column_3;
+	text::add_string_to_box(state, writer, box, text::format_float(amount, 2), text::text_colour::white);
+	money_cell(state, writer, box, -cost, false);
+	writer.close_box(box);
+}
+void money_row(sys::state& state, text::layout_base& writer, std::string_view key, float value) {
+	auto box = text::open_layout_box(writer, 0);
+	text::add_key_name_text_to_box(state, writer, box, key);
+	money_cell(state, writer, box, value, true);
+	writer.close_box(box);
+}
+void empty_line(sys::state& state, text::layout_base& writer) {
+	auto box = text::open_layout_box(writer, 0);
+	text::add_blank_line(state, writer, box);
+	writer.close_box(box);
+}
+
+} // namespace
+
+void factory_stats_tooltip(sys::state& state, text::layout_base& contents, dcon::factory_id f) {
+	auto const& c = state.container;
+	if(!f || !c.factory_is_valid(f))
+		return;
+	auto const p = c.factory_get_province(f);
+	auto const n = c.province_ownership.nation[p];
+	if(!n)
+		return;
+	auto const s = c.province.state_membership[p];
+	auto const t = c.factory.building_type[f];
+	auto const output = c.factory_type.output[t];
+	// The same figures and factors the factory's day takes.
+	float const mobilization = c.nation.is_mobilized.get(n) ? military::mobilization_impact(state, n) : 1.0f;
+	float const wage =
+		economy::pop_min_wage_factor(state, n, nations::national_modifier(state, n, sys::national_mod_offsets::minimum_wage));
+	bool const occupied = c.province_control.nation[p] != n;
+	auto const x = economy::factory_day_figures(state, f, n, p, s, mobilization, wage, occupied);
+	float const level = float(c.factory.level[f]);
+	float const scale = c.factory.level[f] == 0 ? 0.0f : std::min(x.max_scale, level * c.factory.production_scale[f]);
+	auto price = [&](dcon::commodity_id g) {
+		return g.value <= c.nation.effective_prices.key_count() ? c.nation.effective_prices.get(n, g) : 0.0f;
+	};
+
+	text::add_line_with_variable(state, contents, "factory_stats_1", text::variable::val,
+		text::percentage{x.efficiency_factor * x.input_satisfaction * c.factory.production_scale[f]});
+	text::add_line_with_variable(state, contents, "factory_stats_2", text::variable::val, text::percentage{c.factory.production_scale[f]});
+	text::add_line_with_two_variables(state, contents, "factory_stats_3", text::variable::val,
+		text::fp_one_place{c.factory.actual_production[f]}, text::variable::x, c.commodity.name[output]);
+	text::add_line_with_variable(state, contents, "factory_stats_4", text::variable::val, text::money{c.factory.full_profit[f]});
+
+	empty_line(state, contents);
+	text::add_key_name_line(state, contents, "factory_stats_5");
+	float expenses = 0.0f;
+	auto const& inputs = c.factory_type.inputs[t];
+	for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k) {
+		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[k]));
+		if(!g)
+			break;
+		float const amount = inputs.commodity_amounts[k] * x.throughput * x.input_multiplier * scale * x.input_use;
+		float const cost = amount * price(g);
+		expenses += cost;
+		goods_row(state, contents, n, g, amount, cost);
+	}
+	empty_line(state, contents);
+	text::add_key_name_line(state, contents, "factory_stats_6");
+	auto const& upkeep = c.factory_type.efficiency_inputs[t];
+	for(uint32_t k = 0; k < economy::small_commodity_set::set_size; ++k) {
+		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(upkeep.commodity_type[k]));
+		if(!g)
+			break;
+		float const amount = upkeep.commodity_amounts[k] * x.maintenance * x.throughput * x.input_multiplier * scale * x.input_use *
+			x.efficiency_use;
+		float const cost = amount * price(g);
+		expenses += cost;
+		goods_row(state, contents, n, g, amount, cost);
+	}
+	empty_line(state, contents);
+	float const wages = x.wage_per_unit * scale;
+	expenses += wages;
+	money_row(state, contents, "factory_stats_wage", -wages);
+	empty_line(state, contents);
+	money_row(state, contents, "factory_stats_expenses", -expenses);
+
+	float const produced = x.output_per_unit * scale;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_string_to_box(state, contents, box, text::key_to_plain_string(state, c.commodity.name[output]),
+		contents.parameters.default_colour);
+	box.x_position = column_3;
+	text::add_string_to_box(state, contents, box, text::format_float(produced, 2), text::text_colour::white);
+	box.x_position = column_4;
+	text::add_string_to_box(state, contents, box, text::format_money(produced * price(output)), text::text_colour::green);
+	contents.close_box(box);
+	money_row(state, contents, "factory_stats_desired_income", x.cost_margin * expenses);
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/elements/buttons.hpp"
+#include "gui/values/factory_values.hpp"
 
 namespace ui {
 
@@ -88,5 +89,22 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
+
+// The slot's background: its tooltip tells how the factory does (scale, output, profit, the goods
+// it uses with their cost, the wages and what the owners aim at), from the figures the day uses.
+class factory_stats_image : public image {
+public:
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// One input good of the slot's factory type, set by the slot; nothing while it holds none.
+class factory_input_icon : public commodity_icon {
+public:
+	dcon::commodity_id good;
+	dcon::commodity_id shown_good(sys::state& state) override;
+};
+
+// The statistics tooltip of the factory, for its owner.
+void factory_stats_tooltip(sys::state& state, text::layout_base& contents, dcon::factory_id f);
 
 } // namespace ui

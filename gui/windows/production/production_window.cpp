@@ -241,7 +241,7 @@ owned_element input_or_lack(factory_info& info, sys::state& state, std::string_v
 		return made;
 	}
 	if(auto const input = number_after_prefix(name, "input_", "", factory_info::input_slots - 1)) {
-		auto made = make_element<image>(state, id);
+		auto made = make_element<factory_input_icon>(state, id);
 		info.inputs[*input] = made.get();
 		return made;
 	}
@@ -278,6 +278,7 @@ constexpr child_row<factory_info> factory_info_children[] = {
 	{"income", &child_of<factory_info, factory_profit_text>},
 	{"income_icon", &child_of<factory_info, factory_profit_icon>},
 	{"output", &child_of<factory_info, commodity_icon>},
+	{"prod_factory_bg", &child_of<factory_info, factory_stats_image>},
 	{"closed_overlay", &child_of<factory_info, invisible_element>},
 	{"factory_closed_text", &child_of<factory_info, invisible_element>},
 };
@@ -344,6 +345,7 @@ void factory_info::on_update(sys::state& state) {
 		auto const g = t ? dcon::commodity_id(dcon::commodity_id::value_base_t(needs.commodity_type[i])) : dcon::commodity_id{};
 		bool const real = g && uint32_t(g.index()) < c.commodity_size();
 		if(inputs[i]) {
+			inputs[i]->good = real ? g : dcon::commodity_id{};
 			inputs[i]->frame = real ? int32_t(c.commodity.icon[g]) : 0;
 			inputs[i]->set_visible(state, real);
 		}

@@ -16,6 +16,7 @@
 namespace ui {
 
 class national_focus_window;
+class factory_input_icon;
 
 // ---- messages ----
 
@@ -91,7 +92,7 @@ public:
 	static constexpr uint32_t input_slots = 8;
 	uint8_t slot_index = 0;
 	dcon::commodity_id output;
-	image* inputs[input_slots] = {};
+	factory_input_icon* inputs[input_slots] = {};
 	image* lacks[input_slots] = {};
 	std::vector<element*> factory_group, upgrade_group, construction_group, closed_group;
 	element* close_button = nullptr; // the front one of "open_close"

@@ -2,13 +2,16 @@
 // slots, the numbers read from element names and the counts read from the defines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gui/elements/gui_names.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/values/shared.hpp"
@@ -1031,6 +1034,75 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 	EXPECT_EQ(tooltip_text(s, *foreign_priority), "");
 	EXPECT_EQ(tooltip_text(s, *foreign_subsidise), "");
 	s.local_player_nation = n;
+}
+
+TEST(factory_controls, the_statistics_tooltip_uses_the_days_figures_and_mobilisation_stops_them) {
+	production_world w;
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	ASSERT_TRUE(f);
+	auto const p = c.factory_get_province(f);
+	auto const n = c.province_ownership.nation[p];
+	c.factory.level[f] = 2;
+	c.factory.primary_employment[f] = 1.0f;
+	c.factory.secondary_employment[f] = 0.5f;
+	c.factory.production_scale[f] = 0.5f;
+	auto lines = [&] {
+		text::layout l;
+		text::layout_parameters lp;
+		lp.right = 800;
+		lp.bottom = 4000;
+		test_support::layout_lines writer(s, l, lp);
+		ui::factory_stats_tooltip(s, writer, f);
+		return writer.lines;
+	};
+	auto figures = [&] {
+		return economy::factory_day_figures(s, f, n, p, c.province.state_membership[p], 1.0f,
+			economy::pop_min_wage_factor(s, n, nations::national_modifier(s, n, sys::national_mod_offsets::minimum_wage)),
+			c.province_control.nation[p] != n);
+	};
+	auto const x = figures();
+	float const scale = std::min(x.max_scale, 2.0f * 0.5f);
+	ASSERT_GT(scale, 0.0f);
+	auto const running = lines();
+	// The output row: the day's output per unit of scale times the scale, with its value.
+	auto const output = c.factory_type.output[c.factory.building_type[f]];
+	float const produced = x.output_per_unit * scale;
+	auto const output_row = text::key_to_plain_string(s, c.commodity.name[output]) + " " + text::format_float(produced, 2) + " " +
+		text::format_money(produced * c.nation.effective_prices.get(n, output));
+	EXPECT_NE(std::find(running.begin(), running.end(), "0|" + output_row), running.end()) << output_row;
+	// The owners aim at the margin times every expense above it.
+	auto const wage_row = std::find_if(running.begin(), running.end(), [](auto const& l) { return l.rfind("0|factory_stats_wage", 0) == 0; });
+	ASSERT_NE(wage_row, running.end());
+	EXPECT_EQ(*wage_row, "0|factory_stats_wage " + text::format_money(-x.wage_per_unit * scale));
+
+	// Mobilised with size x impact at 1.2: nothing is used, paid or made.
+	c.nation.is_mobilized.set(n, true);
+	c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::mobilization_impact))) = 1.2f;
+	c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::mobilisation_size))) = 1.0f;
+	auto const stopped = lines();
+	EXPECT_EQ(std::find(stopped.begin(), stopped.end(), "0|" + output_row), stopped.end());
+	auto const zero = text::format_money(0.0f);
+	int32_t money_rows = 0;
+	for(auto const& l : stopped) {
+		if(l.rfind("0|factory_stats_wage", 0) == 0 || l.rfind("0|factory_stats_expenses", 0) == 0 ||
+			l.rfind("0|factory_stats_desired_income", 0) == 0) {
+			EXPECT_NE(l.find(zero), std::string::npos) << l;
+			++money_rows;
+		}
+	}
+	EXPECT_EQ(money_rows, 3);
+	c.nation.is_mobilized.set(n, false);
+	// A construction slot (no factory) writes nothing.
+	text::layout l;
+	text::layout_parameters lp;
+	test_support::layout_lines writer(s, l, lp);
+	ui::factory_stats_tooltip(s, writer, dcon::factory_id{});
+	EXPECT_TRUE(writer.lines.empty());
 }
 
 } // namespace
