@@ -517,4 +517,50 @@ void factory_stats_tooltip(sys::state& state, text::layout_base& contents, dcon:
 	money_row(state, contents, "factory_stats_desired_income", x.cost_margin * expenses);
 }
 
+// ---- construction goods ----
+
+tooltip_behavior slot_progress_bar::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void slot_progress_bar::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto* info = dynamic_cast<factory_info*>(parent);
+	if(!info)
+		return;
+	auto const slot = info->slot(state);
+	construction_goods_tooltip(state, contents, query_up<dcon::state_instance_id>(state, parent), slot.type, construction);
+}
+
+void construction_goods_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s,
+	dcon::factory_type_id t, bool clamped) {
+	auto const& c = state.container;
+	if(!s || !t || !c.state_instance_is_valid(s))
+		return;
+	for(auto k : c.state_building_construction_of_state(s)) {
+		if(c.state_building_construction.type[k] != t)
+			continue;
+		auto const b = c.state_building_construction.nation[k];
+		using nv = sys::national_mod_offsets;
+		float const m = c.state_building_construction.is_pop_project.get(k)
+			? std::max(0.1f, b ? nations::national_modifier(state, b, nv::factory_owner_cost) : 0.0f)
+			: 2.0f - (b ? c.nation.administrative_efficiency[b] : 0.0f);
+		float const f = (1.0f + (b ? nations::national_modifier(state, b, nv::factory_cost) : 0.0f)) * m;
+		auto const& costs = c.factory_type.construction_costs[t];
+		auto const& bought = c.state_building_construction.purchased_goods[k];
+		for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
+			auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(costs.commodity_type[i]));
+			if(!g)
+				continue;
+			float const needed = f * costs.commodity_amounts[i];
+			float const have = clamped ? std::clamp(bought.commodity_amounts[i], 0.0f, std::max(needed, 0.0f)) : bought.commodity_amounts[i];
+			auto box = text::open_layout_box(contents, 0);
+			text::add_string_to_box(state, contents, box, text::key_to_plain_string(state, c.commodity.name[g]),
+				contents.parameters.default_colour);
+			text::add_string_to_box(state, contents, box, ": " + text::format_float(have, 1) + " / " + text::format_float(needed, 1),
+				text::text_colour::white);
+			contents.close_box(box);
+		}
+		return;
+	}
+}
+
 } // namespace ui

@@ -81,6 +81,9 @@ public:
 	bool construction = true;
 	explicit slot_progress_bar(bool new_factory) noexcept : construction(new_factory) { }
 	void on_update(sys::state& state) override;
+	// The goods the construction has bought against those it needs.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class cancel_factory_construction_button : public button {
 public:
@@ -104,6 +107,10 @@ public:
 	dcon::commodity_id shown_good(sys::state& state) override;
 };
 
+// The goods lines of the first construction of type t in state s: bought / needed, the bought
+// amount held within 0 and the need when `clamped`.
+void construction_goods_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s,
+	dcon::factory_type_id t, bool clamped);
 // The statistics tooltip of the factory, for its owner.
 void factory_stats_tooltip(sys::state& state, text::layout_base& contents, dcon::factory_id f);
 

@@ -1105,6 +1105,69 @@ TEST(factory_controls, the_statistics_tooltip_uses_the_days_figures_and_mobilisa
 	EXPECT_TRUE(writer.lines.empty());
 }
 
+TEST(factory_controls, construction_goods_show_bought_against_needed_at_the_builders_cost) {
+	production_world w(false);
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	dcon::factory_type_id t;
+	for(auto x : c.factory_type_range())
+		if(c.factory_type.construction_costs[x].commodity_type[0] != 0)
+			t = x;
+	ASSERT_TRUE(t) << "a fixture factory type with construction goods";
+	auto const k = c.create_state_building_construction(w.factory_state, n);
+	c.state_building_construction.type[k] = t;
+	auto const& costs = c.factory_type.construction_costs[t];
+	float const need = costs.commodity_amounts[0];
+	c.state_building_construction.purchased_goods[k].commodity_amounts[0] = 3.0f * need; // more than needed
+	auto lines = [&](bool clamped) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 800;
+		p.bottom = 4000;
+		test_support::layout_lines writer(s, l, p);
+		ui::construction_goods_tooltip(s, writer, w.factory_state, t, clamped);
+		return writer.lines;
+	};
+	auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(costs.commodity_type[0]));
+	auto const name = text::key_to_plain_string(s, c.commodity.name[g]);
+	struct cost_case {
+		bool pop_project;
+		float efficiency, owner_cost;
+		bool clamped;
+		float factor; // of the type's amount
+	};
+	cost_case const cases[] = {
+		{false, 0.5f, 0.0f, true, 1.5f},   // the government pays 2 - its efficiency
+		{true, 0.5f, 0.0f, true, 0.1f},    // pops pay the owners' cost, at least a tenth
+		{true, 0.5f, 0.8f, false, 0.8f},
+	};
+	for(auto const& k2 : cases) {
+		c.state_building_construction.is_pop_project.set(k, k2.pop_project);
+		c.nation.administrative_efficiency[n] = k2.efficiency;
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::factory_owner_cost))) =
+			k2.owner_cost;
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::factory_cost))) = 0.0f;
+		auto const out = lines(k2.clamped);
+		ASSERT_FALSE(out.empty());
+		float const needed = k2.factor * need;
+		float const shown = k2.clamped ? needed : 3.0f * need;
+		// The recording reads the gap between the two runs as a space.
+		EXPECT_EQ(out[0], "0|" + name + " : " + text::format_float(shown, 1) + " / " + text::format_float(needed, 1)) << k2.factor;
+	}
+	// A type the state is not building: nothing.
+	dcon::factory_type_id other;
+	for(auto x : c.factory_type_range())
+		if(x != t)
+			other = x;
+	text::layout l;
+	text::layout_parameters p;
+	test_support::layout_lines writer(s, l, p);
+	ui::construction_goods_tooltip(s, writer, w.factory_state, other, true);
+	EXPECT_TRUE(writer.lines.empty());
+}
+
 } // namespace
 
 } // namespace production_test
