@@ -171,6 +171,9 @@ TEST(investment_browser, lists_the_landed_nations_and_sorts_and_filters_them_as_
 	w.click("filter_all");
 	EXPECT_EQ(w.browser->filter.kind, 0);
 	EXPECT_FALSE(w.browser->filter.continent);
+	// The continent's key may be spelled in any case where a GUI or text file met it first.
+	EXPECT_EQ(ui::continent_named(s, "EUROPE"), europe);
+	EXPECT_EQ(ui::continent_named(s, "Europe"), europe);
 	auto* nowhere = dynamic_cast<ui::continent_filter_button*>(w.browser_child("filter_nowhere"));
 	ASSERT_NE(nowhere, nullptr);
 	EXPECT_FALSE(nowhere->continent);
