@@ -91,6 +91,16 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 // The same with an index built for the world's baskets.
 void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
 	needs_index const& index) noexcept;
+// What n's pops consume of good k by the day's rule, weighed at the state as it is now (their
+// savings, satisfactions and the day's basket costs); 0 for a good the nation cannot have. A pure read.
+[[nodiscard]] float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept;
+// The factors of the pops' goods demand: the goods demand modifier with its base, and 1 + the
+// inventions' impact.
+[[nodiscard]] float pop_goods_factor(sys::state const& ws, dcon::nation_id n) noexcept;
+[[nodiscard]] float pop_invention_factor(sys::state const& ws, dcon::nation_id n) noexcept;
+// Over the factories in the provinces n owns: each one's production x the amount of good k among
+// its type's inputs (each slot that names it).
+[[nodiscard]] float factory_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept;
 // How well n's market served each basket of a pop type.
 struct basket_satisfaction {
 	float life = 1.0f;

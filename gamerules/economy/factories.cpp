@@ -141,59 +141,76 @@ float update_factory_production_scale(sys::state& ws, dcon::factory_id f, float 
 	return std::min(max_scale, level * x);
 }
 
-void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n, dcon::province_id p,
-	dcon::state_instance_id s, float mobilization_factor, float wage_factor, bool occupied) {
-	auto& c = ws.container;
+factory_figures factory_day_figures(sys::state const& ws, dcon::factory_id f, dcon::nation_id n, dcon::province_id p,
+	dcon::state_instance_id s, float mobilization_factor, float wage_factor, bool occupied) noexcept {
+	auto const& c = ws.container;
 	auto const type = c.factory.building_type[f];
 	auto const output = c.factory_type.output[type];
 	float const level = float(c.factory.level[f]);
+	factory_figures x;
 
-	float const max_scale =
+	x.max_scale =
 		level * c.factory.primary_employment[f] * (occupied ? occupied_scale : 1.0f) * std::max(mobilization_factor, 0.0f);
 
 	auto const& inputs = c.factory_type.inputs[type];
 	auto const& efficiency_inputs = c.factory_type.efficiency_inputs[type];
 	float const input_cost_per_unit = factory_input_cost(ws, n, type);
-	float const input_satisfaction = min_satisfaction(ws, n, inputs);
+	x.input_satisfaction = min_satisfaction(ws, n, inputs);
 	float const efficiency_cost_per_unit = factory_efficiency_input_cost(ws, n, type);
-	float const efficiency_satisfaction = min_satisfaction(ws, n, efficiency_inputs);
-	float const mu = factory_input_multiplier(ws, f, n, p, s);
+	x.efficiency_satisfaction = min_satisfaction(ws, n, efficiency_inputs);
+	x.input_multiplier = factory_input_multiplier(ws, f, n, p, s);
+	float const mu = x.input_multiplier;
 
-	float const throughput = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_throughput) +
+	x.throughput = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_throughput) +
 		commodity_value(c.nation.factory_goods_throughput, n, output) +
 		nations::national_modifier(ws, n, sys::national_mod_offsets::factory_throughput) + 1.0f;
-	float const output_factor = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_output) +
+	x.output_factor = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_output) +
 		commodity_value(c.nation.factory_goods_output, n, output) +
 		nations::national_modifier(ws, n, sys::national_mod_offsets::factory_output) +
 		(1.0f - ws.economy_definitions.craftsmen_fraction) * c.factory.secondary_employment[f] * secondary_output_bonus + 1.0f;
 
-	float const output_per_unit = output_factor * (efficiency_output_share * efficiency_satisfaction + efficiency_output_base) *
-		c.factory_type.output_amount[type] * throughput * input_satisfaction;
-	float const revenue_per_unit = output_per_unit * c.commodity.current_price[output];
-	float const cost_per_unit =
+	x.efficiency_factor = efficiency_output_share * x.efficiency_satisfaction + efficiency_output_base;
+	x.output_per_unit = x.output_factor * (efficiency_output_share * x.efficiency_satisfaction + efficiency_output_base) *
+		c.factory_type.output_amount[type] * x.throughput * x.input_satisfaction;
+	x.revenue_per_unit = x.output_per_unit * c.commodity.current_price[output];
+	x.wage_per_unit = wage_factor * ws.defines.bramo_factory_per_level_employment / ws.defines.zv_needs_scaling_factor;
+	x.cost_per_unit =
 		wage_factor * ws.defines.bramo_factory_per_level_employment / ws.defines.zv_needs_scaling_factor +
-		throughput * mu * input_cost_per_unit * input_satisfaction +
-		mu * efficiency_cost_per_unit * efficiency_satisfaction * input_satisfaction;
+		x.throughput * mu * input_cost_per_unit * x.input_satisfaction +
+		mu * efficiency_cost_per_unit * x.efficiency_satisfaction * x.input_satisfaction;
+	x.cost_margin = level * c.factory.secondary_employment[f] / cost_margin_levels + cost_margin_base;
+	x.input_use = input_use_by_satisfaction * x.input_satisfaction + least_input_use;
+	x.maintenance = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_maintenance);
+	x.efficiency_use = input_use_by_satisfaction * x.efficiency_satisfaction + least_input_use;
+	return x;
+}
+
+void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n, dcon::province_id p,
+	dcon::state_instance_id s, float mobilization_factor, float wage_factor, bool occupied) {
+	auto& c = ws.container;
+	auto const type = c.factory.building_type[f];
+	auto const x = factory_day_figures(ws, f, n, p, s, mobilization_factor, wage_factor, occupied);
 
 	// The nations' turns run at once, and their factories' bits may share a byte.
-	c.factory.unprofitable.set_shared(f, !(revenue_per_unit - cost_per_unit > 0.0f));
+	c.factory.unprofitable.set_shared(f, !(x.revenue_per_unit - x.cost_per_unit > 0.0f));
 
-	float const scale = update_factory_production_scale(ws, f, max_scale, revenue_per_unit,
-		(level * c.factory.secondary_employment[f] / cost_margin_levels + cost_margin_base) * cost_per_unit);
+	float const scale = update_factory_production_scale(ws, f, x.max_scale, x.revenue_per_unit, x.cost_margin * x.cost_per_unit);
 
-	float const input_use = input_use_by_satisfaction * input_satisfaction + least_input_use;
-	for_each_input(inputs, [&](dcon::commodity_id k, float amount) {
+	float const throughput = x.throughput;
+	float const mu = x.input_multiplier;
+	float const input_use = x.input_use;
+	for_each_input(c.factory_type.inputs[type], [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * throughput * mu * scale * input_use, demand_category::factory_inputs);
 	});
-	float const maintenance = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_maintenance);
-	float const efficiency_use = input_use_by_satisfaction * efficiency_satisfaction + least_input_use;
-	for_each_input(efficiency_inputs, [&](dcon::commodity_id k, float amount) {
+	float const maintenance = x.maintenance;
+	float const efficiency_use = x.efficiency_use;
+	for_each_input(c.factory_type.efficiency_inputs[type], [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * maintenance * throughput * mu * scale * input_use * efficiency_use,
 			demand_category::factory_inputs);
 	});
 
-	c.factory.actual_production[f] = scale * output_per_unit;
-	c.factory.full_profit[f] = scale * (revenue_per_unit - cost_per_unit);
+	c.factory.actual_production[f] = scale * x.output_per_unit;
+	c.factory.full_profit[f] = scale * (x.revenue_per_unit - x.cost_per_unit);
 }
 
 void settle_factory_output(sys::state& ws, dcon::factory_id f, dcon::nation_id n, float wage_factor) {

@@ -282,6 +282,30 @@ struct market_pass {
 
 } // namespace
 
+float pop_goods_factor(sys::state const& ws, dcon::nation_id n) noexcept {
+	return nations::national_modifier(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
+}
+float pop_invention_factor(sys::state const& ws, dcon::nation_id n) noexcept {
+	return 1.0f + float(active_invention_count(ws, n)) * ws.defines.invention_impact_on_demand;
+}
+
+float factory_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+	auto const& c = ws.container;
+	if(!n || !c.nation_is_valid(n) || !k)
+		return 0.0f;
+	float total = 0.0f;
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto f : c.factory_location_of_province(p)) {
+			auto const& inputs = c.factory_type.inputs[c.factory.building_type[f]];
+			for(uint32_t i = 0; i < commodity_set::set_size; ++i) {
+				if(inputs.commodity_type[i] == k.value)
+					total += c.factory.actual_production[f] * inputs.commodity_amounts[i];
+			}
+		}
+	}
+	return total;
+}
+
 // The part of a nation's turn in the ranked market pass before its market clears: its effective
 // prices, needs costs, production, consumption and spending. Other nations' work reaches it only
 // through the prices (the pools they left); it writes only the nation's own rows, its pops and
@@ -289,8 +313,8 @@ struct market_pass {
 void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs) {
 	auto& c = ws.container;
 	update_effective_prices(ws, n);
-	float const goods_factor = nations::national_modifier(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
-	float const invention_factor = 1.0f + float(active_invention_count(ws, n)) * ws.defines.invention_impact_on_demand;
+	float const goods_factor = pop_goods_factor(ws, n);
+	float const invention_factor = pop_invention_factor(ws, n);
 	populate_needs_costs(ws, n, goods_factor, invention_factor, needs);
 
 	float const mobilization = c.nation.is_mobilized.get(n) ? military::mobilization_impact(ws, n) : 1.0f;

@@ -80,12 +80,18 @@ float covered(float money, float cost) noexcept {
 	return money < cost ? money / cost : 1.0f;
 }
 
+// A pop's demand weight for a basket, from its satisfaction before today and what its money covers.
+float demand_weight(float old, float raw) noexcept {
+	float const weight = demand_weight_keep * std::clamp(old, 0.0f, 1.0f) + demand_weight_raw * raw;
+	return std::clamp(weight, 0.0f, 1.0f);
+}
+
 // Smooths a basket's satisfaction and returns the pop's demand weight for it.
 float smooth(float& satisfaction, float raw) noexcept {
 	float const old = satisfaction;
-	float const weight = demand_weight_keep * std::clamp(old, 0.0f, 1.0f) + demand_weight_raw * raw;
+	float const weight = demand_weight(old, raw);
 	satisfaction = std::clamp(satisfaction_keep * old + satisfaction_raw * raw, 0.0f, 1.0f);
-	return std::clamp(weight, 0.0f, 1.0f);
+	return weight;
 }
 
 // Whether a product that has a zero factor and these other factors is a zero: then a basket term
@@ -114,11 +120,57 @@ bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
 	return in.investing && (t == in.capitalists || t == in.aristocrats);
 }
 
+// What one pop's money covers of its three baskets today, and what it invests on the way.
+struct basket_raw {
+	float life = 0.0f;
+	float everyday = 0.0f;
+	float luxury = 0.0f;
+	float invested = 0.0f;
+	bool invests = false;
+};
+basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dcon::pop_id pop, size_t ti) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	float const factor = in.factor;
+	auto const t = c.pop.poptype[pop];
+	basket_raw r;
+	float const size = c.pop.size[pop];
+	float money = c.pop.savings[pop];
+	float const life_cost = size * in.life_costs[ti] * factor;
+	float const everyday_cost = size * in.everyday_costs[ti] * factor;
+	float const luxury_cost = size * in.luxury_costs[ti] * factor;
+
+	float life = covered(money, life_cost);
+	money = std::max(money - std::min(life_cost, money), 0.0f);
+
+	if(invests(in, t)) {
+		float const share = t == in.capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
+		float const amount = money * share;
+		r.invested = amount;
+		r.invests = true;
+		money -= amount;
+	}
+
+	float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
+	money -= std::min(everyday_cost, money);
+	float luxury = money < luxury_cost ? std::max(money / luxury_cost, 0.0f) : 1.0f;
+	money -= std::min(luxury_cost, money);
+
+	if(money > 0.0f) {
+		life += money * d.bramo_needs_lf_spend / std::max(life_cost, 0.001f);
+		everyday += money * d.bramo_needs_ev_spend / std::max(everyday_cost, 0.001f);
+		luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
+	}
+	r.life = life;
+	r.everyday = everyday;
+	r.luxury = luxury;
+	return r;
+}
+
 // The consumption of the pops of one province: their satisfactions, and their demand weights and
 // investment added to the nation's totals in pop order.
 void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::province_id p, float& invested) noexcept {
 	auto& c = ws.container;
-	auto const& d = ws.defines;
 	float const factor = in.factor;
 	for(auto pop : c.pop_location_of_province(p)) {
 		auto const t = c.pop.poptype[pop];
@@ -126,36 +178,49 @@ void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::pro
 			continue;
 		size_t const ti = size_t(t.index());
 		float const size = c.pop.size[pop];
-		float money = c.pop.savings[pop];
-		float const life_cost = size * in.life_costs[ti] * factor;
-		float const everyday_cost = size * in.everyday_costs[ti] * factor;
-		float const luxury_cost = size * in.luxury_costs[ti] * factor;
+		auto const raw = pop_basket_raw(ws, in, pop, ti);
+		if(raw.invests)
+			invested += raw.invested;
 
-		float life = covered(money, life_cost);
-		money = std::max(money - std::min(life_cost, money), 0.0f);
-
-		if(invests(in, t)) {
-			float const share = t == in.capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
-			float const amount = money * share;
-			invested += amount;
-			money -= amount;
-		}
-
-		float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
-		money -= std::min(everyday_cost, money);
-		float luxury = money < luxury_cost ? std::max(money / luxury_cost, 0.0f) : 1.0f;
-		money -= std::min(luxury_cost, money);
-
-		if(money > 0.0f) {
-			life += money * d.bramo_needs_lf_spend / std::max(life_cost, 0.001f);
-			everyday += money * d.bramo_needs_ev_spend / std::max(everyday_cost, 0.001f);
-			luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
-		}
-
-		scratch.life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], life) * factor;
-		scratch.everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], everyday) * factor;
-		scratch.luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], luxury) * factor;
+		scratch.life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], raw.life) * factor;
+		scratch.everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], raw.everyday) * factor;
+		scratch.luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], raw.luxury) * factor;
 	}
+}
+
+// The demand of one pop type's baskets for good k, from the type's totals of the day.
+struct basket_terms {
+	float life;
+	float everyday;
+	float luxury;
+};
+basket_terms need_terms(sys::state const& ws, dcon::pop_type_id t, dcon::commodity_id k, float life_total, float everyday_total,
+	float luxury_total, float goods_factor, float invention_factor, strata_factors const& f, float lw, float ew, float xw) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	uint32_t const s = strata_of(ws, t);
+	float const life = life_total * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw * d.bramo_lf_needs_scale;
+	float const everyday = everyday_total * c.pop_type.everyday_needs.get(t, k) * goods_factor * invention_factor * f.everyday[s] *
+		ew * d.bramo_ev_needs_scale;
+	float const luxury = luxury_total * c.pop_type.luxury_needs.get(t, k) * goods_factor * invention_factor * f.luxury[s] * xw *
+		d.bramo_lx_needs_scale;
+	return {life, everyday, luxury};
+}
+
+consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n, float const* life_costs,
+	float const* everyday_costs, float const* luxury_costs) noexcept {
+	auto const& c = ws.container;
+	consumption_inputs in;
+	in.n = n;
+	in.factor = ws.defines.zv_pop_consumption_factor;
+	in.investing = c.nation.is_civilized.get(n) &&
+		(c.nation.combined_issue_rules[n] & (culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory)) != 0;
+	in.capitalists = ws.culture_definitions.capitalists;
+	in.aristocrats = ws.culture_definitions.rgo_owner;
+	in.life_costs = life_costs;
+	in.everyday_costs = everyday_costs;
+	in.luxury_costs = luxury_costs;
+	return in;
 }
 
 } // namespace
@@ -264,22 +329,13 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	ENGINE_ASSERT(index.first.size() == size_t(c.commodity_size()) + 1 && index.all_types.size() == types,
 		"the needs index is built for this world");
 	scratch.reset(types);
-	consumption_inputs in;
-	in.n = n;
-	in.factor = d.zv_pop_consumption_factor;
-	in.investing = c.nation.is_civilized.get(n) &&
-		(c.nation.combined_issue_rules[n] & (culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory)) != 0;
-	in.capitalists = ws.culture_definitions.capitalists;
-	in.aristocrats = ws.culture_definitions.rgo_owner;
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		scratch.life_costs[j] = c.nation.life_needs_costs.get(n, t);
 		scratch.everyday_costs[j] = c.nation.everyday_needs_costs.get(n, t);
 		scratch.luxury_costs[j] = c.nation.luxury_needs_costs.get(n, t);
 	}
-	in.life_costs = scratch.life_costs.data();
-	in.everyday_costs = scratch.everyday_costs.data();
-	in.luxury_costs = scratch.luxury_costs.data();
+	auto const in = consumption_inputs_of(ws, n, scratch.life_costs.data(), scratch.everyday_costs.data(), scratch.luxury_costs.data());
 
 	float invested = c.nation.private_investment[n];
 	for(auto p : c.province_ownership_of_nation(n))
@@ -306,13 +362,8 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		float& demand = c.nation.real_demand.get(n, k);
 		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
 			size_t const j = size_t(t.index());
-			uint32_t const s = strata_of(ws, t);
-			float const life = scratch.life[j] * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw *
-				d.bramo_lf_needs_scale;
-			float const everyday = scratch.everyday[j] * c.pop_type.everyday_needs.get(t, k) * goods_factor *
-				invention_factor * f.everyday[s] * ew * d.bramo_ev_needs_scale;
-			float const luxury = scratch.luxury[j] * c.pop_type.luxury_needs.get(t, k) * goods_factor * invention_factor *
-				f.luxury[s] * xw * d.bramo_lx_needs_scale;
+			auto const [life, everyday, luxury] = need_terms(ws, t, k, scratch.life[j], scratch.everyday[j], scratch.luxury[j],
+				goods_factor, invention_factor, f, lw, ew, xw);
 			demand += life;
 			demand += everyday;
 			demand += luxury;
@@ -327,6 +378,54 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		}
 	}
 	consuming = false;
+}
+
+float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+	auto const& c = ws.container;
+	if(!n || !c.nation_is_valid(n) || !k || uint32_t(k.index()) >= c.commodity_size() || !commodity_available(ws, n, k))
+		return 0.0f;
+	uint32_t const types = c.pop_type_size();
+	thread_local std::vector<float> costs, totals;
+	costs.assign(size_t(types) * 3, 0.0f);
+	totals.assign(size_t(types) * 3, 0.0f);
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		costs[j] = c.nation.life_needs_costs.get(n, t);
+		costs[types + j] = c.nation.everyday_needs_costs.get(n, t);
+		costs[2 * types + j] = c.nation.luxury_needs_costs.get(n, t);
+	}
+	auto const in = consumption_inputs_of(ws, n, costs.data(), costs.data() + types, costs.data() + 2 * types);
+	// The day's pass over the pops, weighing each basket without moving its satisfaction.
+	float const factor = in.factor;
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(!t)
+				continue;
+			size_t const ti = size_t(t.index());
+			float const size = c.pop.size[pop];
+			auto const raw = pop_basket_raw(ws, in, pop, ti);
+			totals[ti] += size * demand_weight(c.pop.life_needs_satisfaction[pop], raw.life) * factor;
+			totals[types + ti] += size * demand_weight(c.pop.everyday_needs_satisfaction[pop], raw.everyday) * factor;
+			totals[2 * types + ti] += size * demand_weight(c.pop.luxury_needs_satisfaction[pop], raw.luxury) * factor;
+		}
+	}
+	auto const f = needs_factors(ws, n);
+	float const goods_factor = pop_goods_factor(ws, n);
+	float const invention_factor = pop_invention_factor(ws, n);
+	float const lw = c.nation.life_needs_weights.get(n, k);
+	float const ew = c.nation.everyday_needs_weights.get(n, k);
+	float const xw = c.nation.luxury_needs_weights.get(n, k);
+	float demand = 0.0f;
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		auto const [life, everyday, luxury] =
+			need_terms(ws, t, k, totals[j], totals[types + j], totals[2 * types + j], goods_factor, invention_factor, f, lw, ew, xw);
+		demand += life;
+		demand += everyday;
+		demand += luxury;
+	}
+	return demand;
 }
 
 basket_satisfaction market_satisfaction_by_pop_type(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {

@@ -31,6 +31,28 @@ void update_factory_triggered_modifiers(sys::state& ws, dcon::factory_id f);
 // The factor on the factory's input use: small-factory factor × bonuses × the input modifiers.
 [[nodiscard]] float factory_input_multiplier(sys::state const& ws, dcon::factory_id f, dcon::nation_id n,
 	dcon::province_id p, dcon::state_instance_id s) noexcept;
+// What a factory's day works with, before its scale moves: the most its workers allow, the
+// inputs' satisfaction and use, the throughput and output factors, and the revenue and cost of one
+// unit of scale. A pure read; the day's factory step is made of it.
+struct factory_figures {
+	float max_scale = 0.0f;
+	float input_satisfaction = 0.0f;
+	float efficiency_satisfaction = 0.0f;
+	float input_multiplier = 0.0f;
+	float throughput = 0.0f;
+	float output_factor = 0.0f;
+	float efficiency_factor = 0.0f; // the efficiency goods' share of the output
+	float output_per_unit = 0.0f;
+	float revenue_per_unit = 0.0f;
+	float wage_per_unit = 0.0f;
+	float cost_per_unit = 0.0f;
+	float cost_margin = 0.0f; // the owners aim at this x the cost
+	float input_use = 0.0f;
+	float maintenance = 0.0f;
+	float efficiency_use = 0.0f;
+};
+[[nodiscard]] factory_figures factory_day_figures(sys::state const& ws, dcon::factory_id f, dcon::nation_id n,
+	dcon::province_id p, dcon::state_instance_id s, float mobilization_factor, float wage_factor, bool occupied) noexcept;
 // Moves the factory's production scale toward profit (revenue against cost per unit) and returns the
 // day's scale, at most max_scale.
 float update_factory_production_scale(sys::state& ws, dcon::factory_id f, float max_scale, float revenue,

@@ -175,8 +175,12 @@ struct named_list {
 
 } // namespace
 
+dcon::commodity_id commodity_icon::shown_good(sys::state& state) {
+	return query_up<dcon::commodity_id>(state, parent);
+}
+
 void commodity_icon::on_update(sys::state& state) {
-	auto const k = query_up<dcon::commodity_id>(state, parent);
+	auto const k = shown_good(state);
 	frame = valid(state, k) ? int32_t(state.container.commodity.icon[k]) : 0;
 }
 
@@ -185,7 +189,7 @@ tooltip_behavior commodity_icon::tooltip_kind(sys::state&) {
 }
 
 void commodity_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	auto const k = query_up<dcon::commodity_id>(state, parent);
+	auto const k = shown_good(state);
 	if(!valid(state, k))
 		return;
 	auto const& c = state.container;

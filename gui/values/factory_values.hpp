@@ -64,6 +64,8 @@ public:
 // nation's technologies and inventions that give a bonus for it, with those bonuses.
 class commodity_icon : public image {
 public:
+	// The good shown: by default the one its parents answer.
+	virtual dcon::commodity_id shown_good(sys::state& state);
 	void on_update(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;

@@ -17,6 +17,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/name_texts.hpp"
+#include "platform/ascii.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/cb_list.hpp"
@@ -92,7 +93,8 @@ dcon::modifier_id continent_named(sys::state const& state, std::string_view name
 	auto const& c = state.container;
 	for(uint32_t i = 0; i < c.province_size(); ++i) {
 		auto const m = c.province.continent[dcon::province_id{dcon::province_id::value_base_t(i)}];
-		if(m && state.to_string_view(c.modifier.name[m]) == name)
+		// Text keys are one per spelling up to case: whichever spelling came first is the key's.
+		if(m && text::equals_ascii_ci(state.to_string_view(c.modifier.name[m]), name))
 			return m;
 	}
 	return dcon::modifier_id{};

@@ -9,6 +9,7 @@
 #include "gui/templates/legend.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/piechart.hpp"
+#include "gui/windows/population/pop_attraction.hpp"
 
 namespace ui {
 
@@ -17,7 +18,7 @@ template<typename Key>
 void sum_contributions(sys::state const& state, std::vector<dcon::pop_id> const& pops, std::vector<float>& totals);
 
 template<typename Key>
-class pop_distribution_legend : public listbox<pop_legend_item<Key>, legend_entry<Key>> {
+class pop_distribution_legend : public listbox<pop_detail_legend_item<Key>, legend_entry<Key>> {
 public:
 	std::string_view row_definition_name() override {
 		return "pop_legend_item";

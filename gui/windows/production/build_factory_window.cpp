@@ -8,12 +8,14 @@
 #include "gamerules/ai/factories.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/narrowing.hpp"
+#include "descriptions/descriptions.hpp"
 #include "gui/elements/gui_names.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/values/factory_values.hpp"
 #include "gui/values/province_values.hpp"
 #include "queries/modifier_values.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 #include "text/formats.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
@@ -124,6 +126,12 @@ public:
 	}
 	void button_shift_right_action(sys::state& state) override {
 		button_action(state);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		factory_type_tooltip(state, contents, type_of(state, *this), state_of(state, *this), query_up<bool>(state, parent));
 	}
 };
 
@@ -292,6 +300,51 @@ tooltip_behavior build_factory_button::tooltip_kind(sys::state&) {
 }
 void build_factory_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, "shift_to_hold_open");
+}
+
+void factory_type_tooltip(sys::state& state, text::layout_base& contents, dcon::factory_type_id t, dcon::state_instance_id s,
+	bool recommended) {
+	auto const& c = state.container;
+	if(!t || !c.factory_type_is_valid(t))
+		return;
+	if(recommended)
+		text::add_key_name_line(state, contents, "bramo_recommended_build");
+	text::add_line_with_variable(state, contents, "bramo_factory_base_workforce", text::variable::x,
+		int64_t(c.factory_type.base_workforce[t]));
+	text::add_key_name_line(state, contents, "bramo_factory_inputs");
+	auto const& inputs = c.factory_type.inputs[t];
+	for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k) {
+		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[k]));
+		float const amount = inputs.commodity_amounts[k];
+		if(!g || !(amount > 0.0f))
+			continue;
+		float const price = c.commodity.current_price[g];
+		text::substitution_map map;
+		text::add_to_substitution_map(map, text::variable::name, c.commodity.name[g]);
+		text::add_to_substitution_map(map, text::variable::val, text::money{price});
+		text::add_to_substitution_map(map, text::variable::need, text::fp_three_places{amount});
+		text::add_to_substitution_map(map, text::variable::cost, text::money{price * amount});
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_name_text_to_box(state, contents, box, "bramo_factory_input_item", map);
+		contents.close_box(box);
+	}
+	// A state past the states there are has no owner to test the bonuses' conditions with.
+	bool const valid_state = s && c.state_instance_is_valid(s);
+	auto const owner = valid_state ? c.state_ownership.nation[s] : dcon::nation_id{};
+	int32_t const primary = valid_state ? int32_t(s.index()) : -1;
+	int32_t const this_slot = owner ? int32_t(owner.index()) : -1;
+	float total = 0.0f;
+	auto const& conditions = c.factory_type.bonus_trigger[t];
+	auto const& amounts = c.factory_type.bonus_amount[t];
+	for(uint32_t k = 0; k < sys::max_factory_bonuses; ++k) {
+		if(!conditions[k])
+			continue;
+		text::add_line_with_variable(state, contents, "bramo_factory_bonus", text::variable::x, text::fp_three_places{amounts[k]});
+		if(primary >= 0 && this_slot >= 0 && trigger::evaluate(state, conditions[k], primary, this_slot, -1))
+			total -= amounts[k];
+		trigger_description(state, contents, conditions[k], primary, this_slot, -1);
+	}
+	text::add_line_with_variable(state, contents, "bramo_factory_total_bonus", text::variable::x, text::fp_three_places{total});
 }
 
 } // namespace ui

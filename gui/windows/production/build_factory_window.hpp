@@ -17,6 +17,10 @@ struct factory_type_selection {
 
 // The list's order for the player and the state: the recommended buildable types in their order,
 // the other buildable types by id, then every type that cannot be built, by id.
+// A factory type's workforce, inputs with their prices, and the bonuses whose conditions the state
+// and its owner are tested with ("recommended" first when the computer would build it).
+void factory_type_tooltip(sys::state& state, text::layout_base& contents, dcon::factory_type_id t, dcon::state_instance_id s,
+	bool recommended);
 void factory_type_order(sys::state const& state, dcon::nation_id player, dcon::state_instance_id s,
 	std::vector<dcon::factory_type_id> const& recommended, std::vector<dcon::factory_type_id>& out);
 // The type's cost at current prices with the player's factory cost and administration factors.

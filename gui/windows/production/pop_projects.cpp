@@ -84,7 +84,12 @@ void goods_need_row::on_update(sys::state& state) {
 	if(amount)
 		amount->set_text(state, text::format_float(item.purchased, 1) + "/" + text::format_float(item.needed, 1));
 }
-message_result goods_need_row::on_message(sys::state&, typed_payload& payload) {
+message_result goods_need_row::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* fresh = payload.get<new_row_content<goods_need_item>>()) {
+		item = fresh->item;
+		dispatch_update(state);
+		return message_result::consumed;
+	}
 	if(payload.holds<dcon::commodity_id>()) {
 		payload.assign(dcon::commodity_id(item.commodity));
 		return message_result::consumed;
@@ -96,8 +101,7 @@ message_result goods_need_row::on_message(sys::state&, typed_payload& payload) {
 	return message_result::unseen;
 }
 void goods_need_box::update_subelement(sys::state& state, goods_need_row& sub, goods_need_item const& item) {
-	sub.item = item;
-	sub.dispatch_update(state);
+	update_subelement_by_content(state, sub, item);
 }
 
 // ---- the rows ----

@@ -111,14 +111,14 @@ void show_empty_states_button::fill_tooltip(sys::state& state, int32_t, int32_t,
 	text::add_key_name_line(state, contents, "production_show_empty_tooltip");
 }
 
-void state_sort_button::button_action(sys::state& state) {
+void production_sort_button::button_action(sys::state& state) {
 	if(parent)
 		(void)send_up(parent, state, production_sort_order{order});
 }
-tooltip_behavior state_sort_button::tooltip_kind(sys::state&) {
+tooltip_behavior production_sort_button::tooltip_kind(sys::state&) {
 	return tooltip.empty() ? tooltip_behavior::no_tooltip : tooltip_behavior::rebuilt_after_updates;
 }
-void state_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+void production_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, tooltip);
 }
 
@@ -217,7 +217,7 @@ template<int32_t Order>
 owned_element sort_child(factory_buttons_window&, sys::state& state, element_definition_id id) {
 	static constexpr std::string_view tooltips[] = {"sort_by_name", "sort_by_factories", "", "", "", "sort_by_infrastructure",
 		"sort_by_focus"};
-	return make_element<state_sort_button>(state, id, Order, tooltips[Order]);
+	return make_element<production_sort_button>(state, id, Order, tooltips[Order]);
 }
 
 constexpr child_row<factory_buttons_window> header_children[] = {
@@ -256,7 +256,7 @@ void pop_sort_buttons_window::on_create(sys::state& state) {
 	column const columns[] = {{cd.primary_factory_worker, "sort_by_unemployed_workers", 2},
 		{cd.secondary_factory_worker, "sort_by_unemployed_workers", 3}, {cd.capitalists, "sort_by_capitalists", 4}};
 	for(int32_t k = 0; id && k < 3; ++k) {
-		auto made = make_element<state_sort_button>(state, id, columns[k].order, columns[k].tooltip);
+		auto made = make_element<production_sort_button>(state, id, columns[k].order, columns[k].tooltip);
 		if(!made)
 			break;
 		made->base_data.position_x = int16_t(std::clamp(k * x, int32_t(INT16_MIN), int32_t(INT16_MAX)));

@@ -40,11 +40,11 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
-class state_sort_button : public button {
+class production_sort_button : public button {
 public:
 	int32_t order = 0;
 	std::string_view tooltip;
-	state_sort_button(int32_t o, std::string_view t) noexcept : order(o), tooltip(t) { }
+	production_sort_button(int32_t o, std::string_view t) noexcept : order(o), tooltip(t) { }
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
@@ -70,7 +70,7 @@ public:
 };
 class pop_sort_buttons_window : public window {
 public:
-	std::vector<state_sort_button*> buttons;
+	std::vector<production_sort_button*> buttons;
 	void on_create(sys::state& state) override;
 };
 

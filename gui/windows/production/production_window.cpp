@@ -13,6 +13,7 @@
 #include "gamerules/economy/production.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gui/elements/gui_names.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -23,6 +24,7 @@
 #include "gui/windows/production/build_factory_window.hpp"
 #include "gui/windows/production/factory_controls.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
+#include "gui/windows/production/investment_windows.hpp"
 #include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
 #include "queries/demographics.hpp"
@@ -239,7 +241,7 @@ owned_element input_or_lack(factory_info& info, sys::state& state, std::string_v
 		return made;
 	}
 	if(auto const input = number_after_prefix(name, "input_", "", factory_info::input_slots - 1)) {
-		auto made = make_element<image>(state, id);
+		auto made = make_element<factory_input_icon>(state, id);
 		info.inputs[*input] = made.get();
 		return made;
 	}
@@ -276,6 +278,7 @@ constexpr child_row<factory_info> factory_info_children[] = {
 	{"income", &child_of<factory_info, factory_profit_text>},
 	{"income_icon", &child_of<factory_info, factory_profit_icon>},
 	{"output", &child_of<factory_info, commodity_icon>},
+	{"prod_factory_bg", &child_of<factory_info, factory_stats_image>},
 	{"closed_overlay", &child_of<factory_info, invisible_element>},
 	{"factory_closed_text", &child_of<factory_info, invisible_element>},
 };
@@ -342,6 +345,7 @@ void factory_info::on_update(sys::state& state) {
 		auto const g = t ? dcon::commodity_id(dcon::commodity_id::value_base_t(needs.commodity_type[i])) : dcon::commodity_id{};
 		bool const real = g && uint32_t(g.index()) < c.commodity_size();
 		if(inputs[i]) {
+			inputs[i]->good = real ? g : dcon::commodity_id{};
 			inputs[i]->frame = real ? int32_t(c.commodity.icon[g]) : 0;
 			inputs[i]->set_visible(state, real);
 		}
@@ -466,6 +470,17 @@ public:
 	}
 };
 
+bool focus_share_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f, float share) {
+	auto const type = state.container.national_focus.promotion_type[f];
+	auto const& cd = state.culture_definitions;
+	if(type && type == cd.clergy)
+		return share > state.defines.max_clergy_for_literacy;
+	// For bureaucrats the state's administration counts, not their share.
+	if(type && type == cd.bureaucrats)
+		return provinces::state_admin_efficiency(state, s) > state.defines.max_bureaucracy_percentage;
+	return false;
+}
+
 // Opens the build-new-factory window for the row's state while one factory type may be built there.
 class production_build_factory_button : public button {
 public:
@@ -535,8 +550,14 @@ public:
 	}
 	void button_right_action(sys::state& state) override {
 		auto const s = query_up<dcon::state_instance_id>(state, parent);
-		if(s)
+		if(s && !disabled)
 			command::post::set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id{});
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		production_focus_tooltip(state, contents, query_up<dcon::state_instance_id>(state, parent));
 	}
 };
 
@@ -606,22 +627,24 @@ message_result production_state_listbox::on_message(sys::state& state, typed_pay
 
 // ---- the window ----
 
+bool production_tab_button::is_active(sys::state& state) {
+	return parent && query_up<list_filter_state>(state, parent).value == tab;
+}
+void production_tab_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, production_window_tab{tab});
+}
+ui::click_sound production_tab_button::click_sound(sys::state&, int32_t, int32_t) {
+	return ui::click_sound::subtab;
+}
+
 namespace {
 
-// Drawn as the built tab button (pressed while its page is shown); a click sends the page.
-class production_tab : public tab_button {
-public:
-	void button_action(sys::state& state) override {
-		if(parent)
-			(void)send_up(parent, state, production_window_tab{uint8_t(tab_value)});
-	}
-};
-
-template<uint16_t Tab>
+template<uint8_t Tab>
 owned_element tab_child(production_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<production_tab>(state, id);
+	auto made = make_element<production_tab_button>(state, id);
 	if(made)
-		made->tab_value = Tab;
+		made->tab = Tab;
 	return made;
 }
 template<bool Investment>
@@ -659,6 +682,8 @@ constexpr child_row<production_window> production_children[] = {
 	{"project_listbox", &child_of<production_window, pop_project_listbox>},
 	{"state_listbox", &state_list_child<false>},
 	{"state_listbox_invest", &state_list_child<true>},
+	{"investment_browser", &child_of<production_window, investment_browser>},
+	{"invest_buttons", &child_of<production_window, invest_buttons_window>},
 };
 
 } // namespace
@@ -694,6 +719,12 @@ void production_window::on_create(sys::state& state) {
 		add_child_to_front(std::move(build));
 	} else {
 		report_missing_definition(state, "build_factory");
+	}
+	if(auto project = make_element_by_name<invest_project_window>(state, "invest_project_window")) {
+		project->parent = this;
+		add_child_to_front(std::move(project));
+	} else {
+		report_missing_definition(state, "invest_project_window");
 	}
 	show_tab(state, 0);
 	set_visible(state, false);
@@ -821,6 +852,29 @@ void open_production_window_at_state(sys::state& state, dcon::state_instance_id 
 	}
 	typed_payload select(production_selection{s, 1, 0, 0});
 	(void)w->on_message(state, select);
+}
+
+void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s) {
+	auto const& c = state.container;
+	if(!s || !c.state_instance_is_valid(s))
+		return;
+	auto const f = c.state_instance.owner_focus[s];
+	auto box = text::open_layout_box(contents, 0);
+	text::add_substitution_to_box(state, contents, box, text::substitution(s), text::text_colour::white);
+	text::add_line_break_to_box(state, contents, box);
+	if(f) {
+		text::add_key_text_to_box(state, contents, box, c.national_focus.name[f]);
+		text::add_line_break_to_box(state, contents, box);
+		if(c.national_focus.promotion_type[f]) {
+			float const share = focus_promotion_share(state, s, f);
+			text::add_string_to_box(state, contents, box, text::format_percentage(share, 2),
+				focus_share_over_limit(state, s, f, share) ? text::text_colour::red : text::text_colour::white);
+		}
+	}
+	contents.close_box(box);
+	if(f && c.national_focus.modifier[f])
+		modifier_description(state, contents, c.national_focus.modifier[f], 15);
+	text::add_key_name_line(state, contents, "bramo_nf_controls");
 }
 
 } // namespace ui

@@ -16,6 +16,7 @@
 namespace ui {
 
 class national_focus_window;
+class factory_input_icon;
 
 // ---- messages ----
 
@@ -91,7 +92,7 @@ public:
 	static constexpr uint32_t input_slots = 8;
 	uint8_t slot_index = 0;
 	dcon::commodity_id output;
-	image* inputs[input_slots] = {};
+	factory_input_icon* inputs[input_slots] = {};
 	image* lacks[input_slots] = {};
 	std::vector<element*> factory_group, upgrade_group, construction_group, closed_group;
 	element* close_button = nullptr; // the front one of "open_close"
@@ -133,6 +134,15 @@ public:
 
 // ---- the window ----
 
+// Pressed while its page is shown; a click sends its page up.
+class production_tab_button : public checkbox {
+public:
+	uint8_t tab = 0;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+
 class production_window : public window {
 public:
 	uint8_t current_tab = 0;
@@ -155,6 +165,10 @@ public:
 
 production_window* production_window_of(sys::state& state) noexcept;
 owned_element make_production_window(sys::state& state, element_definition_id definition);
+// The state's name, its focus with the share of the pop type the focus promotes (red past the
+// limit of clergy, or for bureaucrats past the state's administration limit), the focus's modifier
+// and how the focus button is used.
+void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
 // Opens the window on the state: its factories page for a state of the player, else the
 // investment page of its owner; then selects the state for building.
 void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);

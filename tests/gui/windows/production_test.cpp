@@ -2,12 +2,16 @@
 // slots, the numbers read from element names and the counts read from the defines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gui/elements/gui_names.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/values/shared.hpp"
@@ -21,6 +25,7 @@
 #include "gui/windows/production/production_window.hpp"
 #include "text/names.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace production_test {
@@ -297,6 +302,74 @@ TEST(production_window, row_buttons_select_the_state_and_the_focus_button_posts_
 	EXPECT_EQ(d.focus, dcon::national_focus_id{});
 }
 
+std::vector<std::string> focus_lines(sys::state& s, dcon::state_instance_id st) {
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 800;
+	p.bottom = 4000;
+	test_support::layout_lines writer(s, l, p, true);
+	ui::production_focus_tooltip(s, writer, st);
+	return writer.lines;
+}
+
+TEST(production_window, the_focus_tooltip_colours_the_promoted_share_past_its_limit) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* focus = dynamic_cast<ui::button*>(row->find_child_by_name(s, "state_focus"));
+	ASSERT_NE(focus, nullptr);
+	// No focus: the state's name and how the button is used.
+	c.state_instance.owner_focus[w.factory_state] = dcon::national_focus_id{};
+	EXPECT_EQ(focus->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+	auto const bare = focus_lines(s, w.factory_state);
+	ASSERT_EQ(bare.size(), 2u);
+	EXPECT_EQ(bare[1], "0|" + text::key_name_to_plain_string(s, "bramo_nf_controls"));
+
+	dcon::national_focus_id f;
+	for(auto nf : c.national_focus_range())
+		if(c.national_focus.promotion_type[nf])
+			f = nf;
+	ASSERT_TRUE(f) << "the fixture has a promotion focus";
+	c.state_instance.owner_focus[w.factory_state] = f;
+	auto const& cd = s.culture_definitions;
+	ASSERT_TRUE(cd.clergy && cd.bureaucrats);
+	struct limit_case {
+		dcon::pop_type_id promoted;
+		float clergy_limit;
+		float bureaucracy_limit;
+		bool red;
+	};
+	// Clergy compare their share; bureaucrats the state's administration, whatever their share.
+	limit_case const cases[] = {
+		{cd.clergy, -1.0f, 2.0f, true},
+		{cd.clergy, 2.0f, -1.0f, false},
+		{cd.bureaucrats, -1.0f, 2.0f, false},
+		{cd.bureaucrats, 2.0f, -1.0f, true},
+	};
+	auto const promoted = c.national_focus.promotion_type[f];
+	for(auto const& k : cases) {
+		c.national_focus.promotion_type[f] = k.promoted;
+		s.defines.max_clergy_for_literacy = k.clergy_limit;
+		s.defines.max_bureaucracy_percentage = k.bureaucracy_limit;
+		auto const lines = focus_lines(s, w.factory_state);
+		ASSERT_GE(lines.size(), 2u);
+		std::string const share = text::format_percentage(ui::focus_promotion_share(s, w.factory_state, f), 2);
+		EXPECT_NE(lines[0].find((k.red ? "{red}" : "{white}") + share), std::string::npos) << lines[0];
+		EXPECT_EQ(lines.back(), "0|" + text::key_name_to_plain_string(s, "bramo_nf_controls"));
+	}
+	c.national_focus.promotion_type[f] = promoted;
+
+	// A right click on a disabled button posts nothing.
+	(void)take_posts(s);
+	focus->disabled = true;
+	focus->button_right_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+}
+
 TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
 	production_world w(false);
 	ASSERT_TRUE(w && w.factory_state);
@@ -461,10 +534,52 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 		pops->buttons[k]->button_action(s);
 		EXPECT_EQ(w.window->state_list->sort_order, orders[k]);
 	}
-	auto* by_focus = dynamic_cast<ui::state_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
+	auto* by_focus = dynamic_cast<ui::production_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
 	ASSERT_NE(by_focus, nullptr);
 	by_focus->button_action(s);
 	EXPECT_EQ(w.window->state_list->sort_order, 6);
+}
+
+TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidden_list) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto tab = [&](std::string_view name) {
+		auto* t = dynamic_cast<ui::production_tab_button*>(w.child(name));
+		EXPECT_NE(t, nullptr) << name;
+		return t;
+	};
+	auto* factories = tab("tab_factories");
+	auto* invest = tab("tab_invest");
+	ASSERT_TRUE(factories && invest);
+	EXPECT_TRUE(factories->is_active(s));
+	EXPECT_FALSE(invest->is_active(s));
+	factories->button_action(s);
+	EXPECT_EQ(w.window->current_tab, 0);
+	EXPECT_TRUE(factories->is_active(s));
+	// The pressed tab follows the page whoever changed it: here the opening of a nation's page.
+	dcon::nation_id other;
+	for(auto n : s.container.nation_range())
+		if(n != s.local_player_nation)
+			other = n;
+	ui::typed_payload open(ui::open_foreign_investment{other});
+	(void)w.window->on_message(s, open);
+	EXPECT_TRUE(invest->is_active(s));
+	EXPECT_FALSE(factories->is_active(s));
+	EXPECT_EQ(invest->click_sound(s, 0, 0), ui::click_sound::subtab);
+
+	// The two worker columns share a tooltip, not a key; a key sent while the investment list is
+	// hidden becomes its key all the same.
+	factories->button_action(s);
+	ASSERT_FALSE(w.window->invest_state_list->is_visible());
+	auto* pops = dynamic_cast<ui::pop_sort_buttons_window*>(w.child("pop_sort_buttons"));
+	ASSERT_TRUE(pops && pops->buttons.size() == 3);
+	EXPECT_EQ(pops->buttons[0]->tooltip, pops->buttons[1]->tooltip);
+	EXPECT_EQ(pops->buttons[0]->order, 2);
+	EXPECT_EQ(pops->buttons[1]->order, 3);
+	pops->buttons[1]->button_action(s);
+	EXPECT_EQ(w.window->invest_state_list->sort_order, 3);
+	EXPECT_EQ(w.window->state_list->sort_order, 3);
 }
 
 } // namespace
@@ -699,6 +814,55 @@ namespace production_test {
 
 namespace {
 
+TEST(build_factory, the_type_tooltip_lists_inputs_and_counts_the_bonuses_met_in_the_state) {
+	production_world w(false);
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	dcon::factory_type_id mill;
+	for(auto t : c.factory_type_range())
+		if(c.factory_type.bonus_trigger[t][0])
+			mill = t;
+	ASSERT_TRUE(mill) << "the fixture has a factory type with a bonus";
+	auto lines_at = [&](sys::date d, dcon::state_instance_id st, bool recommended) {
+		s.current_date = d;
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 800;
+		p.bottom = 4000;
+		test_support::layout_lines writer(s, l, p);
+		ui::factory_type_tooltip(s, writer, mill, st, recommended);
+		return writer.lines;
+	};
+	auto const start = s.current_date;
+	auto const before = lines_at(start, w.factory_state, false);
+	// Workforce, the inputs heading, one line per input, the bonus with its condition, the total.
+	auto const& inputs = c.factory_type.inputs[mill];
+	std::vector<std::string> goods_lines;
+	for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k) {
+		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[k]));
+		if(!g)
+			continue;
+		float const price = c.commodity.current_price[g];
+		goods_lines.push_back(text::format_money(price * inputs.commodity_amounts[k]));
+	}
+	ASSERT_EQ(goods_lines.size(), 2u);
+	ASSERT_GE(before.size(), 6u);
+	EXPECT_NE(before[0].find("10000"), std::string::npos) << before[0];
+	for(size_t k = 0; k < goods_lines.size(); ++k)
+		EXPECT_NE(before[2 + k].find("= " + goods_lines[k]), std::string::npos) << before[2 + k];
+	EXPECT_NE(before[4].find("0.250"), std::string::npos) << before[4];
+	// The fixture's bonus holds from 1840: not yet at the start, then it lowers the total.
+	EXPECT_EQ(before.back(), "0|Total bonus: 0.000");
+	auto const later = lines_at(start + 365 * 6, w.factory_state, true);
+	EXPECT_EQ(later.front(), "0|Recommended");
+	EXPECT_EQ(later.back(), "0|Total bonus: -0.250");
+	// A state past the states there are has no owner to test the condition with.
+	auto const nowhere = lines_at(start + 365 * 6, dcon::state_instance_id(uint16_t(c.state_instance_size() + 5)), false);
+	EXPECT_EQ(nowhere.back(), "0|Total bonus: 0.000");
+	s.current_date = start;
+}
+
 TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
 	production_world w;
 	ASSERT_TRUE(w && w.window && w.factory_state);
@@ -755,6 +919,253 @@ TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
 	auto const again = take_posts(s);
 	ASSERT_EQ(again.size(), 1u);
 	EXPECT_EQ(command::payload_of<command::factory_settings_data>(again[0]).subsidized, 1);
+}
+
+std::string tooltip_text(sys::state& s, ui::element& e) {
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 1000;
+	p.bottom = 4000;
+	p.font_id = s.ui_data.tooltip_font;
+	text::multi_column_layout writer(s, l, p, 10);
+	e.fill_tooltip(s, 0, 0, writer);
+	std::string t;
+	for(auto const& c : l.chunks)
+		for(auto const& g : c.glyphs)
+			t.push_back(char(g.glyph));
+	return t;
+}
+
+TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_nations_page) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	c.factory.subsidized.set(f, false);
+	c.factory.level[f] = 2;
+	c.factory.primary_employment[f] = 0.5f;
+	c.factory.secondary_employment[f] = 0.25f;
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(s, "factory_info_bounds"));
+	ASSERT_TRUE(bounds && !bounds->infos.empty());
+	auto* info = bounds->infos[0];
+	auto* priority = dynamic_cast<ui::factory_priority_button*>(info->find_child_by_name(s, "priority"));
+	auto* subsidise = dynamic_cast<ui::factory_subsidise_button*>(info->find_child_by_name(s, "subsidise"));
+	auto* upgrade = dynamic_cast<ui::factory_upgrade_button*>(info->find_child_by_name(s, "upgrade"));
+	auto* employment = dynamic_cast<ui::factory_employment_icon*>(info->find_child_by_name(s, "employment_ratio"));
+	ASSERT_TRUE(priority && subsidise && upgrade && employment);
+	auto has = [](std::string const& text, std::string_view part) { return text.find(part) != std::string::npos; };
+
+	// The rules decide which lines the priority and subsidy buttons explain themselves with.
+	struct rules_case {
+		uint32_t rules;
+		bool subsidised;
+		std::vector<std::string_view> priority_keys, subsidy_keys;
+	};
+	rules_case const cases[] = {
+		{0x10u | 0x20u, false, {"production_allowed_to_change_prio_tooltip", "production_prio_factory_desc_tooltip"},
+			{"production_allowed_to_subsidise_tooltip", "production_subsidies_desc"}},
+		{0u, false, {"production_not_allowed_to_change_prio_tooltip", "cant_prioritize_explanation"},
+			{"production_not_allowed_to_subsidise_tooltip", "cant_subsidize_explanation", "production_subsidies_desc"}},
+		{0u, true, {"cant_prioritize_explanation"}, {"production_cancel_subsidies", "production_subsidies_desc"}},
+	};
+	uint32_t const rules = c.nation.combined_issue_rules[n];
+	for(auto const& k : cases) {
+		c.nation.combined_issue_rules[n] = (rules & ~0x30u) | k.rules;
+		c.factory.subsidized.set(f, k.subsidised);
+		w.window->dispatch_update(s);
+		auto const p = tooltip_text(s, *priority);
+		for(auto key : k.priority_keys)
+			EXPECT_TRUE(has(p, key)) << key << " in " << p;
+		auto const sub = tooltip_text(s, *subsidise);
+		for(auto key : k.subsidy_keys)
+			EXPECT_TRUE(has(sub, key)) << key << " in " << sub;
+		EXPECT_FALSE(has(sub, k.subsidised ? "allowed_to_subsidise" : "production_cancel_subsidies")) << sub;
+	}
+	c.nation.combined_issue_rules[n] = rules;
+
+	// Workers of two levels: 20000 places, four fifths for the primary type.
+	auto const workers = tooltip_text(s, *employment);
+	float const share = s.economy_definitions.craftsmen_fraction;
+	float const places = 2.0f * s.defines.bramo_factory_per_level_employment;
+	auto counts = [](float employed, float of) {
+		return ": " + std::to_string(int64_t(std::ceil(employed))) + " / " + std::to_string(int64_t(std::ceil(of)));
+	};
+	EXPECT_TRUE(has(workers, counts(places * 0.5f * share, places * share))) << workers;
+	EXPECT_TRUE(has(workers, counts(places * 0.25f * (1.0f - share), places * (1.0f - share)))) << workers;
+
+	// The player's own upgrade asks the expansion rule; another nation's page the investment
+	// conditions, and there the player's controls explain nothing.
+	auto const own = tooltip_text(s, *upgrade);
+	EXPECT_TRUE(has(own, "factory_upgrade_condition_8")) << own;
+	EXPECT_FALSE(has(own, "factory_upgrade_condition_4")) << own;
+	dcon::nation_id other;
+	for(auto x : c.nation_range())
+		if(x != n)
+			other = x;
+	// Another player looking at the owner's page.
+	s.local_player_nation = other;
+	ui::typed_payload as_other(ui::open_foreign_investment{n});
+	(void)w.window->on_message(s, as_other);
+	w.window->dispatch_update(s);
+	ui::factory_info* foreign_info = nullptr;
+	for(auto* r : w.window->invest_state_list->rows) {
+		if(!r->is_visible() || r->content != w.factory_state)
+			continue;
+		auto* b = dynamic_cast<ui::factory_info_bounds*>(r->find_child_by_name(s, "factory_info_bounds"));
+		if(b && !b->infos.empty())
+			foreign_info = b->infos[0];
+	}
+	ASSERT_NE(foreign_info, nullptr);
+	auto* foreign_upgrade = foreign_info->find_child_by_name(s, "upgrade");
+	auto* foreign_priority = foreign_info->find_child_by_name(s, "priority");
+	auto* foreign_subsidise = foreign_info->find_child_by_name(s, "subsidise");
+	ASSERT_TRUE(foreign_upgrade && foreign_priority && foreign_subsidise);
+	auto const foreign = tooltip_text(s, *foreign_upgrade);
+	for(auto key : {"factory_upgrade_condition_4", "factory_upgrade_condition_5", "factory_upgrade_condition_6", "factory_upgrade_condition_7"})
+		EXPECT_TRUE(has(foreign, key)) << key << " in " << foreign;
+	EXPECT_FALSE(has(foreign, "factory_upgrade_condition_8"));
+	EXPECT_EQ(tooltip_text(s, *foreign_priority), "");
+	EXPECT_EQ(tooltip_text(s, *foreign_subsidise), "");
+	s.local_player_nation = n;
+}
+
+TEST(factory_controls, the_statistics_tooltip_uses_the_days_figures_and_mobilisation_stops_them) {
+	production_world w;
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	ASSERT_TRUE(f);
+	auto const p = c.factory_get_province(f);
+	auto const n = c.province_ownership.nation[p];
+	c.factory.level[f] = 2;
+	c.factory.primary_employment[f] = 1.0f;
+	c.factory.secondary_employment[f] = 0.5f;
+	c.factory.production_scale[f] = 0.5f;
+	auto lines = [&] {
+		text::layout l;
+		text::layout_parameters lp;
+		lp.right = 800;
+		lp.bottom = 4000;
+		test_support::layout_lines writer(s, l, lp);
+		ui::factory_stats_tooltip(s, writer, f);
+		return writer.lines;
+	};
+	auto figures = [&] {
+		return economy::factory_day_figures(s, f, n, p, c.province.state_membership[p], 1.0f,
+			economy::pop_min_wage_factor(s, n, nations::national_modifier(s, n, sys::national_mod_offsets::minimum_wage)),
+			c.province_control.nation[p] != n);
+	};
+	auto const x = figures();
+	float const scale = std::min(x.max_scale, 2.0f * 0.5f);
+	ASSERT_GT(scale, 0.0f);
+	auto const running = lines();
+	// The output row: the day's output per unit of scale times the scale, with its value.
+	auto const output = c.factory_type.output[c.factory.building_type[f]];
+	float const produced = x.output_per_unit * scale;
+	auto const output_row = text::key_to_plain_string(s, c.commodity.name[output]) + " " + text::format_float(produced, 2) + " " +
+		text::format_money(produced * c.nation.effective_prices.get(n, output));
+	EXPECT_NE(std::find(running.begin(), running.end(), "0|" + output_row), running.end()) << output_row;
+	// The owners aim at the margin times every expense above it.
+	auto const wage_row = std::find_if(running.begin(), running.end(), [](auto const& l) { return l.rfind("0|factory_stats_wage", 0) == 0; });
+	ASSERT_NE(wage_row, running.end());
+	EXPECT_EQ(*wage_row, "0|factory_stats_wage " + text::format_money(-x.wage_per_unit * scale));
+
+	// Mobilised with size x impact at 1.2: nothing is used, paid or made.
+	c.nation.is_mobilized.set(n, true);
+	c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::mobilization_impact))) = 1.2f;
+	c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::mobilisation_size))) = 1.0f;
+	auto const stopped = lines();
+	EXPECT_EQ(std::find(stopped.begin(), stopped.end(), "0|" + output_row), stopped.end());
+	auto const zero = text::format_money(0.0f);
+	int32_t money_rows = 0;
+	for(auto const& l : stopped) {
+		if(l.rfind("0|factory_stats_wage", 0) == 0 || l.rfind("0|factory_stats_expenses", 0) == 0 ||
+			l.rfind("0|factory_stats_desired_income", 0) == 0) {
+			EXPECT_NE(l.find(zero), std::string::npos) << l;
+			++money_rows;
+		}
+	}
+	EXPECT_EQ(money_rows, 3);
+	c.nation.is_mobilized.set(n, false);
+	// A construction slot (no factory) writes nothing.
+	text::layout l;
+	text::layout_parameters lp;
+	test_support::layout_lines writer(s, l, lp);
+	ui::factory_stats_tooltip(s, writer, dcon::factory_id{});
+	EXPECT_TRUE(writer.lines.empty());
+}
+
+TEST(factory_controls, construction_goods_show_bought_against_needed_at_the_builders_cost) {
+	production_world w(false);
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	dcon::factory_type_id t;
+	for(auto x : c.factory_type_range())
+		if(c.factory_type.construction_costs[x].commodity_type[0] != 0)
+			t = x;
+	ASSERT_TRUE(t) << "a fixture factory type with construction goods";
+	auto const k = c.create_state_building_construction(w.factory_state, n);
+	c.state_building_construction.type[k] = t;
+	auto const& costs = c.factory_type.construction_costs[t];
+	float const need = costs.commodity_amounts[0];
+	c.state_building_construction.purchased_goods[k].commodity_amounts[0] = 3.0f * need; // more than needed
+	auto lines = [&](bool clamped) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 800;
+		p.bottom = 4000;
+		test_support::layout_lines writer(s, l, p);
+		ui::construction_goods_tooltip(s, writer, w.factory_state, t, clamped);
+		return writer.lines;
+	};
+	auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(costs.commodity_type[0]));
+	auto const name = text::key_to_plain_string(s, c.commodity.name[g]);
+	struct cost_case {
+		bool pop_project;
+		float efficiency, owner_cost;
+		bool clamped;
+		float factor; // of the type's amount
+	};
+	cost_case const cases[] = {
+		{false, 0.5f, 0.0f, true, 1.5f},   // the government pays 2 - its efficiency
+		{true, 0.5f, 0.0f, true, 0.1f},    // pops pay the owners' cost, at least a tenth
+		{true, 0.5f, 0.8f, false, 0.8f},
+	};
+	for(auto const& k2 : cases) {
+		c.state_building_construction.is_pop_project.set(k, k2.pop_project);
+		c.nation.administrative_efficiency[n] = k2.efficiency;
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::factory_owner_cost))) =
+			k2.owner_cost;
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::factory_cost))) = 0.0f;
+		auto const out = lines(k2.clamped);
+		ASSERT_FALSE(out.empty());
+		float const needed = k2.factor * need;
+		float const shown = k2.clamped ? needed : 3.0f * need;
+		// The recording reads the gap between the two runs as a space.
+		EXPECT_EQ(out[0], "0|" + name + " : " + text::format_float(shown, 1) + " / " + text::format_float(needed, 1)) << k2.factor;
+	}
+	// A type the state is not building: nothing.
+	dcon::factory_type_id other;
+	for(auto x : c.factory_type_range())
+		if(x != t)
+			other = x;
+	text::layout l;
+	text::layout_parameters p;
+	test_support::layout_lines writer(s, l, p);
+	ui::construction_goods_tooltip(s, writer, w.factory_state, other, true);
+	EXPECT_TRUE(writer.lines.empty());
 }
 
 } // namespace
