@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "parsing/definitions/modifier_keys.hpp"
 #include "gui/windows/population/pop_attraction.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/locales.hpp"

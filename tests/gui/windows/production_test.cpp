@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "text/formats.hpp"
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
 #include "gamerules/economy/economy.hpp"
