@@ -160,6 +160,11 @@ void leader_trait_total_text::on_update(sys::state& state) {
 	}
 }
 
+void leader_prestige_bar::on_update(sys::state& state) {
+	auto const l = leader_of(state, parent);
+	progress = l ? state.container.leader.prestige[l] : 0.0f;
+}
+
 tooltip_behavior leader_sort_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::built_on_arrival;
 }

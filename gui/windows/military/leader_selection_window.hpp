@@ -55,6 +55,11 @@ public:
 	explicit leader_trait_total_text(leader_selection_sort p) : property(p) { }
 	void on_update(sys::state& state) override;
 };
+// The prestige of the leader its context shows (0 without one).
+class leader_prestige_bar : public turned_progress_bar {
+public:
+	void on_update(sys::state& state) override;
+};
 class leader_sort_button : public button {
 public:
 	leader_selection_sort key = leader_selection_sort::attack;
