@@ -119,6 +119,8 @@ void advance_research_queue(sys::state& s) {
 
 // The event windows' opener (gui/windows/events/): false when no window could be made.
 bool open_pending_event_windows(sys::state& state, event::pending_event const& e);
+// The end-of-combat popups (gui/windows/military/): drains both report rings.
+void show_battle_reports(sys::state& state);
 
 namespace {
 
@@ -160,14 +162,9 @@ void drain_rings(sys::state& s) {
 				play(s, &minor_blip);
 		}
 	}
-	// The end-of-combat popups and the request windows come with their classes: until then the
-	// reports and requests are taken off their rings and not shown.
-	{
-		military::land_battle_report report;
-		while(s.land_battle_reports.pop(report)) { }
-		military::naval_battle_report naval;
-		while(s.naval_battle_reports.pop(naval)) { }
-	}
+	show_battle_reports(s);
+	// The request windows come with their class: until then the requests are taken off their ring
+	// and not shown.
 	{
 		diplomatic_message::message m;
 		bool any = false;
