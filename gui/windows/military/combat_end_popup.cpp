@@ -6,7 +6,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "core/rng.hpp"
 #include "core/state.hpp"
 #include "descriptions/explanations/leader_texts.hpp"
 #include "gui/elements/buttons.hpp"
@@ -14,6 +13,7 @@
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "mapview/map_view.hpp"
@@ -114,27 +114,17 @@ public:
 			base_data.data.image.sprite = default_sprite;
 			return;
 		}
-		auto const& c = state.container;
-		auto const n = c.leader_loyalty.nation[l];
-		auto const culture = n && c.nation_is_valid(n) ? c.nation.primary_culture[n] : dcon::culture_id{};
-		auto const group = culture ? c.culture_get_group(culture) : dcon::culture_group_id{};
-		auto const set = group ? c.culture_group.leader[group] : dcon::leader_images_id{};
-		if(!set)
-			return;
-		auto const pictures = is_land<Report> ? c.leader_images.generals.get(set) : c.leader_images.admirals.get(set);
-		if(pictures.empty())
-			return;
-		uint64_t const rolled = rng::random64_with_counter(state, c.leader.since[l].to_raw_value(), uint32_t(l.value));
-		uint64_t const index = ((rolled & 0xFFFFFFFFull) * uint64_t(pictures.size())) >> 32;
-		base_data.data.image.sprite = uint16_t(pictures[size_t(index)].value);
+		auto const picture = leader_portrait_of_own_culture(state, l, !is_land<Report>);
+		if(picture.shown == leader_picture::kind::sprite)
+			base_data.data.image.sprite = picture.sprite;
 	}
 };
 
 template<typename Report>
-class leader_name_text : public simple_text_element {
+class popup_leader_name : public simple_text_element {
 public:
 	bool ours = true;
-	explicit leader_name_text(bool o) : ours(o) { }
+	explicit popup_leader_name(bool o) : ours(o) { }
 	void on_update(sys::state& state) override {
 		auto const* r = report_of<Report>(state, parent);
 		auto const l = r ? leader_of(state, *r, ours) : dcon::leader_id{};
@@ -227,16 +217,6 @@ public:
 
 // ---- the loss tables
 
-class unit_kind_icon : public image {
-public:
-	int32_t fixed_frame = 0;
-	explicit unit_kind_icon(int32_t f) : fixed_frame(f) { }
-	void on_create(sys::state& state) override {
-		image::on_create(state);
-		frame = fixed_frame;
-	}
-};
-
 enum class loss_column : uint8_t { start, lost, left };
 
 // One side's strength and loss of a kind (1 to 3), or of all three (0).
@@ -296,7 +276,7 @@ owned_element make_loss_element(sys::state& state, std::string_view name, elemen
 		for(int32_t k = 1; k <= 3; ++k) {
 			std::string const base = side + "_unit_type_" + std::to_string(k);
 			if(name == base)
-				return make_element<unit_kind_icon>(state, id, (is_land<Report> ? 0 : 3) + k - 1);
+				return make_element<combat_end_unit_type_icon>(state, id, (is_land<Report> ? 0 : 3) + k - 1);
 			for(int32_t col = 0; col < 3; ++col)
 				if(name == base + "_" + std::to_string(col + 1) + "_text")
 					return make_element<loss_text<Report>>(state, id, ours, k, loss_column(col));
@@ -362,7 +342,7 @@ owned_element combat_end_popup<Report>::make_child(sys::state& state, std::strin
 	if(name == "ourleader_photo" || name == "enemyleader_photo")
 		return make_element<leader_portrait_image<Report>>(state, id, name == "ourleader_photo");
 	if(name == "ourleader" || name == "enemyleader")
-		return make_element<leader_name_text<Report>>(state, id, name == "ourleader");
+		return make_element<popup_leader_name<Report>>(state, id, name == "ourleader");
 	if(name == "prestige_number" || name == "prestige_number2")
 		return make_element<prestige_text<Report>>(state, id, name == "prestige_number");
 	if(name == "we_number" || name == "we_number2")
@@ -390,6 +370,11 @@ owned_element combat_end_popup<Report>::make_child(sys::state& state, std::strin
 	if(name == "winorlose")
 		return make_element<result_text<Report>>(state, id);
 	return nullptr;
+}
+
+void combat_end_unit_type_icon::on_create(sys::state& state) {
+	image::on_create(state);
+	frame = fixed_frame;
 }
 
 template class combat_end_popup<land_report>;

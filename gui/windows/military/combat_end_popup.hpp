@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/state_members.hpp"
+#include "gui/elements/buttons.hpp"
 #include "gui/framework/container.hpp"
 
 namespace ui {
@@ -19,6 +20,15 @@ void show_naval_combat_end_popup(sys::state& state, military::naval_battle_repor
 
 // Drains both report rings, land first, opening a popup for each accepted report.
 void show_battle_reports(sys::state& state);
+
+// A unit kind's icon: a fixed frame of its sprite (land 0 infantry, 1 cavalry, 2 support; naval 3
+// big ships, 4 small ships, 5 transports), in the popups and the battle windows alike.
+class combat_end_unit_type_icon : public image {
+public:
+	int32_t fixed_frame = 0;
+	explicit combat_end_unit_type_icon(int32_t f) : fixed_frame(f) { }
+	void on_create(sys::state& state) override;
+};
 
 template<typename Report>
 class combat_end_popup : public window {

@@ -38,6 +38,9 @@ struct leader_picture {
 	uint16_t sprite = 0;
 };
 leader_picture leader_portrait(sys::state const& state, dcon::leader_id leader);
+// The same from the pictures of the culture group of the leader's own nation, of generals or of
+// admirals: the battle windows and popups show a leader of any nation.
+leader_picture leader_portrait_of_own_culture(sys::state const& state, dcon::leader_id leader, bool admirals);
 
 class leader_photo : public image {
 public:
