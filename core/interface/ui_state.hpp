@@ -121,8 +121,10 @@ struct state {
 	dcon::technology_id research_posted;
 	uint32_t research_posted_date = 0;
 	uint16_t main_menu_background = 0;
-	std::vector<element*> spare_popups;
-	std::vector<element*> naval_popup_pool;
+	// The closed end-of-combat popups (land, naval), detached from the root and owned here until
+	// reused; destroyed through the deleter the interface gives them.
+	std::vector<pooled_element> spare_popups;
+	std::vector<pooled_element> naval_popup_pool;
 	int32_t paused_game_speed = 1;
 	uint16_t tooltip_font = 0;
 	bool ctrl_held = false;

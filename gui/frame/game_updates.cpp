@@ -123,6 +123,8 @@ bool open_pending_event_windows(sys::state& state, event::pending_event const& e
 // once the pass's requests are in.
 void receive_diplomatic_request(sys::state& state, diplomatic_message::message const& m);
 void show_waiting_requests(sys::state& state);
+// The end-of-combat popups (gui/windows/military/): drains both report rings.
+void show_battle_reports(sys::state& state);
 
 namespace {
 
@@ -164,14 +166,7 @@ void drain_rings(sys::state& s) {
 				play(s, &minor_blip);
 		}
 	}
-	// The end-of-combat popups come with their classes: until then the reports are taken off their
-	// rings and not shown.
-	{
-		military::land_battle_report report;
-		while(s.land_battle_reports.pop(report)) { }
-		military::naval_battle_report naval;
-		while(s.naval_battle_reports.pop(naval)) { }
-	}
+	show_battle_reports(s);
 	{
 		diplomatic_message::message m;
 		bool any = false;

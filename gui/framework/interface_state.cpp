@@ -23,8 +23,6 @@ void clear_pointers_into(ui::state& ui, element const* subtree) noexcept {
 	auto drop = [subtree](std::vector<element*>& v) {
 		v.erase(std::remove_if(v.begin(), v.end(), [subtree](element* e) { return is_in_subtree(e, subtree); }), v.end());
 	};
-	drop(ui.spare_popups);
-	drop(ui.naval_popup_pool);
 	drop(ui.event_windows_to_close);
 	// The open event windows go with the in-game root: none of them holds the clock any more.
 	if(subtree == ui.root.get()) {

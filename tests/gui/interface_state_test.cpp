@@ -48,7 +48,6 @@ TEST(interface_state, destroying_an_element_clears_pointers_into_its_subtree_onl
 	ui.last_tooltip_element = kept;
 	ui::set_window(w.s(), ui::window_id::production, win);
 	ui::set_window(w.s(), ui::window_id::rank_legend, kept);
-	ui.spare_popups = {win, kept};
 	ui::remove_and_destroy(w.s(), *ui.root, win);
 
 	EXPECT_EQ(ui.root->children.size(), 1u);
@@ -58,7 +57,6 @@ TEST(interface_state, destroying_an_element_clears_pointers_into_its_subtree_onl
 	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::production), nullptr);
 	EXPECT_EQ(ui.last_tooltip_element, kept);
 	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::rank_legend), kept);
-	EXPECT_EQ(ui.spare_popups, (std::vector<ui::element*>{kept}));
 	// Not a child of the root: nothing happens.
 	ui::remove_and_destroy(w.s(), *ui.root, win);
 	EXPECT_EQ(ui.root->children.size(), 1u);

@@ -1,5 +1,6 @@
 // The land and naval battle windows, their title and retreat button, their opener and sounds.
 #include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/battle_sides.hpp"
 
 #include <random>
 
@@ -154,12 +155,23 @@ owned_element combat_window<Battle>::make_child(sys::state& state, std::string_v
 		return make_element<combat_retreat_button<Battle>>(state, id);
 	if(name == "closebutton")
 		return make_element<generic_close_button>(state, id);
+	if(name == "attacker")
+		return make_element<combat_side_window<Battle, true>>(state, id);
+	if(name == "defender")
+		return make_element<combat_side_window<Battle, false>>(state, id);
 	if constexpr(is_land<Battle>) {
 		// The terrain picture's class comes with the province view; until then the plain image.
 		if(name == "combat_terrain1")
 			return make_element<image>(state, id);
 	}
 	return nullptr;
+}
+
+template<typename Battle>
+void combat_window<Battle>::on_create(sys::state& state) {
+	window::on_create(state);
+	if constexpr(is_land<Battle>)
+		make_combat_line_grid(state, *this);
 }
 
 template class combat_window<dcon::land_battle_id>;

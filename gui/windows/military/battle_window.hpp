@@ -15,6 +15,8 @@ public:
 	Battle battle{};
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
+	// The children, then (land) the grid of the battle's lines.
+	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 using land_combat_window = combat_window<dcon::land_battle_id>;

@@ -123,6 +123,24 @@ leader_picture leader_portrait(sys::state const& state, dcon::leader_id l) {
 	return {leader_picture::kind::sprite, uint16_t(pictures[size_t(index)].value)};
 }
 
+leader_picture leader_portrait_of_own_culture(sys::state const& state, dcon::leader_id l, bool admirals) {
+	auto const& c = state.container;
+	if(!live(state, l))
+		return {};
+	auto const n = c.leader_loyalty.nation[l];
+	auto const culture = n && c.nation_is_valid(n) ? c.nation.primary_culture[n] : dcon::culture_id{};
+	auto const group = culture ? c.culture_get_group(culture) : dcon::culture_group_id{};
+	auto const set = group ? c.culture_group.leader[group] : dcon::leader_images_id{};
+	if(!set)
+		return {leader_picture::kind::keep, 0};
+	auto const pictures = admirals ? c.leader_images.admirals.get(set) : c.leader_images.generals.get(set);
+	if(pictures.empty())
+		return {leader_picture::kind::keep, 0};
+	uint64_t const r = rng::random64_with_counter(state, c.leader.since[l].to_raw_value(), uint32_t(l.value));
+	uint64_t const index = ((r & 0xFFFFFFFFull) * uint64_t(pictures.size())) >> 32;
+	return {leader_picture::kind::sprite, uint16_t(pictures[size_t(index)].value)};
+}
+
 // ---- the value elements
 
 void leader_photo::on_update(sys::state& state) {
@@ -158,6 +176,11 @@ void leader_trait_total_text::on_update(sys::state& state) {
 		set_text(state, "0");
 		color = text::text_colour::black;
 	}
+}
+
+void leader_prestige_bar::on_update(sys::state& state) {
+	auto const l = leader_of(state, parent);
+	progress = l ? state.container.leader.prestige[l] : 0.0f;
 }
 
 tooltip_behavior leader_sort_button::tooltip_kind(sys::state&) {

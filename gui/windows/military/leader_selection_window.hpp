@@ -38,6 +38,9 @@ struct leader_picture {
 	uint16_t sprite = 0;
 };
 leader_picture leader_portrait(sys::state const& state, dcon::leader_id leader);
+// The same from the pictures of the culture group of the leader's own nation, of generals or of
+// admirals: the battle windows and popups show a leader of any nation.
+leader_picture leader_portrait_of_own_culture(sys::state const& state, dcon::leader_id leader, bool admirals);
 
 class leader_photo : public image {
 public:
@@ -53,6 +56,11 @@ class leader_trait_total_text : public single_color_text {
 public:
 	leader_selection_sort property = leader_selection_sort::attack;
 	explicit leader_trait_total_text(leader_selection_sort p) : property(p) { }
+	void on_update(sys::state& state) override;
+};
+// The prestige of the leader its context shows (0 without one).
+class leader_prestige_bar : public turned_progress_bar {
+public:
 	void on_update(sys::state& state) override;
 };
 class leader_sort_button : public button {

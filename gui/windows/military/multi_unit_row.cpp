@@ -174,14 +174,6 @@ public:
 	}
 };
 
-class leader_prestige_bar : public turned_progress_bar {
-public:
-	void on_update(sys::state& state) override {
-		auto const l = query_up<dcon::leader_id>(state, parent);
-		progress = l && state.container.leader_is_valid(l) ? state.container.leader.prestige[l] : 0.0f;
-	}
-};
-
 class row_men_text : public simple_text {
 public:
 	void on_update(sys::state& state) override {

@@ -313,12 +313,12 @@ TEST(topbar_tabs, a_tab_shows_its_window_hides_the_other_and_closes_its_own) {
 	auto* production_tab = w.child<ui::topbar_tab_button>("topbarbutton_production");
 	ASSERT_NE(budget_tab, nullptr);
 	ASSERT_NE(production_tab, nullptr);
-	// A tab whose window cannot be made does nothing.
+	// The military tab shows its window; the next tab hides it.
 	auto* military_tab = w.child<ui::topbar_tab_button>("topbarbutton_military");
 	ASSERT_NE(military_tab, nullptr);
 	military_tab->button_action(s);
-	EXPECT_EQ(ui::current_topbar_window(s), nullptr);
-	EXPECT_FALSE(military_tab->is_active(s));
+	EXPECT_EQ(ui::current_topbar_window(s), ui::window_of(s, ui::window_id::military));
+	EXPECT_TRUE(military_tab->is_active(s));
 	// Two stand-in windows, as their files would make them.
 	auto make_stand_in = [&](ui::window_id id) {
 		auto made = ui::make_element_by_name<ui::window>(s, "mini_window");
