@@ -66,12 +66,13 @@ public:
 // ---- the window's dialogs
 
 class declare_war_dialog;
+class make_cb_dialog;
 class diplomacy_window;
 struct action_dialog_set {
 	diplomacy_confirm_dialog* confirm = nullptr;
 	gp_select_dialog* great_power = nullptr;
 	declare_war_dialog* war = nullptr;
-	element* make_cb = nullptr;
+	make_cb_dialog* make_cb = nullptr;
 	// Hides every one of them.
 	void hide_all(sys::state& state);
 };

@@ -7,6 +7,7 @@
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/make_cb_dialog.hpp"
 
 namespace ui {
 
@@ -32,7 +33,7 @@ void show(sys::state& state, element* e) {
 } // namespace
 
 void action_dialog_set::hide_all(sys::state& state) {
-	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), make_cb})
+	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb)})
 		if(e)
 			e->set_visible(state, false);
 }
@@ -42,6 +43,7 @@ void make_action_dialogs(diplomacy_window& window, sys::state& state) {
 	d.confirm = make_hidden<diplomacy_confirm_dialog>(window, state, "defaultdiplomacydialog");
 	d.war = make_hidden<declare_war_dialog>(window, state, "declarewardialog");
 	d.great_power = make_hidden<gp_select_dialog>(window, state, "gpselectdiplomacydialog");
+	d.make_cb = make_hidden<make_cb_dialog>(window, state, "makecbdialog");
 }
 
 message_result route_action_message(diplomacy_window& window, sys::state& state, typed_payload& payload) {
@@ -91,7 +93,10 @@ message_result route_action_message(diplomacy_window& window, sys::state& state,
 		show(state, d.great_power);
 		break;
 	case 17:
-		show(state, d.make_cb);
+		if(d.make_cb) {
+			show(state, d.make_cb);
+			d.make_cb->dispatch_update(state);
+		}
 		break;
 	case 18:
 	case 19:

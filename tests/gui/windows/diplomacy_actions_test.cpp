@@ -17,6 +17,10 @@
 #include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/make_cb_dialog.hpp"
+#include "queries/modifier_values.hpp"
+#include <cmath>
+#include <limits>
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
 #include "tests/support/glyph_text.hpp"
@@ -447,7 +451,7 @@ TEST(diplomacy_actions, a_war_declared_through_the_dialog_exists_once_the_comman
 	EXPECT_NE(w.tooltip_of(*agree).find("[unmet] Choose a war goal"), std::string::npos);
 	std::vector<ui::button*> goals;
 	for(auto* b : all_of<ui::button>(*dialog->goal_list_window))
-		if(b->is_visible() && !b->text.empty() && b->text != "Back")
+		if(b->parent->is_visible() && !b->text.empty() && b->text != "Back")
 			goals.push_back(b);
 	ASSERT_EQ(goals.size(), 1u);
 
@@ -525,6 +529,131 @@ TEST(diplomacy_actions, withdrawing_the_casus_belli_or_cancelling_the_state_pick
 	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{});
 	EXPECT_FALSE(dialog->goal_state);
 	EXPECT_FALSE(dialog->ready);
+}
+
+TEST(diplomacy_actions, fabrication_days_round_up_and_a_fabrication_that_never_progresses_has_none) {
+	actions_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.cb_type_size(), 2u);
+	dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(1)};
+	auto const p = w.player;
+	float const modifier = nations::national_modifier(s, p, sys::national_mod_offsets::cb_generation_speed_modifier);
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct row {
+		float speed;
+		float base;
+		std::optional<int32_t> days;
+	};
+	// The nation's own modifier m is part of the divisor: (1 + m) x speed x base.
+	float const f = 1.0f + modifier;
+	ASSERT_GT(f, 0.0f);
+	row const rows[] = {
+		{1.0f / f, 0.5f, 200},
+		{1.3f / f, 0.5f, int32_t(std::ceil(100.0f / ((1.0f + modifier) * (1.3f / f * 0.5f))))},
+		{0.0f, 0.5f, std::nullopt},
+		{1.0f, 0.0f, std::nullopt},
+		{-1.0f, 0.5f, std::nullopt},
+		{nan, 0.5f, std::nullopt},
+		{1.0f, nan, std::nullopt},
+		{1.0e-30f, 1.0e-10f, std::numeric_limits<int32_t>::max()},
+	};
+	for(auto const& r : rows) {
+		c.cb_type.construction_speed[cb] = r.speed;
+		s.defines.cb_generation_base_speed = r.base;
+		EXPECT_EQ(ui::fabrication_days(s, p, cb), r.days) << r.speed << " " << r.base;
+	}
+}
+
+TEST(diplomacy_actions, the_fabrication_dialog_lists_the_fabricable_types_and_posts_the_chosen_one) {
+	actions_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	// The fixture's player is a subject: it may fabricate only against its overlord.
+	w.target = c.nation_get_ruler(w.player);
+	ASSERT_TRUE(w.target);
+	w.select(w.target);
+	c.nation.diplomatic_points[w.player] = 100.0f;
+	std::vector<dcon::cb_type_id> fabricable;
+	ui::fabricable_cbs(s, w.player, w.target, fabricable);
+	ASSERT_FALSE(fabricable.empty()) << "the fixture's conquest may be fabricated";
+	EXPECT_TRUE(ui::can_fabricate_any_cb(s, w.player, w.target));
+
+	auto* make_cb = w.button(ui::diplomacy_command::make_cb);
+	ASSERT_NE(make_cb, nullptr);
+	make_cb->on_update(s);
+	ASSERT_FALSE(make_cb->disabled) << w.tooltip_of(*make_cb);
+	make_cb->button_action(s);
+	auto* dialog = w.window->dialogs.make_cb;
+	ASSERT_NE(dialog, nullptr);
+	ASSERT_TRUE(dialog->is_visible());
+	EXPECT_TRUE(w.posts().empty());
+
+	auto description = [&] {
+		for(auto* m : all_of<ui::multiline_text>(*dialog)) {
+			test_support::glyph_text glyphs;
+			auto& font = text::get_font(s, text::kind_of(ui::definition_font(m->base_data)));
+			std::string out;
+			for(auto const& ch : m->text_layout.chunks)
+				out += glyphs.of(ch, font) + " ";
+			return out;
+		}
+		return std::string{};
+	};
+	ui::button* agree = nullptr;
+	for(auto* b : all_of<ui::button>(*dialog))
+		if(b->base_data.position_y == 360 && b->base_data.position_x == 60)
+			agree = b;
+	ASSERT_NE(agree, nullptr);
+	EXPECT_FALSE(dialog->selected);
+	EXPECT_NE(description().find("Choose"), std::string::npos) << description();
+	EXPECT_TRUE(agree->disabled);
+
+	// One visible row per fabricable type; choosing one greys its button and names it in the detail.
+	std::vector<ui::tinted_button*> rows;
+	for(auto* b : all_of<ui::tinted_button>(*dialog))
+		if(b->parent->is_visible() && !b->text.empty())
+			rows.push_back(b);
+	ASSERT_EQ(rows.size(), fabricable.size());
+	rows[0]->button_action(s);
+	EXPECT_EQ(dialog->selected, fabricable[0]);
+	EXPECT_TRUE(rows[0]->disabled);
+	EXPECT_NE(description().find("days"), std::string::npos) << description();
+	EXPECT_FALSE(agree->disabled);
+
+	// The infamy limit tints the row and heads its tooltip.
+	c.nation.infamy[w.player] = s.defines.badboy_limit;
+	rows[0]->on_update(s);
+	EXPECT_NE(rows[0]->color, 0xFFFFFFu);
+	EXPECT_EQ(w.tooltip_of(*rows[0]).rfind("Using it would take our infamy past the limit", 0), 0u) << w.tooltip_of(*rows[0]);
+	c.nation.infamy[w.player] = 0.0f;
+	rows[0]->on_update(s);
+	EXPECT_EQ(rows[0]->color, 0xFFFFFFu);
+
+	agree->button_action(s);
+	EXPECT_FALSE(dialog->is_visible());
+	auto const got = w.posts();
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].type, uint8_t(command::command_type::fabricate_cb));
+	EXPECT_EQ(got[0].source, w.player);
+	auto const d = command::payload_of<command::fabricate_cb_data>(got[0]);
+	EXPECT_EQ(d.target, w.target);
+	EXPECT_EQ(d.cb, fabricable[0]);
+	command::execute_command(s, got[0]);
+	EXPECT_EQ(c.nation.constructing_cb_type[w.player], fabricable[0]);
+
+	// Fabricating already: nothing more is listed, the choice stays and agree stays off.
+	(void)ui::send_up(w.window, s, ui::diplomacy_action{17});
+	ASSERT_TRUE(dialog->is_visible());
+	EXPECT_EQ(dialog->selected, fabricable[0]);
+	EXPECT_TRUE(agree->disabled);
+	size_t shown = 0;
+	for(auto* b : all_of<ui::tinted_button>(*dialog))
+		if(b->parent->is_visible())
+			++shown;
+	EXPECT_EQ(shown, 0u);
 }
 
 } // namespace
