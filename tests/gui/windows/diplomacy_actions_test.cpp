@@ -531,6 +531,35 @@ TEST(diplomacy_actions, withdrawing_the_casus_belli_or_cancelling_the_state_pick
 	EXPECT_FALSE(dialog->ready);
 }
 
+TEST(diplomacy_actions, a_state_pick_ending_after_the_window_is_gone_reaches_no_dialog) {
+	actions_world w;
+	ASSERT_TRUE(w && w.window && w.target);
+	auto& s = w.s();
+	auto& c = s.container;
+	dcon::cb_type_id conquest;
+	for(uint32_t i = 1; i < c.cb_type_size(); ++i) {
+		dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(i)};
+		if((c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
+			conquest = cb;
+	}
+	ASSERT_TRUE(conquest);
+	c.cb_type.type_bits[conquest] = military::cb_flag::po_demand_state;
+	auto* dialog = w.war();
+	(void)ui::send_up(w.window, s, ui::diplomacy_action{11});
+	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{conquest});
+	ASSERT_EQ(dialog->goal_cb_type, conquest);
+	// The pick's callables find the dialog through the window registry when they run.
+	auto* kept = ui::window_of(s, ui::window_id::diplomacy);
+	ui::set_window(s, ui::window_id::diplomacy, nullptr);
+	ui::cancel_state_selection(s);
+	EXPECT_EQ(dialog->goal_cb_type, conquest) << "nothing reached the dialog";
+	EXPECT_TRUE(w.posts().empty());
+	ui::set_window(s, ui::window_id::diplomacy, kept);
+	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{conquest});
+	ui::cancel_state_selection(s);
+	EXPECT_FALSE(dialog->goal_cb_type);
+}
+
 TEST(diplomacy_actions, fabrication_days_round_up_and_a_fabrication_that_never_progresses_has_none) {
 	actions_world w;
 	ASSERT_TRUE(w && w.window);
