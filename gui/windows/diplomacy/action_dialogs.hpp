@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "core/data_container_ids.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/framework/container.hpp"
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "core/data_container_ids.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"

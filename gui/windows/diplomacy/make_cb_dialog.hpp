@@ -6,6 +6,9 @@
 #include <optional>
 #include <string_view>
 
+#include <vector>
+
+#include "core/data_container_ids.hpp"
 #include "gui/framework/container.hpp"
 
 namespace ui {
