@@ -104,12 +104,19 @@ public:
 		set_text(state, key.empty() ? std::string{} : text::key_name_to_plain_string(state, key));
 	}
 };
-class confirm_description : public key_multiline_text {
+class confirm_description : public multiline_text {
 public:
 	void on_update(sys::state& state) override {
+		text_layout.chunks.clear();
+		text_layout.number_of_lines = 0;
 		auto const key = keys_of(query_up<diplomacy_confirm_kind>(state, parent).kind).description;
-		text_key = key.empty() ? dcon::text_key{} : state.find_key(key);
-		key_multiline_text::on_update(state);
+		if(key.empty())
+			return;
+		// A key without a text shows its name.
+		text::stacked_layout writer(state, text_layout, box_layout_parameters(state, base_data, black_text));
+		auto box = text::open_layout_box(writer, 0);
+		text::add_key_name_text_to_box(state, writer, box, key);
+		writer.close_box(box);
 	}
 };
 class confirm_agree : public button {

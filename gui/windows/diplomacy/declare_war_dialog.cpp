@@ -227,11 +227,24 @@ dcon::war_id war_of(sys::state& state, element* from) {
 
 // ---- the goal list
 
-class war_goal_select_button : public button {
+// The infamy a goal of the type would cost now: its infamy in the war, a broken truce's, or its own.
+float goal_infamy(sys::state& state, dcon::war_id w, dcon::cb_type_id c, dcon::nation_id p, dcon::nation_id t) {
+	if(w)
+		return military::wargoal_infamy(state, w, c, p, t);
+	return military::has_truce_with(state, p, t) ? military::truce_break_cb_infamy(state, c) : military::cb_infamy(state, c);
+}
+
+class war_goal_select_button : public tinted_button {
 public:
 	void on_update(sys::state& state) override {
 		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
 		set_button_text(state, c ? text::key_to_plain_string(state, state.container.cb_type.name[c]) : std::string{});
+		// Light red when the goal would take the player's infamy to the limit.
+		bool const too_much = c && p && t &&
+			state.container.nation.infamy[p] + goal_infamy(state, war_of(state, parent), c, p, t) >= state.defines.badboy_limit;
+		color = too_much ? 0xC4C4FFu : 0xFFFFFFu;
 	}
 	void button_action(sys::state& state) override {
 		auto const c = query_up<dcon::cb_type_id>(state, parent);

@@ -375,7 +375,7 @@ TEST(diplomacy_actions, the_window_routes_each_action_kind_to_its_dialog_or_comm
 	}
 }
 
-TEST(diplomacy_actions, state_transfer_is_off_without_a_transferable_state_and_a_cancelled_pick_posts_nothing) {
+TEST(diplomacy_actions, state_transfer_offers_exactly_the_transferable_states_and_a_cancelled_pick_posts_nothing) {
 	actions_world w;
 	ASSERT_TRUE(w && w.window && w.target);
 	auto& s = w.s();
@@ -389,14 +389,27 @@ TEST(diplomacy_actions, state_transfer_is_off_without_a_transferable_state_and_a
 	transfer->button_action(s);
 	EXPECT_TRUE(w.posts().empty());
 
+	// Two people's nations, neither a subject, the giver holding more than one state.
+	w.player = w.target;
+	s.local_player_nation = w.player;
+	dcon::nation_id receiver;
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
+		if(n != w.player && c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0 && !c.nation_get_ruler(n))
+			receiver = n;
+	}
+	ASSERT_TRUE(receiver);
+	ASSERT_FALSE(c.nation_get_ruler(w.player));
+	w.select(receiver);
 	c.nation.is_player_controlled.set(w.player, true);
-	c.nation.is_player_controlled.set(w.target, true);
+	c.nation.is_player_controlled.set(receiver, true);
+	c.nation.owned_state_count[w.player] = 2;
+	c.nation.is_at_war.set(receiver, false); // an offer needs both nations at peace
 	std::vector<dcon::state_definition_id> states;
-	ui::transferable_states(s, w.player, w.target, states);
-	if(states.empty())
-		GTEST_SKIP() << "the player holds a single state in this fixture";
+	ui::transferable_states(s, w.player, receiver, states);
+	ASSERT_FALSE(states.empty());
 	transfer->on_update(s);
-	EXPECT_FALSE(transfer->disabled);
+	EXPECT_FALSE(transfer->disabled) << w.tooltip_of(*transfer);
 	transfer->button_action(s);
 	ui::cancel_state_selection(s);
 	EXPECT_TRUE(w.posts().empty());
@@ -405,6 +418,15 @@ TEST(diplomacy_actions, state_transfer_is_off_without_a_transferable_state_and_a
 	auto const got = w.posts();
 	ASSERT_EQ(got.size(), 1u);
 	EXPECT_EQ(got[0].type, uint8_t(command::command_type::state_transfer));
+	EXPECT_EQ(got[0].source, w.player);
+	auto const d = command::payload_of<command::state_transfer_data>(got[0]);
+	EXPECT_EQ(d.target, receiver);
+	EXPECT_EQ(d.state, states.front());
+	// A pick outside the offered states is no pick.
+	transfer->button_action(s);
+	EXPECT_FALSE(ui::state_selected(s, dcon::state_definition_id{}));
+	ui::cancel_state_selection(s);
+	EXPECT_TRUE(w.posts().empty());
 }
 
 TEST(diplomacy_actions, a_war_declared_through_the_dialog_exists_once_the_command_runs) {
