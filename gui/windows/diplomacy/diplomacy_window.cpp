@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "commands/alliances.hpp"
 #include "commands/influence.hpp"
@@ -292,45 +293,6 @@ message_result diplomacy_gp_panel::on_message(sys::state& state, typed_payload& 
 
 // ---- action options ----
 
-void diplomacy_command_button::take_action_text(sys::state& state) {
-	constexpr std::string_view keys[] = {"bramo_diplo_release_subject", "increaseopinion_button", "addtosphere_button"};
-	set_button_text(state, text::key_name_to_plain_string(state, keys[uint8_t(action)]));
-}
-bool diplomacy_command_button::allowed(sys::state const& state, dcon::nation_id target) const {
-	auto const player = state.local_player_nation;
-	if(!player || !target)
-		return false;
-	switch(action) {
-	case diplomacy_command::release_subject:
-		return command::can_release_subject(state, player, command::alliance_target_data{target});
-	case diplomacy_command::increase_opinion:
-		return command::can_increase_opinion(state, player, command::influence_target_data{target});
-	case diplomacy_command::add_to_sphere:
-		return command::can_add_to_sphere(state, player, command::influence_target_data{target});
-	}
-	return false;
-}
-void diplomacy_command_button::on_update(sys::state& state) {
-	disabled = !allowed(state, query_up<dcon::nation_id>(state, parent));
-}
-void diplomacy_command_button::button_action(sys::state& state) {
-	auto const target = query_up<dcon::nation_id>(state, parent);
-	if(!allowed(state, target))
-		return;
-	auto const player = state.local_player_nation;
-	switch(action) {
-	case diplomacy_command::release_subject:
-		command::post::release_subject(state, player, target);
-		break;
-	case diplomacy_command::increase_opinion:
-		command::post::increase_opinion(state, player, target);
-		break;
-	case diplomacy_command::add_to_sphere:
-		command::post::add_to_sphere(state, player, target);
-		break;
-	}
-}
-
 template<diplomacy_command Action>
 void diplomacy_window::add_action_option(sys::state& state, uint32_t position) {
 	auto made = make_element_by_name<diplomacy_option_window<Action>>(state, "diplomacy_option");
@@ -463,6 +425,8 @@ void diplomacy_window::show_tab(sys::state& state, uint8_t tab) {
 }
 
 message_result diplomacy_window::on_message(sys::state& state, typed_payload& payload) {
+	if(route_action_message(*this, state, payload) == message_result::consumed)
+		return message_result::consumed;
 	if(payload.holds<dcon::nation_id>()) {
 		payload.assign(selected);
 		return message_result::consumed;
@@ -547,7 +511,7 @@ void diplomacy_window::on_create(sys::state& state) {
 			add_child_to_front(std::move(panel));
 		}
 	}
-	// The action area: two columns of nine slots; only the actions built so far take their slot.
+	// The action area: two columns of nine slots, in the order of the actions.
 	auto const* actions_at = definition_of(state, definition_or_report(state, "diplomacy_actions_pos"));
 	auto const* option = definition_of(state, definition_or_report(state, "diplomacy_option"));
 	if(actions_at && option) {
@@ -556,10 +520,11 @@ void diplomacy_window::on_create(sys::state& state) {
 			uint16_t const y = uint16_t(actions_at->position_y + row * option->size_y);
 			return uint32_t(x) | (uint32_t(y) << 16);
 		};
-		add_action_option<diplomacy_command::release_subject>(state, at(0, 8));
-		add_action_option<diplomacy_command::increase_opinion>(state, at(1, 3));
-		add_action_option<diplomacy_command::add_to_sphere>(state, at(1, 5));
+		[&]<uint8_t... I>(std::integer_sequence<uint8_t, I...>) {
+			(add_action_option<diplomacy_command(I)>(state, at(I / 9, I % 9)), ...);
+		}(std::make_integer_sequence<uint8_t, diplomacy_command_count>{});
 	}
+	make_action_dialogs(*this, state);
 	if(state.great_powers.size() > 1) {
 		typed_payload first(diplomacy_select_nation{state.great_powers.front().nation});
 		if(on_message(state, first) != message_result::consumed)

@@ -11,6 +11,8 @@
 #include "gui/framework/container.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/diplomacy/action_buttons.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "gui/windows/diplomacy/nation_list_messages.hpp"
 
@@ -110,36 +112,6 @@ public:
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 };
 
-// ---- action options ----
-
-// The actions whose buttons post their command at once.
-enum class diplomacy_command : uint8_t { release_subject, increase_opinion, add_to_sphere };
-
-// Posts its action against the window's nation for the local player; off unless the validator allows it.
-class diplomacy_command_button : public button {
-public:
-	diplomacy_command action = diplomacy_command::increase_opinion;
-	// Shows the text of its action.
-	void take_action_text(sys::state& state);
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-	// Whether the local player may take the action against the nation now.
-	bool allowed(sys::state const& state, dcon::nation_id target) const;
-};
-// One slot of the action area: its "action_option" child is the button of its action.
-template<diplomacy_command Action>
-class diplomacy_option_window : public window {
-public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name != "action_option")
-			return nullptr;
-		auto made = make_element<diplomacy_command_button>(state, id);
-		made->action = Action;
-		made->take_action_text(state);
-		return made;
-	}
-};
-
 // ---- the window ----
 
 class diplomacy_window : public window {
@@ -155,6 +127,8 @@ public:
 	element* crisis_window = nullptr;
 	std::vector<diplomacy_gp_panel*> gp_panels;
 	std::vector<element*> action_options;
+	// The action dialogs, hidden until an action opens one (action_dialogs.hpp).
+	action_dialog_set dialogs;
 
 	// Makes one slot of the action area at the position (x in the low 16 bits, y in the high ones).
 	template<diplomacy_command Action>

@@ -413,23 +413,17 @@ TEST(diplomacy_window, action_options_sit_in_their_column_and_row_and_post_for_t
 	auto& s = w.s();
 	auto& c = s.container;
 	auto* win = w.window;
-	ASSERT_EQ(win->action_options.size(), 3u);
-	// diplomacy_actions_pos (600, 370), diplomacy_option 140 x 24.
-	struct slot {
-		ui::diplomacy_command action;
-		int16_t x, y;
-	};
-	slot const slots[] = {{ui::diplomacy_command::release_subject, 600, 370 + 8 * 24},
-		{ui::diplomacy_command::increase_opinion, 740, 370 + 3 * 24}, {ui::diplomacy_command::add_to_sphere, 740, 370 + 5 * 24}};
+	ASSERT_EQ(win->action_options.size(), size_t(ui::diplomacy_command_count));
+	// diplomacy_actions_pos (600, 370), diplomacy_option 140 x 24: two columns of nine, in action order.
 	ui::diplomacy_command_button* opinion = nullptr;
-	for(size_t i = 0; i < 3; ++i) {
+	for(uint8_t i = 0; i < ui::diplomacy_command_count; ++i) {
 		auto* option = win->action_options[i];
-		EXPECT_EQ(option->base_data.position_x, slots[i].x);
-		EXPECT_EQ(option->base_data.position_y, slots[i].y);
+		EXPECT_EQ(option->base_data.position_x, 600 + (i / 9) * 140) << int(i);
+		EXPECT_EQ(option->base_data.position_y, 370 + (i % 9) * 24) << int(i);
 		auto buttons = all_of<ui::diplomacy_command_button>(*option);
 		ASSERT_EQ(buttons.size(), 1u);
-		EXPECT_EQ(buttons[0]->action, slots[i].action);
-		if(slots[i].action == ui::diplomacy_command::increase_opinion)
+		EXPECT_EQ(buttons[0]->action, ui::diplomacy_command(i));
+		if(buttons[0]->action == ui::diplomacy_command::increase_opinion)
 			opinion = buttons[0];
 	}
 	ASSERT_NE(opinion, nullptr);

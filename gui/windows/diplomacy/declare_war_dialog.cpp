@@ -1,0 +1,968 @@
+// The declare-war dialog with its war-goal lists, state selection, descriptions and effect panels.
+#include "gui/windows/diplomacy/declare_war_dialog.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/war.hpp"
+#include "core/definitions/cb_flags.hpp"
+#include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
+#include "gamerules/ai/ai.hpp"
+#include "gamerules/military/wars.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gui/elements/script_buttons.hpp"
+#include "gui/frame/scenes.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/values/nation_icons.hpp"
+#include "gui/values/shared.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/nation_queries.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "text/formats.hpp"
+#include "text/layout.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace cb_flag = military::cb_flag;
+
+namespace {
+
+uint32_t bits_of(sys::state const& s, dcon::cb_type_id cb) {
+	return cb ? s.container.cb_type.type_bits[cb] : 0u;
+}
+dcon::nation_id holder_of(sys::state const& s, dcon::national_identity_id i) {
+	return i ? s.container.identity_holder.nation[dcon::identity_holder_id(i.value)] : dcon::nation_id{};
+}
+dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) {
+	return n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
+}
+int32_t slot(auto id) {
+	return id ? int32_t(id.index()) : -1;
+}
+bool holds_cb(sys::state const& s, dcon::nation_id n, dcon::nation_id target, dcon::cb_type_id cb) {
+	for(auto const& held : s.container.nation.available_cbs.get(n))
+		if(held.target == target.value && held.cb_type == cb.value)
+			return true;
+	return false;
+}
+float jingoism_need(sys::state const& s, dcon::war_id w) {
+	float need = s.defines.wargoal_jingoism_requirement;
+	if(w && s.container.war.is_great.get(w))
+		need *= s.defines.gw_wargoal_jingoism_requirement_mod;
+	return need;
+}
+
+} // namespace
+
+bool is_country_goal(sys::state const& s, dcon::cb_type_id cb) {
+	return cb && (s.container.cb_type.allowed_countries[cb] || (bits_of(s, cb) & cb_flag::po_transfer_provinces) != 0);
+}
+bool is_state_goal(sys::state const& s, dcon::cb_type_id cb) {
+	uint32_t const b = bits_of(s, cb);
+	uint32_t const needs_state = cb_flag::po_demand_state | cb_flag::po_transfer_provinces | cb_flag::po_destroy_forts |
+		cb_flag::po_destroy_naval_bases;
+	return (b & needs_state) != 0 && (b & cb_flag::all_allowed_states) == 0;
+}
+
+int32_t war_goal_peace_cost(sys::state const& s, dcon::nation_id t, dcon::cb_type_id c, dcon::state_definition_id d,
+	dcon::national_identity_id i) {
+	auto const p = s.local_player_nation;
+	auto const w = military::find_war_between(s, p, t);
+	auto const h = holder_of(s, i);
+	auto const& con = s.container;
+	bool const state_goal = is_state_goal(s, c);
+	bool const country_goal = is_country_goal(s, c);
+	if(!state_goal && !country_goal)
+		return military::peace_cost(s, w, c, p, t, {}, {}, {});
+	bool const transfer = (bits_of(s, c) & cb_flag::po_transfer_provinces) != 0;
+	if(state_goal) {
+		if(!d || (country_goal && !i))
+			return -1;
+		int32_t sum = 0;
+		bool const attacking = w && military::is_attacker(s, w, p);
+		for(uint32_t k = 0; k < con.state_instance_size(); ++k) {
+			dcon::state_instance_id const si{dcon::state_instance_id::value_base_t(k)};
+			if(!con.state_instance_is_valid(si) || con.state_instance.definition[si] != d)
+				continue;
+			auto const o = con.state_ownership.nation[si];
+			if(!o)
+				continue;
+			bool counts = false;
+			if(w) {
+				auto const role = military::get_role(s, w, o);
+				counts = (role == military::war_role::defender && attacking) || (role == military::war_role::attacker && !attacking);
+			} else {
+				counts = o == t || con.nation_get_ruler(o) == t;
+			}
+			if(!counts)
+				continue;
+			if(transfer)
+				sum += military::peace_cost(s, w, c, p, o, {}, d, i);
+			else if(con.cb_type.allowed_countries[c])
+				sum += military::peace_cost(s, w, c, p, o, h, d, {});
+			else
+				sum += military::peace_cost(s, w, c, p, o, {}, d, {});
+		}
+		return sum;
+	}
+	if(!i)
+		return -1;
+	return transfer ? military::peace_cost(s, w, c, p, t, {}, {}, i) : military::peace_cost(s, w, c, p, t, h, {}, {});
+}
+
+void war_goal_choices(sys::state const& s, dcon::nation_id p, dcon::nation_id t, std::vector<dcon::cb_type_id>& out) {
+	out.clear();
+	if(!p || !t)
+		return;
+	auto const w = military::find_war_between(s, p, t);
+	for(uint32_t k = 1; k < s.container.cb_type_size(); ++k) {
+		dcon::cb_type_id const c{dcon::cb_type_id::value_base_t(k)};
+		uint32_t const b = bits_of(s, c);
+		bool const always = (b & cb_flag::always) != 0;
+		if(!w) {
+			if(military::cb_conditions_satisfied(s, p, t, c) && (always || holds_cb(s, p, t, c)))
+				out.push_back(c);
+			continue;
+		}
+		if(!is_state_goal(s, c) && !is_country_goal(s, c) && military::war_goal_is_redundant(s, p, w, t, c, {}, {}, {}))
+			continue;
+		if(!always) {
+			if(!military::cb_conditions_satisfied(s, p, t, c))
+				continue;
+			if(holds_cb(s, p, t, c) ||
+				((b & cb_flag::is_not_constructing_cb) == 0 && military::jingoism_share(s, p) >= jingoism_need(s, w)))
+				out.push_back(c);
+			continue;
+		}
+		if(military::cb_conditions_satisfied_for_war(s, p, t, c, w))
+			out.push_back(c);
+	}
+}
+
+void war_goal_countries(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
+	std::vector<dcon::national_identity_id>& out) {
+	out.clear();
+	auto const allowed = c ? s.container.cb_type.allowed_countries[c] : dcon::trigger_key{};
+	if(!allowed || !p || !t)
+		return;
+	auto const w = military::find_war_between(s, p, t);
+	bool const transfer = (bits_of(s, c) & cb_flag::po_transfer_provinces) != 0;
+	for(uint32_t k = 0; k < s.container.nation_size(); ++k) {
+		dcon::nation_id const n{dcon::nation_id::value_base_t(k)};
+		if(!s.container.nation_is_valid(n) || n == p || s.container.nation.owned_province_count[n] == 0)
+			continue;
+		if(!trigger::evaluate(s, allowed, slot(t), slot(p), slot(n)))
+			continue;
+		auto const i = identity_of(s, n);
+		if(!i)
+			continue;
+		if(w && !is_state_goal(s, c)) {
+			if(transfer ? military::war_goal_is_redundant(s, p, w, t, c, {}, i, {})
+						: military::war_goal_is_redundant(s, p, w, t, c, {}, {}, n))
+				continue;
+		}
+		out.push_back(i);
+	}
+}
+
+void war_goal_states(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
+	dcon::national_identity_id i, std::vector<dcon::state_definition_id>& out) {
+	out.clear();
+	if(!p || !t || !c)
+		return;
+	auto const& con = s.container;
+	auto const w = military::find_war_between(s, p, t);
+	auto const h = holder_of(s, i);
+	auto add = [&](dcon::state_definition_id d) {
+		if(std::find(out.begin(), out.end(), d) == out.end())
+			out.push_back(d);
+	};
+	auto const allowed_states = con.cb_type.allowed_states[c];
+	if(auto const substates = con.cb_type.allowed_substate_regions[c]) {
+		for(auto sub : con.overlord_of_ruler(t)) {
+			dcon::nation_id const m(sub.value);
+			if(!con.nation.is_substate.get(m))
+				continue;
+			for(auto own : con.state_ownership_of_nation(t)) {
+				dcon::state_instance_id const si(own);
+				auto const d = con.state_instance.definition[si];
+				if(trigger::evaluate(s, substates, slot(si), slot(p), slot(p)) &&
+					!military::war_goal_is_redundant(s, p, w, m, c, d, {}, {}))
+					add(d);
+			}
+		}
+		return;
+	}
+	for(auto own : con.state_ownership_of_nation(t)) {
+		dcon::state_instance_id const si(own);
+		auto const d = con.state_instance.definition[si];
+		// A state-goal type without its condition lists every state of the target.
+		if(con.cb_type.allowed_countries[c]) {
+			if((!allowed_states || trigger::evaluate(s, allowed_states, slot(si), slot(p), slot(h))) &&
+				!military::war_goal_is_redundant(s, p, w, t, c, d, i, {}))
+				add(d);
+		} else if((!allowed_states || trigger::evaluate(s, allowed_states, slot(si), slot(p), slot(p))) &&
+			!military::war_goal_is_redundant(s, p, w, t, c, d, {}, {})) {
+			add(d);
+		}
+	}
+}
+
+namespace {
+
+// The nation the dialog is about: the diplomacy window's.
+dcon::nation_id target_of(sys::state& state, element* from) {
+	return query_up<dcon::nation_id>(state, from);
+}
+dcon::war_id war_of(sys::state& state, element* from) {
+	return query_up<dcon::war_id>(state, from);
+}
+
+// ---- the goal list
+
+// The infamy a goal of the type would cost now: its infamy in the war, a broken truce's, or its own.
+float goal_infamy(sys::state& state, dcon::war_id w, dcon::cb_type_id c, dcon::nation_id p, dcon::nation_id t) {
+	if(w)
+		return military::wargoal_infamy(state, w, c, p, t);
+	return military::has_truce_with(state, p, t) ? military::truce_break_cb_infamy(state, c) : military::cb_infamy(state, c);
+}
+
+class war_goal_select_button : public tinted_button {
+public:
+	void on_update(sys::state& state) override {
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
+		set_button_text(state, c ? text::key_to_plain_string(state, state.container.cb_type.name[c]) : std::string{});
+		// Light red when the goal would take the player's infamy to the limit.
+		bool const too_much = c && p && t &&
+			state.container.nation.infamy[p] + goal_infamy(state, war_of(state, parent), c, p, t) >= state.defines.badboy_limit;
+		color = too_much ? 0xC4C4FFu : 0xFFFFFFu;
+	}
+	void button_action(sys::state& state) override {
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		// The row answers with its type; its list's dialog with the chosen one.
+		auto const chosen = parent ? query_up<dcon::cb_type_id>(state, parent->parent) : dcon::cb_type_id{};
+		(void)send_up(parent, state, cb_type_selection{chosen == c ? dcon::cb_type_id{} : c});
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
+		if(!c || !p || !t)
+			return;
+		auto const& con = state.container;
+		auto const w = war_of(state, parent);
+		float const x = w ? military::wargoal_infamy(state, w, c, p, t)
+			: military::has_truce_with(state, p, t) ? military::truce_break_cb_infamy(state, c) : 0.0f;
+		if(con.nation.infamy[p] + x >= state.defines.badboy_limit)
+			text::add_key_name_line(state, out, "bramo_tt_wg_infamy_limit", 0);
+		if(auto const k = con.cb_type.can_use[c]) {
+			text::add_key_name_line(state, out, "tt_can_use_nation", 0);
+			trigger_description(state, out, k, slot(t), slot(p), slot(t));
+		}
+		if(auto const k = con.cb_type.allowed_substate_regions[c]) {
+			bool const sub = con.nation.is_substate.get(t);
+			text::add_condition_line(state, out, "is_substate", sub);
+			if(sub)
+				trigger_description(state, out, k, slot(con.nation_get_ruler(t)), slot(p), slot(p));
+		}
+		if(auto const e = con.cb_type.on_add[c]) {
+			text::add_key_name_line(state, out, "et_on_add", 0);
+			uint32_t const r2 = (uint32_t(c.index()) * 8u) ^ (uint32_t(p.index()) * 128u) ^ uint32_t(t.index());
+			effect_description(state, out, e, slot(p), slot(p), slot(t), uint32_t(state.current_date.value), r2);
+		}
+		if(auto const e = con.cb_type.on_po_accepted[c]) {
+			text::add_key_name_line(state, out, "et_on_po_accepted", 0);
+			uint32_t const r1 = (uint32_t(state.current_date.value) * 256u) ^ uint32_t(t.index());
+			effect_description(state, out, e, slot(t), slot(p), slot(p), r1, uint32_t(p.index()));
+		}
+		if(auto const k = con.cb_type.allowed_states[c]) {
+			dcon::state_instance_id first;
+			for(auto own : con.state_ownership_of_nation(t)) {
+				dcon::state_instance_id const si(own);
+				if(trigger::evaluate(state, k, slot(si), slot(p), slot(p))) {
+					first = si;
+					break;
+				}
+			}
+			trigger_description(state, out, k, slot(first), slot(p), slot(p));
+		}
+	}
+};
+class war_goal_item_icon : public image {
+public:
+	void on_update(sys::state& state) override {
+		frame = wargoal_frame(state, query_up<dcon::cb_type_id>(state, parent));
+	}
+};
+class war_goal_row : public listbox_row<dcon::cb_type_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "wargoal_icon")
+			return make_element<war_goal_item_icon>(state, id);
+		if(name == "select_goal_invalid") {
+			auto made = make_element<invisible_element>(state, id);
+			return made;
+		}
+		if(name == "select_goal")
+			return make_element<war_goal_select_button>(state, id);
+		return nullptr;
+	}
+};
+class war_goal_listbox : public listbox<war_goal_row, dcon::cb_type_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "wargoal_item";
+	}
+	void on_update(sys::state& state) override {
+		if(auto const chosen = query_up<dcon::cb_type_id>(state, parent)) {
+			items.assign(1, chosen);
+		} else {
+			war_goal_choices(state, state.local_player_nation, target_of(state, parent), items);
+		}
+		update_rows(state);
+	}
+};
+template<typename Message>
+class choice_cancel_button : public button {
+public:
+	void button_action(sys::state& state) override {
+		(void)send_up(parent, state, Message{});
+	}
+};
+class war_goal_list_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "wargoal_list")
+			return make_element<war_goal_listbox>(state, id);
+		if(name == "cancel_select")
+			return make_element<choice_cancel_button<cb_type_selection>>(state, id);
+		return nullptr;
+	}
+};
+
+// ---- the country list
+
+class war_goal_country_button : public button {
+public:
+	void on_update(sys::state& state) override {
+		auto const i = query_up<dcon::national_identity_id>(state, parent);
+		set_button_text(state, i ? text::key_to_plain_string(state, state.container.national_identity.name[i]) : std::string{});
+	}
+	void button_action(sys::state& state) override {
+		(void)send_up(parent, state, war_goal_country_choice{query_up<dcon::national_identity_id>(state, parent)});
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		auto const k = c ? state.container.cb_type.allowed_countries[c] : dcon::trigger_key{};
+		if(!k)
+			return;
+		auto const i = query_up<dcon::national_identity_id>(state, parent);
+		trigger_description(state, out, k, slot(target_of(state, parent)), slot(state.local_player_nation), slot(holder_of(state, i)));
+	}
+};
+class war_goal_country_row : public listbox_row<dcon::national_identity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "select_country")
+			return make_element<war_goal_country_button>(state, id);
+		return nullptr;
+	}
+};
+class war_goal_country_listbox : public listbox<war_goal_country_row, dcon::national_identity_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "wargoal_country_item";
+	}
+	void on_update(sys::state& state) override {
+		war_goal_countries(state, state.local_player_nation, target_of(state, parent), query_up<dcon::cb_type_id>(state, parent), items);
+		update_rows(state);
+	}
+};
+class war_country_list_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "country_list")
+			return make_element<war_goal_country_listbox>(state, id);
+		if(name == "cancel_select")
+			return make_element<choice_cancel_button<war_goal_country_choice>>(state, id);
+		return nullptr;
+	}
+};
+
+// ---- the dialog's own children
+
+class war_dialog_title : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		set_text(state, text::key_name_to_plain_string(state, war_of(state, parent) ? "wargoaltitle" : "wartitle"));
+	}
+};
+
+// The shield shows the chosen country, else the target.
+class war_goal_shield : public flag_button {
+public:
+	dcon::national_identity_id get_current_nation(sys::state& state) override {
+		if(auto const i = query_up<dcon::national_identity_id>(state, parent))
+			return i;
+		return identity_of(state, target_of(state, parent));
+	}
+	void on_update(sys::state& state) override {
+		set_current_nation(state, get_current_nation(state));
+	}
+};
+
+class war_goal_description : public multiline_text {
+public:
+	void on_update(sys::state& state) override {
+		text_layout.chunks.clear();
+		text_layout.number_of_lines = 0;
+		text::stacked_layout contents(state, text_layout, box_layout_parameters(state, base_data, black_text));
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		text::substitution_map map;
+		std::string none;
+		if(c) {
+			text::add_to_substitution_map(map, text::variable::goal, state.container.cb_type.name[c]);
+		} else {
+			none = text::key_name_to_plain_string(state, "nocasusbelli");
+			text::add_to_substitution_map(map, text::variable::goal, std::string_view(none));
+		}
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_name_text_to_box(state, contents, box, "add_wargoal_wargoal", map);
+		contents.close_box(box);
+		if(c) {
+			int32_t const cost = war_goal_peace_cost(state, target_of(state, parent), c, query_up<dcon::state_definition_id>(state, parent),
+				query_up<dcon::national_identity_id>(state, parent));
+			if(cost != -1)
+				text::add_line_with_variable(state, contents, "add_wargoal_peace_cost", text::variable::cost, int64_t(cost));
+		}
+	}
+};
+class war_goal_long_description : public multiline_text {
+public:
+	void on_update(sys::state& state) override {
+		text_layout.chunks.clear();
+		text_layout.number_of_lines = 0;
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		if(!c)
+			return;
+		text::stacked_layout contents(state, text_layout, box_layout_parameters(state, base_data, black_text));
+		auto const d = query_up<dcon::state_definition_id>(state, parent);
+		text::substitution_map map;
+		text::add_to_substitution_map(map, text::variable::recipient, target_of(state, parent));
+		text::add_to_substitution_map(map, text::variable::third, query_up<dcon::national_identity_id>(state, parent));
+		text::add_to_substitution_map(map, text::variable::actor, state.local_player_nation);
+		text::add_to_substitution_map(map, text::variable::state, d);
+		text::add_to_substitution_map(map, text::variable::region, d);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_text_to_box(state, contents, box, state.container.cb_type.long_desc[c], map);
+		contents.close_box(box);
+	}
+};
+
+// ---- effect panels
+
+enum class panel_kind : uint8_t { add, success, failure };
+enum class value_kind : uint8_t { prestige, infamy, militancy };
+
+// A value with its colour: white "0.0" when nothing, red for a cost, green for a gain.
+class war_goal_value_text : public single_color_text {
+public:
+	panel_kind panel = panel_kind::add;
+	value_kind value = value_kind::prestige;
+	void show(sys::state& state, float x, text::text_colour c) {
+		color = c;
+		set_text(state, text::format_float(x, 1));
+	}
+	void zero(sys::state& state) {
+		color = text::text_colour::white;
+		set_text(state, "0.0");
+	}
+	void on_update(sys::state& state) override {
+		auto const c = query_up<dcon::cb_type_id>(state, parent);
+		if(!c) {
+			zero(state);
+			return;
+		}
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
+		auto const w = war_of(state, parent);
+		auto const& con = state.container;
+		auto const overlord = t ? con.nation_get_ruler(t) : dcon::nation_id{};
+		auto const t2 = overlord ? overlord : t;
+		bool const truce = p && t2 && military::has_truce_with(state, p, t2);
+		auto const red = text::text_colour::red;
+		switch(panel) {
+		case panel_kind::add:
+			if(value == value_kind::infamy) {
+				if(w)
+					show(state, military::wargoal_infamy(state, w, c, p, t), red);
+				else if(truce)
+					show(state, military::truce_break_cb_infamy(state, c), red);
+				else
+					zero(state);
+			} else if(!w && truce) {
+				show(state, value == value_kind::prestige ? military::truce_break_cb_prestige(state, c) : military::truce_break_cb_militancy(state, c), red);
+			} else {
+				zero(state);
+			}
+			return;
+		case panel_kind::success: {
+			float const x = military::successful_cb_prestige(state, c, p);
+			if(x > 0.0f)
+				show(state, x, text::text_colour::green);
+			else
+				zero(state);
+			return;
+		}
+		case panel_kind::failure: {
+			float const factor = con.cb_type.penalty_factor[c];
+			if(value == value_kind::prestige) {
+				float const x = std::min(nations::prestige_score(state, p) * state.defines.war_failed_goal_prestige,
+									state.defines.war_failed_goal_prestige_base) * factor;
+				if(x < 0.0f)
+					show(state, x, red);
+				else
+					zero(state);
+			} else {
+				float const x = factor * state.defines.war_failed_goal_militancy;
+				if(x > 0.0f)
+					show(state, x, red);
+				else
+					zero(state);
+			}
+			return;
+		}
+		}
+	}
+};
+class fixed_zero_text : public simple_text {
+public:
+	void on_create(sys::state& state) override {
+		simple_text::on_create(state);
+		set_text(state, "0.0");
+	}
+};
+class war_goal_heading : public simple_text {
+public:
+	std::string_view key;
+	void on_update(sys::state& state) override {
+		set_text(state, text::key_name_to_plain_string(state, key));
+	}
+};
+
+template<panel_kind Panel>
+class war_goal_effect_panel : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "wargoal_gain_effect_text") {
+			auto made = make_element<war_goal_heading>(state, id);
+			made->key = Panel == panel_kind::add ? "wg_result_1" : Panel == panel_kind::success ? "wg_result_2" : "wg_result_3";
+			return made;
+		}
+		if(name == "prestige_icon" || name == "infamy_icon" || name == "militancy_icon")
+			return make_element<image>(state, id);
+		value_kind v;
+		if(name == "prestige")
+			v = value_kind::prestige;
+		else if(name == "infamy")
+			v = value_kind::infamy;
+		else if(name == "militancy")
+			v = value_kind::militancy;
+		else
+			return nullptr;
+		// Infamy and militancy of success, and infamy of failure, are nothing.
+		if((Panel == panel_kind::success && v != value_kind::prestige) || (Panel == panel_kind::failure && v == value_kind::infamy))
+			return make_element<fixed_zero_text>(state, id);
+		auto made = make_element<war_goal_value_text>(state, id);
+		made->panel = Panel;
+		made->value = v;
+		return made;
+	}
+};
+
+// ---- agree, decline, call allies
+
+dcon::nation_id secondary_of(sys::state& state, element* from) {
+	return holder_of(state, query_up<dcon::national_identity_id>(state, from));
+}
+
+command::declare_war_data declaration(sys::state& state, element* from) {
+	command::declare_war_data d;
+	d.target = target_of(state, from);
+	d.state = query_up<dcon::state_definition_id>(state, from);
+	d.tag = query_up<dcon::national_identity_id>(state, from);
+	d.secondary = secondary_of(state, from);
+	d.cb = query_up<dcon::cb_type_id>(state, from);
+	d.call_allies = query_up<call_allies_query>(state, from).value ? 1 : 0;
+	return d;
+}
+command::add_war_goal_data goal_addition(sys::state& state, element* from, dcon::war_id w) {
+	auto const d = declaration(state, from);
+	command::add_war_goal_data a;
+	a.target = d.target;
+	a.state = d.state;
+	a.tag = d.tag;
+	a.secondary = d.secondary;
+	a.war = w;
+	a.cb = d.cb;
+	return a;
+}
+
+class declare_war_agree_button : public button {
+public:
+	bool allowed(sys::state& state) {
+		if(!query_up<war_goal_ready>(state, parent).value)
+			return false;
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
+		if(!p || !t)
+			return false;
+		if(military::are_at_war(state, p, t))
+			return command::can_add_war_goal(state, p, goal_addition(state, parent, military::find_war_between(state, p, t)));
+		return command::can_declare_war(state, p, declaration(state, parent));
+	}
+	void on_update(sys::state& state) override {
+		disabled = !allowed(state);
+	}
+	void button_action(sys::state& state) override {
+		if(allowed(state)) {
+			auto const p = state.local_player_nation;
+			auto const t = target_of(state, parent);
+			if(military::are_at_war(state, p, t)) {
+				auto const a = goal_addition(state, parent, military::find_war_between(state, p, t));
+				command::post::add_war_goal(state, p, a.war, a.target, a.cb, a.state, a.tag, a.secondary);
+			} else {
+				auto const d = declaration(state, parent);
+				command::post::declare_war(state, p, d.target, d.cb, d.state, d.tag, d.secondary, d.call_allies != 0);
+			}
+		}
+		if(parent)
+			parent->set_visible(state, false);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
+		if(!query_up<war_goal_ready>(state, parent).value) {
+			text::add_condition_line(state, out, "wg_not_ready", false);
+			return;
+		}
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
+		if(!p || !t)
+			return;
+		auto const& con = state.container;
+		auto const d = declaration(state, parent);
+		auto points = [&](float cost) {
+			bool const met = !con.nation.is_player_controlled.get(p) || cost <= con.nation.diplomatic_points[p];
+			text::add_condition_line_with_variable(state, out, "condition_diplo_points", met, text::variable::x,
+				text::int_wholenum{int32_t(std::clamp(cost, -2.0e9f, 2.0e9f))});
+		};
+		if(command::can_declare_war(state, p, d)) {
+			auto box = text::open_layout_box(out, 0);
+			text::add_key_name_text_to_box(state, out, box, "valid_wartarget");
+			out.close_box(box);
+			points(state.defines.declarewar_diplomatic_cost);
+		} else {
+			auto box = text::open_layout_box(out, 0);
+			if(military::are_allied_in_war(state, p, t))
+				text::add_key_name_text_to_box(state, out, box, "invalid_wartarget_shared_war");
+			if(auto const rel = con.find_diplomatic_relation(p, t); rel && con.diplomatic_relation.are_allied.get(rel))
+				text::add_key_name_text_to_box(state, out, box, "no_war_allied");
+			out.close_box(box);
+			points(state.defines.addwargoal_diplomatic_cost);
+			auto const w = military::find_war_between(state, p, t);
+			bool const attacking = w && military::is_attacker(state, w, p);
+			bool found = false;
+			if(w) {
+				for(auto part : con.war_participant_of_war(w)) {
+					if(con.war_participant.nation[part] != t)
+						continue;
+					found = true;
+					text::add_condition_line(state, out, "bramo_wg_condition_4", con.war_participant.is_attacker.get(part) != attacking);
+					break;
+				}
+			}
+			text::add_condition_line(state, out, "bramo_wg_condition_1", attacking || !(w && military::defender_has_flagged_wargoals(state, w)));
+			text::add_condition_line(state, out, "bramo_wg_condition_2", found);
+			text::add_condition_line(state, out, "bramo_wg_condition_3",
+				!military::war_goal_is_redundant(state, p, w, t, d.cb, d.state, d.tag, d.secondary));
+			if((bits_of(state, d.cb) & cb_flag::always) == 0 && !holds_cb(state, p, t, d.cb)) {
+				text::add_condition_line(state, out, "bramo_wg_condition_7", (bits_of(state, d.cb) & cb_flag::is_not_constructing_cb) == 0);
+				float const value = military::jingoism_share(state, p);
+				float const need = jingoism_need(state, w);
+				text::add_condition_line_with_two_variables(state, out, "bramo_wg_condition_6", value >= need, text::variable::need,
+					text::fp_two_places{need}, text::variable::value, text::fp_two_places{value});
+			}
+		}
+		text::add_condition_line(state, out, "bramo_wg_condition_5",
+			military::cb_instance_conditions_satisfied(state, p, t, d.cb, d.state, d.tag, d.secondary));
+		if(auto const k = d.cb ? con.cb_type.can_use[d.cb] : dcon::trigger_key{}) {
+			text::add_key_name_line(state, out, "bramo_wg_usage_trigger", 0);
+			trigger_description(state, out, k, slot(t), slot(p), slot(t));
+		}
+	}
+};
+class war_goal_decline_button : public button {
+public:
+	void button_action(sys::state& state) override {
+		if(parent)
+			parent->set_visible(state, false);
+		switch_scene(state, scene_id::in_game);
+	}
+};
+
+// Shown only while the dialog declares war.
+class call_allies_checkbox : public button {
+public:
+	bool shown = false;
+	void on_update(sys::state& state) override {
+		frame = query_up<call_allies_query>(state, parent).value ? 1 : 0;
+		shown = !war_of(state, parent);
+	}
+	void render(sys::state& state, int32_t x, int32_t y) override {
+		if(shown)
+			button::render(state, x, y);
+	}
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
+		return shown ? button::test_mouse(state, x, y, probe) : message_result::unseen;
+	}
+	void button_action(sys::state& state) override {
+		if(shown)
+			(void)send_up(parent, state, call_allies_setting{!query_up<call_allies_query>(state, parent).value});
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return shown ? tooltip_behavior::rebuilt_after_updates : tooltip_behavior::no_tooltip;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
+		auto const p = state.local_player_nation;
+		auto const t = target_of(state, parent);
+		auto const& con = state.container;
+		bool any = false;
+		if(p) {
+			for(auto rel : con.diplomatic_relation_of_related_nations(p)) {
+				auto const ally = ai::ally_of(state, rel, p);
+				if(!ally)
+					continue;
+				std::string_view key = "att_call_will_decline";
+				if(con.nation.is_player_controlled.get(ally))
+					key = "att_call_is_human";
+				else if(ally == t || military::are_in_same_war(state, t, ally) || military::are_at_war(state, t, ally) ||
+						nations::are_allied(state, t, ally))
+					key = "att_call_will_decline";
+				else if(con.nation.ai_rival[ally] == t || military::has_usable_cb_against(state, ally, t))
+					key = "att_call_will_accept";
+				text::add_line_with_variable(state, out, key, text::variable::x, ally);
+				any = true;
+			}
+		}
+		if(!any)
+			text::add_key_name_line(state, out, "att_call_no_allies", 0);
+	}
+};
+class call_allies_label : public simple_text {
+public:
+	bool shown = false;
+	void on_update(sys::state& state) override {
+		shown = !war_of(state, parent);
+	}
+	void render(sys::state& state, int32_t x, int32_t y) override {
+		if(shown)
+			simple_text::render(state, x, y);
+	}
+};
+
+} // namespace
+
+void declare_war_dialog::show_lists(sys::state& state, bool goals) {
+	if(goal_list_window)
+		goal_list_window->set_visible(state, goals);
+	if(country_list_window)
+		country_list_window->set_visible(state, !goals);
+}
+
+void declare_war_dialog::reset(sys::state& state) {
+	goal_cb_type = {};
+	goal_state = {};
+	goal_tag = {};
+	call_allies = false;
+	ready = false;
+	show_lists(state, true);
+}
+
+void declare_war_dialog::start_state_selection(sys::state& state) {
+	std::vector<dcon::state_definition_id> states;
+	war_goal_states(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent), goal_cb_type, goal_tag, states);
+	// The callables find the dialog when they run: it is the diplomacy window's, if that still has one.
+	auto dialog = [](sys::state& s) -> declare_war_dialog* {
+		auto* w = dynamic_cast<diplomacy_window*>(window_of(s, window_id::diplomacy));
+		return w ? w->dialogs.war : nullptr;
+	};
+	ui::start_state_selection(
+		state, std::move(states),
+		[dialog](sys::state& s, dcon::state_definition_id d) {
+			if(auto* self = dialog(s))
+				self->state_chosen(s, d);
+		},
+		[dialog](sys::state& s) {
+			if(auto* self = dialog(s))
+				self->state_cancelled(s);
+		});
+}
+
+void declare_war_dialog::state_chosen(sys::state& state, dcon::state_definition_id d) {
+	goal_state = d;
+	ready = true;
+	show_lists(state, true);
+	dispatch_update(state);
+}
+
+void declare_war_dialog::state_cancelled(sys::state& state) {
+	goal_state = {};
+	if(is_country_goal(state, goal_cb_type)) {
+		show_lists(state, false);
+	} else {
+		goal_cb_type = {};
+		ready = false;
+		show_lists(state, true);
+	}
+	dispatch_update(state);
+}
+
+owned_element declare_war_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "background") {
+		auto made = make_element<draggable_target>(state, id);
+		made->base_data.size_x = base_data.size_x;
+		made->base_data.size_y = base_data.size_y;
+		return made;
+	}
+	if(name == "diplo_declarewar_bg" || name == "prestige_icon")
+		return make_element<image>(state, id);
+	if(name == "leftshield")
+		return make_element<player_flag_button>(state, id);
+	if(name == "rightshield")
+		return make_element<war_goal_shield>(state, id);
+	if(name == "title")
+		return make_element<war_dialog_title>(state, id);
+	if(name == "description")
+		return make_element<war_goal_description>(state, id);
+	if(name == "description2")
+		return make_element<war_goal_long_description>(state, id);
+	if(name == "wargoal_add_effect")
+		return make_element<war_goal_effect_panel<panel_kind::add>>(state, id);
+	if(name == "wargoal_success_effect")
+		return make_element<war_goal_effect_panel<panel_kind::success>>(state, id);
+	if(name == "wargoal_failure_effect")
+		return make_element<war_goal_effect_panel<panel_kind::failure>>(state, id);
+	if(name == "acceptance")
+		return make_element<simple_text_element>(state, id);
+	if(name == "call_allies_checkbox")
+		return make_element<call_allies_checkbox>(state, id);
+	if(name == "call_allies_text")
+		return make_element<call_allies_label>(state, id);
+	if(name == "agreebutton")
+		return make_element<declare_war_agree_button>(state, id);
+	if(name == "declinebutton")
+		return make_element<war_goal_decline_button>(state, id);
+	if(name == "wargoal_setup") {
+		auto made = make_element<war_goal_list_window>(state, id);
+		goal_list_window = made.get();
+		return made;
+	}
+	if(name == "wargoal_state_select") {
+		auto made = make_element<invisible_element>(state, id);
+		made->set_visible(state, false);
+		return made;
+	}
+	if(name == "wargoal_country_select") {
+		auto made = make_element<war_country_list_window>(state, id);
+		country_list_window = made.get();
+		made->set_visible(state, false);
+		return made;
+	}
+	return nullptr;
+}
+
+message_result declare_war_dialog::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<dcon::war_id>()) {
+		payload.assign(military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent)));
+		return message_result::consumed;
+	}
+	if(payload.holds<war_goal_ready>()) {
+		payload.assign(war_goal_ready{ready});
+		return message_result::consumed;
+	}
+	if(payload.holds<call_allies_query>()) {
+		payload.assign(call_allies_query{call_allies});
+		return message_result::consumed;
+	}
+	if(payload.holds<dcon::cb_type_id>()) {
+		payload.assign(goal_cb_type);
+		return message_result::consumed;
+	}
+	if(payload.holds<dcon::state_definition_id>()) {
+		payload.assign(goal_state);
+		return message_result::consumed;
+	}
+	if(payload.holds<dcon::national_identity_id>()) {
+		payload.assign(goal_tag);
+		return message_result::consumed;
+	}
+	if(auto* c = payload.get<call_allies_setting>()) {
+		call_allies = c->value;
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	if(auto* pick = payload.get<cb_type_selection>()) {
+		goal_cb_type = pick->cb;
+		if(!goal_cb_type) {
+			ready = false;
+			goal_state = {};
+			goal_tag = {};
+		} else if(is_country_goal(state, goal_cb_type)) {
+			show_lists(state, false);
+		} else if(is_state_goal(state, goal_cb_type)) {
+			show_lists(state, true);
+			start_state_selection(state);
+		} else {
+			ready = true;
+			show_lists(state, true);
+		}
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	if(auto* pick = payload.get<war_goal_country_choice>()) {
+		goal_tag = pick->identity;
+		if(!goal_tag) {
+			ready = false;
+			goal_cb_type = {};
+			show_lists(state, true);
+		} else if(is_state_goal(state, goal_cb_type)) {
+			show_lists(state, true);
+			start_state_selection(state);
+		} else {
+			ready = true;
+			show_lists(state, true);
+		}
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+} // namespace ui

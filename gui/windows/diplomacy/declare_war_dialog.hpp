@@ -1,0 +1,78 @@
+// The declare-war dialog: the local player builds a war goal against the diplomacy window's nation (a
+// casus belli, then a country and a state where its type needs them) and declares war with it, or adds
+// it to the war the two already fight.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/data_container_ids.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+
+namespace ui {
+
+// Choices sent up to the dialog: a casus belli type or a country (0 withdraws it), the call-allies box.
+struct cb_type_selection {
+	dcon::cb_type_id cb;
+};
+struct war_goal_country_choice {
+	dcon::national_identity_id identity;
+};
+struct call_allies_setting {
+	bool value = false;
+};
+// Questions the dialog answers: whether the goal is complete, whether allies are called.
+struct war_goal_ready {
+	bool value = false;
+};
+struct call_allies_query {
+	bool value = false;
+};
+
+// What a cb type asks the player to choose.
+[[nodiscard]] bool is_country_goal(sys::state const& state, dcon::cb_type_id cb);
+[[nodiscard]] bool is_state_goal(sys::state const& state, dcon::cb_type_id cb);
+
+// The goal's peace cost as chosen so far; -1 while it cannot be priced (a state or country missing).
+[[nodiscard]] int32_t war_goal_peace_cost(sys::state const& state, dcon::nation_id target, dcon::cb_type_id cb,
+	dcon::state_definition_id st, dcon::national_identity_id identity);
+
+// The cb types the player may use against the target now, in id order: to declare war when the two
+// are not at war, else to add to their war.
+void war_goal_choices(sys::state const& state, dcon::nation_id player, dcon::nation_id target, std::vector<dcon::cb_type_id>& out);
+// The countries a goal of this type may name.
+void war_goal_countries(sys::state const& state, dcon::nation_id player, dcon::nation_id target, dcon::cb_type_id cb,
+	std::vector<dcon::national_identity_id>& out);
+// The states a goal of this type (with the country chosen) may claim, in the target's state order.
+void war_goal_states(sys::state const& state, dcon::nation_id player, dcon::nation_id target, dcon::cb_type_id cb,
+	dcon::national_identity_id identity, std::vector<dcon::state_definition_id>& out);
+
+class declare_war_dialog : public window {
+public:
+	element* goal_list_window = nullptr;
+	element* country_list_window = nullptr;
+	dcon::cb_type_id goal_cb_type;
+	dcon::state_definition_id goal_state;
+	dcon::national_identity_id goal_tag;
+	bool call_allies = false;
+	bool ready = false;
+
+	// Clears the choice and shows the goal list (the window's opening of the dialog).
+	void reset(sys::state& state);
+	// Starts the map's state selection for the chosen goal.
+	void start_state_selection(sys::state& state);
+	// The state selection's outcomes.
+	void state_chosen(sys::state& state, dcon::state_definition_id d);
+	void state_cancelled(sys::state& state);
+
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+
+	void show_lists(sys::state& state, bool goals);
+};
+
+} // namespace ui

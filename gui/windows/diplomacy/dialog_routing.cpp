@@ -1,0 +1,116 @@
+// The diplomacy window's action dialogs: made once, hidden, as the window's children; opened by the
+// action buttons' messages.
+#include "core/state.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
+#include "gui/windows/diplomacy/declare_war_dialog.hpp"
+#include "gui/windows/diplomacy/diplomacy_messages.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/make_cb_dialog.hpp"
+
+namespace ui {
+
+namespace {
+
+template<typename T>
+T* make_hidden(diplomacy_window& window, sys::state& state, std::string_view name) {
+	auto made = make_element_by_name<T>(state, name);
+	if(!made)
+		return nullptr;
+	T* kept = made.get();
+	made->set_visible(state, false);
+	made->parent = &window;
+	window.add_child_to_front(std::move(made));
+	return kept;
+}
+
+void show(sys::state& state, element* e) {
+	if(e)
+		e->set_visible(state, true);
+}
+
+} // namespace
+
+void action_dialog_set::hide_all(sys::state& state) {
+	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb)})
+		if(e)
+			e->set_visible(state, false);
+}
+
+void make_action_dialogs(diplomacy_window& window, sys::state& state) {
+	auto& d = window.dialogs;
+	d.confirm = make_hidden<diplomacy_confirm_dialog>(window, state, "defaultdiplomacydialog");
+	d.war = make_hidden<declare_war_dialog>(window, state, "declarewardialog");
+	d.great_power = make_hidden<gp_select_dialog>(window, state, "gpselectdiplomacydialog");
+	d.make_cb = make_hidden<make_cb_dialog>(window, state, "makecbdialog");
+}
+
+message_result route_action_message(diplomacy_window& window, sys::state& state, typed_payload& payload) {
+	auto& d = window.dialogs;
+	if(auto* m = payload.get<open_gp_select_dialog>()) {
+		d.hide_all(state);
+		if(d.great_power) {
+			d.great_power->target = window.selected;
+			d.great_power->action = m->kind;
+			show(state, d.great_power);
+		}
+		return message_result::consumed;
+	}
+	auto* m = payload.get<diplomacy_action>();
+	if(!m)
+		return message_result::unseen;
+	d.hide_all(state);
+	uint8_t const kind = m->code;
+	auto const target = window.selected;
+	switch(kind) {
+	case 0:
+	case 1:
+	case 2:
+	case 3:
+	case 4:
+	case 6:
+	case 7:
+	case 8:
+	case 9:
+	case 10:
+	case 15:
+		// Posted as they are: the game thread checks every command again.
+		if(target && state.local_player_nation)
+			confirm_post(state, kind, target);
+		break;
+	case 5:
+	case 20:
+		break;
+	case 11:
+	case 21:
+		if(d.war) {
+			d.war->reset(state);
+			show(state, d.war);
+		}
+		break;
+	case 16:
+		show(state, d.great_power);
+		break;
+	case 17:
+		if(d.make_cb) {
+			show(state, d.make_cb);
+			d.make_cb->dispatch_update(state);
+		}
+		break;
+	case 18:
+	case 19:
+		// The peace offer dialogs are not made by this window yet.
+		break;
+	default:
+		if(d.confirm) {
+			d.confirm->kind = kind;
+			show(state, d.confirm);
+			d.confirm->dispatch_update(state);
+		}
+		break;
+	}
+	return message_result::consumed;
+}
+
+} // namespace ui

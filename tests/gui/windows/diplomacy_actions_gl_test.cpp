@@ -1,0 +1,113 @@
+// The diplomacy window's action dialogs drawn with GL on the fixture world: each one opened by its
+// message covers its place in the window, and the window shows again where it closes.
+#include <cstdlib>
+#include <string>
+
+#include "graphics/renderer.hpp"
+#include "gui/framework/renderer_textures.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
+#include "gui/windows/diplomacy/declare_war_dialog.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/make_cb_dialog.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
+#include "text/locales.hpp"
+
+namespace diplomacy_actions_gl_test {
+
+namespace {
+
+TEST(diplomacy_dialogs_gl, each_dialog_opened_by_its_message_is_drawn_over_the_window) {
+	GL_TEST_REQUIRE_CONTEXT();
+	constexpr int width = 1024;
+	constexpr int height = 768;
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	test_support::in_folder const here(test_support::data_path("mini_world"));
+	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	text::set_bitmap_mode(s, false);
+	text::start_locale(s);
+	s.user_settings.antialias_level = 0;
+	ogl::init_renderer(s);
+	ui::install_renderer_texture_queries(s);
+	ASSERT_NE(s.gl_data.ui_program, 0u);
+
+	auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy));
+	ASSERT_NE(window, nullptr);
+	auto const target = s.container.nation_get_ruler(s.local_player_nation);
+	ASSERT_TRUE(target);
+	(void)ui::send_up(window, s, ui::diplomacy_select_nation{target});
+	s.container.nation.diplomatic_points[s.local_player_nation] = 100.0f;
+
+	gltest::framebuffer target_buffer(width, height);
+	auto draw = [&](std::string const& name) {
+		target_buffer.bind();
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		ogl::begin_interface_pass(s, width, height);
+		s.ui_data.root->dispatch_update(s);
+		s.ui_data.root->dispatch_render(s, 0, 0);
+		if(auto const* dir = std::getenv("BRAMO_TEST_PNG_DIR"))
+			(void)target_buffer.write_png(std::string(dir) + "/" + name + ".png");
+	};
+	struct shown {
+		std::string name;
+		ui::element* dialog;
+		int32_t x, y; // a point of the dialog's background, in the window
+	};
+	auto& d = window->dialogs;
+	ASSERT_TRUE(d.confirm && d.great_power && d.war && d.make_cb);
+	shown const dialogs[] = {
+		{"confirm", d.confirm, 200 + 380, 150 + 150},
+		{"great_power", d.great_power, 200 + 460, 150 + 200},
+		{"declare_war", d.war, 150 + 390, 60 + 440},
+		{"make_cb", d.make_cb, 200 + 300, 120 + 380},
+	};
+	draw("closed");
+	std::vector<gltest::rgba> before;
+	for(auto const& one : dialogs)
+		before.push_back(target_buffer.pixel(40 + one.x, 40 + one.y));
+
+	auto open = [&](std::string const& name) {
+		if(name == "confirm")
+			(void)ui::send_up(window, s, ui::diplomacy_action{14});
+		else if(name == "great_power")
+			(void)ui::send_up(window, s, ui::open_gp_select_dialog{0});
+		else if(name == "declare_war")
+			(void)ui::send_up(window, s, ui::diplomacy_action{11});
+		else
+			(void)ui::send_up(window, s, ui::diplomacy_action{17});
+	};
+	for(size_t i = 0; i < std::size(dialogs); ++i) {
+		auto const& one = dialogs[i];
+		open(one.name);
+		ASSERT_TRUE(one.dialog->is_visible()) << one.name;
+		if(one.name == "make_cb" && !window->dialogs.make_cb->selected) {
+			std::vector<dcon::cb_type_id> types;
+			ui::fabricable_cbs(s, s.local_player_nation, target, types);
+			if(!types.empty())
+				(void)ui::send_up(window->dialogs.make_cb, s, ui::cb_type_selection{types.front()});
+		}
+		draw(one.name);
+		auto const now = target_buffer.pixel(40 + one.x, 40 + one.y);
+		EXPECT_FALSE(gltest::near(now, before[i], 8)) << one.name << ": nothing drawn where the dialog stands";
+		// Every other dialog is closed by the opening of this one.
+		for(auto const& other : dialogs) {
+			if(other.dialog != one.dialog) {
+				EXPECT_FALSE(other.dialog->is_visible()) << one.name << " left " << other.name << " open";
+			}
+		}
+	}
+	d.hide_all(s);
+	draw("closed_again");
+	for(size_t i = 0; i < std::size(dialogs); ++i)
+		EXPECT_TRUE(gltest::near(target_buffer.pixel(40 + dialogs[i].x, 40 + dialogs[i].y), before[i], 8)) << dialogs[i].name;
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	ogl::release_renderer(s);
+}
+
+} // namespace
+
+} // namespace diplomacy_actions_gl_test
