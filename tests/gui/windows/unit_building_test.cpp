@@ -21,6 +21,7 @@
 #include "gui/frame/ingame_root.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/windows/units/army_templates.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
@@ -217,6 +218,8 @@ TEST(large_build_window, a_shared_icon_gives_the_later_type_and_an_unmatched_but
 	unmatched->button_action(s);
 	EXPECT_EQ(w.selected().value, later);
 	EXPECT_EQ(unmatched->tooltip_kind(s), ui::tooltip_behavior::no_tooltip);
+	unmatched->on_update(s);
+	EXPECT_TRUE(unmatched->disabled) << "no unit type: nothing to look up";
 	ui::open_build_units_window(s, false);
 	EXPECT_TRUE(unmatched->is_visible());
 }
@@ -609,6 +612,72 @@ TEST(unit_tooltips, a_build_row_names_an_understaffed_pop_and_a_locked_type_its_
 	c.nation.active_unit.set(player, infantry, true);
 	lines = without_spaces(lines_of(s, [&](auto& l) { ui::unit_type_tooltip(s, l, infantry); }));
 	EXPECT_EQ(std::count(lines.begin(), lines.end(), activation), 0);
+}
+
+TEST(army_template_details, an_empty_template_shows_zero_totals_of_its_mode) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto t = ui::new_army_template();
+	t.counts[size_t(w.by_icon(4).index())] = 3; // a ship: not counted in land mode
+	EXPECT_EQ(without_spaces(lines_of(s, [&](auto& l) { ui::army_template_details(s, l, t, true); })),
+		(std::vector<std::string>{"0|Thewholetemplate:", "0|Attack:0.00", "0|Defence:0.00", "0|Discipline:0%",
+			"0|Maneuver:0", "0|Speed:0.00", "0|Supplyuse:0%", "0|"}));
+	t = ui::new_army_template();
+	EXPECT_EQ(without_spaces(lines_of(s, [&](auto& l) { ui::army_template_details(s, l, t, false); })),
+		(std::vector<std::string>{"0|Thewholetemplate:", "0|Speed:0.00", "0|Attack:0.00", "0|Hull:0.00", "0|Range:0.00",
+			"0|Supplyuse:0%", "0|Supplyload:0", "0|"}));
+}
+
+TEST(army_template_details, sums_the_counted_types_takes_the_slowest_and_warns) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const infantry = w.by_icon(1), irregular = w.by_icon(2), artillery = w.by_icon(3);
+	auto set = [&](dcon::unit_type_id u, float attack, float speed, float discipline) {
+		auto& st = c.nation.unit_stats.get(player, u);
+		st = {};
+		st.attack_or_gun_power = attack;
+		st.defence_or_hull = 1.0f;
+		st.maximum_speed = speed;
+		st.discipline_or_evasion = discipline;
+		st.supply_consumption = 0.5f;
+		w.def(u).discipline_or_evasion = discipline;
+		w.def(u).maneuver = 1.0f;
+		w.def(u).support = 0.0f;
+		w.def(u).primary_culture = false;
+		w.def(u).can_build_overseas = false;
+	};
+	set(infantry, 2.0f, 4.0f, 0.9f);
+	set(irregular, 1.0f, 3.0f, 0.8f);
+	auto t = ui::new_army_template();
+	t.counts[size_t(infantry.index())] = 2;
+	t.counts[size_t(irregular.index())] = 1;
+	t.counts[40] = 9; // a type the scenario lacks
+	auto const lines = without_spaces(lines_of(s, [&](auto& l) { ui::army_template_details(s, l, t, true); }));
+	auto const name = [&](dcon::unit_type_id u) { return "0|" + without_spaces(ui::unit_type_name(s, u)); };
+	std::vector<std::string> const expected{"0|Thewholetemplate:", "0|Attack:5.00", "0|Defence:3.00", "0|Discipline:80%",
+		"0|Maneuver:1", "0|Speed:3.00", "0|Supplyuse:150%", "0|",
+		name(infantry), "0|Attack:4.00", "0|Defence:2.00", "0|Discipline:180%", "0|Maneuver:2", "0|Speed:8.00",
+		"0|Supplyuse:100%", "0|",
+		name(irregular), "0|Attack:1.00", "0|Defence:1.00", "0|Discipline:80%", "0|Maneuver:1", "0|Speed:3.00",
+		"0|Supplyuse:50%", "0|"};
+	EXPECT_EQ(lines, expected);
+
+	// The warnings, in their order, for what the counted types need.
+	w.def(infantry).can_build_overseas = true;
+	w.def(irregular).primary_culture = true;
+	set(artillery, 1.0f, 2.0f, 0.5f);
+	c.nation.active_unit.set(player, artillery, false);
+	t.counts[size_t(artillery.index())] = 1;
+	auto const warned = without_spaces(lines_of(s, [&](auto& l) { ui::army_template_details(s, l, t, true); }));
+	ASSERT_GE(warned.size(), 4u);
+	EXPECT_EQ(std::vector<std::string>(warned.begin(), warned.begin() + 4),
+		(std::vector<std::string>{"0|Someunitscanbebuiltoverseas", "0|Someunitsneedtheprimaryculture",
+			"0|Someunitsarenotunlocked", "0|Thewholetemplate:"}));
+	EXPECT_EQ(std::count(warned.begin(), warned.end(), name(artillery)), 1) << "listed all the same";
 }
 
 } // namespace
