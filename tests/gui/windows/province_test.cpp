@@ -1289,3 +1289,32 @@ TEST(map_legend_windows, sit_centred_above_the_message_log_and_follow_the_mode) 
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(menu_bar, the_ledger_button_opens_and_hides_the_ledger) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	auto* button = dynamic_cast<ui::button*>(bar->find_child_by_name(s, "ledger_button"));
+	ASSERT_NE(button, nullptr);
+	EXPECT_EQ(button->tooltip_kind(s), ui::tooltip_behavior::built_on_arrival);
+	button->button_action(s);
+	auto* ledger = ui::window_of(s, ui::window_id::ledger);
+	ASSERT_NE(ledger, nullptr);
+	EXPECT_TRUE(ledger->is_visible());
+	EXPECT_EQ(s.ui_data.root->child_at(0), ledger) << "in front";
+	button->button_action(s);
+	EXPECT_FALSE(ledger->is_visible());
+	button->button_action(s);
+	EXPECT_TRUE(ledger->is_visible());
+	EXPECT_EQ(ui::window_of(s, ui::window_id::ledger), ledger) << "the same window again";
+}
+
+} // namespace
+
+} // namespace province_test
