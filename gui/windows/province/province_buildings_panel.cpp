@@ -371,6 +371,22 @@ public:
 	}
 };
 
+// The progress of the regiments (ships) being built in the province, as a bar and as a percentage.
+template<bool Naval>
+class province_unit_construction_bar : public progress_bar {
+public:
+	void on_update(sys::state& s) override {
+		progress = unit_construction_progress(s, query_up<dcon::province_id>(s, parent), Naval);
+	}
+};
+template<bool Naval>
+class province_unit_construction_text : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		set_text(s, text::format_float(unit_construction_progress(s, query_up<dcon::province_id>(s, parent), Naval) * 100.0f, 2) + "%");
+	}
+};
+
 // Shows the province view's build-units window and tells it its mode.
 template<typename Mode>
 class province_build_units_button : public button {
@@ -422,6 +438,14 @@ public:
 			return make_element<province_build_units_button<dcon::navy_id>>(s, id);
 		if(name == "army_size")
 			return make_element<province_army_size_text>(s, id);
+		if(name == "army_progress")
+			return make_element<province_unit_construction_bar<false>>(s, id);
+		if(name == "navy_progress")
+			return make_element<province_unit_construction_bar<true>>(s, id);
+		if(name == "army_text")
+			return make_element<province_unit_construction_text<false>>(s, id);
+		if(name == "navy_text")
+			return make_element<province_unit_construction_text<true>>(s, id);
 		if(name == "rallypoint_checkbox")
 			return make_land_rally_button(s, id);
 		if(name == "rallypoint_checkbox_naval")

@@ -91,8 +91,7 @@ std::string key_text(sys::state const& s, std::string_view key, text::substituti
 class province_continent_text : public simple_text {
 public:
 	void on_update(sys::state& s) override {
-		auto const p = query_up<dcon::province_id>(s, parent);
-		auto const m = p ? dcon::modifier_id(s.container.province.continent[p]) : dcon::modifier_id{};
+		auto const m = query_up<dcon::modifier_id>(s, parent);
 		set_text(s, m ? text::key_to_plain_string(s, s.container.modifier.name[m]) : std::string{});
 	}
 };
@@ -200,6 +199,41 @@ void unit_build_tooltip(sys::state& s, text::layout_base& layout, dcon::unit_typ
 			text::substitution{std::string_view(size)});
 	}
 	land_stat_lines(s, layout, *d, st);
+}
+
+float unit_construction_progress(sys::state const& s, dcon::province_id p, bool naval) {
+	if(!p)
+		return 0.0f;
+	auto const& c = s.container;
+	double done = 0.0, needed = 0.0;
+	auto const add = [&](dcon::unit_type_id u, economy::commodity_set const& bought) {
+		auto const* d = definition_of(s, u);
+		if(!d)
+			return;
+		for(uint32_t i = 0; i < economy::commodity_set::set_size && d->build_cost.commodity_type[i] != 0; ++i) {
+			float const cost = d->build_cost.commodity_amounts[i];
+			float have = 0.0f;
+			for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k)
+				if(bought.commodity_type[k] == d->build_cost.commodity_type[i])
+					have = bought.commodity_amounts[k];
+			done += double(std::min(cost, have));
+			needed += double(cost);
+		}
+	};
+	if(naval) {
+		for(auto const k : c.province_naval_construction_of_province(p))
+			add(c.province_naval_construction.type[k], c.province_naval_construction.purchased_goods[k]);
+	} else {
+		for(auto const member : c.pop_location_of_province(p)) {
+			auto const pop = dcon::pop_id(member);
+			if(c.pop.poptype[pop] != s.culture_definitions.soldiers)
+				continue;
+			for(auto const k : c.province_land_construction_of_pop(pop))
+				add(c.province_land_construction.type[k], c.province_land_construction.purchased_goods[k]);
+		}
+	}
+	float const progress = needed > 0.0 ? float(done / needed) : 0.0f;
+	return std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
 }
 
 void fill_cancel_all_tooltip(sys::state& s, text::multi_column_layout& contents) {

@@ -57,6 +57,10 @@ void open_build_units_window(sys::state& s, bool naval);
 [[nodiscard]] std::string unit_type_name(sys::state const& s, dcon::unit_type_id u);
 // The frame of the unit type's icon strip: its icon number less one, never below 0.
 [[nodiscard]] int32_t unit_icon_frame(sys::state const& s, dcon::unit_type_id u);
+// How far the regiments being raised from the province's soldiers (or the ships being built there)
+// are: the goods bought over the goods their types cost, each bought amount capped at the cost; 0
+// with nothing being built.
+[[nodiscard]] float unit_construction_progress(sys::state const& s, dcon::province_id p, bool naval);
 // The number a "unit_folder_" name ends in: its leading digits, saturated; 0 without digits.
 [[nodiscard]] int32_t unit_folder_number(std::string_view name) noexcept;
 // Whether a pop is too small for a whole regiment (and full reinforcement does not make up for it).

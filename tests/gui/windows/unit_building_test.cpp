@@ -19,6 +19,8 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/ingame_root.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/units/army_templates.hpp"
@@ -678,6 +680,55 @@ TEST(army_template_details, sums_the_counted_types_takes_the_slowest_and_warns) 
 		(std::vector<std::string>{"0|Someunitscanbebuiltoverseas", "0|Someunitsneedtheprimaryculture",
 			"0|Someunitsarenotunlocked", "0|Thewholetemplate:"}));
 	EXPECT_EQ(std::count(warned.begin(), warned.end(), name(artillery)), 1) << "listed all the same";
+}
+
+TEST(unit_construction_progress, is_the_goods_bought_over_the_goods_needed_in_the_province) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const home = dcon::province_id(c.province_ownership_of_nation(player).front());
+	auto const pops = c.pop_location_of_province(home);
+	ASSERT_GE(pops.size(), 2u);
+	auto const soldiers = dcon::pop_id(pops[0]), others = dcon::pop_id(pops[1]);
+	c.pop.poptype[soldiers] = s.culture_definitions.soldiers;
+	c.pop.poptype[others] = dcon::pop_type_id(uint8_t(s.culture_definitions.soldiers.value == 1 ? 2 : 1));
+	auto const infantry = w.by_icon(1), frigate = w.by_icon(4);
+	auto const goods = [&](dcon::unit_type_id u, uint32_t i) { return w.def(u).build_cost.commodity_type[i]; };
+	EXPECT_EQ(ui::unit_construction_progress(s, home, false), 0.0f);
+	EXPECT_EQ(ui::unit_construction_progress(s, home, true), 0.0f);
+	EXPECT_EQ(ui::unit_construction_progress(s, {}, false), 0.0f);
+
+	// Infantry costs 10 of one goods: 4 bought, and 20 bought (counted as 10): 14 of 20.
+	ASSERT_EQ(w.def(infantry).build_cost.commodity_amounts[0], 10.0f);
+	for(float bought : {4.0f, 20.0f}) {
+		auto const k = c.create_province_land_construction(soldiers, player);
+		c.province_land_construction.type[k] = infantry;
+		c.province_land_construction.purchased_goods[k].commodity_type[0] = goods(infantry, 0);
+		c.province_land_construction.purchased_goods[k].commodity_amounts[0] = bought;
+	}
+	// Regiments of a pop that is no soldier pop do not count.
+	c.province_land_construction.type[c.create_province_land_construction(others, player)] = infantry;
+	EXPECT_FLOAT_EQ(ui::unit_construction_progress(s, home, false), 0.7f);
+	// A frigate costs 40 and 5 of two goods: all of the first bought.
+	auto const ship = c.create_province_naval_construction(home, player);
+	c.province_naval_construction.type[ship] = frigate;
+	c.province_naval_construction.purchased_goods[ship].commodity_type[3] = goods(frigate, 0);
+	c.province_naval_construction.purchased_goods[ship].commodity_amounts[3] = 40.0f;
+	EXPECT_FLOAT_EQ(ui::unit_construction_progress(s, home, true), 40.0f / 45.0f);
+
+	// The province view's panel shows both.
+	ui::set_selected_province(s, home);
+	auto* view = ui::window_of(s, ui::window_id::province);
+	ASSERT_NE(view, nullptr);
+	auto* panel = view->find_child_by_name(s, "province_buildings");
+	ASSERT_TRUE(panel && panel->is_visible());
+	EXPECT_EQ(text_of(s, panel, "army_text"), "70.00%");
+	EXPECT_EQ(text_of(s, panel, "navy_text"), "88.89%");
+	auto* bar = dynamic_cast<ui::progress_bar*>(panel->find_child_by_name(s, "army_progress"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_FLOAT_EQ(bar->progress, 0.7f);
 }
 
 } // namespace
