@@ -29,6 +29,7 @@
 #include "gui/windows/province/province_panels.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "gamerules/military/units.hpp"
+#include "mapview/map_view.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -1313,6 +1314,55 @@ TEST(menu_bar, the_ledger_button_opens_and_hides_the_ledger) {
 	button->button_action(s);
 	EXPECT_TRUE(ledger->is_visible());
 	EXPECT_EQ(ui::window_of(s, ui::window_id::ledger), ledger) << "the same window again";
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// A press that arrives before the frame after the mouse reached a button (the frame finds the element
+// under the mouse) is the button's: it switches the map mode and selects nothing on the map beneath.
+TEST(menu_bar, a_press_on_a_map_mode_button_before_the_next_frame_is_no_click_on_the_map) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	s.window_size.x_size = 1024;
+	s.window_size.y_size = 768;
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	// The camera puts a land province under the button.
+	auto* political = dynamic_cast<ui::checkbox*>(bar->find_child_by_name(s, "mapmode_2"));
+	ASSERT_NE(political, nullptr);
+	auto const at = ui::absolute_position(s, *political);
+	int32_t const x = at.x + political->base_data.size_x / 2, y = at.y + political->base_data.size_y / 2;
+	auto const size = glm::vec2(1024.0f, 768.0f);
+	dcon::province_id beneath;
+	for(float cx = 0.0f; cx < 1.0f && !beneath; cx += 0.01f) {
+		for(float cy = 0.0f; cy < 1.0f && !beneath; cy += 0.01f) {
+			s.map_view.camera_position = glm::vec2(cx, cy);
+			auto const pick = map::province_at_screen(s, glm::vec2(float(x), float(y)), size);
+			if(pick.on_map && pick.province && !provinces::is_sea(s, pick.province))
+				beneath = pick.province;
+		}
+	}
+	ASSERT_TRUE(beneath) << "no camera puts a land province under the button";
+	ASSERT_NE(s.map_view.active_map_mode, 2);
+	s.ui_data.under_mouse = nullptr; // the last frame saw the mouse over the map
+	ui::on_lbutton_down_map(s, x, y, 0);
+	ui::on_lbutton_up(s, x, y, 0);
+	EXPECT_EQ(s.map_view.active_map_mode, 2) << "the button took the press";
+	EXPECT_FALSE(s.map_view.selected_province);
+	EXPECT_FALSE(w.view->is_visible());
+	// A press on the map there still selects the province.
+	bar->set_visible(s, false);
+	s.ui_data.under_mouse = nullptr;
+	ui::on_lbutton_down_map(s, x, y, 0);
+	ui::on_lbutton_up(s, x, y, 0);
+	EXPECT_EQ(s.map_view.selected_province, beneath);
 }
 
 } // namespace
