@@ -17,7 +17,10 @@
 #include "gui/values/province_values.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/values/shared.hpp"
+#include "gui/windows/population/population_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "commands/economy.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "queries/nation_queries.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -173,9 +176,100 @@ public:
 	}
 };
 
+// The focus on the province's state: a press shows or hides the view's focus chooser, a right press
+// takes the focus off.
+class province_national_focus_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const st = query_up<dcon::state_instance_id>(s, parent);
+		auto const& c = s.container;
+		auto const player = s.local_player_nation;
+		bool const flashpoint = st && player && dcon::nation_id(c.flashpoint_focus_of_state(st)) == player;
+		bool any = flashpoint;
+		for(uint32_t i = 0; st && !any && i < c.national_focus_size(); ++i)
+			any = nations::can_set_national_focus(s, player, st, dcon::national_focus_id::from_index(int32_t(i)));
+		disabled = !any;
+		auto const icon = [&](dcon::national_focus_id f) {
+			return f && uint32_t(f.index()) < c.national_focus_size() ? std::max(int32_t(c.national_focus.icon[f]) - 1, 0) : 0;
+		};
+		auto const owner_focus = st ? dcon::national_focus_id(c.state_instance.owner_focus[st]) : dcon::national_focus_id{};
+		frame = flashpoint ? icon(s.national_definitions.flashpoint_focus) : icon(owner_focus);
+	}
+	void button_action(sys::state& s) override {
+		toggle_province_view_focus_window(s);
+	}
+	void button_right_action(sys::state& s) override {
+		clear_focus(s);
+	}
+	void button_shift_right_action(sys::state& s) override {
+		clear_focus(s);
+	}
+	void button_ctrl_right_action(sys::state& s) override {
+		clear_focus(s);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		state_focus_tooltip(s, contents, query_up<dcon::state_instance_id>(s, parent));
+	}
+
+private:
+	void clear_focus(sys::state& s) {
+		if(auto const st = query_up<dcon::state_instance_id>(s, parent))
+			command::post::set_national_focus(s, s.local_player_nation, st, dcon::national_focus_id{});
+	}
+};
+
+// A pop type's picture, fixed when made; its name as the tooltip.
+class header_pop_type_icon : public button {
+public:
+	dcon::pop_type_id type;
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return type ? tooltip_behavior::built_on_arrival : tooltip_behavior::no_tooltip;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(type)
+			text::add_line(s, contents, s.container.pop_type.name[type]);
+	}
+};
+owned_element make_pop_type_icon(sys::state& s, element_definition_id id, dcon::pop_type_id type) {
+	auto made = make_element<header_pop_type_icon>(s, id);
+	if(made && type && uint32_t(type.index()) < s.container.pop_type_size()) {
+		made->type = type;
+		made->frame = std::max(int32_t(s.container.pop_type.sprite[type]) - 1, 0);
+	}
+	return made;
+}
+
+// Drawn only for a flashpoint state, with its tension as the tooltip.
+class province_flashpoint_indicator : public image {
+public:
+	void render(sys::state& s, int32_t x, int32_t y) override {
+		if(tension_state(s))
+			image::render(s, x, y);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(auto const st = tension_state(s)) {
+			text::add_line_with_variable(s, contents, "flashpoint_tension", text::variable::value,
+				text::substitution{text::fp_two_places{s.container.state_instance.flashpoint_tension[st]}});
+		}
+	}
+
+private:
+	dcon::state_instance_id tension_state(sys::state& s) {
+		auto const st = query_up<dcon::state_instance_id>(s, parent);
+		return st && s.container.state_instance.flashpoint_tag[st] ? st : dcon::state_instance_id{};
+	}
+};
+
 class province_view_header : public window {
 public:
 	element* colony_button = nullptr;
+	element* slave_state_icon = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		if(name == "state_name")
@@ -197,6 +291,21 @@ public:
 			colony_button = made.get();
 			return made;
 		}
+		if(name == "national_focus")
+			return make_element<province_national_focus_button>(s, id);
+		if(name == "owner_presence")
+			return make_element<state_rgo_owner_share_text>(s, id);
+		if(name == "flashpoint_indicator")
+			return make_element<province_flashpoint_indicator>(s, id);
+		if(name == "admin_icon")
+			return make_pop_type_icon(s, id, s.culture_definitions.bureaucrats);
+		if(name == "owner_icon")
+			return make_pop_type_icon(s, id, s.culture_definitions.rgo_owner);
+		if(name == "slave_state_icon") {
+			auto made = make_pop_type_icon(s, id, s.culture_definitions.slaves);
+			slave_state_icon = made.get();
+			return made;
+		}
 		return nullptr;
 	}
 	void on_update(sys::state& s) override {
@@ -204,6 +313,9 @@ public:
 		bool const colonial = p && s.container.province.is_colonial.get(p);
 		if(colony_button && colony_button->is_visible() != colonial)
 			colony_button->set_visible(s, colonial);
+		bool const slave = p && s.container.province.is_slave.get(p);
+		if(slave_state_icon && slave_state_icon->is_visible() != slave)
+			slave_state_icon->set_visible(s, slave);
 	}
 };
 

@@ -24,6 +24,9 @@ namespace ui {
 
 // The header: names, terrain, siege, administration, colony upgrade and the capital move.
 owned_element make_province_view_header(sys::state& s, element_definition_id id);
+// The header's national focus button: shows the province view's national focus window when hidden,
+// hides it when shown.
+void toggle_province_view_focus_window(sys::state& s);
 
 // Whether each condition of moving the nation's capital to the province holds, in the order of the
 // move button's tooltip: no crisis, not at war, not the capital, not colonial, the capital's

@@ -1368,3 +1368,103 @@ TEST(menu_bar, a_press_on_a_map_mode_button_before_the_next_frame_is_no_click_on
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_focus_button_opens_the_chooser_and_a_right_press_clears_the_focus) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto* focus = dynamic_cast<ui::button*>(header->find_child_by_name(s, "national_focus"));
+	auto* chooser = w.child("national_focus_window");
+	ASSERT_TRUE(focus && chooser);
+	EXPECT_FALSE(chooser->is_visible());
+	focus->button_action(s);
+	EXPECT_TRUE(chooser->is_visible());
+	focus->button_action(s);
+	EXPECT_FALSE(chooser->is_visible());
+
+	// The frame is the state's focus's icon.
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
+	ASSERT_TRUE(st);
+	ASSERT_GT(c.national_focus_size(), 0u);
+	auto const f = dcon::national_focus_id::from_index(0);
+	c.state_instance.owner_focus[st] = f;
+	c.national_focus.icon[f] = 3;
+	focus->on_update(s);
+	EXPECT_EQ(focus->frame, 2);
+	c.state_instance.owner_focus[st] = dcon::national_focus_id{};
+	focus->on_update(s);
+	EXPECT_EQ(focus->frame, 0);
+
+	(void)posted(s);
+	focus->button_right_action(s);
+	focus->button_shift_right_action(s);
+	auto const records = posted(s);
+	ASSERT_EQ(records.size(), 2u);
+	for(auto const& r : records) {
+		EXPECT_EQ(r.type, uint8_t(command::command_type::set_national_focus));
+		EXPECT_EQ(r.source, s.local_player_nation);
+		command::national_focus_data d;
+		std::memcpy(&d, r.data.data(), sizeof(d));
+		EXPECT_EQ(d.target_state, st);
+		EXPECT_FALSE(d.focus);
+	}
+}
+
+TEST(province_header, shows_the_pop_type_icons_the_owners_share_and_a_flashpoint) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto const frame_of = [&](std::string_view name) {
+		auto* b = dynamic_cast<ui::button*>(header->find_child_by_name(s, name));
+		return b ? b->frame : -1;
+	};
+	auto const sprite = [&](dcon::pop_type_id t) { return std::max(int32_t(c.pop_type.sprite[t]) - 1, 0); };
+	EXPECT_EQ(frame_of("admin_icon"), sprite(s.culture_definitions.bureaucrats));
+	EXPECT_EQ(frame_of("owner_icon"), sprite(s.culture_definitions.rgo_owner));
+	// The slave state icon shows only in a slave province.
+	auto* slave = header->find_child_by_name(s, "slave_state_icon");
+	ASSERT_NE(slave, nullptr);
+	for(bool is_slave : {true, false}) {
+		c.province.is_slave.set(w.own, is_slave);
+		header->dispatch_update(s);
+		EXPECT_EQ(slave->is_visible(), is_slave);
+	}
+	auto* share = dynamic_cast<ui::simple_text*>(header->find_child_by_name(s, "owner_presence"));
+	ASSERT_NE(share, nullptr);
+	EXPECT_TRUE(share->text.ends_with("%")) << share->text;
+
+	auto* flashpoint = header->find_child_by_name(s, "flashpoint_indicator");
+	ASSERT_NE(flashpoint, nullptr);
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
+	auto const tip = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 400;
+		text::multi_column_layout contents(s, l, p, 10);
+		flashpoint->fill_tooltip(s, 0, 0, contents);
+		return l.chunks.size();
+	};
+	c.state_instance.flashpoint_tag[st] = dcon::national_identity_id{};
+	EXPECT_EQ(tip(), 0u) << "no flashpoint: no tooltip";
+	c.state_instance.flashpoint_tag[st] = dcon::national_identity_id::from_index(0);
+	c.state_instance.flashpoint_tension[st] = 12.5f;
+	EXPECT_GT(tip(), 0u);
+}
+
+} // namespace
+
+} // namespace province_test
