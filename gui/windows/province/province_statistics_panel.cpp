@@ -239,7 +239,7 @@ public:
 			return make_element<province_growth_text>(s, id);
 		if(name == "migration")
 			return make_element<province_migration_text>(s, id);
-		if(name == "core_icons" || name == "supply_limit" || name == "goods_type")
+		if(name == "core_icons" || name == "supply_limit" || name == "goods_type" || name == "open_popscreen")
 			return make_province_element(s, name, id);
 		if(name == "workforce_chart")
 			return kept(workforce_chart, make_element<province_workforce_piechart>(s, id));

@@ -25,6 +25,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/province_header_values.hpp"
+#include "gui/windows/population/population_window.hpp"
 #include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "gui/windows/units/unit_building.hpp"
@@ -1463,6 +1464,56 @@ TEST(province_header, shows_the_pop_type_icons_the_owners_share_and_a_flashpoint
 	c.state_instance.flashpoint_tag[st] = dcon::national_identity_id::from_index(0);
 	c.state_instance.flashpoint_tension[st] = 12.5f;
 	EXPECT_GT(tip(), 0u);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_population_button_opens_the_pops_of_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::set_selected_province(s, w.own);
+	auto* panel = w.child("province_statistics");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* open = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "open_popscreen"));
+	ASSERT_NE(open, nullptr);
+	EXPECT_EQ(open->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+	open->button_action(s);
+	auto* pops = dynamic_cast<ui::population_window*>(ui::window_of(s, ui::window_id::population));
+	ASSERT_NE(pops, nullptr);
+	EXPECT_TRUE(pops->is_visible());
+	EXPECT_EQ(pops->selection, (ui::pop_left_side_data{uint16_t(w.own.value), ui::pop_left_side_data::province}));
+	open->button_action(s); // again while shown: it stays open on the province
+	EXPECT_TRUE(pops->is_visible());
+}
+
+TEST(province_other, the_invest_button_is_usable_when_the_player_may_build_a_factory_in_the_state) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* invest = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "invest_factory_button"));
+	ASSERT_NE(invest, nullptr);
+	invest->on_update(s);
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.foreign]);
+	bool any = false;
+	for(uint32_t i = 0; i < c.factory_type_size(); ++i)
+		any = any || command::can_begin_factory_building_construction(s, s.local_player_nation,
+			command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
+	EXPECT_EQ(invest->disabled, !any);
+	// Without a province there is no state to invest in.
+	ui::set_selected_province(s, dcon::province_id{});
+	invest->on_update(s);
+	EXPECT_TRUE(invest->disabled);
 }
 
 } // namespace
