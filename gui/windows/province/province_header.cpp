@@ -21,6 +21,8 @@
 #include "gui/windows/province/province_panels.hpp"
 #include "commands/economy.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/rebels/rebels.hpp"
+#include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -266,6 +268,99 @@ private:
 	}
 };
 
+dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) {
+	return n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
+}
+
+// The flag of who controls the province: a nation, or rebels (their flag), drawn only when anyone does.
+class province_controller_flag : public flag_button {
+public:
+	dcon::national_identity_id get_current_nation(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		return p ? identity_of(s, s.container.province_control.nation[p]) : dcon::national_identity_id{};
+	}
+	void on_update(sys::state& s) override {
+		set_current_nation(s, get_current_nation(s));
+	}
+	void render(sys::state& s, int32_t x, int32_t y) override {
+		if(controlled(s))
+			flag_button::render(s, x, y);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		if(!controlled(s))
+			return;
+		auto const& c = s.container;
+		auto const n = dcon::nation_id(c.province_control.nation[p]);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_name_text_to_box(s, contents, box, "pv_controller");
+		auto const who = n ? text::key_to_plain_string(s, text::get_name(s, n))
+						   : rebel::rebel_name(s, dcon::rebel_faction_id(c.province_rebel_control.rebel_faction[p]));
+		text::add_string_to_box(s, contents, box, " " + who, text::text_colour::white);
+		contents.close_box(box);
+	}
+
+private:
+	bool controlled(sys::state& s) {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const& c = s.container;
+		return p && (c.province_control.nation[p] || c.province_rebel_control.rebel_faction[p]);
+	}
+};
+
+bool under_siege(sys::state& s, element* from) {
+	auto const p = query_up<dcon::province_id>(s, from);
+	return p && s.container.province.siege_progress[p] > 0.0f;
+}
+
+// A marker drawn only during a siege; it never takes the mouse.
+class province_occupation_icon : public image {
+public:
+	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
+		if(under_siege(s, parent))
+			image::dispatch_render(s, x, y);
+	}
+	message_result test_mouse(sys::state&, int32_t, int32_t, mouse_probe) override {
+		return message_result::unseen;
+	}
+};
+
+// The besieger's flag during a siege: the first army there, not fighting, flying no black flag, not
+// carried and not moving, that is at war with the controller (a rebel army when a nation controls).
+class province_occupation_flag : public flag_button {
+public:
+	dcon::national_identity_id get_current_nation(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		if(!p)
+			return s.national_definitions.rebel_id;
+		auto const& c = s.container;
+		auto const k = dcon::nation_id(c.province_control.nation[p]);
+		for(auto const member : c.army_location_of_location(p)) {
+			auto const a = dcon::army_id(member);
+			if(c.army_battle_participation.battle[a] || c.army.black_flag.get(a) || c.army_transport.navy[a] ||
+					c.army.arrival_time[a])
+				continue;
+			auto const n = dcon::nation_id(c.army_control.controller[a]);
+			if(!n ? bool(k) : (!k || military::are_at_war(s, k, n)))
+				return n ? identity_of(s, n) : s.national_definitions.rebel_id;
+		}
+		return s.national_definitions.rebel_id;
+	}
+	void on_update(sys::state& s) override {
+		set_current_nation(s, get_current_nation(s));
+	}
+	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
+		if(under_siege(s, parent))
+			flag_button::dispatch_render(s, x, y);
+	}
+	message_result test_mouse(sys::state& s, int32_t x, int32_t y, mouse_probe probe) override {
+		return under_siege(s, parent) ? flag_button::test_mouse(s, x, y, probe) : message_result::unseen;
+	}
+};
+
 class province_view_header : public window {
 public:
 	element* colony_button = nullptr;
@@ -293,6 +388,12 @@ public:
 		}
 		if(name == "national_focus")
 			return make_element<province_national_focus_button>(s, id);
+		if(name == "controller_flag")
+			return make_element<province_controller_flag>(s, id);
+		if(name == "occupation_icon")
+			return make_element<province_occupation_icon>(s, id);
+		if(name == "occupation_flag")
+			return make_element<province_occupation_flag>(s, id);
 		if(name == "owner_presence")
 			return make_element<state_rgo_owner_share_text>(s, id);
 		if(name == "flashpoint_indicator")

@@ -34,6 +34,8 @@
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
+#include "gui/elements/flags.hpp"
+#include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace province_test {
@@ -1514,6 +1516,76 @@ TEST(province_other, the_invest_button_is_usable_when_the_player_may_build_a_fac
 	ui::set_selected_province(s, dcon::province_id{});
 	invest->on_update(s);
 	EXPECT_TRUE(invest->disabled);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_occupation_flag_is_the_first_standing_army_at_war_with_the_controller) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto* flag = dynamic_cast<ui::flag_button*>(header->find_child_by_name(s, "occupation_flag"));
+	ASSERT_NE(flag, nullptr);
+	auto const x = dcon::nation_id(uint16_t(2)), y = dcon::nation_id(uint16_t(3));
+	ASSERT_TRUE(c.nation_is_valid(y));
+	auto const identity = [&](dcon::nation_id n) { return dcon::national_identity_id(c.identity_holder_of_nation(n).value); };
+	auto const army = [&](dcon::nation_id n) {
+		auto const a = c.create_army();
+		c.army_control_set_controller(a, n);
+		c.army_set_location(a, w.own);
+		return a;
+	};
+	// Nobody controls the province: the first army that stands there is the besieger.
+	c.province_control_set_nation(w.own, dcon::nation_id{});
+	auto const flying = army(x);
+	c.army.black_flag.set(flying, true);
+	auto const moving = army(x);
+	c.army.arrival_time[moving] = s.current_date + 5;
+	army(y);
+	EXPECT_EQ(flag->get_current_nation(s), identity(y)) << "the black flag and the moving army are passed over";
+	// The player controls it and is at war with neither: no besieger, the rebels' flag.
+	c.province_control_set_nation(w.own, s.local_player_nation);
+	EXPECT_EQ(flag->get_current_nation(s), s.national_definitions.rebel_id);
+	// It takes the mouse only during a siege.
+	c.province.siege_progress[w.own] = 0.0f;
+	EXPECT_EQ(flag->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	c.province.siege_progress[w.own] = 0.5f;
+	EXPECT_EQ(flag->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::consumed);
+}
+
+TEST(province_header, the_controller_flag_names_who_controls_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	auto* flag = header ? dynamic_cast<ui::flag_button*>(header->find_child_by_name(s, "controller_flag")) : nullptr;
+	ASSERT_NE(flag, nullptr);
+	auto const tip = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 400;
+		text::multi_column_layout contents(s, l, p, 10);
+		flag->fill_tooltip(s, 0, 0, contents);
+		return l.chunks.size();
+	};
+	auto const player = s.local_player_nation;
+	EXPECT_EQ(flag->get_current_nation(s), dcon::national_identity_id(c.identity_holder_of_nation(player).value));
+	EXPECT_GE(tip(), 2u) << "the key's text and the controller's name";
+	c.province_control_set_nation(w.own, dcon::nation_id{});
+	EXPECT_EQ(tip(), 0u) << "nobody controls it";
 }
 
 } // namespace
