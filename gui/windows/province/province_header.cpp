@@ -22,6 +22,9 @@
 #include "commands/economy.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/rebels/rebels.hpp"
+#include "gui/templates/condition_walks.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
 #include "text/layout_text.hpp"
@@ -361,6 +364,68 @@ public:
 	}
 };
 
+} // namespace
+
+void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p) {
+	if(!p)
+		return;
+	auto const& c = s.container;
+	auto const player = s.local_player_nation;
+	text::add_line_with_variable(s, contents, "provinceview_liferating", text::variable::value,
+		text::substitution{int64_t(c.province.life_rating[p])});
+	{
+		auto box = text::open_layout_box(contents, 0);
+		text::add_string_to_box(s, contents, box, " ", text::text_colour::white);
+		contents.close_box(box);
+	}
+	text::add_key_name_line(s, contents, "col_liferate_techs");
+	constexpr auto life_rating = uint8_t(sys::national_mod_offsets::colonial_life_rating);
+	auto const colour = [](bool met) { return met ? text::text_colour::green : text::text_colour::red; };
+	for(uint32_t i = 0; i < c.invention_size(); ++i) {
+		auto const inv = dcon::invention_id::from_index(int32_t(i));
+		auto const m = dcon::modifier_id(c.invention.modifier[inv]);
+		if(!m)
+			continue;
+		auto const& values = c.modifier.national_values[m];
+		bool raises = false;
+		for(uint32_t k = 0; k < sys::modifier_definition_size && !raises; ++k)
+			raises = values.offsets[k] == life_rating;
+		if(!raises)
+			continue;
+		bool const has = player && c.nation.active_inventions.get(player, inv);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_string_to_box(s, contents, box, text::key_to_plain_string(s, c.invention.name[inv]), colour(has));
+		dcon::technology_id tech;
+		if(auto const limit = c.invention.limit[inv])
+			(void)last_technology_in_trigger(trigger::condition_node(s, limit), last_technology_slot{&tech});
+		if(tech) {
+			bool const known = player && c.nation.active_technologies.get(player, tech);
+			text::add_string_to_box(s, contents, box, " (", text::text_colour::white);
+			text::add_string_to_box(s, contents, box, text::key_to_plain_string(s, c.technology.name[tech]), colour(known));
+			text::add_string_to_box(s, contents, box, ")", text::text_colour::white);
+		}
+		contents.close_box(box);
+	}
+}
+
+namespace {
+
+// The life rating as a bar; its tooltip lists the inventions that raise colonial life rating, each
+// with the technology its condition tests, green when the player has it.
+class province_liferating_bar : public progress_bar {
+public:
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		progress = p ? float(s.container.province.life_rating[p]) / 100.0f : 0.0f;
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		province_liferating_tooltip(s, contents, query_up<dcon::province_id>(s, parent));
+	}
+};
+
 class province_view_header : public window {
 public:
 	element* colony_button = nullptr;
@@ -388,6 +453,8 @@ public:
 		}
 		if(name == "national_focus")
 			return make_element<province_national_focus_button>(s, id);
+		if(name == "liferating")
+			return make_element<province_liferating_bar>(s, id);
 		if(name == "controller_flag")
 			return make_element<province_controller_flag>(s, id);
 		if(name == "occupation_icon")

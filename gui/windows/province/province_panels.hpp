@@ -24,6 +24,8 @@ namespace ui {
 
 // The header: names, terrain, siege, administration, colony upgrade and the capital move.
 owned_element make_province_view_header(sys::state& s, element_definition_id id);
+// The life rating bar's tooltip: the rating, then the inventions raising colonial life rating.
+void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
 // The header's national focus button: shows the province view's national focus window when hidden,
 // hides it when shown.
 void toggle_province_view_focus_window(sys::state& s);

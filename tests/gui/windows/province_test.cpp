@@ -31,6 +31,7 @@
 #include "gui/windows/units/unit_building.hpp"
 #include "gamerules/military/units.hpp"
 #include "mapview/map_view.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -1586,6 +1587,58 @@ TEST(province_header, the_controller_flag_names_who_controls_the_province) {
 	EXPECT_GE(tip(), 2u) << "the key's text and the controller's name";
 	c.province_control_set_nation(w.own, dcon::nation_id{});
 	EXPECT_EQ(tip(), 0u) << "nobody controls it";
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_life_rating_lists_the_inventions_that_raise_it_coloured_by_whether_the_player_has_them) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GT(c.invention_size(), 1u);
+	c.province.life_rating[w.own] = 35;
+	// One invention raises colonial life rating (its value in the second slot of its modifier); the
+	// others raise nothing.
+	auto const raising = dcon::invention_id::from_index(1);
+	auto const m = c.create_modifier();
+	ASSERT_TRUE(m);
+	c.modifier.national_values[m].offsets[0] = uint8_t(sys::national_mod_offsets::war_exhaustion);
+	c.modifier.national_values[m].offsets[1] = uint8_t(sys::national_mod_offsets::colonial_life_rating);
+	c.modifier.national_values[m].values[1] = 5.0f;
+	for(uint32_t i = 0; i < c.invention_size(); ++i)
+		c.invention.modifier[dcon::invention_id::from_index(int32_t(i))] = dcon::modifier_id{};
+	c.invention.modifier[raising] = m;
+	c.invention.limit[raising] = dcon::trigger_key{};
+	auto const name = text::key_to_plain_string(s, c.invention.name[raising]);
+	auto const lines = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		test_support::layout_lines writer(s, l, p, true);
+		ui::province_liferating_tooltip(s, writer, w.own);
+		return writer.lines;
+	};
+	auto const player = s.local_player_nation;
+	for(bool has : {false, true}) {
+		c.nation.active_inventions.set(player, raising, has);
+		auto const got = lines();
+		ASSERT_EQ(got.size(), 4u) << has;
+		EXPECT_NE(got[0].find("35"), std::string::npos) << got[0];
+		EXPECT_EQ(got[3], std::string("0|{") + (has ? "green" : "red") + "}" + name);
+	}
+	EXPECT_TRUE(lines().size() == 4u);
+	auto* bar = dynamic_cast<ui::progress_bar*>(w.child("province_view_header")->find_child_by_name(s, "liferating"));
+	ASSERT_NE(bar, nullptr);
+	ui::set_selected_province(s, w.own);
+	EXPECT_FLOAT_EQ(bar->progress, 0.35f);
 }
 
 } // namespace
