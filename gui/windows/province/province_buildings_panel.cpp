@@ -23,10 +23,38 @@
 #include "gui/windows/units/unit_building.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "text/formats.hpp"
+#include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace ui {
+
+void province_building_progress_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p,
+		economy::province_building_type t) {
+	if(!p || size_t(t) >= s.economy_definitions.building_definitions.size())
+		return;
+	auto const& c = s.container;
+	for(auto const k : c.province_building_construction_of_province(p)) {
+		if(c.province_building_construction.type[k] != uint8_t(t))
+			continue;
+		auto const& cost = s.economy_definitions.building_definitions[size_t(t)].cost;
+		auto const& bought = c.province_building_construction.purchased_goods[k];
+		auto const n = dcon::nation_id(c.province_building_construction.nation[k]);
+		float const factor = c.province_building_construction.is_pop_project.get(k) ? 1.0f
+			: 2.0f - (n && c.nation_is_valid(n) ? c.nation.administrative_efficiency[n] : 0.0f);
+		for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
+			auto const g = dcon::commodity_id(cost.commodity_type[i]);
+			if(!g || size_t(g.index()) >= c.commodity_size())
+				continue;
+			auto box = text::open_layout_box(contents, 0);
+			text::add_key_text_to_box(s, contents, box, c.commodity.name[g]);
+			text::add_string_to_box(s, contents, box, ": " + text::format_float(bought.commodity_amounts[i], 1) + " / " +
+				text::format_float(cost.commodity_amounts[i] * factor, 1), text::text_colour::white);
+			contents.close_box(box);
+		}
+		return;
+	}
+}
 
 namespace {
 
@@ -169,6 +197,12 @@ public:
 	void on_update(sys::state& s) override {
 		auto const p = query_up<dcon::province_id>(s, parent);
 		progress = p ? economy::province_building_construction_progress(s, p, T).progress : 0.0f;
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		province_building_progress_tooltip(s, contents, query_up<dcon::province_id>(s, parent), T);
 	}
 };
 

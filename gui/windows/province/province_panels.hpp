@@ -17,13 +17,23 @@ owned_element make_province_buildings_panel(sys::state& s, element_definition_id
 } // namespace ui
 
 #include <array>
+#include <cstdint>
 
 #include "core/data_container_ids.hpp"
+#include "text/layout.hpp"
+
+namespace economy {
+enum class province_building_type : uint8_t;
+}
 
 namespace ui {
 
 // The header: names, terrain, siege, administration, colony upgrade and the capital move.
 owned_element make_province_view_header(sys::state& s, element_definition_id id);
+// A building row's progress bar tooltip: for the first construction of the type in the province, per
+// goods of its cost the amount bought and the amount needed.
+void province_building_progress_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p,
+	economy::province_building_type t);
 // The life rating bar's tooltip: the rating, then the inventions raising colonial life rating.
 void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
 // The header's national focus button: shows the province view's national focus window when hidden,

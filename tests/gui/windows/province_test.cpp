@@ -1644,3 +1644,51 @@ TEST(province_header, the_life_rating_lists_the_inventions_that_raise_it_coloure
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_buildings, the_progress_tooltip_shows_each_goods_bought_against_what_is_needed) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.commodity_size(), 3u);
+	auto const fort = economy::province_building_type::fort;
+	auto& cost = s.economy_definitions.building_definitions[size_t(fort)].cost;
+	cost = {};
+	for(uint32_t i = 0; i < 3; ++i) {
+		cost.commodity_type[i * 2] = uint8_t(i + 1); // slots 0, 2 and 4; the others empty
+		cost.commodity_amounts[i * 2] = 10.0f * float(i + 1);
+	}
+	auto const lines = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		test_support::layout_lines writer(s, l, p);
+		ui::province_building_progress_tooltip(s, writer, w.own, fort);
+		return writer.lines;
+	};
+	EXPECT_TRUE(lines().empty()) << "nothing being built";
+	auto const player = s.local_player_nation;
+	c.nation.administrative_efficiency[player] = 0.5f;
+	auto const k = c.create_province_building_construction(w.own, player);
+	ASSERT_TRUE(k);
+	c.province_building_construction.type[k] = uint8_t(fort);
+	c.province_building_construction.purchased_goods[k].commodity_amounts[2] = 7.25f;
+	auto const name = [&](uint32_t g) {
+		return text::key_to_plain_string(s, c.commodity.name[dcon::commodity_id(uint8_t(g))]);
+	};
+	// (The recording reads the step from the goods' name to the next run as a space.)
+	EXPECT_EQ(lines(), (std::vector<std::string>{"0|" + name(1) + " : 0.0 / 15.0", "0|" + name(2) + " : 7.2 / 30.0",
+		"0|" + name(3) + " : 0.0 / 45.0"}));
+	c.province_building_construction.is_pop_project.set(k, true); // a pop project pays the plain cost
+	ASSERT_EQ(lines().size(), 3u);
+	EXPECT_EQ(lines()[2], "0|" + name(3) + " : 0.0 / 30.0");
+}
+
+} // namespace
+
+} // namespace province_test
