@@ -18,6 +18,7 @@
 #include "gui/windows/production/production_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "commands/economy.hpp"
+#include "descriptions/explanations/goods_income.hpp"
 #include "text/lines.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
 
@@ -32,6 +33,7 @@ dcon::province_id province_of(sys::state& s, element* from) {
 // The icon number itself is the frame: the goods' strip starts at no good.
 class province_rgo_icon : public image {
 public:
+	bool income_tooltip = false; // the statistics panel's: what the RGO produces and earns
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);
 		auto const k = p ? s.container.province.rgo[p] : dcon::commodity_id{};
@@ -42,6 +44,11 @@ public:
 	}
 	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const p = province_of(s, parent);
+		if(income_tooltip) {
+			if(p)
+				province_goods_income_description(s, contents, p);
+			return;
+		}
 		if(auto const k = p ? s.container.province.rgo[p] : dcon::commodity_id{})
 			text::add_line(s, contents, s.container.commodity.name[k]);
 	}
@@ -162,6 +169,13 @@ public:
 };
 
 } // namespace
+
+owned_element make_province_goods_income_icon(sys::state& s, element_definition_id id) {
+	auto made = make_element<province_rgo_icon>(s, id);
+	if(made)
+		made->income_tooltip = true;
+	return made;
+}
 
 owned_element make_province_element(sys::state& s, std::string_view name, element_definition_id id) {
 	if(name == "goods_type")

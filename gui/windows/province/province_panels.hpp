@@ -34,6 +34,10 @@ owned_element make_province_view_header(sys::state& s, element_definition_id id)
 // goods of its cost the amount bought and the amount needed.
 void province_building_progress_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p,
 	economy::province_building_type t);
+// The statistics panel's goods icon: the RGO's goods, with what it produces and earns as its tooltip.
+owned_element make_province_goods_income_icon(sys::state& s, element_definition_id id);
+// The RGO employment's tooltip: the province's RGO modifier values, then the controller's.
+void rgo_employment_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
 // The life rating bar's tooltip: the rating, then the inventions raising colonial life rating.
 void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
 // The header's national focus button: shows the province view's national focus window when hidden,

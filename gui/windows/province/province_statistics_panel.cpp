@@ -19,6 +19,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/piechart.hpp"
 #include "gui/values/province_values.hpp"
+#include "descriptions/explanations/goods_income.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "queries/demographics.hpp"
@@ -158,11 +159,49 @@ public:
 	}
 };
 
+} // namespace
+
+void rgo_employment_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p) {
+	if(!p)
+		return;
+	using pv = sys::provincial_mod_offsets;
+	using nv = sys::national_mod_offsets;
+	for(auto v : {pv::farm_rgo_eff, pv::farm_rgo_size, pv::mine_rgo_eff, pv::mine_rgo_size, pv::local_rgo_input,
+			pv::local_rgo_output, pv::local_rgo_throughput})
+		value_breakdown(s, contents, p, v);
+	// National lines only for a nation: none under rebels.
+	auto const k = controller_of(s, p);
+	for(auto v : {nv::rgo_input, nv::rgo_output, nv::rgo_throughput, nv::farm_rgo_eff, nv::farm_rgo_size, nv::mine_rgo_eff,
+			nv::mine_rgo_size})
+		national_explanation(s, contents, k, v);
+}
+
+namespace {
+
 class province_rgo_employment_text : public simple_text {
 public:
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);
 		set_text(s, text::format_float(p ? s.container.province.rgo_employment[p] * 100.0f : 0.0f, 1) + "%");
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		rgo_employment_tooltip(s, contents, province_of(s, parent));
+	}
+};
+
+// What the RGO produces and earns, as the goods icon, output and income texts explain it.
+template<typename Base>
+class goods_income_tip : public Base {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(auto const p = province_of(s, this->parent))
+			province_goods_income_description(s, contents, p);
 	}
 };
 
@@ -232,14 +271,16 @@ public:
 		if(name == "rgo_percent")
 			return make_element<province_rgo_employment_text>(s, id);
 		if(name == "produced")
-			return make_element<province_rgo_production_text>(s, id);
+			return make_element<goods_income_tip<province_rgo_production_text>>(s, id);
 		if(name == "income")
-			return make_element<province_rgo_profit_text>(s, id);
+			return make_element<goods_income_tip<province_rgo_profit_text>>(s, id);
+		if(name == "goods_type")
+			return make_province_goods_income_icon(s, id);
 		if(name == "growth")
 			return make_element<province_growth_text>(s, id);
 		if(name == "migration")
 			return make_element<province_migration_text>(s, id);
-		if(name == "core_icons" || name == "supply_limit" || name == "goods_type" || name == "open_popscreen")
+		if(name == "core_icons" || name == "supply_limit" || name == "open_popscreen")
 			return make_province_element(s, name, id);
 		if(name == "workforce_chart")
 			return kept(workforce_chart, make_element<province_workforce_piechart>(s, id));

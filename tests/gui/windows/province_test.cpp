@@ -24,6 +24,7 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "descriptions/explanations/goods_income.hpp"
 #include "gui/values/province_header_values.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "gui/windows/province/minimap.hpp"
@@ -1687,6 +1688,54 @@ TEST(province_buildings, the_progress_tooltip_shows_each_goods_bought_against_wh
 	c.province_building_construction.is_pop_project.set(k, true); // a pop project pays the plain cost
 	ASSERT_EQ(lines().size(), 3u);
 	EXPECT_EQ(lines()[2], "0|" + name(3) + " : 0.0 / 30.0");
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_goods_icon_output_and_income_explain_what_the_rgo_produces) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::set_selected_province(s, w.own);
+	ASSERT_TRUE(s.container.province.rgo[w.own]) << "the fixture's province gathers a good";
+	auto* panel = w.child("province_statistics");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto const chunks = [&](ui::element* e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout contents(s, l, p, 10);
+		e->fill_tooltip(s, 0, 0, contents);
+		return l.chunks.size();
+	};
+	text::layout expected_layout;
+	{
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout contents(s, expected_layout, p, 10);
+		ui::province_goods_income_description(s, contents, w.own);
+	}
+	ASSERT_GT(expected_layout.chunks.size(), 0u);
+	for(auto const* name : {"goods_type", "produced", "income"}) {
+		auto* e = panel->find_child_by_name(s, name);
+		ASSERT_NE(e, nullptr) << name;
+		EXPECT_EQ(e->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates) << name;
+		EXPECT_EQ(chunks(e), expected_layout.chunks.size()) << name;
+	}
+	// The foreign panel's goods icon keeps the plain name of the good.
+	ui::set_selected_province(s, w.foreign);
+	auto* other = w.child("province_other");
+	auto* icon = other ? other->find_child_by_name(s, "goods_type") : nullptr;
+	ASSERT_NE(icon, nullptr);
+	EXPECT_EQ(chunks(icon), s.container.province.rgo[w.foreign] ? 1u : 0u);
 }
 
 } // namespace
