@@ -1741,3 +1741,36 @@ TEST(province_statistics, the_goods_icon_output_and_income_explain_what_the_rgo_
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_other, the_sphere_label_and_the_mobilisation_icon_follow_the_owner) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const owner = c.province_ownership.nation[w.foreign];
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* label = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, "sphere_label"));
+	auto* icon = dynamic_cast<ui::image*>(panel->find_child_by_name(s, "selected_military_icon"));
+	ASSERT_TRUE(label && icon);
+	c.nation.in_sphere_of[owner] = dcon::nation_id{};
+	c.nation.is_mobilized.set(owner, true);
+	panel->dispatch_update(s);
+	auto const outside = label->text;
+	EXPECT_EQ(icon->frame, 1);
+	c.nation.in_sphere_of[owner] = s.local_player_nation;
+	c.nation.is_mobilized.set(owner, false);
+	panel->dispatch_update(s);
+	EXPECT_NE(label->text, outside);
+	EXPECT_TRUE(label->text.ends_with(":")) << label->text;
+	EXPECT_EQ(icon->frame, 0);
+}
+
+} // namespace
+
+} // namespace province_test
