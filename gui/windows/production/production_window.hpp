@@ -158,5 +158,7 @@ owned_element make_production_window(sys::state& state, element_definition_id de
 // Opens the window on the state: its factories page for a state of the player, else the
 // investment page of its owner; then selects the state for building.
 void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);
+// The conditions of building a new factory in the state of nation n (the player's or another's).
+void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents, dcon::state_instance_id s, dcon::nation_id n);
 
 } // namespace ui

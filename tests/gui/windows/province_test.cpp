@@ -1774,3 +1774,41 @@ TEST(province_other, the_sphere_label_and_the_mobilisation_icon_follow_the_owner
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_build_factory_button_opens_the_production_window_at_the_state) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* panel = w.child("province_statistics");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* build = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "build_factory_button"));
+	ASSERT_NE(build, nullptr);
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
+	bool any = false;
+	for(uint32_t i = 0; i < c.factory_type_size(); ++i)
+		any = any || command::can_begin_factory_building_construction(s, s.local_player_nation,
+			command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
+	build->on_update(s);
+	EXPECT_EQ(build->disabled, !any);
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 600;
+	p.bottom = 2000;
+	text::multi_column_layout contents(s, l, p, 10);
+	build->fill_tooltip(s, 0, 0, contents);
+	EXPECT_GT(l.chunks.size(), 0u) << "the new factory's conditions";
+	build->button_action(s);
+	auto* production = ui::window_of(s, ui::window_id::production);
+	ASSERT_NE(production, nullptr);
+	EXPECT_TRUE(production->is_visible());
+}
+
+} // namespace
+
+} // namespace province_test
