@@ -38,6 +38,9 @@ void province_building_progress_tooltip(sys::state& s, text::layout_base& conten
 owned_element make_province_goods_income_icon(sys::state& s, element_definition_id id);
 // The RGO employment's tooltip: the province's RGO modifier values, then the controller's.
 void rgo_employment_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
+// The colony invest button's checklist: the start conditions while the player does not colonise the
+// province's state, else those of the next investment.
+void colony_invest_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id province);
 // The life rating bar's tooltip: the rating, then the inventions raising colonial life rating.
 void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
 // The header's national focus button: shows the province view's national focus window when hidden,

@@ -1812,3 +1812,62 @@ TEST(province_statistics, the_build_factory_button_opens_the_production_window_a
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// The keys of the lines in order, with their indentation and met marks (the fixture has no texts for them).
+std::vector<std::string> colony_tooltip(sys::state& s, dcon::province_id p) {
+	text::layout l;
+	text::layout_parameters lp;
+	lp.right = 800;
+	lp.bottom = 4000;
+	test_support::layout_lines writer(s, l, lp);
+	ui::colony_invest_tooltip(s, writer, p);
+	std::vector<std::string> keys;
+	for(auto const& line : writer.lines)
+		if(line.find("col_") != std::string::npos || line == "0| ")
+			keys.push_back(line);
+	return keys;
+}
+
+TEST(province_colony, the_invest_tooltip_lists_the_start_then_the_investment_conditions) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.unowned);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const d = dcon::state_definition_id(c.abstract_state_membership.state[w.unowned]);
+	ASSERT_TRUE(d);
+	c.state_definition.colonization_stage[d] = 2;
+	auto start = colony_tooltip(s, w.unowned);
+	ASSERT_EQ(start.size(), 11u);
+	EXPECT_EQ(start[0], "0|col_start_title");
+	EXPECT_EQ(start[1], "0| ");
+	EXPECT_EQ(start[2], "0|[unmet] col_start_1") << "stage 2 is past the start";
+	for(int i = 2; i <= 9; ++i)
+		EXPECT_NE(start[size_t(i + 1)].find("col_start_" + std::to_string(i)), std::string::npos) << start[size_t(i + 1)];
+	EXPECT_EQ(start[7].substr(0, 3), "15|") << "the life rating define's line is indented";
+	c.state_definition.colonization_stage[d] = 1;
+	EXPECT_EQ(colony_tooltip(s, w.unowned)[2], "0|[met] col_start_1");
+
+	// Colonising: the investment's conditions; with the only colonisation, the date of the first step.
+	auto const player = s.local_player_nation;
+	auto const mine = c.create_colonization(d, player);
+	ASSERT_TRUE(mine);
+	auto invest = colony_tooltip(s, w.unowned);
+	ASSERT_EQ(invest.size(), 7u);
+	EXPECT_EQ(invest[0], "0|col_invest_title");
+	EXPECT_NE(invest[6].find("col_invest_4"), std::string::npos) << invest[6];
+	auto const rival = c.create_colonization(d, c.province_ownership.nation[w.foreign]);
+	ASSERT_TRUE(rival);
+	invest = colony_tooltip(s, w.unowned);
+	ASSERT_EQ(invest.size(), 7u);
+	EXPECT_NE(invest[5].find("col_invest_5"), std::string::npos) << invest[5];
+	EXPECT_NE(invest[6].find("col_invest_6"), std::string::npos) << invest[6];
+}
+
+} // namespace
+
+} // namespace province_test
