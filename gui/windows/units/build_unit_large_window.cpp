@@ -22,7 +22,7 @@ std::vector<buildable_unit_entry> nation_buildable_units(sys::state const& s, dc
 	if(!u || !player)
 		return out;
 	auto const& c = s.container;
-	uint32_t const cultures = c.culture_size();
+	std::vector<dcon::culture_id> cultures;
 	std::vector<buildable_unit_entry> candidates;
 	std::vector<dcon::modifier_id> continents;
 	for(auto const member : c.province_ownership_of_nation(player)) {
@@ -33,8 +33,9 @@ std::vector<buildable_unit_entry> nation_buildable_units(sys::state const& s, dc
 			if(command::can_start_naval_unit_construction(s, player, command::naval_unit_construction_data{p, u}))
 				candidates.push_back(buildable_unit_entry{{}, p, 1, continent, 0, 0, {}});
 		} else {
-			for(uint32_t k = 1; k <= cultures; ++k) {
-				auto const culture = dcon::culture_id(uint16_t(k));
+			// Only a culture with a soldier pop here can give a row: the others are not asked about.
+			soldier_cultures_of(s, p, cultures);
+			for(auto const culture : cultures) {
 				if(!command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{p, culture, u}))
 					continue;
 				auto const pop = soldier_pop_of(s, p, culture);

@@ -43,6 +43,19 @@ dcon::pop_id soldier_pop_of(sys::state const& s, dcon::province_id province, dco
 	return {};
 }
 
+void soldier_cultures_of(sys::state const& s, dcon::province_id province, std::vector<dcon::culture_id>& out) {
+	out.clear();
+	auto const& c = s.container;
+	auto const soldiers = s.culture_definitions.soldiers;
+	for(auto member : c.pop_location_of_province(province)) {
+		auto const p = dcon::pop_id(member);
+		if(c.pop.poptype[p] == soldiers && c.pop.size[p] >= s.defines.pop_min_size_for_regiment)
+			out.push_back(c.pop.culture[p]);
+	}
+	std::sort(out.begin(), out.end(), [](auto a, auto b) { return a.value < b.value; });
+	out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 bool unit_available(sys::state const& s, dcon::nation_id n, dcon::unit_type_id u) {
 	auto const& defs = s.military_definitions.unit_definitions;
 	if(!u || size_t(u.index()) >= defs.size())
@@ -57,7 +70,9 @@ std::vector<buildable_unit_entry> province_buildable_units(sys::state const& s, 
 	if(!province || !player)
 		return out;
 	auto const& defs = s.military_definitions.unit_definitions;
-	uint32_t const cultures = s.container.culture_size();
+	// Only a culture with a soldier pop here can give a row: the others are not asked about.
+	std::vector<dcon::culture_id> cultures;
+	soldier_cultures_of(s, province, cultures);
 	for(size_t i = 0; i < defs.size(); ++i) {
 		auto const u = dcon::unit_type_id(uint8_t(i + 1));
 		if(!unit_available(s, player, u) || defs[i].is_land == naval)
@@ -67,8 +82,7 @@ std::vector<buildable_unit_entry> province_buildable_units(sys::state const& s, 
 				out.push_back(buildable_unit_entry{ {}, province, 1, {}, 0, 0, u });
 			continue;
 		}
-		for(uint32_t k = 1; k <= cultures; ++k) {
-			auto const culture = dcon::culture_id(uint16_t(k));
+		for(auto const culture : cultures) {
 			if(!command::can_start_land_unit_construction(s, player,
 					command::land_unit_construction_data{ province, culture, u }))
 				continue;

@@ -87,6 +87,8 @@ void post_group_build(sys::state& s, dcon::unit_type_id u, dcon::modifier_id con
 [[nodiscard]] int32_t possible_regiments_of(sys::state const& s, dcon::pop_id p);
 // The first soldier pop of the culture in the province big enough for a regiment; none without one.
 [[nodiscard]] dcon::pop_id soldier_pop_of(sys::state const& s, dcon::province_id province, dcon::culture_id culture);
+// The cultures of the province's soldier pops big enough for a regiment, in id order, once each.
+void soldier_cultures_of(sys::state const& s, dcon::province_id province, std::vector<dcon::culture_id>& out);
 // Whether the nation may build the unit type (active from the start, or unlocked).
 [[nodiscard]] bool unit_available(sys::state const& s, dcon::nation_id n, dcon::unit_type_id u);
 // What the local player can build in the province now, by unit type and then culture.
