@@ -226,9 +226,11 @@ void on_mouse_move(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t h
 
 click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) {
 	auto& m = s.map_view;
+	// Only a press on the map makes a click on it: a release after a press on an element is none.
+	bool const pressed_on_map = m.left_button_down_on_map;
 	m.left_button_down_on_map = false;
 	m.map_data.drag_box_vertices.clear();
-	if(!within_click(m.left_press_position, x, y, width, height))
+	if(!pressed_on_map || !within_click(m.left_press_position, x, y, width, height))
 		return {};
 	auto const pick = province_at_screen(s, {float(x), float(y)}, {float(width), float(height)});
 	if(!pick.on_map)

@@ -135,6 +135,9 @@ struct state {
 	// The province view's build-units window (made by the view) and the military window's (made by it).
 	element* build_unit_view = nullptr;
 	element* build_unit_view_large = nullptr;
+	// The military window's lists of armies and of navies, which the large window covers while open.
+	element* army_unit_list = nullptr;
+	element* navy_unit_list = nullptr;
 
 	// The top bar: the player's population and treasury of the last 32 days, slot (day AND 31),
 	// sampled by the interface as the days pass (outside the game state: no rule reads them);
@@ -158,7 +161,7 @@ struct state {
 	static constexpr element* state::*element_pointers[] = {
 		&state::under_mouse, &state::left_mouse_down_on, &state::scroll_target, &state::drag_target,
 		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target, &state::build_unit_view,
-		&state::build_unit_view_large,
+		&state::build_unit_view_large, &state::army_unit_list, &state::navy_unit_list,
 	};
 	void clear_element_pointers() noexcept {
 		for(auto m : element_pointers)

@@ -266,6 +266,19 @@ TEST_F(map_view_test, a_release_is_a_click_only_near_its_press) {
 	}
 }
 
+TEST_F(map_view_test, a_release_without_a_press_on_the_map_selects_nothing) {
+	map::click_result r;
+	press_and_release(300, 450, 0, 0, r); // over province 1
+	ASSERT_EQ(m.selected_province, dcon::province_id{1});
+	// The next press went to an element at the same point: its release is no click on the map.
+	m.selected_province = dcon::province_id{};
+	m.selection_changed = false;
+	r = map::on_lbutton_up(s, 300, 450, window.x_size, window.y_size);
+	EXPECT_EQ(m.selected_province, dcon::province_id{});
+	EXPECT_FALSE(m.selection_changed);
+	EXPECT_FALSE(r.play_click_sound);
+}
+
 TEST_F(map_view_test, clicks_select_land_clear_on_sea_and_ignore_the_space_off_the_globe) {
 	map::click_result r;
 	press_and_release(700, 450, 0, 0, r); // province 2

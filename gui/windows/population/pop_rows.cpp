@@ -510,6 +510,31 @@ public:
 	}
 };
 
+} // namespace
+
+void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s) {
+	if(!s)
+		return;
+	auto const& c = state.container;
+	auto const f = c.state_instance.owner_focus[s];
+	auto box = text::open_layout_box(contents, 0);
+	text::add_substitution_to_box(state, contents, box, text::substitution(s), text::text_colour::white);
+	text::add_line_break_to_box(state, contents, box);
+	if(f) {
+		text::add_key_text_to_box(state, contents, box, c.national_focus.name[f]);
+		text::add_line_break_to_box(state, contents, box);
+		if(c.national_focus.promotion_type[f])
+			text::add_string_to_box(state, contents, box, text::format_percentage(focus_promotion_share(state, s, f), 2),
+				nations::promotion_focus_over_limit(state, s, f) ? text::text_colour::red : text::text_colour::white);
+	}
+	contents.close_box(box);
+	if(f && c.national_focus.modifier[f])
+		modifier_description(state, contents, c.national_focus.modifier[f], 15);
+	text::add_key_name_line(state, contents, "bramo_nf_controls");
+}
+
+namespace {
+
 // The state's focus: a click opens the national focus window on the state, a right click takes the
 // focus off.
 class pop_state_focus_button : public button {
@@ -547,25 +572,7 @@ public:
 		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const s = query_up<dcon::state_instance_id>(state, parent);
-		if(!s)
-			return;
-		auto const& c = state.container;
-		auto const f = c.state_instance.owner_focus[s];
-		auto box = text::open_layout_box(contents, 0);
-		text::add_substitution_to_box(state, contents, box, text::substitution(s), text::text_colour::white);
-		text::add_line_break_to_box(state, contents, box);
-		if(f) {
-			text::add_key_text_to_box(state, contents, box, c.national_focus.name[f]);
-			text::add_line_break_to_box(state, contents, box);
-			if(c.national_focus.promotion_type[f])
-				text::add_string_to_box(state, contents, box, text::format_percentage(focus_promotion_share(state, s, f), 2),
-					nations::promotion_focus_over_limit(state, s, f) ? text::text_colour::red : text::text_colour::white);
-		}
-		contents.close_box(box);
-		if(f && c.national_focus.modifier[f])
-			modifier_description(state, contents, c.national_focus.modifier[f], 15);
-		text::add_key_name_line(state, contents, "bramo_nf_controls");
+		state_focus_tooltip(state, contents, query_up<dcon::state_instance_id>(state, parent));
 	}
 };
 

@@ -281,6 +281,10 @@ struct nf_overwrite_request {
 	dcon::national_focus_id focus;
 };
 
+// The state focus tooltip: the state, its focus with the promotion share, the focus's modifier and
+// the controls' line. Nothing for no state.
+void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
+
 class national_focus_button : public button {
 public:
 	void on_update(sys::state& state) override;

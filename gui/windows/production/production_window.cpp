@@ -481,6 +481,35 @@ bool focus_share_over_limit(sys::state const& state, dcon::state_instance_id s, 
 	return false;
 }
 
+} // namespace
+
+void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents, dcon::state_instance_id s, dcon::nation_id n) {
+	auto const p = state.local_player_nation;
+	if(!s)
+		return;
+	auto const& c = state.container;
+	text::add_key_name_line(state, contents, "production_build_new_factory_tooltip");
+	text::add_line_break_to_layout(state, contents);
+	bool const civilised = n && c.nation.is_civilized.get(n);
+	text::add_condition_line(state, contents, "factory_condition_1", civilised);
+	text::add_condition_line(state, contents, "factory_condition_2", !c.province.is_colonial.get(c.state_instance.capital[s]));
+	uint32_t const rules = n ? c.nation.combined_issue_rules[n] : 0;
+	if(n == p) {
+		text::add_condition_line(state, contents, "factory_condition_3", (rules & 1u) != 0);
+	} else {
+		text::add_condition_line(state, contents, "factory_upgrade_condition_4",
+			c.nation.is_great_power.get(p) && !c.nation.is_great_power.get(n));
+		text::add_condition_line(state, contents, "factory_upgrade_condition_5", civilised);
+		text::add_condition_line(state, contents, "factory_upgrade_condition_6", (rules & (1u << 18)) != 0);
+		text::add_condition_line(state, contents, "factory_upgrade_condition_7", !military::are_at_war(state, p, n));
+	}
+	int32_t const limit = count_from_define(state.defines.factories_per_state);
+	text::add_condition_line_with_variable(state, contents, "factory_condition_4",
+		economy::state_factory_count(state, s) < limit, text::variable::val, int64_t(limit));
+}
+
+namespace {
+
 // Opens the build-new-factory window for the row's state while one factory type may be built there.
 class production_build_factory_button : public button {
 public:
@@ -503,30 +532,8 @@ public:
 		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const s = query_up<dcon::state_instance_id>(state, parent);
-		auto const n = query_up<dcon::nation_id>(state, parent);
-		auto const p = state.local_player_nation;
-		if(!s)
-			return;
-		auto const& c = state.container;
-		text::add_key_name_line(state, contents, "production_build_new_factory_tooltip");
-		text::add_line_break_to_layout(state, contents);
-		bool const civilised = n && c.nation.is_civilized.get(n);
-		text::add_condition_line(state, contents, "factory_condition_1", civilised);
-		text::add_condition_line(state, contents, "factory_condition_2", !c.province.is_colonial.get(c.state_instance.capital[s]));
-		uint32_t const rules = n ? c.nation.combined_issue_rules[n] : 0;
-		if(n == p) {
-			text::add_condition_line(state, contents, "factory_condition_3", (rules & 1u) != 0);
-		} else {
-			text::add_condition_line(state, contents, "factory_upgrade_condition_4",
-				c.nation.is_great_power.get(p) && !c.nation.is_great_power.get(n));
-			text::add_condition_line(state, contents, "factory_upgrade_condition_5", civilised);
-			text::add_condition_line(state, contents, "factory_upgrade_condition_6", (rules & (1u << 18)) != 0);
-			text::add_condition_line(state, contents, "factory_upgrade_condition_7", !military::are_at_war(state, p, n));
-		}
-		int32_t const limit = count_from_define(state.defines.factories_per_state);
-		text::add_condition_line_with_variable(state, contents, "factory_condition_4",
-			economy::state_factory_count(state, s) < limit, text::variable::val, int64_t(limit));
+		new_factory_tooltip(state, contents, query_up<dcon::state_instance_id>(state, parent),
+			query_up<dcon::nation_id>(state, parent));
 	}
 };
 

@@ -172,5 +172,7 @@ void production_focus_tooltip(sys::state& state, text::layout_base& contents, dc
 // Opens the window on the state: its factories page for a state of the player, else the
 // investment page of its owner; then selects the state for building.
 void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);
+// The conditions of building a new factory in the state of nation n (the player's or another's).
+void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents, dcon::state_instance_id s, dcon::nation_id n);
 
 } // namespace ui

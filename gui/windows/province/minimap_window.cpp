@@ -181,6 +181,8 @@ public:
 			return keyed<console_button>(s, id, "console_button_tooltip");
 		if(name == "button_goto")
 			return toggle(s, id, window_id::go_to, "goto_goto");
+		if(name == "ledger_button")
+			return toggle(s, id, window_id::ledger, "m_ledger_button");
 		if(name == "map_zoom_in")
 			return keyed<zoom_button<true>>(s, id, "zoom_in");
 		if(name == "map_zoom_out")

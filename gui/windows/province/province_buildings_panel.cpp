@@ -23,10 +23,38 @@
 #include "gui/windows/units/unit_building.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "text/formats.hpp"
+#include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace ui {
+
+void province_building_progress_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p,
+		economy::province_building_type t) {
+	if(!p || size_t(t) >= s.economy_definitions.building_definitions.size())
+		return;
+	auto const& c = s.container;
+	for(auto const k : c.province_building_construction_of_province(p)) {
+		if(c.province_building_construction.type[k] != uint8_t(t))
+			continue;
+		auto const& cost = s.economy_definitions.building_definitions[size_t(t)].cost;
+		auto const& bought = c.province_building_construction.purchased_goods[k];
+		auto const n = dcon::nation_id(c.province_building_construction.nation[k]);
+		float const factor = c.province_building_construction.is_pop_project.get(k) ? 1.0f
+			: 2.0f - (n && c.nation_is_valid(n) ? c.nation.administrative_efficiency[n] : 0.0f);
+		for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
+			auto const g = dcon::commodity_id(cost.commodity_type[i]);
+			if(!g || size_t(g.index()) >= c.commodity_size())
+				continue;
+			auto box = text::open_layout_box(contents, 0);
+			text::add_key_text_to_box(s, contents, box, c.commodity.name[g]);
+			text::add_string_to_box(s, contents, box, ": " + text::format_float(bought.commodity_amounts[i], 1) + " / " +
+				text::format_float(cost.commodity_amounts[i] * factor, 1), text::text_colour::white);
+			contents.close_box(box);
+		}
+		return;
+	}
+}
 
 namespace {
 
@@ -169,6 +197,12 @@ public:
 	void on_update(sys::state& s) override {
 		auto const p = query_up<dcon::province_id>(s, parent);
 		progress = p ? economy::province_building_construction_progress(s, p, T).progress : 0.0f;
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		province_building_progress_tooltip(s, contents, query_up<dcon::province_id>(s, parent), T);
 	}
 };
 
@@ -371,6 +405,22 @@ public:
 	}
 };
 
+// The progress of the regiments (ships) being built in the province, as a bar and as a percentage.
+template<bool Naval>
+class province_unit_construction_bar : public progress_bar {
+public:
+	void on_update(sys::state& s) override {
+		progress = unit_construction_progress(s, query_up<dcon::province_id>(s, parent), Naval);
+	}
+};
+template<bool Naval>
+class province_unit_construction_text : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		set_text(s, text::format_float(unit_construction_progress(s, query_up<dcon::province_id>(s, parent), Naval) * 100.0f, 2) + "%");
+	}
+};
+
 // Shows the province view's build-units window and tells it its mode.
 template<typename Mode>
 class province_build_units_button : public button {
@@ -422,6 +472,14 @@ public:
 			return make_element<province_build_units_button<dcon::navy_id>>(s, id);
 		if(name == "army_size")
 			return make_element<province_army_size_text>(s, id);
+		if(name == "army_progress")
+			return make_element<province_unit_construction_bar<false>>(s, id);
+		if(name == "navy_progress")
+			return make_element<province_unit_construction_bar<true>>(s, id);
+		if(name == "army_text")
+			return make_element<province_unit_construction_text<false>>(s, id);
+		if(name == "navy_text")
+			return make_element<province_unit_construction_text<true>>(s, id);
 		if(name == "rallypoint_checkbox")
 			return make_land_rally_button(s, id);
 		if(name == "rallypoint_checkbox_naval")

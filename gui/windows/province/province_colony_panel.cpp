@@ -9,7 +9,13 @@
 #include "commands/colonies.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/provinces/paths.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
@@ -32,6 +38,104 @@ dcon::state_definition_id state_of(sys::state const& s, dcon::province_id p) {
 }
 
 } // namespace
+
+namespace {
+// An empty line in the tooltip.
+void empty_line(sys::state& s, text::layout_base& contents) {
+	auto box = text::open_layout_box(contents, 0);
+	text::add_string_to_box(s, contents, box, " ", text::text_colour::white);
+	contents.close_box(box);
+}
+} // namespace
+
+void colony_invest_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id province) {
+	auto const d = state_of(s, province);
+	auto const player = s.local_player_nation;
+	if(!d || !player)
+		return;
+	auto const& c = s.container;
+	auto const& defines = s.defines;
+	int32_t const free_points =
+		int32_t(float(nations::max_colonial_points(s, player)) - nations::used_colonial_points(s, player));
+	uint8_t const stage = c.state_definition.colonization_stage[d];
+	int32_t const rank_limit = int32_t(defines.colonial_rank);
+	bool const rank_ok = int32_t(c.nation.rank[player]) <= rank_limit;
+	bool const not_crisis = d != s.crisis_state.colony;
+	bool in_crisis_war = false;
+	if(auto const war = s.crisis_state.war)
+		for(auto const part : c.war_participant_of_nation(player))
+			in_crisis_war = in_crisis_war || c.war_participant.war[part] == war;
+	auto const colonies = c.colonization_of_state(d);
+	dcon::colonization_id mine;
+	for(auto const k : colonies)
+		if(c.colonization.colonizer[k] == player)
+			mine = k;
+
+	if(!mine) {
+		text::add_key_name_line(s, contents, "col_start_title");
+		empty_line(s, contents);
+		text::add_condition_line(s, contents, "col_start_1", stage <= 1);
+		text::add_condition_line_with_variable(s, contents, "col_start_2", rank_ok, text::variable::x, int64_t(rank_limit));
+		text::add_condition_line(s, contents, "col_start_3", not_crisis);
+		text::add_condition_line(s, contents, "col_start_4", !in_crisis_war);
+		int32_t const required = int32_t(
+			nations::national_modifier(s, player, sys::national_mod_offsets::colonial_life_rating) + defines.colonial_liferating);
+		int32_t best = -1;
+		for(auto const p : c.abstract_state_membership_of_state(d))
+			if(!c.province_ownership.nation[p])
+				best = std::max(best, int32_t(c.province.life_rating[p]));
+		text::add_condition_line_with_two_variables(s, contents, "col_start_5", best >= required, text::variable::x,
+			int64_t(required), text::variable::y, int64_t(best));
+		text::add_line_with_variable(s, contents, "col_start_6", text::variable::x, int64_t(int32_t(defines.colonial_liferating)), 15);
+		active_modifiers_description(s, contents, player, 15, uint32_t(sys::national_mod_offsets::colonial_life_rating), false);
+		text::add_condition_line(s, contents, "col_start_7", colonies.size() < 4);
+		bool const adjacent = provinces::is_adjacent_for_colony(s, player, d);
+		bool reached = adjacent;
+		if(!reached) {
+			dcon::province_id target;
+			for(auto const p : c.abstract_state_membership_of_state(d))
+				if(!target && !c.province_ownership.nation[p] && c.province.is_coast.get(p))
+					target = p;
+			auto const naval_base = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::naval_base));
+			if(target && c.nation.central_ports[player] != 0) {
+				for(auto const p : c.province_ownership_of_nation(player)) {
+					if(reached || c.province_control.nation[p] != player)
+						continue;
+					int32_t const level = c.province.building_level.get(p, naval_base);
+					reached = level > 0 && provinces::distance(s, p, target) <= float(level) * 300.5625f;
+				}
+			}
+		}
+		text::add_condition_line(s, contents, "col_start_8", reached);
+		int32_t const cost = int32_t(defines.colonization_interest_cost_initial +
+			(adjacent ? defines.colonization_interest_cost_neighbor_modifier : 0.0f));
+		text::add_condition_line_with_variable(s, contents, "col_start_9", free_points > cost, text::variable::x, int64_t(cost));
+		return;
+	}
+
+	text::add_key_name_line(s, contents, "col_invest_title");
+	empty_line(s, contents);
+	text::add_condition_line_with_variable(s, contents, "col_invest_1", rank_ok, text::variable::x, int64_t(rank_limit));
+	text::add_condition_line(s, contents, "col_invest_2", not_crisis);
+	text::add_condition_line(s, contents, "col_invest_3", !in_crisis_war);
+	auto const last = c.colonization.last_investment[mine];
+	if(colonies.size() <= 1) {
+		empty_line(s, contents);
+		text::add_line_with_variable(s, contents, "col_invest_4", text::variable::x,
+			text::substitution{last + int32_t(defines.colonization_days_for_initial_investment)});
+		return;
+	}
+	int32_t const days = int32_t(defines.colonization_days_between_investment);
+	auto const next = last + days;
+	text::add_condition_line_with_two_variables(s, contents, "col_invest_5", !(s.current_date < next), text::variable::x,
+		int64_t(days), text::variable::y, text::substitution{next});
+	uint8_t const level = c.colonization.level[mine];
+	float cost = stage == 1 ? defines.colonization_interest_cost : defines.colonization_influence_cost;
+	if(stage != 1 && level > 4)
+		cost += float(level - 4) * defines.colonization_extra_guard_cost;
+	text::add_condition_line_with_variable(s, contents, "col_invest_6", free_points >= int32_t(cost), text::variable::x,
+		int64_t(int32_t(cost)));
+}
 
 std::vector<dcon::colonization_id> colonist_rows(sys::state const& s, dcon::state_definition_id d) {
 	std::vector<dcon::colonization_id> rows;
@@ -89,6 +193,12 @@ public:
 	void button_action(sys::state& s) override {
 		if(auto const p = province_of(s, parent))
 			command::post::invest_in_colony(s, s.local_player_nation, p);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		colony_invest_tooltip(s, contents, province_of(s, parent));
 	}
 };
 

@@ -14,7 +14,11 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/production_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "commands/economy.hpp"
+#include "descriptions/explanations/goods_income.hpp"
 #include "text/lines.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
 
@@ -29,6 +33,7 @@ dcon::province_id province_of(sys::state& s, element* from) {
 // The icon number itself is the frame: the goods' strip starts at no good.
 class province_rgo_icon : public image {
 public:
+	bool income_tooltip = false; // the statistics panel's: what the RGO produces and earns
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);
 		auto const k = p ? s.container.province.rgo[p] : dcon::commodity_id{};
@@ -39,6 +44,11 @@ public:
 	}
 	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const p = province_of(s, parent);
+		if(income_tooltip) {
+			if(p)
+				province_goods_income_description(s, contents, p);
+			return;
+		}
 		if(auto const k = p ? s.container.province.rgo[p] : dcon::commodity_id{})
 			text::add_line(s, contents, s.container.commodity.name[k]);
 	}
@@ -72,6 +82,53 @@ public:
 	void button_action(sys::state& s) override {
 		if(auto const owner = query_up<dcon::nation_id>(s, parent))
 			(void)open_window_with(s, window_id::diplomacy, diplomacy_select_nation{owner});
+	}
+};
+
+// Opens the population window on the province's pops.
+class province_open_popscreen_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		auto const p = province_of(s, parent);
+		auto* w = window_of(s, window_id::population);
+		if(!w || !w->is_visible())
+			w = open_window(s, window_id::population);
+		if(!w || !p)
+			return;
+		typed_payload location{pop_left_side_data{uint16_t(p.value), pop_left_side_data::province}};
+		(void)w->dispatch_broadcast(s, location);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(auto const p = province_of(s, parent))
+			text::add_line_with_variable(s, contents, "pw_open_popscreen", text::variable::loc,
+				text::substitution{s.container.province.name[p]});
+	}
+};
+
+// Opens the production window's investment in the province's state; usable when the player may
+// build some factory there.
+class province_invest_factory_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const st = state_of(s);
+		disabled = true;
+		auto const& c = s.container;
+		for(uint32_t i = 0; st && disabled && i < c.factory_type_size(); ++i)
+			disabled = !command::can_begin_factory_building_construction(s, s.local_player_nation,
+				command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
+	}
+	void button_action(sys::state& s) override {
+		if(auto const st = state_of(s))
+			open_production_window_at_state(s, st);
+	}
+
+private:
+	dcon::state_instance_id state_of(sys::state& s) {
+		auto const p = province_of(s, parent);
+		return p ? dcon::state_instance_id(s.container.province.state_membership[p]) : dcon::state_instance_id{};
 	}
 };
 
@@ -113,6 +170,13 @@ public:
 
 } // namespace
 
+owned_element make_province_goods_income_icon(sys::state& s, element_definition_id id) {
+	auto made = make_element<province_rgo_icon>(s, id);
+	if(made)
+		made->income_tooltip = true;
+	return made;
+}
+
 owned_element make_province_element(sys::state& s, std::string_view name, element_definition_id id) {
 	if(name == "goods_type")
 		return make_element<province_rgo_icon>(s, id);
@@ -122,6 +186,10 @@ owned_element make_province_element(sys::state& s, std::string_view name, elemen
 		return make_element<province_core_flags>(s, id);
 	if(name == "send_diplomat")
 		return make_element<province_send_diplomat_button>(s, id);
+	if(name == "open_popscreen")
+		return make_element<province_open_popscreen_button>(s, id);
+	if(name == "invest_factory_button")
+		return make_element<province_invest_factory_button>(s, id);
 	if(name == "infra_progress_win")
 		return make_element<province_railroad_progress_window>(s, id);
 	return nullptr;

@@ -17,7 +17,15 @@
 #include "gui/values/province_values.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/values/shared.hpp"
+#include "gui/windows/population/population_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "commands/economy.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/rebels/rebels.hpp"
+#include "gui/templates/condition_walks.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -173,9 +181,255 @@ public:
 	}
 };
 
+// The focus on the province's state: a press shows or hides the view's focus chooser, a right press
+// takes the focus off.
+class province_national_focus_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const st = query_up<dcon::state_instance_id>(s, parent);
+		auto const& c = s.container;
+		auto const player = s.local_player_nation;
+		bool const flashpoint = st && player && dcon::nation_id(c.flashpoint_focus_of_state(st)) == player;
+		bool any = flashpoint;
+		for(uint32_t i = 0; st && !any && i < c.national_focus_size(); ++i)
+			any = nations::can_set_national_focus(s, player, st, dcon::national_focus_id::from_index(int32_t(i)));
+		disabled = !any;
+		auto const icon = [&](dcon::national_focus_id f) {
+			return f && uint32_t(f.index()) < c.national_focus_size() ? std::max(int32_t(c.national_focus.icon[f]) - 1, 0) : 0;
+		};
+		auto const owner_focus = st ? dcon::national_focus_id(c.state_instance.owner_focus[st]) : dcon::national_focus_id{};
+		frame = flashpoint ? icon(s.national_definitions.flashpoint_focus) : icon(owner_focus);
+	}
+	void button_action(sys::state& s) override {
+		toggle_province_view_focus_window(s);
+	}
+	void button_right_action(sys::state& s) override {
+		clear_focus(s);
+	}
+	void button_shift_right_action(sys::state& s) override {
+		clear_focus(s);
+	}
+	void button_ctrl_right_action(sys::state& s) override {
+		clear_focus(s);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		state_focus_tooltip(s, contents, query_up<dcon::state_instance_id>(s, parent));
+	}
+
+private:
+	void clear_focus(sys::state& s) {
+		if(auto const st = query_up<dcon::state_instance_id>(s, parent))
+			command::post::set_national_focus(s, s.local_player_nation, st, dcon::national_focus_id{});
+	}
+};
+
+// A pop type's picture, fixed when made; its name as the tooltip.
+class header_pop_type_icon : public button {
+public:
+	dcon::pop_type_id type;
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return type ? tooltip_behavior::built_on_arrival : tooltip_behavior::no_tooltip;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(type)
+			text::add_line(s, contents, s.container.pop_type.name[type]);
+	}
+};
+owned_element make_pop_type_icon(sys::state& s, element_definition_id id, dcon::pop_type_id type) {
+	auto made = make_element<header_pop_type_icon>(s, id);
+	if(made && type && uint32_t(type.index()) < s.container.pop_type_size()) {
+		made->type = type;
+		made->frame = std::max(int32_t(s.container.pop_type.sprite[type]) - 1, 0);
+	}
+	return made;
+}
+
+// Drawn only for a flashpoint state, with its tension as the tooltip.
+class province_flashpoint_indicator : public image {
+public:
+	void render(sys::state& s, int32_t x, int32_t y) override {
+		if(tension_state(s))
+			image::render(s, x, y);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(auto const st = tension_state(s)) {
+			text::add_line_with_variable(s, contents, "flashpoint_tension", text::variable::value,
+				text::substitution{text::fp_two_places{s.container.state_instance.flashpoint_tension[st]}});
+		}
+	}
+
+private:
+	dcon::state_instance_id tension_state(sys::state& s) {
+		auto const st = query_up<dcon::state_instance_id>(s, parent);
+		return st && s.container.state_instance.flashpoint_tag[st] ? st : dcon::state_instance_id{};
+	}
+};
+
+dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) {
+	return n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
+}
+
+// The flag of who controls the province: a nation, or rebels (their flag), drawn only when anyone does.
+class province_controller_flag : public flag_button {
+public:
+	dcon::national_identity_id get_current_nation(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		return p ? identity_of(s, s.container.province_control.nation[p]) : dcon::national_identity_id{};
+	}
+	void on_update(sys::state& s) override {
+		set_current_nation(s, get_current_nation(s));
+	}
+	void render(sys::state& s, int32_t x, int32_t y) override {
+		if(controlled(s))
+			flag_button::render(s, x, y);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		if(!controlled(s))
+			return;
+		auto const& c = s.container;
+		auto const n = dcon::nation_id(c.province_control.nation[p]);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_name_text_to_box(s, contents, box, "pv_controller");
+		auto const who = n ? text::key_to_plain_string(s, text::get_name(s, n))
+						   : rebel::rebel_name(s, dcon::rebel_faction_id(c.province_rebel_control.rebel_faction[p]));
+		text::add_string_to_box(s, contents, box, " " + who, text::text_colour::white);
+		contents.close_box(box);
+	}
+
+private:
+	bool controlled(sys::state& s) {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const& c = s.container;
+		return p && (c.province_control.nation[p] || c.province_rebel_control.rebel_faction[p]);
+	}
+};
+
+bool under_siege(sys::state& s, element* from) {
+	auto const p = query_up<dcon::province_id>(s, from);
+	return p && s.container.province.siege_progress[p] > 0.0f;
+}
+
+// A marker drawn only during a siege; it never takes the mouse.
+class province_occupation_icon : public image {
+public:
+	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
+		if(under_siege(s, parent))
+			image::dispatch_render(s, x, y);
+	}
+	message_result test_mouse(sys::state&, int32_t, int32_t, mouse_probe) override {
+		return message_result::unseen;
+	}
+};
+
+// The besieger's flag during a siege: the first army there, not fighting, flying no black flag, not
+// carried and not moving, that is at war with the controller (a rebel army when a nation controls).
+class province_occupation_flag : public flag_button {
+public:
+	dcon::national_identity_id get_current_nation(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		if(!p)
+			return s.national_definitions.rebel_id;
+		auto const& c = s.container;
+		auto const k = dcon::nation_id(c.province_control.nation[p]);
+		for(auto const member : c.army_location_of_location(p)) {
+			auto const a = dcon::army_id(member);
+			if(c.army_battle_participation.battle[a] || c.army.black_flag.get(a) || c.army_transport.navy[a] ||
+					c.army.arrival_time[a])
+				continue;
+			auto const n = dcon::nation_id(c.army_control.controller[a]);
+			if(!n ? bool(k) : (!k || military::are_at_war(s, k, n)))
+				return n ? identity_of(s, n) : s.national_definitions.rebel_id;
+		}
+		return s.national_definitions.rebel_id;
+	}
+	void on_update(sys::state& s) override {
+		set_current_nation(s, get_current_nation(s));
+	}
+	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
+		if(under_siege(s, parent))
+			flag_button::dispatch_render(s, x, y);
+	}
+	message_result test_mouse(sys::state& s, int32_t x, int32_t y, mouse_probe probe) override {
+		return under_siege(s, parent) ? flag_button::test_mouse(s, x, y, probe) : message_result::unseen;
+	}
+};
+
+} // namespace
+
+void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p) {
+	if(!p)
+		return;
+	auto const& c = s.container;
+	auto const player = s.local_player_nation;
+	text::add_line_with_variable(s, contents, "provinceview_liferating", text::variable::value,
+		text::substitution{int64_t(c.province.life_rating[p])});
+	{
+		auto box = text::open_layout_box(contents, 0);
+		text::add_string_to_box(s, contents, box, " ", text::text_colour::white);
+		contents.close_box(box);
+	}
+	text::add_key_name_line(s, contents, "col_liferate_techs");
+	constexpr auto life_rating = uint8_t(sys::national_mod_offsets::colonial_life_rating);
+	auto const colour = [](bool met) { return met ? text::text_colour::green : text::text_colour::red; };
+	for(uint32_t i = 0; i < c.invention_size(); ++i) {
+		auto const inv = dcon::invention_id::from_index(int32_t(i));
+		auto const m = dcon::modifier_id(c.invention.modifier[inv]);
+		if(!m)
+			continue;
+		auto const& values = c.modifier.national_values[m];
+		bool raises = false;
+		for(uint32_t k = 0; k < sys::modifier_definition_size && !raises; ++k)
+			raises = values.offsets[k] == life_rating;
+		if(!raises)
+			continue;
+		bool const has = player && c.nation.active_inventions.get(player, inv);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_string_to_box(s, contents, box, text::key_to_plain_string(s, c.invention.name[inv]), colour(has));
+		dcon::technology_id tech;
+		if(auto const limit = c.invention.limit[inv])
+			(void)last_technology_in_trigger(trigger::condition_node(s, limit), last_technology_slot{&tech});
+		if(tech) {
+			bool const known = player && c.nation.active_technologies.get(player, tech);
+			text::add_string_to_box(s, contents, box, " (", text::text_colour::white);
+			text::add_string_to_box(s, contents, box, text::key_to_plain_string(s, c.technology.name[tech]), colour(known));
+			text::add_string_to_box(s, contents, box, ")", text::text_colour::white);
+		}
+		contents.close_box(box);
+	}
+}
+
+namespace {
+
+// The life rating as a bar; its tooltip lists the inventions that raise colonial life rating, each
+// with the technology its condition tests, green when the player has it.
+class province_liferating_bar : public progress_bar {
+public:
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		progress = p ? float(s.container.province.life_rating[p]) / 100.0f : 0.0f;
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		province_liferating_tooltip(s, contents, query_up<dcon::province_id>(s, parent));
+	}
+};
+
 class province_view_header : public window {
 public:
 	element* colony_button = nullptr;
+	element* slave_state_icon = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		if(name == "state_name")
@@ -197,6 +451,29 @@ public:
 			colony_button = made.get();
 			return made;
 		}
+		if(name == "national_focus")
+			return make_element<province_national_focus_button>(s, id);
+		if(name == "liferating")
+			return make_element<province_liferating_bar>(s, id);
+		if(name == "controller_flag")
+			return make_element<province_controller_flag>(s, id);
+		if(name == "occupation_icon")
+			return make_element<province_occupation_icon>(s, id);
+		if(name == "occupation_flag")
+			return make_element<province_occupation_flag>(s, id);
+		if(name == "owner_presence")
+			return make_element<state_rgo_owner_share_text>(s, id);
+		if(name == "flashpoint_indicator")
+			return make_element<province_flashpoint_indicator>(s, id);
+		if(name == "admin_icon")
+			return make_pop_type_icon(s, id, s.culture_definitions.bureaucrats);
+		if(name == "owner_icon")
+			return make_pop_type_icon(s, id, s.culture_definitions.rgo_owner);
+		if(name == "slave_state_icon") {
+			auto made = make_pop_type_icon(s, id, s.culture_definitions.slaves);
+			slave_state_icon = made.get();
+			return made;
+		}
 		return nullptr;
 	}
 	void on_update(sys::state& s) override {
@@ -204,6 +481,9 @@ public:
 		bool const colonial = p && s.container.province.is_colonial.get(p);
 		if(colony_button && colony_button->is_visible() != colonial)
 			colony_button->set_visible(s, colonial);
+		bool const slave = p && s.container.province.is_slave.get(p);
+		if(slave_state_icon && slave_state_icon->is_visible() != slave)
+			slave_state_icon->set_visible(s, slave);
 	}
 };
 

@@ -67,6 +67,10 @@ public:
 			return make_element<province_population_text>(s, id);
 		if(name == "puppet_label")
 			return make_element<nation_overlord_text>(s, id);
+		if(name == "sphere_label")
+			return make_element<nation_sphere_label_text>(s, id);
+		if(name == "selected_military_icon")
+			return make_element<nation_mobilized_icon>(s, id);
 		if(name == "our_relation")
 			return make_element<nation_opinion_text>(s, id);
 		if(name == "workforce_chart")

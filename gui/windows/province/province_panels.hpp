@@ -17,13 +17,35 @@ owned_element make_province_buildings_panel(sys::state& s, element_definition_id
 } // namespace ui
 
 #include <array>
+#include <cstdint>
 
 #include "core/data_container_ids.hpp"
+#include "text/layout.hpp"
+
+namespace economy {
+enum class province_building_type : uint8_t;
+}
 
 namespace ui {
 
 // The header: names, terrain, siege, administration, colony upgrade and the capital move.
 owned_element make_province_view_header(sys::state& s, element_definition_id id);
+// A building row's progress bar tooltip: for the first construction of the type in the province, per
+// goods of its cost the amount bought and the amount needed.
+void province_building_progress_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p,
+	economy::province_building_type t);
+// The statistics panel's goods icon: the RGO's goods, with what it produces and earns as its tooltip.
+owned_element make_province_goods_income_icon(sys::state& s, element_definition_id id);
+// The RGO employment's tooltip: the province's RGO modifier values, then the controller's.
+void rgo_employment_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
+// The colony invest button's checklist: the start conditions while the player does not colonise the
+// province's state, else those of the next investment.
+void colony_invest_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id province);
+// The life rating bar's tooltip: the rating, then the inventions raising colonial life rating.
+void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
+// The header's national focus button: shows the province view's national focus window when hidden,
+// hides it when shown.
+void toggle_province_view_focus_window(sys::state& s);
 
 // Whether each condition of moving the nation's capital to the province holds, in the order of the
 // move button's tooltip: no crisis, not at war, not the capital, not colonial, the capital's

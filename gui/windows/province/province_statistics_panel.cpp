@@ -19,7 +19,10 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/piechart.hpp"
 #include "gui/values/province_values.hpp"
+#include "descriptions/explanations/goods_income.hpp"
+#include "gui/windows/production/production_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "commands/economy.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "queries/demographics.hpp"
 #include "text/formats.hpp"
@@ -158,11 +161,81 @@ public:
 	}
 };
 
+} // namespace
+
+void rgo_employment_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p) {
+	if(!p)
+		return;
+	using pv = sys::provincial_mod_offsets;
+	using nv = sys::national_mod_offsets;
+	for(auto v : {pv::farm_rgo_eff, pv::farm_rgo_size, pv::mine_rgo_eff, pv::mine_rgo_size, pv::local_rgo_input,
+			pv::local_rgo_output, pv::local_rgo_throughput})
+		value_breakdown(s, contents, p, v);
+	// National lines only for a nation: none under rebels.
+	auto const k = controller_of(s, p);
+	for(auto v : {nv::rgo_input, nv::rgo_output, nv::rgo_throughput, nv::farm_rgo_eff, nv::farm_rgo_size, nv::mine_rgo_eff,
+			nv::mine_rgo_size})
+		national_explanation(s, contents, k, v);
+}
+
+namespace {
+
 class province_rgo_employment_text : public simple_text {
 public:
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);
 		set_text(s, text::format_float(p ? s.container.province.rgo_employment[p] * 100.0f : 0.0f, 1) + "%");
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		rgo_employment_tooltip(s, contents, province_of(s, parent));
+	}
+};
+
+// Opens the production window at the province's state, where a factory can be built; usable while
+// the player may build some factory type there.
+class province_build_factory_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const st = state_of(s);
+		auto const& c = s.container;
+		bool any = false;
+		for(uint32_t i = 0; st && i < c.factory_type_size() && !any; ++i)
+			any = command::can_begin_factory_building_construction(s, s.local_player_nation,
+				command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0, 0});
+		disabled = !any;
+	}
+	void button_action(sys::state& s) override {
+		if(auto const st = state_of(s))
+			open_production_window_at_state(s, st);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const st = state_of(s);
+		new_factory_tooltip(s, contents, st, st ? dcon::nation_id(s.container.state_ownership.nation[st]) : dcon::nation_id{});
+	}
+
+private:
+	dcon::state_instance_id state_of(sys::state& s) {
+		auto const p = province_of(s, parent);
+		return p ? dcon::state_instance_id(s.container.province.state_membership[p]) : dcon::state_instance_id{};
+	}
+};
+
+// What the RGO produces and earns, as the goods icon, output and income texts explain it.
+template<typename Base>
+class goods_income_tip : public Base {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(auto const p = province_of(s, this->parent))
+			province_goods_income_description(s, contents, p);
 	}
 };
 
@@ -232,14 +305,18 @@ public:
 		if(name == "rgo_percent")
 			return make_element<province_rgo_employment_text>(s, id);
 		if(name == "produced")
-			return make_element<province_rgo_production_text>(s, id);
+			return make_element<goods_income_tip<province_rgo_production_text>>(s, id);
 		if(name == "income")
-			return make_element<province_rgo_profit_text>(s, id);
+			return make_element<goods_income_tip<province_rgo_profit_text>>(s, id);
+		if(name == "goods_type")
+			return make_province_goods_income_icon(s, id);
+		if(name == "build_factory_button")
+			return make_element<province_build_factory_button>(s, id);
 		if(name == "growth")
 			return make_element<province_growth_text>(s, id);
 		if(name == "migration")
 			return make_element<province_migration_text>(s, id);
-		if(name == "core_icons" || name == "supply_limit" || name == "goods_type")
+		if(name == "core_icons" || name == "supply_limit" || name == "open_popscreen")
 			return make_province_element(s, name, id);
 		if(name == "workforce_chart")
 			return kept(workforce_chart, make_element<province_workforce_piechart>(s, id));

@@ -13,7 +13,9 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/population/population_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/units/unit_building.hpp"
 
 namespace ui {
@@ -78,6 +80,8 @@ public:
 			return remember(s, statistics, make_province_statistics_panel(s, id), false);
 		if(name == "province_buildings")
 			return remember(s, buildings, make_province_buildings_panel(s, id), true);
+		if(name == "national_focus_window")
+			return remember(s, national_focus, make_element<national_focus_window>(s, id), false);
 		return nullptr;
 	}
 
@@ -121,6 +125,17 @@ private:
 };
 
 } // namespace
+
+void toggle_province_view_focus_window(sys::state& s) {
+	auto* view = dynamic_cast<province_view_window*>(window_of(s, window_id::province));
+	auto* focus = view ? view->national_focus : nullptr;
+	if(!focus)
+		return;
+	// Shown, its update runs first (set_visible updates a newly shown element, then shows it).
+	focus->set_visible(s, !focus->is_visible());
+	if(focus->is_visible())
+		view->move_child_to_front(focus);
+}
 
 owned_element make_province_view_window(sys::state& s, element_definition_id definition) {
 	return make_element<province_view_window>(s, definition);

@@ -12,6 +12,7 @@
 
 #include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
+#include "text/layout.hpp"
 
 namespace sys {
 struct state;
@@ -54,6 +55,11 @@ void remove_army_template(std::vector<army_template>& store, army_template const
 void set_army_template_name(army_template& t, std::string_view text);
 // A new template: all zero, its name 20 spaces.
 [[nodiscard]] army_template new_army_template();
+
+// The builder's details pane: the warnings about the counted unit types of the mode, the whole
+// template's statistics (sums; speed, discipline or evasion and manoeuvre as minimums), then each
+// counted type's, every figure times its count. An empty line between the blocks.
+void army_template_details(sys::state& s, text::layout_base& layout, army_template const& t, bool is_land);
 
 // Applying a template around a province of the player: the provinces it may build in (land: those it
 // controls in the province's connected region; naval: its controlled coastal ones), then for every

@@ -3,6 +3,7 @@
 // The window keeps the current template and the store; the store is read from the scenario's file
 // when the window is made and written after every save and removal.
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "gui/elements/edit_box.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
@@ -21,11 +23,143 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/units/army_templates.hpp"
 #include "gui/windows/units/unit_building.hpp"
+#include "text/formats.hpp"
 #include "text/layout.hpp"
+#include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace ui {
+
+namespace {
+
+void value_line(sys::state& s, text::layout_base& layout, std::string_view key, std::string const& value) {
+	text::add_line_with_variable(s, layout, key, text::variable::x, text::substitution{std::string_view(value)});
+}
+void supply_load_line(sys::state& s, text::layout_base& layout, int64_t load) {
+	text::add_line_with_variable(s, layout, "unit_supply_load", text::variable::x, text::substitution{load});
+}
+// An empty line of the pane's font.
+void gap(sys::state& s, text::layout_base& layout) {
+	auto box = text::open_layout_box(layout, 0);
+	text::add_string_to_box(s, layout, box, " ", text::text_colour::black);
+	layout.close_box(box);
+}
+
+} // namespace
+
+void army_template_details(sys::state& s, text::layout_base& layout, army_template const& t, bool is_land) {
+	auto const& c = s.container;
+	auto const& defs = s.military_definitions.unit_definitions;
+	auto const player = s.local_player_nation;
+	auto const stats = [&](dcon::unit_type_id u) {
+		auto const& column = c.nation.unit_stats;
+		return player && c.nation_is_valid(player) && u.value <= column.key_count() ? column.get(player, u)
+																				   : sys::unit_variable_stats{};
+	};
+	auto const unlocked = [&](dcon::unit_type_id u) {
+		return player && c.nation_is_valid(player) && u.value <= c.nation.active_unit.key_count() &&
+			c.nation.active_unit.get(player, u);
+	};
+	// Only the types the template can count and the scenario has: a stored file may count others.
+	std::vector<std::pair<dcon::unit_type_id, int32_t>> counted;
+	for(size_t i = 0; i < army_template::max_unit_types && i < defs.size(); ++i) {
+		auto const u = dcon::unit_type_id(uint8_t(i + 1));
+		int32_t const n = army_template_count(s, t, u);
+		if(n > 0 && defs[i].is_land == is_land)
+			counted.emplace_back(u, n);
+	}
+	bool warn_unlocked = false, warn_culture = false, warn_overseas = false;
+	float recon = 0, siege = 0, attack = 0, defence = 0, supply = 0, support = 0;
+	int64_t load = 0;
+	constexpr float none = std::numeric_limits<float>::max();
+	float speed = none, discipline = none, maneuver = none;
+	for(auto const& [u, n] : counted) {
+		auto const& d = defs[size_t(u.index())];
+		auto const st = stats(u);
+		warn_unlocked = warn_unlocked || (!d.active && !unlocked(u));
+		warn_culture = warn_culture || d.primary_culture;
+		warn_overseas = warn_overseas || d.can_build_overseas;
+		recon += float(n) * st.reconnaissance_or_fire_range;
+		siege += float(n) * st.siege_or_torpedo_attack;
+		attack += float(n) * st.attack_or_gun_power;
+		defence += float(n) * st.defence_or_hull;
+		supply += float(n) * st.supply_consumption;
+		support += float(n) * st.support;
+		load += int64_t(n) * d.supply_consumption_score;
+		speed = std::min(speed, st.maximum_speed);
+		discipline = std::min(discipline, st.discipline_or_evasion);
+		maneuver = std::min(maneuver, d.maneuver);
+	}
+	for(float* m : {&speed, &discipline, &maneuver})
+		if(*m == none)
+			*m = 0.0f;
+	if(warn_overseas)
+		text::add_key_name_line(s, layout, "macro_warn_overseas");
+	if(warn_culture)
+		text::add_key_name_line(s, layout, "macro_warn_culture");
+	if(warn_unlocked)
+		text::add_key_name_line(s, layout, "macro_warn_unlocked");
+	text::add_key_name_line(s, layout, "macro_total_desc");
+	if(is_land) {
+		if(recon > 0.0f)
+			value_line(s, layout, "unit_recon", text::format_float(recon, 2));
+		if(siege > 0.0f)
+			value_line(s, layout, "unit_siege", text::format_float(siege, 2));
+		value_line(s, layout, "unit_attack", text::format_float(attack, 2));
+		value_line(s, layout, "unit_defence", text::format_float(defence, 2));
+		value_line(s, layout, "unit_discipline", text::format_percentage(discipline, 0));
+		if(support > 0.0f)
+			value_line(s, layout, "unit_support", text::format_float(support, 0));
+		value_line(s, layout, "unit_maneuver", text::format_float(maneuver, 0));
+		value_line(s, layout, "unit_max_speed", text::format_float(speed, 2));
+		value_line(s, layout, "unit_supply_consumption", text::format_percentage(supply, 0));
+	} else {
+		value_line(s, layout, "unit_max_speed", text::format_float(speed, 2));
+		value_line(s, layout, "unit_attack", text::format_float(attack, 2));
+		if(siege > 0.0f)
+			value_line(s, layout, "unit_torpedo_attack", text::format_float(siege, 2));
+		value_line(s, layout, "unit_hull", text::format_float(defence, 2));
+		value_line(s, layout, "unit_fire_range", text::format_float(recon, 2));
+		if(discipline > 0.0f)
+			value_line(s, layout, "unit_evasion", text::format_percentage(discipline, 0));
+		value_line(s, layout, "unit_supply_consumption", text::format_percentage(supply, 0));
+		supply_load_line(s, layout, load);
+	}
+	gap(s, layout);
+	for(auto const& [u, count] : counted) {
+		auto const& d = defs[size_t(u.index())];
+		auto const st = stats(u);
+		float const n = float(count);
+		text::add_line(s, layout, d.name);
+		if(is_land) {
+			if(st.reconnaissance_or_fire_range > 0.0f)
+				value_line(s, layout, "unit_recon", text::format_float(n * st.reconnaissance_or_fire_range, 2));
+			if(st.siege_or_torpedo_attack > 0.0f)
+				value_line(s, layout, "unit_siege", text::format_float(n * st.siege_or_torpedo_attack, 2));
+			value_line(s, layout, "unit_attack", text::format_float(n * st.attack_or_gun_power, 2));
+			value_line(s, layout, "unit_defence", text::format_float(n * st.defence_or_hull, 2));
+			value_line(s, layout, "unit_discipline", text::format_percentage(n * d.discipline_or_evasion, 0));
+			if(d.support > 0.0f)
+				value_line(s, layout, "unit_support", text::format_float(n * st.support, 0));
+			value_line(s, layout, "unit_maneuver", text::format_float(n * d.maneuver, 0));
+			value_line(s, layout, "unit_max_speed", text::format_float(n * st.maximum_speed, 2));
+			value_line(s, layout, "unit_supply_consumption", text::format_percentage(n * st.supply_consumption, 0));
+		} else {
+			value_line(s, layout, "unit_max_speed", text::format_float(n * st.maximum_speed, 2));
+			value_line(s, layout, "unit_attack", text::format_float(n * st.attack_or_gun_power, 2));
+			if(st.siege_or_torpedo_attack > 0.0f)
+				value_line(s, layout, "unit_torpedo_attack", text::format_float(n * st.siege_or_torpedo_attack, 2));
+			value_line(s, layout, "unit_hull", text::format_float(n * st.defence_or_hull, 2));
+			value_line(s, layout, "unit_fire_range", text::format_float(n * st.reconnaissance_or_fire_range, 2));
+			if(d.discipline_or_evasion > 0.0f)
+				value_line(s, layout, "unit_evasion", text::format_percentage(n * d.discipline_or_evasion, 0));
+			value_line(s, layout, "unit_supply_consumption", text::format_percentage(n * st.supply_consumption, 0));
+			supply_load_line(s, layout, int64_t(count) * d.supply_consumption_score);
+		}
+		gap(s, layout);
+	}
+}
 
 namespace {
 
@@ -231,6 +365,29 @@ public:
 	}
 };
 
+// The current template's warnings and statistics, rebuilt on every update of the builder.
+class macro_builder_details : public scrollable_text {
+public:
+	void on_create(sys::state& s) override {
+		make_parts(s);
+	}
+	void on_update(sys::state& s) override {
+		if(!text_area)
+			return;
+		auto const a = access_of(s, parent);
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		auto& l = text_area->text_layout;
+		l.chunks.clear();
+		l.number_of_lines = 0;
+		if(a.current) {
+			auto p = box_layout_parameters(s, text_area->base_data, text_area->black_text);
+			text::stacked_layout writer(s, l, p);
+			army_template_details(s, writer, *a.current, land);
+		}
+		update_scrollbar(s);
+	}
+};
+
 // Builds the current template around the province selected on the map; the tooltip tells which
 // unit types would fall short.
 class macro_builder_apply_button : public button {
@@ -320,6 +477,8 @@ public:
 			return make_element<macro_builder_unit_listbox>(s, id);
 		if(name == "apply")
 			return make_element<macro_builder_apply_button>(s, id);
+		if(name == "details")
+			return make_element<macro_builder_details>(s, id);
 		return nullptr;
 	}
 	// Every message ends here: the builder's descendants ask nothing of the windows around it.

@@ -24,14 +24,20 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "descriptions/explanations/goods_income.hpp"
 #include "gui/values/province_header_values.hpp"
+#include "gui/windows/population/population_window.hpp"
 #include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "gamerules/military/units.hpp"
+#include "mapview/map_view.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
+#include "gui/elements/flags.hpp"
+#include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace province_test {
@@ -1284,6 +1290,582 @@ TEST(map_legend_windows, sit_centred_above_the_message_log_and_follow_the_mode) 
 	auto* swatch = dynamic_cast<ui::tinted_image*>(infrastructure->find_child_by_name(s, "s1_ico"));
 	ASSERT_NE(swatch, nullptr);
 	EXPECT_EQ(std::tuple(swatch->red, swatch->green, swatch->blue), std::tuple(uint8_t(41), uint8_t(5), uint8_t(245)));
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(menu_bar, the_ledger_button_opens_and_hides_the_ledger) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	auto* button = dynamic_cast<ui::button*>(bar->find_child_by_name(s, "ledger_button"));
+	ASSERT_NE(button, nullptr);
+	EXPECT_EQ(button->tooltip_kind(s), ui::tooltip_behavior::built_on_arrival);
+	button->button_action(s);
+	auto* ledger = ui::window_of(s, ui::window_id::ledger);
+	ASSERT_NE(ledger, nullptr);
+	EXPECT_TRUE(ledger->is_visible());
+	EXPECT_EQ(s.ui_data.root->child_at(0), ledger) << "in front";
+	button->button_action(s);
+	EXPECT_FALSE(ledger->is_visible());
+	button->button_action(s);
+	EXPECT_TRUE(ledger->is_visible());
+	EXPECT_EQ(ui::window_of(s, ui::window_id::ledger), ledger) << "the same window again";
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// A press that arrives before the frame after the mouse reached a button (the frame finds the element
+// under the mouse) is the button's: it switches the map mode and selects nothing on the map beneath.
+TEST(menu_bar, a_press_on_a_map_mode_button_before_the_next_frame_is_no_click_on_the_map) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	s.window_size.x_size = 1024;
+	s.window_size.y_size = 768;
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	// The camera puts a land province under the button.
+	auto* political = dynamic_cast<ui::checkbox*>(bar->find_child_by_name(s, "mapmode_2"));
+	ASSERT_NE(political, nullptr);
+	auto const at = ui::absolute_position(s, *political);
+	int32_t const x = at.x + political->base_data.size_x / 2, y = at.y + political->base_data.size_y / 2;
+	auto const size = glm::vec2(1024.0f, 768.0f);
+	dcon::province_id beneath;
+	for(float cx = 0.0f; cx < 1.0f && !beneath; cx += 0.01f) {
+		for(float cy = 0.0f; cy < 1.0f && !beneath; cy += 0.01f) {
+			s.map_view.camera_position = glm::vec2(cx, cy);
+			auto const pick = map::province_at_screen(s, glm::vec2(float(x), float(y)), size);
+			if(pick.on_map && pick.province && !provinces::is_sea(s, pick.province))
+				beneath = pick.province;
+		}
+	}
+	ASSERT_TRUE(beneath) << "no camera puts a land province under the button";
+	ASSERT_NE(s.map_view.active_map_mode, 2);
+	s.ui_data.under_mouse = nullptr; // the last frame saw the mouse over the map
+	ui::on_lbutton_down_map(s, x, y, 0);
+	ui::on_lbutton_up(s, x, y, 0);
+	EXPECT_EQ(s.map_view.active_map_mode, 2) << "the button took the press";
+	EXPECT_FALSE(s.map_view.selected_province);
+	EXPECT_FALSE(w.view->is_visible());
+	// A press on the map there still selects the province.
+	bar->set_visible(s, false);
+	s.ui_data.under_mouse = nullptr;
+	ui::on_lbutton_down_map(s, x, y, 0);
+	ui::on_lbutton_up(s, x, y, 0);
+	EXPECT_EQ(s.map_view.selected_province, beneath);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_focus_button_opens_the_chooser_and_a_right_press_clears_the_focus) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto* focus = dynamic_cast<ui::button*>(header->find_child_by_name(s, "national_focus"));
+	auto* chooser = w.child("national_focus_window");
+	ASSERT_TRUE(focus && chooser);
+	EXPECT_FALSE(chooser->is_visible());
+	focus->button_action(s);
+	EXPECT_TRUE(chooser->is_visible());
+	focus->button_action(s);
+	EXPECT_FALSE(chooser->is_visible());
+
+	// The frame is the state's focus's icon.
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
+	ASSERT_TRUE(st);
+	ASSERT_GT(c.national_focus_size(), 0u);
+	auto const f = dcon::national_focus_id::from_index(0);
+	c.state_instance.owner_focus[st] = f;
+	c.national_focus.icon[f] = 3;
+	focus->on_update(s);
+	EXPECT_EQ(focus->frame, 2);
+	c.state_instance.owner_focus[st] = dcon::national_focus_id{};
+	focus->on_update(s);
+	EXPECT_EQ(focus->frame, 0);
+
+	(void)posted(s);
+	focus->button_right_action(s);
+	focus->button_shift_right_action(s);
+	auto const records = posted(s);
+	ASSERT_EQ(records.size(), 2u);
+	for(auto const& r : records) {
+		EXPECT_EQ(r.type, uint8_t(command::command_type::set_national_focus));
+		EXPECT_EQ(r.source, s.local_player_nation);
+		command::national_focus_data d;
+		std::memcpy(&d, r.data.data(), sizeof(d));
+		EXPECT_EQ(d.target_state, st);
+		EXPECT_FALSE(d.focus);
+	}
+}
+
+TEST(province_header, shows_the_pop_type_icons_the_owners_share_and_a_flashpoint) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto const frame_of = [&](std::string_view name) {
+		auto* b = dynamic_cast<ui::button*>(header->find_child_by_name(s, name));
+		return b ? b->frame : -1;
+	};
+	auto const sprite = [&](dcon::pop_type_id t) { return std::max(int32_t(c.pop_type.sprite[t]) - 1, 0); };
+	EXPECT_EQ(frame_of("admin_icon"), sprite(s.culture_definitions.bureaucrats));
+	EXPECT_EQ(frame_of("owner_icon"), sprite(s.culture_definitions.rgo_owner));
+	// The slave state icon shows only in a slave province.
+	auto* slave = header->find_child_by_name(s, "slave_state_icon");
+	ASSERT_NE(slave, nullptr);
+	for(bool is_slave : {true, false}) {
+		c.province.is_slave.set(w.own, is_slave);
+		header->dispatch_update(s);
+		EXPECT_EQ(slave->is_visible(), is_slave);
+	}
+	auto* share = dynamic_cast<ui::simple_text*>(header->find_child_by_name(s, "owner_presence"));
+	ASSERT_NE(share, nullptr);
+	EXPECT_TRUE(share->text.ends_with("%")) << share->text;
+
+	auto* flashpoint = header->find_child_by_name(s, "flashpoint_indicator");
+	ASSERT_NE(flashpoint, nullptr);
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
+	auto const tip = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 400;
+		text::multi_column_layout contents(s, l, p, 10);
+		flashpoint->fill_tooltip(s, 0, 0, contents);
+		return l.chunks.size();
+	};
+	c.state_instance.flashpoint_tag[st] = dcon::national_identity_id{};
+	EXPECT_EQ(tip(), 0u) << "no flashpoint: no tooltip";
+	c.state_instance.flashpoint_tag[st] = dcon::national_identity_id::from_index(0);
+	c.state_instance.flashpoint_tension[st] = 12.5f;
+	EXPECT_GT(tip(), 0u);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_population_button_opens_the_pops_of_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::set_selected_province(s, w.own);
+	auto* panel = w.child("province_statistics");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* open = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "open_popscreen"));
+	ASSERT_NE(open, nullptr);
+	EXPECT_EQ(open->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+	open->button_action(s);
+	auto* pops = dynamic_cast<ui::population_window*>(ui::window_of(s, ui::window_id::population));
+	ASSERT_NE(pops, nullptr);
+	EXPECT_TRUE(pops->is_visible());
+	EXPECT_EQ(pops->selection, (ui::pop_left_side_data{uint16_t(w.own.value), ui::pop_left_side_data::province}));
+	open->button_action(s); // again while shown: it stays open on the province
+	EXPECT_TRUE(pops->is_visible());
+}
+
+TEST(province_other, the_invest_button_is_usable_when_the_player_may_build_a_factory_in_the_state) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* invest = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "invest_factory_button"));
+	ASSERT_NE(invest, nullptr);
+	invest->on_update(s);
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.foreign]);
+	bool any = false;
+	for(uint32_t i = 0; i < c.factory_type_size(); ++i)
+		any = any || command::can_begin_factory_building_construction(s, s.local_player_nation,
+			command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
+	EXPECT_EQ(invest->disabled, !any);
+	// Without a province there is no state to invest in.
+	ui::set_selected_province(s, dcon::province_id{});
+	invest->on_update(s);
+	EXPECT_TRUE(invest->disabled);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_occupation_flag_is_the_first_standing_army_at_war_with_the_controller) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto* flag = dynamic_cast<ui::flag_button*>(header->find_child_by_name(s, "occupation_flag"));
+	ASSERT_NE(flag, nullptr);
+	auto const x = dcon::nation_id(uint16_t(2)), y = dcon::nation_id(uint16_t(3));
+	ASSERT_TRUE(c.nation_is_valid(y));
+	auto const identity = [&](dcon::nation_id n) { return dcon::national_identity_id(c.identity_holder_of_nation(n).value); };
+	auto const army = [&](dcon::nation_id n) {
+		auto const a = c.create_army();
+		c.army_control_set_controller(a, n);
+		c.army_set_location(a, w.own);
+		return a;
+	};
+	// Nobody controls the province: the first army that stands there is the besieger.
+	c.province_control_set_nation(w.own, dcon::nation_id{});
+	auto const flying = army(x);
+	c.army.black_flag.set(flying, true);
+	auto const moving = army(x);
+	c.army.arrival_time[moving] = s.current_date + 5;
+	army(y);
+	EXPECT_EQ(flag->get_current_nation(s), identity(y)) << "the black flag and the moving army are passed over";
+	// The player controls it and is at war with neither: no besieger, the rebels' flag.
+	c.province_control_set_nation(w.own, s.local_player_nation);
+	EXPECT_EQ(flag->get_current_nation(s), s.national_definitions.rebel_id);
+	// It takes the mouse only during a siege.
+	c.province.siege_progress[w.own] = 0.0f;
+	EXPECT_EQ(flag->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	c.province.siege_progress[w.own] = 0.5f;
+	EXPECT_EQ(flag->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::consumed);
+}
+
+TEST(province_header, the_controller_flag_names_who_controls_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* header = w.child("province_view_header");
+	auto* flag = header ? dynamic_cast<ui::flag_button*>(header->find_child_by_name(s, "controller_flag")) : nullptr;
+	ASSERT_NE(flag, nullptr);
+	auto const tip = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 400;
+		text::multi_column_layout contents(s, l, p, 10);
+		flag->fill_tooltip(s, 0, 0, contents);
+		return l.chunks.size();
+	};
+	auto const player = s.local_player_nation;
+	EXPECT_EQ(flag->get_current_nation(s), dcon::national_identity_id(c.identity_holder_of_nation(player).value));
+	EXPECT_GE(tip(), 2u) << "the key's text and the controller's name";
+	c.province_control_set_nation(w.own, dcon::nation_id{});
+	EXPECT_EQ(tip(), 0u) << "nobody controls it";
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_life_rating_lists_the_inventions_that_raise_it_coloured_by_whether_the_player_has_them) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GT(c.invention_size(), 1u);
+	c.province.life_rating[w.own] = 35;
+	// One invention raises colonial life rating (its value in the second slot of its modifier); the
+	// others raise nothing.
+	auto const raising = dcon::invention_id::from_index(1);
+	auto const m = c.create_modifier();
+	ASSERT_TRUE(m);
+	c.modifier.national_values[m].offsets[0] = uint8_t(sys::national_mod_offsets::war_exhaustion);
+	c.modifier.national_values[m].offsets[1] = uint8_t(sys::national_mod_offsets::colonial_life_rating);
+	c.modifier.national_values[m].values[1] = 5.0f;
+	for(uint32_t i = 0; i < c.invention_size(); ++i)
+		c.invention.modifier[dcon::invention_id::from_index(int32_t(i))] = dcon::modifier_id{};
+	c.invention.modifier[raising] = m;
+	c.invention.limit[raising] = dcon::trigger_key{};
+	auto const name = text::key_to_plain_string(s, c.invention.name[raising]);
+	auto const lines = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		test_support::layout_lines writer(s, l, p, true);
+		ui::province_liferating_tooltip(s, writer, w.own);
+		return writer.lines;
+	};
+	auto const player = s.local_player_nation;
+	for(bool has : {false, true}) {
+		c.nation.active_inventions.set(player, raising, has);
+		auto const got = lines();
+		ASSERT_EQ(got.size(), 4u) << has;
+		EXPECT_NE(got[0].find("35"), std::string::npos) << got[0];
+		EXPECT_EQ(got[3], std::string("0|{") + (has ? "green" : "red") + "}" + name);
+	}
+	EXPECT_TRUE(lines().size() == 4u);
+	auto* bar = dynamic_cast<ui::progress_bar*>(w.child("province_view_header")->find_child_by_name(s, "liferating"));
+	ASSERT_NE(bar, nullptr);
+	ui::set_selected_province(s, w.own);
+	EXPECT_FLOAT_EQ(bar->progress, 0.35f);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_buildings, the_progress_tooltip_shows_each_goods_bought_against_what_is_needed) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.commodity_size(), 3u);
+	auto const fort = economy::province_building_type::fort;
+	auto& cost = s.economy_definitions.building_definitions[size_t(fort)].cost;
+	cost = {};
+	for(uint32_t i = 0; i < 3; ++i) {
+		cost.commodity_type[i * 2] = uint8_t(i + 1); // slots 0, 2 and 4; the others empty
+		cost.commodity_amounts[i * 2] = 10.0f * float(i + 1);
+	}
+	auto const lines = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		test_support::layout_lines writer(s, l, p);
+		ui::province_building_progress_tooltip(s, writer, w.own, fort);
+		return writer.lines;
+	};
+	EXPECT_TRUE(lines().empty()) << "nothing being built";
+	auto const player = s.local_player_nation;
+	c.nation.administrative_efficiency[player] = 0.5f;
+	auto const k = c.create_province_building_construction(w.own, player);
+	ASSERT_TRUE(k);
+	c.province_building_construction.type[k] = uint8_t(fort);
+	c.province_building_construction.purchased_goods[k].commodity_amounts[2] = 7.25f;
+	auto const name = [&](uint32_t g) {
+		return text::key_to_plain_string(s, c.commodity.name[dcon::commodity_id(uint8_t(g))]);
+	};
+	// (The recording reads the step from the goods' name to the next run as a space.)
+	EXPECT_EQ(lines(), (std::vector<std::string>{"0|" + name(1) + " : 0.0 / 15.0", "0|" + name(2) + " : 7.2 / 30.0",
+		"0|" + name(3) + " : 0.0 / 45.0"}));
+	c.province_building_construction.is_pop_project.set(k, true); // a pop project pays the plain cost
+	ASSERT_EQ(lines().size(), 3u);
+	EXPECT_EQ(lines()[2], "0|" + name(3) + " : 0.0 / 30.0");
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_goods_icon_output_and_income_explain_what_the_rgo_produces) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::set_selected_province(s, w.own);
+	ASSERT_TRUE(s.container.province.rgo[w.own]) << "the fixture's province gathers a good";
+	auto* panel = w.child("province_statistics");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto const chunks = [&](ui::element* e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout contents(s, l, p, 10);
+		e->fill_tooltip(s, 0, 0, contents);
+		return l.chunks.size();
+	};
+	text::layout expected_layout;
+	{
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout contents(s, expected_layout, p, 10);
+		ui::province_goods_income_description(s, contents, w.own);
+	}
+	ASSERT_GT(expected_layout.chunks.size(), 0u);
+	for(auto const* name : {"goods_type", "produced", "income"}) {
+		auto* e = panel->find_child_by_name(s, name);
+		ASSERT_NE(e, nullptr) << name;
+		EXPECT_EQ(e->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates) << name;
+		EXPECT_EQ(chunks(e), expected_layout.chunks.size()) << name;
+	}
+	// The foreign panel's goods icon keeps the plain name of the good.
+	ui::set_selected_province(s, w.foreign);
+	auto* other = w.child("province_other");
+	auto* icon = other ? other->find_child_by_name(s, "goods_type") : nullptr;
+	ASSERT_NE(icon, nullptr);
+	EXPECT_EQ(chunks(icon), s.container.province.rgo[w.foreign] ? 1u : 0u);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_other, the_sphere_label_and_the_mobilisation_icon_follow_the_owner) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const owner = c.province_ownership.nation[w.foreign];
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* label = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, "sphere_label"));
+	auto* icon = dynamic_cast<ui::image*>(panel->find_child_by_name(s, "selected_military_icon"));
+	ASSERT_TRUE(label && icon);
+	c.nation.in_sphere_of[owner] = dcon::nation_id{};
+	c.nation.is_mobilized.set(owner, true);
+	panel->dispatch_update(s);
+	auto const outside = label->text;
+	EXPECT_EQ(icon->frame, 1);
+	c.nation.in_sphere_of[owner] = s.local_player_nation;
+	c.nation.is_mobilized.set(owner, false);
+	panel->dispatch_update(s);
+	EXPECT_NE(label->text, outside);
+	EXPECT_TRUE(label->text.ends_with(":")) << label->text;
+	EXPECT_EQ(icon->frame, 0);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_build_factory_button_opens_the_production_window_at_the_state) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.own);
+	auto* panel = w.child("province_statistics");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* build = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "build_factory_button"));
+	ASSERT_NE(build, nullptr);
+	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
+	bool any = false;
+	for(uint32_t i = 0; i < c.factory_type_size(); ++i)
+		any = any || command::can_begin_factory_building_construction(s, s.local_player_nation,
+			command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
+	build->on_update(s);
+	EXPECT_EQ(build->disabled, !any);
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 600;
+	p.bottom = 2000;
+	text::multi_column_layout contents(s, l, p, 10);
+	build->fill_tooltip(s, 0, 0, contents);
+	EXPECT_GT(l.chunks.size(), 0u) << "the new factory's conditions";
+	build->button_action(s);
+	auto* production = ui::window_of(s, ui::window_id::production);
+	ASSERT_NE(production, nullptr);
+	EXPECT_TRUE(production->is_visible());
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// The keys of the lines in order, with their indentation and met marks (the fixture has no texts for them).
+std::vector<std::string> colony_tooltip(sys::state& s, dcon::province_id p) {
+	text::layout l;
+	text::layout_parameters lp;
+	lp.right = 800;
+	lp.bottom = 4000;
+	test_support::layout_lines writer(s, l, lp);
+	ui::colony_invest_tooltip(s, writer, p);
+	std::vector<std::string> keys;
+	for(auto const& line : writer.lines)
+		if(line.find("col_") != std::string::npos || line == "0| ")
+			keys.push_back(line);
+	return keys;
+}
+
+TEST(province_colony, the_invest_tooltip_lists_the_start_then_the_investment_conditions) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.unowned);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const d = dcon::state_definition_id(c.abstract_state_membership.state[w.unowned]);
+	ASSERT_TRUE(d);
+	c.state_definition.colonization_stage[d] = 2;
+	auto start = colony_tooltip(s, w.unowned);
+	ASSERT_EQ(start.size(), 11u);
+	EXPECT_EQ(start[0], "0|col_start_title");
+	EXPECT_EQ(start[1], "0| ");
+	EXPECT_EQ(start[2], "0|[unmet] col_start_1") << "stage 2 is past the start";
+	for(int i = 2; i <= 9; ++i)
+		EXPECT_NE(start[size_t(i + 1)].find("col_start_" + std::to_string(i)), std::string::npos) << start[size_t(i + 1)];
+	EXPECT_EQ(start[7].substr(0, 3), "15|") << "the life rating define's line is indented";
+	c.state_definition.colonization_stage[d] = 1;
+	EXPECT_EQ(colony_tooltip(s, w.unowned)[2], "0|[met] col_start_1");
+
+	// Colonising: the investment's conditions; with the only colonisation, the date of the first step.
+	auto const player = s.local_player_nation;
+	auto const mine = c.create_colonization(d, player);
+	ASSERT_TRUE(mine);
+	auto invest = colony_tooltip(s, w.unowned);
+	ASSERT_EQ(invest.size(), 7u);
+	EXPECT_EQ(invest[0], "0|col_invest_title");
+	EXPECT_NE(invest[6].find("col_invest_4"), std::string::npos) << invest[6];
+	auto const rival = c.create_colonization(d, c.province_ownership.nation[w.foreign]);
+	ASSERT_TRUE(rival);
+	invest = colony_tooltip(s, w.unowned);
+	ASSERT_EQ(invest.size(), 7u);
+	EXPECT_NE(invest[5].find("col_invest_5"), std::string::npos) << invest[5];
+	EXPECT_NE(invest[6].find("col_invest_6"), std::string::npos) << invest[6];
 }
 
 } // namespace

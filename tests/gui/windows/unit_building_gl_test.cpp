@@ -1,0 +1,97 @@
+// The large build-units window drawn with GL on the fixture world: the build button of a pop too
+// small for a whole regiment is drawn in the understaffed tint of the colour-blind mode.
+#include <cstdlib>
+#include <string>
+
+#include "core/settings/user_settings.hpp"
+#include "graphics/renderer.hpp"
+#include "gui/framework/renderer_textures.hpp"
+#include "gui/windows/units/unit_building.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
+#include "text/locales.hpp"
+
+namespace unit_building_gl_test {
+
+namespace {
+
+using gltest::rgba;
+
+TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
+	GL_TEST_REQUIRE_CONTEXT();
+	constexpr int width = 1024;
+	constexpr int height = 768;
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	test_support::in_folder const here(test_support::data_path("mini_world"));
+	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	text::set_bitmap_mode(s, false);
+	text::start_locale(s);
+	s.user_settings.antialias_level = 0;
+	ogl::init_renderer(s);
+	ui::install_renderer_texture_queries(s);
+	ASSERT_NE(s.gl_data.ui_program, 0u);
+
+	// The player's province: soldiers of two cultures, the second too few for a whole regiment.
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const home = dcon::province_id(c.province_ownership_of_nation(player).front());
+	auto const pops = c.pop_location_of_province(home);
+	ASSERT_GE(pops.size(), 2u);
+	s.defines.bramo_full_reinforce = 0.0f;
+	uint16_t culture = 1;
+	for(auto const member : pops) {
+		auto const p = dcon::pop_id(member);
+		c.pop.poptype[p] = s.culture_definitions.soldiers;
+		c.pop.culture[p] = dcon::culture_id(culture);
+		c.pop.size[p] = culture == 1 ? 20000.0f : 2500.0f;
+		if(++culture > 2)
+			break;
+	}
+	ui::open_build_units_window(s, false);
+	auto* large = s.ui_data.build_unit_view_large;
+	ASSERT_NE(large, nullptr);
+	auto* irregular = dynamic_cast<ui::button*>(large->find_child_by_name(s, "unit_folder_2"));
+	ASSERT_NE(irregular, nullptr);
+	irregular->button_action(s); // needs no particular culture
+	ASSERT_EQ(ui::nation_buildable_units(s, ui::query_up<dcon::unit_type_id>(s, large->find_child_by_name(s, "list")), false).size(), 3u);
+
+	// Window at (100, 60), list at (10, 70), rows 40 high: heading, staffed, understaffed. A point of
+	// each button clear of the texts and the cost slots.
+	int const x = 100 + 10 + 360;
+	int const staffed_y = 60 + 70 + 40 + 32;
+	int const understaffed_y = staffed_y + 40;
+	struct mode {
+		int32_t color_blind;
+		float r, g, b;
+	};
+	for(auto const& m : {mode{0, 1.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}, mode{2, 1.0f, 0x64 / 255.0f, 1.0f},
+			mode{3, 1.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}, mode{4, 0xC4 / 255.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}}) {
+		s.user_settings.color_blind_mode = m.color_blind;
+		gltest::framebuffer target(width, height);
+		target.bind();
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		ogl::begin_interface_pass(s, width, height);
+		s.ui_data.under_mouse = nullptr;
+		s.ui_data.root->dispatch_update(s);
+		s.ui_data.root->dispatch_render(s, 0, 0);
+		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
+			(void)target.write_png(std::string(out) + "." + std::to_string(m.color_blind) + ".png");
+		auto const plain = target.pixel(x, staffed_y);
+		auto const tinted = target.pixel(x, understaffed_y);
+		ASSERT_GT(int(plain.r) + plain.g + plain.b, 60) << "the staffed button is drawn";
+		auto const times = [](uint8_t v, float f) { return uint8_t(float(v) * f + 0.5f); };
+		EXPECT_TRUE(gltest::near(tinted, rgba{times(plain.r, m.r), times(plain.g, m.g), times(plain.b, m.b), 255}, 6))
+			<< "mode " << m.color_blind;
+	}
+	s.user_settings.color_blind_mode = 0;
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	ogl::release_renderer(s);
+}
+
+} // namespace
+
+} // namespace unit_building_gl_test
