@@ -1,0 +1,427 @@
+// The crisis page of the diplomacy window on the fixture world with a crisis set by hand: its texts
+// by stage, the two sides' goals and backers, the support and back-down buttons, and the fence
+// sitters panel with its offers and the join entry.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/peace.hpp"
+#include "gamerules/nations/crisis.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/crisis_window.hpp"
+#include "gui/windows/diplomacy/diplomacy_messages.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "network/save_stream.hpp"
+#include "parsing/text/values.hpp"
+#include "tests/support/glyph_text.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace windows_crisis_window_test {
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+template<typename T>
+std::vector<T*> all_of(ui::element& e) {
+	std::vector<T*> out;
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+		auto more = all_of<T>(*child);
+		out.insert(out.end(), more.begin(), more.end());
+	}
+	return out;
+}
+template<typename T>
+T* one_of(ui::element& e) {
+	auto const all = all_of<T>(e);
+	return all.size() == 1 ? all[0] : nullptr;
+}
+// The element of that class on the attacker's (or the defender's) side.
+template<typename T>
+T* on_side(ui::element& e, bool attacker) {
+	for(auto* t : all_of<T>(e))
+		if(t->attacker == attacker)
+			return t;
+	return nullptr;
+}
+
+std::vector<command::command_record> take_posts(sys::state& s) {
+	std::vector<command::command_record> out;
+	(void)command::take_interface_posts(s, [&](command::command_record const& r) { out.push_back(r); });
+	return out;
+}
+
+// Stands where the diplomacy window routes the crisis window's requests: it records them.
+class request_catcher : public ui::window {
+public:
+	std::vector<uint8_t> actions;
+	std::vector<dcon::nation_id> offer_targets;
+	ui::message_result on_message(sys::state&, ui::typed_payload& payload) override {
+		if(auto const* a = payload.get<ui::diplomacy_action>()) {
+			actions.push_back(a->code);
+			return ui::message_result::consumed;
+		}
+		if(auto const* t = payload.get<ui::crisis_offer_target>()) {
+			offer_targets.push_back(t->nation);
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+// The game's texts are read from the fixture's folder while the test runs in it.
+struct in_fixture_folder {
+	test_support::in_folder here{test_support::data_path("mini_world")};
+};
+
+struct crisis_world : in_fixture_folder, test_support::window_world {
+	dcon::nation_id cor, bel, arn, dul;
+	ui::crisis_window* window = nullptr;
+	request_catcher catcher;
+	ui::element* host = nullptr;
+
+	crisis_world() {
+		if(!*this)
+			return;
+		cor = nation_of("COR");
+		bel = nation_of("BEL");
+		arn = nation_of("ARN");
+		dul = nation_of("DUL");
+		auto* diplomacy = dynamic_cast<ui::diplomacy_window*>(open(ui::window_id::diplomacy));
+		if(!diplomacy)
+			return;
+		window = dynamic_cast<ui::crisis_window*>(diplomacy->crisis_window);
+		if(!window)
+			return;
+		host = window->parent;
+		window->set_visible(s(), true);
+		auto& cr = s().crisis_state;
+		if(cr.participants.size() < 8)
+			cr.participants.resize(8);
+	}
+	~crisis_world() {
+		if(window)
+			window->parent = host;
+	}
+	bool ready() const {
+		return state && cor && bel && arn && dul && window;
+	}
+	// The window's requests go to the catcher instead of the diplomacy window.
+	void catch_requests() {
+		window->parent = &catcher;
+	}
+	dcon::nation_id nation_of(std::string_view tag) {
+		auto const& c = s().container;
+		for(auto n : c.nation_range())
+			if(auto const id = c.identity_holder_of_nation(n); id
+				&& nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
+				return n;
+		return {};
+	}
+	dcon::national_identity_id identity(dcon::nation_id n) {
+		return dcon::national_identity_id(s().container.identity_holder_of_nation(n).value);
+	}
+	// A crisis to liberate Belmark's first state for Corvania's tag, Corvania against Belmark.
+	void liberation_crisis(uint32_t phase) {
+		auto& cr = s().crisis_state;
+		cr.type = 2;
+		cr.phase = phase;
+		cr.primary_attacker = cor;
+		cr.primary_defender = bel;
+		cr.liberation_tag = identity(cor);
+		cr.state = *s().container.state_ownership_of_nation(bel).begin();
+		cr.temperature = 57.9f;
+		for(auto& e : cr.participants)
+			e = sys::crisis_participant{};
+	}
+	void set_participant(size_t i, dcon::nation_id n, bool attacker, bool fence, dcon::cb_type_id cb = {}, dcon::nation_id target = {}) {
+		auto& e = s().crisis_state.participants[i];
+		e = sys::crisis_participant{};
+		e.id = n;
+		e.supports_attacker = attacker ? 1 : 0;
+		e.merely_interested = fence ? 1 : 0;
+		e.joined_with_offer.wargoal_type = cb;
+		e.joined_with_offer.target = target;
+	}
+	void update() {
+		window->dispatch_update(s());
+	}
+	std::string tooltip_of(ui::element& e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 1000;
+		p.bottom = 1000;
+		p.font_id = s().ui_data.tooltip_font;
+		text::multi_column_layout writer(s(), l, p, 10);
+		e.fill_tooltip(s(), 0, 0, writer);
+		std::string t;
+		for(auto const& c : l.chunks) {
+			if(c.source.is_icon()) {
+				t += test_support::glyph_text::icon(c.source);
+				continue;
+			}
+			for(auto const& g : c.glyphs)
+				t.push_back(char(g.glyph));
+			t.push_back(' ');
+		}
+		return t;
+	}
+	dcon::cb_type_id some_cb() {
+		return dcon::cb_type_id(dcon::cb_type_id::value_base_t(0));
+	}
+};
+
+TEST(crisis_window, each_stage_shows_its_status_and_the_temperature_only_while_heating_up) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	auto* status = one_of<ui::crisis_status_text>(*w.window);
+	auto* bar = one_of<ui::crisis_temperature_bar>(*w.window);
+	auto* title = one_of<ui::crisis_title_text>(*w.window);
+	auto* subtitle = one_of<ui::crisis_subtitle_text>(*w.window);
+	ASSERT_TRUE(status && bar && title && subtitle);
+	struct row {
+		uint32_t phase;
+		std::string_view status;
+		float progress;
+	};
+	row const rows[] = {{1, "Finding an attacker", 0.0f}, {2, "Finding a defender", 0.0f}, {3, "Heating up", 0.579f}, {0, "No crisis", 0.0f}};
+	w.liberation_crisis(1);
+	for(auto const& r : rows) {
+		s.crisis_state.phase = r.phase;
+		w.update();
+		EXPECT_EQ(status->text, r.status) << r.phase;
+		EXPECT_FLOAT_EQ(bar->progress, r.progress) << r.phase;
+		EXPECT_EQ(bar->tooltip_kind(s), r.phase == 3 ? ui::tooltip_behavior::rebuilt_after_updates : ui::tooltip_behavior::no_tooltip);
+	}
+	s.crisis_state.phase = 3;
+	EXPECT_THAT(w.tooltip_of(*bar), HasSubstr("Temperature: 57"));
+	EXPECT_THAT(w.tooltip_of(*bar), Not(HasSubstr("57.9")));
+
+	// The liberation's title is the state's name; the tag held by a landed nation reclaims.
+	auto const& c = s.container;
+	auto const def = c.state_instance.definition[s.crisis_state.state];
+	w.update();
+	EXPECT_EQ(title->text, text::key_to_plain_string(s, c.state_definition.name[def]));
+	EXPECT_THAT(subtitle->text, HasSubstr("reclaims its land"));
+	// With no crisis the texts keep what they showed.
+	s.crisis_state.type = 0;
+	s.crisis_state.phase = 0;
+	w.update();
+	EXPECT_EQ(title->text, text::key_to_plain_string(s, c.state_definition.name[def]));
+	EXPECT_THAT(subtitle->text, HasSubstr("reclaims its land"));
+	EXPECT_EQ(status->text, "No crisis");
+}
+
+TEST(crisis_window, the_sides_list_their_goals_and_backers_up_to_the_first_empty_entry) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	w.liberation_crisis(3);
+	auto const cb = w.some_cb();
+	w.set_participant(0, w.arn, true, false, cb, w.bel);  // backs the attacker with a goal
+	w.set_participant(1, w.dul, false, false);            // backs the defender without one
+	w.set_participant(3, w.arn, false, false, cb, w.cor); // after the empty entry: never read
+	w.update();
+
+	auto* attacker_goals = on_side<ui::crisis_wargoal_box>(*w.window, true);
+	auto* defender_goals = on_side<ui::crisis_wargoal_box>(*w.window, false);
+	ASSERT_TRUE(attacker_goals && defender_goals);
+	ASSERT_EQ(attacker_goals->contents.size(), 2u);
+	auto const& own = attacker_goals->contents[0];
+	EXPECT_EQ(own.added_by, w.cor);
+	EXPECT_EQ(own.target_nation, w.bel);
+	EXPECT_EQ(own.associated_tag, w.identity(w.cor));
+	EXPECT_EQ(own.associated_state, s.container.state_instance.definition[s.crisis_state.state]);
+	EXPECT_EQ(own.cb, s.military_definitions.crisis_liberate);
+	EXPECT_EQ(attacker_goals->contents[1].added_by, w.arn);
+	EXPECT_EQ(attacker_goals->contents[1].target_nation, w.bel);
+	EXPECT_TRUE(defender_goals->contents.empty());
+	// The goal items are made from "wargoal" and answer their goal.
+	ASSERT_GE(attacker_goals->subelements.size(), 2u);
+	EXPECT_EQ(ui::query_up<ui::wargoal_info>(s, attacker_goals->subelements[1]).added_by, w.arn);
+
+	auto* attacker_backers = on_side<ui::crisis_backers_box>(*w.window, true);
+	auto* defender_backers = on_side<ui::crisis_backers_box>(*w.window, false);
+	ASSERT_TRUE(attacker_backers && defender_backers);
+	EXPECT_EQ(attacker_backers->contents, std::vector<dcon::national_identity_id>{w.identity(w.arn)});
+	EXPECT_EQ(defender_backers->contents, std::vector<dcon::national_identity_id>{w.identity(w.dul)});
+
+	// The attacker stands for its own tag, the defender owns the state: no sponsor flag; leaders named.
+	EXPECT_EQ(on_side<ui::crisis_sponsor_flag>(*w.window, true)->shown, 0);
+	EXPECT_EQ(on_side<ui::crisis_sponsor_flag>(*w.window, false)->shown, 0);
+	EXPECT_EQ(on_side<ui::crisis_leader_flag>(*w.window, true)->get_current_nation(s), w.identity(w.cor));
+	EXPECT_EQ(on_side<ui::crisis_leader_name>(*w.window, true)->text, text::key_to_plain_string(s, text::get_name(s, w.cor)));
+	// Another attacker shows the tag it fights for.
+	s.crisis_state.primary_attacker = w.dul;
+	w.update();
+	EXPECT_EQ(on_side<ui::crisis_sponsor_flag>(*w.window, true)->shown, 1);
+
+	// Hovering the page changes nothing.
+	auto const before = network::state_checksum(s);
+	EXPECT_GT(w.hover_subtree(*w.window), 20);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+TEST(crisis_window, a_fence_sitter_supports_a_side_and_a_leader_backs_down) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	w.catch_requests();
+	w.liberation_crisis(3);
+	w.set_participant(0, w.arn, true, true);
+	s.local_player_nation = w.arn;
+	w.update();
+	auto* support_attacker = on_side<ui::crisis_support_button>(*w.window, true);
+	auto* support_defender = on_side<ui::crisis_support_button>(*w.window, false);
+	ASSERT_TRUE(support_attacker && support_defender);
+	for(auto* b : {support_attacker, support_defender}) {
+		EXPECT_EQ(b->shown, 1);
+		EXPECT_FALSE(b->disabled);
+	}
+	auto const tip = w.tooltip_of(*support_attacker);
+	EXPECT_THAT(tip, HasSubstr("[met]The crisis heats up"));
+	EXPECT_THAT(tip, HasSubstr("[met]We sit on the fence"));
+	(void)take_posts(s);
+	support_attacker->button_action(s);
+	support_defender->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 2u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::take_sides_in_crisis));
+	EXPECT_EQ(command::payload_of<command::take_sides_in_crisis_data>(posts[0]).side, 1);
+	EXPECT_EQ(command::payload_of<command::take_sides_in_crisis_data>(posts[1]).side, 0);
+	EXPECT_EQ(posts[0].source, w.arn);
+	// Run, the side is taken and the buttons hide.
+	ASSERT_TRUE(command::can_perform_command(s, posts[0]));
+	command::execute_command(s, posts[0]);
+	EXPECT_EQ(s.crisis_state.participants[0].merely_interested, 0);
+	EXPECT_EQ(s.crisis_state.participants[0].supports_attacker, 1);
+	w.update();
+	EXPECT_EQ(support_attacker->shown, 0);
+	EXPECT_EQ(support_attacker->tooltip_kind(s), ui::tooltip_behavior::no_tooltip);
+
+	// The attacker's leader: no support buttons, the back-down button on the defender's side only.
+	s.local_player_nation = w.cor;
+	w.update();
+	EXPECT_EQ(support_attacker->shown, 0);
+	EXPECT_EQ(support_defender->shown, 0);
+	auto* back_attacker = on_side<ui::crisis_back_down_button>(*w.window, true);
+	auto* back_defender = on_side<ui::crisis_back_down_button>(*w.window, false);
+	ASSERT_TRUE(back_attacker && back_defender);
+	EXPECT_EQ(back_attacker->shown, 0);
+	EXPECT_EQ(back_defender->shown, 1);
+	back_attacker->button_action(s);
+	EXPECT_TRUE(w.catcher.actions.empty()) << "a hidden button takes no click";
+	back_defender->button_action(s);
+	EXPECT_EQ(w.catcher.actions, std::vector<uint8_t>{19});
+	// With an offer of its own pending, or before heating up, no back-down.
+	command::execute_start_crisis_peace_offer(s, w.cor, command::start_crisis_peace_offer_data{});
+	w.update();
+	EXPECT_EQ(back_defender->shown, 0);
+}
+
+TEST(crisis_window, fence_sitters_take_their_places_and_leaders_make_them_offers) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	auto& c = s.container;
+	w.catch_requests();
+	w.liberation_crisis(3);
+	w.set_participant(0, w.arn, true, true);
+	w.set_participant(1, w.dul, true, false);
+	w.set_participant(2, w.dul, false, true);
+	w.set_participant(3, w.cor, false, true);
+	auto* panel = one_of<ui::crisis_fence_sitters_window>(*w.window);
+	ASSERT_NE(panel, nullptr);
+	s.local_player_nation = w.cor;
+	c.nation.diplomatic_points[w.cor] = 2.0f;
+	w.update();
+	struct place {
+		int16_t x, y;
+		dcon::nation_id shows;
+	};
+	place const places[] = {{0, 0, w.arn}, {70, 0, w.dul}, {140, 0, w.cor}, {0, 75, {}}, {70, 75, {}}, {140, 75, {}}};
+	for(int32_t i = 0; i < 6; ++i) {
+		auto* e = panel->entries[i];
+		ASSERT_NE(e, nullptr);
+		EXPECT_EQ(e->base_data.position_x, places[i].x);
+		EXPECT_EQ(e->base_data.position_y, places[i].y);
+		EXPECT_EQ(ui::query_up<dcon::nation_id>(s, e), places[i].shows) << i;
+		EXPECT_EQ(e->shown, places[i].shows ? 1 : 0) << i;
+		auto const hit = e->hit_test(s, 35, 50, ui::mouse_probe::click);
+		EXPECT_EQ(hit.under_mouse != nullptr, bool(places[i].shows)) << i;
+	}
+
+	// The attacker's leader with two points offers a goal to the second fence sitter.
+	auto* offer = one_of<ui::crisis_make_offer_button>(*panel->entries[1]);
+	ASSERT_NE(offer, nullptr);
+	EXPECT_FALSE(offer->disabled);
+	offer->button_action(s);
+	EXPECT_EQ(w.catcher.offer_targets, std::vector<dcon::nation_id>{w.dul});
+	one_of<ui::crisis_make_offer_button>(*panel->entries[4])->button_action(s);
+	EXPECT_EQ(w.catcher.offer_targets.size(), 1u) << "an entry without a fence sitter sends nothing";
+	// The defender's leader with half a point: disabled, yet both conditions it names are met.
+	s.local_player_nation = w.bel;
+	c.nation.diplomatic_points[w.bel] = 0.5f;
+	w.update();
+	EXPECT_TRUE(offer->disabled);
+	auto const tip = w.tooltip_of(*offer);
+	EXPECT_THAT(tip, HasSubstr("Offer a war goal"));
+	EXPECT_THAT(tip, HasSubstr("[met]We lead a side"));
+	EXPECT_THAT(tip, HasSubstr("[met]The crisis heats up"));
+	EXPECT_THAT(tip, Not(HasSubstr("[unmet]")));
+}
+
+TEST(crisis_window, a_great_power_off_the_list_joins_and_then_sits_on_the_fence) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	auto& c = s.container;
+	w.liberation_crisis(3);
+	auto* panel = one_of<ui::crisis_fence_sitters_window>(*w.window);
+	ASSERT_TRUE(panel && panel->join);
+	EXPECT_EQ(panel->join->base_data.position_x, 137);
+	EXPECT_EQ(panel->join->base_data.position_y, 58);
+	auto* join = one_of<ui::crisis_add_interest_button>(*panel->join);
+	ASSERT_NE(join, nullptr);
+
+	s.local_player_nation = w.dul;
+	bool const was_great = c.nation.is_great_power.get(w.dul);
+	c.nation.is_great_power.set(w.dul, false);
+	w.update();
+	EXPECT_EQ(panel->join->shown, 0) << "not a great power";
+	c.nation.is_great_power.set(w.dul, true);
+	c.nation.diplomatic_points[w.dul] = 0.0f;
+	c.nation.disarmed_until[w.dul] = sys::date{};
+	w.update();
+	EXPECT_EQ(panel->join->shown, 1);
+	EXPECT_FALSE(join->disabled);
+	auto const tip = w.tooltip_of(*join);
+	EXPECT_THAT(tip, HasSubstr("[met]We are a great power"));
+	EXPECT_THAT(tip, HasSubstr("[unmet]We have a diplomatic point"));
+
+	(void)take_posts(s);
+	join->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::become_interested_in_crisis));
+	EXPECT_EQ(posts[0].source, w.dul);
+	ASSERT_TRUE(command::can_perform_command(s, posts[0]));
+	command::execute_command(s, posts[0]);
+	w.update();
+	EXPECT_EQ(panel->join->shown, 0);
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, panel->entries[0]), w.dul) << "the player sits on the fence";
+	c.nation.is_great_power.set(w.dul, was_great);
+}
+
+} // namespace
+
+} // namespace windows_crisis_window_test
