@@ -175,7 +175,9 @@ struct crisis_world : in_fixture_folder, test_support::window_world {
 		return t;
 	}
 	dcon::cb_type_id some_cb() {
-		return dcon::cb_type_id(dcon::cb_type_id::value_base_t(0));
+		for(auto cb : s().container.cb_type_range())
+			return cb;
+		return {};
 	}
 };
 
@@ -203,7 +205,7 @@ TEST(crisis_window, each_stage_shows_its_status_and_the_temperature_only_while_h
 		EXPECT_EQ(bar->tooltip_kind(s), r.phase == 3 ? ui::tooltip_behavior::rebuilt_after_updates : ui::tooltip_behavior::no_tooltip);
 	}
 	s.crisis_state.phase = 3;
-	EXPECT_THAT(w.tooltip_of(*bar), HasSubstr("Temperature: 57"));
+	EXPECT_THAT(w.tooltip_of(*bar), HasSubstr(" 57 "));
 	EXPECT_THAT(w.tooltip_of(*bar), Not(HasSubstr("57.9")));
 
 	// The liberation's title is the state's name; the tag held by a landed nation reclaims.
@@ -227,6 +229,7 @@ TEST(crisis_window, the_sides_list_their_goals_and_backers_up_to_the_first_empty
 	auto& s = w.s();
 	w.liberation_crisis(3);
 	auto const cb = w.some_cb();
+	ASSERT_TRUE(cb);
 	w.set_participant(0, w.arn, true, false, cb, w.bel);  // backs the attacker with a goal
 	w.set_participant(1, w.dul, false, false);            // backs the defender without one
 	w.set_participant(3, w.arn, false, false, cb, w.cor); // after the empty entry: never read

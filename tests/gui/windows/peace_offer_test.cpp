@@ -256,39 +256,33 @@ TEST(peace_offer, a_member_of_a_side_sees_only_its_own_goals) {
 	ASSERT_TRUE(w.ready());
 	auto& s = w.s();
 	auto& c = s.container;
-	// Player-run nations add no goals of their own on joining.
+	// Arnland, a great power, joins Belmark's side and takes the lead of it; Corvania holds a goal
+	// against it and it one against Corvania. Player-run nations add no goals of their own on joining.
 	for(auto n : {w.cor, w.bel, w.arn})
 		c.nation.is_player_controlled.set(n, true);
 	military::add_to_war(s, w.war, w.arn, false, false);
-	ASSERT_EQ(military::get_role(s, w.war, w.arn), military::war_role::defender);
+	ASSERT_EQ(c.war.primary_defender[w.war], w.arn);
 	auto const status_quo_cb = c.wargoal.type[w.status_quo];
 	military::add_wargoal(s, w.war, w.cor, w.arn, status_quo_cb, {}, {}, {});
 	military::add_wargoal(s, w.war, w.arn, w.cor, status_quo_cb, {}, {}, {});
-	dcon::wargoal_id against_arn, by_arn;
-	for(auto g : c.wargoals_attached_of_war(w.war)) {
-		if(c.wargoal.target_nation[g] == w.arn)
-			against_arn = g;
-		if(c.wargoal.added_by[g] == w.arn)
-			by_arn = g;
-	}
-	ASSERT_TRUE(against_arn && by_arn);
+	ASSERT_EQ(c.wargoals_attached_of_war(w.war).size(), 4u);
 
-	auto* d = w.open_dialog(w.arn, w.cor);
+	// Belmark no longer leads: only the goals it added or that are held against it.
+	auto* d = w.open_dialog(w.bel, w.cor);
 	ASSERT_NE(d, nullptr);
-	auto const held = selected_goals(*d);
-	EXPECT_EQ(held.size(), 2u);
-	EXPECT_EQ(std::count(held.begin(), held.end(), against_arn), 1);
-	EXPECT_EQ(std::count(held.begin(), held.end(), by_arn), 1);
+	EXPECT_EQ(selected_goals(*d), (std::vector<dcon::wargoal_id>{w.conquest, w.status_quo}));
 	auto* list = one_of<ui::peace_goal_listbox>(*d);
-	EXPECT_EQ(list->items, std::vector<dcon::wargoal_id>{by_arn}) << "a member demands what it added";
+	EXPECT_EQ(list->items, std::vector<dcon::wargoal_id>{w.status_quo}) << "a member demands what it added";
 	(void)ui::send_up(one_of<ui::peace_side_panel>(*d), s, ui::bool_setting{true});
-	EXPECT_EQ(list->items, std::vector<dcon::wargoal_id>{against_arn}) << "and offers what is held against it";
+	EXPECT_EQ(list->items, std::vector<dcon::wargoal_id>{w.conquest}) << "and offers what is held against it";
 
-	// Only the target leads: the send button's tooltip has no war-ends line.
+	// The war does not end for a member: the send tooltip has no warning.
 	auto* send = one_of<ui::peace_offer_send_button>(*d);
 	send->on_update(s);
 	EXPECT_FALSE(send->disabled);
-	EXPECT_THAT(w.tooltip_of(*send), Not(HasSubstr("The war ends for us")));
+	auto const tip = w.tooltip_of(*send);
+	EXPECT_THAT(tip, Not(HasSubstr("The war ends for us")));
+	EXPECT_THAT(tip, Not(HasSubstr("They will"))) << "Corvania is player-run";
 }
 
 TEST(peace_offer, the_war_score_is_shown_from_the_players_side_and_cut_toward_zero) {
