@@ -203,7 +203,6 @@ void peace_goal_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));
 }
 
-// The goal's shortest description with its nations, its third party and its state.
 std::string wargoal_short_text(sys::state const& state, dcon::cb_type_id cb, dcon::nation_id target,
 	dcon::nation_id from, dcon::nation_id secondary, dcon::national_identity_id tag, dcon::state_definition_id st) {
 	if(!cb)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -122,6 +123,11 @@ class peace_goals_panel : public window {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+
+// A goal's shortest description: its cb type's text with the target, the adder, the third party
+// (the secondary nation, else the identity, else none) and the state.
+std::string wargoal_short_text(sys::state const& state, dcon::cb_type_id cb, dcon::nation_id target,
+	dcon::nation_id from, dcon::nation_id secondary, dcon::national_identity_id tag, dcon::state_definition_id st);
 
 // The goals of the war between `player` and `target` that the list shows in that mode.
 void list_peace_goals(sys::state const& state, dcon::nation_id player, dcon::nation_id target, bool offer,

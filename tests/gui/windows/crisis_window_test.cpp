@@ -10,9 +10,11 @@
 
 #include "commands/commands.hpp"
 #include "commands/peace.hpp"
+#include "gamerules/military/wars.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/crisis_peace_offer_window.hpp"
 #include "gui/windows/diplomacy/crisis_window.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
@@ -150,6 +152,13 @@ struct crisis_world : in_fixture_folder, test_support::window_world {
 		e.merely_interested = fence ? 1 : 0;
 		e.joined_with_offer.wargoal_type = cb;
 		e.joined_with_offer.target = target;
+		// A goal on a state of its target, so that it has a peace cost.
+		if(cb && target) {
+			for(auto so : s().container.state_ownership_of_nation(target)) {
+				e.joined_with_offer.wargoal_state = s().container.state_instance.definition[so];
+				break;
+			}
+		}
 	}
 	void update() {
 		window->dispatch_update(s());
@@ -423,6 +432,146 @@ TEST(crisis_window, a_great_power_off_the_list_joins_and_then_sits_on_the_fence)
 	EXPECT_EQ(panel->join->shown, 0);
 	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, panel->entries[0]), w.dul) << "the player sits on the fence";
 	c.nation.is_great_power.set(w.dul, was_great);
+}
+
+
+// ---- the crisis peace offer ----
+
+TEST(crisis_peace_offer, opens_with_nothing_selected_and_sends_start_chosen_goals_and_send) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	w.liberation_crisis(3);
+	auto const cb = w.some_cb();
+	ASSERT_TRUE(cb);
+	w.set_participant(0, w.arn, true, false, cb, w.bel);
+	w.set_participant(1, w.dul, false, false, cb, w.cor);
+	s.local_player_nation = w.cor;
+	auto* d = ui::open_crisis_peace_offer_window(s);
+	ASSERT_NE(d, nullptr);
+	EXPECT_EQ(d->parent, ui::window_of(s, ui::window_id::diplomacy));
+	EXPECT_EQ(d->goal_selected, std::vector<bool>(3, false));
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, one_of<ui::peace_side_panel>(*d)), w.bel) << "the other leader";
+	auto* list = one_of<ui::crisis_peace_goal_listbox>(*d);
+	ASSERT_NE(list, nullptr);
+	// The attacker's demand lists its side's goals: its own and Arnland's.
+	EXPECT_EQ(list->items, (std::vector<uint32_t>{0, 1}));
+	EXPECT_EQ(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: 0");
+	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	ASSERT_NE(send, nullptr);
+	EXPECT_FALSE(send->disabled);
+
+	// Arnland's goal chosen: its cost is the total, and the offer carries exactly it.
+	auto* select = one_of<ui::crisis_peace_goal_select_button>(*list->rows[1]);
+	ASSERT_NE(select, nullptr);
+	select->button_action(s);
+	EXPECT_EQ(select->frame, 1);
+	auto const goal = nations::get_crisis_wargoal(s, 1);
+	int32_t const cost = military::peace_cost(s, dcon::war_id{}, goal.cb, goal.added_by, goal.target_nation,
+		goal.secondary_nation, goal.state, goal.wargoal_tag);
+	ASSERT_GT(cost, 0);
+	EXPECT_EQ(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: " + std::to_string(cost));
+	// Offer mode lists the other side's goal and carries nothing selected.
+	(void)ui::send_up(one_of<ui::peace_side_panel>(*d), s, ui::bool_setting{true});
+	EXPECT_EQ(list->items, std::vector<uint32_t>{2});
+	EXPECT_EQ(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: 0");
+	(void)ui::send_up(one_of<ui::peace_side_panel>(*d), s, ui::bool_setting{false});
+
+	(void)take_posts(s);
+	send->button_action(s);
+	EXPECT_FALSE(d->is_visible());
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 3u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::start_crisis_peace_offer));
+	EXPECT_EQ(command::payload_of<command::start_crisis_peace_offer_data>(posts[0]).is_concession, 0);
+	EXPECT_EQ(posts[1].type, uint8_t(command::command_type::add_to_crisis_peace_offer));
+	auto const added = command::payload_of<command::add_to_crisis_peace_offer_data>(posts[1]);
+	EXPECT_EQ(added.added_by, w.arn);
+	EXPECT_EQ(added.target, w.bel);
+	EXPECT_EQ(added.cb, cb);
+	EXPECT_EQ(posts[2].type, uint8_t(command::command_type::send_crisis_peace_offer));
+	for(auto const& r : posts)
+		EXPECT_EQ(r.source, w.cor);
+	ASSERT_TRUE(command::can_perform_command(s, posts[0]));
+	command::execute_command(s, posts[0]);
+	auto const offer = dcon::peace_offer_id(s.container.pending_peace_offer_of_nation(w.cor).value);
+	ASSERT_TRUE(s.container.peace_offer_is_valid(offer));
+	EXPECT_TRUE(s.container.peace_offer.is_crisis_offer.get(offer));
+}
+
+TEST(crisis_peace_offer, a_goal_that_moved_or_came_later_never_counts) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	w.liberation_crisis(3);
+	auto const cb = w.some_cb();
+	w.set_participant(0, w.arn, true, false, cb, w.bel);
+	w.set_participant(1, w.dul, true, false, cb, w.bel);
+	s.local_player_nation = w.cor;
+	auto* d = ui::open_crisis_peace_offer_window(s);
+	ASSERT_NE(d, nullptr);
+	ASSERT_EQ(d->goal_selected.size(), 3u);
+	(void)ui::send_up(one_of<ui::crisis_peace_goal_listbox>(*d), s, ui::crisis_goal_toggle{1});
+	ASSERT_TRUE(d->goal_selected[1]);
+	ASSERT_NE(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: 0");
+
+	// Arnland leaves: Dulmere's goal is now goal 1, which the player never picked.
+	s.crisis_state.participants[0] = s.crisis_state.participants[1];
+	s.crisis_state.participants[1] = sys::crisis_participant{};
+	d->dispatch_update(s);
+	EXPECT_EQ(nations::get_crisis_wargoal(s, 1).added_by, w.dul);
+	EXPECT_EQ(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: 0");
+	(void)take_posts(s);
+	d->send(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 2u) << "start and send, no goal";
+
+	// A goal that joins after the dialog opened is listed, shows unselected and takes no click.
+	d = ui::open_crisis_peace_offer_window(s);
+	ASSERT_EQ(d->goal_selected.size(), 2u);
+	w.set_participant(1, w.arn, true, false, cb, w.bel);
+	d->dispatch_update(s);
+	auto* list = one_of<ui::crisis_peace_goal_listbox>(*d);
+	EXPECT_EQ(list->items, (std::vector<uint32_t>{0, 1, 2}));
+	auto* late = one_of<ui::crisis_peace_goal_select_button>(*list->rows[2]);
+	late->button_action(s);
+	EXPECT_EQ(late->frame, 0);
+	EXPECT_EQ(d->goal_selected.size(), 2u);
+	EXPECT_FALSE(d->counts(s, 2));
+
+	// Out of heating up, the send posts nothing at all.
+	s.crisis_state.phase = 2;
+	(void)take_posts(s);
+	d->send(s);
+	EXPECT_TRUE(take_posts(s).empty());
+}
+
+TEST(crisis_peace_offer, a_crisis_that_is_not_hot_enough_is_never_settled_by_the_computer) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	w.liberation_crisis(3);
+	s.local_player_nation = w.cor;
+	auto* d = ui::open_crisis_peace_offer_window(s);
+	ASSERT_NE(d, nullptr);
+	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	ASSERT_NE(send, nullptr);
+	s.console_cheats.always_accept_deals = 1;
+	struct row {
+		float temperature;
+		bool concession;
+	};
+	for(auto const r : {row{49.9f, true}, row{49.9f, false}, row{0.0f, true}}) {
+		s.crisis_state.temperature = r.temperature;
+		d->is_concession = r.concession;
+		EXPECT_FALSE(d->predicted_acceptance(s)) << r.temperature << " " << r.concession;
+		EXPECT_THAT(w.tooltip_of(*send), HasSubstr("They will refuse.")) << "the cheat does not force it";
+	}
+	s.console_cheats.always_accept_deals = 0;
+	// A player-run leader is asked: no prediction line.
+	s.container.nation.is_player_controlled.set(w.bel, true);
+	EXPECT_THAT(w.tooltip_of(*send), Not(HasSubstr("They will")));
+	s.container.nation.is_player_controlled.set(w.bel, false);
 }
 
 } // namespace
