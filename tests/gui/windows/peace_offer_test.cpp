@@ -353,6 +353,40 @@ TEST(peace_offer, the_send_tooltip_warns_and_predicts_for_a_computer_player_only
 	EXPECT_TRUE(take_posts(s).empty());
 }
 
+TEST(peace_offer, behind_a_full_ring_the_offer_arrives_whole_and_a_new_one_may_follow) {
+	peace_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	auto& c = s.container;
+	c.nation.is_player_controlled.set(w.bel, true); // asked, not settled: the offer stays to be answered
+	auto* d = w.open_dialog(w.cor, w.bel);
+	ASSERT_NE(d, nullptr);
+	(void)take_posts(s);
+	// The ring filled with sends that find no offer; the dialog's three records wait behind them.
+	size_t const filler = sys::command_queue_capacity + 3;
+	for(size_t i = 0; i < filler; ++i)
+		command::post::send_peace_offer(s, w.cor);
+	one_of<ui::peace_offer_send_button>(*d)->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), filler + 3);
+	EXPECT_EQ(posts[filler].type, uint8_t(command::command_type::start_peace_offer));
+	EXPECT_EQ(posts[filler + 1].type, uint8_t(command::command_type::add_to_peace_offer));
+	EXPECT_EQ(posts[filler + 2].type, uint8_t(command::command_type::send_peace_offer));
+	for(auto const& r : posts)
+		command::execute_command(s, r);
+	// The offer went to Belmark; once it is answered and gone the player may offer again.
+	auto const sent = dcon::peace_offer_id(c.pending_peace_offer_of_nation(w.cor).value);
+	ASSERT_TRUE(c.peace_offer_is_valid(sent));
+	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	send->on_update(s);
+	EXPECT_TRUE(send->disabled);
+	military::reject_peace_offer(s, sent);
+	military::cleanup_peace_offer(s, sent);
+	d = w.open_dialog(w.cor, w.bel);
+	send->on_update(s);
+	EXPECT_FALSE(send->disabled);
+}
+
 TEST(peace_offer, against_a_nation_at_peace_the_dialog_opens_on_nothing) {
 	peace_world w;
 	ASSERT_TRUE(w.ready());
