@@ -207,14 +207,18 @@ std::string wargoal_short_text(sys::state const& state, dcon::cb_type_id cb, dco
 	dcon::nation_id from, dcon::nation_id secondary, dcon::national_identity_id tag, dcon::state_definition_id st) {
 	if(!cb)
 		return {};
+	// Only ids that name something: a null id would read the record before the first.
 	text::substitution_map map;
-	text::add_to_substitution_map(map, text::variable::recipient, target);
-	text::add_to_substitution_map(map, text::variable::from, from);
+	if(target)
+		text::add_to_substitution_map(map, text::variable::recipient, target);
+	if(from)
+		text::add_to_substitution_map(map, text::variable::from, from);
 	if(secondary)
 		text::add_to_substitution_map(map, text::variable::third, secondary);
 	else if(tag)
 		text::add_to_substitution_map(map, text::variable::third, tag);
-	text::add_to_substitution_map(map, text::variable::state, st);
+	if(st)
+		text::add_to_substitution_map(map, text::variable::state, st);
 	return text::resolve_string(state, state.container.cb_type.shortest_desc[cb], map);
 }
 

@@ -224,6 +224,8 @@ TEST(peace_offer, offer_and_demand_pick_their_side_and_keep_the_selection) {
 	EXPECT_EQ(demand->frame, 0);
 	EXPECT_EQ(list->items, std::vector<dcon::wargoal_id>{w.status_quo});
 	EXPECT_EQ(cost->text, "Total: " + std::to_string(cost_of(w.status_quo)));
+	// A goal without a third party or a state: those variables are left unset, never read from id 0.
+	EXPECT_EQ(one_of<ui::peace_goal_description>(*list->rows.front())->text, "Status quo against Corvania (???, ???" ")");
 	demand->button_action(s);
 	EXPECT_FALSE(d->is_concession);
 	EXPECT_EQ(select->frame, 0) << "switching twice keeps the goal deselected";
