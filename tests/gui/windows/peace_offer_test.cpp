@@ -285,6 +285,21 @@ TEST(peace_offer, a_member_of_a_side_sees_only_its_own_goals) {
 	auto const tip = w.tooltip_of(*send);
 	EXPECT_THAT(tip, Not(HasSubstr("The war ends for us")));
 	EXPECT_THAT(tip, Not(HasSubstr("They will"))) << "Corvania is player-run";
+
+	// Its demand, run, carries the goal it added.
+	(void)ui::send_up(one_of<ui::peace_side_panel>(*d), s, ui::bool_setting{false});
+	(void)take_posts(s);
+	send->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 3u);
+	EXPECT_EQ(command::payload_of<command::add_to_peace_offer_data>(posts[1]).wargoal, w.status_quo);
+	for(auto const& r : posts) {
+		EXPECT_TRUE(command::can_perform_command(s, r)) << int(r.type);
+		command::execute_command(s, r);
+	}
+	auto const offer = dcon::peace_offer_id(c.pending_peace_offer_of_nation(w.bel).value);
+	ASSERT_TRUE(c.peace_offer_is_valid(offer));
+	EXPECT_EQ(c.wargoal_get_peace_offer(w.status_quo), offer);
 }
 
 TEST(peace_offer, the_war_score_is_shown_from_the_players_side_and_cut_toward_zero) {
