@@ -283,6 +283,58 @@ TEST(crisis_window, the_sides_list_their_goals_and_backers_up_to_the_first_empty
 	EXPECT_TRUE(network::state_checksum(s) == before);
 }
 
+TEST(crisis_window, a_colonial_crisis_sets_each_colonizer_against_the_other) {
+	crisis_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	auto& c = s.container;
+	w.liberation_crisis(3);
+	auto& cr = s.crisis_state;
+	cr.type = 3;
+	cr.state = {};
+	cr.liberation_tag = {};
+	dcon::state_definition_id colony;
+	for(auto d : c.state_definition_range()) {
+		colony = d;
+		break;
+	}
+	ASSERT_TRUE(colony);
+	cr.colony = colony;
+	// The fixture has no colony casus belli: one stands in for it.
+	s.military_definitions.crisis_colony = w.some_cb();
+	(void)c.create_colonization(colony, w.cor);
+	auto const second = c.create_colonization(colony, w.bel);
+	w.update();
+	EXPECT_EQ(one_of<ui::crisis_title_text>(*w.window)->text, text::key_to_plain_string(s, c.state_definition.name[colony]));
+	EXPECT_EQ(one_of<ui::crisis_subtitle_text>(*w.window)->text, "A colony is contested");
+	// The leaders are the colonizers: no sponsor; each side's own goal is against the other.
+	EXPECT_EQ(on_side<ui::crisis_sponsor_flag>(*w.window, true)->shown, 0);
+	EXPECT_EQ(on_side<ui::crisis_sponsor_flag>(*w.window, false)->shown, 0);
+	auto const& attacking = on_side<ui::crisis_wargoal_box>(*w.window, true)->contents;
+	auto const& defending = on_side<ui::crisis_wargoal_box>(*w.window, false)->contents;
+	ASSERT_EQ(attacking.size(), 1u);
+	ASSERT_EQ(defending.size(), 1u);
+	EXPECT_EQ(attacking[0].added_by, w.cor);
+	EXPECT_EQ(attacking[0].target_nation, w.bel);
+	EXPECT_EQ(attacking[0].associated_state, colony);
+	EXPECT_EQ(attacking[0].cb, s.military_definitions.crisis_colony);
+	EXPECT_EQ(defending[0].added_by, w.bel);
+	EXPECT_EQ(defending[0].target_nation, w.cor);
+	// Another attacker stands for the first colonizer; with one colonizer left neither side has a
+	// goal of its own and the defender no sponsor.
+	cr.primary_attacker = w.dul;
+	w.update();
+	auto* attacker_sponsor = on_side<ui::crisis_sponsor_flag>(*w.window, true);
+	EXPECT_EQ(attacker_sponsor->shown, 1);
+	EXPECT_EQ(attacker_sponsor->get_current_nation(s), w.identity(w.cor));
+	c.delete_colonization(second);
+	cr.primary_defender = w.arn;
+	w.update();
+	EXPECT_EQ(on_side<ui::crisis_sponsor_flag>(*w.window, false)->shown, 0);
+	EXPECT_TRUE(on_side<ui::crisis_wargoal_box>(*w.window, true)->contents.empty());
+	EXPECT_TRUE(on_side<ui::crisis_wargoal_box>(*w.window, false)->contents.empty());
+}
+
 TEST(crisis_window, a_fence_sitter_supports_a_side_and_a_leader_backs_down) {
 	crisis_world w;
 	ASSERT_TRUE(w.ready());
