@@ -487,6 +487,64 @@ TEST(crisis_window, a_great_power_off_the_list_joins_and_then_sits_on_the_fence)
 }
 
 
+TEST(crisis_window, definitions_the_gui_files_lack_make_nothing_and_nothing_breaks) {
+	in_fixture_folder here;
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	for(std::string_view name : {"fence_sitter_entry", "join_fence_sitter_entry", "wargoal", "peace_goal_item"})
+		s.ui_data.defs_by_name.erase(s.find_key(name));
+	auto* diplomacy = dynamic_cast<ui::diplomacy_window*>(w.open(ui::window_id::diplomacy));
+	ASSERT_NE(diplomacy, nullptr);
+	auto* page = dynamic_cast<ui::crisis_window*>(diplomacy->crisis_window);
+	ASSERT_NE(page, nullptr);
+	auto* panel = one_of<ui::crisis_fence_sitters_window>(*page);
+	ASSERT_NE(panel, nullptr);
+	for(auto* e : panel->entries)
+		EXPECT_EQ(e, nullptr);
+	EXPECT_EQ(panel->join, nullptr);
+
+	// A crisis with a goal and a fence sitter: the boxes keep their items, with nothing to show them.
+	auto& cr = s.crisis_state;
+	if(cr.participants.size() < 4)
+		cr.participants.resize(4);
+	dcon::nation_id attacker, defender;
+	for(auto war : s.container.war_range()) {
+		attacker = s.container.war.primary_attacker[war];
+		defender = s.container.war.primary_defender[war];
+		break;
+	}
+	ASSERT_TRUE(attacker && defender);
+	cr.type = 2;
+	cr.phase = 3;
+	cr.primary_attacker = attacker;
+	cr.primary_defender = defender;
+	cr.liberation_tag = dcon::national_identity_id(s.container.identity_holder_of_nation(attacker).value);
+	cr.state = *s.container.state_ownership_of_nation(defender).begin();
+	cr.participants[0] = sys::crisis_participant{};
+	page->set_visible(s, true);
+	page->dispatch_update(s);
+	auto* goals = on_side<ui::crisis_wargoal_box>(*page, true);
+	ASSERT_NE(goals, nullptr);
+	EXPECT_EQ(goals->contents.size(), 1u);
+	EXPECT_TRUE(goals->subelements.empty());
+	auto const before = network::state_checksum(s);
+	EXPECT_GT(w.hover_subtree(*page), 5);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+
+	// The crisis peace offer without goal rows still sends; without its own definition it is not made.
+	s.local_player_nation = attacker;
+	auto* d = ui::open_crisis_peace_offer_window(s);
+	ASSERT_NE(d, nullptr);
+	EXPECT_TRUE(one_of<ui::crisis_peace_goal_listbox>(*d)->rows.empty());
+	(void)take_posts(s);
+	d->send(s);
+	EXPECT_EQ(take_posts(s).size(), 2u);
+	ui::set_window(s, ui::window_id::crisis_peace_offer, nullptr);
+	s.ui_data.defs_by_name.erase(s.find_key("setuppeacedialog"));
+	EXPECT_EQ(ui::open_crisis_peace_offer_window(s), nullptr);
+}
+
 // ---- the crisis peace offer ----
 
 TEST(crisis_peace_offer, opens_with_nothing_selected_and_sends_start_chosen_goals_and_send) {
