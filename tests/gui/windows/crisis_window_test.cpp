@@ -10,6 +10,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/peace.hpp"
+#include "gamerules/ai/crisis.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -656,7 +657,7 @@ TEST(crisis_peace_offer, a_goal_that_moved_or_came_later_never_counts) {
 	EXPECT_TRUE(take_posts(s).empty());
 }
 
-TEST(crisis_peace_offer, a_crisis_that_is_not_hot_enough_is_never_settled_by_the_computer) {
+TEST(crisis_peace_offer, the_other_leader_weighs_the_heat_and_the_sides_strength) {
 	crisis_world w;
 	ASSERT_TRUE(w.ready());
 	auto& s = w.s();
@@ -678,10 +679,50 @@ TEST(crisis_peace_offer, a_crisis_that_is_not_hot_enough_is_never_settled_by_the
 		EXPECT_THAT(w.tooltip_of(*send), HasSubstr("They will refuse.")) << "the cheat does not force it";
 	}
 	s.console_cheats.always_accept_deals = 0;
+
+	// From 50 on, the other leader weighs the sides' strength: Arnland backs the attacker, Dulmere the
+	// defender, and Belmark, the defender's leader, makes the proposal to Corvania.
+	auto& c = s.container;
+	w.set_participant(0, w.arn, true, false);
+	w.set_participant(1, w.dul, false, false);
+	s.local_player_nation = w.bel;
+	d = ui::open_crisis_peace_offer_window(s);
+	ASSERT_NE(d, nullptr);
+	ASSERT_EQ(d->goal_selected.size(), 1u) << "the attacker's own goal only";
+	s.crisis_state.temperature = 50.0f;
+	struct weigh {
+		float attacker, defender;
+		bool concession, all_selected, accepted;
+	};
+	weigh const cases[] = {
+		{60, 100, false, false, true},  // far weaker: accepts anything
+		{70, 100, true, false, true},   // weaker: accepts an offer
+		{70, 100, false, false, false}, // but no demand
+		{80, 100, true, true, true},    // as strong: an offer of every goal of its side
+		{80, 100, true, false, false},  // not one that leaves a goal out
+		{80, 100, false, true, false},  // and never a demand
+	};
+	for(auto const& k : cases) {
+		c.nation.military_score[w.arn] = uint16_t(k.attacker);
+		c.nation.military_score[w.dul] = uint16_t(k.defender);
+		ASSERT_FLOAT_EQ(ai::compare_crisis_strength(s).attacker_side, k.attacker);
+		ASSERT_FLOAT_EQ(ai::compare_crisis_strength(s).defender_side, k.defender);
+		d->is_concession = k.concession;
+		d->goal_selected[0] = k.all_selected;
+		EXPECT_EQ(d->predicted_acceptance(s), k.accepted) << k.attacker << " " << k.concession << " " << k.all_selected;
+	}
+	// A far weaker side accepts at 50, not below.
+	c.nation.military_score[w.arn] = 60;
+	d->is_concession = false;
+	ASSERT_TRUE(d->predicted_acceptance(s));
+	s.crisis_state.temperature = 49.9f;
+	EXPECT_FALSE(d->predicted_acceptance(s));
 	// A player-run leader is asked: no prediction line.
-	s.container.nation.is_player_controlled.set(w.bel, true);
+	s.local_player_nation = w.cor;
+	d = ui::open_crisis_peace_offer_window(s);
+	c.nation.is_player_controlled.set(w.bel, true);
 	EXPECT_THAT(w.tooltip_of(*send), Not(HasSubstr("They will")));
-	s.container.nation.is_player_controlled.set(w.bel, false);
+	c.nation.is_player_controlled.set(w.bel, false);
 }
 
 } // namespace
