@@ -261,7 +261,9 @@ bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source, add_to_
 	auto const goal_target = con.wargoal.target_nation[g];
 	if(con.peace_offer.is_concession.get(offer))
 		return primary ? is_or_subject_of(s, added_by, target) : is_or_subject_of(s, goal_target, source);
-	return primary ? is_or_subject_of(s, goal_target, target) : is_or_subject_of(s, added_by, target);
+	// A demand carries the goals of the sender's side: against the target when the sender leads it,
+	// else those the sender (or its subject) added.
+	return primary ? is_or_subject_of(s, goal_target, target) : is_or_subject_of(s, added_by, source);
 }
 
 void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, add_to_peace_offer_data const& d) {

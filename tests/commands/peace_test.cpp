@@ -139,8 +139,9 @@ TEST(peace_commands, which_goals_an_offer_may_carry) {
 		{ "member concedes: against another", 4, 1, true, &war_of_two_sides::b, false },
 		{ "leader demands: against the target's subject", 0, 2, false, &war_of_two_sides::f, true },
 		{ "leader demands: against another", 0, 2, false, &war_of_two_sides::a, false },
-		{ "member demands: added by the target", 4, 1, false, &war_of_two_sides::c, true },
-		{ "member demands: added by another", 4, 1, false, &war_of_two_sides::b, false },
+		{ "member demands: added by itself", 4, 1, false, &war_of_two_sides::b, true },
+		{ "member demands: added by the target", 4, 1, false, &war_of_two_sides::c, false },
+		{ "member demands: added by another", 4, 1, false, &war_of_two_sides::d, false },
 	};
 	for(auto const& r : rows) {
 		command::execute_start_peace_offer(s, nation(r.source), { nation(r.target), w.war, r.concession });

@@ -1,6 +1,7 @@
 // The diplomacy window: the nation list with its sort and filter buttons, the selected nation that
 // every child asks for, and the tabs that switch the middle pane.
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/crisis_window.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -359,7 +360,7 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"filter_enemies", &filter_child<3>},
 	{"filter_allies", &filter_child<4>},
 	{"cb_info_win", &pane_child<cb_info_window, &diplomacy_window::cb_window, false>},
-	{"crisis_info_win", &pane_child<window, &diplomacy_window::crisis_window, false>},
+	{"crisis_info_win", &pane_child<ui::crisis_window, &diplomacy_window::crisis_window, false>},
 	{"war_listbox", &pane_child<diplomacy_war_listbox, &diplomacy_window::war_list, false>},
 	{"diplomacy_country_facts", &pane_child<diplomacy_country_facts, &diplomacy_window::country_facts, true>},
 	{"country_listbox", &kept_child<diplomacy_window, diplomacy_country_listbox, &diplomacy_window::country_list>},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
+#include "gui/elements/bool_setting.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
@@ -40,9 +41,6 @@ struct production_selection {
 	uint8_t build = 0;
 	int16_t x = 0;
 	int16_t y = 0;
-};
-struct bool_setting {
-	bool value = false;
 };
 struct commodity_filter_query {
 	uint8_t commodity = 0;

@@ -1,0 +1,213 @@
+// The peace offer dialog in the running program on the fixture world: Corvania, having won its war
+// against Belmark outright, opens the dialog in the diplomacy window on Belmark; a pushed click on
+// its send button posts the offer, and once the game thread has run it the war is over.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "commands/commands.hpp"
+#include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "engine/windowed_start.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/peace_offer_window.hpp"
+#include "network/notices.hpp"
+#include "queries/military_queries.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
+
+namespace peace_offer_window_gl_test {
+
+namespace {
+
+std::unique_ptr<sys::state> fixture_state() {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	auto s = sys::make_state();
+	bool const loaded = engine::load_scenario(*s, built.scenario_file);
+	if(loaded) {
+		ui::load_user_settings(*s);
+		text::start_locale(*s);
+		ui::fill_definitions_by_name(*s);
+	}
+	std::filesystem::current_path(cwd);
+	return loaded ? std::move(s) : nullptr;
+}
+
+// The pointer moves first; the press and release come frames later, once the frame has found what
+// lies under the pointer.
+void push_motion(sys::state& s, int x, int y) {
+	SDL_WarpMouseInWindow(s.window_data->window, x, y);
+	SDL_Event e{};
+	e.type = SDL_MOUSEMOTION;
+	e.motion.x = x;
+	e.motion.y = y;
+	SDL_PushEvent(&e);
+}
+void push_click(int x, int y) {
+	for(auto const type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+		SDL_Event e{};
+		e.type = type;
+		e.button.button = SDL_BUTTON_LEFT;
+		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		e.button.x = x;
+		e.button.y = y;
+		SDL_PushEvent(&e);
+	}
+}
+
+enum class step { start, in_game, shown, pointed, clicked, done };
+
+struct seen_t {
+	step at = step::start;
+	int frames = 0;
+	int step_frame = 0;
+	dcon::nation_id target;
+	dcon::war_id war;
+	bool dialog_opened = false;
+	bool send_enabled = false;
+	bool dialog_hidden_after = false;
+	bool war_over = false;
+	int click_x = 0;
+	int click_y = 0;
+} seen;
+
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+
+ui::peace_offer_send_button* send_button_of(ui::element& e) {
+	if(auto* b = dynamic_cast<ui::peace_offer_send_button*>(&e))
+		return b;
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		if(auto* b = send_button_of(*child))
+			return b;
+	return nullptr;
+}
+
+void frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+	++seen.frames;
+	float const scale = window::interface_scale(s);
+	auto* dialog = ui::window_of(s, ui::window_id::peace_offer);
+	switch(seen.at) {
+	case step::start:
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+		seen.at = step::in_game;
+		break;
+	case step::in_game: {
+		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root)
+			break;
+		// The diplomacy window on the enemy, and the dialog that its make-peace action opens.
+		auto* diplomacy = ui::open_window(s, ui::window_id::diplomacy);
+		if(!diplomacy)
+			break;
+		ui::typed_payload select(ui::diplomacy_select_nation{seen.target});
+		(void)diplomacy->on_message(s, select);
+		seen.dialog_opened = ui::open_peace_offer_window(s) != nullptr;
+		seen.at = step::shown;
+		seen.step_frame = seen.frames;
+		break;
+	}
+	case step::shown: {
+		if(seen.frames < seen.step_frame + 10)
+			break;
+		auto* send = dialog ? send_button_of(*dialog) : nullptr;
+		if(!send) {
+			seen.at = step::done;
+			::window::request_close();
+			break;
+		}
+		seen.send_enabled = !send->disabled;
+		if(auto const* out = std::getenv("BRAMO_TEST_PNG_PEACE_RUN"))
+			(void)engine::write_back_buffer(s, out);
+		auto const at = ui::absolute_position(s, *send);
+		seen.click_x = int(float(at.x + send->base_data.size_x / 2) * scale);
+		seen.click_y = int(float(at.y + send->base_data.size_y / 2) * scale);
+		push_motion(s, seen.click_x, seen.click_y);
+		seen.at = step::pointed;
+		seen.step_frame = seen.frames;
+		break;
+	}
+	case step::pointed:
+		if(seen.frames < seen.step_frame + 3)
+			break;
+		push_click(seen.click_x, seen.click_y);
+		seen.at = step::clicked;
+		seen.step_frame = seen.frames;
+		break;
+	case step::clicked:
+		seen.dialog_hidden_after = dialog && !dialog->is_visible();
+		if(!s.container.war_is_valid(seen.war) || seen.frames > seen.step_frame + 600) {
+			seen.war_over = !s.container.war_is_valid(seen.war);
+			seen.at = step::done;
+			::window::request_close();
+		}
+		break;
+	case step::done:
+		break;
+	}
+}
+
+TEST(peace_offer_window_gl, a_pushed_click_on_send_makes_the_peace) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	seen = seen_t{};
+	auto& c = s->container;
+	for(auto war : c.war_range()) {
+		seen.war = war;
+		break;
+	}
+	ASSERT_TRUE(seen.war);
+	s->local_player_nation = c.war.primary_attacker[seen.war];
+	seen.target = c.war.primary_defender[seen.war];
+	// The attacker's goal has scored far beyond what the war's other scores take away.
+	for(auto g : c.wargoals_attached_of_war(seen.war))
+		if(c.wargoal.added_by[g] == s->local_player_nation)
+			c.wargoal.ticking_war_score[g] = 300.0f;
+	auto h = engine::frame_handlers();
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
+	h.on_frame = &frame;
+	h.on_frame_submit = nullptr;
+	::window::creation_settings settings;
+	settings.width = 1024;
+	settings.height = 768;
+	settings.show_state = 0;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	int const exit_code = engine::run_windowed(*s, settings, h);
+	std::filesystem::current_path(cwd);
+	ASSERT_EQ(exit_code, 0);
+
+	std::printf("clicked at %d,%d after %d frames\n", seen.click_x, seen.click_y, seen.frames);
+	EXPECT_TRUE(seen.dialog_opened);
+	EXPECT_TRUE(seen.send_enabled);
+	EXPECT_TRUE(seen.dialog_hidden_after) << "the click reached the send button";
+	EXPECT_TRUE(seen.war_over);
+	EXPECT_FALSE(military::find_war_between(*s, s->local_player_nation, seen.target));
+}
+
+} // namespace
+
+} // namespace peace_offer_window_gl_test
