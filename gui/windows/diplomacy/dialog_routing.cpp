@@ -3,11 +3,14 @@
 #include "core/state.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/crisis_peace_offer_window.hpp"
 #include "gui/windows/diplomacy/make_cb_dialog.hpp"
+#include "gui/windows/diplomacy/peace_offer_window.hpp"
 
 namespace ui {
 
@@ -33,7 +36,8 @@ void show(sys::state& state, element* e) {
 } // namespace
 
 void action_dialog_set::hide_all(sys::state& state) {
-	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb)})
+	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb),
+			window_of(state, window_id::peace_offer), window_of(state, window_id::crisis_peace_offer)})
 		if(e)
 			e->set_visible(state, false);
 }
@@ -99,8 +103,10 @@ message_result route_action_message(diplomacy_window& window, sys::state& state,
 		}
 		break;
 	case 18:
+		(void)open_peace_offer_window(state);
+		break;
 	case 19:
-		// The peace offer dialogs are not made by this window yet.
+		(void)open_crisis_peace_offer_window(state);
 		break;
 	default:
 		if(d.confirm) {

@@ -133,8 +133,9 @@ public:
 			: list_keys<Entry>::tooltip;
 		text::add_key_name_line(state, contents, key);
 	}
-	// The unit-building window the lists hand over to is not made yet: nothing to open, so the lists stay.
-	void button_action(sys::state&) override { }
+	void button_action(sys::state& state) override {
+		open_build_units_window(state, navy_list<Entry>);
+	}
 };
 
 bool owned_by(sys::state const& state, dcon::nation_id n) {

@@ -12,6 +12,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/units/unit_building.hpp"
 #include "queries/modifier_values.hpp"
 #include "text/formats.hpp"
 #include "text/layout.hpp"
@@ -331,15 +332,25 @@ void military_window::on_create(sys::state& state) {
 	window::on_create(state);
 	if(auto made = make_placed<military_army_list_window>(state, "unit_window", "army_pos")) {
 		army_list = made.get();
+		state.ui_data.army_unit_list = army_list;
 		add_child_to_front(std::move(made));
 	}
 	if(auto made = make_placed<military_navy_list_window>(state, "unit_window", "navy_pos")) {
 		navy_list = made.get();
+		state.ui_data.navy_unit_list = navy_list;
 		add_child_to_front(std::move(made));
 	}
 	if(auto made = make_placed<mobilized_ai_checkbox>(state, "bramo_military_mobilized_is_ai_controlled"))
 		add_child_to_front(std::move(made));
-	// The large unit-building window is not made here yet: its build buttons open nothing.
+	// The large unit-building window, which the lists' build buttons open; it records itself.
+	if(auto const id = definition_or_report(state, "build_unit_view_large")) {
+		if(auto made = make_build_unit_large_window(state, id)) {
+			made->base_data.position_x = int16_t(made->base_data.position_x + 1);
+			made->base_data.position_y = int16_t(made->base_data.position_y - 63);
+			made->set_visible(state, false);
+			add_child_to_front(std::move(made));
+		}
+	}
 	set_visible(state, false);
 }
 

@@ -350,8 +350,6 @@ TEST(diplomacy_actions, the_window_routes_each_action_kind_to_its_dialog_or_comm
 		{0, nullptr, int32_t(command::command_type::ask_for_alliance)},
 		{5, nullptr, -1},
 		{20, nullptr, -1},
-		{18, nullptr, -1},
-		{19, nullptr, -1},
 		{11, w.war(), -1},
 		{21, w.war(), -1},
 		{16, w.gp(), -1},
@@ -372,6 +370,18 @@ TEST(diplomacy_actions, the_window_routes_each_action_kind_to_its_dialog_or_comm
 			EXPECT_EQ(got[0].type, uint8_t(r.posted));
 			EXPECT_EQ(got[0].source, w.player);
 		}
+	}
+	// Making peace opens the peace offer dialog, the crisis form its own; the next dialog hides it.
+	for(auto const& [kind, id] : {std::pair{uint8_t(18), ui::window_id::peace_offer}, std::pair{uint8_t(19), ui::window_id::crisis_peace_offer}}) {
+		(void)ui::send_up(w.window, s, ui::diplomacy_action{kind});
+		auto* dialog = ui::window_of(s, id);
+		ASSERT_NE(dialog, nullptr) << int(kind);
+		EXPECT_TRUE(dialog->is_visible()) << int(kind);
+		EXPECT_FALSE(any_shown()) << int(kind);
+		EXPECT_TRUE(w.posts().empty()) << int(kind);
+		(void)ui::send_up(w.window, s, ui::diplomacy_action{12});
+		EXPECT_FALSE(dialog->is_visible()) << int(kind);
+		EXPECT_TRUE(w.confirm()->is_visible()) << int(kind);
 	}
 }
 

@@ -23,6 +23,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/templates/listbox.hpp"
 #include "gui/windows/units/army_templates.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "tests/support/layout_lines.hpp"
