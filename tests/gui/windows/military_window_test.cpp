@@ -442,6 +442,37 @@ TEST(military_unit_lists, the_build_buttons_refuse_when_disarmed_or_when_nothing
 	EXPECT_TRUE(build->disabled);
 }
 
+TEST(military_unit_lists, a_build_button_opens_the_large_window_inside_the_military_window_and_hides_the_lists) {
+	military_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, w.home());
+	(void)c.create_province_land_construction(pop, w.player);
+	auto* win = w.window();
+	ASSERT_NE(win, nullptr);
+	auto* large = s.ui_data.build_unit_view_large;
+	ASSERT_NE(large, nullptr);
+	EXPECT_EQ(large->parent, win);
+	EXPECT_FALSE(large->is_visible());
+	win->dispatch_update(s);
+	auto* build = dynamic_cast<ui::button*>(w.child(win->army_list, "build_new"));
+	ASSERT_NE(build, nullptr);
+	ASSERT_FALSE(build->disabled);
+	build->button_action(s);
+	EXPECT_TRUE(large->is_visible());
+	EXPECT_FALSE(win->army_list->is_visible());
+	EXPECT_FALSE(win->navy_list->is_visible());
+	// Its own close brings the lists back.
+	auto* close = dynamic_cast<ui::button*>(w.child(large, "close"));
+	ASSERT_NE(close, nullptr);
+	close->button_action(s);
+	EXPECT_FALSE(large->is_visible());
+	EXPECT_TRUE(win->army_list->is_visible());
+	EXPECT_TRUE(win->navy_list->is_visible());
+}
+
 TEST(military_window, hovering_every_element_leaves_the_game_unchanged) {
 	leader_world w;
 	ASSERT_TRUE(w);
