@@ -33,6 +33,7 @@
 #include "gui/framework/factory.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/layout.hpp"
 #include "text/locales.hpp"
@@ -41,43 +42,8 @@ namespace descriptions_script_button_gl_test {
 
 namespace {
 
-std::unique_ptr<sys::state> fixture_state() {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	engine::problem_report report;
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-	auto s = sys::make_state();
-	bool const loaded = engine::load_scenario(*s, built.scenario_file);
-	if(loaded) {
-		ui::load_user_settings(*s);
-		text::start_locale(*s);
-		ui::fill_definitions_by_name(*s);
-	}
-	std::filesystem::current_path(cwd);
-	return loaded ? std::move(s) : nullptr;
-}
-
-void push_motion(sys::state& s, int x, int y) {
-	SDL_WarpMouseInWindow(s.window_data->window, x, y);
-	SDL_Event e{};
-	e.type = SDL_MOUSEMOTION;
-	e.motion.x = x;
-	e.motion.y = y;
-	SDL_PushEvent(&e);
-}
-void push_click(sys::state& s, int x, int y) {
-	for(auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-		SDL_Event b{};
-		b.type = type;
-		b.button.button = SDL_BUTTON_LEFT;
-		b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-		b.button.windowID = SDL_GetWindowID(s.window_data->window);
-		b.button.clicks = 1;
-		b.button.x = x;
-		b.button.y = y;
-		SDL_PushEvent(&b);
-	}
-}
+using test_support::push_motion;
+using test_support::push_click;
 
 enum class step { start, in_game, aimed, shown, clicked, done };
 
@@ -240,7 +206,7 @@ TEST(script_button_gl, the_gamble_tooltip_names_its_draws_and_the_click_runs_one
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));

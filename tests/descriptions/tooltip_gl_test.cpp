@@ -25,11 +25,14 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace descriptions_tooltip_gl_test {
 
 namespace {
+
+using test_support::push_motion;
 
 struct seen_t {
 	int frames = 0;
@@ -46,16 +49,6 @@ struct seen_t {
 } seen;
 
 ::window::handlers engine_handlers;
-
-void push_motion(sys::state& s, int x, int y) {
-	if(s.window_data && s.window_data->window)
-		SDL_WarpMouseInWindow(s.window_data->window, x, y);
-	SDL_Event e{};
-	e.type = SDL_MOUSEMOTION;
-	e.motion.x = x;
-	e.motion.y = y;
-	SDL_PushEvent(&e);
-}
 
 void frame(sys::state& s) {
 	++seen.frames;

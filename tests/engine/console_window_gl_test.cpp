@@ -24,28 +24,13 @@
 #include "gui/windows/console/console_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
 namespace console_window_gl_test {
 
 namespace {
-
-std::unique_ptr<sys::state> fixture_state() {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	engine::problem_report report;
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-	auto s = sys::make_state();
-	bool const loaded = engine::load_scenario(*s, built.scenario_file);
-	if(loaded) {
-		ui::load_user_settings(*s);
-		text::start_locale(*s);
-		ui::fill_definitions_by_name(*s);
-	}
-	std::filesystem::current_path(cwd);
-	return loaded ? std::move(s) : nullptr;
-}
 
 void push_key(SDL_Keycode k) {
 	SDL_Event e{};
@@ -144,7 +129,7 @@ TEST(console_window_gl, pushed_keys_open_it_type_a_line_and_run_it) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));

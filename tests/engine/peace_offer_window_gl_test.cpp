@@ -26,6 +26,7 @@
 #include "network/notices.hpp"
 #include "queries/military_queries.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
@@ -33,43 +34,8 @@ namespace peace_offer_window_gl_test {
 
 namespace {
 
-std::unique_ptr<sys::state> fixture_state() {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	engine::problem_report report;
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-	auto s = sys::make_state();
-	bool const loaded = engine::load_scenario(*s, built.scenario_file);
-	if(loaded) {
-		ui::load_user_settings(*s);
-		text::start_locale(*s);
-		ui::fill_definitions_by_name(*s);
-	}
-	std::filesystem::current_path(cwd);
-	return loaded ? std::move(s) : nullptr;
-}
-
-// The pointer moves first; the press and release come frames later, once the frame has found what
-// lies under the pointer.
-void push_motion(sys::state& s, int x, int y) {
-	SDL_WarpMouseInWindow(s.window_data->window, x, y);
-	SDL_Event e{};
-	e.type = SDL_MOUSEMOTION;
-	e.motion.x = x;
-	e.motion.y = y;
-	SDL_PushEvent(&e);
-}
-void push_click(int x, int y) {
-	for(auto const type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-		SDL_Event e{};
-		e.type = type;
-		e.button.button = SDL_BUTTON_LEFT;
-		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-		e.button.x = x;
-		e.button.y = y;
-		SDL_PushEvent(&e);
-	}
-}
+using test_support::push_motion;
+using test_support::push_click;
 
 enum class step { start, in_game, shown, pointed, clicked, done };
 
@@ -147,7 +113,7 @@ void frame(sys::state& s) {
 	case step::pointed:
 		if(seen.frames < seen.step_frame + 3)
 			break;
-		push_click(seen.click_x, seen.click_y);
+		push_click(s, seen.click_x, seen.click_y);
 		seen.at = step::clicked;
 		seen.step_frame = seen.frames;
 		break;
@@ -168,7 +134,7 @@ TEST(peace_offer_window_gl, a_pushed_click_on_send_makes_the_peace) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));

@@ -30,6 +30,7 @@
 #include "text/locales.hpp"
 #include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/templates_window.hpp"
 
@@ -37,25 +38,9 @@ namespace templates_window_gl_test {
 
 namespace {
 
-using namespace test_support::templates;
+using test_support::push_motion;
 
-std::unique_ptr<sys::state> fixture_state() {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	engine::problem_report report;
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-	auto s = sys::make_state();
-	bool const loaded = engine::load_scenario(*s, built.scenario_file);
-	if(loaded) {
-		// As the program does before it opens its window: the settings, the locale's texts and the
-		// index of the interface's definitions by name.
-		ui::load_user_settings(*s);
-		text::start_locale(*s);
-		ui::fill_definitions_by_name(*s);
-	}
-	std::filesystem::current_path(cwd);
-	return loaded ? std::move(s) : nullptr;
-}
+using namespace test_support::templates;
 
 // The characters of a laid-out text (each glyph record holds its character with the classic fonts).
 std::string characters_of(text::layout const& l) {
@@ -66,15 +51,6 @@ std::string characters_of(text::layout const& l) {
 		out.push_back(' ');
 	}
 	return out;
-}
-
-void push_motion(sys::state& s, int x, int y) {
-	SDL_WarpMouseInWindow(s.window_data->window, x, y);
-	SDL_Event e{};
-	e.type = SDL_MOUSEMOTION;
-	e.motion.x = x;
-	e.motion.y = y;
-	SDL_PushEvent(&e);
 }
 
 enum class step { start, in_game, drawn, wheeled, done };
@@ -191,7 +167,7 @@ TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));

@@ -1,0 +1,69 @@
+// The running program's tests on the fixture world: the state as the program makes it before it opens
+// its window, and the pointer's events pushed into that window.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/framework/factory.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
+
+namespace test_support {
+
+// The fixture world built and loaded, then, as the program does before it opens its window: the
+// settings, the locale's texts and the index of the interface's definitions by name. Null when it
+// cannot be loaded.
+inline std::unique_ptr<sys::state> running_fixture_state() {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(data_path("mini_world"));
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	auto s = sys::make_state();
+	bool const loaded = engine::load_scenario(*s, built.scenario_file);
+	if(loaded) {
+		ui::load_user_settings(*s);
+		text::start_locale(*s);
+		ui::fill_definitions_by_name(*s);
+	}
+	std::filesystem::current_path(cwd);
+	return loaded ? std::move(s) : nullptr;
+}
+
+// The pointer moves there: the display's own pointer too, so that the motion events a capture or a
+// grab sends agree with the pushed one.
+inline void push_motion(sys::state& s, int x, int y) {
+	if(s.window_data && s.window_data->window)
+		SDL_WarpMouseInWindow(s.window_data->window, x, y);
+	SDL_Event e{};
+	e.type = SDL_MOUSEMOTION;
+	e.motion.x = x;
+	e.motion.y = y;
+	SDL_PushEvent(&e);
+}
+
+// A left press and release there. The press goes to what the frame found under the pointer, so a
+// test moves the pointer first and clicks frames later.
+inline void push_click(sys::state& s, int x, int y) {
+	for(auto const type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+		SDL_Event e{};
+		e.type = type;
+		e.button.button = SDL_BUTTON_LEFT;
+		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		if(s.window_data && s.window_data->window)
+			e.button.windowID = SDL_GetWindowID(s.window_data->window);
+		e.button.clicks = 1;
+		e.button.x = x;
+		e.button.y = y;
+		SDL_PushEvent(&e);
+	}
+}
+
+} // namespace test_support
