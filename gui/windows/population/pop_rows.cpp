@@ -512,9 +512,12 @@ public:
 
 } // namespace
 
-void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s) {
+void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s,
+	focus_over_limit_rule over_limit) {
 	if(!s)
 		return;
+	if(!over_limit)
+		over_limit = &nations::promotion_focus_over_limit;
 	auto const& c = state.container;
 	auto const f = c.state_instance.owner_focus[s];
 	auto box = text::open_layout_box(contents, 0);
@@ -525,7 +528,7 @@ void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::s
 		text::add_line_break_to_box(state, contents, box);
 		if(c.national_focus.promotion_type[f])
 			text::add_string_to_box(state, contents, box, text::format_percentage(focus_promotion_share(state, s, f), 2),
-				nations::promotion_focus_over_limit(state, s, f) ? text::text_colour::red : text::text_colour::white);
+				over_limit(state, s, f) ? text::text_colour::red : text::text_colour::white);
 	}
 	contents.close_box(box);
 	if(f && c.national_focus.modifier[f])

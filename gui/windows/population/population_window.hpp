@@ -281,9 +281,13 @@ struct nf_overwrite_request {
 	dcon::national_focus_id focus;
 };
 
-// The state focus tooltip: the state, its focus with the promotion share, the focus's modifier and
-// the controls' line. Nothing for no state.
-void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
+// Whether a focus's promotion share is past its limit in the state (the share is written red).
+using focus_over_limit_rule = bool (*)(sys::state const&, dcon::state_instance_id, dcon::national_focus_id);
+// The state focus tooltip: the state, its focus with the promotion share (red past the limit by
+// `over_limit`, the population rule's by default), the focus's modifier and the controls' line.
+// Nothing for no state.
+void state_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s,
+	focus_over_limit_rule over_limit = nullptr);
 
 class national_focus_button : public button {
 public:

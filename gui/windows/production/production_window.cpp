@@ -861,27 +861,13 @@ void open_production_window_at_state(sys::state& state, dcon::state_instance_id 
 	(void)w->on_message(state, select);
 }
 
+bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f) {
+	return f && focus_share_over_limit(state, s, f, focus_promotion_share(state, s, f));
+}
+
 void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s) {
-	auto const& c = state.container;
-	if(!s || !c.state_instance_is_valid(s))
-		return;
-	auto const f = c.state_instance.owner_focus[s];
-	auto box = text::open_layout_box(contents, 0);
-	text::add_substitution_to_box(state, contents, box, text::substitution(s), text::text_colour::white);
-	text::add_line_break_to_box(state, contents, box);
-	if(f) {
-		text::add_key_text_to_box(state, contents, box, c.national_focus.name[f]);
-		text::add_line_break_to_box(state, contents, box);
-		if(c.national_focus.promotion_type[f]) {
-			float const share = focus_promotion_share(state, s, f);
-			text::add_string_to_box(state, contents, box, text::format_percentage(share, 2),
-				focus_share_over_limit(state, s, f, share) ? text::text_colour::red : text::text_colour::white);
-		}
-	}
-	contents.close_box(box);
-	if(f && c.national_focus.modifier[f])
-		modifier_description(state, contents, c.national_focus.modifier[f], 15);
-	text::add_key_name_line(state, contents, "bramo_nf_controls");
+	if(s && state.container.state_instance_is_valid(s))
+		state_focus_tooltip(state, contents, s, &production_focus_over_limit);
 }
 
 } // namespace ui

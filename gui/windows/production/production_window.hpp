@@ -167,6 +167,10 @@ owned_element make_production_window(sys::state& state, element_definition_id de
 // limit of clergy, or for bureaucrats past the state's administration limit), the focus's modifier
 // and how the focus button is used.
 void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
+// The production window's limit of a focus's promotion share: the clergy's share past
+// "max_clergy_for_literacy", or for bureaucrats the state's administration past
+// "max_bureaucracy_percentage".
+[[nodiscard]] bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f);
 // Opens the window on the state: its factories page for a state of the player, else the
 // investment page of its owner; then selects the state for building.
 void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);

@@ -18,6 +18,7 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/production_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "commands/economy.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -216,7 +217,7 @@ public:
 		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
-		state_focus_tooltip(s, contents, query_up<dcon::state_instance_id>(s, parent));
+		state_focus_tooltip(s, contents, query_up<dcon::state_instance_id>(s, parent), &production_focus_over_limit);
 	}
 
 private:
