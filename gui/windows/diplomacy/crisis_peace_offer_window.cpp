@@ -206,15 +206,6 @@ message_result crisis_peace_offer_dialog::on_message(sys::state& state, typed_pa
 		payload.assign(identity_of_nation(state, opposing_leader(state)));
 		return message_result::consumed;
 	}
-	if(auto const* b = payload.get<bool_setting>()) {
-		is_concession = b->value;
-		dispatch_update(state);
-		return message_result::consumed;
-	}
-	if(payload.holds<bool>()) {
-		payload.assign(bool(is_concession));
-		return message_result::consumed;
-	}
 	if(auto* q = payload.get<crisis_goal_selection>()) {
 		if(q->index < goal_selected.size())
 			q->selected = goal_selected[q->index];
@@ -226,44 +217,21 @@ message_result crisis_peace_offer_dialog::on_message(sys::state& state, typed_pa
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<peace_offer_cost>()) {
-		payload.assign(peace_offer_cost{total_cost(state)});
-		return message_result::consumed;
-	}
-	if(payload.holds<peace_offer_send>()) {
-		send(state);
-		return message_result::consumed;
-	}
-	if(payload.holds<peace_offer_acceptance>()) {
-		payload.assign(peace_offer_acceptance{predicted_acceptance(state)});
-		return message_result::consumed;
-	}
-	return message_result::unseen;
+	return answer_peace_dialog_message(*this, state, payload);
 }
 
 namespace {
 
-owned_element crisis_background_child(crisis_peace_offer_dialog& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	made->base_data.size_x = dialog.base_data.size_x;
-	made->base_data.size_y = dialog.base_data.size_y;
-	return made;
-}
-owned_element crisis_title_child(crisis_peace_offer_dialog& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<simple_text_element>(state, id);
-	made->set_text(state, text::key_name_to_plain_string(state, dialog.is_concession ? "offer_peace" : "demand_peace"));
-	return made;
-}
 owned_element crisis_send_child(crisis_peace_offer_dialog&, sys::state& state, element_definition_id id) {
 	auto made = make_element<peace_offer_send_button>(state, id);
 	made->crisis = true;
 	return made;
 }
 constexpr child_row<crisis_peace_offer_dialog> crisis_dialog_children[] = {
-	{"background", &crisis_background_child},
+	{"background", &peace_dialog_background<crisis_peace_offer_dialog>},
 	{"leftshield", &child_of<crisis_peace_offer_dialog, player_flag_button>},
 	{"rightshield", &child_of<crisis_peace_offer_dialog, nation_flag_button>},
-	{"title", &crisis_title_child},
+	{"title", &peace_dialog_title<crisis_peace_offer_dialog>},
 	{"warscore", &child_of<crisis_peace_offer_dialog, invisible_element>},
 	{"agreebutton", &crisis_send_child},
 	{"declinebutton", &child_of<crisis_peace_offer_dialog, generic_close_button>},
@@ -271,43 +239,10 @@ constexpr child_row<crisis_peace_offer_dialog> crisis_dialog_children[] = {
 	{"setup_goals", &child_of<crisis_peace_offer_dialog, crisis_peace_goals_panel>},
 };
 
-std::unique_ptr<crisis_peace_offer_dialog> make_hidden_crisis_dialog(sys::state& state, element_definition_id definition) {
-	auto made = make_element<crisis_peace_offer_dialog>(state, definition);
-	if(made)
-		made->set_visible(state, false);
-	return made;
-}
-
 } // namespace
 
 owned_element crisis_peace_offer_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<crisis_peace_offer_dialog>(crisis_dialog_children, *this, state, name, id);
-}
-
-owned_element make_crisis_peace_offer_window(sys::state& state, element_definition_id definition) {
-	return make_hidden_crisis_dialog(state, definition);
-}
-
-crisis_peace_offer_dialog* open_crisis_peace_offer_window(sys::state& state) {
-	auto* host = dynamic_cast<container*>(window_of(state, window_id::diplomacy));
-	if(!host)
-		return nullptr;
-	auto* dialog = dynamic_cast<crisis_peace_offer_dialog*>(window_of(state, window_id::crisis_peace_offer));
-	if(!dialog) {
-		auto const definition = definition_or_report(state, "setuppeacedialog");
-		if(!definition)
-			return nullptr;
-		auto made = make_hidden_crisis_dialog(state, definition);
-		if(!made)
-			return nullptr;
-		dialog = made.get();
-		host->add_child_to_front(std::move(made));
-		set_window(state, window_id::crisis_peace_offer, dialog);
-	}
-	dialog->reset(state);
-	dialog->set_visible(state, true);
-	dialog->dispatch_update(state);
-	return dialog;
 }
 
 } // namespace ui

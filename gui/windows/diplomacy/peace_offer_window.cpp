@@ -16,6 +16,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/values/nation_icons.hpp"
+#include "gui/windows/diplomacy/crisis_peace_offer_window.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "queries/military_queries.hpp"
 #include "text/layout_text.hpp"
@@ -420,15 +421,6 @@ message_result peace_offer_dialog::on_message(sys::state& state, typed_payload& 
 		payload.assign(military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent)));
 		return message_result::consumed;
 	}
-	if(auto const* b = payload.get<bool_setting>()) {
-		is_concession = b->value;
-		dispatch_update(state);
-		return message_result::consumed;
-	}
-	if(payload.holds<bool>()) {
-		payload.assign(bool(is_concession));
-		return message_result::consumed;
-	}
 	if(auto* q = payload.get<peace_goal_selection>()) {
 		for(auto const& entry : goal_selection)
 			if(entry.wargoal == q->wargoal) {
@@ -446,40 +438,17 @@ message_result peace_offer_dialog::on_message(sys::state& state, typed_payload& 
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<peace_offer_cost>()) {
-		payload.assign(peace_offer_cost{total_cost(state)});
-		return message_result::consumed;
-	}
-	if(payload.holds<peace_offer_send>()) {
-		send(state);
-		return message_result::consumed;
-	}
-	if(payload.holds<peace_offer_acceptance>()) {
-		payload.assign(peace_offer_acceptance{predicted_acceptance(state)});
-		return message_result::consumed;
-	}
-	return message_result::unseen;
+	return answer_peace_dialog_message(*this, state, payload);
 }
 
 namespace {
 
-owned_element background_child(peace_offer_dialog& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	made->base_data.size_x = dialog.base_data.size_x;
-	made->base_data.size_y = dialog.base_data.size_y;
-	return made;
-}
-owned_element title_child(peace_offer_dialog& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<simple_text_element>(state, id);
-	made->set_text(state, text::key_name_to_plain_string(state, dialog.is_concession ? "offer_peace" : "demand_peace"));
-	return made;
-}
 constexpr child_row<peace_offer_dialog> dialog_children[] = {
-	{"background", &background_child},
+	{"background", &peace_dialog_background<peace_offer_dialog>},
 	{"diplo_peace_bg", &child_of<peace_offer_dialog, image>},
 	{"leftshield", &child_of<peace_offer_dialog, player_flag_button>},
 	{"rightshield", &child_of<peace_offer_dialog, nation_flag_button>},
-	{"title", &title_child},
+	{"title", &peace_dialog_title<peace_offer_dialog>},
 	{"warscore", &child_of<peace_offer_dialog, peace_warscore_text>},
 	{"agreebutton", &child_of<peace_offer_dialog, peace_offer_send_button>},
 	{"declinebutton", &child_of<peace_offer_dialog, generic_close_button>},
@@ -493,41 +462,95 @@ owned_element peace_offer_dialog::make_child(sys::state& state, std::string_view
 	return make_child_from<peace_offer_dialog>(dialog_children, *this, state, name, id);
 }
 
-namespace {
-
-std::unique_ptr<peace_offer_dialog> make_hidden_dialog(sys::state& state, element_definition_id definition) {
-	auto made = make_element<peace_offer_dialog>(state, definition);
+template<typename Dialog>
+owned_element peace_dialog_background(Dialog& dialog, sys::state& state, element_definition_id id) {
+	auto made = make_element<draggable_target>(state, id);
+	if(made) {
+		made->base_data.size_x = dialog.base_data.size_x;
+		made->base_data.size_y = dialog.base_data.size_y;
+	}
+	return made;
+}
+template<typename Dialog>
+owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_definition_id id) {
+	auto made = make_element<simple_text_element>(state, id);
+	if(made)
+		made->set_text(state, text::key_name_to_plain_string(state, dialog.is_concession ? "offer_peace" : "demand_peace"));
+	return made;
+}
+template<typename Dialog>
+message_result answer_peace_dialog_message(Dialog& dialog, sys::state& state, typed_payload& payload) {
+	if(auto const* b = payload.get<bool_setting>()) {
+		dialog.is_concession = b->value;
+		dialog.dispatch_update(state);
+		return message_result::consumed;
+	}
+	if(payload.holds<bool>()) {
+		payload.assign(bool(dialog.is_concession));
+		return message_result::consumed;
+	}
+	if(payload.holds<peace_offer_cost>()) {
+		payload.assign(peace_offer_cost{dialog.total_cost(state)});
+		return message_result::consumed;
+	}
+	if(payload.holds<peace_offer_send>()) {
+		dialog.send(state);
+		return message_result::consumed;
+	}
+	if(payload.holds<peace_offer_acceptance>()) {
+		payload.assign(peace_offer_acceptance{dialog.predicted_acceptance(state)});
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+template<typename Dialog>
+owned_element make_hidden_peace_dialog(sys::state& state, element_definition_id definition) {
+	auto made = make_element<Dialog>(state, definition);
 	if(made)
 		made->set_visible(state, false);
 	return made;
 }
-
-} // namespace
-
-owned_element make_peace_offer_window(sys::state& state, element_definition_id definition) {
-	return make_hidden_dialog(state, definition);
-}
-
-peace_offer_dialog* open_peace_offer_window(sys::state& state) {
+template<typename Dialog>
+Dialog* open_peace_dialog(sys::state& state, window_id id) {
 	auto* host = dynamic_cast<container*>(window_of(state, window_id::diplomacy));
 	if(!host)
 		return nullptr;
-	auto* dialog = dynamic_cast<peace_offer_dialog*>(window_of(state, window_id::peace_offer));
+	auto* dialog = dynamic_cast<Dialog*>(window_of(state, id));
 	if(!dialog) {
 		auto const definition = definition_or_report(state, "setuppeacedialog");
 		if(!definition)
 			return nullptr;
-		auto made = make_hidden_dialog(state, definition);
+		auto made = make_hidden_peace_dialog<Dialog>(state, definition);
 		if(!made)
 			return nullptr;
-		dialog = made.get();
+		dialog = static_cast<Dialog*>(made.get());
 		host->add_child_to_front(std::move(made));
-		set_window(state, window_id::peace_offer, dialog);
+		set_window(state, id, dialog);
 	}
 	dialog->reset(state);
 	dialog->set_visible(state, true);
 	dialog->dispatch_update(state);
 	return dialog;
+}
+
+template owned_element peace_dialog_background(peace_offer_dialog&, sys::state&, element_definition_id);
+template owned_element peace_dialog_background(crisis_peace_offer_dialog&, sys::state&, element_definition_id);
+template owned_element peace_dialog_title(peace_offer_dialog&, sys::state&, element_definition_id);
+template owned_element peace_dialog_title(crisis_peace_offer_dialog&, sys::state&, element_definition_id);
+template message_result answer_peace_dialog_message(peace_offer_dialog&, sys::state&, typed_payload&);
+template message_result answer_peace_dialog_message(crisis_peace_offer_dialog&, sys::state&, typed_payload&);
+
+owned_element make_peace_offer_window(sys::state& state, element_definition_id definition) {
+	return make_hidden_peace_dialog<peace_offer_dialog>(state, definition);
+}
+owned_element make_crisis_peace_offer_window(sys::state& state, element_definition_id definition) {
+	return make_hidden_peace_dialog<crisis_peace_offer_dialog>(state, definition);
+}
+peace_offer_dialog* open_peace_offer_window(sys::state& state) {
+	return open_peace_dialog<peace_offer_dialog>(state, window_id::peace_offer);
+}
+crisis_peace_offer_dialog* open_crisis_peace_offer_window(sys::state& state) {
+	return open_peace_dialog<crisis_peace_offer_dialog>(state, window_id::crisis_peace_offer);
 }
 
 } // namespace ui

@@ -153,6 +153,17 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 
+// What both peace dialogs share, made for each of them: the draggable background the size of the
+// dialog, the title by mode, and the messages they answer alike (the offer or demand switch and its
+// query, the total cost, the send and the predicted answer; unseen for any other).
+template<typename Dialog>
+owned_element peace_dialog_background(Dialog& dialog, sys::state& state, element_definition_id id);
+template<typename Dialog>
+owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_definition_id id);
+template<typename Dialog>
+message_result answer_peace_dialog_message(Dialog& dialog, sys::state& state, typed_payload& payload);
+
+
 owned_element make_peace_offer_window(sys::state& state, element_definition_id definition);
 
 // Makes peace offer dialog on first use, as a child of the diplomacy window, then opens it afresh for
