@@ -205,6 +205,7 @@ void frame_submit(sys::state& s) {
 TEST(script_button_gl, the_gamble_tooltip_names_its_draws_and_the_click_runs_one_of_them) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);

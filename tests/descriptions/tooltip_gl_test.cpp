@@ -112,6 +112,7 @@ void frame_submit(sys::state& s) {
 TEST(script_button_tooltip, shows_the_condition_with_its_mark_in_the_running_window) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	// The world's files are found from its folder (its root is "."), the program's shaders from the
 	// build's assets.
 	test_support::in_folder const here(test_support::data_path("mini_world"));

@@ -135,6 +135,7 @@ void frame(sys::state& s) {
 TEST(event_window, a_fired_event_shows_its_window_and_a_click_on_its_option_closes_it) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);

@@ -248,6 +248,7 @@ void frame(sys::state& s) {
 TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_moves_the_selection_to_the_new_army) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);

@@ -133,6 +133,7 @@ void frame(sys::state& s) {
 TEST(peace_offer_window_gl, a_pushed_click_on_send_makes_the_peace) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);

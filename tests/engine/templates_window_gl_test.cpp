@@ -166,6 +166,7 @@ void frame(sys::state& s) {
 TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a_nation_list_scrolls_by_one_on_the_wheel) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);

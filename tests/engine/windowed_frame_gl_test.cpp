@@ -146,6 +146,7 @@ void frame(sys::state& s) {
 TEST(windowed_frame, the_start_notice_brings_the_in_game_scene_and_a_click_selects_the_province) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = fixture_state();
 	ASSERT_TRUE(s);
@@ -256,6 +257,7 @@ void map_frame(sys::state& s) {
 TEST(windowed_frame, the_political_map_shows_owners_a_resting_mouse_the_province_tooltip_and_a_new_mode_recolours) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
 	auto s = fixture_state();
 	ASSERT_TRUE(s);

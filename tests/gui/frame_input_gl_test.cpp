@@ -163,6 +163,7 @@ void frame(sys::state& s) {
 TEST(frame_input, pushed_events_reach_the_element_under_the_mouse_then_the_map) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
 	auto state = sys::make_state();
 	auto& s = *state;
 	ui::make_interface_roots(s);

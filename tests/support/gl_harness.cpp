@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <stb/stb_image_write.h>
 
@@ -48,6 +54,22 @@ context_holder& holder() {
 bool display_missing() {
 	char const* display = std::getenv("DISPLAY");
 	return display == nullptr || *display == 0;
+}
+
+pointer_lock::pointer_lock() {
+	std::string name = "bramo-test-pointer";
+	for(char const* c = std::getenv("DISPLAY"); c && *c; ++c)
+		name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+	auto const path = std::filesystem::temp_directory_path() / (name + ".lock");
+	fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+	// Without the lock the test still runs; it may then meet another test's pointer.
+	if(fd < 0 || ::flock(fd, LOCK_EX) != 0)
+		std::fprintf(stderr, "the pointer lock %s could not be taken\n", path.c_str());
+}
+
+pointer_lock::~pointer_lock() {
+	if(fd >= 0)
+		::close(fd);
 }
 
 bool make_context_current(std::string& why) {

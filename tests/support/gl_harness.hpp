@@ -30,6 +30,21 @@ namespace gltest {
 
 bool display_missing();
 
+// Held by a test that moves the display's pointer, from before its window opens to its end. The
+// windowed tests that run at the same time share the display and its one pointer, and their windows
+// lie at the same place on it, so one test's moves would reach another's window: one holder at a
+// time per display.
+class pointer_lock {
+public:
+	pointer_lock();
+	~pointer_lock();
+	pointer_lock(pointer_lock const&) = delete;
+	pointer_lock& operator=(pointer_lock const&) = delete;
+
+private:
+	int fd = -1;
+};
+
 struct rgba {
 	uint8_t r = 0;
 	uint8_t g = 0;

@@ -37,8 +37,8 @@ inline std::unique_ptr<sys::state> running_fixture_state() {
 	return loaded ? std::move(s) : nullptr;
 }
 
-// The pointer moves there: the display's own pointer too, so that the motion events a capture or a
-// grab sends agree with the pushed one.
+// The pointer moves there (the test holds a gltest::pointer_lock): the display's own pointer too, so
+// that the motion events a capture or a grab sends agree with the pushed one.
 inline void push_motion(sys::state& s, int x, int y) {
 	if(s.window_data && s.window_data->window)
 		SDL_WarpMouseInWindow(s.window_data->window, x, y);
