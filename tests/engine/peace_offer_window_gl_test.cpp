@@ -51,6 +51,7 @@ struct seen_t {
 	bool war_over = false;
 	int click_x = 0;
 	int click_y = 0;
+	uint64_t step_ticks = 0;
 } seen;
 
 void (*program_frame)(sys::state&) = nullptr;
@@ -108,18 +109,22 @@ void frame(sys::state& s) {
 		push_motion(s, seen.click_x, seen.click_y);
 		seen.at = step::pointed;
 		seen.step_frame = seen.frames;
+		seen.step_ticks = SDL_GetTicks64();
 		break;
 	}
 	case step::pointed:
-		if(seen.frames < seen.step_frame + 3)
+		// The frames are not paced: the wait for the frame to find the button under the pointer is
+		// counted in frames and in time.
+		if(seen.frames < seen.step_frame + 3 || SDL_GetTicks64() < seen.step_ticks + 300)
 			break;
 		push_click(s, seen.click_x, seen.click_y);
 		seen.at = step::clicked;
 		seen.step_frame = seen.frames;
+		seen.step_ticks = SDL_GetTicks64();
 		break;
 	case step::clicked:
 		seen.dialog_hidden_after = dialog && !dialog->is_visible();
-		if(!s.container.war_is_valid(seen.war) || seen.frames > seen.step_frame + 600) {
+		if(!s.container.war_is_valid(seen.war) || SDL_GetTicks64() > seen.step_ticks + 20000) {
 			seen.war_over = !s.container.war_is_valid(seen.war);
 			seen.at = step::done;
 			::window::request_close();
