@@ -110,6 +110,23 @@ text::layout_parameters box_layout_parameters(sys::state const& state, element_d
 	return p;
 }
 
+text::layout_parameters bordered_layout_parameters(sys::state const& state, element_definition const& d, bool black_text) noexcept {
+	bool const is_text = get_kind(d) == element_kind::text;
+	int16_t const bx = is_text ? d.data.text.border_x : int16_t(0);
+	int16_t const by = is_text ? d.data.text.border_y : int16_t(0);
+	text::layout_parameters p;
+	p.left = bx;
+	p.top = by;
+	p.right = int16_t(d.size_x - 2 * bx);
+	p.bottom = int16_t(d.size_y - 2 * by);
+	p.font_id = definition_font(d);
+	p.alignment = alignment_of(is_text ? d.data.text.text_flags : uint16_t(0));
+	if(p.alignment == text::alignment::left && is_rtl(state))
+		p.alignment = text::alignment::right;
+	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	return p;
+}
+
 uint16_t definition_font(element_definition const& d) noexcept {
 	switch(get_kind(d)) {
 	case element_kind::button:

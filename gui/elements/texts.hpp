@@ -25,6 +25,10 @@ inline bool font_is_black(uint16_t font) noexcept {
 // The layout parameters of text filling an element's box: the box's size, the definition's font,
 // written from the reading side of the locale, in dark or light text. Callers change what differs.
 text::layout_parameters box_layout_parameters(sys::state const& state, element_definition const& d, bool black_text) noexcept;
+// The layout parameters of a multi-line text drawn inside its definition's border: left and top at
+// the border, right and bottom the size less both borders, the definition's alignment (left turns
+// right under a right-to-left locale), in dark or light text.
+text::layout_parameters bordered_layout_parameters(sys::state const& state, element_definition const& d, bool black_text) noexcept;
 
 // Font id two sizes smaller and of the body kind; sizes below 3 become 1.
 uint16_t smaller_body_font(uint16_t font) noexcept;

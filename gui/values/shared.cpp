@@ -105,24 +105,9 @@ void compact_layout_text::on_update(sys::state& state) {
 	auto& d = base_data;
 	uint16_t const saved = definition_font(d);
 	set_definition_font(d, compact_font(state));
-	uint16_t const flags = get_kind(d) == element_kind::text ? d.data.text.text_flags : uint16_t(0);
-	text::alignment align = (flags & text_alignment_mask) == 1 ? text::alignment::right
-													: (flags & text_alignment_mask) == 2 ? text::alignment::centre
-																																: text::alignment::left;
-	if(align == text::alignment::left && is_rtl(state))
-		align = text::alignment::right;
 	text_layout.chunks.clear();
 	text_layout.number_of_lines = 0;
-	int16_t const mx = get_kind(d) == element_kind::text ? d.data.text.border_x : int16_t(0);
-	int16_t const my = get_kind(d) == element_kind::text ? d.data.text.border_y : int16_t(0);
-	text::layout_parameters p;
-	p.left = mx;
-	p.top = my;
-	p.right = int16_t(d.size_x - 2 * mx);
-	p.bottom = int16_t(d.size_y - 2 * my);
-	p.font_id = definition_font(d);
-	p.alignment = align;
-	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	auto const p = bordered_layout_parameters(state, d, black_text);
 	text::stacked_layout writer(state, text_layout, p);
 	populate_layout(state, writer);
 	set_definition_font(d, saved);

@@ -97,6 +97,42 @@ TEST(simple_text, the_border_narrows_set_text_but_not_a_reset) {
 	EXPECT_EQ(glyphs(), reset_glyphs);
 }
 
+// A multi-line text lays out inside its border in its definition's alignment; a left-aligned one
+// turns right under a right-to-left locale, the others keep theirs.
+TEST(multiline_text, bordered_parameters_keep_the_border_and_turn_only_left_alignment) {
+	kinds_world w;
+	auto const id = w.definition(ui::element_kind::text, 200, 80);
+	auto& d = w.s().ui_definitions.gui[id.index()];
+	d.data.text.border_x = 6;
+	d.data.text.border_y = 4;
+	struct row {
+		uint16_t flags;
+		bool rtl;
+		text::alignment expected;
+	};
+	row const rows[] = {
+		{0, false, text::alignment::left},
+		{0, true, text::alignment::right},
+		{1, false, text::alignment::right},
+		{2, false, text::alignment::centre},
+		{2, true, text::alignment::centre},
+		{3, true, text::alignment::right}, // justified counts as left
+	};
+	for(auto const& r : rows) {
+		d.data.text.text_flags = uint16_t((d.data.text.text_flags & ~ui::text_alignment_mask) | r.flags);
+		w.s().ui_data.rtl = r.rtl;
+		auto const p = ui::bordered_layout_parameters(w.s(), d, false);
+		EXPECT_EQ(p.alignment, r.expected) << r.flags << " " << r.rtl;
+		EXPECT_EQ(p.left, 6);
+		EXPECT_EQ(p.top, 4);
+		EXPECT_EQ(p.right, 188);
+		EXPECT_EQ(p.bottom, 72);
+		EXPECT_EQ(p.default_colour, text_colour::white);
+	}
+	w.s().ui_data.rtl = false;
+	EXPECT_EQ(ui::bordered_layout_parameters(w.s(), d, true).default_colour, text_colour::black);
+}
+
 TEST(simple_text, chunks_starting_at_the_limit_and_after_are_dropped) {
 	kinds_world w;
 	auto const id = w.definition(ui::element_kind::text, 100, 20);

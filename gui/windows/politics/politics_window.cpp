@@ -166,7 +166,7 @@ void nation_multiline_text::on_update(sys::state& state) {
 	auto const n = nation_of(state, parent);
 	text_layout.chunks.clear();
 	text_layout.number_of_lines = 0;
-	auto p = box_layout_parameters(state, base_data, black_text);
+	auto p = bordered_layout_parameters(state, base_data, black_text);
 	p.suppress_links = 1;
 	text::stacked_layout writer(state, text_layout, p);
 	populate_layout(state, writer, n);
@@ -1528,7 +1528,7 @@ void release_description_text::on_update(sys::state& state) {
 	text_layout.chunks.clear();
 	text_layout.number_of_lines = 0;
 	// White by default, as on a dark popup.
-	auto p = box_layout_parameters(state, base_data, false);
+	auto p = bordered_layout_parameters(state, base_data, false);
 	p.suppress_links = 1;
 	text::stacked_layout writer(state, text_layout, p);
 	release_description(state, writer, i, in_popup ? text::text_colour::white : text::text_colour::black);

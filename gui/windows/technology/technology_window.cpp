@@ -13,6 +13,7 @@
 #include "commands/economy.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/descriptions.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/narrowing.hpp"
@@ -803,7 +804,12 @@ tooltip_behavior invention_chance_text::tooltip_kind(sys::state&) {
 }
 void invention_chance_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, "bramo_invention_chance", 0);
-	// The chance's factors are written here once the value-modifier description writer exists.
+	auto const i = invention_of(state, parent);
+	auto const n = state.local_player_nation;
+	if(!valid_invention(state, i) || !n)
+		return;
+	// Evaluated as the monthly discovery draws it: the player as primary and this, no from.
+	additive_value_modifier_description(state, contents, state.container.invention.chance[i], n.index(), n.index(), -1);
 }
 
 namespace {

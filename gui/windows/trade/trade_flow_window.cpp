@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
@@ -184,6 +185,18 @@ public:
 	}
 };
 
+// What the player's factories use of the good a day.
+class total_used_text : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		auto const n = query_up<dcon::nation_id>(state, parent);
+		auto const g = query_up<dcon::commodity_id>(state, parent);
+		if(!n || !state.container.nation_is_valid(n) || !g || uint32_t(g.index()) >= state.container.commodity_size())
+			return;
+		set_text(state, text::format_float(economy::factory_consumption(state, n, g), 2));
+	}
+};
+
 // A text of one key, set once; `shift` pixels further right than its definition.
 template<int16_t Shift>
 owned_element key_text(std::string_view key, sys::state& state, element_definition_id id) {
@@ -214,6 +227,7 @@ constexpr child_row<trade_flow_window> flow_children[] = {
 	{"total_produced_text", [](trade_flow_window&, sys::state& s, element_definition_id id) { return key_text<48>("trade_flow_total_produced", s, id); }},
 	{"total_used_text", [](trade_flow_window&, sys::state& s, element_definition_id id) { return key_text<48>("trade_flow_total_used", s, id); }},
 	{"total_produced_value", &child_of<trade_flow_window, total_produced_text>},
+	{"total_used_value", &child_of<trade_flow_window, total_used_text>},
 	{"produced_by_listbox", &flow_list<trade_flow_produced_by>},
 	{"used_by_listbox", &flow_list<trade_flow_used_by>},
 	{"may_be_used_by_listbox", &flow_list<trade_flow_may_be_used_by>},

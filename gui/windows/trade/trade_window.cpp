@@ -123,6 +123,21 @@ bool common_market_listbox::sort_value(sys::state& state, dcon::nation_id n, dco
 	}
 }
 
+template<needs_value Value>
+bool goods_needs_listbox<Value>::holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) {
+	return valid_nation(state, n) && Value(state, n, c) > 0.0f;
+}
+template<needs_value Value>
+bool goods_needs_listbox<Value>::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) {
+	if(key != 5)
+		return false;
+	out = valid_nation(state, n) ? Value(state, n, c) : 0.0f;
+	return true;
+}
+template class goods_needs_listbox<&government_needs_value>;
+template class goods_needs_listbox<&factory_needs_value>;
+template class goods_needs_listbox<&pop_needs_value>;
+
 // ---- the rows ----
 
 void trade_value_text::on_update(sys::state& state) {
@@ -237,6 +252,9 @@ constexpr child_row<trade_window> window_children[] = {
 	{"market_activity_list", &list_child<market_activity_listbox, 0>},
 	{"stockpile_list", &list_child<stockpile_listbox, 1>},
 	{"common_market_list", &list_child<common_market_listbox, 2>},
+	{"government_needs_list", &list_child<government_needs_listbox, 3>},
+	{"factory_needs_list", &list_child<factory_needs_listbox, 4>},
+	{"pop_needs_list", &list_child<pop_needs_listbox, 5>},
 	{"group_military_goods", &pane_child<0>},
 	{"group_raw_material_goods", &pane_child<1>},
 	{"group_industrial_goods", &pane_child<2>},

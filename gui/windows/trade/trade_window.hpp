@@ -14,6 +14,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/trade_flows.hpp"
+#include "gui/windows/trade/goods_needs_rows.hpp"
 #include "text/layout.hpp"
 
 namespace ui {
@@ -100,6 +101,24 @@ public:
 	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
 	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
 };
+
+// A needs list: the goods one part of the player's nation consumes (above 0), by good or (key 5)
+// by the amount.
+template<needs_value Value>
+class goods_needs_listbox : public trade_goods_list<goods_needs_row<Value>> {
+public:
+	std::string_view row_definition_name() override {
+		return "goods_needs_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+using government_needs_listbox = goods_needs_listbox<&government_needs_value>;
+using factory_needs_listbox = goods_needs_listbox<&factory_needs_value>;
+using pop_needs_listbox = goods_needs_listbox<&pop_needs_value>;
+extern template class goods_needs_listbox<&government_needs_value>;
+extern template class goods_needs_listbox<&factory_needs_value>;
+extern template class goods_needs_listbox<&pop_needs_value>;
 
 // What a list row's number shows of the good (and the nation the window answers).
 enum class trade_value : uint8_t {

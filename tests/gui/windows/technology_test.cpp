@@ -11,6 +11,7 @@
 #include "commands/economy.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gui/frame/game_updates.hpp"
+#include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/explanations/invention_texts.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "tests/support/glyph_text.hpp"
@@ -495,6 +496,48 @@ TEST(technology_window, chance_texts_follow_the_percentage_format) {
 	// 3, doubled after 1840; the fixture starts in 1836.
 	EXPECT_FLOAT_EQ(ui::invention_chance(w.s(), w.n, w.percussion_caps), 3.0f);
 	EXPECT_EQ(text::format_percentage(ui::invention_chance(w.s(), w.n, w.percussion_caps) / 100.0f, 0), "3%");
+}
+
+TEST(technology_window, the_chance_tooltip_lists_the_sum_of_the_chance_under_its_heading) {
+	tech_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	for(auto i : c.invention_range())
+		c.nation.active_inventions.set(w.n, i, false);
+	c.nation.active_technologies.set(w.n, w.field_signals, true);
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	ui::invention_chance_text* caps = nullptr;
+	for(auto* t : all_of<ui::invention_chance_text>(*all_of<ui::invention_list>(*window).at(0)))
+		if(t->text == "3%")
+			caps = t;
+	ASSERT_NE(caps, nullptr);
+	text::layout_parameters p;
+	p.right = 600;
+	p.bottom = 2000;
+	text::layout tooltip;
+	text::multi_column_layout writer(s, tooltip, p, 10);
+	caps->fill_tooltip(s, 0, 0, writer);
+	text::layout alone;
+	text::multi_column_layout writer2(s, alone, p, 10);
+	auto const slot = int32_t(w.n.index());
+	ui::additive_value_modifier_description(s, writer2, c.invention.chance[w.percussion_caps], slot, slot, -1);
+	auto& font = text::get_font(s, text::kind_of(p.font_id));
+	test_support::glyph_text glyphs;
+	auto const plain = [&](text::layout const& l) {
+		std::string out;
+		for(auto const& ch : l.chunks)
+			out += glyphs.of(ch, font);
+		return out;
+	};
+	auto const all = plain(tooltip);
+	auto const lines = plain(alone);
+	auto const heading = text::key_name_to_plain_string(s, "bramo_invention_chance");
+	ASSERT_FALSE(lines.empty());
+	EXPECT_EQ(all.rfind(heading, 0), 0u) << all;
+	EXPECT_NE(all.find(lines, heading.size()), std::string::npos) << all;
+	EXPECT_NE(lines.find("sum"), std::string::npos) << lines;
 }
 
 TEST(technology_window, opens_without_the_layout_definitions_it_lacks) {

@@ -12,6 +12,8 @@
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
 #include "core/make_state.hpp"
+#include "gamerules/economy/budget.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "gui/windows/trade/trade_flow_charts.hpp"
 #include "tests/support/layout_lines.hpp"
@@ -220,6 +222,77 @@ TEST(trade_window, the_stockpile_list_holds_only_goods_in_store_and_its_rows_sho
 	EXPECT_EQ(text_of(w.s(), row, "value"), "12.25");
 	EXPECT_EQ(text_of(w.s(), row, "change"), "+0.00");
 	EXPECT_FALSE(list->rows[2]->is_visible());
+}
+
+// The needs lists hold the goods their part of the nation uses, and their rows show the amounts: the
+// factory figures are worked out by hand from the fixture's one factory.
+TEST(trade_window, the_needs_lists_hold_what_each_part_uses_and_sort_by_the_amount) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_EQ(c.factory_size(), 1u);
+	auto const f = dcon::factory_id::from_index(0);
+	s.local_player_nation = c.province_ownership.nation[c.factory_get_province(f)];
+	c.factory.actual_production[f] = 10.0f;
+	auto const& inputs = c.factory_type.inputs[c.factory.building_type[f]];
+	struct used {
+		dcon::commodity_id good;
+		float amount;
+	};
+	std::vector<used> by_hand;
+	for(size_t i = 0; i < std::size(inputs.commodity_type); ++i) {
+		auto const k = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[i]));
+		if(k && inputs.commodity_amounts[i] > 0.0f)
+			by_hand.push_back({k, 10.0f * inputs.commodity_amounts[i]});
+	}
+	ASSERT_GE(by_hand.size(), 2u);
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	auto* factories = dynamic_cast<ui::factory_needs_listbox*>(window->list_elements[4]);
+	ASSERT_NE(factories, nullptr);
+	ASSERT_NE(dynamic_cast<ui::government_needs_listbox*>(window->list_elements[3]), nullptr);
+	ASSERT_NE(dynamic_cast<ui::pop_needs_listbox*>(window->list_elements[5]), nullptr);
+
+	// Fresh: the used goods only, highest id first; then the least used first, then the most.
+	auto ids_desc = by_hand;
+	std::sort(ids_desc.begin(), ids_desc.end(), [](used a, used b) { return b.good < a.good; });
+	goods expected;
+	for(auto u : ids_desc)
+		expected.push_back(u.good);
+	EXPECT_EQ(factories->items, expected);
+	auto most_first = by_hand;
+	std::sort(most_first.begin(), most_first.end(), [](used a, used b) {
+		return a.amount != b.amount ? a.amount > b.amount : a.good < b.good;
+	});
+	goods most;
+	for(auto u : most_first)
+		most.push_back(u.good);
+	goods least(most.rbegin(), most.rend());
+	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(4u << 8 | 5)});
+	EXPECT_EQ(factories->items, least);
+	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(4u << 8 | 5)});
+	EXPECT_EQ(factories->items, most);
+	ASSERT_GE(factories->rows.size(), by_hand.size());
+	for(size_t i = 0; i < most_first.size(); ++i) {
+		EXPECT_EQ(factories->rows[i]->content, most_first[i].good) << i;
+		EXPECT_EQ(text_of(s, *factories->rows[i], "value"), text::format_float(most_first[i].amount, 2)) << i;
+	}
+
+	// The other two lists hold exactly the goods their part consumes above 0, never money, and the
+	// government's key 9 is one it does not sort by: the id order stays (reversed).
+	auto const n = s.local_player_nation;
+	auto const holds = [&](auto value) {
+		goods out;
+		for(int32_t id = w.count(); id >= 2; --id)
+			if(value(s, n, good(id)) > 0.0f)
+				out.push_back(good(id));
+		return out;
+	};
+	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(3u << 8 | 9)});
+	EXPECT_EQ(items_of<ui::government_needs_row>(*window, 3), holds(&economy::government_consumption));
+	EXPECT_EQ(items_of<ui::pop_needs_row>(*window, 5), holds(&economy::pop_consumption));
+	EXPECT_FALSE(holds(&economy::pop_consumption).empty());
 }
 
 TEST(trade_window, market_rows_show_the_price_the_satisfaction_and_the_pools) {
@@ -779,6 +852,14 @@ TEST(trade_flow_window, a_right_click_opens_it_on_the_good_with_its_producers_an
 	ASSERT_NE(row->value, nullptr);
 	EXPECT_EQ(dynamic_cast<ui::simple_text*>(row->value)->text, "1.75");
 	EXPECT_TRUE(row->output_icon && row->output_icon->is_visible());
+
+	// The total used is what the player's factories take of it a day: both slots, 4 units made.
+	ASSERT_EQ(c.factory_size(), 1u);
+	c.factory.actual_production[w.f] = 4.0f;
+	window->flow_window->dispatch_update(w.s());
+	auto* used_total = dynamic_cast<ui::simple_text*>(window->flow_window->find_child_by_name(w.s(), "total_used_value"));
+	ASSERT_NE(used_total, nullptr);
+	EXPECT_EQ(used_total->text, "7.00");
 }
 
 template<typename T>
