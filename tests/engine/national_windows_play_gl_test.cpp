@@ -178,10 +178,14 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
 	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
 	auto& c = s->container;
+	// The nation the windows' tests play.
+	s->local_player_nation = dcon::nation_id(uint16_t(1));
 	auto const player = s->local_player_nation;
-	ASSERT_TRUE(player);
+	ASSERT_TRUE(c.nation_is_valid(player));
 
-	// A state of the player where some factory type may be built.
+	// A state of the player where some factory type may be built: the player, whose laws allow
+	// factories, is made civilised.
+	c.nation.is_civilized.set(player, true);
 	dcon::state_instance_id factory_state;
 	dcon::factory_type_id factory_type;
 	for(auto st : c.state_instance_range()) {
