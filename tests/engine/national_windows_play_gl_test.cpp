@@ -351,7 +351,10 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 						return b;
 				return nullptr;
 			},
-			[player, target](sys::state& st) { return military::are_at_war(st, player, target); }, "play_war.png"},
+			[player, target, war_dialog](sys::state& st) {
+				return military::are_at_war(st, player, target) && !shown(war_dialog(st));
+			},
+			"play_war.png"},
 	};
 
 	auto h = engine::frame_handlers();
