@@ -1,0 +1,387 @@
+// The national windows played in the running program on the fixture world with pushed clicks: the top
+// bar opens the population window and its size button sorts it, the production window builds a
+// factory, and the diplomacy window's declare-war dialog starts a war.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/economy.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "engine/windowed_start.hpp"
+#include "core/definitions/cb_flags.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/action_buttons.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
+#include "gui/windows/diplomacy/declare_war_dialog.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/build_factory_window.hpp"
+#include "gui/windows/production/production_window.hpp"
+#include "network/notices.hpp"
+#include "queries/military_queries.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace national_windows_play_gl_test {
+
+namespace {
+
+using test_support::push_click;
+using test_support::push_motion;
+
+// One pushed click: the element it aims at (found again each frame until it is shown), and what
+// must hold once the program has answered it.
+struct click_step {
+	char const* name;
+	std::function<ui::element*(sys::state&)> target;
+	std::function<bool(sys::state&)> reached;
+	char const* png = nullptr; // screenshot file name written once reached
+};
+
+enum class phase { start, in_game, find, pointed, clicked, finished };
+
+struct run_t {
+	phase at = phase::start;
+	std::vector<click_step> steps;
+	size_t step = 0;
+	uint64_t since = 0;
+	int x = 0;
+	int y = 0;
+	std::vector<std::string> reached;
+	std::string failed;
+	std::filesystem::path png_folder;
+} run;
+
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+
+constexpr uint64_t limit_ms = 20000;
+
+template<typename T>
+void all_of(ui::element& e, std::vector<T*>& out) {
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		all_of(*child, out);
+}
+
+bool shown(ui::element const* e) {
+	for(; e; e = e->parent)
+		if(!e->is_visible())
+			return false;
+	return true;
+}
+
+void fail(std::string why) {
+	run.failed = std::move(why);
+	run.at = phase::finished;
+	::window::request_close();
+}
+
+void frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+	uint64_t const now = SDL_GetTicks64();
+	switch(run.at) {
+	case phase::start:
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+		run.at = phase::in_game;
+		run.since = now;
+		break;
+	case phase::in_game:
+		if(s.current_scene.installed_id == ui::scene_id::in_game && s.ui_data.root) {
+			run.at = phase::find;
+			run.since = now;
+		} else if(now - run.since > limit_ms) {
+			fail("the game never started");
+		}
+		break;
+	case phase::find: {
+		auto& st = run.steps[run.step];
+		auto* e = st.target(s);
+		if(e && shown(e)) {
+			float const scale = window::interface_scale(s);
+			auto const at = ui::absolute_position(s, *e);
+			run.x = int(float(at.x + e->base_data.size_x / 2) * scale);
+			run.y = int(float(at.y + e->base_data.size_y / 2) * scale);
+			push_motion(s, run.x, run.y);
+			run.at = phase::pointed;
+			run.since = now;
+		} else if(now - run.since > limit_ms) {
+			fail(std::string(st.name) + ": its element was never shown");
+		}
+		break;
+	}
+	case phase::pointed:
+		// The frame finds what is under the pointer before the press arrives.
+		if(now - run.since > 200) {
+			push_click(s, run.x, run.y);
+			run.at = phase::clicked;
+			run.since = now;
+		}
+		break;
+	case phase::clicked: {
+		auto& st = run.steps[run.step];
+		if(st.reached(s)) {
+			run.reached.push_back(st.name);
+			if(st.png)
+				(void)engine::write_back_buffer(s, (run.png_folder / st.png).string());
+			++run.step;
+			if(run.step == run.steps.size()) {
+				run.at = phase::finished;
+				::window::request_close();
+			} else {
+				run.at = phase::find;
+				run.since = now;
+			}
+		} else if(now - run.since > limit_ms) {
+			fail(std::string(st.name) + ": clicked at " + std::to_string(run.x) + "," + std::to_string(run.y) +
+				", never answered");
+		}
+		break;
+	}
+	case phase::finished:
+		break;
+	}
+}
+
+ui::element* topbar_button(sys::state& s, char const* name) {
+	auto* bar = ui::window_of(s, ui::window_id::topbar);
+	return bar ? bar->find_child_by_name(s, name) : nullptr;
+}
+
+TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_declare_a_war) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
+	test_support::temp_home home;
+	auto s = test_support::running_fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	run = run_t{};
+	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
+	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
+	auto& c = s->container;
+	// The nation the windows' tests play.
+	s->local_player_nation = dcon::nation_id(uint16_t(1));
+	auto const player = s->local_player_nation;
+	ASSERT_TRUE(c.nation_is_valid(player));
+
+	// A state of the player where some factory type may be built: the player, whose laws allow
+	// factories, is made civilised.
+	c.nation.is_civilized.set(player, true);
+	dcon::state_instance_id factory_state;
+	dcon::factory_type_id factory_type;
+	for(auto st : c.state_instance_range()) {
+		if(c.state_ownership.nation[st] != player)
+			continue;
+		for(auto t : c.factory_type_range()) {
+			if(command::can_begin_factory_building_construction(*s, player, command::factory_building_data{st, t, 0, 0})) {
+				factory_state = st;
+				factory_type = t;
+				break;
+			}
+		}
+		if(factory_state)
+			break;
+	}
+	ASSERT_TRUE(factory_state) << "the fixture's player may build no factory";
+	size_t const constructions_before = c.state_building_construction_of_state(factory_state).size();
+
+	// The fixture's player is a subject: its overlord is the one nation it may declare war on, with
+	// the fixture's conquest held against it as a goal of one state.
+	auto const target = c.nation_get_ruler(player);
+	ASSERT_TRUE(target);
+	dcon::cb_type_id conquest;
+	for(uint32_t i = 1; i < c.cb_type_size(); ++i) {
+		dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(i)};
+		if((c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
+			conquest = cb;
+	}
+	ASSERT_TRUE(conquest);
+	c.cb_type.type_bits[conquest] = military::cb_flag::po_demand_state;
+	(void)c.nation.available_cbs.push_back(player, military::available_cb{sys::date{}, target.value, conquest.value});
+	c.nation.diplomatic_points[player] = 100.0f;
+	ASSERT_FALSE(military::are_at_war(*s, player, target));
+	std::vector<dcon::state_definition_id> goal_states;
+	ui::war_goal_states(*s, player, target, conquest, {}, goal_states);
+	ASSERT_FALSE(goal_states.empty());
+
+	auto population = [](sys::state& st) { return dynamic_cast<ui::population_window*>(ui::window_of(st, ui::window_id::population)); };
+	auto production = [](sys::state& st) { return ui::production_window_of(st); };
+	auto diplomacy = [](sys::state& st) { return dynamic_cast<ui::diplomacy_window*>(ui::window_of(st, ui::window_id::diplomacy)); };
+	auto build_window = [production](sys::state& st) -> ui::build_factory_window* {
+		auto* w = production(st);
+		return w ? dynamic_cast<ui::build_factory_window*>(w->build_window) : nullptr;
+	};
+	auto war_dialog = [diplomacy](sys::state& st) -> ui::declare_war_dialog* {
+		auto* w = diplomacy(st);
+		return w ? w->dialogs.war : nullptr;
+	};
+
+	run.steps = {
+		{"the top bar opens the population window", [](sys::state& st) { return topbar_button(st, "topbarbutton_pops"); },
+			[population](sys::state& st) { return shown(population(st)); }, "play_population.png"},
+		{"the size button sorts the pops largest first",
+			[population](sys::state& st) -> ui::element* {
+				auto* w = population(st);
+				return w ? w->find_child_by_name(st, "sortby_size_button") : nullptr;
+			},
+			[population](sys::state& st) {
+				auto* w = population(st);
+				if(!w || w->sort_key != 0 || w->sort_direction != 0)
+					return false;
+				auto const& pops = ui::population_window_pop_list(st);
+				if(pops.size() < 2)
+					return false;
+				for(auto p : pops)
+					if(st.container.pop.size[p] > st.container.pop.size[pops.front()])
+						return false;
+				// The first row shows that pop.
+				auto* list = w->pop_list;
+				return list && !list->rows.empty() && list->rows.front()->content == pops.front();
+			},
+			"play_population_sorted.png"},
+		{"the top bar opens the production window", [](sys::state& st) { return topbar_button(st, "topbarbutton_production"); },
+			[production](sys::state& st) { return shown(production(st)); }},
+		{"the state row's button opens the build window",
+			[production, factory_state](sys::state& st) -> ui::element* {
+				auto* w = production(st);
+				if(!w || !w->state_list)
+					return nullptr;
+				for(auto* row : w->state_list->rows)
+					if(shown(row) && row->content == factory_state)
+						return row->find_child_by_name(st, "build_new_factory");
+				return nullptr;
+			},
+			[build_window](sys::state& st) { return shown(build_window(st)); }},
+		{"a type row chooses the type",
+			[build_window, factory_type](sys::state& st) -> ui::element* {
+				auto* b = build_window(st);
+				if(!b || !b->list)
+					return nullptr;
+				for(auto* r : b->list->rows)
+					if(shown(r) && r->content == factory_type)
+						return r->find_child_by_name(st, "bg");
+				return nullptr;
+			},
+			[build_window, factory_type](sys::state& st) {
+				auto* b = build_window(st);
+				return b && b->selected == factory_type;
+			},
+			"play_build_factory.png"},
+		{"the build button orders the factory",
+			[build_window](sys::state& st) -> ui::element* {
+				auto* b = build_window(st);
+				return b ? b->find_child_by_name(st, "build") : nullptr;
+			},
+			[factory_state, constructions_before](sys::state& st) {
+				return st.container.state_building_construction_of_state(factory_state).size() == constructions_before + 1;
+			},
+			"play_production.png"},
+		{"the top bar opens the diplomacy window", [](sys::state& st) { return topbar_button(st, "topbarbutton_diplomacy"); },
+			[diplomacy, target](sys::state& st) {
+				auto* w = diplomacy(st);
+				if(!shown(w))
+					return false;
+				// The nation to act on, as a click on its row of the list picks it.
+				(void)ui::send_up(w, st, ui::diplomacy_select_nation{target});
+				return true;
+			}},
+		{"the war button opens the declare-war dialog",
+			[diplomacy](sys::state& st) -> ui::element* {
+				auto* w = diplomacy(st);
+				if(!w)
+					return nullptr;
+				std::vector<ui::diplomacy_command_button*> buttons;
+				all_of(*w, buttons);
+				for(auto* b : buttons)
+					if(b->action == ui::diplomacy_command::war_or_peace && !b->disabled)
+						return b;
+				return nullptr;
+			},
+			[war_dialog](sys::state& st) { return shown(war_dialog(st)); }},
+		{"the goal row chooses the casus belli",
+			[war_dialog](sys::state& st) -> ui::element* {
+				auto* d = war_dialog(st);
+				if(!d || !d->goal_list_window)
+					return nullptr;
+				std::vector<ui::button*> buttons;
+				all_of(*d->goal_list_window, buttons);
+				for(auto* b : buttons)
+					if(shown(b) && !b->text.empty() && b->text != "Back")
+						return b;
+				return nullptr;
+			},
+			[war_dialog, conquest, goal_states](sys::state& st) {
+				auto* d = war_dialog(st);
+				if(!d || d->goal_cb_type != conquest)
+					return false;
+				// The map's state pick, answered as a click on the state in the map does.
+				if(!d->ready)
+					(void)ui::state_selected(st, goal_states.front());
+				return d->ready;
+			},
+			"play_declare_war.png"},
+		{"agree declares the war",
+			[war_dialog](sys::state& st) -> ui::element* {
+				auto* d = war_dialog(st);
+				if(!d)
+					return nullptr;
+				std::vector<ui::button*> buttons;
+				all_of(*d, buttons);
+				for(auto* b : buttons)
+					if(b->base_data.position_y == 480 && b->base_data.position_x == 60 && !b->disabled)
+						return b;
+				return nullptr;
+			},
+			[player, target, war_dialog](sys::state& st) {
+				return military::are_at_war(st, player, target) && !shown(war_dialog(st));
+			},
+			"play_war.png"},
+	};
+
+	auto h = engine::frame_handlers();
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
+	h.on_frame = &frame;
+	h.on_frame_submit = nullptr;
+	::window::creation_settings settings;
+	settings.width = 1024;
+	settings.height = 768;
+	settings.show_state = 0;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	int const exit_code = engine::run_windowed(*s, settings, h);
+	std::filesystem::current_path(cwd);
+	ASSERT_EQ(exit_code, 0);
+
+	for(auto const& r : run.reached)
+		std::printf("reached: %s\n", r.c_str());
+	EXPECT_EQ(run.failed, "");
+	EXPECT_EQ(run.reached.size(), run.steps.size());
+	auto const& made = c.state_building_construction_of_state(factory_state);
+	ASSERT_EQ(made.size(), constructions_before + 1);
+	EXPECT_EQ(c.state_building_construction.type[made.back()], factory_type);
+	EXPECT_TRUE(military::are_at_war(*s, player, target));
+}
+
+} // namespace
+
+} // namespace national_windows_play_gl_test
