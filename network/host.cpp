@@ -715,7 +715,15 @@ void publish_client_slots(sys::state& s) {
 		p.save_stream_offset.store(c.save_stream_offset);
 		p.save_stream_size.store(c.save_stream_size);
 		p.playing_as.store(c.socket_fd >= 0 ? c.playing_as.value : uint16_t(0));
+		p.has_unsent.store(c.socket_fd >= 0 && !c.send_buffer.empty() ? uint8_t(1) : uint8_t(0));
 	}
+}
+
+void publish_save_progress(sys::state& s) {
+	auto& nd = s.network_data;
+	bool const arriving = nd.save_stream != 0;
+	nd.published_save_received.store(arriving ? nd.recv_count : 0);
+	nd.published_save_total.store(arriving ? uint64_t(nd.save_data.size()) : 0);
 }
 
 void send_and_receive_commands(sys::state& s) {
@@ -724,8 +732,10 @@ void send_and_receive_commands(sys::state& s) {
 	if(s.network_mode == sys::network_mode_type::host) {
 		host_pass(s);
 		publish_client_slots(s);
-	} else if(s.network_mode == sys::network_mode_type::client)
+	} else if(s.network_mode == sys::network_mode_type::client) {
 		client_pass(s);
+		publish_save_progress(s);
+	}
 }
 
 void finish(sys::state& s, bool flush) {
@@ -746,6 +756,7 @@ void finish(sys::state& s, bool flush) {
 		if(nd.clients[i].socket_fd >= 0)
 			reset_slot(s, i);
 	publish_client_slots(s);
+	publish_save_progress(s);
 }
 
 } // namespace network

@@ -72,6 +72,9 @@ void send_and_receive_commands(sys::state& s);
 // Copies what the lobby shows of each client slot into network_state::published_slots (the host's
 // pass does it after each pass).
 void publish_client_slots(sys::state& s);
+// A client's copy of its save stream's progress into network_state::published_save_received/total
+// (both 0 while no stream is arriving); runs after each client pass and in `finish`.
+void publish_save_progress(sys::state& s);
 // Ends networking; with `flush` a client first sends what is queued and its leave notice.
 void finish(sys::state& s, bool flush);
 

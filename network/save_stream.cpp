@@ -447,7 +447,7 @@ bool client_handle_message(sys::state& s) {
 		network_error(s, "Network save stream too short: " + std::to_string(length));
 		return false;
 	}
-	nd.save_stream = 1;
+	std::atomic_ref<uint8_t>(nd.save_stream).store(1); // the interface reads it through an atomic view
 	nd.save_data.assign(length, 0);
 	return true;
 }
@@ -462,7 +462,7 @@ bool client_load_received_save(sys::state& s) {
 	bool const decoded = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section, &s);
 	nd.save_data.clear();
 	nd.save_data.shrink_to_fit();
-	nd.save_stream = 0;
+	std::atomic_ref<uint8_t>(nd.save_stream).store(0);
 	write_hold_queueing_posts const hold(s);
 	if(!decoded || !replace_state_from_section(s, section.data(), section.size())) {
 		// The state is not the host's: it must never run a day, be saved or be sent.

@@ -70,6 +70,7 @@ struct published_slot {
 	std::atomic<uint64_t> total_sent_bytes{0};
 	std::atomic<uint64_t> save_stream_offset{0};
 	std::atomic<uint64_t> save_stream_size{0};
+	std::atomic<uint8_t> has_unsent{0}; // connected, with bytes still waiting to be sent to it
 };
 
 // An address as the host compares it: IPv4 in the first 4 bytes, the rest zero, or 16 IPv6 bytes.
@@ -108,6 +109,10 @@ struct network_state {
 	sys::ring<command::command_record, outgoing_command_capacity> outgoing_commands;
 	std::array<client_data, max_clients> clients;
 	std::array<published_slot, max_clients> published_slots;
+	// Client: the save stream's received and total bytes, copied after each network pass (the
+	// interface's progress reads only these).
+	std::atomic<uint64_t> published_save_received{0};
+	std::atomic<uint64_t> published_save_total{0};
 	std::vector<std::array<uint8_t, 16>> v6_banlist;
 	std::vector<std::array<uint8_t, 4>> v4_banlist;
 	std::string ip_address = "127.0.0.1";

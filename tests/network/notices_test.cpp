@@ -450,4 +450,40 @@ TEST(chat, the_ring_keeps_the_last_32_lines_and_a_pick_renames_their_sender) {
 		EXPECT_EQ(l.source, nation(4));
 }
 
+// What the interface reads of the network: a slot is pending only while connected with bytes
+// queued for it, and a client's stream progress is published only while a stream arrives.
+TEST(publishing, pending_slots_and_the_save_progress_are_copied_for_the_interface) {
+	war_test::world w;
+	auto& s = *w.ws;
+	auto& nd = s.network_data;
+	auto& c = nd.clients[4];
+	c.playing_as = nation(2);
+	c.socket_fd = -1;
+	c.send_buffer.assign(10, 1);
+	network::publish_client_slots(s);
+	EXPECT_EQ(nd.published_slots[4].has_unsent.load(), 0); // bytes left in a free slot
+	EXPECT_EQ(nd.published_slots[4].playing_as.load(), 0);
+	c.socket_fd = 0; // 0 is a valid descriptor
+	network::publish_client_slots(s);
+	EXPECT_EQ(nd.published_slots[4].has_unsent.load(), 1);
+	EXPECT_EQ(nd.published_slots[4].playing_as.load(), nation(2).value);
+	c.send_buffer.clear();
+	network::publish_client_slots(s);
+	EXPECT_EQ(nd.published_slots[4].has_unsent.load(), 0);
+	c.socket_fd = -1;
+
+	nd.save_data.assign(4000, 0);
+	nd.recv_count = 1810;
+	network::publish_save_progress(s);
+	EXPECT_EQ(nd.published_save_total.load(), 0u); // no stream arriving: the count is a command's
+	EXPECT_EQ(nd.published_save_received.load(), 0u);
+	nd.save_stream = 1;
+	network::publish_save_progress(s);
+	EXPECT_EQ(nd.published_save_total.load(), 4000u);
+	EXPECT_EQ(nd.published_save_received.load(), 1810u);
+	nd.save_stream = 0;
+	nd.save_data.clear();
+	nd.recv_count = 0;
+}
+
 } // namespace notices_test

@@ -14,6 +14,7 @@
 #include "mapview/map_view.hpp"
 #include "network/notices.hpp"
 #include "platform/window_sdl.hpp"
+#include "text/formats.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 #include "text/resolved.hpp"
@@ -30,6 +31,31 @@ bool is_client(sys::state const& state) noexcept {
 bool save_arriving(sys::state& state) noexcept {
 	return std::atomic_ref<uint8_t>(state.network_data.save_stream).load() != 0;
 }
+bool is_host(sys::state const& state) noexcept {
+	return state.network_mode == sys::network_mode_type::host;
+}
+// A connected client still has bytes to receive from the host (the save, above all).
+bool slot_pending(network::published_slot const& slot) noexcept {
+	return slot.has_unsent.load() != 0 && slot.playing_as.load() != 0;
+}
+
+} // namespace
+
+std::string save_progress_text(sys::state& state) {
+	uint64_t const total = state.network_data.published_save_total.load();
+	uint64_t const received = state.network_data.published_save_received.load();
+	float const fraction = total == 0 ? 0.0f : float(received) / float(total);
+	return text::format_percentage(fraction, 2);
+}
+
+bool any_client_pending(sys::state& state) noexcept {
+	for(auto const& slot : state.network_data.published_slots)
+		if(slot_pending(slot))
+			return true;
+	return false;
+}
+
+namespace {
 
 } // namespace
 
@@ -54,19 +80,37 @@ void start_game_button::button_action(sys::state& state) {
 }
 
 void start_game_button::render(sys::state& state, int32_t x, int32_t y) {
-	if(is_client(state))
-		set_button_text(state, text::key_name_to_plain_string(state, "ready"));
+	if(is_client(state)) {
+		set_button_text(state, save_arriving(state) ? save_progress_text(state)
+													: text::key_name_to_plain_string(state, "ready"));
+		button::render(state, x, y);
+		return;
+	}
+	// The host's button looks greyed while a client is still receiving; a click still starts.
+	bool const was_disabled = disabled;
+	if(is_host(state) && any_client_pending(state))
+		disabled = true;
 	button::render(state, x, y);
+	disabled = was_disabled;
 }
 
 tooltip_behavior start_game_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
 }
 void start_game_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	if(!is_client(state) || !save_arriving(state))
+	if(!is_client(state) && !is_host(state))
 		return;
 	auto box = text::open_layout_box(contents, 0);
-	text::add_key_name_text_to_box(state, contents, box, "host_is_streaming_save");
+	if(is_client(state) && save_arriving(state))
+		text::add_key_name_text_to_box(state, contents, box, "host_is_streaming_save");
+	if(is_host(state)) {
+		for(auto const& slot : state.network_data.published_slots) {
+			if(!slot_pending(slot))
+				continue;
+			text::add_key_name_text_with_variable_to_box(state, contents, box, "bramo_play_pending_client",
+				text::variable::playername, dcon::nation_id(slot.playing_as.load()));
+		}
+	}
 	contents.close_box(box);
 }
 

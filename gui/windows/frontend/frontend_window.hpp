@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "gui/elements/buttons.hpp"
@@ -22,6 +23,11 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
+// A client's received share of the host's save, with two decimals (0 % before its size is known).
+std::string save_progress_text(sys::state& state);
+// Some connected client has not received everything the host sent it yet.
+bool any_client_pending(sys::state& state) noexcept;
+
 // Closes the program's window.
 class exit_button : public button {
 public:

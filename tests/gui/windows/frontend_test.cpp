@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <vector>
 
 #include "commands/commands.hpp"
@@ -194,6 +196,91 @@ TEST(frontend_start, the_start_posts_once_centres_the_map_and_a_client_never_pos
 	play->button_action(s);
 	EXPECT_TRUE(w.posted().empty());
 	s.network_mode = sys::network_mode_type::single_player;
+}
+
+// The host's greying and its tooltip, and a client's progress, read only what the network pass
+// published: the live slots and stream fields are left untouched here and must not matter.
+TEST(frontend_start, the_host_waits_for_pending_clients_and_a_client_shows_its_download) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* play = w.child<ui::start_game_button>(*w.frontend, "play_button");
+	ASSERT_NE(play, nullptr);
+	auto tooltip = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 1000;
+		p.bottom = 1000;
+		p.font_id = s.ui_data.tooltip_font;
+		text::multi_column_layout writer(s, l, p, 10);
+		play->fill_tooltip(s, 0, 0, writer);
+		std::string t;
+		for(auto const& c : l.chunks) {
+			for(auto const& g : c.glyphs)
+				t.push_back(char(g.glyph));
+			t.push_back(' ');
+		}
+		return t;
+	};
+	auto const a = s.local_player_nation;
+	ASSERT_TRUE(a);
+	std::string a_name = text::key_to_plain_string(s, text::get_name(s, a));
+	a_name = a_name.substr(0, a_name.find(' ')); // its first word stands in one piece of the text
+	ASSERT_FALSE(a_name.empty());
+	auto& slots = s.network_data.published_slots;
+
+	s.network_mode = sys::network_mode_type::host;
+	EXPECT_FALSE(ui::any_client_pending(s));
+	EXPECT_EQ(tooltip(), "");
+	slots[3].playing_as.store(a.value); // connected, everything received
+	EXPECT_FALSE(ui::any_client_pending(s));
+	slots[7].has_unsent.store(1); // bytes waiting for a slot that is not connected: not pending
+	EXPECT_FALSE(ui::any_client_pending(s));
+	slots[3].has_unsent.store(1);
+	EXPECT_TRUE(ui::any_client_pending(s));
+	std::string const pending = tooltip();
+	EXPECT_NE(pending.find(a_name), std::string::npos) << pending;
+	// A click on the greyed-looking button still starts: only the drawing is greyed.
+	play->on_update(s);
+	EXPECT_FALSE(play->disabled);
+	play->button_action(s);
+	auto const posted = w.posted();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command::command_type::notify_start_game));
+	slots[3].has_unsent.store(0);
+	slots[3].playing_as.store(0);
+	slots[7].has_unsent.store(0);
+
+	s.network_mode = sys::network_mode_type::client;
+	struct row {
+		uint64_t received, total;
+		std::string shown;
+	};
+	row const rows[] = {
+		{0, 0, "0.00%"}, // the size is not published yet: no division by zero
+		{0, 4000, "0.00%"},
+		{1810, 4000, "45.25%"},
+		{4000, 4000, "100.00%"},
+	};
+	for(auto const& r : rows) {
+		s.network_data.published_save_received.store(r.received);
+		s.network_data.published_save_total.store(r.total);
+		EXPECT_EQ(ui::save_progress_text(s), r.shown) << r.received << " of " << r.total;
+	}
+	// The streaming tooltip, and no host text on a client even with pending slots published.
+	slots[2].playing_as.store(a.value);
+	slots[2].has_unsent.store(1);
+	std::atomic_ref<uint8_t>(s.network_data.save_stream).store(1);
+	std::string const streaming = tooltip();
+	EXPECT_FALSE(streaming.empty());
+	EXPECT_EQ(streaming.find(a_name), std::string::npos) << streaming;
+	play->on_update(s);
+	EXPECT_TRUE(play->disabled);
+	std::atomic_ref<uint8_t>(s.network_data.save_stream).store(0);
+	slots[2].playing_as.store(0);
+	slots[2].has_unsent.store(0);
+	s.network_mode = sys::network_mode_type::single_player;
+	EXPECT_EQ(tooltip(), "");
 }
 
 TEST(frontend_panel, three_charts_one_spacing_apart_and_the_panel_follows_the_pick) {
