@@ -140,6 +140,7 @@ void frame(sys::state& s) {
 			break;
 		auto* w = ui::window_of(s, a.window);
 		auto* target = w ? a.find(s, *w) : nullptr;
+		std::fprintf(stderr, "DBG %s window %p vis %d target %p\n", a.name, (void*)w, w ? w->is_visible() : -1, (void*)target);
 		if(!target) {
 			if(since(seen.step_ticks) > limit_ms)
 				finish();
@@ -216,14 +217,19 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	auto& c = s->container;
 
-	// The player and another nation that holds land, at peace with each other.
-	dcon::nation_id player = s->local_player_nation;
-	if(!player || c.nation.owned_province_count[player] == 0)
-		for(auto n : c.nation_range())
-			if(c.nation.owned_province_count[n] > 0) {
-				player = n;
-				break;
-			}
+	// A player with land that has a technology to start, and another nation with land.
+	auto const may_research = [&](dcon::nation_id n) {
+		for(auto t : c.technology_range())
+			if(command::can_start_research(*s, n, command::start_research_data{t}))
+				return true;
+		return false;
+	};
+	dcon::nation_id player;
+	for(auto n : c.nation_range())
+		if(c.nation.owned_province_count[n] > 0 && may_research(n)) {
+			player = n;
+			break;
+		}
 	ASSERT_TRUE(player);
 	s->local_player_nation = player;
 	dcon::nation_id target;
@@ -259,16 +265,25 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	actions.push_back({"technology", ui::window_id::technology,
 		[&](sys::state& st, ui::element& w) -> ui::element* {
 			// The first technology the player may start, shown in the window's panel.
+			std::fprintf(stderr, "DBG civ %d year %d\n", st.container.nation.is_civilized.get(player), int(st.current_date.to_ymd(st.start_date).year));
 			for(auto t : st.container.technology_range()) {
 				if(!command::can_start_research(st, player, command::start_research_data{t}))
 					continue;
+				// As a pick in its list does.
 				ui::typed_payload select(ui::technology_selection{t});
-				(void)w.on_message(st, select);
+				(void)w.dispatch_broadcast(st, select);
 				research = t;
 				break;
 			}
 			if(!research)
 				return nullptr;
+			std::function<ui::start_research_button*(ui::element&)> any = [&](ui::element& e) -> ui::start_research_button* {
+				if(auto* b = dynamic_cast<ui::start_research_button*>(&e)) return b;
+				for(int32_t i = 0; auto* ch = e.child_at(i); ++i) if(auto* f = any(*ch)) return f;
+				return nullptr; };
+			auto* dbg = any(w);
+			std::fprintf(stderr, "DBG research %d button %p visible %d disabled %d winvis %d\n", int(research.index()), (void*)dbg, dbg ? dbg->is_visible() : -1, dbg ? dbg->disabled : -1, w.is_visible());
+			for(auto* up = dbg ? dbg->parent : nullptr; up; up = up->parent) std::fprintf(stderr, "  up vis %d\n", up->is_visible());
 			return find_visible(w, [](ui::element& e) {
 				auto* b = dynamic_cast<ui::start_research_button*>(&e);
 				return b && !b->disabled;
@@ -279,7 +294,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		[&](sys::state&, ui::element& w) -> ui::element* {
 			using row_t = ui::law_option_row<dcon::reform_id, dcon::reform_option_id>;
 			return find_visible(w, [&](ui::element& e) {
-				auto* b = dynamic_cast<ui::law_option_button*>(&e);
+				auto* b = dynamic_cast<ui::law_option_button<dcon::reform_id, dcon::reform_option_id>*>(&e);
 				if(!b || b->disabled)
 					return false;
 				for(auto* up = e.parent; up; up = up->parent)
