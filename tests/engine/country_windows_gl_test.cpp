@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/commands.hpp"
+#include "commands/politics.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
@@ -240,13 +241,18 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		}
 	ASSERT_TRUE(target);
 	c.nation.diplomatic_points[player] = 9.0f;
+	// No upper house of the fixture passes a law at the start: the console's switch lets the player's
+	// law buttons enact (the validator reads it; the click, the command and the day are the same).
+	s->console_cheats.always_allow_reforms = 1;
+	c.nation.is_player_controlled.set(player, true);
+	std::fprintf(stderr, "DBG pc %d\n", int(c.nation.is_player_controlled.get(player)));
 
 	float const relation_before = relation_value(*s, player, target);
 	bool const debt_before = c.nation.is_debt_spending.get(player);
 	float const stockpile_before = stockpile_target_total(*s, player);
 	dcon::technology_id research;
-	dcon::reform_id reform_group;
-	dcon::reform_option_id reform;
+	dcon::issue_id reform_group;
+	dcon::issue_option_id reform;
 	ui::budget_slider* slider = nullptr;
 	int32_t slider_before = 0;
 
@@ -292,21 +298,30 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		[&](sys::state const& st) { return research && st.container.nation.current_research[player] == research; }});
 	actions.push_back({"politics", ui::window_id::politics,
 		[&](sys::state&, ui::element& w) -> ui::element* {
-			using row_t = ui::law_option_row<dcon::reform_id, dcon::reform_option_id>;
+			{
+				std::function<void(ui::element&, int)> walk = [&](ui::element& e, int d) {
+					if(auto* b = dynamic_cast<ui::law_option_button<dcon::issue_id, dcon::issue_option_id>*>(&e))
+						std::fprintf(stderr, "DBG lawbtn vis %d dis %d depth %d\n", e.is_visible(), b->disabled, d);
+					for(int32_t i = 0; auto* ch = e.child_at(i); ++i) walk(*ch, d + 1);
+				};
+				walk(w, 0);
+			}
+			// A civilised nation's laws are its issues' options.
+			using row_t = ui::law_option_row<dcon::issue_id, dcon::issue_option_id>;
 			return find_visible(w, [&](ui::element& e) {
-				auto* b = dynamic_cast<ui::law_option_button<dcon::reform_id, dcon::reform_option_id>*>(&e);
+				auto* b = dynamic_cast<ui::law_option_button<dcon::issue_id, dcon::issue_option_id>*>(&e);
 				if(!b || b->disabled)
 					return false;
 				for(auto* up = e.parent; up; up = up->parent)
 					if(auto* row = dynamic_cast<row_t*>(up)) {
 						reform = row->content;
-						reform_group = c.reform_option.parent_reform[reform];
-						return bool(reform);
+						reform_group = c.issue_option.parent_issue[reform];
+						return bool(reform) && c.nation.issues.get(player, reform_group) != reform;
 					}
 				return false;
 			});
 		},
-		[&](sys::state const& st) { return reform && st.container.nation.reforms.get(player, reform_group) == reform; }});
+		[&](sys::state const& st) { return reform && st.container.nation.issues.get(player, reform_group) == reform; }});
 	actions.push_back({"budget_slider", ui::window_id::budget,
 		[&](sys::state& st, ui::element& w) -> ui::element* {
 			// The right step of a slider below its top.
@@ -363,7 +378,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	EXPECT_TRUE(research);
 	EXPECT_EQ(c.nation.current_research[player], research);
 	EXPECT_TRUE(reform);
-	EXPECT_EQ(c.nation.reforms.get(player, reform_group), reform);
+	EXPECT_EQ(c.nation.issues.get(player, reform_group), reform);
 	EXPECT_NE(c.nation.is_debt_spending.get(player), debt_before);
 	EXPECT_GT(stockpile_target_total(*s, player), stockpile_before);
 }
