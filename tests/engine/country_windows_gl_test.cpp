@@ -50,7 +50,7 @@ struct action {
 	std::function<bool(sys::state const&)> done;
 };
 
-enum class step { start, in_game, opened, pointed, clicked, day, finished };
+enum class step { start, in_game, first_day, opened, pointed, clicked, day, finished };
 
 struct seen_t {
 	step at = step::start;
@@ -114,6 +114,19 @@ void frame(sys::state& s) {
 				finish();
 			break;
 		}
+		// One day first: the budget's incomes, and with them what the nation may borrow, come from it.
+		seen.day_before = s.current_date;
+		s.game_speed.exchange(4);
+		seen.at = step::first_day;
+		seen.step_ticks = SDL_GetTicks64();
+		break;
+	case step::first_day:
+		if(s.current_date == seen.day_before) {
+			if(since(seen.step_ticks) > limit_ms)
+				finish();
+			break;
+		}
+		s.game_speed.exchange(0);
 		seen.at = step::opened;
 		seen.current = 0;
 		seen.step_frame = -1;
