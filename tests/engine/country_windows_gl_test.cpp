@@ -154,7 +154,6 @@ void frame(sys::state& s) {
 			break;
 		auto* w = ui::window_of(s, a.window);
 		auto* target = w ? a.find(s, *w) : nullptr;
-		std::fprintf(stderr, "DBG %s window %p vis %d target %p\n", a.name, (void*)w, w ? w->is_visible() : -1, (void*)target);
 		if(!target) {
 			if(since(seen.step_ticks) > limit_ms)
 				finish();
@@ -258,10 +257,11 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	// law buttons enact (the validator reads it; the click, the command and the day are the same).
 	s->console_cheats.always_allow_reforms = 1;
 	c.nation.is_player_controlled.set(player, true);
-	std::fprintf(stderr, "DBG pc %d\n", int(c.nation.is_player_controlled.get(player)));
 
 	float const relation_before = relation_value(*s, player, target);
 	bool const debt_before = c.nation.is_debt_spending.get(player);
+	ASSERT_FALSE(debt_before);
+	ASSERT_FALSE(c.nation.is_bankrupt.get(player));
 	float const stockpile_before = stockpile_target_total(*s, player);
 	dcon::technology_id research;
 	dcon::issue_id reform_group;
@@ -284,7 +284,6 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	actions.push_back({"technology", ui::window_id::technology,
 		[&](sys::state& st, ui::element& w) -> ui::element* {
 			// The first technology the player may start, shown in the window's panel.
-			std::fprintf(stderr, "DBG civ %d year %d\n", st.container.nation.is_civilized.get(player), int(st.current_date.to_ymd(st.start_date).year));
 			for(auto t : st.container.technology_range()) {
 				if(!command::can_start_research(st, player, command::start_research_data{t}))
 					continue;
@@ -296,13 +295,6 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 			}
 			if(!research)
 				return nullptr;
-			std::function<ui::start_research_button*(ui::element&)> any = [&](ui::element& e) -> ui::start_research_button* {
-				if(auto* b = dynamic_cast<ui::start_research_button*>(&e)) return b;
-				for(int32_t i = 0; auto* ch = e.child_at(i); ++i) if(auto* f = any(*ch)) return f;
-				return nullptr; };
-			auto* dbg = any(w);
-			std::fprintf(stderr, "DBG research %d button %p visible %d disabled %d winvis %d\n", int(research.index()), (void*)dbg, dbg ? dbg->is_visible() : -1, dbg ? dbg->disabled : -1, w.is_visible());
-			for(auto* up = dbg ? dbg->parent : nullptr; up; up = up->parent) std::fprintf(stderr, "  up vis %d\n", up->is_visible());
 			return find_visible(w, [](ui::element& e) {
 				auto* b = dynamic_cast<ui::start_research_button*>(&e);
 				return b && !b->disabled;
@@ -311,14 +303,6 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		[&](sys::state const& st) { return research && st.container.nation.current_research[player] == research; }});
 	actions.push_back({"politics", ui::window_id::politics,
 		[&](sys::state&, ui::element& w) -> ui::element* {
-			{
-				std::function<void(ui::element&, int)> walk = [&](ui::element& e, int d) {
-					if(auto* b = dynamic_cast<ui::law_option_button<dcon::issue_id, dcon::issue_option_id>*>(&e))
-						std::fprintf(stderr, "DBG lawbtn vis %d dis %d depth %d\n", e.is_visible(), b->disabled, d);
-					for(int32_t i = 0; auto* ch = e.child_at(i); ++i) walk(*ch, d + 1);
-				};
-				walk(w, 0);
-			}
 			// A civilised nation's laws are its issues' options.
 			using row_t = ui::law_option_row<dcon::issue_id, dcon::issue_option_id>;
 			return find_visible(w, [&](ui::element& e) {
@@ -356,7 +340,10 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 				return b && !b->disabled;
 			});
 		},
-		[&](sys::state const& st) { return st.container.nation.is_debt_spending.get(player) != debt_before; }});
+		[&](sys::state const& st) {
+			auto const& k = st.container.nation;
+			return k.is_debt_spending.get(player) != debt_before || k.is_bankrupt.get(player);
+		}});
 	actions.push_back({"trade", ui::window_id::trade,
 		[&](sys::state&, ui::element& w) -> ui::element* {
 			auto* found = find_visible(w, [](ui::element& e) {
@@ -392,7 +379,9 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	EXPECT_EQ(c.nation.current_research[player], research);
 	EXPECT_TRUE(reform);
 	EXPECT_EQ(c.nation.issues.get(player, reform_group), reform);
-	EXPECT_NE(c.nation.is_debt_spending.get(player), debt_before);
+	// Borrowing, the day spent past what the fixture's small incomes allow, and its debt check declared
+	// the bankruptcy that also ends the borrowing; without the switch it would have spent only its money.
+	EXPECT_TRUE(c.nation.is_debt_spending.get(player) || c.nation.is_bankrupt.get(player));
 	EXPECT_GT(stockpile_target_total(*s, player), stockpile_before);
 }
 
