@@ -1,7 +1,7 @@
 // The generated full-size world described as the tooltips describe it, with spoilers on. Every decision
 // and event condition for every nation that exists (with its evaluated marks; provincial ones for each
 // owned province), and every effect the world stores, from whatever owns it (decisions, events, war
-// goals, rebels, issue and reform options), for every twelfth nation (provincial effects at its
+// goals, rebels, issue and reform options, the interface's script buttons), for every twelfth nation (provincial effects at its
 // capital). The state's checksum stays as it was. Run in the sanitizer build too, where a read out of
 // bounds or past a table fails it.
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/interface/gui_element_definition.hpp"
+#include "core/interface/ui_definitions.hpp"
 #include "core/make_state.hpp"
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
@@ -202,6 +204,17 @@ TEST_F(generated_world, every_effect_the_world_stores_is_described_and_the_game_
 			each("issue option", c.issue_option.on_execute_effect[o], ni, ni, -1);
 		for(auto o : c.reform_option_range())
 			each("reform option", c.reform_option.on_execute_effect[o], ni, ni, -1);
+		// The interface's script buttons: a nation button's effect sees the nation in every slot, a
+		// province button's the province as main and this, the nation pressing it as from.
+		for(auto const& d : s->ui_definitions.gui) {
+			if(ui::get_kind(d) != ui::element_kind::button)
+				continue;
+			auto const bits = ui::script_button_bits(d);
+			if(bits == ui::button_is_nation_script)
+				each("script button", dcon::effect_key(d.data.button.effect), ni, ni, ni);
+			else if(bits == ui::button_is_province_script)
+				each("script button", dcon::effect_key(d.data.button.effect), pi, pi, ni);
+		}
 	}
 	size_t keys = 0;
 	for(size_t k = 1; k < times.size(); ++k) {
