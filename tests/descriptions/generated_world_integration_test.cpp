@@ -103,6 +103,7 @@ TEST_F(generated_world, every_decision_and_event_condition_is_described_and_the_
 	auto const before = network::state_checksum(*s);
 	text::layout l;
 	size_t described = 0;
+	size_t nations = 0;
 	auto each = [&](dcon::trigger_key key, int32_t primary, int32_t this_slot) {
 		if(!key)
 			return;
@@ -115,6 +116,7 @@ TEST_F(generated_world, every_decision_and_event_condition_is_described_and_the_
 	for(auto n : c.nation_range()) {
 		if(!c.nation.capital[n])
 			continue;
+		++nations;
 		for(auto d : c.decision_range()) {
 			each(c.decision.potential[d], n.index(), n.index());
 			each(c.decision.allow[d], n.index(), n.index());
@@ -129,6 +131,7 @@ TEST_F(generated_world, every_decision_and_event_condition_is_described_and_the_
 		for(auto e : c.free_provincial_event_range())
 			each(c.free_provincial_event.trigger[e], p.index(), owner.index());
 	}
+	std::printf("described %zu conditions for %zu nations\n", described, nations);
 	EXPECT_GT(described, 0u);
 	EXPECT_EQ(network::state_checksum(*s), before);
 }
