@@ -9,6 +9,7 @@
 #include "commands/commands.hpp"
 #include "commands/peace.hpp"
 #include "core/definitions/cb_flags.hpp"
+#include "gui/frame/selection.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/crisis_offer_dialog.hpp"
@@ -256,6 +257,47 @@ TEST(crisis_offer, agree_stays_off_unless_the_offer_is_complete_and_could_be_tak
 		agree->button_action(s);
 		EXPECT_EQ(take_posts(s).size(), r.what == "complete" ? 1u : 0u) << r.what;
 	}
+}
+
+TEST(crisis_offer, a_state_goal_hides_every_list_while_the_map_picks_and_the_pick_completes_it) {
+	offer_world w;
+	ASSERT_TRUE(w.dialog);
+	auto& s = w.s();
+	auto const cb = w.plain_goal(w.bel);
+	ASSERT_TRUE(cb);
+	s.container.cb_type.type_bits[cb] = military::cb_flag::po_demand_state;
+	ASSERT_TRUE(ui::is_state_goal(s, cb));
+	ASSERT_FALSE(ui::is_country_goal(s, cb));
+	ui::typed_payload open(ui::crisis_offer_target{w.arn});
+	(void)w.diplomacy->on_message(s, open);
+	w.send(ui::war_goal_target_choice{w.bel});
+	w.send(ui::cb_type_selection{cb});
+	EXPECT_FALSE(w.dialog->target_list_window->is_visible());
+	EXPECT_FALSE(w.dialog->goal_list_window->is_visible());
+	EXPECT_FALSE(w.dialog->country_list_window->is_visible());
+	EXPECT_FALSE(w.dialog->ready);
+
+	// Cancelled, the cb type is withdrawn and the goal list returns.
+	ui::cancel_state_selection(s);
+	EXPECT_FALSE(w.dialog->goal_cb_type);
+	EXPECT_TRUE(w.dialog->goal_list_window->is_visible());
+
+	w.send(ui::cb_type_selection{cb});
+	std::vector<dcon::state_definition_id> states;
+	ui::crisis_goal_states(s, w.arn, w.bel, cb, {}, states);
+	ASSERT_FALSE(states.empty());
+	ASSERT_TRUE(ui::state_selected(s, states.front()));
+	EXPECT_TRUE(w.dialog->ready);
+	EXPECT_EQ(w.dialog->goal_state, states.front());
+	EXPECT_TRUE(w.dialog->goal_list_window->is_visible());
+	EXPECT_FALSE(w.dialog->target_list_window->is_visible());
+	auto* agree = dynamic_cast<ui::button*>(w.agree());
+	ASSERT_NE(agree, nullptr);
+	(void)take_posts(s);
+	agree->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::invite_to_crisis_data>(posts[0]).state, states.front());
 }
 
 } // namespace
