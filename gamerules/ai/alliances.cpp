@@ -9,6 +9,7 @@
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
 #include "platform/assertion.hpp"
+#include "text/lines.hpp"
 
 namespace ai {
 
@@ -253,41 +254,84 @@ bool is_nearby(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
 	return bool(con.find_nation_adjacency(a, b));
 }
 
-bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {
+alliance_answer explain_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {
 	auto const& con = ws.container;
-	if(!con.nation.ai_is_threatened.get(target))
-		return false;
-	if(con.nation.infamy[target] >= alliance_infamy_share * ws.defines.badboy_limit)
-		return false;
-	if(con.nation.ai_rival[target] == from || con.nation.ai_rival[from] == target)
-		return false;
-	if(con.nation.is_great_power.get(target) && ws.military_definitions.great_wars_enabled == 0) {
+	alliance_answer a;
+	a.threatened = con.nation.ai_is_threatened.get(target);
+	a.infamy_below_limit = con.nation.infamy[target] < alliance_infamy_share * ws.defines.badboy_limit;
+	a.no_rivalry = con.nation.ai_rival[target] != from && con.nation.ai_rival[from] != target;
+	a.counts_great_allies = con.nation.is_great_power.get(target) && ws.military_definitions.great_wars_enabled == 0;
+	if(a.counts_great_allies) {
 		int32_t great_allies = 0;
 		for(auto rel : con.diplomatic_relation_of_related_nations(from)) {
-			auto const a = ally_of(ws, rel, from);
-			if(a && con.nation.is_great_power.get(a))
+			auto const ally = ally_of(ws, rel, from);
+			if(ally && con.nation.is_great_power.get(ally))
 				++great_allies;
 		}
-		if(great_allies >= 3)
-			return false;
+		a.few_great_allies = great_allies < 3;
 	}
-	if(con.nation.is_player_controlled.get(from)) {
+	a.asks_relation = con.nation.is_player_controlled.get(from);
+	if(a.asks_relation) {
 		auto const rel = con.find_diplomatic_relation(target, from);
 		float const value = rel ? con.diplomatic_relation.value[rel] : 0.0f;
-		if(value >= ws.defines.relation_limit_no_alliance_offer)
-			return false;
+		a.relation_below_limit = value < ws.defines.relation_limit_no_alliance_offer;
 	}
 	if(auto const leader = con.nation.in_sphere_of[from]) {
-		if(target == leader)
+		a.in_sphere = true;
+		a.target_is_leader = target == leader;
+		a.same_sphere = a.target_is_leader || con.nation.in_sphere_of[target] == leader;
+	}
+	auto const rival = con.nation.ai_rival[target];
+	a.shared_rival = rival && con.nation.ai_rival[from] == rival;
+	a.nearby = is_nearby(ws, target, from);
+	a.strong_enough = military_strength(ws, target) <= alliance_strength_ratio * std::max(1.0f, military_strength(ws, from));
+	return a;
+}
+
+bool alliance_answer::accepts() const {
+	if(!threatened || !infamy_below_limit || !no_rivalry)
+		return false;
+	if(counts_great_allies && !few_great_allies)
+		return false;
+	if(asks_relation && !relation_below_limit)
+		return false;
+	if(in_sphere) {
+		if(target_is_leader)
 			return true;
-		if(con.nation.in_sphere_of[target] != leader)
+		if(!same_sphere)
 			return false;
 	}
-	if(auto const rival = con.nation.ai_rival[target]; rival && con.nation.ai_rival[from] == rival)
+	if(shared_rival)
 		return true;
-	if(!is_nearby(ws, target, from))
-		return false;
-	return military_strength(ws, target) <= alliance_strength_ratio * std::max(1.0f, military_strength(ws, from));
+	return nearby && strong_enough;
+}
+
+bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {
+	return explain_alliance(ws, target, from).accepts();
+}
+
+void alliance_tooltip(sys::state& ws, dcon::nation_id target, text::layout_base& out) {
+	auto const from = ws.local_player_nation;
+	if(!target || !from)
+		return;
+	auto const a = explain_alliance(ws, target, from);
+	// Every line that must hold, then the ways to a yes, in the order the answer tries them.
+	text::add_condition_line(ws, out, "ai_alliance_1", a.threatened, 15);
+	text::add_condition_line(ws, out, "bramo_ai_alliance_infamy", a.infamy_below_limit, 15);
+	text::add_condition_line(ws, out, "ai_alliance_3", a.no_rivalry, 15);
+	if(a.counts_great_allies)
+		text::add_condition_line(ws, out, "bramo_ai_alliance_great_allies", a.few_great_allies, 15);
+	if(a.asks_relation)
+		text::add_condition_line(ws, out, "bramo_ai_alliance_relation", a.relation_below_limit, 15);
+	if(a.in_sphere)
+		text::add_condition_line(ws, out, "bramo_ai_alliance_same_sphere", a.same_sphere, 15);
+	text::add_key_name_line(ws, out, "any_of_the_following", 15);
+	if(a.in_sphere)
+		text::add_condition_line(ws, out, "bramo_ai_alliance_sphere_leader", a.target_is_leader, 30);
+	text::add_condition_line(ws, out, "ai_alliance_5", a.shared_rival, 30);
+	text::add_key_name_line(ws, out, "all_of_the_following", 30);
+	text::add_condition_line(ws, out, "ai_alliance_2", a.nearby, 45);
+	text::add_condition_line(ws, out, "ai_alliance_4", a.strong_enough, 45);
 }
 
 bool will_grant_access(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {

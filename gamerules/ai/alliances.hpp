@@ -9,6 +9,10 @@
 
 #include "core/state.hpp"
 
+namespace text {
+class layout_base;
+}
+
 namespace ai {
 
 // For every nation in ascending id: whether it fears its strongest unallied neighbour, whether it keeps
@@ -33,8 +37,28 @@ void find_alliance_candidates(sys::state& ws, dcon::nation_id n);
 void add_alliance_candidates(sys::state& ws, dcon::nation_id n, dcon::nation_id whose_neighbours);
 // The two capitals lie on one continent, or the nations border each other.
 [[nodiscard]] bool is_nearby(sys::state const& ws, dcon::nation_id a, dcon::nation_id b);
+// Each test of a computer nation's answer to an alliance request; the answer is accepts().
+struct alliance_answer {
+	bool threatened = false;
+	bool infamy_below_limit = false;
+	bool no_rivalry = false;
+	bool counts_great_allies = false; // the target is a great power and great wars are off
+	bool few_great_allies = false;    // the asker has fewer than three great-power allies
+	bool asks_relation = false;       // the asker is a player
+	bool relation_below_limit = false;
+	bool in_sphere = false; // the asker is in a sphere
+	bool target_is_leader = false;
+	bool same_sphere = false; // the target leads the asker's sphere or is in it
+	bool shared_rival = false;
+	bool nearby = false;
+	bool strong_enough = false; // the target is at most twice as strong as the asker
+	[[nodiscard]] bool accepts() const;
+};
+[[nodiscard]] alliance_answer explain_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from);
 // A computer nation's answer to an alliance request of `from`.
 [[nodiscard]] bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from);
+// The answer's tests for the target towards the local player, as condition lines.
+void alliance_tooltip(sys::state& ws, dcon::nation_id target, text::layout_base& out);
 // A computer nation's answer to a military-access request of `from`.
 [[nodiscard]] bool will_grant_access(sys::state const& ws, dcon::nation_id target, dcon::nation_id from);
 

@@ -305,8 +305,10 @@ void write_tooltip(tip& w, dc action) {
 			w.cond("ally_explain_5", !v.overlord(v.a));
 			w.cond("ally_explain_8", !v.overlord(v.t));
 			w.cond("ally_explain_6", !v.war());
-			if(!v.player(v.t))
+			if(!v.player(v.t)) {
 				w.cond("ally_explain_7", v.ai_accepts(diplomatic_message::type::alliance_request));
+				ai::alliance_tooltip(w.state, v.t, w.out);
+			}
 		}
 		return;
 	case dc::call_ally: {

@@ -69,12 +69,14 @@ public:
 
 class declare_war_dialog;
 class make_cb_dialog;
+class offer_war_goal_dialog;
 class diplomacy_window;
 struct action_dialog_set {
 	diplomacy_confirm_dialog* confirm = nullptr;
 	gp_select_dialog* great_power = nullptr;
 	declare_war_dialog* war = nullptr;
 	make_cb_dialog* make_cb = nullptr;
+	offer_war_goal_dialog* crisis_offer = nullptr;
 	// Hides every one of them.
 	void hide_all(sys::state& state);
 };

@@ -72,8 +72,8 @@ bool is_state_goal(sys::state const& s, dcon::cb_type_id cb) {
 }
 
 int32_t war_goal_peace_cost(sys::state const& s, dcon::nation_id t, dcon::cb_type_id c, dcon::state_definition_id d,
-	dcon::national_identity_id i) {
-	auto const p = s.local_player_nation;
+	dcon::national_identity_id i, dcon::nation_id holder) {
+	auto const p = holder ? holder : s.local_player_nation;
 	auto const w = military::find_war_between(s, p, t);
 	auto const h = holder_of(s, i);
 	auto const& con = s.container;
@@ -146,13 +146,16 @@ void war_goal_choices(sys::state const& s, dcon::nation_id p, dcon::nation_id t,
 	}
 }
 
-void war_goal_countries(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
-	std::vector<dcon::national_identity_id>& out) {
+namespace {
+
+// The lists of both dialogs; the crisis offer's have no war yet, so no goal there is redundant.
+void goal_countries(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
+	std::vector<dcon::national_identity_id>& out, bool in_war) {
 	out.clear();
 	auto const allowed = c ? s.container.cb_type.allowed_countries[c] : dcon::trigger_key{};
 	if(!allowed || !p || !t)
 		return;
-	auto const w = military::find_war_between(s, p, t);
+	auto const w = in_war ? military::find_war_between(s, p, t) : dcon::war_id{};
 	bool const transfer = (bits_of(s, c) & cb_flag::po_transfer_provinces) != 0;
 	for(uint32_t k = 0; k < s.container.nation_size(); ++k) {
 		dcon::nation_id const n{dcon::nation_id::value_base_t(k)};
@@ -172,13 +175,13 @@ void war_goal_countries(sys::state const& s, dcon::nation_id p, dcon::nation_id 
 	}
 }
 
-void war_goal_states(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
-	dcon::national_identity_id i, std::vector<dcon::state_definition_id>& out) {
+void goal_states(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
+	dcon::national_identity_id i, std::vector<dcon::state_definition_id>& out, bool in_war) {
 	out.clear();
 	if(!p || !t || !c)
 		return;
 	auto const& con = s.container;
-	auto const w = military::find_war_between(s, p, t);
+	auto const w = in_war ? military::find_war_between(s, p, t) : dcon::war_id{};
 	auto const h = holder_of(s, i);
 	auto add = [&](dcon::state_definition_id d) {
 		if(std::find(out.begin(), out.end(), d) == out.end())
@@ -215,11 +218,65 @@ void war_goal_states(sys::state const& s, dcon::nation_id p, dcon::nation_id t, 
 	}
 }
 
+} // namespace
+
+void war_goal_countries(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
+	std::vector<dcon::national_identity_id>& out) {
+	goal_countries(s, p, t, c, out, true);
+}
+void war_goal_states(sys::state const& s, dcon::nation_id p, dcon::nation_id t, dcon::cb_type_id c,
+	dcon::national_identity_id i, std::vector<dcon::state_definition_id>& out) {
+	goal_states(s, p, t, c, i, out, true);
+}
+
+void crisis_goal_choices(sys::state const& s, dcon::nation_id recipient, dcon::nation_id t, std::vector<dcon::cb_type_id>& out) {
+	out.clear();
+	if(!recipient || !t)
+		return;
+	for(uint32_t k = 1; k < s.container.cb_type_size(); ++k) {
+		dcon::cb_type_id const c{dcon::cb_type_id::value_base_t(k)};
+		uint32_t const b = bits_of(s, c);
+		if(military::cb_conditions_satisfied(s, recipient, t, c) &&
+			((b & cb_flag::always) != 0 || (b & cb_flag::is_not_constructing_cb) == 0))
+			out.push_back(c);
+	}
+}
+void crisis_goal_countries(sys::state const& s, dcon::nation_id recipient, dcon::nation_id t, dcon::cb_type_id c,
+	std::vector<dcon::national_identity_id>& out) {
+	goal_countries(s, recipient, t, c, out, false);
+}
+void crisis_goal_states(sys::state const& s, dcon::nation_id recipient, dcon::nation_id t, dcon::cb_type_id c,
+	dcon::national_identity_id i, std::vector<dcon::state_definition_id>& out) {
+	goal_states(s, recipient, t, c, i, out, false);
+}
+
+void crisis_targets(sys::state const& s, dcon::nation_id player, std::vector<dcon::nation_id>& out) {
+	out.clear();
+	auto const& cr = s.crisis_state;
+	if(!player || (player != cr.primary_attacker && player != cr.primary_defender))
+		return;
+	bool const attacker = player == cr.primary_attacker;
+	for(auto const& e : cr.participants) {
+		if(!e.id)
+			break;
+		if(e.merely_interested)
+			continue;
+		if((e.supports_attacker != 0) != attacker)
+			out.push_back(e.id);
+	}
+}
+
 namespace {
 
-// The nation the dialog is about: the diplomacy window's.
+// The nation the dialog is about: the diplomacy window's, or the crisis offer's target.
 dcon::nation_id target_of(sys::state& state, element* from) {
 	return query_up<dcon::nation_id>(state, from);
+}
+// Who would hold the goal: the crisis offer's recipient, else the player.
+dcon::nation_id holder_nation(sys::state& state, element* from) {
+	if(auto const r = query_up<offer_recipient>(state, from).nation)
+		return r;
+	return state.local_player_nation;
 }
 dcon::war_id war_of(sys::state& state, element* from) {
 	return query_up<dcon::war_id>(state, from);
@@ -238,7 +295,7 @@ class war_goal_select_button : public tinted_button {
 public:
 	void on_update(sys::state& state) override {
 		auto const c = query_up<dcon::cb_type_id>(state, parent);
-		auto const p = state.local_player_nation;
+		auto const p = holder_nation(state, parent);
 		auto const t = target_of(state, parent);
 		set_button_text(state, c ? text::key_to_plain_string(state, state.container.cb_type.name[c]) : std::string{});
 		// Light red when the goal would take the player's infamy to the limit.
@@ -257,7 +314,7 @@ public:
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
 		auto const c = query_up<dcon::cb_type_id>(state, parent);
-		auto const p = state.local_player_nation;
+		auto const p = holder_nation(state, parent);
 		auto const t = target_of(state, parent);
 		if(!c || !p || !t)
 			return;
@@ -372,7 +429,7 @@ public:
 		if(!k)
 			return;
 		auto const i = query_up<dcon::national_identity_id>(state, parent);
-		trigger_description(state, out, k, slot(target_of(state, parent)), slot(state.local_player_nation), slot(holder_of(state, i)));
+		trigger_description(state, out, k, slot(target_of(state, parent)), slot(holder_nation(state, parent)), slot(holder_of(state, i)));
 	}
 };
 class war_goal_country_row : public listbox_row<dcon::national_identity_id> {
@@ -404,6 +461,89 @@ public:
 	}
 };
 
+// ---- the crisis offer's lists: the goal held by the recipient, against a nation of the other side
+
+class crisis_offer_goal_listbox : public listbox<war_goal_row, dcon::cb_type_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "wargoal_item";
+	}
+	void on_update(sys::state& state) override {
+		if(auto const chosen = query_up<dcon::cb_type_id>(state, parent))
+			items.assign(1, chosen);
+		else
+			crisis_goal_choices(state, holder_nation(state, parent), target_of(state, parent), items);
+		update_rows(state);
+	}
+};
+class crisis_goal_list_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "country_list")
+			return make_element<crisis_offer_goal_listbox>(state, id);
+		if(name == "cancel_select")
+			return make_element<choice_cancel_button<cb_type_selection>>(state, id);
+		return nullptr;
+	}
+};
+class crisis_offer_country_listbox : public listbox<war_goal_country_row, dcon::national_identity_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "wargoal_country_item";
+	}
+	void on_update(sys::state& state) override {
+		crisis_goal_countries(state, holder_nation(state, parent), target_of(state, parent), query_up<dcon::cb_type_id>(state, parent), items);
+		update_rows(state);
+	}
+};
+class crisis_country_list_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "country_list")
+			return make_element<crisis_offer_country_listbox>(state, id);
+		if(name == "cancel_select")
+			return make_element<choice_cancel_button<war_goal_country_choice>>(state, id);
+		return nullptr;
+	}
+};
+// The row answers with its nation, so the country tooltip's primary scope is that nation.
+class crisis_target_button : public war_goal_country_button {
+public:
+	void on_update(sys::state& state) override {
+		auto const n = query_up<dcon::nation_id>(state, parent);
+		set_button_text(state, n ? text::key_to_plain_string(state, text::get_name(state, n)) : std::string{});
+	}
+	void button_action(sys::state& state) override {
+		(void)send_up(parent, state, war_goal_target_choice{query_up<dcon::nation_id>(state, parent)});
+	}
+};
+class crisis_target_row : public listbox_row<dcon::nation_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "select_country")
+			return make_element<crisis_target_button>(state, id);
+		return nullptr;
+	}
+};
+class crisis_target_listbox : public listbox<crisis_target_row, dcon::nation_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "wargoal_country_item";
+	}
+	void on_update(sys::state& state) override {
+		crisis_targets(state, state.local_player_nation, items);
+		update_rows(state);
+	}
+};
+class crisis_target_list_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name == "wargoal_list")
+			return make_element<crisis_target_listbox>(state, id);
+		return nullptr;
+	}
+};
+
 // ---- the dialog's own children
 
 class war_dialog_title : public simple_text {
@@ -419,6 +559,8 @@ public:
 	dcon::national_identity_id get_current_nation(sys::state& state) override {
 		if(auto const i = query_up<dcon::national_identity_id>(state, parent))
 			return i;
+		if(auto const r = query_up<offer_recipient>(state, parent).nation)
+			return identity_of(state, r);
 		return identity_of(state, target_of(state, parent));
 	}
 	void on_update(sys::state& state) override {
@@ -446,7 +588,7 @@ public:
 		contents.close_box(box);
 		if(c) {
 			int32_t const cost = war_goal_peace_cost(state, target_of(state, parent), c, query_up<dcon::state_definition_id>(state, parent),
-				query_up<dcon::national_identity_id>(state, parent));
+				query_up<dcon::national_identity_id>(state, parent), query_up<offer_recipient>(state, parent).nation);
 			if(cost != -1)
 				text::add_line_with_variable(state, contents, "add_wargoal_peace_cost", text::variable::cost, int64_t(cost));
 		}
@@ -465,7 +607,7 @@ public:
 		text::substitution_map map;
 		text::add_to_substitution_map(map, text::variable::recipient, target_of(state, parent));
 		text::add_to_substitution_map(map, text::variable::third, query_up<dcon::national_identity_id>(state, parent));
-		text::add_to_substitution_map(map, text::variable::actor, state.local_player_nation);
+		text::add_to_substitution_map(map, text::variable::actor, holder_nation(state, parent));
 		text::add_to_substitution_map(map, text::variable::state, d);
 		text::add_to_substitution_map(map, text::variable::region, d);
 		auto box = text::open_layout_box(contents, 0);
@@ -476,7 +618,7 @@ public:
 
 // ---- effect panels
 
-enum class panel_kind : uint8_t { add, success, failure };
+enum class panel_kind : uint8_t { add, success, failure, crisis_add };
 enum class value_kind : uint8_t { prestige, infamy, militancy };
 
 // A value with its colour: white "0.0" when nothing, red for a cost, green for a gain.
@@ -507,6 +649,17 @@ public:
 		bool const truce = p && t2 && military::has_truce_with(state, p, t2);
 		auto const red = text::text_colour::red;
 		switch(panel) {
+		case panel_kind::crisis_add: {
+			// An offered goal costs the infamy of fabricating it, scaled for crises.
+			uint32_t const b = bits_of(state, c);
+			float x = (b & (cb_flag::always | cb_flag::is_not_constructing_cb)) != 0 ? 0.0f : military::cb_infamy(state, c);
+			x *= state.defines.crisis_wargoal_infamy_mult;
+			if(x > 0.0f)
+				show(state, x, red);
+			else
+				zero(state);
+			return;
+		}
 		case panel_kind::add:
 			if(value == value_kind::infamy) {
 				if(w)
@@ -571,7 +724,7 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
 		if(name == "wargoal_gain_effect_text") {
 			auto made = make_element<war_goal_heading>(state, id);
-			made->key = Panel == panel_kind::add ? "wg_result_1" : Panel == panel_kind::success ? "wg_result_2" : "wg_result_3";
+			made->key = Panel == panel_kind::add || Panel == panel_kind::crisis_add ? "wg_result_1" : Panel == panel_kind::success ? "wg_result_2" : "wg_result_3";
 			return made;
 		}
 		if(name == "prestige_icon" || name == "infamy_icon" || name == "militancy_icon")
@@ -586,7 +739,8 @@ public:
 		else
 			return nullptr;
 		// Infamy and militancy of success, and infamy of failure, are nothing.
-		if((Panel == panel_kind::success && v != value_kind::prestige) || (Panel == panel_kind::failure && v == value_kind::infamy))
+		if((Panel == panel_kind::success && v != value_kind::prestige) || (Panel == panel_kind::failure && v == value_kind::infamy) ||
+			(Panel == panel_kind::crisis_add && v != value_kind::infamy))
 			return make_element<fixed_zero_text>(state, id);
 		auto made = make_element<war_goal_value_text>(state, id);
 		made->panel = Panel;
@@ -788,6 +942,31 @@ public:
 };
 
 } // namespace
+
+owned_element make_war_goal_shield(sys::state& state, element_definition_id id) {
+	return make_element<war_goal_shield>(state, id);
+}
+owned_element make_war_goal_description(sys::state& state, element_definition_id id) {
+	return make_element<war_goal_description>(state, id);
+}
+owned_element make_war_goal_long_description(sys::state& state, element_definition_id id) {
+	return make_element<war_goal_long_description>(state, id);
+}
+owned_element make_crisis_add_effect_panel(sys::state& state, element_definition_id id) {
+	return make_element<war_goal_effect_panel<panel_kind::crisis_add>>(state, id);
+}
+owned_element make_war_goal_decline_button(sys::state& state, element_definition_id id) {
+	return make_element<war_goal_decline_button>(state, id);
+}
+owned_element make_crisis_goal_list_window(sys::state& state, element_definition_id id) {
+	return make_element<crisis_goal_list_window>(state, id);
+}
+owned_element make_crisis_country_list_window(sys::state& state, element_definition_id id) {
+	return make_element<crisis_country_list_window>(state, id);
+}
+owned_element make_crisis_target_list_window(sys::state& state, element_definition_id id) {
+	return make_element<crisis_target_list_window>(state, id);
+}
 
 void declare_war_dialog::show_lists(sys::state& state, bool goals) {
 	if(goal_list_window)

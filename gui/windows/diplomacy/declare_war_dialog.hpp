@@ -32,14 +32,26 @@ struct war_goal_ready {
 struct call_allies_query {
 	bool value = false;
 };
+// The crisis offer dialog's: a target row's choice, and its questions for the target and the recipient
+// (the nation that would hold the goal; none in the declare-war dialog, where the player holds it).
+struct war_goal_target_choice {
+	dcon::nation_id nation;
+};
+struct war_goal_target {
+	dcon::nation_id nation;
+};
+struct offer_recipient {
+	dcon::nation_id nation;
+};
 
 // What a cb type asks the player to choose.
 [[nodiscard]] bool is_country_goal(sys::state const& state, dcon::cb_type_id cb);
 [[nodiscard]] bool is_state_goal(sys::state const& state, dcon::cb_type_id cb);
 
 // The goal's peace cost as chosen so far; -1 while it cannot be priced (a state or country missing).
+// The goal is the player's unless a holder is given.
 [[nodiscard]] int32_t war_goal_peace_cost(sys::state const& state, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::state_definition_id st, dcon::national_identity_id identity);
+	dcon::state_definition_id st, dcon::national_identity_id identity, dcon::nation_id holder = {});
 
 // The cb types the player may use against the target now, in id order: to declare war when the two
 // are not at war, else to add to their war.
@@ -50,6 +62,26 @@ void war_goal_countries(sys::state const& state, dcon::nation_id player, dcon::n
 // The states a goal of this type (with the country chosen) may claim, in the target's state order.
 void war_goal_states(sys::state const& state, dcon::nation_id player, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::national_identity_id identity, std::vector<dcon::state_definition_id>& out);
+
+// The crisis offer's lists: the cb types the recipient could hold against the target, the countries
+// and states such a goal may name (no war yet, so nothing is redundant), and the nations on the other
+// side from the player, a crisis leader, in participant order.
+void crisis_goal_choices(sys::state const& state, dcon::nation_id recipient, dcon::nation_id target, std::vector<dcon::cb_type_id>& out);
+void crisis_goal_countries(sys::state const& state, dcon::nation_id recipient, dcon::nation_id target, dcon::cb_type_id cb,
+	std::vector<dcon::national_identity_id>& out);
+void crisis_goal_states(sys::state const& state, dcon::nation_id recipient, dcon::nation_id target, dcon::cb_type_id cb,
+	dcon::national_identity_id identity, std::vector<dcon::state_definition_id>& out);
+void crisis_targets(sys::state const& state, dcon::nation_id player, std::vector<dcon::nation_id>& out);
+
+// The pieces the crisis offer dialog shares with this one: each reads the dialog it sits in.
+owned_element make_war_goal_shield(sys::state& state, element_definition_id id);
+owned_element make_war_goal_description(sys::state& state, element_definition_id id);
+owned_element make_war_goal_long_description(sys::state& state, element_definition_id id);
+owned_element make_crisis_add_effect_panel(sys::state& state, element_definition_id id);
+owned_element make_war_goal_decline_button(sys::state& state, element_definition_id id);
+owned_element make_crisis_goal_list_window(sys::state& state, element_definition_id id);
+owned_element make_crisis_country_list_window(sys::state& state, element_definition_id id);
+owned_element make_crisis_target_list_window(sys::state& state, element_definition_id id);
 
 class declare_war_dialog : public window {
 public:

@@ -5,6 +5,8 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/action_dialogs.hpp"
+#include "gui/windows/diplomacy/crisis_offer_dialog.hpp"
+#include "gui/windows/diplomacy/crisis_window.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
@@ -36,7 +38,7 @@ void show(sys::state& state, element* e) {
 } // namespace
 
 void action_dialog_set::hide_all(sys::state& state) {
-	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb),
+	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb), static_cast<element*>(crisis_offer),
 			window_of(state, window_id::peace_offer), window_of(state, window_id::crisis_peace_offer)})
 		if(e)
 			e->set_visible(state, false);
@@ -48,6 +50,8 @@ void make_action_dialogs(diplomacy_window& window, sys::state& state) {
 	d.war = make_hidden<declare_war_dialog>(window, state, "declarewardialog");
 	d.great_power = make_hidden<gp_select_dialog>(window, state, "gpselectdiplomacydialog");
 	d.make_cb = make_hidden<make_cb_dialog>(window, state, "makecbdialog");
+	// The offer is made from the declare-war dialog's definition.
+	d.crisis_offer = make_hidden<offer_war_goal_dialog>(window, state, "declarewardialog");
 }
 
 message_result route_action_message(diplomacy_window& window, sys::state& state, typed_payload& payload) {
@@ -59,6 +63,12 @@ message_result route_action_message(diplomacy_window& window, sys::state& state,
 			d.great_power->action = m->kind;
 			show(state, d.great_power);
 		}
+		return message_result::consumed;
+	}
+	if(auto* m = payload.get<crisis_offer_target>()) {
+		d.hide_all(state);
+		if(d.crisis_offer && m->nation)
+			d.crisis_offer->open_for(state, m->nation);
 		return message_result::consumed;
 	}
 	auto* m = payload.get<diplomacy_action>();

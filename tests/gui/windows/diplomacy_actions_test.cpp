@@ -11,6 +11,7 @@
 #include "commands/relations.hpp"
 #include "commands/war.hpp"
 #include "core/definitions/cb_flags.hpp"
+#include "gamerules/ai/alliances.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -715,6 +716,47 @@ TEST(diplomacy_actions, the_fabrication_dialog_lists_the_fabricable_types_and_po
 		if(b->parent->is_visible())
 			++shown;
 	EXPECT_EQ(shown, 0u);
+}
+
+TEST(diplomacy_actions, the_alliance_tooltip_shows_each_test_of_the_computers_answer_as_it_stands) {
+	actions_world w;
+	ASSERT_TRUE(w && w.window && w.target);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* alliance = w.button(ui::diplomacy_command::alliance);
+	ASSERT_NE(alliance, nullptr);
+	c.nation.is_player_controlled.set(w.target, false);
+	c.nation.infamy[w.target] = 0.0f;
+	// A third nation both would count as their rival.
+	dcon::nation_id third;
+	for(auto n : c.nation_range())
+		if(n != w.player && n != w.target && c.nation.owned_province_count[n] != 0)
+			third = n;
+	ASSERT_TRUE(third);
+	struct row {
+		std::string_view what;
+		bool threatened;
+		dcon::nation_id target_rival, player_rival;
+		std::vector<std::string_view> shown;
+		bool accepts;
+	};
+	row const rows[] = {
+		{"not threatened", false, {}, {}, {"[unmet] They feel threatened", "[met] Neither of us"}, false},
+		{"rivals", true, w.player, {}, {"[met] They feel threatened", "[unmet] Neither of us", "[unmet] We share their rival"}, false},
+		{"a shared rival", true, third, third, {"[met] Neither of us", "[met] We share their rival"}, true},
+	};
+	for(auto const& r : rows) {
+		c.nation.ai_is_threatened.set(w.target, r.threatened);
+		c.nation.ai_rival[w.target] = r.target_rival;
+		c.nation.ai_rival[w.player] = r.player_rival;
+		auto const tip = w.tooltip_of(*alliance);
+		for(auto const& line : r.shown)
+			EXPECT_NE(tip.find(line), std::string::npos) << r.what << ": " << line << " in " << tip;
+		// The ways to a yes follow every line that must hold.
+		EXPECT_LT(tip.find("Neither of us"), tip.find("Any of the following")) << r.what;
+		EXPECT_LT(tip.find("Any of the following"), tip.find("We share their rival")) << r.what;
+		EXPECT_EQ(ai::will_accept_alliance(s, w.target, w.player), r.accepts) << r.what;
+	}
 }
 
 } // namespace
