@@ -135,19 +135,7 @@ TEST(console_window_gl, pushed_keys_open_it_type_a_line_and_run_it) {
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	seen = seen_t{};
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 800, 600);
 	ASSERT_EQ(exit_code, 0);
 
 	std::printf("treasury %.2f -> %.2f, day %u -> %u\n", double(seen.money_before), double(seen.money_after), seen.date_before,

@@ -354,19 +354,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		},
 		[&](sys::state const& st) { return stockpile_target_total(st, player) > stockpile_before; }});
 
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 1024;
-	settings.height = 768;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
 
 	std::vector<std::string> const all{"diplomacy", "technology", "politics", "budget_slider", "budget_debt", "trade"};

@@ -152,19 +152,7 @@ TEST(event_window, a_fired_event_shows_its_window_and_a_click_on_its_option_clos
 	ASSERT_TRUE(seen.fired.e);
 	seen.png_path = (std::filesystem::temp_directory_path() / "event_window_gl_test.png").string();
 
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 800, 600);
 	ASSERT_EQ(exit_code, 0);
 	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
 	EXPECT_TRUE(seen.window_shown);

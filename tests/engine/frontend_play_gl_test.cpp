@@ -282,19 +282,7 @@ TEST(frontend_play_gl, pushed_clicks_pick_a_nation_start_the_game_run_and_pause_
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	s->local_player_nation = dcon::nation_id{}; // as a new player starts: nothing picked
 	seen = seen_t{};
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 1024;
-	settings.height = 768;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
 
 	std::printf("last click at %d,%d; speed %d -> %d; days %u -> %u\n", seen.x, seen.y, seen.speed_before,

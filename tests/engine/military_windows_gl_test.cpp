@@ -271,19 +271,7 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 	c.regiment_set_army(extra, seen.army);
 	seen.png_path = (std::filesystem::temp_directory_path() / "military_windows_gl_test.png").string();
 
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 1024;
-	settings.height = 768;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
 	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
 

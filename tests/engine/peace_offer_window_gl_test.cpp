@@ -157,19 +157,7 @@ TEST(peace_offer_window_gl, a_pushed_click_on_send_makes_the_peace) {
 	for(auto g : c.wargoals_attached_of_war(seen.war))
 		if(c.wargoal.added_by[g] == s->local_player_nation)
 			c.wargoal.ticking_war_score[g] = 300.0f;
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 1024;
-	settings.height = 768;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
 
 	std::printf("clicked at %d,%d after %d frames\n", seen.click_x, seen.click_y, seen.frames);

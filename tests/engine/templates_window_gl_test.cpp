@@ -191,19 +191,7 @@ TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a
 	EXPECT_EQ(names[0], "Dulmere"); // localised
 	seen.png_path = (std::filesystem::temp_directory_path() / "templates_window_gl_test.png").string();
 
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 800, 600);
 	ASSERT_EQ(exit_code, 0);
 
 	// (The window went with the interface when the program closed.)

@@ -11,6 +11,7 @@
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/factory.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -64,6 +65,27 @@ inline void push_click(sys::state& s, int x, int y) {
 		e.button.y = y;
 		SDL_PushEvent(&e);
 	}
+}
+
+// Runs the program's window on the state from inside the fixture world's folder, `frame` in place of
+// the program's frame: the program's frame and its submit are handed back through `program_frame` and
+// `program_submit` for `frame` to call first. The window's exit code.
+inline int run_in_fixture_window(sys::state& s, void (*frame)(sys::state&), void (*&program_frame)(sys::state&),
+	void (*&program_submit)(sys::state&), int width, int height) {
+	auto h = engine::frame_handlers();
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
+	h.on_frame = frame;
+	h.on_frame_submit = nullptr;
+	::window::creation_settings settings;
+	settings.width = width;
+	settings.height = height;
+	settings.show_state = 0;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(data_path("mini_world"));
+	int const exit_code = engine::run_windowed(s, settings, h);
+	std::filesystem::current_path(cwd);
+	return exit_code;
 }
 
 } // namespace test_support
