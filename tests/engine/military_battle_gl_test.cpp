@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,7 +23,6 @@
 #include "gui/windows/military/combat_end_popup.hpp"
 #include "gui/windows/military/unit_map_icons.hpp"
 #include "mapview/map_view.hpp"
-#include "mapview/projections.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/running_game.hpp"
@@ -124,25 +124,27 @@ void push_right_click(sys::state& s, int x, int y) {
 	}
 }
 
-// A point of the province on the screen below its middle, where no unit icon lies.
+// A point of the province on the screen nearest the middle of the screen (where the camera has put
+// the province's middle), outside the box where its unit icons stand and left of the unit windows.
 bool open_ground_of(sys::state& s, dcon::province_id p, int& x, int& y) {
-	auto const& d = s.world_map;
-	if(d.size_x == 0 || d.size_y == 0)
-		return false;
-	auto const mid = s.container.province.mid_point[p];
 	glm::vec2 const size(float(s.window_size.x_size), float(s.window_size.y_size));
-	glm::vec2 screen;
-	if(!map::map_to_screen(s, glm::vec2(mid.x / float(d.size_x), 1.0f - mid.y / float(d.size_y)), size, screen))
-		return false;
-	static constexpr int offsets[][2] = {{0, 40}, {0, 60}, {30, 40}, {-30, 40}, {0, 25}, {40, 10}, {-40, 10}};
-	for(auto const& o : offsets) {
-		int const px = int(screen.x) + o[0];
-		int const py = int(screen.y) + o[1];
-		auto const pick = map::province_at_screen(s, glm::vec2(float(px), float(py)), size);
-		if(pick.on_map && pick.province == p) {
-			x = px;
-			y = py;
-			return true;
+	int const cx = s.window_size.x_size / 2;
+	int const cy = s.window_size.y_size / 2;
+	for(int r = 8; r < cy; r += 4) {
+		for(int dx = -r; dx <= r; dx += 4) {
+			for(int const dy : {r, -r}) {
+				int const sx = cx + dx;
+				int const sy = cy + dy;
+				bool const icons = dx > -70 && dx < 70 && dy > -70 && dy < 30;
+				if(icons || sx > cx + 60 || sy < 80)
+					continue;
+				auto const pick = map::province_at_screen(s, glm::vec2(float(sx), float(sy)), size);
+				if(pick.on_map && pick.province == p) {
+					x = sx;
+					y = sy;
+					return true;
+				}
+			}
 		}
 	}
 	return false;
@@ -233,13 +235,23 @@ void frame(sys::state& s) {
 		// The order executes on the game thread: the army has a path to the target, or is there.
 		if(!seen.ordered && (c.army.path.size(seen.army) > 0 || c.army_get_location(seen.army) == seen.target)) {
 			seen.ordered = true;
-			s.game_speed.store(5);
+			s.game_speed.store(3); // slow enough that a frame sees the battle begin
+		}
+		// The fixture's last step to Belcastra takes many months: it is shortened to two days, so the
+		// march takes seconds at a speed slow enough for a frame to see the battle begin.
+		if(seen.ordered && c.army.path.size(seen.army) == 1 && !c.army_get_battle(seen.army)) {
+			auto const soon = s.current_date + 2;
+			if(soon < c.army.arrival_time[seen.army])
+				c.army.arrival_time[seen.army] = soon;
 		}
 		if(seen.ordered && c.army_get_battle(seen.army)) {
 			s.game_speed.store(0); // the battle stays while its window is opened
 			seen.battle_started = true;
 			next(step::battle);
-		} else if(waited() > 30000) {
+		} else if(waited() > 60000) {
+			std::fprintf(stderr, "date %d, army in %d (target %d), path %d, enemy in %d, reports %d\n",
+				int(s.current_date.to_raw_value()), int(c.army_get_location(seen.army).index()), int(seen.target.index()),
+				int(c.army.path.size(seen.army)), int(c.army_get_location(seen.enemy).index()), shown_popup(s) ? 1 : 0);
 			give_up(seen.ordered ? "the battle" : "the move order");
 		}
 		break;
@@ -280,6 +292,12 @@ void frame(sys::state& s) {
 		seen.battle_pixel = gltest::back_buffer_pixel(to_pixels(at.x + w->base_data.size_x / 2),
 			to_pixels(at.y + 12), s.window_size.y_size);
 		(void)engine::write_back_buffer(s, png("battle"));
+		// Belcastra's watch is then worn out, so that the battle ends within days.
+		for(auto m : c.army_membership_of_army(seen.enemy)) {
+			auto const r = dcon::regiment_id(m);
+			c.regiment.strength[r] = std::min(c.regiment.strength[r], 0.05f);
+			c.regiment.org[r] = std::min(c.regiment.org[r], 0.05f);
+		}
 		s.game_speed.store(5);
 		next(step::popup);
 		break;
@@ -339,11 +357,14 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 	s->local_player_nation = c.army_control.controller[seen.army];
 	for(auto n : c.nation_range())
 		c.nation.is_player_controlled.set(n, n == s->local_player_nation);
-	// Belcastra's watch is worn out, so that the battle ends within days.
-	for(auto m : c.army_membership_of_army(seen.enemy)) {
-		auto const r = dcon::regiment_id(m);
-		c.regiment.strength[r] = 0.05f;
-		c.regiment.org[r] = 0.05f;
+	// Four more regiments hold Belcastra, so that the battle lasts until its window is open.
+	auto const first = dcon::regiment_id(c.army_membership_of_army(seen.enemy)[0]);
+	for(int i = 0; i < 4; ++i) {
+		auto const extra = c.create_regiment();
+		c.regiment.type[extra] = c.regiment.type[first];
+		c.regiment.strength[extra] = 1.0f;
+		c.regiment.org[extra] = 1.0f;
+		c.regiment_set_army(extra, seen.enemy);
 	}
 
 	auto h = engine::frame_handlers();
