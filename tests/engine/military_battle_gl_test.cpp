@@ -2,7 +2,8 @@
 // with Belmark: a click on the Corvain army's map icon selects it and shows its details; a right
 // click on Belmark's Belcastra orders it there; when it arrives the battle's icon shows on the map and
 // a click on it shows the battle window; when the battle ends the end-of-combat popup shows the
-// losses. Each step is written as a PNG in the temporary folder.
+// losses. Each step is written as a PNG in the temporary folder. The combat icon is clicked in its
+// middle, over its organisation bars, which pass presses to its background.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -268,6 +269,7 @@ void frame(sys::state& s) {
 		auto const at = ui::absolute_position(s, *bg);
 		seen.click_x = to_pixels(at.x + bg->base_data.size_x / 2);
 		seen.click_y = to_pixels(at.y + bg->base_data.size_y / 2);
+		(void)engine::write_back_buffer(s, png("combat_icon"));
 		push_motion(s, seen.click_x, seen.click_y);
 		next(step::battle_click);
 		break;
@@ -289,8 +291,9 @@ void frame(sys::state& s) {
 			break;
 		seen.battle_window_shown = true;
 		auto const at = ui::absolute_position(s, *w);
-		seen.battle_pixel = gltest::back_buffer_pixel(to_pixels(at.x + w->base_data.size_x / 2),
-			to_pixels(at.y + 12), s.window_size.y_size);
+		// Inside the window's bottom left corner, clear of its children: its background alone.
+		seen.battle_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 20),
+			to_pixels(at.y + w->base_data.size_y - 20), s.window_size.y_size);
 		(void)engine::write_back_buffer(s, png("battle"));
 		// Belcastra's watch is then worn out, so that the battle ends within days.
 		for(auto m : c.army_membership_of_army(seen.enemy)) {
@@ -392,15 +395,17 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 	ASSERT_TRUE(seen.ordered) << "the right click gave no order";
 	ASSERT_TRUE(seen.battle_started);
 	ASSERT_TRUE(seen.battle_window_shown);
-	std::printf("battle window pixel %d,%d,%d\n", seen.battle_pixel.r, seen.battle_pixel.g, seen.battle_pixel.b);
+	// The battle window's beige background, not the yellow map under it.
+	EXPECT_TRUE(gltest::near(seen.battle_pixel, gltest::rgba{218, 210, 188, 255}, 6))
+		<< int(seen.battle_pixel.r) << "," << int(seen.battle_pixel.g) << "," << int(seen.battle_pixel.b);
 	ASSERT_TRUE(seen.popup_shown);
 	EXPECT_EQ(seen.report.battle_location, seen.target);
 	EXPECT_EQ(seen.report.lead_attacker, s->local_player_nation);
 	EXPECT_TRUE(seen.report.player_won);
 	EXPECT_GT(seen.report.defender_infantry, 0.0f);
 	// The enemy's loss total is shown, and it is a loss.
-	EXPECT_FALSE(seen.enemy_total_loss.empty());
-	EXPECT_NE(seen.enemy_total_loss, "0");
+	ASSERT_FALSE(seen.enemy_total_loss.empty());
+	EXPECT_EQ(seen.enemy_total_loss.front(), '-') << seen.enemy_total_loss;
 	std::printf("losses shown: ours '%s', theirs '%s'\n", seen.our_total_loss.c_str(), seen.enemy_total_loss.c_str());
 }
 
