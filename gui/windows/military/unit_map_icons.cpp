@@ -419,12 +419,18 @@ public:
 	}
 };
 
+// Presses pass through to the background, which opens the battle: the bars lie over its middle.
 template<bool Attacking>
 class combat_icon_org_bar : public turned_progress_bar {
 public:
 	void on_update(sys::state& state) override {
 		auto const t = totals_of_side(state, parent, Attacking);
 		progress = t.members > 0 ? t.org / float(t.members) : 0.0f;
+	}
+	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
+		if(probe != mouse_probe::tooltip)
+			return hit_result{nullptr, xy_pair{0, 0}};
+		return turned_progress_bar::hit_test(state, x, y, probe);
 	}
 };
 
