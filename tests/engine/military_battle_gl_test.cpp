@@ -370,20 +370,8 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 		c.regiment_set_army(extra, seen.enemy);
 	}
 
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = 1024;
-	settings.height = 768;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
 	started_ticks = SDL_GetTicks64();
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
 	std::printf("frames written to %s, %s, %s\n", png("selected").c_str(), png("battle").c_str(), png("popup").c_str());
 
