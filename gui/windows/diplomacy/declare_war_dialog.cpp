@@ -2,6 +2,7 @@
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "commands/war.hpp"
@@ -398,16 +399,24 @@ public:
 		(void)send_up(parent, state, Message{});
 	}
 };
-class war_goal_list_window : public window {
+// A list window of the dialogs: its list under the name `ListName`, and, for a list whose choice
+// can be withdrawn, the cancel button that withdraws it.
+inline constexpr char goal_list_name[] = "wargoal_list";
+inline constexpr char country_list_name[] = "country_list";
+template<typename List, typename Choice, char const* ListName>
+class choice_list_window : public window {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "wargoal_list")
-			return make_element<war_goal_listbox>(state, id);
-		if(name == "cancel_select")
-			return make_element<choice_cancel_button<cb_type_selection>>(state, id);
+		if(name == ListName)
+			return make_element<List>(state, id);
+		if constexpr(!std::is_void_v<Choice>) {
+			if(name == "cancel_select")
+				return make_element<choice_cancel_button<Choice>>(state, id);
+		}
 		return nullptr;
 	}
 };
+using war_goal_list_window = choice_list_window<war_goal_listbox, cb_type_selection, goal_list_name>;
 
 // ---- the country list
 
@@ -450,16 +459,7 @@ public:
 		update_rows(state);
 	}
 };
-class war_country_list_window : public window {
-public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "country_list")
-			return make_element<war_goal_country_listbox>(state, id);
-		if(name == "cancel_select")
-			return make_element<choice_cancel_button<war_goal_country_choice>>(state, id);
-		return nullptr;
-	}
-};
+using war_country_list_window = choice_list_window<war_goal_country_listbox, war_goal_country_choice, country_list_name>;
 
 // ---- the crisis offer's lists: the goal held by the recipient, against a nation of the other side
 
@@ -476,16 +476,7 @@ public:
 		update_rows(state);
 	}
 };
-class crisis_goal_list_window : public window {
-public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "country_list")
-			return make_element<crisis_offer_goal_listbox>(state, id);
-		if(name == "cancel_select")
-			return make_element<choice_cancel_button<cb_type_selection>>(state, id);
-		return nullptr;
-	}
-};
+using crisis_goal_list_window = choice_list_window<crisis_offer_goal_listbox, cb_type_selection, country_list_name>;
 class crisis_offer_country_listbox : public listbox<war_goal_country_row, dcon::national_identity_id> {
 public:
 	std::string_view row_definition_name() override {
@@ -496,16 +487,7 @@ public:
 		update_rows(state);
 	}
 };
-class crisis_country_list_window : public window {
-public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "country_list")
-			return make_element<crisis_offer_country_listbox>(state, id);
-		if(name == "cancel_select")
-			return make_element<choice_cancel_button<war_goal_country_choice>>(state, id);
-		return nullptr;
-	}
-};
+using crisis_country_list_window = choice_list_window<crisis_offer_country_listbox, war_goal_country_choice, country_list_name>;
 // The row answers with its nation, so the country tooltip's primary scope is that nation.
 class crisis_target_button : public war_goal_country_button {
 public:
@@ -535,14 +517,7 @@ public:
 		update_rows(state);
 	}
 };
-class crisis_target_list_window : public window {
-public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "wargoal_list")
-			return make_element<crisis_target_listbox>(state, id);
-		return nullptr;
-	}
-};
+using crisis_target_list_window = choice_list_window<crisis_target_listbox, void, goal_list_name>;
 
 // ---- the dialog's own children
 
