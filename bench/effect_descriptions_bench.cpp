@@ -10,6 +10,9 @@
 // the same number of lines with text::add_key_name_line alone; the ratio is what the describers add
 // over laying out a line. The state's checksum is taken before and after: describing changes nothing.
 //
+// A frame of the interface in game with the largest event effect's tooltip open (rebuilt every frame)
+// against the same frame with the mouse over nothing: what an open effect tooltip adds to a frame.
+//
 // The explanation of one national value for the nation with the most provinces
 // (`ui::active_modifiers_description`), in time per call, against a plain loop that sums the same
 // value over the same kinds of source (national value, school, timed modifiers, technologies,
@@ -18,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -25,6 +29,13 @@
 #include <vector>
 
 #include "bench/built_world.hpp"
+#include "graphics/draw_sink.hpp"
+#include "gui/frame/frame.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
+#include "gui/framework/element.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "core/interface/interface_members.hpp"
 #include "descriptions/descriptions.hpp"
 #include "descriptions/effects/effect_describers.hpp"
@@ -212,6 +223,90 @@ void event_effect_lines_alone(benchmark::State& st) {
 	}
 }
 BENCHMARK(event_effect_lines_alone)->Unit(benchmark::kMillisecond);
+
+// A frame of the interface in game with an effect's tooltip open (its element asks for the tooltip to
+// be rebuilt every frame), against the same frame with the mouse over nothing: what the open tooltip
+// adds to a frame. The effect is the event effect of the world with the most lines.
+class effect_tip_element : public ui::element {
+public:
+	described_effect shown{};
+	ui::tooltip_behavior tooltip_kind(sys::state&) override {
+		return ui::tooltip_behavior::rebuilt_every_frame;
+	}
+	ui::message_result test_mouse(sys::state&, int32_t, int32_t, ui::mouse_probe probe) override {
+		return probe == ui::mouse_probe::tooltip ? ui::message_result::consumed : ui::message_result::unseen;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		ui::effect_description(s, contents, shown.key, shown.primary, shown.this_slot, -1, 7, 11);
+	}
+};
+uint32_t no_texture(sys::state&, dcon::texture_id t, bool) {
+	return 1000u + t.value;
+}
+struct tooltip_frame {
+	ogl::recording_sink sink;
+	effect_tip_element* tip = nullptr;
+	int32_t lines = 0;
+	explicit tooltip_frame(description_world& w) {
+		auto& s = *w.state;
+		described_effect largest{};
+		text::layout l;
+		for(auto const& e : event_effects_of(w)) {
+			text::multi_column_layout writer(s, l, w.parameters(), 20);
+			ui::effect_description(s, writer, e.key, e.primary, e.this_slot, -1, 7, 11);
+			if(l.number_of_lines > lines) {
+				lines = l.number_of_lines;
+				largest = e;
+			}
+		}
+		s.ui_data.textures.handle = &no_texture;
+		if(!s.ui_data.root)
+			ui::make_interface_roots(s);
+		ui::switch_scene(s, ui::scene_id::in_game);
+		s.window_size.x_size = 1280;
+		s.window_size.y_size = 720;
+		auto& root = *s.ui_data.root;
+		root.base_data.size_x = 1280;
+		root.base_data.size_y = 720;
+		auto made = std::make_unique<effect_tip_element>();
+		made->base_data.position_x = 100;
+		made->base_data.position_y = 100;
+		made->base_data.size_x = 40;
+		made->base_data.size_y = 40;
+		made->shown = largest;
+		tip = made.get();
+		root.add_child_to_front(std::move(made));
+		sink.install(s);
+	}
+};
+void frame_with(benchmark::State& st, bool open) {
+	auto& w = world();
+	auto& s = *w.state;
+	static tooltip_frame frame(w);
+	// Over the element, or over the empty corner of the root.
+	s.mouse_state.mouse_x = open ? 110 : 1270;
+	s.mouse_state.mouse_y = open ? 110 : 710;
+	auto const now = std::chrono::steady_clock::now();
+	ui::on_frame_ui(s, now);
+	for(auto _ : st) {
+		frame.sink.clear();
+		text::begin_text_frame(s);
+		ui::on_frame_ui(s, now);
+		benchmark::ClobberMemory();
+	}
+	bool const shown = s.ui_data.last_tooltip_element == frame.tip && s.ui_data.tooltip_text;
+	if(shown != open)
+		st.SkipWithError(open ? "the tooltip did not open" : "a tooltip opened");
+	st.counters["lines"] = double(frame.lines);
+}
+void frame_with_effect_tooltip(benchmark::State& st) {
+	frame_with(st, true);
+}
+void frame_without_tooltip(benchmark::State& st) {
+	frame_with(st, false);
+}
+BENCHMARK(frame_with_effect_tooltip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_without_tooltip)->Unit(benchmark::kMicrosecond);
 
 constexpr auto value = uint32_t(sys::national_mod_offsets::research_points_modifier);
 
