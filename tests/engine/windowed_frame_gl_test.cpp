@@ -432,7 +432,8 @@ void split_frame(sys::state& s) {
 		}
 		split_seen.last_date = int32_t(s.current_date.to_raw_value());
 	}
-	if(split_seen.in_game_frames >= 40 || std::chrono::steady_clock::now() - split_seen.started > std::chrono::seconds(60))
+	// A loaded machine draws a frame in seconds under the software rasteriser: the limit is generous.
+	if(split_seen.in_game_frames >= 40 || std::chrono::steady_clock::now() - split_seen.started > std::chrono::seconds(240))
 		::window::request_close();
 }
 
