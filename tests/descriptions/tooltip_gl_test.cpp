@@ -1,10 +1,11 @@
 // The script button's tooltip in the running window: the fixture world's "mini_window" made at the
 // back of the in-game root, a pushed mouse motion over its nation script button, frames run until
 // the tooltip shows: its layout holds the heading, then the condition's line with its mark; its
-// background is drawn (a probe inside differs from one far from it) and a screenshot is written.
+// background is drawn (a probe inside differs from one just below it) and a screenshot is written.
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,10 @@ void frame(sys::state& s) {
 				++seen.text_chunks_before_icon;
 			}
 		}
+	}
+	// Where the tooltip is in the frame about to be drawn: it follows the pointer, and the map under
+	// it may scroll (the pointer rests near the window's top edge).
+	if(seen.shown_at != 0 && tip && tip->is_visible()) {
 		seen.tip_x = tip->base_data.position_x;
 		seen.tip_y = tip->base_data.position_y;
 		seen.tip_w = tip->base_data.size_x;
@@ -102,8 +107,10 @@ void frame_submit(sys::state& s) {
 		int const ix = seen.tip_x + seen.tip_w / 2;
 		int const iy = seen.tip_y + seen.tip_h / 2;
 		glReadPixels(ix, vh - 1 - iy, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen.inside);
-		// The map, away from the tooltip and the in-game windows at the edges.
-		glReadPixels(vw / 2, vh / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen.outside);
+		// Just below the tooltip: the map (which the edge scrolling may have moved anywhere, so no
+		// fixed point of the window is known to be the map).
+		int const below = std::min(vh - 1, seen.tip_y + seen.tip_h + 4);
+		glReadPixels(ix, vh - 1 - below, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen.outside);
 		seen.screenshot = engine::write_back_buffer(s, (std::filesystem::temp_directory_path() / "descriptions_tooltip.png").string());
 		::window::request_close();
 	}
