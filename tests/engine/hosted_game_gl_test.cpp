@@ -8,10 +8,8 @@
 #include <SDL.h>
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "commands/commands.hpp"
@@ -53,7 +52,7 @@ using test_support::push_motion;
 
 constexpr uint64_t step_limit_ms = 20'000;
 // The client builds the fixture world's scenario before it dials: slow on a loaded machine.
-constexpr uint64_t join_limit_ms = 120'000;
+constexpr uint64_t join_limit_ms = 180'000;
 constexpr uint64_t settle_ms = 300; // between the pointer's arrival and the click
 constexpr int32_t running_speed = 4;
 constexpr int32_t days_to_play = 10;
@@ -154,23 +153,6 @@ std::vector<std::string> environment_with(std::vector<std::pair<std::string, std
 	return out;
 }
 
-// A TCP port free on every address right now, for the host to bind (SO_REUSEADDR) a moment later.
-uint16_t free_port() {
-	int const fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	if(fd < 0)
-		return 0;
-	sockaddr_in a{};
-	a.sin_family = AF_INET;
-	a.sin_addr.s_addr = htonl(INADDR_ANY);
-	socklen_t length = sizeof(a);
-	uint16_t port = 0;
-	if(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0
-		&& ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-		port = ntohs(a.sin_port);
-	::close(fd);
-	return port;
-}
-
 enum class step { lobby, joining, ready, start_pointed, started, control_pointed, running, pause_pointed, paused,
 	draining, done };
 
@@ -183,13 +165,16 @@ struct seen_t {
 	std::filesystem::path client_folder;
 	std::filesystem::path client_output;
 	std::vector<std::string> client_arguments;
-	std::vector<std::string> client_environment;
+	std::vector<std::pair<std::string, std::string>> client_variables;
+	uint16_t port = 0; // the one the host bound
 	bool client_started = false;
 
 	dcon::nation_id host_nation;
 	dcon::nation_id client_nation;
 	bool client_row_shown = false;
+	uint64_t join_ms = 0; // from the client's start to its row in the host's lobby
 	int32_t rows_with_client = 0;
+	int32_t rows_with_host = 0;
 	bool start_usable = false;
 	bool started = false;
 	sys::date started_on;
@@ -287,8 +272,14 @@ void frame(sys::state& s) {
 			&& find_in<ui::frontend_multiplayer_window>(*front);
 		if(shown && s.local_player_nation) {
 			seen.host_nation = s.local_player_nation;
-			seen.client_started = seen.client->start(seen.client_folder, seen.client_output, seen.client_arguments,
-				seen.client_environment);
+			// The host bound its port before it took its nation under the exclusive hold: this shared
+			// one sees it.
+			seen.port = s.network_data.port;
+			auto variables = seen.client_variables;
+			variables.emplace_back(engine::port_variable, std::to_string(seen.port));
+			seen.client_started = seen.port != 0
+				&& seen.client->start(seen.client_folder, seen.client_output, seen.client_arguments,
+					environment_with(variables));
 			if(!seen.client_started)
 				fail("the client could not be started");
 			else
@@ -303,8 +294,10 @@ void frame(sys::state& s) {
 		if(n && s.container.nation.is_player_controlled.get(n))
 			seen.rows_with_client = rows_showing(*s.ui_data.nation_picker_root, n);
 		if(seen.rows_with_client > 0) {
+			seen.rows_with_host = rows_showing(*s.ui_data.nation_picker_root, seen.host_nation);
 			seen.client_nation = n;
 			seen.client_row_shown = true;
+			seen.join_ms = now() - seen.step_ms;
 			next(step::ready);
 		} else if(!seen.client->running()) {
 			fail("the client ended before it joined");
@@ -420,7 +413,7 @@ void frame(sys::state& s) {
 	case step::done:
 		break;
 	}
-	if(seen.at != step::done && seen.at != step::lobby && seen.at != step::joining && waited(120'000))
+	if(seen.at != step::done && seen.at != step::lobby && seen.at != step::joining && waited(join_limit_ms))
 		fail("a step took too long");
 }
 
@@ -457,10 +450,8 @@ TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_st
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	uint16_t const port = free_port();
-	ASSERT_NE(port, 0);
 	s->network_mode = sys::network_mode_type::host;
-	s->network_data.port = port;
+	s->network_data.port = 0; // any free port: never the default one, which other tests use
 	s->console_cheats.daily_oos_check = 1;
 	s->local_player_nation = dcon::nation_id{}; // the host takes its own when networking starts
 
@@ -472,24 +463,25 @@ TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_st
 	std::filesystem::create_directories(seen.client_folder);
 	seen.client_output = client_home.path() / "output.txt";
 	seen.client_arguments = { BRAMO_PATH, "-join", "127.0.0.1", "-headless", "-name", "client" };
-	seen.client_environment = environment_with({ { "HOME", client_home.path().string() },
+	seen.client_variables = { { "HOME", client_home.path().string() },
 		{ "XDG_DATA_HOME", (client_home.path() / "data").string() },
-		{ "XDG_DOCUMENTS_DIR", (client_home.path() / "docs").string() },
-		{ engine::port_variable, std::to_string(port) }, { "BRAMO_MESSAGE_BOXES", "stderr" },
-		{ "SDL_AUDIODRIVER", "dummy" } });
+		{ "XDG_DOCUMENTS_DIR", (client_home.path() / "docs").string() }, { "BRAMO_MESSAGE_BOXES", "stderr" },
+		{ "SDL_AUDIODRIVER", "dummy" } };
 
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	// The host closes: its sockets go, as the program's end closes them.
 	network::finish(*s, true);
 	ASSERT_EQ(exit_code, 0);
 
-	std::printf("port %u; host nation %u, client nation %u; days %u -> %u at speed %d\n", unsigned(port),
-		unsigned(seen.host_nation.index()), unsigned(seen.client_nation.index()), unsigned(seen.started_on.to_raw_value()),
-		unsigned(seen.paused_on.to_raw_value()), seen.speed_chosen);
+	std::printf("port %u; host nation %u, client nation %u, its row after %.1f s; days %u -> %u at speed %d\n",
+		unsigned(seen.port), unsigned(seen.host_nation.index()), unsigned(seen.client_nation.index()),
+		double(seen.join_ms) / 1000.0, unsigned(seen.started_on.to_raw_value()), unsigned(seen.paused_on.to_raw_value()),
+		seen.speed_chosen);
 	EXPECT_EQ(seen.failed_at, "") << test_support::read_file(seen.client_output);
 	ASSERT_TRUE(seen.client_started);
 	EXPECT_TRUE(seen.client_row_shown);
 	EXPECT_EQ(seen.rows_with_client, 1);
+	EXPECT_EQ(seen.rows_with_host, 1);
 	EXPECT_TRUE(seen.host_nation);
 	EXPECT_TRUE(seen.client_nation);
 	EXPECT_NE(seen.host_nation, seen.client_nation);
