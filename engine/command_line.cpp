@@ -38,6 +38,20 @@ int32_t leading_integer(char const* text) {
 	return int32_t(std::min<int64_t>(value, INT32_MAX));
 }
 
+uint16_t port_from_text(char const* text) {
+	if(!text || !*text)
+		return 0;
+	uint32_t value = 0;
+	for(; *text; ++text) {
+		if(*text < '0' || *text > '9')
+			return 0;
+		value = value * 10 + uint32_t(*text - '0');
+		if(value > 65535)
+			return 0;
+	}
+	return uint16_t(value);
+}
+
 launch_options parse_command_line(int argc, char** argv, char const* password_from_environment) {
 	launch_options o;
 	o.any_argument = argc > 1;

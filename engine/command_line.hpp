@@ -10,6 +10,9 @@ namespace engine {
 // The environment variable that may carry the lobby password instead of the command line, where
 // every user of the machine could read it.
 inline constexpr char password_variable[] = "BRAMO_PASSWORD";
+// A hook for tests: the TCP port a host binds and a client dials instead of 1984, so that programs
+// run side by side on one machine keep apart.
+inline constexpr char port_variable[] = "BRAMO_PORT";
 
 struct launch_options {
 	bool any_argument = false; // without arguments the development start is made
@@ -27,6 +30,10 @@ struct launch_options {
 	std::vector<std::string> mod_files;      // "-mod" values, in order
 	std::vector<std::string> scenario_files; // "-scenario" values, loaded in order
 };
+
+// The port the text names: decimal digits only, 1 to 65535; 0 (keep the default) for anything else
+// and for null.
+uint16_t port_from_text(char const* text);
 
 // The decimal integer at the start of the text (0 when it does not start with one).
 int32_t leading_integer(char const* text);

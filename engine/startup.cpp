@@ -404,6 +404,8 @@ int run(int argc, char** argv) {
 	s.network_data.password = options.password;
 	network::wipe(options.password.data(), options.password.size());
 	s.network_data.as_v6 = options.as_v6;
+	if(uint16_t const port = port_from_text(std::getenv(port_variable)))
+		s.network_data.port = port;
 	s.network_data.headless = options.headless ? 1 : 0;
 
 	native_string loaded;

@@ -50,6 +50,21 @@ TEST(command_line, options_and_their_values) {
 	EXPECT_FALSE(parse({}).any_argument);
 }
 
+// The port hook takes a plain decimal port and nothing else: a wrong value keeps 1984 rather than
+// dialling some other port.
+TEST(command_line, port_text) {
+	struct row {
+		char const* text;
+		uint16_t port;
+	};
+	for(auto const& r : { row{ "41234", 41234 }, row{ "1", 1 }, row{ "65535", 65535 }, row{ "65536", 0 },
+			 row{ "99999999999", 0 }, row{ "0", 0 }, row{ "", 0 }, row{ "-5", 0 }, row{ "+5", 0 }, row{ "12ab", 0 },
+			 row{ " 80", 0 }, row{ "80 ", 0 } }) {
+		EXPECT_EQ(engine::port_from_text(r.text), r.port) << '"' << r.text << '"';
+	}
+	EXPECT_EQ(engine::port_from_text(nullptr), 0);
+}
+
 TEST(command_line, password_from_environment_and_wiped) {
 	auto o = parse({ "-headless" }, "secret");
 	EXPECT_EQ(std::memcmp(o.password.data(), "secret\0", 7), 0);

@@ -1,0 +1,513 @@
+// A network game in the running program on the fixture world: this process hosts it with its window
+// open on the front end, a headless client (the program as a child process, with a home of its own)
+// joins, the host's lobby lists it, a pushed click on the start button starts the game for both,
+// pushed clicks run and pause the days, and the host closes while the client goes on alone until it
+// is stopped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "core/network/network_state.hpp"
+#include "core/state.hpp"
+#include "engine/command_line.hpp"
+#include "engine/windowed_start.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/element.hpp"
+#include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/frontend/lobby.hpp"
+#include "gui/windows/topbar/topbar_window.hpp"
+#include "network/network.hpp"
+#include "network/notices.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/running_game.hpp"
+#include "tests/support/temp_dir.hpp"
+
+extern char** environ;
+
+namespace hosted_game_gl_test {
+
+namespace {
+
+using test_support::push_click;
+using test_support::push_motion;
+
+constexpr uint64_t step_limit_ms = 20'000;
+// The client builds the fixture world's scenario before it dials: slow on a loaded machine.
+constexpr uint64_t join_limit_ms = 180'000;
+constexpr uint64_t settle_ms = 300; // between the pointer's arrival and the click
+constexpr int32_t running_speed = 4;
+constexpr int32_t days_to_play = 10;
+
+// The program as a child process: its standard output and error go to a file. It dies with this
+// process (the parent-death signal), and a child still running when this ends is killed and reaped.
+class child_program {
+public:
+	child_program() = default;
+	child_program(child_program const&) = delete;
+	child_program& operator=(child_program const&) = delete;
+	~child_program() {
+		if(pid > 0 && !reaped) {
+			::kill(pid, SIGKILL);
+			int status = 0;
+			(void)::waitpid(pid, &status, 0);
+		}
+	}
+
+	// Everything the child needs is made before the fork: after it, only calls safe in a child of a
+	// threaded process run.
+	bool start(std::filesystem::path const& folder, std::filesystem::path const& output,
+		std::vector<std::string> const& arguments, std::vector<std::string> const& environment) {
+		std::vector<char*> argv;
+		for(auto const& a : arguments)
+			argv.push_back(const_cast<char*>(a.c_str()));
+		argv.push_back(nullptr);
+		std::vector<char*> envp;
+		for(auto const& e : environment)
+			envp.push_back(const_cast<char*>(e.c_str()));
+		envp.push_back(nullptr);
+		std::string const folder_text = folder.string();
+		std::string const output_text = output.string();
+		pid_t const parent = ::getpid();
+		pid_t const made = ::fork();
+		if(made < 0)
+			return false;
+		if(made == 0) {
+			::prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if(::getppid() != parent)
+				::_exit(126);
+			int const out = ::open(output_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+			if(out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0 || ::chdir(folder_text.c_str()) != 0)
+				::_exit(126);
+			::execve(argv[0], argv.data(), envp.data());
+			::_exit(127);
+		}
+		pid = made;
+		return true;
+	}
+	bool running() {
+		poll();
+		return pid > 0 && !reaped;
+	}
+	// Waits for the child to end; false when it is still running after `ms`.
+	bool wait_for(uint64_t ms) {
+		auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+		while(running()) {
+			if(std::chrono::steady_clock::now() >= until)
+				return false;
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+		return pid > 0;
+	}
+	void signal(int sig) {
+		if(running())
+			::kill(pid, sig);
+	}
+	// The exit code, or -1 when it has not ended or ended by a signal.
+	int exit_code() const {
+		return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	}
+
+private:
+	void poll() {
+		if(pid <= 0 || reaped)
+			return;
+		if(::waitpid(pid, &status, WNOHANG) == pid)
+			reaped = true;
+	}
+	pid_t pid = -1;
+	int status = 0;
+	bool reaped = false;
+};
+
+// This process's environment with the names given replaced.
+std::vector<std::string> environment_with(std::vector<std::pair<std::string, std::string>> const& replaced) {
+	std::vector<std::string> out;
+	for(char** e = environ; *e; ++e) {
+		std::string const entry = *e;
+		bool const kept = std::none_of(replaced.begin(), replaced.end(),
+			[&](auto const& r) { return entry.compare(0, r.first.size() + 1, r.first + "=") == 0; });
+		if(kept)
+			out.push_back(entry);
+	}
+	for(auto const& r : replaced)
+		out.push_back(r.first + "=" + r.second);
+	return out;
+}
+
+enum class step { lobby, joining, ready, start_pointed, started, control_pointed, running, pause_pointed, paused,
+	draining, done };
+
+struct seen_t {
+	step at = step::lobby;
+	uint64_t step_ms = 0;
+	std::string failed_at; // empty when every step completed
+	// The client: started by the frame once the host listens.
+	child_program* client = nullptr;
+	std::filesystem::path client_folder;
+	std::filesystem::path client_output;
+	std::vector<std::string> client_arguments;
+	std::vector<std::pair<std::string, std::string>> client_variables;
+	uint16_t port = 0; // the one the host bound
+	bool client_started = false;
+
+	dcon::nation_id host_nation;
+	dcon::nation_id client_nation;
+	bool client_row_shown = false;
+	uint64_t join_ms = 0; // from the client's start to its row in the host's lobby
+	int32_t rows_with_client = 0;
+	int32_t rows_with_host = 0;
+	bool start_usable = false;
+	bool started = false;
+	sys::date started_on;
+	int32_t speed_chosen = 0;
+	sys::date paused_on;
+	sys::date paused_later;
+	bool drained = false;
+	int x = 0;
+	int y = 0;
+} seen;
+
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+
+template<typename T>
+T* find_in(ui::element& e) {
+	if(auto* t = dynamic_cast<T*>(&e); t && e.is_visible())
+		return t;
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		if(child->is_visible())
+			if(auto* t = find_in<T>(*child))
+				return t;
+	return nullptr;
+}
+// The visible player rows of the lobby that show the nation.
+int32_t rows_showing(ui::element& e, dcon::nation_id n) {
+	if(!e.is_visible())
+		return 0;
+	int32_t found = 0;
+	if(auto* row = dynamic_cast<ui::lobby_player_row*>(&e); row && row->content == n)
+		++found;
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		found += rows_showing(*child, n);
+	return found;
+}
+
+uint64_t now() {
+	return SDL_GetTicks64();
+}
+void next(step s) {
+	seen.at = s;
+	seen.step_ms = now();
+}
+bool waited(uint64_t ms) {
+	return now() >= seen.step_ms + ms;
+}
+void fail(char const* what) {
+	seen.failed_at = what;
+	seen.at = step::done;
+	::window::request_close();
+}
+void point_at(sys::state& s, ui::element& e, step then) {
+	float const scale = window::interface_scale(s);
+	auto const at = ui::absolute_position(s, e);
+	seen.x = int(float(at.x + e.base_data.size_x / 2) * scale);
+	seen.y = int(float(at.y + e.base_data.size_y / 2) * scale);
+	push_motion(s, seen.x, seen.y);
+	next(then);
+}
+ui::scene_id installed(sys::state& s) {
+	return s.current_scene.installed_id;
+}
+// The nation of the first connected client slot, as the network pass publishes it.
+dcon::nation_id client_slot_nation(sys::state& s) {
+	for(auto const& slot : s.network_data.published_slots)
+		if(auto const v = slot.playing_as.load(); v != 0)
+			return dcon::nation_id(v);
+	return dcon::nation_id{};
+}
+bool any_unsent(sys::state& s) {
+	for(auto const& slot : s.network_data.published_slots)
+		if(slot.has_unsent.load() != 0)
+			return true;
+	return false;
+}
+void write_shot(sys::state& s, char const* variable) {
+	if(auto const* out = std::getenv(variable))
+		(void)engine::write_back_buffer(s, out);
+}
+// The speed the top bar shows: the running one, or the one a resume goes back to.
+int32_t shown_speed(sys::state& s) {
+	return s.game_speed.load() > 0 ? s.game_speed.load() : s.ui_data.paused_game_speed;
+}
+
+void frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+	switch(seen.at) {
+	case step::lobby: {
+		if(seen.step_ms == 0)
+			seen.step_ms = now();
+		// The host has taken its nation once it listens.
+		auto* front = s.ui_data.nation_picker_root.get();
+		bool const shown = front && installed(s) == ui::scene_id::nation_picking
+			&& find_in<ui::frontend_multiplayer_window>(*front);
+		if(shown && s.local_player_nation) {
+			seen.host_nation = s.local_player_nation;
+			// The host bound its port before it took its nation under the exclusive hold: this shared
+			// one sees it.
+			seen.port = s.network_data.port;
+			auto variables = seen.client_variables;
+			variables.emplace_back(engine::port_variable, std::to_string(seen.port));
+			seen.client_started = seen.port != 0
+				&& seen.client->start(seen.client_folder, seen.client_output, seen.client_arguments,
+					environment_with(variables));
+			if(!seen.client_started)
+				fail("the client could not be started");
+			else
+				next(step::joining);
+		} else if(waited(step_limit_ms)) {
+			fail("the host's lobby did not show");
+		}
+		break;
+	}
+	case step::joining: {
+		auto const n = client_slot_nation(s);
+		if(n && s.container.nation.is_player_controlled.get(n))
+			seen.rows_with_client = rows_showing(*s.ui_data.nation_picker_root, n);
+		if(seen.rows_with_client > 0) {
+			seen.rows_with_host = rows_showing(*s.ui_data.nation_picker_root, seen.host_nation);
+			seen.client_nation = n;
+			seen.client_row_shown = true;
+			seen.join_ms = now() - seen.step_ms;
+			next(step::ready);
+		} else if(!seen.client->running()) {
+			fail("the client ended before it joined");
+		} else if(waited(join_limit_ms)) {
+			fail("the client's row did not show in the host's lobby");
+		}
+		break;
+	}
+	case step::ready: {
+		auto* play = find_in<ui::start_game_button>(*s.ui_data.nation_picker_root);
+		if(!play) {
+			fail("no start button");
+			break;
+		}
+		// Usable: enabled, and no client still receiving what the host sent it.
+		if(!play->disabled && !ui::any_client_pending(s)) {
+			seen.start_usable = true;
+			write_shot(s, "BRAMO_TEST_PNG_HOSTED_LOBBY");
+			point_at(s, *play, step::start_pointed);
+		} else if(waited(step_limit_ms)) {
+			fail("the start button did not become usable");
+		}
+		break;
+	}
+	case step::start_pointed:
+		if(!waited(settle_ms))
+			break;
+		push_click(s, seen.x, seen.y);
+		next(step::started);
+		break;
+	case step::started: {
+		if(installed(s) != ui::scene_id::in_game || !s.ui_data.root) {
+			if(waited(step_limit_ms))
+				fail("the click on the start button did not start the game");
+			break;
+		}
+		if(!seen.started) {
+			seen.started = true;
+			seen.started_on = s.current_date;
+		}
+		if(!waited(settle_ms))
+			break;
+		// Up to the running speed, then resume: a game starts paused.
+		auto* up = find_in<ui::topbar_speed_up_button>(*s.ui_data.root);
+		auto* pause = find_in<ui::topbar_pause_button>(*s.ui_data.root);
+		if(!up || !pause) {
+			fail("no top bar speed or pause button");
+			break;
+		}
+		if(shown_speed(s) < running_speed)
+			point_at(s, *up, step::control_pointed);
+		else if(s.game_speed.load() <= 0)
+			point_at(s, *pause, step::control_pointed);
+		else
+			next(step::running);
+		break;
+	}
+	case step::control_pointed:
+		if(!waited(settle_ms))
+			break;
+		push_click(s, seen.x, seen.y);
+		next(step::started);
+		break;
+	case step::running: {
+		seen.speed_chosen = s.game_speed.load();
+		if(s.current_date.to_raw_value() >= seen.started_on.to_raw_value() + days_to_play) {
+			auto* pause = find_in<ui::topbar_pause_button>(*s.ui_data.root);
+			if(!pause) {
+				fail("no pause button");
+				break;
+			}
+			point_at(s, *pause, step::pause_pointed);
+		} else if(!seen.client->running()) {
+			fail("the client ended while the game ran");
+		} else if(waited(60'000)) {
+			fail("the host's date did not advance");
+		}
+		break;
+	}
+	case step::pause_pointed:
+		if(!waited(settle_ms))
+			break;
+		push_click(s, seen.x, seen.y);
+		next(step::paused);
+		break;
+	case step::paused:
+		if(s.game_speed.load() != 0) {
+			if(waited(step_limit_ms))
+				fail("the pause button did not pause");
+			break;
+		}
+		// A day under way when the click came may still end.
+		if(!waited(500))
+			break;
+		seen.paused_on = s.current_date;
+		next(step::draining);
+		break;
+	case step::draining:
+		// Every byte of the host's ticks has left for the client, and the client had time to run them
+		// and to report a difference.
+		if(any_unsent(s)) {
+			seen.step_ms = now();
+			break;
+		}
+		if(!waited(2'000))
+			break;
+		seen.drained = true;
+		seen.paused_later = s.current_date;
+		write_shot(s, "BRAMO_TEST_PNG_HOSTED_GAME");
+		seen.at = step::done;
+		::window::request_close();
+		break;
+	case step::done:
+		break;
+	}
+	if(seen.at != step::done && seen.at != step::lobby && seen.at != step::joining && waited(join_limit_ms))
+		fail("a step took too long");
+}
+
+bool file_exists(std::filesystem::path const& p) {
+	std::error_code ec;
+	return std::filesystem::exists(p, ec);
+}
+
+// Waits until the file holds the text.
+bool wait_for_text(std::filesystem::path const& file, std::string const& text, uint64_t ms) {
+	auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+	while(test_support::read_file(file).find(text) == std::string::npos) {
+		if(std::chrono::steady_clock::now() >= until)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	return true;
+}
+
+// In step: the host fills the state checksum into every day's tick (the daily check), and the client
+// compares its own with it each time it runs a tick; a difference writes the client's out-of-sync
+// dump into its documents and sends the host a report, which the host (with its window) answers by
+// pausing, writing its own dump and a chat notice. The client reads the host's bytes in order and
+// runs each command as it reads it, so once it reports the host's close it has run every tick up to
+// the host's last date: no dump on either side means that the two states' checksums were equal on
+// every day up to that common date.
+TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_step) {
+	gltest::pointer_lock const pointer;
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	test_support::temp_dir client_home;
+	auto s = test_support::running_fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	s->network_mode = sys::network_mode_type::host;
+	s->network_data.port = 0; // any free port: never the default one, which other tests use
+	s->console_cheats.daily_oos_check = 1;
+	s->local_player_nation = dcon::nation_id{}; // the host takes its own when networking starts
+
+	child_program client;
+	seen = seen_t{};
+	seen.client = &client;
+	// No game data in its working folder: it plays the fixture world, as this process does.
+	seen.client_folder = client_home.path() / "work";
+	std::filesystem::create_directories(seen.client_folder);
+	seen.client_output = client_home.path() / "output.txt";
+	seen.client_arguments = { BRAMO_PATH, "-join", "127.0.0.1", "-headless", "-name", "client" };
+	seen.client_variables = { { "HOME", client_home.path().string() },
+		{ "XDG_DATA_HOME", (client_home.path() / "data").string() },
+		{ "XDG_DOCUMENTS_DIR", (client_home.path() / "docs").string() }, { "BRAMO_MESSAGE_BOXES", "stderr" },
+		{ "SDL_AUDIODRIVER", "dummy" } };
+
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
+	// The host closes: its sockets go, as the program's end closes them.
+	network::finish(*s, true);
+	ASSERT_EQ(exit_code, 0);
+
+	std::printf("port %u; host nation %u, client nation %u, its row after %.1f s; days %u -> %u at speed %d\n",
+		unsigned(seen.port), unsigned(seen.host_nation.index()), unsigned(seen.client_nation.index()),
+		double(seen.join_ms) / 1000.0, unsigned(seen.started_on.to_raw_value()), unsigned(seen.paused_on.to_raw_value()),
+		seen.speed_chosen);
+	EXPECT_EQ(seen.failed_at, "") << test_support::read_file(seen.client_output);
+	ASSERT_TRUE(seen.client_started);
+	EXPECT_TRUE(seen.client_row_shown);
+	EXPECT_EQ(seen.rows_with_client, 1);
+	EXPECT_EQ(seen.rows_with_host, 1);
+	EXPECT_TRUE(seen.host_nation);
+	EXPECT_TRUE(seen.client_nation);
+	EXPECT_NE(seen.host_nation, seen.client_nation);
+	EXPECT_TRUE(seen.start_usable);
+	EXPECT_EQ(seen.speed_chosen, running_speed);
+	EXPECT_GE(seen.paused_on.to_raw_value(), seen.started_on.to_raw_value() + days_to_play);
+	EXPECT_TRUE(seen.drained);
+	EXPECT_EQ(seen.paused_later.to_raw_value(), seen.paused_on.to_raw_value()) << "days went on while paused";
+
+	// The client sees the host's close once it has read everything before it, and plays on alone
+	// until it is stopped; a termination signal ends it in order.
+	bool const saw_close = seen.client_started && wait_for_text(seen.client_output, "Network Error: ", 20'000);
+	EXPECT_TRUE(saw_close) << test_support::read_file(seen.client_output);
+	bool const still_running = client.running();
+	EXPECT_TRUE(still_running) << test_support::read_file(seen.client_output);
+	client.signal(SIGTERM);
+	bool const ended = client.wait_for(30'000);
+	EXPECT_TRUE(ended) << "the client did not end after the termination signal";
+	EXPECT_EQ(client.exit_code(), 0) << test_support::read_file(seen.client_output);
+	auto const output = test_support::read_file(seen.client_output);
+	EXPECT_EQ(output.find("fatal error"), std::string::npos) << output;
+
+	EXPECT_FALSE(file_exists(client_home.path() / "docs/Sorvelin Engine/oos/save.bin")) << "the client found its state out of step";
+	EXPECT_FALSE(file_exists(home.dir.path() / "docs/Sorvelin Engine/oos/save.bin")) << "the host had an out-of-sync report";
+}
+
+} // namespace
+
+} // namespace hosted_game_gl_test
