@@ -20,6 +20,7 @@
 #include "core/make_state.hpp"
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
+#include "engine/command_line.hpp"
 #include "engine/windowed_start.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "platform/image_decode.hpp"
@@ -50,6 +51,30 @@ run_result run_program(std::filesystem::path const& folder, std::string const& e
 	int const status = pclose(p);
 	r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	return r;
+}
+
+// A TCP socket bound to a port of the address that the system picks, so that tests run side by side
+// never share one; the program is pointed at it through its port variable. -1 when none could be had.
+int bind_free_port(char const* address, uint16_t& port) {
+	int const fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if(fd < 0)
+		return -1;
+	sockaddr_in a{};
+	a.sin_family = AF_INET;
+	a.sin_port = 0;
+	inet_pton(AF_INET, address, &a.sin_addr);
+	socklen_t length = sizeof(a);
+	if(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
+		::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+		::close(fd);
+		return -1;
+	}
+	port = ntohs(a.sin_port);
+	return fd;
+}
+
+std::string port_environment(uint16_t port) {
+	return std::string(engine::port_variable) + "=" + std::to_string(port) + " ";
 }
 
 TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_exit_code_0) {
@@ -156,19 +181,14 @@ TEST(windowed_start, a_client_without_the_hosts_scenario_ends_with_exit_code_1) 
 		if(row.needs_display && gltest::display_missing())
 			continue;
 		test_support::temp_home home;
-		int const listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-		int const yes = 1;
-		(void)::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-		sockaddr_in a{};
-		a.sin_family = AF_INET;
-		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		a.sin_port = htons(1984);
-		ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0) << "port 1984 is taken";
+		uint16_t port = 0;
+		int const listener = bind_free_port("127.0.0.1", port);
+		ASSERT_GE(listener, 0) << "no port to listen on";
 		ASSERT_EQ(::listen(listener, 1), 0);
 
 		run_result r;
 		std::thread program([&] {
-			r = run_program(home.dir.path(), "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
+			r = run_program(home.dir.path(), port_environment(port) + "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
 		});
 		// The client builds the fixture world's scenarios before it dials.
 		pollfd p{ listener, POLLIN, 0 };
@@ -189,8 +209,8 @@ TEST(windowed_start, a_client_without_the_hosts_scenario_ends_with_exit_code_1) 
 }
 
 // Networking that cannot start ends the program in order with exit code 1 and its fatal message,
-// headless and with its window open: a client whose connect is refused (the port on 127.0.0.3 is
-// bound by the test and never listens).
+// headless and with its window open: a client whose connect is refused (a port of 127.0.0.3
+// bound by the test, which never listens).
 TEST(windowed_start, a_client_whose_connect_is_refused_ends_with_exit_code_1) {
 	struct case_row {
 		char const* arguments;
@@ -201,13 +221,10 @@ TEST(windowed_start, a_client_whose_connect_is_refused_ends_with_exit_code_1) {
 		if(row.needs_display && gltest::display_missing())
 			continue;
 		test_support::temp_home home;
-		int const refusing = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-		sockaddr_in a{};
-		a.sin_family = AF_INET;
-		a.sin_port = htons(1984);
-		inet_pton(AF_INET, "127.0.0.3", &a.sin_addr);
-		ASSERT_EQ(::bind(refusing, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0) << "port 1984 of 127.0.0.3 is taken";
-		auto const r = run_program(home.dir.path(), "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
+		uint16_t port = 0;
+		int const refusing = bind_free_port("127.0.0.3", port);
+		ASSERT_GE(refusing, 0) << "no port of 127.0.0.3 to hold";
+		auto const r = run_program(home.dir.path(), port_environment(port) + "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
 		::close(refusing);
 		EXPECT_EQ(r.exit_code, 1) << r.output;
 		EXPECT_NE(r.output.find("Sorvelin Engine has encountered a fatal error\nNetwork connect error: "), std::string::npos)
