@@ -28,6 +28,7 @@
 #include "gui/framework/interface_state.hpp"
 #include "mapview/map_gl.hpp"
 #include "network/network.hpp"
+#include "platform/gl_context.hpp"
 
 namespace engine {
 
@@ -196,6 +197,8 @@ window::creation_settings creation_settings_from(sys::state const& s) {
 int run_windowed(sys::state& s, window::creation_settings const& settings, window::handlers const& slots) {
 	screenshot = parse_screenshot_request(std::getenv("BRAMO_SCREENSHOT"));
 	reads = frame_reads{};
+	// Before the game thread starts and the window is made.
+	ogl::limit_software_rasteriser_threads();
 	// Networking starts on the game thread with the window open: a connection that takes its time
 	// keeps no window from drawing, and one that fails ends the program through the window's close.
 	std::thread game_thread([&s] {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "core/interface/interface_members.hpp"
 #include "core/settings/user_settings.hpp"
@@ -418,6 +419,19 @@ void set_cursor(sys::state& s, cursor_type type) {
 		SDL_SetCursor(wd->cursors[i]);
 }
 
+int64_t frame_pacing_wait_ns(int64_t frame_start_ns, int64_t now_ns, int64_t period_ns) {
+	int64_t const used = now_ns - frame_start_ns;
+	if(period_ns <= 0 || used < 0 || used >= period_ns)
+		return 0;
+	return period_ns - used;
+}
+
+int64_t display_frame_period_ns(SDL_Window* window) {
+	SDL_DisplayMode mode{};
+	int const rate = window && SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+	return 1'000'000'000 / int64_t(rate >= 24 && rate <= 1000 ? rate : default_refresh_rate);
+}
+
 frame_timings const& last_frame_timings() {
 	return timings;
 }
@@ -480,6 +494,7 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 	}
 	set_cursor(s, cursor_type::normal);
 
+	int64_t const frame_period = display_frame_period_ns(wd->window);
 	for(bool open = true; open;) {
 		// Minimised, frames come at most ten times a second (the rings are still drained).
 		if(wd->minimised)
@@ -518,8 +533,14 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			timings.first_frame_ns = submitted_at;
 		timings.last_frame_ns = submitted_at;
 		show_waiting_messages();
-		if(open)
+		if(open) {
 			SDL_GL_SwapWindow(wd->window);
+			// A swap that does not wait for the display would let frames come faster than it shows
+			// them, on the cores the game's workers use.
+			int64_t const rest = frame_pacing_wait_ns(asked, steady_ns(), frame_period);
+			if(rest > 0)
+				std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+		}
 	}
 
 	// The GL objects of the map, the text and the textures go while the context is current.

@@ -121,6 +121,16 @@ struct frame_timings {
 };
 frame_timings const& last_frame_timings();
 
+// Frames come no faster than the display shows them: a frame that began at frame_start_ns and is
+// done at now_ns waits for the rest of the period (0 for a period of 0 or less, a frame that took
+// the period or longer, or a clock read before the start). A driver that synchronises its swaps
+// with the display has waited already.
+[[nodiscard]] int64_t frame_pacing_wait_ns(int64_t frame_start_ns, int64_t now_ns, int64_t period_ns);
+// The period of the window's display's refresh rate; of 60 Hz when the display gives none (a
+// virtual display) or one outside 24 to 1000 Hz.
+inline constexpr int32_t default_refresh_rate = 60;
+[[nodiscard]] int64_t display_frame_period_ns(SDL_Window* window);
+
 enum class loop_action : uint8_t { go_on, close };
 
 // One event through the window's table. The loop calls it under the shared hold it takes for the

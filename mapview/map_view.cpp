@@ -121,16 +121,16 @@ void move_camera(sys::state& s, float dt) noexcept {
 
 } // namespace
 
-void update(sys::state& s, int64_t now_ns) {
+void update_before_drawing(sys::state& s, int64_t now_ns) {
 	auto& m = s.map_view;
 	if(m.last_update_time == 0)
 		m.last_update_time = now_ns;
 
 	update_unit_arrows(s, m.map_data);
-	upload_unit_arrows(m.map_data);
+	defer_upload(m.map_data, pending_upload::unit_arrows);
 	if(s.user_settings.railroads_enabled && s.railroads_changed.exchange(0) != 0) {
 		update_railroads(m.map_data, s);
-		upload_railroads(m.map_data);
+		defer_upload(m.map_data, pending_upload::railroads);
 	}
 	// Labels are rebuilt when flagged; while they are switched off the flags stay raised for later.
 	if(s.user_settings.map_label != 0 && s.map_labels_dirty.exchange(0) != 0)
@@ -150,17 +150,33 @@ void update(sys::state& s, int64_t now_ns) {
 	// The flag of the game thread is taken every frame, whatever the selection did.
 	bool const colors_dirty = s.map_colors_dirty.exchange(0) != 0;
 	if(m.selection_changed || colors_dirty) {
-		if(m.active_map_mode != 1 && m.active_map_mode != 5)
-			set_map_mode(s, m.active_map_mode);
+		if(m.active_map_mode != 1 && m.active_map_mode != 5 &&
+				refill_map_mode(s, m.active_map_mode, pending_province_colors(m.map_data)))
+			defer_upload(m.map_data, pending_upload::province_colors);
 		update_province_highlight(m.map_data, s, m.selected_province);
-		upload_province_highlight(m.map_data);
+		defer_upload(m.map_data, pending_upload::highlight);
 		m.selection_changed = false;
 	}
 }
 
-void update(sys::state& s) {
+void update(sys::state& s, int64_t now_ns) {
+	update_before_drawing(s, now_ns);
+	upload_pending(s.map_view.map_data);
+}
+
+namespace {
+int64_t steady_now_ns() {
 	auto const now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
-	update(s, std::max<int64_t>(int64_t(now.count()), 1));
+	return std::max<int64_t>(int64_t(now.count()), 1);
+}
+} // namespace
+
+void update(sys::state& s) {
+	update(s, steady_now_ns());
+}
+
+void update_before_drawing(sys::state& s) {
+	update_before_drawing(s, steady_now_ns());
 }
 
 void on_key_down(map_state& m, uint8_t key) noexcept {

@@ -39,6 +39,10 @@ inline constexpr uint8_t d = 68;
 void update(sys::state& s, int64_t now_ns);
 // The same at the steady clock's time.
 void update(sys::state& s);
+// update without its GL uploads, for the frame's reading of the game under the hold: they wait for
+// map::upload_pending, which submit_render calls after the hold.
+void update_before_drawing(sys::state& s, int64_t now_ns);
+void update_before_drawing(sys::state& s);
 
 // Held keys: a press raises the key's flag, a release lowers it; other keys are ignored. With
 // wasd_for_map_movement on, releasing W, A, S, D counts as releasing up, left, down, right.

@@ -18,6 +18,7 @@
 #include "core/map_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
+#include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/models/model_instances.hpp"
 #include "mapview/projections.hpp"
@@ -543,6 +544,8 @@ void prepare_render(sys::state& s) {
 }
 
 void submit_render(sys::state& s) {
+	// The uploads the frame's update left for after the hold come before the drawing that uses them.
+	upload_pending(s.map_view.map_data);
 	if(!prepared.ready)
 		return;
 	prepared.ready = false;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace ogl {
 
@@ -88,6 +89,11 @@ void report_refused_swap_interval() {
 	static std::atomic<bool> reported{ false };
 	if(!reported.exchange(true))
 		std::fprintf(stderr, "%s (%s)\n", no_swap_interval_text, SDL_GetError());
+}
+
+void limit_software_rasteriser_threads() {
+	// 0: a count the user set stays.
+	(void)setenv(software_rasteriser_threads_variable, software_rasteriser_threads, 0);
 }
 
 void delete_context(void* context) {

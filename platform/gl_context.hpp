@@ -38,4 +38,12 @@ void report_refused_swap_interval();
 
 void delete_context(void* context);
 
+// The software rasteriser starts a thread per core, which then take the cores the game's workers
+// need; unless the user named a count in the environment, it gets software_rasteriser_threads (a
+// hardware driver reads nothing of it). The driver reads the count when the window is made: call
+// this first, before other threads start (it writes the environment).
+inline constexpr char software_rasteriser_threads_variable[] = "LP_NUM_THREADS";
+inline constexpr char software_rasteriser_threads[] = "2";
+void limit_software_rasteriser_threads();
+
 } // namespace ogl

@@ -273,7 +273,7 @@ void update_ui_from_game(sys::state& s) {
 		build_ingame_ui(s);
 		::window::set_cursor(s, ::window::cursor_type::normal);
 	}
-	map::refresh_fog_of_war(s.map_view.map_data, s);
+	map::refresh_fog_of_war_before_drawing(s.map_view.map_data, s);
 	advance_research_queue(s);
 	auto const& scene = s.current_scene;
 	scene.on_selection_update(s);

@@ -703,7 +703,7 @@ void nation_picker_toggle_chat(sys::state& s) {
 }
 
 void render_map(sys::state& s) {
-	map::update(s);
+	map::update_before_drawing(s);
 	map::prepare_render(s);
 }
 

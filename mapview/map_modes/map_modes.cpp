@@ -9,6 +9,7 @@
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "mapview/map_gl.hpp"
+#include "mapview/map_uploads.hpp"
 #include "mapview/map_modes/mode_colors.hpp"
 #include "mapview/map_modes/mode_rules.hpp"
 #include "mapview/province_colors.hpp"
@@ -188,19 +189,26 @@ bool fill_province_colors(sys::state& s, uint8_t m, std::vector<uint32_t>& color
 	return true;
 }
 
-void set_map_mode(sys::state& s, uint8_t m) {
+bool refill_map_mode(sys::state& s, uint8_t m, std::vector<uint32_t>& colors) {
 	auto& view = s.map_view;
 	if(view.open_legends)
 		view.open_legends(s, m);
 	if(m == uint8_t(mode::terrain)) {
 		view.active_map_mode = m;
-		return;
+		return false;
 	}
-	std::vector<uint32_t> colors;
 	if(!fill_province_colors(s, m, colors))
-		return;
+		return false;
 	view.active_map_mode = m;
-	if(view.map_data.province_color_texture != 0)
+	return true;
+}
+
+void set_map_mode(sys::state& s, uint8_t m) {
+	auto& view = s.map_view;
+	// Colours a frame left for after its hold are older than these.
+	drop_pending_province_colors(view.map_data);
+	std::vector<uint32_t> colors;
+	if(refill_map_mode(s, m, colors) && view.map_data.province_color_texture != 0)
 		upload_province_texture(view.map_data.province_color_texture, colors.data(), colors.size(), 2);
 }
 

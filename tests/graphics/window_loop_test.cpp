@@ -2,6 +2,7 @@
 #include "graphics/window_loop.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/interface/interface_members.hpp"
 #include "core/make_state.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/gl_context.hpp"
 
 namespace window_loop_test {
 
@@ -311,6 +313,44 @@ TEST_F(window_events, focus_mutes_only_with_the_setting_and_close_ends_the_loop)
 	EXPECT_EQ(send(e), window::loop_action::close);
 	e.type = SDL_KEYDOWN;
 	EXPECT_EQ(send(e), window::loop_action::go_on);
+}
+
+TEST(frame_pacing, a_frame_waits_only_for_the_rest_of_the_display_period) {
+	struct row {
+		int64_t start, now, period, wait;
+	};
+	int64_t const p = 16'666'666;
+	for(auto const& r : {
+				row{ 1000, 1000 + 4'000'000, p, p - 4'000'000 }, // a quick frame waits for the rest
+				row{ 1000, 1000, p, p },                         // a frame that took no time waits a period
+				row{ 1000, 1000 + p, p, 0 },                     // a frame of one period goes on at once
+				row{ 1000, 1000 + 3 * p, p, 0 },                 // a slow frame never waits
+				row{ 1000, 500, p, 0 },                          // a clock read before the start: no wait
+				row{ 1000, 2000, 0, 0 },                         // no period: no pacing
+				row{ 1000, 2000, -5, 0 },
+			})
+		EXPECT_EQ(window::frame_pacing_wait_ns(r.start, r.now, r.period), r.wait) << r.start << " " << r.now << " " << r.period;
+}
+
+TEST(frame_pacing, without_a_window_the_period_is_that_of_the_default_rate) {
+	EXPECT_EQ(window::display_frame_period_ns(nullptr), 1'000'000'000 / window::default_refresh_rate);
+}
+
+TEST(software_rasteriser, its_thread_count_is_limited_unless_the_user_named_one) {
+	char const* const name = ogl::software_rasteriser_threads_variable;
+	char const* const before = std::getenv(name);
+	std::string const kept = before ? before : "";
+	ASSERT_EQ(unsetenv(name), 0);
+	ogl::limit_software_rasteriser_threads();
+	ASSERT_NE(std::getenv(name), nullptr);
+	EXPECT_STREQ(std::getenv(name), ogl::software_rasteriser_threads);
+	ASSERT_EQ(setenv(name, "7", 1), 0);
+	ogl::limit_software_rasteriser_threads();
+	EXPECT_STREQ(std::getenv(name), "7");
+	if(before)
+		(void)setenv(name, kept.c_str(), 1);
+	else
+		(void)unsetenv(name);
 }
 
 } // namespace

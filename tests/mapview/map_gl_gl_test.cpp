@@ -18,6 +18,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -366,6 +367,62 @@ TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
 	map::upload_unit_arrows(d);
 	map::upload_railroads(d);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
+	GL_TEST_REQUIRE_CONTEXT();
+	auto& d = data();
+	auto& s = *world;
+	load();
+	s.map_view.active_map_mode = 2;
+	map::set_map_mode(s, 2);
+	auto const colours_before = read_province_texture(d.province_color_texture, 2);
+
+	// A selection and a game change: the update builds the highlight and the mode's colours; the
+	// textures keep what they had until the uploads are sent.
+	s.map_view.selected_province = dcon::province_id{3};
+	s.map_view.selection_changed = true;
+	s.map_colors_dirty.store(1);
+	s.map_view.active_map_mode = uint8_t(map::mode::infrastructure); // other colours than the texture's
+	map::update_before_drawing(s, 2'000'000);
+	EXPECT_EQ(read_province_texture(d.province_highlight_texture, 1)[3], 0u);
+	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
+	for(auto k : {map::pending_upload::unit_arrows, map::pending_upload::highlight, map::pending_upload::province_colors})
+		EXPECT_TRUE(map::upload_waits(d, k)) << int(k);
+	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::fog));
+
+	map::upload_pending(d);
+	EXPECT_EQ(read_province_texture(d.province_highlight_texture, 1)[3], 0x2B2B2B2Bu);
+	auto const colours_after = read_province_texture(d.province_color_texture, 2);
+	EXPECT_NE(colours_after, colours_before);
+	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::highlight));
+
+	// A mode the player picks before the frame is drawn wins over colours left by an earlier update.
+	s.map_colors_dirty.store(1);
+	map::update_before_drawing(s, 3'000'000);
+	map::set_map_mode(s, 2);
+	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::province_colors));
+	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
+	map::upload_pending(d);
+	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
+
+	// The fog of a game update waits the same way.
+	d.province_fow_colors.assign(size_t(s.container.province_size()) + 1, 0);
+	map::upload_fog_of_war(d);
+	map::refresh_fog_of_war_before_drawing(d, s);
+	EXPECT_EQ(read_province_texture(d.province_fow_texture, 1)[1], 0u);
+	map::upload_pending(d);
+	EXPECT_EQ(read_province_texture(d.province_fow_texture, 1)[1], 0xFFFFFFFFu);
+
+	// Marks for a display data that is released are forgotten, and uploads nothing.
+	s.map_view.selection_changed = true;
+	map::update_before_drawing(s, 4'000'000);
+	map::release(d);
+	map::upload_pending(d);
+	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::highlight));
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	s.map_view.selected_province = dcon::province_id{};
+	s.map_view.active_map_mode = 1;
 }
 
 // A state of its own with a hand-made map and no content roots: no file is found.
