@@ -222,6 +222,10 @@ struct display_data {
 	std::vector<uint32_t> province_fow_colors;
 	// The provinces the local player sees; empty until the first fog update.
 	province_bit_set visible_provinces;
+	// GL uploads the frame's update left for the render pass (map::pending_upload bits), and the
+	// colours a refilled map mode waits to send (kept between frames: a refill allocates nothing).
+	uint8_t pending_uploads = 0;
+	std::vector<uint32_t> pending_province_colors;
 	// Label glyph quads: the GL texture of each quad (six vertices), the vertices, and the draw lists
 	// (first vertex and count per quad) the render pass fills.
 	std::vector<uint32_t> map_label_textures;

@@ -31,21 +31,6 @@ void upload_colors(uint32_t texture, std::vector<uint32_t> const& colors) {
 	upload_province_texture(texture, colors.data(), std::min(colors.size(), province_texels), 1);
 }
 
-// What waits for upload_pending, and for which display data.
-struct pending_uploads {
-	display_data const* owner = nullptr;
-	uint8_t kinds = 0;
-	std::vector<uint32_t> province_colors;
-};
-pending_uploads pending;
-
-void own(display_data const& d) {
-	if(pending.owner != &d) {
-		pending.owner = &d;
-		pending.kinds = 0;
-	}
-}
-
 constexpr mesh_slot arrow_slots[arrow_kind_count] = {mesh_slot::move_arrows, mesh_slot::attack_arrows,
 	mesh_slot::retreat_arrows, mesh_slot::strategy_arrows, mesh_slot::objective_arrows, mesh_slot::other_objective_arrows};
 
@@ -99,30 +84,21 @@ void refresh_fog_of_war(display_data& d, sys::state const& s) {
 	upload_fog_of_war(d);
 }
 
-void defer_upload(display_data const& d, pending_upload what) {
-	own(d);
-	pending.kinds |= uint8_t(what);
+void defer_upload(display_data& d, pending_upload what) {
+	d.pending_uploads |= uint8_t(what);
 }
 
-std::vector<uint32_t>& pending_province_colors(display_data const& d) {
-	own(d);
-	return pending.province_colors;
-}
-
-void drop_pending_province_colors(display_data const& d) {
-	if(pending.owner == &d)
-		pending.kinds &= uint8_t(~uint8_t(pending_upload::province_colors));
+void drop_pending_province_colors(display_data& d) {
+	d.pending_uploads &= uint8_t(~uint8_t(pending_upload::province_colors));
 }
 
 bool upload_waits(display_data const& d, pending_upload what) {
-	return pending.owner == &d && (pending.kinds & uint8_t(what)) != 0;
+	return (d.pending_uploads & uint8_t(what)) != 0;
 }
 
 void upload_pending(display_data& d) {
-	if(pending.owner != &d)
-		return;
-	uint8_t const kinds = pending.kinds;
-	pending.kinds = 0;
+	uint8_t const kinds = d.pending_uploads;
+	d.pending_uploads = 0;
 	if(!d.loaded)
 		return;
 	auto const has = [kinds](pending_upload k) { return (kinds & uint8_t(k)) != 0; };
@@ -134,8 +110,8 @@ void upload_pending(display_data& d) {
 		upload_province_highlight(d);
 	if(has(pending_upload::fog))
 		upload_fog_of_war(d);
-	if(has(pending_upload::province_colors) && d.province_color_texture != 0 && !pending.province_colors.empty())
-		upload_province_texture(d.province_color_texture, pending.province_colors.data(), pending.province_colors.size(), 2);
+	if(has(pending_upload::province_colors) && d.province_color_texture != 0 && !d.pending_province_colors.empty())
+		upload_province_texture(d.province_color_texture, d.pending_province_colors.data(), d.pending_province_colors.size(), 2);
 }
 
 void refresh_fog_of_war_before_drawing(display_data& d, sys::state const& s) {

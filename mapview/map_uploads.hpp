@@ -27,8 +27,9 @@ void refresh_fog_of_war(display_data& d, sys::state const& s);
 
 // The frame builds the map's lists while it holds the game and sends them to the GL after letting it
 // go, so that the game thread never waits for a GL call (under the software rasteriser an upload into
-// an object the last frame still draws from waits for that frame). The marks belong to one display
-// data at a time: marks for another one are dropped. Main thread only.
+// an object the last frame still draws from waits for that frame). The marks are the display data's
+// (`pending_uploads`; a refilled map mode leaves its colours in `pending_province_colors`). Main
+// thread only.
 enum class pending_upload : uint8_t {
 	unit_arrows = 1,
 	railroads = 2,
@@ -36,12 +37,9 @@ enum class pending_upload : uint8_t {
 	fog = 8,
 	province_colors = 16,
 };
-void defer_upload(display_data const& d, pending_upload what);
-// The list a refilled map mode leaves its colours in for the colour texture (kept between frames, so
-// that a refill allocates nothing); mark it with pending_upload::province_colors.
-[[nodiscard]] std::vector<uint32_t>& pending_province_colors(display_data const& d);
+void defer_upload(display_data& d, pending_upload what);
 // Forgets waiting colours: an upload made since supersedes them.
-void drop_pending_province_colors(display_data const& d);
+void drop_pending_province_colors(display_data& d);
 // Whether an upload of the kind waits for the display data.
 [[nodiscard]] bool upload_waits(display_data const& d, pending_upload what);
 // Sends what waits, then forgets the marks; while the display data is not loaded only forgets them.
