@@ -334,8 +334,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 	auto const& cd = ws.culture_definitions;
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
-	plan_rows(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
-		[&](dcon::pop_id p, uint32_t r, float up, float down, no_scratch&) {
+	plan_rows<trigger::pop_group_answers>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_answers& group) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
 			auto const type = c.pop.poptype[p];
@@ -357,8 +357,9 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			auto entry = [&](dcon::pop_type_id u) {
 				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
 			};
-			// The targets' weights often repeat the same conditions: each is evaluated once for the pop.
-			trigger::condition_memo memo(ws, p.index(), p.index(), no_slot);
+			// The targets' weights often repeat the same conditions: each is evaluated once for the pop,
+			// and those that read of it only its culture and owner once for the task's pops alike.
+			trigger::condition_memo memo(ws, p.index(), group);
 			if(f && allowed(f)) {
 				if(auto const m = entry(f); m) {
 					if(memo.additive(m) + a > 0.0f) {
@@ -410,39 +411,46 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
+	auto province_rows = province_answers(ws);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = internal_migration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
-			plan.province[r] = get_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces);
+			plan.province[r] =
+				get_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces, &province_rows);
 			plan.amount[r] = amount;
 		});
 }
 
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
+	auto province_rows = province_answers(ws);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.colonialmigration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = colonial_migration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
 			plan.province[r] =
-				get_colonial_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces);
+				get_colonial_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces,
+					&province_rows);
 			plan.amount[r] = amount;
 		});
 }
 
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
+	auto province_rows = province_answers(ws);
+	auto nation_rows = nation_answers(ws);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = emigration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
 			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations);
-			plan.province[r] = nation ? get_migration_target(ws, nation, p, caches.provinces) : dcon::province_id{};
+			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations, &nation_rows);
+			plan.province[r] =
+				nation ? get_migration_target(ws, nation, p, caches.provinces, &province_rows) : dcon::province_id{};
 			plan.amount[r] = amount;
 		});
 }

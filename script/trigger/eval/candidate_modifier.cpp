@@ -2,6 +2,7 @@
 #include "script/trigger/eval/candidate_modifier.hpp"
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
@@ -32,10 +33,56 @@ bool is_group(uint16_t const* node) noexcept {
 
 } // namespace
 
+namespace {
+
+template<typename F>
+uint8_t members_read(uint16_t const* node, F const& read) noexcept {
+	uint8_t r = slot_reads::none;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end && !(r & slot_reads::other); m += node_length(m))
+		r = uint8_t(r | read(m));
+	return r;
+}
+
+// What a node reads of the pop when the pop is both its primary and `this`, and of the province of
+// that pop when it is the primary: only the owner of that province (and what the owner's tests read
+// of `this`) is known; anything else counts as other.
+uint8_t read_at_location(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case scope_code::generic_scope:
+		return members_read(node, read_at_location);
+	case codes::owner_scope_province: {
+		uint8_t const r = members_read(node, slots_read);
+		return r & slot_reads::other ? r : uint8_t(r | slot_reads::this_owner);
+	}
+	default:
+		return slot_reads::other;
+	}
+}
+uint8_t read_at_pop(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case scope_code::generic_scope:
+		return members_read(node, read_at_pop);
+	case codes::location_scope:
+		return members_read(node, read_at_location);
+	default:
+		return slot_reads::other;
+	}
+}
+
+} // namespace
+
+uint8_t reads_of_pop(uint16_t const* node) noexcept {
+	return read_at_pop(node);
+}
+
 // The codes listed read nothing but their primary (and the pop's culture or owner where said); their
 // tests were read for it. A code not listed counts as reading anything.
 uint8_t slots_read(uint16_t const* node) noexcept {
 	switch(node[0] & code_mask) {
+	// The scope to the pop in `this`: what its members read of the pop.
+	case codes::this_scope_pop:
+		return members_read(node, read_at_pop);
 	case codes::port_province:
 	case codes::life_rating_province:
 	case codes::terrain_province:
@@ -60,13 +107,8 @@ uint8_t slots_read(uint16_t const* node) noexcept {
 	case codes::owner_scope_province:
 	case codes::owner_scope_state:
 	case codes::x_owned_province_scope_nation:
-	case codes::x_core_scope_province: {
-		uint8_t r = slot_reads::none;
-		uint16_t const* const end = node + 1 + node[1];
-		for(uint16_t const* m = node + 2; m < end && !(r & slot_reads::other); m += node_length(m))
-			r = uint8_t(r | slots_read(m));
-		return r;
-	}
+	case codes::x_core_scope_province:
+		return members_read(node, slots_read);
 	default:
 		return slot_reads::other;
 	}
@@ -127,6 +169,31 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	++answers.made;
 }
 
+candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
+	int32_t candidate_set, shared_answers& answers, candidate_answers& row_answers) noexcept
+	: candidate_modifier(ws, key, pop, same_owner, candidate_set, answers) {
+	rows = &row_answers;
+	auto const& c = ws.container;
+	auto const p = dcon::pop_id::from_index(pop);
+	own_owner = same_owner && c.province_ownership.nation[c.pop_get_province(p)].index() == candidate_set;
+}
+
+bool candidate_modifier::candidate_holds(uint16_t const* node, int32_t primary) noexcept {
+	if(rows) {
+		if(auto const place = rows->place_of(node, own_owner); place != candidate_answers::not_kept)
+			return rows->holds(place, primary, this_slot);
+	}
+	return evaluate_node(node, ws, primary, this_slot, from_slot);
+}
+
+ve::vbitfield_type candidate_modifier::candidate_holds(uint16_t const* node, ve::int_vector primaries) noexcept {
+	if(rows) {
+		if(auto const place = rows->place_of(node, own_owner); place != candidate_answers::not_kept)
+			return rows->holds(place, primaries, this_slot);
+	}
+	return evaluate_node(node, ws, primaries, this_slot, from_slot);
+}
+
 // Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
 // itself where it is shared, else the shared members of a group.
 bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
@@ -179,7 +246,7 @@ bool candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, int32_t
 		return shared[i] == holds_shared;
 	}
 	if(!is_group(node))
-		return evaluate_node(node, ws, primary, this_slot, from_slot);
+		return candidate_holds(node, primary);
 
 	// A group that its shared members do not decide: the other members decide it for this candidate.
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
@@ -187,7 +254,7 @@ bool candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, int32_t
 		return disjunctive;
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
-		if(!is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive)
+		if(!is_shared(m) && candidate_holds(m, primary) == disjunctive)
 			return disjunctive;
 	}
 	return !disjunctive;
@@ -205,7 +272,7 @@ ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const*
 		return ve::vbitfield_type(shared[i] == holds_shared);
 	}
 	if(!is_group(node))
-		return evaluate_node(node, ws, primaries, this_slot, from_slot);
+		return candidate_holds(node, primaries);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	if(shared_decides(i, node, live_primary))
 		return ve::vbitfield_type(disjunctive);
@@ -214,7 +281,7 @@ ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const*
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
 		if(is_shared(m))
 			continue;
-		auto const v = evaluate_node(m, ws, primaries, this_slot, from_slot);
+		auto const v = candidate_holds(m, primaries);
 		if(disjunctive) {
 			r = r | v;
 			if(ve::all(r))
@@ -261,15 +328,154 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	return v;
 }
 
+namespace {
+
+// Whether the store keeps a node per candidate: it reads nothing of the pop, or only its province's
+// owner, and costs more than the look-up (a test of one value of the candidate does not); scopes to
+// `this` or `from` are left to the candidate weights.
+bool keeps(uint16_t const* node) noexcept {
+	auto const code = node[0] & code_mask;
+	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
+		return false;
+	auto const reads = slots_read(node);
+	if(reads == slot_reads::this_owner)
+		return true;
+	return reads == slot_reads::none && code >= scope_code::generic_scope;
+}
+
+} // namespace
+
+candidate_answers::candidate_answers(sys::state const& ws, std::span<dcon::value_modifier_key const> keys, uint32_t rows)
+	: ws(ws), rows(rows) {
+	auto add = [&](uint16_t const* node) {
+		if(!keeps(node) || count == kept_conditions)
+			return;
+		for(uint32_t k = 0; k < count; ++k)
+			if(nodes[k] == node)
+				return;
+		reads_owner[count] = slots_read(node) != slot_reads::none;
+		nodes[count++] = node;
+	};
+	for(auto key : keys) {
+		if(!key)
+			continue;
+		auto const& vm = ws.value_modifiers[key.index()];
+		uint32_t const segments =
+			vm.segments_count < candidate_modifier::kept_segments ? vm.segments_count : candidate_modifier::kept_segments;
+		for(uint32_t i = 0; i < segments; ++i) {
+			auto const condition = ws.value_modifier_segments[vm.first_segment_offset + i].condition;
+			if(!condition)
+				continue;
+			uint16_t const* const node = condition_node(ws, condition);
+			if(!is_group(node)) {
+				add(node);
+				continue;
+			}
+			uint16_t const* const end = node + 1 + node[1];
+			for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+				add(m);
+		}
+	}
+	// Value-initialised: nothing known.
+	answers = std::make_unique<std::atomic<uint32_t>[]>(count ? rows : 0);
+}
+
+int32_t candidate_answers::place_of(uint16_t const* node, bool own_owner) const noexcept {
+	for(uint32_t k = 0; k < count; ++k)
+		if(nodes[k] == node)
+			return reads_owner[k] && !own_owner ? not_kept : int32_t(k);
+	return not_kept;
+}
+
+bool candidate_answers::holds(int32_t place, int32_t row, int32_t this_slot) noexcept {
+	ENGINE_ASSERT(place >= 0 && uint32_t(place) < count && row >= 0 && uint32_t(row) < rows, "a kept node and a row of the store");
+	auto& a = answers[uint32_t(row)];
+	uint32_t const value = 1u << place;
+	uint32_t const known = value << kept_conditions;
+	uint32_t const w = a.load(std::memory_order_relaxed);
+	if(w & known)
+		return (w & value) != 0;
+	bool const r = evaluate_node(nodes[place], ws, row, this_slot, -1);
+	a.fetch_or(known | (r ? value : 0u), std::memory_order_relaxed);
+	return r;
+}
+
+ve::vbitfield_type candidate_answers::holds(int32_t place, ve::int_vector rows_of, int32_t this_slot) noexcept {
+	uint32_t const value = 1u << place;
+	uint32_t const known = value << kept_conditions;
+	bool lane[4] = {false, false, false, false};
+	bool missing = false;
+	for(int32_t k = 0; k < 4; ++k) {
+		int32_t const row = rows_of[k];
+		if(row < 0)
+			continue;
+		ENGINE_ASSERT(uint32_t(row) < rows, "a row of the store");
+		uint32_t const w = answers[uint32_t(row)].load(std::memory_order_relaxed);
+		missing = missing || !(w & known);
+		lane[k] = (w & value) != 0;
+	}
+	if(missing) {
+		auto const v = evaluate_node(nodes[place], ws, rows_of, this_slot, -1);
+		for(int32_t k = 0; k < 4; ++k) {
+			if(rows_of[k] < 0)
+				continue;
+			lane[k] = v[k];
+			answers[uint32_t(rows_of[k])].fetch_or(known | (lane[k] ? value : 0u), std::memory_order_relaxed);
+		}
+	}
+	return ve::vbitfield_type(lane[0], lane[1], lane[2], lane[3]);
+}
+
+condition_memo::condition_memo(sys::state const& ws, int32_t pop, pop_group_answers& answers) noexcept
+	: ws(ws), primary(pop), this_slot(pop), from_slot(-1), group(&answers) {
+	auto const& c = ws.container;
+	auto const p = dcon::pop_id::from_index(pop);
+	int32_t const culture = c.pop.culture[p].index();
+	int32_t const owner = c.province_ownership.nation[c.pop_get_province(p)].index();
+	if(answers.culture != culture || answers.owner != owner) {
+		answers.culture = culture;
+		answers.owner = owner;
+		answers.count = 0;
+	}
+}
+
 bool condition_memo::holds(dcon::trigger_key key) noexcept {
 	for(uint32_t i = 0; i < count; ++i)
 		if(keys[i] == key)
 			return answers[i];
-	bool const r = evaluate(ws, key, primary, this_slot, from_slot);
+	bool const r = group ? group_holds(key) : evaluate(ws, key, primary, this_slot, from_slot);
 	if(count < kept_conditions) {
 		keys[count] = key;
 		answers[count] = r;
 		++count;
+	}
+	return r;
+}
+
+// The group's answer where the condition reads of the pop only its culture and owner, evaluated and
+// kept there on first need; other conditions are evaluated for the pop.
+bool condition_memo::group_holds(dcon::trigger_key key) noexcept {
+	auto& g = *group;
+	for(uint32_t i = 0; i < g.count; ++i) {
+		if(g.keys[i] == key) {
+			++g.found;
+			return g.answers[i];
+		}
+	}
+	bool const r = evaluate(ws, key, primary, this_slot, from_slot);
+	for(uint32_t i = 0; i < g.other_count; ++i)
+		if(g.others[i] == key)
+			return r;
+	if(reads_of_pop(condition_node(ws, key)) & slot_reads::other) {
+		if(g.other_count < pop_group_answers::kept_conditions)
+			g.others[g.other_count++] = key;
+		return r;
+	}
+	if(g.count < pop_group_answers::kept_conditions) {
+		g.keys[g.count] = key;
+		g.answers[g.count] = r;
+		++g.count;
+		++g.made;
 	}
 	return r;
 }

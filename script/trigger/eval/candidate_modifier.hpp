@@ -21,8 +21,18 @@
 // repeat the same conditions, which the store keeps once under one key).
 //
 // Both keep their answers on the caller's stack: one object per caller and thread, never shared.
+//
+// A candidate_answers store keeps, per candidate row, the answers of the weight conditions that read
+// nothing of the pop (terrain, life rating, coast, ...) or only its province's owner when that owner
+// is the candidates' own: every pop that weighs the candidate finds them there. It is shared by the
+// threads of one planning step: an answer is filled by whichever thread needs it first, and every
+// thread would find the same one, since conditions only read the state, which must not change while
+// the store is in use.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "core/container_types.hpp"
 #include "core/ve/ve.hpp"
@@ -42,8 +52,41 @@ inline constexpr uint8_t this_owner = 2;   // the owner of the province of the p
 inline constexpr uint8_t other = 4;
 } // namespace slot_reads
 [[nodiscard]] uint8_t slots_read(uint16_t const* node) noexcept;
+// What a node reads of its pop when the pop is both its primary and `this` (culture and owner as
+// above: through its location to the owner only).
+[[nodiscard]] uint8_t reads_of_pop(uint16_t const* node) noexcept;
 
 class shared_answers;
+
+class candidate_answers {
+public:
+	// For the conditions of the weights `keys`, whose candidates are rows below `rows` of one kind.
+	candidate_answers(sys::state const& ws, std::span<dcon::value_modifier_key const> keys, uint32_t rows);
+	candidate_answers(candidate_answers const&) = delete;
+	candidate_answers& operator=(candidate_answers const&) = delete;
+
+	// Conditions kept per row; the rest of a weight is evaluated as before.
+	static constexpr uint32_t kept_conditions = 16;
+	static constexpr int32_t not_kept = -1;
+
+	// The place of a kept condition node, or not_kept; `own_owner`: the pop's owner owns the
+	// candidates (a condition that reads that owner is kept only for such pops).
+	[[nodiscard]] int32_t place_of(uint16_t const* node, bool own_owner) const noexcept;
+	// The kept node's answer for the row (the pop in `this_slot`, the empty `from`).
+	[[nodiscard]] bool holds(int32_t place, int32_t row, int32_t this_slot) noexcept;
+	// The same for four rows; a lane of -1 is dead and answers false.
+	[[nodiscard]] ve::vbitfield_type holds(int32_t place, ve::int_vector rows, int32_t this_slot) noexcept;
+	[[nodiscard]] uint32_t conditions() const noexcept { return count; }
+
+private:
+	sys::state const& ws;
+	uint32_t rows;
+	uint32_t count = 0;
+	uint16_t const* nodes[kept_conditions] = {};
+	bool reads_owner[kept_conditions] = {};
+	// Per row: bit k the answer of condition k, bit 16 + k whether it is known.
+	std::unique_ptr<std::atomic<uint32_t>[]> answers;
+};
 
 class candidate_modifier {
 public:
@@ -56,6 +99,10 @@ public:
 	// for nations. One modifier at a time per cache.
 	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
 		int32_t candidate_set, shared_answers& cache) noexcept;
+	// The same, also reading and keeping the answers that `rows` keeps per candidate (the candidates
+	// are its rows).
+	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
+		int32_t candidate_set, shared_answers& cache, candidate_answers& rows) noexcept;
 
 	// evaluate_multiplicative_modifier(ws, key, primary, this_slot, from_slot).
 	[[nodiscard]] float weight(int32_t primary) noexcept;
@@ -74,6 +121,9 @@ private:
 	[[nodiscard]] bool shared_part_is_kept(uint16_t const* node) const noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
 	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
+	// A node that is not shared, for the candidate(s), from the row store where it keeps the node.
+	[[nodiscard]] bool candidate_holds(uint16_t const* node, int32_t primary) noexcept;
+	[[nodiscard]] ve::vbitfield_type candidate_holds(uint16_t const* node, ve::int_vector primaries) noexcept;
 
 	sys::state const& ws;
 	dcon::value_modifier_key key;
@@ -87,6 +137,9 @@ private:
 	uint32_t group = 0;
 	uint32_t stamp = 0;
 	uint32_t kept = 0;
+	// The row store, and whether the pop's owner owns the candidates.
+	candidate_answers* rows = nullptr;
+	bool own_owner = false;
 };
 
 class shared_answers {
@@ -122,10 +175,42 @@ private:
 	uint32_t made = 0;
 };
 
+// Whole conditions of pops that read of their pop only its culture and its province's owner,
+// answered for one culture and owner and kept for the next pop that has them (the pops of one
+// province lie together). One per caller and thread, used while the state does not change.
+class pop_group_answers {
+public:
+	pop_group_answers() noexcept = default;
+	pop_group_answers(pop_group_answers const&) = delete;
+	pop_group_answers& operator=(pop_group_answers const&) = delete;
+
+	static constexpr uint32_t kept_conditions = 16;
+
+	// Conditions answered from the group, and conditions evaluated for it, since it was made.
+	[[nodiscard]] uint32_t hits() const noexcept { return found; }
+	[[nodiscard]] uint32_t misses() const noexcept { return made; }
+
+private:
+	friend class condition_memo;
+	int32_t culture = -1;
+	int32_t owner = -1;
+	uint32_t count = 0;
+	dcon::trigger_key keys[kept_conditions];
+	bool answers[kept_conditions] = {};
+	// Conditions known to read more of the pop (for any group).
+	uint32_t other_count = 0;
+	dcon::trigger_key others[kept_conditions];
+	uint32_t found = 0;
+	uint32_t made = 0;
+};
+
 class condition_memo {
 public:
 	condition_memo(sys::state const& ws, int32_t primary, int32_t this_slot, int32_t from_slot) noexcept
 		: ws(ws), primary(primary), this_slot(this_slot), from_slot(from_slot) { }
+	// For the pop of row `pop` as primary and `this` (the empty `from`), answering the conditions
+	// that read of it only its culture and owner from `group`, and keeping them there.
+	condition_memo(sys::state const& ws, int32_t pop, pop_group_answers& group) noexcept;
 
 	// evaluate(ws, key, primary, this_slot, from_slot), kept for the next call with the same key.
 	[[nodiscard]] bool holds(dcon::trigger_key key) noexcept;
@@ -135,6 +220,8 @@ public:
 	static constexpr uint32_t kept_conditions = 32;
 
 private:
+	[[nodiscard]] bool group_holds(dcon::trigger_key key) noexcept;
+
 	sys::state const& ws;
 	int32_t primary;
 	int32_t this_slot;
@@ -142,6 +229,7 @@ private:
 	uint32_t count = 0;
 	dcon::trigger_key keys[kept_conditions];
 	bool answers[kept_conditions] = {};
+	pop_group_answers* group = nullptr;
 };
 
 } // namespace trigger
