@@ -31,6 +31,15 @@ bool is_group(uint16_t const* node) noexcept {
 	return (node[0] & code_mask) == scope_code::generic_scope;
 }
 
+// A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
+// owner, which every candidate shares.
+bool shared_node(uint16_t const* node, bool same_owner) noexcept {
+	auto const code = node[0] & code_mask;
+	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
+		return true;
+	return same_owner && code == codes::owner_scope_province;
+}
+
 } // namespace
 
 namespace {
@@ -175,7 +184,27 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	rows = &row_answers;
 	auto const& c = ws.container;
 	auto const p = dcon::pop_id::from_index(pop);
-	own_owner = same_owner && c.province_ownership.nation[c.pop_get_province(p)].index() == candidate_set;
+	culture = c.pop.culture[p].index();
+	owner = c.province_ownership.nation[c.pop_get_province(p)].index();
+	own_owner = same_owner && owner == candidate_set;
+	// The store's answers for pops of this culture and owner hold where the candidates are the
+	// owner's own provinces, or nations: then the kept parts see nothing else of the pop.
+	if(culture < 0 || owner < 0 || !(same_owner ? own_owner : candidate_set < 0))
+		return;
+	auto const& vm = ws.value_modifiers[key.index()];
+	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
+	for(uint32_t i = 0; i < segments; ++i) {
+		if(!(kept >> i & 1u))
+			continue;
+		group_slot[i] = rows->group_slot_of(ws.value_modifier_segments[vm.first_segment_offset + i].condition, same_owner);
+		if(group_slot[i] == candidate_answers::not_kept || shared[i] != unknown)
+			continue;
+		if(auto const v = rows->group_answer(group_slot[i], culture, owner); v != unknown) {
+			shared[i] = v;
+			if(cache->kept[group].stamp == stamp)
+				cache->kept[group].answers[i] = v;
+		}
+	}
 }
 
 bool candidate_modifier::candidate_holds(uint16_t const* node, int32_t primary) noexcept {
@@ -194,33 +223,38 @@ ve::vbitfield_type candidate_modifier::candidate_holds(uint16_t const* node, ve:
 	return evaluate_node(node, ws, primaries, this_slot, from_slot);
 }
 
+namespace {
+
 // Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
 // itself where it is shared, else the shared members of a group.
-bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
-	if(is_shared(node))
+bool shared_part_kept(uint16_t const* node, bool same_owner) noexcept {
+	if(shared_node(node, same_owner))
 		return !(slots_read(node) & slot_reads::other);
 	if(!is_group(node))
 		return false;
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
-		if(is_shared(m) && (slots_read(m) & slot_reads::other))
+		if(shared_node(m, same_owner) && (slots_read(m) & slot_reads::other))
 			return false;
 	return true;
+}
+
+} // namespace
+
+bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
+	return shared_part_kept(node, same_owner);
 }
 
 void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
 	shared[i] = v;
 	if(cache && (kept >> i & 1u) && cache->kept[group].stamp == stamp)
 		cache->kept[group].answers[i] = v;
+	if(group_slot[i] != candidate_answers::not_kept)
+		rows->keep_group_answer(group_slot[i], culture, owner, v);
 }
 
-// A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
-// owner, which every candidate shares.
 bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
-	auto const code = node[0] & code_mask;
-	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
-		return true;
-	return same_owner && code == codes::owner_scope_province;
+	return shared_node(node, same_owner);
 }
 
 // Whether a group's shared members decide it alone (they hold in an or-group or fail in an
@@ -378,6 +412,50 @@ candidate_answers::candidate_answers(sys::state const& ws, std::span<dcon::value
 	}
 	// Value-initialised: nothing known.
 	answers = std::make_unique<std::atomic<uint32_t>[]>(count ? rows : 0);
+
+	// The segments whose shared part is kept for a culture and owner, with candidates of either kind.
+	for(auto key : keys) {
+		if(!key)
+			continue;
+		auto const& vm = ws.value_modifiers[key.index()];
+		uint32_t const segments =
+			vm.segments_count < candidate_modifier::kept_segments ? vm.segments_count : candidate_modifier::kept_segments;
+		for(uint32_t i = 0; i < segments && group_count < kept_conditions; ++i) {
+			auto const condition = ws.value_modifier_segments[vm.first_segment_offset + i].condition;
+			if(!condition)
+				continue;
+			for(bool same_owner : {false, true}) {
+				if(group_count == kept_conditions || !shared_part_kept(condition_node(ws, condition), same_owner) ||
+					group_slot_of(condition, same_owner) != not_kept)
+					continue;
+				group_conditions[group_count] = condition;
+				group_same_owner[group_count] = same_owner;
+				++group_count;
+			}
+		}
+	}
+	cultures = ws.container.culture_size();
+	nations = ws.container.nation_size();
+	group_answers = std::make_unique<std::atomic<uint8_t>[]>(size_t(group_count) * cultures * nations);
+}
+
+int32_t candidate_answers::group_slot_of(dcon::trigger_key condition, bool same_owner) const noexcept {
+	for(uint32_t k = 0; k < group_count; ++k)
+		if(group_conditions[k] == condition && group_same_owner[k] == same_owner)
+			return int32_t(k);
+	return not_kept;
+}
+
+uint8_t candidate_answers::group_answer(int32_t slot, int32_t culture, int32_t owner) const noexcept {
+	ENGINE_ASSERT(uint32_t(culture) < cultures && uint32_t(owner) < nations, "a culture and a nation of the store");
+	return group_answers[(size_t(slot) * cultures + uint32_t(culture)) * nations + uint32_t(owner)].load(
+		std::memory_order_relaxed);
+}
+
+void candidate_answers::keep_group_answer(int32_t slot, int32_t culture, int32_t owner, uint8_t v) noexcept {
+	ENGINE_ASSERT(uint32_t(culture) < cultures && uint32_t(owner) < nations, "a culture and a nation of the store");
+	group_answers[(size_t(slot) * cultures + uint32_t(culture)) * nations + uint32_t(owner)].store(v,
+		std::memory_order_relaxed);
 }
 
 int32_t candidate_answers::place_of(uint16_t const* node, bool own_owner) const noexcept {

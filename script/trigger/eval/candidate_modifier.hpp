@@ -78,6 +78,14 @@ public:
 	[[nodiscard]] ve::vbitfield_type holds(int32_t place, ve::int_vector rows, int32_t this_slot) noexcept;
 	[[nodiscard]] uint32_t conditions() const noexcept { return count; }
 
+	// The shared answers of weight segments for the pops of one culture and owner (see
+	// candidate_modifier), kept for every pop of them: the place of a segment's condition, and its
+	// answer (0 unknown).
+	[[nodiscard]] int32_t group_slot_of(dcon::trigger_key condition, bool same_owner) const noexcept;
+	[[nodiscard]] uint8_t group_answer(int32_t slot, int32_t culture, int32_t owner) const noexcept;
+	void keep_group_answer(int32_t slot, int32_t culture, int32_t owner, uint8_t v) noexcept;
+	[[nodiscard]] uint32_t group_conditions_kept() const noexcept { return group_count; }
+
 private:
 	sys::state const& ws;
 	uint32_t rows;
@@ -86,6 +94,13 @@ private:
 	bool reads_owner[kept_conditions] = {};
 	// Per row: bit k the answer of condition k, bit 16 + k whether it is known.
 	std::unique_ptr<std::atomic<uint32_t>[]> answers;
+	uint32_t group_count = 0;
+	dcon::trigger_key group_conditions[kept_conditions];
+	bool group_same_owner[kept_conditions] = {};
+	uint32_t cultures = 0;
+	uint32_t nations = 0;
+	// Per condition, culture and owner.
+	std::unique_ptr<std::atomic<uint8_t>[]> group_answers;
 };
 
 class candidate_modifier {
@@ -140,6 +155,11 @@ private:
 	// The row store, and whether the pop's owner owns the candidates.
 	candidate_answers* rows = nullptr;
 	bool own_owner = false;
+	// The pop's culture and owner, and per segment the place of its shared answer in the store.
+	int32_t culture = -1;
+	int32_t owner = -1;
+	int8_t group_slot[kept_segments] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+		-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 class shared_answers {
