@@ -2,10 +2,7 @@
 // provinces with conditions that walk from the candidate to its owner, over the owner's provinces and
 // their core holders: the draw that keeps the parts no candidate changes against the plain draw that
 // evaluates every condition for every candidate, on the same pops, as the nation doubles from 8 to
-// 512 provinces, and the draw that also starts from the answers a planning step keeps for its pops
-// (of their culture and owner, and per candidate province: terrain, life rating and the like), its
-// stores made anew for each pass over the pops as the step makes them each day. The same 64 pops
-// draw at every size; the program stops if the draws differ.
+// 512 provinces. The same 64 pops draw at every size; the program stops if the two draws differ.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,7 +14,6 @@
 #include "core/state.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "script/trigger/eval/candidate_modifier.hpp"
 
 namespace {
 
@@ -76,32 +72,19 @@ void grow_to(world_under_test& w, uint32_t size) {
 void migration_targets(benchmark::State& st) {
 	auto& w = world();
 	uint32_t const size = uint32_t(st.range(0));
-	auto const how = st.range(1);
+	bool const plain = st.range(1) != 0;
 	grow_to(w, size);
 	auto const& s = *w.state;
-	{
-		trigger::shared_answers cache;
-		auto rows = demographics::province_answers(s);
-		for(auto p : w.pops) {
-			auto const plain = demographics::get_migration_target_plain(s, w.nation, p);
-			if(demographics::get_migration_target(s, w.nation, p) != plain ||
-				demographics::get_migration_target(s, w.nation, p, cache, &rows) != plain) {
-				std::fprintf(stderr, "the draws differ for pop %u\n", unsigned(p.value));
-				std::abort();
-			}
+	for(auto p : w.pops) {
+		if(demographics::get_migration_target(s, w.nation, p) != demographics::get_migration_target_plain(s, w.nation, p)) {
+			std::fprintf(stderr, "the two draws differ for pop %u\n", unsigned(p.value));
+			std::abort();
 		}
 	}
 	for(auto _ : st) {
-		if(how == 2) {
-			trigger::shared_answers cache;
-			auto rows = demographics::province_answers(s);
-			for(auto p : w.pops)
-				benchmark::DoNotOptimize(demographics::get_migration_target(s, w.nation, p, cache, &rows));
-			continue;
-		}
 		for(auto p : w.pops) {
-			auto const t = how == 1 ? demographics::get_migration_target_plain(s, w.nation, p)
-									: demographics::get_migration_target(s, w.nation, p);
+			auto const t = plain ? demographics::get_migration_target_plain(s, w.nation, p)
+								 : demographics::get_migration_target(s, w.nation, p);
 			benchmark::DoNotOptimize(t);
 		}
 	}
@@ -109,17 +92,16 @@ void migration_targets(benchmark::State& st) {
 	st.counters["per_draw"] = benchmark::Counter(double(w.pops.size()),
 		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// Sizes in increasing order (the nation only grows); at each size the kept draw (how 0), the plain
-// one (1) and the draw with the step's stores (2).
+// Sizes in increasing order (the nation only grows); at each size the kept draw, then the plain one.
 BENCHMARK(migration_targets)
-	->ArgNames({"provinces", "how"})
-	->Args({8, 0})->Args({8, 1})->Args({8, 2})
-	->Args({16, 0})->Args({16, 1})->Args({16, 2})
-	->Args({32, 0})->Args({32, 1})->Args({32, 2})
-	->Args({64, 0})->Args({64, 1})->Args({64, 2})
-	->Args({128, 0})->Args({128, 1})->Args({128, 2})
-	->Args({256, 0})->Args({256, 1})->Args({256, 2})
-	->Args({512, 0})->Args({512, 1})->Args({512, 2})
+	->ArgNames({"provinces", "plain"})
+	->Args({8, 0})->Args({8, 1})
+	->Args({16, 0})->Args({16, 1})
+	->Args({32, 0})->Args({32, 1})
+	->Args({64, 0})->Args({64, 1})
+	->Args({128, 0})->Args({128, 1})
+	->Args({256, 0})->Args({256, 1})
+	->Args({512, 0})->Args({512, 1})
 	->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/dates.hpp"
 #include "core/rng.hpp"
@@ -127,9 +126,7 @@ ve::fp_vector candidate_weights(sys::state const& ws, trigger::candidate_modifie
 
 // The weights of one pop's candidates, starting from the cache's shared answers where one is given.
 trigger::candidate_modifier make_weights(sys::state const& ws, dcon::value_modifier_key w, dcon::pop_id p, bool same_owner,
-	int32_t candidate_set, trigger::shared_answers* cache, trigger::candidate_answers* rows) noexcept {
-	if(cache && rows)
-		return trigger::candidate_modifier(ws, w, p.index(), same_owner, candidate_set, *cache, *rows);
+	int32_t candidate_set, trigger::shared_answers* cache) noexcept {
 	if(cache)
 		return trigger::candidate_modifier(ws, w, p.index(), same_owner, candidate_set, *cache);
 	return trigger::candidate_modifier(ws, w, p.index(), no_slot, same_owner);
@@ -137,7 +134,7 @@ trigger::candidate_modifier make_weights(sys::state const& ws, dcon::value_modif
 
 template<weighing how, typename Candidate>
 dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::pop_id p, uint32_t draw_value,
-	trigger::shared_answers* cache, trigger::candidate_answers* rows, Candidate&& is_candidate) noexcept {
+	trigger::shared_answers* cache, Candidate&& is_candidate) noexcept {
 	auto const& c = ws.container;
 	auto const type = c.pop.poptype[p];
 	auto const w = c.pop_type.migration_target[type];
@@ -145,7 +142,7 @@ dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::p
 		return dcon::province_id{};
 	bool const capital_only = c.pop_type.state_capital_only.get(type);
 	// Every candidate is a province of n: the scopes to the owner see n alone.
-	auto weights = make_weights(ws, w, p, true, n.index(), cache, rows);
+	auto weights = make_weights(ws, w, p, true, n.index(), cache);
 	auto take = [&](int32_t row) {
 		auto const prov = dcon::province_id::from_index(row);
 		return is_candidate(prov) && !(capital_only && !is_state_capital(ws, prov));
@@ -377,28 +374,28 @@ namespace {
 
 template<weighing how>
 dcon::province_id migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
-	trigger::shared_answers* cache, trigger::candidate_answers* rows = nullptr) noexcept {
+	trigger::shared_answers* cache) noexcept {
 	auto const& c = ws.container;
-	return draw_province<how>(ws, n, p, 4u * p.value - 3u, cache, rows,
+	return draw_province<how>(ws, n, p, 4u * p.value - 3u, cache,
 		[&](dcon::province_id prov) { return !c.province.is_colonial.get(prov); });
 }
 
 template<weighing how>
 dcon::province_id colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
-	trigger::shared_answers* cache, trigger::candidate_answers* rows = nullptr) noexcept {
+	trigger::shared_answers* cache) noexcept {
 	auto const& c = ws.container;
-	return draw_province<how>(ws, n, p, 4u * p.value - 2u, cache, rows,
+	return draw_province<how>(ws, n, p, 4u * p.value - 2u, cache,
 		[&](dcon::province_id prov) { return c.province.is_colonial.get(prov); });
 }
 
 template<weighing how>
 dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
-	trigger::shared_answers* cache, trigger::candidate_answers* rows = nullptr) noexcept {
+	trigger::shared_answers* cache) noexcept {
 	auto const& c = ws.container;
 	auto const w = c.pop_type.country_migration_target[c.pop.poptype[p]];
 	if(!w)
 		return dcon::nation_id{};
-	auto weights = make_weights(ws, w, p, false, -1, cache, rows);
+	auto weights = make_weights(ws, w, p, false, -1, cache);
 	auto const continent = c.province.continent[c.pop_get_province(p)];
 
 	// The three largest positive weights, largest first; a tie keeps the earlier nation.
@@ -466,36 +463,16 @@ dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owne
 	return emigration_target<weighing::shared>(ws, owner, p, counter, nullptr);
 }
 dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
-	trigger::shared_answers& cache, trigger::candidate_answers* rows) noexcept {
-	return migration_target<weighing::shared>(ws, n, p, &cache, rows);
+	trigger::shared_answers& cache) noexcept {
+	return migration_target<weighing::shared>(ws, n, p, &cache);
 }
 dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
-	trigger::shared_answers& cache, trigger::candidate_answers* rows) noexcept {
-	return colonial_migration_target<weighing::shared>(ws, n, p, &cache, rows);
+	trigger::shared_answers& cache) noexcept {
+	return colonial_migration_target<weighing::shared>(ws, n, p, &cache);
 }
 dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
-	trigger::shared_answers& cache, trigger::candidate_answers* rows) noexcept {
-	return emigration_target<weighing::shared>(ws, owner, p, counter, &cache, rows);
-}
-
-namespace {
-
-template<typename Weights>
-trigger::candidate_answers answers_for(sys::state const& ws, Weights const& weights_of, uint32_t rows) {
-	auto const& c = ws.container;
-	std::vector<dcon::value_modifier_key> keys;
-	for(auto t : c.pop_type_range())
-		keys.push_back(weights_of[t]);
-	return trigger::candidate_answers(ws, keys, rows);
-}
-
-} // namespace
-
-trigger::candidate_answers province_answers(sys::state const& ws) {
-	return answers_for(ws, ws.container.pop_type.migration_target, ws.container.province_size());
-}
-trigger::candidate_answers nation_answers(sys::state const& ws) {
-	return answers_for(ws, ws.container.pop_type.country_migration_target, ws.container.nation_size());
+	trigger::shared_answers& cache) noexcept {
+	return emigration_target<weighing::shared>(ws, owner, p, counter, &cache);
 }
 dcon::province_id get_migration_target_plain(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
 	return migration_target<weighing::plain>(ws, n, p, nullptr);

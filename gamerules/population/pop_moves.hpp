@@ -14,7 +14,6 @@ struct state;
 }
 namespace trigger {
 class shared_answers;
-class candidate_answers;
 }
 
 namespace demographics {
@@ -66,19 +65,14 @@ namespace demographics {
 	uint32_t counter) noexcept;
 
 // The same three draws starting from the shared answers that `cache` keeps for the pops of one culture
-// and owner (see trigger::shared_answers), and, where given, the answers that `rows` keeps per
-// candidate (see trigger::candidate_answers; made by province_answers and nation_answers): the same
-// results; one cache per thread, used while the state does not change.
+// and owner (see trigger::shared_answers): the same results; one cache per thread, used while the
+// state does not change.
 [[nodiscard]] dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
-	trigger::shared_answers& cache, trigger::candidate_answers* rows = nullptr) noexcept;
+	trigger::shared_answers& cache) noexcept;
 [[nodiscard]] dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
-	trigger::shared_answers& cache, trigger::candidate_answers* rows = nullptr) noexcept;
+	trigger::shared_answers& cache) noexcept;
 [[nodiscard]] dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
-	uint32_t counter, trigger::shared_answers& cache, trigger::candidate_answers* rows = nullptr) noexcept;
-// The row stores of the draws above: provinces weighed by every pop type's migration weights, and
-// nations by their emigration weights.
-[[nodiscard]] trigger::candidate_answers province_answers(sys::state const& ws);
-[[nodiscard]] trigger::candidate_answers nation_answers(sys::state const& ws);
+	uint32_t counter, trigger::shared_answers& cache) noexcept;
 
 // The same three draws with every weight evaluated plainly, each condition for each candidate: the
 // reference that the draws above are tested and measured against (they keep the parts of the

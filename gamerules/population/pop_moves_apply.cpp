@@ -411,46 +411,39 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	auto province_rows = province_answers(ws);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = internal_migration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
-			plan.province[r] =
-				get_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces, &province_rows);
+			plan.province[r] = get_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces);
 			plan.amount[r] = amount;
 		});
 }
 
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	auto province_rows = province_answers(ws);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.colonialmigration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = colonial_migration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
 			plan.province[r] =
-				get_colonial_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces,
-					&province_rows);
+				get_colonial_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces);
 			plan.amount[r] = amount;
 		});
 }
 
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	auto province_rows = province_answers(ws);
-	auto nation_rows = nation_answers(ws);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = emigration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
 			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations, &nation_rows);
-			plan.province[r] =
-				nation ? get_migration_target(ws, nation, p, caches.provinces, &province_rows) : dcon::province_id{};
+			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations);
+			plan.province[r] = nation ? get_migration_target(ws, nation, p, caches.provinces) : dcon::province_id{};
 			plan.amount[r] = amount;
 		});
 }

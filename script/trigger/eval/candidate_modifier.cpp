@@ -2,7 +2,6 @@
 #include "script/trigger/eval/candidate_modifier.hpp"
 
 #include "core/state.hpp"
-#include "platform/assertion.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
@@ -29,15 +28,6 @@ ve::vbitfield_type evaluate_node(uint16_t const* node, sys::state const& ws, ve:
 
 bool is_group(uint16_t const* node) noexcept {
 	return (node[0] & code_mask) == scope_code::generic_scope;
-}
-
-// A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
-// owner, which every candidate shares.
-bool shared_node(uint16_t const* node, bool same_owner) noexcept {
-	auto const code = node[0] & code_mask;
-	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
-		return true;
-	return same_owner && code == codes::owner_scope_province;
 }
 
 } // namespace
@@ -178,83 +168,33 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	++answers.made;
 }
 
-candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
-	int32_t candidate_set, shared_answers& answers, candidate_answers& row_answers) noexcept
-	: candidate_modifier(ws, key, pop, same_owner, candidate_set, answers) {
-	rows = &row_answers;
-	auto const& c = ws.container;
-	auto const p = dcon::pop_id::from_index(pop);
-	culture = c.pop.culture[p].index();
-	owner = c.province_ownership.nation[c.pop_get_province(p)].index();
-	own_owner = same_owner && owner == candidate_set;
-	// The store's answers for pops of this culture and owner hold where the candidates are the
-	// owner's own provinces, or nations: then the kept parts see nothing else of the pop.
-	if(culture < 0 || owner < 0 || !(same_owner ? own_owner : candidate_set < 0))
-		return;
-	auto const& vm = ws.value_modifiers[key.index()];
-	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
-	for(uint32_t i = 0; i < segments; ++i) {
-		if(!(kept >> i & 1u))
-			continue;
-		group_slot[i] = rows->group_slot_of(ws.value_modifier_segments[vm.first_segment_offset + i].condition, same_owner);
-		if(group_slot[i] == candidate_answers::not_kept || shared[i] != unknown)
-			continue;
-		if(auto const v = rows->group_answer(group_slot[i], culture, owner); v != unknown) {
-			shared[i] = v;
-			if(cache->kept[group].stamp == stamp)
-				cache->kept[group].answers[i] = v;
-		}
-	}
-}
-
-bool candidate_modifier::candidate_holds(uint16_t const* node, int32_t primary) noexcept {
-	if(rows) {
-		if(auto const place = rows->place_of(node, own_owner); place != candidate_answers::not_kept)
-			return rows->holds(place, primary, this_slot);
-	}
-	return evaluate_node(node, ws, primary, this_slot, from_slot);
-}
-
-ve::vbitfield_type candidate_modifier::candidate_holds(uint16_t const* node, ve::int_vector primaries) noexcept {
-	if(rows) {
-		if(auto const place = rows->place_of(node, own_owner); place != candidate_answers::not_kept)
-			return rows->holds(place, primaries, this_slot);
-	}
-	return evaluate_node(node, ws, primaries, this_slot, from_slot);
-}
-
-namespace {
-
 // Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
 // itself where it is shared, else the shared members of a group.
-bool shared_part_kept(uint16_t const* node, bool same_owner) noexcept {
-	if(shared_node(node, same_owner))
+bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
+	if(is_shared(node))
 		return !(slots_read(node) & slot_reads::other);
 	if(!is_group(node))
 		return false;
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
-		if(shared_node(m, same_owner) && (slots_read(m) & slot_reads::other))
+		if(is_shared(m) && (slots_read(m) & slot_reads::other))
 			return false;
 	return true;
-}
-
-} // namespace
-
-bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
-	return shared_part_kept(node, same_owner);
 }
 
 void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
 	shared[i] = v;
 	if(cache && (kept >> i & 1u) && cache->kept[group].stamp == stamp)
 		cache->kept[group].answers[i] = v;
-	if(group_slot[i] != candidate_answers::not_kept)
-		rows->keep_group_answer(group_slot[i], culture, owner, v);
 }
 
+// A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
+// owner, which every candidate shares.
 bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
-	return shared_node(node, same_owner);
+	auto const code = node[0] & code_mask;
+	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
+		return true;
+	return same_owner && code == codes::owner_scope_province;
 }
 
 // Whether a group's shared members decide it alone (they hold in an or-group or fail in an
@@ -280,7 +220,7 @@ bool candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, int32_t
 		return shared[i] == holds_shared;
 	}
 	if(!is_group(node))
-		return candidate_holds(node, primary);
+		return evaluate_node(node, ws, primary, this_slot, from_slot);
 
 	// A group that its shared members do not decide: the other members decide it for this candidate.
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
@@ -288,7 +228,7 @@ bool candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, int32_t
 		return disjunctive;
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
-		if(!is_shared(m) && candidate_holds(m, primary) == disjunctive)
+		if(!is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive)
 			return disjunctive;
 	}
 	return !disjunctive;
@@ -306,7 +246,7 @@ ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const*
 		return ve::vbitfield_type(shared[i] == holds_shared);
 	}
 	if(!is_group(node))
-		return candidate_holds(node, primaries);
+		return evaluate_node(node, ws, primaries, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	if(shared_decides(i, node, live_primary))
 		return ve::vbitfield_type(disjunctive);
@@ -315,7 +255,7 @@ ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const*
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
 		if(is_shared(m))
 			continue;
-		auto const v = candidate_holds(m, primaries);
+		auto const v = evaluate_node(m, ws, primaries, this_slot, from_slot);
 		if(disjunctive) {
 			r = r | v;
 			if(ve::all(r))
@@ -360,148 +300,6 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 		v = ve::select(holds, v * ve::fp_vector(seg.factor), v);
 	}
 	return v;
-}
-
-namespace {
-
-// Whether the store keeps a node per candidate: it reads nothing of the pop, or only its province's
-// owner, and costs more than the look-up (a test of one value of the candidate does not); scopes to
-// `this` or `from` are left to the candidate weights.
-bool keeps(uint16_t const* node) noexcept {
-	auto const code = node[0] & code_mask;
-	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
-		return false;
-	auto const reads = slots_read(node);
-	if(reads == slot_reads::this_owner)
-		return true;
-	return reads == slot_reads::none && code >= scope_code::generic_scope;
-}
-
-} // namespace
-
-candidate_answers::candidate_answers(sys::state const& ws, std::span<dcon::value_modifier_key const> keys, uint32_t rows)
-	: ws(ws), rows(rows) {
-	auto add = [&](uint16_t const* node) {
-		if(!keeps(node) || count == kept_conditions)
-			return;
-		for(uint32_t k = 0; k < count; ++k)
-			if(nodes[k] == node)
-				return;
-		reads_owner[count] = slots_read(node) != slot_reads::none;
-		nodes[count++] = node;
-	};
-	for(auto key : keys) {
-		if(!key)
-			continue;
-		auto const& vm = ws.value_modifiers[key.index()];
-		uint32_t const segments =
-			vm.segments_count < candidate_modifier::kept_segments ? vm.segments_count : candidate_modifier::kept_segments;
-		for(uint32_t i = 0; i < segments; ++i) {
-			auto const condition = ws.value_modifier_segments[vm.first_segment_offset + i].condition;
-			if(!condition)
-				continue;
-			uint16_t const* const node = condition_node(ws, condition);
-			if(!is_group(node)) {
-				add(node);
-				continue;
-			}
-			uint16_t const* const end = node + 1 + node[1];
-			for(uint16_t const* m = node + 2; m < end; m += node_length(m))
-				add(m);
-		}
-	}
-	// Value-initialised: nothing known.
-	answers = std::make_unique<std::atomic<uint32_t>[]>(count ? rows : 0);
-
-	// The segments whose shared part is kept for a culture and owner, with candidates of either kind.
-	for(auto key : keys) {
-		if(!key)
-			continue;
-		auto const& vm = ws.value_modifiers[key.index()];
-		uint32_t const segments =
-			vm.segments_count < candidate_modifier::kept_segments ? vm.segments_count : candidate_modifier::kept_segments;
-		for(uint32_t i = 0; i < segments && group_count < kept_conditions; ++i) {
-			auto const condition = ws.value_modifier_segments[vm.first_segment_offset + i].condition;
-			if(!condition)
-				continue;
-			for(bool same_owner : {false, true}) {
-				if(group_count == kept_conditions || !shared_part_kept(condition_node(ws, condition), same_owner) ||
-					group_slot_of(condition, same_owner) != not_kept)
-					continue;
-				group_conditions[group_count] = condition;
-				group_same_owner[group_count] = same_owner;
-				++group_count;
-			}
-		}
-	}
-	cultures = ws.container.culture_size();
-	nations = ws.container.nation_size();
-	group_answers = std::make_unique<std::atomic<uint8_t>[]>(size_t(group_count) * cultures * nations);
-}
-
-int32_t candidate_answers::group_slot_of(dcon::trigger_key condition, bool same_owner) const noexcept {
-	for(uint32_t k = 0; k < group_count; ++k)
-		if(group_conditions[k] == condition && group_same_owner[k] == same_owner)
-			return int32_t(k);
-	return not_kept;
-}
-
-uint8_t candidate_answers::group_answer(int32_t slot, int32_t culture, int32_t owner) const noexcept {
-	ENGINE_ASSERT(uint32_t(culture) < cultures && uint32_t(owner) < nations, "a culture and a nation of the store");
-	return group_answers[(size_t(slot) * cultures + uint32_t(culture)) * nations + uint32_t(owner)].load(
-		std::memory_order_relaxed);
-}
-
-void candidate_answers::keep_group_answer(int32_t slot, int32_t culture, int32_t owner, uint8_t v) noexcept {
-	ENGINE_ASSERT(uint32_t(culture) < cultures && uint32_t(owner) < nations, "a culture and a nation of the store");
-	group_answers[(size_t(slot) * cultures + uint32_t(culture)) * nations + uint32_t(owner)].store(v,
-		std::memory_order_relaxed);
-}
-
-int32_t candidate_answers::place_of(uint16_t const* node, bool own_owner) const noexcept {
-	for(uint32_t k = 0; k < count; ++k)
-		if(nodes[k] == node)
-			return reads_owner[k] && !own_owner ? not_kept : int32_t(k);
-	return not_kept;
-}
-
-bool candidate_answers::holds(int32_t place, int32_t row, int32_t this_slot) noexcept {
-	ENGINE_ASSERT(place >= 0 && uint32_t(place) < count && row >= 0 && uint32_t(row) < rows, "a kept node and a row of the store");
-	auto& a = answers[uint32_t(row)];
-	uint32_t const value = 1u << place;
-	uint32_t const known = value << kept_conditions;
-	uint32_t const w = a.load(std::memory_order_relaxed);
-	if(w & known)
-		return (w & value) != 0;
-	bool const r = evaluate_node(nodes[place], ws, row, this_slot, -1);
-	a.fetch_or(known | (r ? value : 0u), std::memory_order_relaxed);
-	return r;
-}
-
-ve::vbitfield_type candidate_answers::holds(int32_t place, ve::int_vector rows_of, int32_t this_slot) noexcept {
-	uint32_t const value = 1u << place;
-	uint32_t const known = value << kept_conditions;
-	bool lane[4] = {false, false, false, false};
-	bool missing = false;
-	for(int32_t k = 0; k < 4; ++k) {
-		int32_t const row = rows_of[k];
-		if(row < 0)
-			continue;
-		ENGINE_ASSERT(uint32_t(row) < rows, "a row of the store");
-		uint32_t const w = answers[uint32_t(row)].load(std::memory_order_relaxed);
-		missing = missing || !(w & known);
-		lane[k] = (w & value) != 0;
-	}
-	if(missing) {
-		auto const v = evaluate_node(nodes[place], ws, rows_of, this_slot, -1);
-		for(int32_t k = 0; k < 4; ++k) {
-			if(rows_of[k] < 0)
-				continue;
-			lane[k] = v[k];
-			answers[uint32_t(rows_of[k])].fetch_or(known | (lane[k] ? value : 0u), std::memory_order_relaxed);
-		}
-	}
-	return ve::vbitfield_type(lane[0], lane[1], lane[2], lane[3]);
 }
 
 condition_memo::condition_memo(sys::state const& ws, int32_t pop, pop_group_answers& answers) noexcept

@@ -20,19 +20,13 @@
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
 // repeat the same conditions, which the store keeps once under one key).
 //
-// Both keep their answers on the caller's stack: one object per caller and thread, never shared.
+// A pop_group_answers cache keeps, for a condition_memo of pops, the answers of whole conditions that
+// read of the pop only its culture and its province's owner (through its location), for the next
+// pops of the same culture and owner.
 //
-// A candidate_answers store keeps, per candidate row, the answers of the weight conditions that read
-// nothing of the pop (terrain, life rating, coast, ...) or only its province's owner when that owner
-// is the candidates' own: every pop that weighs the candidate finds them there. It is shared by the
-// threads of one planning step: an answer is filled by whichever thread needs it first, and every
-// thread would find the same one, since conditions only read the state, which must not change while
-// the store is in use.
+// All keep their answers on the caller's stack: one object per caller and thread, never shared.
 #pragma once
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <span>
 
 #include "core/container_types.hpp"
 #include "core/ve/ve.hpp"
@@ -58,51 +52,6 @@ inline constexpr uint8_t other = 4;
 
 class shared_answers;
 
-class candidate_answers {
-public:
-	// For the conditions of the weights `keys`, whose candidates are rows below `rows` of one kind.
-	candidate_answers(sys::state const& ws, std::span<dcon::value_modifier_key const> keys, uint32_t rows);
-	candidate_answers(candidate_answers const&) = delete;
-	candidate_answers& operator=(candidate_answers const&) = delete;
-
-	// Conditions kept per row; the rest of a weight is evaluated as before.
-	static constexpr uint32_t kept_conditions = 16;
-	static constexpr int32_t not_kept = -1;
-
-	// The place of a kept condition node, or not_kept; `own_owner`: the pop's owner owns the
-	// candidates (a condition that reads that owner is kept only for such pops).
-	[[nodiscard]] int32_t place_of(uint16_t const* node, bool own_owner) const noexcept;
-	// The kept node's answer for the row (the pop in `this_slot`, the empty `from`).
-	[[nodiscard]] bool holds(int32_t place, int32_t row, int32_t this_slot) noexcept;
-	// The same for four rows; a lane of -1 is dead and answers false.
-	[[nodiscard]] ve::vbitfield_type holds(int32_t place, ve::int_vector rows, int32_t this_slot) noexcept;
-	[[nodiscard]] uint32_t conditions() const noexcept { return count; }
-
-	// The shared answers of weight segments for the pops of one culture and owner (see
-	// candidate_modifier), kept for every pop of them: the place of a segment's condition, and its
-	// answer (0 unknown).
-	[[nodiscard]] int32_t group_slot_of(dcon::trigger_key condition, bool same_owner) const noexcept;
-	[[nodiscard]] uint8_t group_answer(int32_t slot, int32_t culture, int32_t owner) const noexcept;
-	void keep_group_answer(int32_t slot, int32_t culture, int32_t owner, uint8_t v) noexcept;
-	[[nodiscard]] uint32_t group_conditions_kept() const noexcept { return group_count; }
-
-private:
-	sys::state const& ws;
-	uint32_t rows;
-	uint32_t count = 0;
-	uint16_t const* nodes[kept_conditions] = {};
-	bool reads_owner[kept_conditions] = {};
-	// Per row: bit k the answer of condition k, bit 16 + k whether it is known.
-	std::unique_ptr<std::atomic<uint32_t>[]> answers;
-	uint32_t group_count = 0;
-	dcon::trigger_key group_conditions[kept_conditions];
-	bool group_same_owner[kept_conditions] = {};
-	uint32_t cultures = 0;
-	uint32_t nations = 0;
-	// Per condition, culture and owner.
-	std::unique_ptr<std::atomic<uint8_t>[]> group_answers;
-};
-
 class candidate_modifier {
 public:
 	// `same_owner`: every primary passed to weight() is a province owned by one nation.
@@ -114,10 +63,6 @@ public:
 	// for nations. One modifier at a time per cache.
 	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
 		int32_t candidate_set, shared_answers& cache) noexcept;
-	// The same, also reading and keeping the answers that `rows` keeps per candidate (the candidates
-	// are its rows).
-	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
-		int32_t candidate_set, shared_answers& cache, candidate_answers& rows) noexcept;
 
 	// evaluate_multiplicative_modifier(ws, key, primary, this_slot, from_slot).
 	[[nodiscard]] float weight(int32_t primary) noexcept;
@@ -136,9 +81,6 @@ private:
 	[[nodiscard]] bool shared_part_is_kept(uint16_t const* node) const noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
 	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
-	// A node that is not shared, for the candidate(s), from the row store where it keeps the node.
-	[[nodiscard]] bool candidate_holds(uint16_t const* node, int32_t primary) noexcept;
-	[[nodiscard]] ve::vbitfield_type candidate_holds(uint16_t const* node, ve::int_vector primaries) noexcept;
 
 	sys::state const& ws;
 	dcon::value_modifier_key key;
@@ -152,14 +94,6 @@ private:
 	uint32_t group = 0;
 	uint32_t stamp = 0;
 	uint32_t kept = 0;
-	// The row store, and whether the pop's owner owns the candidates.
-	candidate_answers* rows = nullptr;
-	bool own_owner = false;
-	// The pop's culture and owner, and per segment the place of its shared answer in the store.
-	int32_t culture = -1;
-	int32_t owner = -1;
-	int8_t group_slot[kept_segments] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-		-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 class shared_answers {
@@ -195,9 +129,6 @@ private:
 	uint32_t made = 0;
 };
 
-// Whole conditions of pops that read of their pop only its culture and its province's owner,
-// answered for one culture and owner and kept for the next pop that has them (the pops of one
-// province lie together). One per caller and thread, used while the state does not change.
 class pop_group_answers {
 public:
 	pop_group_answers() noexcept = default;
@@ -206,7 +137,7 @@ public:
 
 	static constexpr uint32_t kept_conditions = 16;
 
-	// Conditions answered from the group, and conditions evaluated for it, since it was made.
+	// Conditions answered from the group, and conditions evaluated and kept for it, since it was made.
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }
 

@@ -155,7 +155,7 @@ std::vector<dcon::pop_id> pops_in_order(sys::state const& s, bool shuffled) {
 // Every pop's weights and draws starting from the shared answers kept for its culture and owner,
 // against the plain ones, through one cache of each kind for all pops; returns the pops that found
 // their group kept.
-uint32_t expect_cached_equal(sys::state const& s, bool shuffled, bool with_rows) {
+uint32_t expect_cached_equal(sys::state const& s, bool shuffled) {
 	auto const& c = s.container;
 	size_t differing = 0;
 	auto same = [&](float got, float plain, dcon::pop_id p) {
@@ -166,54 +166,33 @@ uint32_t expect_cached_equal(sys::state const& s, bool shuffled, bool with_rows)
 	trigger::shared_answers nations;
 	trigger::shared_answers draws;
 	trigger::shared_answers abroad_draws;
-	// The row stores, kept over every pop: an answer kept for one pop that another pop would not
-	// find alike shows as a differing weight.
-	auto province_rows = demographics::province_answers(s);
-	auto nation_rows = demographics::nation_answers(s);
-	auto* const province_store = with_rows ? &province_rows : nullptr;
-	auto* const nation_store = with_rows ? &nation_rows : nullptr;
-	auto make = [&](dcon::value_modifier_key w, dcon::pop_id p, bool same_owner, int32_t set, trigger::shared_answers& cache,
-					trigger::candidate_answers* rows) {
-		return rows ? trigger::candidate_modifier(s, w, p.index(), same_owner, set, cache, *rows)
-					: trigger::candidate_modifier(s, w, p.index(), same_owner, set, cache);
-	};
 	for(auto p : pops_in_order(s, shuffled)) {
 		auto const type = c.pop.poptype[p];
 		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
 		if(!owner)
 			continue;
 		if(auto const w = c.pop_type.migration_target[type]; w) {
-			auto cached = make(w, p, true, owner.index(), provinces, province_store);
+			trigger::candidate_modifier cached(s, w, p.index(), true, owner.index(), provinces);
 			std::vector<int32_t> rows;
 			for(auto po : c.province_ownership_of_nation(owner))
 				rows.push_back(dcon::province_id(po).index());
 			expect_lanes_equal(s, cached, w, p, rows, same);
-			// One candidate at a time, for a pop of another owner (what an emigrant weighs).
-			auto const abroad = c.province_ownership.nation[dcon::province_id::from_index(int32_t(p.index() * 7919 % c.province_size()))];
-			if(abroad && abroad != owner) {
-				auto foreign = make(w, p, true, abroad.index(), provinces, province_store);
-				for(auto po : c.province_ownership_of_nation(abroad)) {
-					auto const prov = dcon::province_id(po);
-					same(foreign.weight(prov.index()), trigger::evaluate_multiplicative_modifier(s, w, prov.index(), p.index(), no_slot), p);
-				}
-			}
 		}
 		if(auto const w = c.pop_type.country_migration_target[type]; w) {
-			auto cached = make(w, p, false, -1, nations, nation_store);
+			trigger::candidate_modifier cached(s, w, p.index(), false, -1, nations);
 			std::vector<int32_t> rows;
 			for(auto x : c.nation_range())
 				rows.push_back(x.index());
 			expect_lanes_equal(s, cached, w, p, rows, same);
 		}
-		EXPECT_EQ(demographics::get_migration_target(s, owner, p, draws, province_store),
-			demographics::get_migration_target_plain(s, owner, p))
+		EXPECT_EQ(demographics::get_migration_target(s, owner, p, draws), demographics::get_migration_target_plain(s, owner, p))
 			<< p.value;
-		EXPECT_EQ(demographics::get_colonial_migration_target(s, owner, p, draws, province_store),
+		EXPECT_EQ(demographics::get_colonial_migration_target(s, owner, p, draws),
 			demographics::get_colonial_migration_target_plain(s, owner, p)) << p.value;
-		auto const abroad = demographics::get_emigration_target(s, owner, p, 77u, abroad_draws, nation_store);
+		auto const abroad = demographics::get_emigration_target(s, owner, p, 77u, abroad_draws);
 		EXPECT_EQ(abroad, demographics::get_emigration_target_plain(s, owner, p, 77u)) << p.value;
 		if(abroad) {
-			EXPECT_EQ(demographics::get_migration_target(s, abroad, p, draws, province_store),
+			EXPECT_EQ(demographics::get_migration_target(s, abroad, p, draws),
 				demographics::get_migration_target_plain(s, abroad, p)) << p.value;
 		}
 	}
@@ -233,10 +212,8 @@ TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_
 	for(int32_t round = 0; round < 3; ++round) {
 		EXPECT_GT(expect_weights_equal(*s), 3u) << "the weights should differ between candidates";
 		EXPECT_GT(expect_draws_equal(*s), 10u);
-		EXPECT_GT(expect_cached_equal(*s, false, false), 1000u) << "pops of one province should share their kept answers";
-		(void)expect_cached_equal(*s, true, false);
-		(void)expect_cached_equal(*s, false, true);
-		(void)expect_cached_equal(*s, true, true);
+		EXPECT_GT(expect_cached_equal(*s, false), 1000u) << "pops of one province should share their kept answers";
+		(void)expect_cached_equal(*s, true);
 		(void)day_test::play(*s, round == 1 ? 4 : 1, 15);
 	}
 }
