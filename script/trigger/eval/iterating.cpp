@@ -22,10 +22,17 @@ bool over_candidates(uint16_t const* node, sys::state const& ws, int32_t t, int3
 	bool entries = false;
 	bool decided = false;
 	auto test_group = [&]() {
-		ve::int_vector const lanes(group[0], group[1], group[2], group[3]);
-		auto const result = evaluate_scope_members_gathered(node, ws, gathered_slots(lanes), t, f);
-		auto const valid = ve::lanes_below(filled) & (lanes != ve::int_vector(-1));
-		decided = any ? ve::any(result & valid) : ve::any(and_not(valid, result));
+		if(filled == 1 && group[0] != -1) {
+			// A lone candidate (a province's one core holder, say): the scalar form gives its lane's
+			// answer without the four-lane set-up.
+			bool const result = evaluate_scope_members(node, ws, group[0], t, f);
+			decided = any ? result : !result;
+		} else {
+			ve::int_vector const lanes(group[0], group[1], group[2], group[3]);
+			auto const result = evaluate_scope_members_gathered(node, ws, gathered_slots(lanes), t, f);
+			auto const valid = ve::lanes_below(filled) & (lanes != ve::int_vector(-1));
+			decided = any ? ve::any(result & valid) : ve::any(and_not(valid, result));
+		}
 		filled = 0;
 		group[0] = group[1] = group[2] = group[3] = -1;
 	};
