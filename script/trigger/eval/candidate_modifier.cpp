@@ -30,10 +30,6 @@ bool is_group(uint16_t const* node) noexcept {
 	return (node[0] & code_mask) == scope_code::generic_scope;
 }
 
-} // namespace
-
-namespace {
-
 template<typename F>
 uint8_t members_read(uint16_t const* node, F const& read) noexcept {
 	uint8_t r = slot_reads::none;
