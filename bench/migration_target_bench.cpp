@@ -3,6 +3,10 @@
 // their core holders: the draw that keeps the parts no candidate changes against the plain draw that
 // evaluates every condition for every candidate, on the same pops, as the nation doubles from 8 to
 // 512 provinces. The same 64 pops draw at every size; the program stops if the two draws differ.
+// Also on the generated world: "any owned province has a core holder of the pop's culture that is
+// not civilized" for every nation, each holder tested once against the province-by-province walk;
+// and every pop's promotion weights with the conditions kept for pops of one culture and owner
+// against one memo per pop.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +18,9 @@
 #include "core/state.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "script/trigger/eval/candidate_modifier.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/store.hpp"
 
 namespace {
 
@@ -103,5 +110,71 @@ BENCHMARK(migration_targets)
 	->Args({256, 0})->Args({256, 1})
 	->Args({512, 0})->Args({512, 1})
 	->Unit(benchmark::kMicrosecond);
+
+void owned_core_holders(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	auto const& c = s.container;
+	bool const walked = st.range(0) != 0;
+	using words = std::vector<uint16_t>;
+	auto scope = [](uint16_t code_word, words members) {
+		words node{code_word, 0};
+		node.insert(node.end(), members.begin(), members.end());
+		node[1] = uint16_t(node.size() - 1);
+		return node;
+	};
+	words members = {uint16_t(trigger::codes::is_primary_culture_nation_this_pop | trigger::association_eq | trigger::no_payload),
+		uint16_t(trigger::codes::civilized_nation | trigger::association_ne | trigger::no_payload)};
+	auto const any_core = scope(trigger::codes::x_core_scope_province | trigger::is_existence_scope, members);
+	// A second member that always holds keeps the walk province by province.
+	auto walk = any_core;
+	for(uint16_t x : scope(trigger::scope_code::generic_scope, {}))
+		walk.push_back(x);
+	static dcon::trigger_key const keys[2] = {
+		sys::commit_trigger_data(s, scope(trigger::codes::x_owned_province_scope_nation | trigger::is_existence_scope, any_core)),
+		sys::commit_trigger_data(s, scope(trigger::codes::x_owned_province_scope_nation | trigger::is_existence_scope, walk))};
+	// One pop of each culture in turn as `this`.
+	std::vector<int32_t> these;
+	for(auto p : c.pop_range())
+		if(these.size() < 16 && p.index() % 997 == 0)
+			these.push_back(p.index());
+	for(auto n : c.nation_range())
+		for(auto t : these)
+			if(trigger::evaluate(s, keys[0], n.index(), t, -1) != trigger::evaluate(s, keys[1], n.index(), t, -1))
+				std::abort();
+	for(auto _ : st) {
+		uint32_t held = 0;
+		for(auto n : c.nation_range())
+			for(auto t : these)
+				held += trigger::evaluate(s, keys[walked ? 1 : 0], n.index(), t, -1) ? 1 : 0;
+		benchmark::DoNotOptimize(held);
+	}
+	st.counters["nations"] = double(c.nation_size());
+}
+BENCHMARK(owned_core_holders)->ArgNames({"walked"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void promotion_conditions(benchmark::State& st) {
+	auto& w = world();
+	auto const& s = *w.state;
+	auto const& c = s.container;
+	bool const per_pop = st.range(0) != 0;
+	for(auto _ : st) {
+		float sum = 0.0f;
+		trigger::pop_group_answers group;
+		for(auto p : c.pop_range()) {
+			auto const type = c.pop.poptype[p];
+			trigger::condition_memo plain(s, p.index(), p.index(), -1);
+			trigger::condition_memo grouped(s, p.index(), group);
+			for(auto u : c.pop_type_range()) {
+				auto const m = c.pop_type.promotion.get(type, u);
+				if(m)
+					sum += per_pop ? plain.additive(m) : grouped.additive(m);
+			}
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	st.counters["pops"] = double(c.pop_size());
+}
+BENCHMARK(promotion_conditions)->ArgNames({"per_pop"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

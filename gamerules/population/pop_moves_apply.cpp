@@ -334,8 +334,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 	auto const& cd = ws.culture_definitions;
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
-	plan_rows(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
-		[&](dcon::pop_id p, uint32_t r, float up, float down, no_scratch&) {
+	plan_rows<trigger::pop_group_answers>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_answers& group) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
 			auto const type = c.pop.poptype[p];
@@ -357,8 +357,9 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			auto entry = [&](dcon::pop_type_id u) {
 				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
 			};
-			// The targets' weights often repeat the same conditions: each is evaluated once for the pop.
-			trigger::condition_memo memo(ws, p.index(), p.index(), no_slot);
+			// The targets' weights often repeat the same conditions: each is evaluated once for the pop,
+			// and those that read of it only its culture and owner once for the task's pops alike.
+			trigger::condition_memo memo(ws, p.index(), group);
 			if(f && allowed(f)) {
 				if(auto const m = entry(f); m) {
 					if(memo.additive(m) + a > 0.0f) {

@@ -30,12 +30,54 @@ bool is_group(uint16_t const* node) noexcept {
 	return (node[0] & code_mask) == scope_code::generic_scope;
 }
 
+template<typename F>
+uint8_t members_read(uint16_t const* node, F const& read) noexcept {
+	uint8_t r = slot_reads::none;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end && !(r & slot_reads::other); m += node_length(m))
+		r = uint8_t(r | read(m));
+	return r;
+}
+
+// What a node reads of the pop when the pop is both its primary and `this`, and of the province of
+// that pop when it is the primary: only the owner of that province (and what the owner's tests read
+// of `this`) is known; anything else counts as other.
+uint8_t read_at_location(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case scope_code::generic_scope:
+		return members_read(node, read_at_location);
+	case codes::owner_scope_province: {
+		uint8_t const r = members_read(node, slots_read);
+		return r & slot_reads::other ? r : uint8_t(r | slot_reads::this_owner);
+	}
+	default:
+		return slot_reads::other;
+	}
+}
+uint8_t read_at_pop(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case scope_code::generic_scope:
+		return members_read(node, read_at_pop);
+	case codes::location_scope:
+		return members_read(node, read_at_location);
+	default:
+		return slot_reads::other;
+	}
+}
+
 } // namespace
+
+uint8_t reads_of_pop(uint16_t const* node) noexcept {
+	return read_at_pop(node);
+}
 
 // The codes listed read nothing but their primary (and the pop's culture or owner where said); their
 // tests were read for it. A code not listed counts as reading anything.
 uint8_t slots_read(uint16_t const* node) noexcept {
 	switch(node[0] & code_mask) {
+	// The scope to the pop in `this`: what its members read of the pop.
+	case codes::this_scope_pop:
+		return members_read(node, read_at_pop);
 	case codes::port_province:
 	case codes::life_rating_province:
 	case codes::terrain_province:
@@ -60,13 +102,8 @@ uint8_t slots_read(uint16_t const* node) noexcept {
 	case codes::owner_scope_province:
 	case codes::owner_scope_state:
 	case codes::x_owned_province_scope_nation:
-	case codes::x_core_scope_province: {
-		uint8_t r = slot_reads::none;
-		uint16_t const* const end = node + 1 + node[1];
-		for(uint16_t const* m = node + 2; m < end && !(r & slot_reads::other); m += node_length(m))
-			r = uint8_t(r | slots_read(m));
-		return r;
-	}
+	case codes::x_core_scope_province:
+		return members_read(node, slots_read);
 	default:
 		return slot_reads::other;
 	}
@@ -261,15 +298,56 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	return v;
 }
 
+condition_memo::condition_memo(sys::state const& ws, int32_t pop, pop_group_answers& answers) noexcept
+	: ws(ws), primary(pop), this_slot(pop), from_slot(-1), group(&answers) {
+	auto const& c = ws.container;
+	auto const p = dcon::pop_id::from_index(pop);
+	int32_t const culture = c.pop.culture[p].index();
+	int32_t const owner = c.province_ownership.nation[c.pop_get_province(p)].index();
+	if(answers.culture != culture || answers.owner != owner) {
+		answers.culture = culture;
+		answers.owner = owner;
+		answers.count = 0;
+	}
+}
+
 bool condition_memo::holds(dcon::trigger_key key) noexcept {
 	for(uint32_t i = 0; i < count; ++i)
 		if(keys[i] == key)
 			return answers[i];
-	bool const r = evaluate(ws, key, primary, this_slot, from_slot);
+	bool const r = group ? group_holds(key) : evaluate(ws, key, primary, this_slot, from_slot);
 	if(count < kept_conditions) {
 		keys[count] = key;
 		answers[count] = r;
 		++count;
+	}
+	return r;
+}
+
+// The group's answer where the condition reads of the pop only its culture and owner, evaluated and
+// kept there on first need; other conditions are evaluated for the pop.
+bool condition_memo::group_holds(dcon::trigger_key key) noexcept {
+	auto& g = *group;
+	for(uint32_t i = 0; i < g.count; ++i) {
+		if(g.keys[i] == key) {
+			++g.found;
+			return g.answers[i];
+		}
+	}
+	bool const r = evaluate(ws, key, primary, this_slot, from_slot);
+	for(uint32_t i = 0; i < g.other_count; ++i)
+		if(g.others[i] == key)
+			return r;
+	if(reads_of_pop(condition_node(ws, key)) & slot_reads::other) {
+		if(g.other_count < pop_group_answers::kept_conditions)
+			g.others[g.other_count++] = key;
+		return r;
+	}
+	if(g.count < pop_group_answers::kept_conditions) {
+		g.keys[g.count] = key;
+		g.answers[g.count] = r;
+		++g.count;
+		++g.made;
 	}
 	return r;
 }

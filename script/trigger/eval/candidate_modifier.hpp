@@ -20,7 +20,11 @@
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
 // repeat the same conditions, which the store keeps once under one key).
 //
-// Both keep their answers on the caller's stack: one object per caller and thread, never shared.
+// A pop_group_answers cache keeps, for a condition_memo of pops, the answers of whole conditions that
+// read of the pop only its culture and its province's owner (through its location), for the next
+// pops of the same culture and owner.
+//
+// All keep their answers on the caller's stack: one object per caller and thread, never shared.
 #pragma once
 #include <cstdint>
 
@@ -42,6 +46,9 @@ inline constexpr uint8_t this_owner = 2;   // the owner of the province of the p
 inline constexpr uint8_t other = 4;
 } // namespace slot_reads
 [[nodiscard]] uint8_t slots_read(uint16_t const* node) noexcept;
+// What a node reads of its pop when the pop is both its primary and `this` (culture and owner as
+// above: through its location to the owner only).
+[[nodiscard]] uint8_t reads_of_pop(uint16_t const* node) noexcept;
 
 class shared_answers;
 
@@ -122,10 +129,39 @@ private:
 	uint32_t made = 0;
 };
 
+class pop_group_answers {
+public:
+	pop_group_answers() noexcept = default;
+	pop_group_answers(pop_group_answers const&) = delete;
+	pop_group_answers& operator=(pop_group_answers const&) = delete;
+
+	static constexpr uint32_t kept_conditions = 16;
+
+	// Conditions answered from the group, and conditions evaluated and kept for it, since it was made.
+	[[nodiscard]] uint32_t hits() const noexcept { return found; }
+	[[nodiscard]] uint32_t misses() const noexcept { return made; }
+
+private:
+	friend class condition_memo;
+	int32_t culture = -1;
+	int32_t owner = -1;
+	uint32_t count = 0;
+	dcon::trigger_key keys[kept_conditions];
+	bool answers[kept_conditions] = {};
+	// Conditions known to read more of the pop (for any group).
+	uint32_t other_count = 0;
+	dcon::trigger_key others[kept_conditions];
+	uint32_t found = 0;
+	uint32_t made = 0;
+};
+
 class condition_memo {
 public:
 	condition_memo(sys::state const& ws, int32_t primary, int32_t this_slot, int32_t from_slot) noexcept
 		: ws(ws), primary(primary), this_slot(this_slot), from_slot(from_slot) { }
+	// For the pop of row `pop` as primary and `this` (the empty `from`), answering the conditions
+	// that read of it only its culture and owner from `group`, and keeping them there.
+	condition_memo(sys::state const& ws, int32_t pop, pop_group_answers& group) noexcept;
 
 	// evaluate(ws, key, primary, this_slot, from_slot), kept for the next call with the same key.
 	[[nodiscard]] bool holds(dcon::trigger_key key) noexcept;
@@ -135,6 +171,8 @@ public:
 	static constexpr uint32_t kept_conditions = 32;
 
 private:
+	[[nodiscard]] bool group_holds(dcon::trigger_key key) noexcept;
+
 	sys::state const& ws;
 	int32_t primary;
 	int32_t this_slot;
@@ -142,6 +180,7 @@ private:
 	uint32_t count = 0;
 	dcon::trigger_key keys[kept_conditions];
 	bool answers[kept_conditions] = {};
+	pop_group_answers* group = nullptr;
 };
 
 } // namespace trigger

@@ -22,10 +22,17 @@ bool over_candidates(uint16_t const* node, sys::state const& ws, int32_t t, int3
 	bool entries = false;
 	bool decided = false;
 	auto test_group = [&]() {
-		ve::int_vector const lanes(group[0], group[1], group[2], group[3]);
-		auto const result = evaluate_scope_members_gathered(node, ws, gathered_slots(lanes), t, f);
-		auto const valid = ve::lanes_below(filled) & (lanes != ve::int_vector(-1));
-		decided = any ? ve::any(result & valid) : ve::any(and_not(valid, result));
+		if(filled == 1 && group[0] != -1) {
+			// A lone candidate (a province's one core holder, say): the scalar form gives its lane's
+			// answer without the four-lane set-up.
+			bool const result = evaluate_scope_members(node, ws, group[0], t, f);
+			decided = any ? result : !result;
+		} else {
+			ve::int_vector const lanes(group[0], group[1], group[2], group[3]);
+			auto const result = evaluate_scope_members_gathered(node, ws, gathered_slots(lanes), t, f);
+			auto const valid = ve::lanes_below(filled) & (lanes != ve::int_vector(-1));
+			decided = any ? ve::any(result & valid) : ve::any(and_not(valid, result));
+		}
 		filled = 0;
 		group[0] = group[1] = group[2] = group[3] = -1;
 	};
@@ -139,8 +146,51 @@ bool evaluate_over_state_owned_provinces(uint16_t const* node, sys::state const&
 	});
 }
 
+namespace {
+
+// The any-core scope that is the only member of an any-owned-province scope, or null.
+uint16_t const* sole_any_core_member(uint16_t const* node) noexcept {
+	if(!(node[0] & is_existence_scope) || node[1] < 2)
+		return nullptr;
+	uint16_t const* const m = node + 2;
+	bool const sole = node_length(m) == int32_t(node[1]) - 1;
+	return sole && (m[0] & code_mask) == codes::x_core_scope_province && (m[0] & is_existence_scope) ? m : nullptr;
+}
+
+// Any core holder of any province the nation owns passes the any-core scope's members. The holders
+// repeat from province to province (the owner, its neighbours), and conditions only read the state,
+// so each holder is tested once: the answer of the province-by-province walk.
+bool any_core_holder_of_owned(uint16_t const* any_core, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	constexpr uint32_t kept = 32;
+	int32_t tested[kept];
+	uint32_t count = 0;
+	for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p))) {
+		for(auto row : c.core_of_province(q)) {
+			auto const holder = c.identity_holder.nation[c.core.identity[row]];
+			if(!holder)
+				continue;
+			int32_t const h = holder.index();
+			bool seen = false;
+			for(uint32_t k = 0; k < count && !seen; ++k)
+				seen = tested[k] == h;
+			if(seen)
+				continue;
+			if(evaluate_scope_members(any_core, ws, h, t, f))
+				return true;
+			if(count < kept)
+				tested[count++] = h;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
 	auto const& c = ws.container;
+	if(auto const any_core = sole_any_core_member(node); any_core)
+		return any_core_holder_of_owned(any_core, ws, p, t, f);
 	return over_candidates(node, ws, t, f, [&](auto&& visit) {
 		for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p)))
 			if(!visit(q.index()))

@@ -1,8 +1,9 @@
 // The movement weights with their shared condition parts kept, one candidate and four at a time,
-// and kept across the pops of one culture and owner, against the plain evaluation, on the generated
-// world, whose pop types weigh candidates with conditions that reach the candidate's owner, the
-// owner's provinces and their core holders, and the pop: every weight bit for bit, and every pop's
-// drawn destination, at the start and after days of play.
+// and kept across the pops of one culture and owner (also the promotion conditions that read of a
+// pop only those), against the plain evaluation, on the generated world, whose pop types weigh
+// candidates with conditions that reach the candidate's owner, the owner's provinces and their core
+// holders, and the pop: every weight bit for bit, and every pop's drawn destination, at the start
+// and after days of play.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -66,6 +67,8 @@ size_t expect_weights_equal(sys::state const& s) {
 		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
 			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
 	};
+	// Kept over the pops in row order: the conditions that read of a pop only its culture and owner.
+	trigger::pop_group_answers group;
 	for(auto p : c.pop_range()) {
 		auto const type = c.pop.poptype[p];
 		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
@@ -96,15 +99,18 @@ size_t expect_weights_equal(sys::state const& s) {
 			expect_lanes_equal(s, four, w, p, rows, same);
 		}
 		trigger::condition_memo memo(s, p.index(), p.index(), no_slot);
+		trigger::condition_memo grouped(s, p.index(), group);
 		for(auto u : c.pop_type_range()) {
 			auto const m = c.pop_type.promotion.get(type, u);
 			if(!m)
 				continue;
 			float const plain = trigger::evaluate_additive_modifier(s, m, p.index(), p.index(), no_slot);
 			same(memo.additive(m), plain, p);
+			same(grouped.additive(m), plain, p);
 		}
 	}
 	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(group.hits(), 100u) << "pops of one culture and owner should share their promotion conditions";
 	return seen.size();
 }
 

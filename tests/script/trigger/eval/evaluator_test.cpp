@@ -412,6 +412,39 @@ TEST_F(core, scopes_hand_over_to_the_form_of_their_new_primary) {
 	}
 }
 
+TEST_F(core, any_core_holder_of_any_owned_province_as_the_province_walk_finds_it) {
+	// "any owned province has a core holder that ...": the holders repeat over the provinces and are
+	// tested once each. A second member that always holds keeps the walk province by province: the
+	// same answer, for every nation, `this` pop and combination of any and every.
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+	c.nation.is_civilized.set(nth<dcon::nation_id>(1), false);
+	words const always = scope(scope_code::generic_scope, {});
+	words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
+	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
+	std::vector<words> const tests = {{}, civilized, {uint16_t(tc::civilized_nation | ne | np)}, culture_of_this,
+		concat({culture_of_this, civilized}), scope(or_generic_scope, concat({culture_of_this, civilized}))};
+	size_t held = 0;
+	size_t failed = 0;
+	for(auto const& members : tests) {
+		for(uint16_t outer : {uint16_t(0), is_existence_scope}) {
+			for(uint16_t inner : {uint16_t(0), is_existence_scope}) {
+				auto const any_core = scope(scope_code::x_core_scope_province | inner, members);
+				auto const direct = scope(scope_code::x_owned_province_scope_nation | outer, any_core);
+				auto const walked = scope(scope_code::x_owned_province_scope_nation | outer, concat({any_core, always}));
+				for(int32_t n = 0; n < eval_test::nation_count; ++n) {
+					for(int32_t t : {-1, 0, 4, 9}) {
+						bool const r = run(ws, direct, n, t);
+						EXPECT_EQ(r, run(ws, walked, n, t)) << "nation " << n << ", this " << t << ", flags " << outer << "/" << inner;
+						(r ? held : failed) += 1;
+					}
+				}
+			}
+		}
+	}
+	EXPECT_GT(held, 0u);
+	EXPECT_GT(failed, 0u);
+}
+
 // ---- value modifiers ----
 
 TEST_F(core, value_modifiers_in_scalar_form) {
