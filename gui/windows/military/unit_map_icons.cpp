@@ -1,7 +1,9 @@
 // The map's icon panels and the unit icons.
 #include "gui/windows/military/unit_map_icons.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -34,13 +36,19 @@ hit_result province_map_icon::hit_test(sys::state& state, int32_t x, int32_t y, 
 	return window::hit_test(state, x, y, probe);
 }
 
-void province_map_icon::dispatch_update(sys::state& state) {
+void province_map_icon::update_icon(sys::state& state) {
 	on_update(state);
 	if(!shown)
 		return;
 	for(auto& c : children)
 		if(c->is_visible())
 			c->dispatch_update(state);
+}
+
+void province_map_icon::dispatch_update(sys::state& state) {
+	update_icon(state);
+	if(auto* root = dynamic_cast<unit_icons_root*>(parent))
+		root->invalidate();
 }
 
 glm::vec2 province_map_icon::anchor(sys::state const& state) const {
@@ -80,6 +88,171 @@ void province_map_icon::dispatch_render(sys::state& state, int32_t, int32_t) {
 	base_data.position_x = p.x;
 	base_data.position_y = p.y;
 	window::dispatch_render(state, p.x, p.y);
+}
+
+// ---- the units root
+
+bool unit_icons_root::in_step() const noexcept {
+	return indexed && children.data() == seen_data && children.size() == seen_size;
+}
+
+void unit_icons_root::rebuild(sys::state& state) {
+	auto const provinces = state.container.province_size();
+	size_t const n = children.size();
+	panel_of.assign(n, nullptr);
+	always.clear();
+	live.clear();
+	bucket_start.assign(size_t(provinces) + 1, 0);
+	for(size_t i = 0; i < n; ++i) {
+		auto& c = children[i];
+		auto* panel = dynamic_cast<province_map_icon*>(c.get());
+		auto const p = panel ? panel->province : dcon::province_id{};
+		panel_of[i] = panel;
+		if(panel && p && uint32_t(p.index()) < provinces)
+			++bucket_start[size_t(p.index()) + 1];
+		else
+			always.push_back(uint32_t(i));
+		// The walk a plain container does.
+		if(c->is_visible()) {
+			if(panel)
+				panel->update_icon(state);
+			else
+				c->dispatch_update(state);
+		}
+		if(!panel_of[i] || panel_of[i]->shown)
+			live.push_back(uint32_t(i));
+	}
+	for(size_t p = 0; p < provinces; ++p)
+		bucket_start[p + 1] += bucket_start[p];
+	bucket_children.assign(bucket_start.back(), 0);
+	std::vector<uint32_t> next(bucket_start.begin(), bucket_start.end() - 1);
+	for(size_t i = 0; i < n; ++i) {
+		auto const p = panel_of[i] ? panel_of[i]->province : dcon::province_id{};
+		if(p && uint32_t(p.index()) < provinces)
+			bucket_children[next[size_t(p.index())]++] = uint32_t(i);
+	}
+	mark.assign(n, 0);
+	pass = 0;
+	seen_data = children.data();
+	seen_size = n;
+	indexed = true;
+}
+
+void unit_icons_root::dispatch_update(sys::state& state) {
+	on_update(state);
+	if(!in_step() || pass == UINT32_MAX) {
+		rebuild(state);
+		return;
+	}
+	++pass;
+	touched.clear();
+	auto const touch = [&](uint32_t i) {
+		if(mark[i] != pass) {
+			mark[i] = pass;
+			touched.push_back(i);
+		}
+	};
+	auto const& c = state.container;
+	uint32_t const provinces = uint32_t(bucket_start.size() - 1);
+	auto const touch_province = [&](dcon::province_id p) {
+		if(!p || uint32_t(p.index()) >= provinces)
+			return;
+		for(uint32_t k = bucket_start[size_t(p.index())]; k < bucket_start[size_t(p.index()) + 1]; ++k)
+			touch(bucket_children[k]);
+	};
+	// What was shown may have to go; what is no panel is always updated.
+	for(auto const i : live)
+		touch(i);
+	for(auto const i : always)
+		touch(i);
+	// Every province that any kind of panel can show.
+	for(uint32_t i = 0; i < c.army_size(); ++i)
+		touch_province(c.army_get_location(dcon::army_id::from_index(int32_t(i))));
+	for(uint32_t i = 0; i < c.navy_size(); ++i)
+		touch_province(c.navy_get_location(dcon::navy_id::from_index(int32_t(i))));
+	for(uint32_t i = 0; i < c.land_battle_size(); ++i)
+		touch_province(c.land_battle_get_location(dcon::land_battle_id::from_index(int32_t(i))));
+	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
+		touch_province(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))));
+	uint32_t const with_siege = std::min(provinces, c.province_size());
+	for(uint32_t i = 0; i < with_siege; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(c.province.siege_progress[p] > 0.0f)
+			touch_province(p);
+	}
+	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
+		for(auto const& order : c.nation.mobilization_schedule.get(player))
+			touch_province(dcon::province_id(order.where));
+	live.clear();
+	for(auto const i : touched) {
+		auto& child = children[i];
+		auto* panel = panel_of[i];
+		if(child->is_visible()) {
+			if(panel)
+				panel->update_icon(state);
+			else
+				child->dispatch_update(state);
+		}
+		if(!panel || panel->shown)
+			live.push_back(i);
+	}
+	std::sort(live.begin(), live.end());
+}
+
+void unit_icons_root::dispatch_render(sys::state& state, int32_t x, int32_t y) {
+	if(!in_step()) {
+		container::dispatch_render(state, x, y);
+		return;
+	}
+	render(state, x, y);
+	// Back to front, as a container draws.
+	for(auto it = live.rbegin(); it != live.rend(); ++it) {
+		auto& c = children[*it];
+		if(!c->is_visible())
+			continue;
+		auto const offset = child_position(state, *this, *c);
+		c->dispatch_render(state, x + offset.x, y + offset.y);
+	}
+}
+
+hit_result unit_icons_root::hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) {
+	if(!in_step())
+		return container::hit_test(state, x, y, probe);
+	for(auto const i : live) {
+		auto& c = children[i];
+		if(!c->is_visible())
+			continue;
+		auto const offset = child_position(state, *this, *c);
+		auto const r = c->hit_test(state, x - offset.x, y - offset.y, probe);
+		if(r.under_mouse)
+			return r;
+	}
+	return element::hit_test(state, x, y, probe);
+}
+
+owned_element unit_icons_root::remove_child(element* child) noexcept {
+	invalidate();
+	return container::remove_child(child);
+}
+void unit_icons_root::move_child_to_front(element* child) noexcept {
+	invalidate();
+	container::move_child_to_front(child);
+}
+void unit_icons_root::move_child_to_back(element* child) noexcept {
+	invalidate();
+	container::move_child_to_back(child);
+}
+void unit_icons_root::add_child_to_front(owned_element child) noexcept {
+	invalidate();
+	container::add_child_to_front(std::move(child));
+}
+void unit_icons_root::add_child_to_back(owned_element child) noexcept {
+	invalidate();
+	container::add_child_to_back(std::move(child));
+}
+
+std::unique_ptr<container> make_unit_icons_root() {
+	return std::make_unique<unit_icons_root>();
 }
 
 // ---- choosing the units

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -21,8 +22,11 @@ public:
 	explicit province_map_icon(dcon::province_id p) : province(p) { }
 
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	// Updates the panel, and tells a units root holding it that its list of shown panels may be stale.
 	void dispatch_update(sys::state& state) override;
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
+	// What an update does to the panel: decides whether it is shown and, when it is, updates its children.
+	void update_icon(sys::state& state);
 
 	// Where the panel stands on the map, in map pixels, and how far above it the panel is lifted.
 	virtual glm::vec2 anchor(sys::state const& state) const;
@@ -113,6 +117,51 @@ battle_side side_in_battle(sys::state const& state, dcon::war_id war, bool war_a
 
 // The relation of a unit's controller to the player: 0 own, 1 enemy (at war, or rebels), 2 other, 3 ally.
 int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller, bool rebels) noexcept;
+
+// The units root: the map's icon panels are its children, in their usual order. A game update can show
+// only the panels of provinces that hold an army, a navy, a battle, a siege or the player's
+// mobilisation, or of those shown before it: the root finds them from the location columns and an
+// index of its children by province, and leaves the others (nothing to show, before and after) alone.
+// It draws and hit-tests only the panels that are shown. Whenever its children change other than by
+// its own update, the next update walks them all, as a plain container does, and rebuilds the index.
+class unit_icons_root : public container {
+public:
+	void dispatch_update(sys::state& state) override;
+	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
+	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	owned_element remove_child(element* child) noexcept override;
+	void move_child_to_front(element* child) noexcept override;
+	void move_child_to_back(element* child) noexcept override;
+	void add_child_to_front(owned_element child) noexcept override;
+	void add_child_to_back(owned_element child) noexcept override;
+
+	// Makes the next update walk every child and rebuild the index.
+	void invalidate() noexcept {
+		indexed = false;
+	}
+	// Whether the index and the list of shown panels stand for the children as they are.
+	bool in_step() const noexcept;
+	// The children drawn and hit-tested while in step: the shown panels and every child that is no
+	// panel, by increasing index (front first).
+	std::vector<uint32_t> const& live_children() const noexcept {
+		return live;
+	}
+
+private:
+	void rebuild(sys::state& state);
+
+	bool indexed = false;
+	owned_element const* seen_data = nullptr; // the children's storage when the index was built
+	size_t seen_size = 0;
+	std::vector<province_map_icon*> panel_of;  // by child index; null for a child that is no panel
+	std::vector<uint32_t> always;              // updated by every update: no panel, or a panel of no province
+	std::vector<uint32_t> bucket_start;        // by province index, into bucket_children (one more)
+	std::vector<uint32_t> bucket_children;     // child indices, grouped by province
+	std::vector<uint32_t> live;
+	std::vector<uint32_t> touched;
+	std::vector<uint32_t> mark; // by child index: the update that last touched it
+	uint32_t pass = 0;
+};
 
 // Makes the mobilisation, unit, port, siege and combat icons of every province in the units root from the
 // in-game root's icon rows, once (nothing when the root holds icons already; no icons of a kind whose
