@@ -110,6 +110,7 @@ void count_icons(benchmark::State& st, icon_world& w) {
 	st.counters["icons"] = double(w.root().children.size());
 	st.counters["shown"] = double(w.root().live_children().size());
 	st.counters["provinces"] = double(w.state->container.province_size());
+	st.counters["armies"] = double(w.state->container.army_size());
 }
 
 void units_root_update(benchmark::State& st) {

@@ -125,12 +125,18 @@ void unit_icons_root::rebuild(sys::state& state) {
 	for(size_t p = 0; p < provinces; ++p)
 		bucket_start[p + 1] += bucket_start[p];
 	bucket_children.assign(bucket_start.back(), 0);
+	bucket_causes.assign(bucket_start.back(), 0);
 	std::vector<uint32_t> next(bucket_start.begin(), bucket_start.end() - 1);
 	for(size_t i = 0; i < n; ++i) {
 		auto const p = panel_of[i] ? panel_of[i]->province : dcon::province_id{};
-		if(p && uint32_t(p.index()) < provinces)
-			bucket_children[next[size_t(p.index())]++] = uint32_t(i);
+		if(p && uint32_t(p.index()) < provinces) {
+			auto const k = next[size_t(p.index())]++;
+			bucket_children[k] = uint32_t(i);
+			bucket_causes[k] = panel_of[i]->causes();
+		}
 	}
+	province_causes.assign(provinces, 0);
+	found.clear();
 	mark.assign(n, 0);
 	pass = 0;
 	seen_data = children.data();
@@ -154,35 +160,45 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	};
 	auto const& c = state.container;
 	uint32_t const provinces = uint32_t(bucket_start.size() - 1);
-	auto const touch_province = [&](dcon::province_id p) {
+	auto const note = [&](dcon::province_id p, uint8_t cause) {
 		if(!p || uint32_t(p.index()) >= provinces)
 			return;
-		for(uint32_t k = bucket_start[size_t(p.index())]; k < bucket_start[size_t(p.index()) + 1]; ++k)
-			touch(bucket_children[k]);
+		auto& seen = province_causes[size_t(p.index())];
+		if(seen == 0)
+			found.push_back(uint32_t(p.index()));
+		seen = uint8_t(seen | cause);
 	};
 	// What was shown may have to go; what is no panel is always updated.
 	for(auto const i : live)
 		touch(i);
 	for(auto const i : always)
 		touch(i);
-	// Every province that any kind of panel can show.
+	// Every province where some kind of panel can show, with what can show it.
 	for(uint32_t i = 0; i < c.army_size(); ++i)
-		touch_province(c.army_get_location(dcon::army_id::from_index(int32_t(i))));
+		note(c.army_get_location(dcon::army_id::from_index(int32_t(i))), icon_cause::army);
 	for(uint32_t i = 0; i < c.navy_size(); ++i)
-		touch_province(c.navy_get_location(dcon::navy_id::from_index(int32_t(i))));
+		note(c.navy_get_location(dcon::navy_id::from_index(int32_t(i))), icon_cause::navy);
 	for(uint32_t i = 0; i < c.land_battle_size(); ++i)
-		touch_province(c.land_battle_get_location(dcon::land_battle_id::from_index(int32_t(i))));
+		note(c.land_battle_get_location(dcon::land_battle_id::from_index(int32_t(i))), icon_cause::battle);
 	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
-		touch_province(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))));
+		note(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))), icon_cause::battle);
 	uint32_t const with_siege = std::min(provinces, c.province_size());
 	for(uint32_t i = 0; i < with_siege; ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		if(c.province.siege_progress[p] > 0.0f)
-			touch_province(p);
+			note(p, icon_cause::siege);
 	}
 	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
 		for(auto const& order : c.nation.mobilization_schedule.get(player))
-			touch_province(dcon::province_id(order.where));
+			note(dcon::province_id(order.where), icon_cause::mobilization);
+	for(auto const p : found) {
+		auto const why = province_causes[p];
+		province_causes[p] = 0;
+		for(uint32_t k = bucket_start[p]; k < bucket_start[size_t(p) + 1]; ++k)
+			if(bucket_causes[k] & why)
+				touch(bucket_children[k]);
+	}
+	found.clear();
 	live.clear();
 	for(auto const i : touched) {
 		auto& child = children[i];
@@ -285,6 +301,54 @@ Id pick(sys::state const& state, Range const& range, Skip&& skip) {
 
 } // namespace
 
+namespace {
+
+// The figures of a unit icon's armies and navies, in the order its children summed them.
+void sum_units(sys::state const& state, unit_map_icon& icon) {
+	auto const& c = state.container;
+	auto const p = icon.province;
+	icon.strength = 0.0;
+	icon.organisation = 0.0f;
+	if(!p)
+		return;
+	double s = 0.0;
+	if(icon.navy) {
+		for(auto l : c.navy_location_of_location(p))
+			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l)))
+				s += c.ship.strength[dcon::ship_id(m)];
+	} else {
+		for(auto l : c.army_location_of_location(p)) {
+			if(transported(state, dcon::army_id(l)))
+				continue;
+			for(auto m : c.army_membership_of_army(dcon::army_id(l)))
+				s += double(c.regiment.strength[dcon::regiment_id(m)]) * 3.0;
+		}
+	}
+	float sum = 0.0f;
+	int32_t n = 0;
+	if(icon.army) {
+		for(auto l : c.army_location_of_location(p)) {
+			if(transported(state, dcon::army_id(l)))
+				continue;
+			for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
+				sum += c.regiment.org[dcon::regiment_id(m)];
+				++n;
+			}
+		}
+	}
+	if(icon.navy) {
+		for(auto l : c.navy_location_of_location(p))
+			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+				sum += c.ship.org[dcon::ship_id(m)];
+				++n;
+			}
+	}
+	icon.strength = s;
+	icon.organisation = n > 0 ? sum / float(n) : 0.0f;
+}
+
+} // namespace
+
 void unit_map_icon::on_update(sys::state& state) {
 	auto const& c = state.container;
 	army = pick<decltype(c.army_location_of_location(province)), dcon::army_id>(
@@ -294,6 +358,8 @@ void unit_map_icon::on_update(sys::state& state) {
 		navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 			state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
 	shown = army || navy;
+	if(shown)
+		sum_units(state, *this);
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
@@ -302,6 +368,8 @@ void port_unit_map_icon::on_update(sys::state& state) {
 	navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 		state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
 	shown = bool(navy);
+	if(shown)
+		sum_units(state, *this);
 }
 
 glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {
@@ -348,6 +416,25 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 // ---- the children
 
 namespace {
+
+// A number's text, formatted again only when the number changes (the format depends on it alone).
+class number_text : public simple_text {
+public:
+	void show(sys::state& state, int64_t v) {
+		if(has_value && v == value)
+			return;
+		value = v;
+		has_value = true;
+		set_text(state, text::format_large_number(v));
+	}
+	void show(sys::state& state, double v) {
+		show(state, std::isfinite(v) ? int64_t(std::clamp(v, -9.0e18, 9.0e18)) : int64_t(0));
+	}
+
+private:
+	int64_t value = 0;
+	bool has_value = false;
+};
 
 class unit_icon_background : public button {
 public:
@@ -405,53 +492,19 @@ public:
 	}
 };
 
-class unit_icon_strength : public simple_text {
+class unit_icon_strength : public number_text {
 public:
+	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
-		auto const& c = state.container;
-		auto const p = query_up<dcon::province_id>(state, parent);
-		double s = 0.0;
-		if(p && query_up<dcon::navy_id>(state, parent)) {
-			for(auto l : c.navy_location_of_location(p))
-				for(auto m : c.navy_membership_of_navy(dcon::navy_id(l)))
-					s += c.ship.strength[dcon::ship_id(m)];
-		} else if(p) {
-			for(auto l : c.army_location_of_location(p)) {
-				if(transported(state, dcon::army_id(l)))
-					continue;
-				for(auto m : c.army_membership_of_army(dcon::army_id(l)))
-					s += double(c.regiment.strength[dcon::regiment_id(m)]) * 3.0;
-			}
-		}
-		set_text(state, text::format_large_number(std::isfinite(s) ? int64_t(std::clamp(s, -9.0e18, 9.0e18)) : 0));
+		show(state, icon ? icon->strength : 0.0);
 	}
 };
 
 class unit_icon_org_bar : public turned_progress_bar {
 public:
-	void on_update(sys::state& state) override {
-		auto const& c = state.container;
-		auto const p = query_up<dcon::province_id>(state, parent);
-		float sum = 0.0f;
-		int32_t n = 0;
-		if(p && query_up<dcon::army_id>(state, parent)) {
-			for(auto l : c.army_location_of_location(p)) {
-				if(transported(state, dcon::army_id(l)))
-					continue;
-				for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
-					sum += c.regiment.org[dcon::regiment_id(m)];
-					++n;
-				}
-			}
-		}
-		if(p && query_up<dcon::navy_id>(state, parent)) {
-			for(auto l : c.navy_location_of_location(p))
-				for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
-					sum += c.ship.org[dcon::ship_id(m)];
-					++n;
-				}
-		}
-		progress = n > 0 ? sum / float(n) : 0.0f;
+	unit_map_icon* icon = nullptr;
+	void on_update(sys::state&) override {
+		progress = icon ? icon->organisation : 0.0f;
 	}
 };
 
@@ -485,10 +538,18 @@ owned_element unit_map_icon::make_child(sys::state& state, std::string_view name
 		return make_element<unit_icon_background>(state, id);
 	if(name == "unit_panel_color")
 		return make_element<unit_icon_relation>(state, id);
-	if(name == "unit_strength")
-		return make_element<unit_icon_strength>(state, id);
-	if(name == "unit_panel_org_bar")
-		return make_element<unit_icon_org_bar>(state, id);
+	if(name == "unit_strength") {
+		auto made = make_element<unit_icon_strength>(state, id);
+		if(made)
+			made->icon = this;
+		return made;
+	}
+	if(name == "unit_panel_org_bar") {
+		auto made = make_element<unit_icon_org_bar>(state, id);
+		if(made)
+			made->icon = this;
+		return made;
+	}
 	if(name == "unit_panel_country_flag") {
 		auto made = make_element<unit_icon_flag>(state, id);
 		if(made)
@@ -584,11 +645,10 @@ side_totals totals_of_side(sys::state& state, element* start, bool attacking) {
 }
 
 template<bool Attacking>
-class combat_icon_strength : public simple_text {
+class combat_icon_strength : public number_text {
 public:
 	void on_update(sys::state& state) override {
-		double const s = totals_of_side(state, parent, Attacking).strength;
-		set_text(state, text::format_large_number(std::isfinite(s) ? int64_t(std::clamp(s, -9.0e18, 9.0e18)) : 0));
+		show(state, totals_of_side(state, parent, Attacking).strength);
 	}
 };
 
@@ -697,11 +757,11 @@ public:
 	}
 };
 
-class mobilization_icon_units_left : public simple_text {
+class mobilization_icon_units_left : public number_text {
 public:
 	void on_update(sys::state& state) override {
 		auto const p = query_up<dcon::province_id>(state, parent);
-		set_text(state, text::format_large_number(p ? pending_mobilization(state, p) : 0));
+		show(state, int64_t(p ? pending_mobilization(state, p) : 0));
 	}
 };
 

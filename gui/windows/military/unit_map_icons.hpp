@@ -35,7 +35,21 @@ public:
 	virtual bool keeps_orientation() const noexcept {
 		return false;
 	}
+	// What in its province can make the panel show (icon_cause bits); a panel that does not say may
+	// show for any of them.
+	virtual uint8_t causes() const noexcept {
+		return 0xFF;
+	}
 };
+
+// What in a province can make a map icon show.
+namespace icon_cause {
+inline constexpr uint8_t army = 1;
+inline constexpr uint8_t navy = 2;
+inline constexpr uint8_t battle = 4;
+inline constexpr uint8_t siege = 8;
+inline constexpr uint8_t mobilization = 16;
+} // namespace icon_cause
 
 // The panel's place on the screen for an anchor at `screen` (interface units): centred, 7 to the
 // right, lifted.
@@ -45,12 +59,19 @@ class unit_map_icon : public province_map_icon {
 public:
 	dcon::army_id army;
 	dcon::navy_id navy;
+	// What the children show, summed by the update: the strength (of the navies when a navy is
+	// shown, else of the armies not aboard, regiments counting three) and the mean organisation.
+	double strength = 0.0;
+	float organisation = 0.0f;
 	using province_map_icon::province_map_icon;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 22;
+	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::army | icon_cause::navy;
 	}
 };
 
@@ -60,6 +81,9 @@ public:
 	using unit_map_icon::unit_map_icon;
 	void on_update(sys::state& state) override;
 	glm::vec2 anchor(sys::state const& state) const override;
+	uint8_t causes() const noexcept override {
+		return icon_cause::navy;
+	}
 };
 
 // The combat icon of a battle in the province: the defending side on the left, the attacking side
@@ -74,6 +98,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 24;
+	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::battle;
 	}
 };
 
@@ -90,6 +117,9 @@ public:
 	bool keeps_orientation() const noexcept override {
 		return true;
 	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::siege;
+	}
 };
 
 // A province of the player's still waiting for its turn in a running mobilisation.
@@ -101,6 +131,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 72;
+	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::mobilization;
 	}
 };
 
@@ -157,6 +190,9 @@ private:
 	std::vector<uint32_t> always;              // updated by every update: no panel, or a panel of no province
 	std::vector<uint32_t> bucket_start;        // by province index, into bucket_children (one more)
 	std::vector<uint32_t> bucket_children;     // child indices, grouped by province
+	std::vector<uint8_t> bucket_causes;        // beside bucket_children: what can show that child
+	std::vector<uint8_t> province_causes;      // by province index: what the update found there
+	std::vector<uint32_t> found;               // the provinces with causes found, by index
 	std::vector<uint32_t> live;
 	std::vector<uint32_t> touched;
 	std::vector<uint32_t> mark; // by child index: the update that last touched it
