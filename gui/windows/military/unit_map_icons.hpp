@@ -155,8 +155,10 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 // only the panels of provinces that hold an army, a navy, a battle, a siege or the player's
 // mobilisation, or of those shown before it: the root finds them from the location columns and an
 // index of its children by province, and leaves the others (nothing to show, before and after) alone.
-// It draws and hit-tests only the panels that are shown. Whenever its children change other than by
-// its own update, the next update walks them all, as a plain container does, and rebuilds the index.
+// It draws and hit-tests only the panels that are shown. When its children change (through its own
+// add, remove and move functions, or a new count or storage of the vector) or a panel is updated on
+// its own, it draws and hit-tests as a plain container until its next update, which walks them all
+// as a plain container does and rebuilds the index.
 class unit_icons_root : public container {
 public:
 	void dispatch_update(sys::state& state) override;
