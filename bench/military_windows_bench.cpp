@@ -2,8 +2,9 @@
 // against the plainest code doing the same work in the same run:
 // - the units root's update after a game update against a walk over the provinces reading their
 //   armies and navies and summing the regiments' and ships' strengths; the same pair on the worlds
-//   of a quarter and half the size (the time per doubling), and the root's walk of every icon (what
-//   it does after its children change);
+//   of a quarter and half the size (the time per doubling); the root's walk of every icon (what it
+//   does after its children change) and a plain container walking the same icons (the update before
+//   the root indexed them);
 // - one frame's icon placement and drawing into the recording sink for the N shown icons against N
 //   `map::map_to_screen` calls for their anchors;
 // - an in-game interface frame (recording sink, no GL) with the largest army's window open, over the
@@ -153,6 +154,28 @@ void units_root_walk_of_every_icon(benchmark::State& st) {
 	count_icons(st, w);
 }
 BENCHMARK(units_root_walk_of_every_icon)->Unit(benchmark::kMicrosecond);
+
+// The same icons made a second time into a plain container, updated by walking every one: the
+// units root's update as it was before it indexed its icons.
+void plain_container_of_the_icons(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	ui::container plain;
+	std::vector<ui::owned_element> made;
+	for(auto const& row : ui::map_icon_rows()) {
+		if(row.root != ui::icon_root::units)
+			continue;
+		if(auto const d = ui::definition_or_report(s, row.gui_name))
+			for(auto const p : ui::icon_provinces_of(s, row.provinces))
+				made.push_back(row.make(s, d, p));
+	}
+	ui::add_children_to_front(plain, std::move(made));
+	plain.dispatch_update(s);
+	for(auto _ : st)
+		plain.dispatch_update(s);
+	st.counters["icons"] = double(plain.children.size());
+}
+BENCHMARK(plain_container_of_the_icons)->Unit(benchmark::kMicrosecond);
 
 // The camera at the units' zoom over the largest army, the window 1280 x 720, every province seen.
 void place_camera(icon_world& w) {
