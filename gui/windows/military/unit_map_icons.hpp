@@ -36,7 +36,8 @@ public:
 		return false;
 	}
 	// What in its province can make the panel show (icon_cause bits); a panel that does not say may
-	// show for any of them.
+	// show for any of them. A units root finds a panel only through these causes: a kind that shows
+	// for anything else needs a cause of its own, found by the root's update.
 	virtual uint8_t causes() const noexcept {
 		return 0xFF;
 	}
