@@ -441,8 +441,9 @@ public:
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;
 	}
-	void on_update(sys::state& state) override {
-		frame = query_up<dcon::navy_id>(state, parent) ? 1 : 0;
+	unit_map_icon* icon = nullptr;
+	void on_update(sys::state&) override {
+		frame = icon && icon->navy ? 1 : 0;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const p = query_up<dcon::province_id>(state, parent);
@@ -480,14 +481,15 @@ public:
 
 class unit_icon_relation : public image {
 public:
+	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
 		auto const& c = state.container;
-		auto const v = query_up<dcon::navy_id>(state, parent);
+		auto const v = icon ? icon->navy : dcon::navy_id{};
 		if(v) {
 			frame = unit_relation_frame(state, c.navy_control.controller[v], false);
 			return;
 		}
-		auto const a = query_up<dcon::army_id>(state, parent);
+		auto const a = icon ? icon->army : dcon::army_id{};
 		frame = a ? unit_relation_frame(state, c.army_control.controller[a], bool(c.army_rebel_control.controller[a])) : 0;
 	}
 };
@@ -521,8 +523,9 @@ public:
 class unit_icon_attrition : public image {
 public:
 	bool active = false;
+	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
-		auto const a = query_up<dcon::army_id>(state, parent);
+		auto const a = icon ? icon->army : dcon::army_id{};
 		active = a && state.container.army_is_valid(a) && military::will_receive_attrition(state, a);
 	}
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override {
@@ -533,23 +536,28 @@ public:
 
 } // namespace
 
+namespace {
+
+// A child that reads its icon's figures directly.
+template<typename T>
+owned_element child_of(sys::state& state, element_definition_id id, unit_map_icon* icon) {
+	auto made = make_element<T>(state, id);
+	if(made)
+		made->icon = icon;
+	return made;
+}
+
+} // namespace
+
 owned_element unit_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "unit_panel_bg")
-		return make_element<unit_icon_background>(state, id);
+		return child_of<unit_icon_background>(state, id, this);
 	if(name == "unit_panel_color")
-		return make_element<unit_icon_relation>(state, id);
-	if(name == "unit_strength") {
-		auto made = make_element<unit_icon_strength>(state, id);
-		if(made)
-			made->icon = this;
-		return made;
-	}
-	if(name == "unit_panel_org_bar") {
-		auto made = make_element<unit_icon_org_bar>(state, id);
-		if(made)
-			made->icon = this;
-		return made;
-	}
+		return child_of<unit_icon_relation>(state, id, this);
+	if(name == "unit_strength")
+		return child_of<unit_icon_strength>(state, id, this);
+	if(name == "unit_panel_org_bar")
+		return child_of<unit_icon_org_bar>(state, id, this);
 	if(name == "unit_panel_country_flag") {
 		auto made = make_element<unit_icon_flag>(state, id);
 		if(made)
@@ -557,7 +565,7 @@ owned_element unit_map_icon::make_child(sys::state& state, std::string_view name
 		return made;
 	}
 	if(name == "unit_panel_attr")
-		return make_element<unit_icon_attrition>(state, id);
+		return child_of<unit_icon_attrition>(state, id, this);
 	return nullptr;
 }
 
