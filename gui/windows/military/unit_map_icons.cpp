@@ -312,33 +312,30 @@ void sum_units(sys::state const& state, unit_map_icon& icon) {
 	if(!p)
 		return;
 	double s = 0.0;
-	if(icon.navy) {
-		for(auto l : c.navy_location_of_location(p))
-			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l)))
-				s += c.ship.strength[dcon::ship_id(m)];
-	} else {
-		for(auto l : c.army_location_of_location(p)) {
-			if(transported(state, dcon::army_id(l)))
-				continue;
-			for(auto m : c.army_membership_of_army(dcon::army_id(l)))
-				s += double(c.regiment.strength[dcon::regiment_id(m)]) * 3.0;
-		}
-	}
 	float sum = 0.0f;
 	int32_t n = 0;
-	if(icon.army) {
+	// The armies count for the strength unless a navy is shown, for the organisation when an army is.
+	bool const army_strength = !icon.navy;
+	bool const army_org = bool(icon.army);
+	if(army_strength || army_org) {
 		for(auto l : c.army_location_of_location(p)) {
 			if(transported(state, dcon::army_id(l)))
 				continue;
 			for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
-				sum += c.regiment.org[dcon::regiment_id(m)];
-				++n;
+				auto const r = dcon::regiment_id(m);
+				if(army_strength)
+					s += double(c.regiment.strength[r]) * 3.0;
+				if(army_org) {
+					sum += c.regiment.org[r];
+					++n;
+				}
 			}
 		}
 	}
 	if(icon.navy) {
 		for(auto l : c.navy_location_of_location(p))
 			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+				s += c.ship.strength[dcon::ship_id(m)];
 				sum += c.ship.org[dcon::ship_id(m)];
 				++n;
 			}
