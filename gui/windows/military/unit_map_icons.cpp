@@ -1,7 +1,9 @@
 // The map's icon panels and the unit icons.
 #include "gui/windows/military/unit_map_icons.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -34,13 +36,19 @@ hit_result province_map_icon::hit_test(sys::state& state, int32_t x, int32_t y, 
 	return window::hit_test(state, x, y, probe);
 }
 
-void province_map_icon::dispatch_update(sys::state& state) {
+void province_map_icon::update_icon(sys::state& state) {
 	on_update(state);
 	if(!shown)
 		return;
 	for(auto& c : children)
 		if(c->is_visible())
 			c->dispatch_update(state);
+}
+
+void province_map_icon::dispatch_update(sys::state& state) {
+	update_icon(state);
+	if(auto* root = dynamic_cast<unit_icons_root*>(parent))
+		root->invalidate();
 }
 
 glm::vec2 province_map_icon::anchor(sys::state const& state) const {
@@ -82,6 +90,187 @@ void province_map_icon::dispatch_render(sys::state& state, int32_t, int32_t) {
 	window::dispatch_render(state, p.x, p.y);
 }
 
+// ---- the units root
+
+bool unit_icons_root::in_step() const noexcept {
+	return indexed && children.data() == seen_data && children.size() == seen_size;
+}
+
+void unit_icons_root::rebuild(sys::state& state) {
+	auto const provinces = state.container.province_size();
+	size_t const n = children.size();
+	panel_of.assign(n, nullptr);
+	always.clear();
+	live.clear();
+	bucket_start.assign(size_t(provinces) + 1, 0);
+	for(size_t i = 0; i < n; ++i) {
+		auto& c = children[i];
+		auto* panel = dynamic_cast<province_map_icon*>(c.get());
+		auto const p = panel ? panel->province : dcon::province_id{};
+		panel_of[i] = panel;
+		if(panel && p && uint32_t(p.index()) < provinces)
+			++bucket_start[size_t(p.index()) + 1];
+		else
+			always.push_back(uint32_t(i));
+		// The walk a plain container does.
+		if(c->is_visible()) {
+			if(panel)
+				panel->update_icon(state);
+			else
+				c->dispatch_update(state);
+		}
+		if(!panel_of[i] || panel_of[i]->shown)
+			live.push_back(uint32_t(i));
+	}
+	for(size_t p = 0; p < provinces; ++p)
+		bucket_start[p + 1] += bucket_start[p];
+	bucket_children.assign(bucket_start.back(), 0);
+	bucket_causes.assign(bucket_start.back(), 0);
+	std::vector<uint32_t> next(bucket_start.begin(), bucket_start.end() - 1);
+	for(size_t i = 0; i < n; ++i) {
+		auto const p = panel_of[i] ? panel_of[i]->province : dcon::province_id{};
+		if(p && uint32_t(p.index()) < provinces) {
+			auto const k = next[size_t(p.index())]++;
+			bucket_children[k] = uint32_t(i);
+			bucket_causes[k] = panel_of[i]->causes();
+		}
+	}
+	province_causes.assign(provinces, 0);
+	found.clear();
+	mark.assign(n, 0);
+	pass = 0;
+	seen_data = children.data();
+	seen_size = n;
+	indexed = true;
+}
+
+void unit_icons_root::dispatch_update(sys::state& state) {
+	on_update(state);
+	if(!in_step() || pass == UINT32_MAX) {
+		rebuild(state);
+		return;
+	}
+	++pass;
+	touched.clear();
+	auto const touch = [&](uint32_t i) {
+		if(mark[i] != pass) {
+			mark[i] = pass;
+			touched.push_back(i);
+		}
+	};
+	auto const& c = state.container;
+	uint32_t const provinces = uint32_t(bucket_start.size() - 1);
+	auto const note = [&](dcon::province_id p, uint8_t cause) {
+		if(!p || uint32_t(p.index()) >= provinces)
+			return;
+		auto& seen = province_causes[size_t(p.index())];
+		if(seen == 0)
+			found.push_back(uint32_t(p.index()));
+		seen = uint8_t(seen | cause);
+	};
+	// What was shown may have to go; what is no panel is always updated.
+	for(auto const i : live)
+		touch(i);
+	for(auto const i : always)
+		touch(i);
+	// Every province where some kind of panel can show, with what can show it.
+	for(uint32_t i = 0; i < c.army_size(); ++i)
+		note(c.army_get_location(dcon::army_id::from_index(int32_t(i))), icon_cause::army);
+	for(uint32_t i = 0; i < c.navy_size(); ++i)
+		note(c.navy_get_location(dcon::navy_id::from_index(int32_t(i))), icon_cause::navy);
+	for(uint32_t i = 0; i < c.land_battle_size(); ++i)
+		note(c.land_battle_get_location(dcon::land_battle_id::from_index(int32_t(i))), icon_cause::battle);
+	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
+		note(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))), icon_cause::battle);
+	uint32_t const with_siege = std::min(provinces, c.province_size());
+	for(uint32_t i = 0; i < with_siege; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(c.province.siege_progress[p] > 0.0f)
+			note(p, icon_cause::siege);
+	}
+	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
+		for(auto const& order : c.nation.mobilization_schedule.get(player))
+			note(dcon::province_id(order.where), icon_cause::mobilization);
+	for(auto const p : found) {
+		auto const why = province_causes[p];
+		province_causes[p] = 0;
+		for(uint32_t k = bucket_start[p]; k < bucket_start[size_t(p) + 1]; ++k)
+			if(bucket_causes[k] & why)
+				touch(bucket_children[k]);
+	}
+	found.clear();
+	live.clear();
+	for(auto const i : touched) {
+		auto& child = children[i];
+		auto* panel = panel_of[i];
+		if(child->is_visible()) {
+			if(panel)
+				panel->update_icon(state);
+			else
+				child->dispatch_update(state);
+		}
+		if(!panel || panel->shown)
+			live.push_back(i);
+	}
+	std::sort(live.begin(), live.end());
+}
+
+void unit_icons_root::dispatch_render(sys::state& state, int32_t x, int32_t y) {
+	if(!in_step()) {
+		container::dispatch_render(state, x, y);
+		return;
+	}
+	render(state, x, y);
+	// Back to front, as a container draws.
+	for(auto it = live.rbegin(); it != live.rend(); ++it) {
+		auto& c = children[*it];
+		if(!c->is_visible())
+			continue;
+		auto const offset = child_position(state, *this, *c);
+		c->dispatch_render(state, x + offset.x, y + offset.y);
+	}
+}
+
+hit_result unit_icons_root::hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) {
+	if(!in_step())
+		return container::hit_test(state, x, y, probe);
+	for(auto const i : live) {
+		auto& c = children[i];
+		if(!c->is_visible())
+			continue;
+		auto const offset = child_position(state, *this, *c);
+		auto const r = c->hit_test(state, x - offset.x, y - offset.y, probe);
+		if(r.under_mouse)
+			return r;
+	}
+	return element::hit_test(state, x, y, probe);
+}
+
+owned_element unit_icons_root::remove_child(element* child) noexcept {
+	invalidate();
+	return container::remove_child(child);
+}
+void unit_icons_root::move_child_to_front(element* child) noexcept {
+	invalidate();
+	container::move_child_to_front(child);
+}
+void unit_icons_root::move_child_to_back(element* child) noexcept {
+	invalidate();
+	container::move_child_to_back(child);
+}
+void unit_icons_root::add_child_to_front(owned_element child) noexcept {
+	invalidate();
+	container::add_child_to_front(std::move(child));
+}
+void unit_icons_root::add_child_to_back(owned_element child) noexcept {
+	invalidate();
+	container::add_child_to_back(std::move(child));
+}
+
+std::unique_ptr<container> make_unit_icons_root() {
+	return std::make_unique<unit_icons_root>();
+}
+
 // ---- choosing the units
 
 namespace {
@@ -112,6 +301,51 @@ Id pick(sys::state const& state, Range const& range, Skip&& skip) {
 
 } // namespace
 
+namespace {
+
+// The figures of a unit icon's armies and navies, in the order its children summed them.
+void sum_units(sys::state const& state, unit_map_icon& icon) {
+	auto const& c = state.container;
+	auto const p = icon.province;
+	icon.strength = 0.0;
+	icon.organisation = 0.0f;
+	if(!p)
+		return;
+	double s = 0.0;
+	float sum = 0.0f;
+	int32_t n = 0;
+	// The armies count for the strength unless a navy is shown, for the organisation when an army is.
+	bool const army_strength = !icon.navy;
+	bool const army_org = bool(icon.army);
+	if(army_strength || army_org) {
+		for(auto l : c.army_location_of_location(p)) {
+			if(transported(state, dcon::army_id(l)))
+				continue;
+			for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
+				auto const r = dcon::regiment_id(m);
+				if(army_strength)
+					s += double(c.regiment.strength[r]) * 3.0;
+				if(army_org) {
+					sum += c.regiment.org[r];
+					++n;
+				}
+			}
+		}
+	}
+	if(icon.navy) {
+		for(auto l : c.navy_location_of_location(p))
+			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+				s += c.ship.strength[dcon::ship_id(m)];
+				sum += c.ship.org[dcon::ship_id(m)];
+				++n;
+			}
+	}
+	icon.strength = s;
+	icon.organisation = n > 0 ? sum / float(n) : 0.0f;
+}
+
+} // namespace
+
 void unit_map_icon::on_update(sys::state& state) {
 	auto const& c = state.container;
 	army = pick<decltype(c.army_location_of_location(province)), dcon::army_id>(
@@ -121,6 +355,8 @@ void unit_map_icon::on_update(sys::state& state) {
 		navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 			state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
 	shown = army || navy;
+	if(shown)
+		sum_units(state, *this);
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
@@ -129,6 +365,8 @@ void port_unit_map_icon::on_update(sys::state& state) {
 	navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 		state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
 	shown = bool(navy);
+	if(shown)
+		sum_units(state, *this);
 }
 
 glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {
@@ -176,13 +414,33 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 
 namespace {
 
+// A number's text, formatted again only when the number changes (the format depends on it alone).
+class number_text : public simple_text {
+public:
+	void show(sys::state& state, int64_t v) {
+		if(has_value && v == value)
+			return;
+		value = v;
+		has_value = true;
+		set_text(state, text::format_large_number(v));
+	}
+	void show(sys::state& state, double v) {
+		show(state, std::isfinite(v) ? int64_t(std::clamp(v, -9.0e18, 9.0e18)) : int64_t(0));
+	}
+
+private:
+	int64_t value = 0;
+	bool has_value = false;
+};
+
 class unit_icon_background : public button {
 public:
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;
 	}
-	void on_update(sys::state& state) override {
-		frame = query_up<dcon::navy_id>(state, parent) ? 1 : 0;
+	unit_map_icon* icon = nullptr;
+	void on_update(sys::state&) override {
+		frame = icon && icon->navy ? 1 : 0;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const p = query_up<dcon::province_id>(state, parent);
@@ -220,65 +478,32 @@ public:
 
 class unit_icon_relation : public image {
 public:
+	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
 		auto const& c = state.container;
-		auto const v = query_up<dcon::navy_id>(state, parent);
+		auto const v = icon ? icon->navy : dcon::navy_id{};
 		if(v) {
 			frame = unit_relation_frame(state, c.navy_control.controller[v], false);
 			return;
 		}
-		auto const a = query_up<dcon::army_id>(state, parent);
+		auto const a = icon ? icon->army : dcon::army_id{};
 		frame = a ? unit_relation_frame(state, c.army_control.controller[a], bool(c.army_rebel_control.controller[a])) : 0;
 	}
 };
 
-class unit_icon_strength : public simple_text {
+class unit_icon_strength : public number_text {
 public:
+	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
-		auto const& c = state.container;
-		auto const p = query_up<dcon::province_id>(state, parent);
-		double s = 0.0;
-		if(p && query_up<dcon::navy_id>(state, parent)) {
-			for(auto l : c.navy_location_of_location(p))
-				for(auto m : c.navy_membership_of_navy(dcon::navy_id(l)))
-					s += c.ship.strength[dcon::ship_id(m)];
-		} else if(p) {
-			for(auto l : c.army_location_of_location(p)) {
-				if(transported(state, dcon::army_id(l)))
-					continue;
-				for(auto m : c.army_membership_of_army(dcon::army_id(l)))
-					s += double(c.regiment.strength[dcon::regiment_id(m)]) * 3.0;
-			}
-		}
-		set_text(state, text::format_large_number(std::isfinite(s) ? int64_t(std::clamp(s, -9.0e18, 9.0e18)) : 0));
+		show(state, icon ? icon->strength : 0.0);
 	}
 };
 
 class unit_icon_org_bar : public turned_progress_bar {
 public:
-	void on_update(sys::state& state) override {
-		auto const& c = state.container;
-		auto const p = query_up<dcon::province_id>(state, parent);
-		float sum = 0.0f;
-		int32_t n = 0;
-		if(p && query_up<dcon::army_id>(state, parent)) {
-			for(auto l : c.army_location_of_location(p)) {
-				if(transported(state, dcon::army_id(l)))
-					continue;
-				for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
-					sum += c.regiment.org[dcon::regiment_id(m)];
-					++n;
-				}
-			}
-		}
-		if(p && query_up<dcon::navy_id>(state, parent)) {
-			for(auto l : c.navy_location_of_location(p))
-				for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
-					sum += c.ship.org[dcon::ship_id(m)];
-					++n;
-				}
-		}
-		progress = n > 0 ? sum / float(n) : 0.0f;
+	unit_map_icon* icon = nullptr;
+	void on_update(sys::state&) override {
+		progress = icon ? icon->organisation : 0.0f;
 	}
 };
 
@@ -295,8 +520,9 @@ public:
 class unit_icon_attrition : public image {
 public:
 	bool active = false;
+	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
-		auto const a = query_up<dcon::army_id>(state, parent);
+		auto const a = icon ? icon->army : dcon::army_id{};
 		active = a && state.container.army_is_valid(a) && military::will_receive_attrition(state, a);
 	}
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override {
@@ -307,15 +533,28 @@ public:
 
 } // namespace
 
+namespace {
+
+// A child that reads its icon's figures directly.
+template<typename T>
+owned_element child_of(sys::state& state, element_definition_id id, unit_map_icon* icon) {
+	auto made = make_element<T>(state, id);
+	if(made)
+		made->icon = icon;
+	return made;
+}
+
+} // namespace
+
 owned_element unit_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "unit_panel_bg")
-		return make_element<unit_icon_background>(state, id);
+		return child_of<unit_icon_background>(state, id, this);
 	if(name == "unit_panel_color")
-		return make_element<unit_icon_relation>(state, id);
+		return child_of<unit_icon_relation>(state, id, this);
 	if(name == "unit_strength")
-		return make_element<unit_icon_strength>(state, id);
+		return child_of<unit_icon_strength>(state, id, this);
 	if(name == "unit_panel_org_bar")
-		return make_element<unit_icon_org_bar>(state, id);
+		return child_of<unit_icon_org_bar>(state, id, this);
 	if(name == "unit_panel_country_flag") {
 		auto made = make_element<unit_icon_flag>(state, id);
 		if(made)
@@ -323,7 +562,7 @@ owned_element unit_map_icon::make_child(sys::state& state, std::string_view name
 		return made;
 	}
 	if(name == "unit_panel_attr")
-		return make_element<unit_icon_attrition>(state, id);
+		return child_of<unit_icon_attrition>(state, id, this);
 	return nullptr;
 }
 
@@ -411,11 +650,10 @@ side_totals totals_of_side(sys::state& state, element* start, bool attacking) {
 }
 
 template<bool Attacking>
-class combat_icon_strength : public simple_text {
+class combat_icon_strength : public number_text {
 public:
 	void on_update(sys::state& state) override {
-		double const s = totals_of_side(state, parent, Attacking).strength;
-		set_text(state, text::format_large_number(std::isfinite(s) ? int64_t(std::clamp(s, -9.0e18, 9.0e18)) : 0));
+		show(state, totals_of_side(state, parent, Attacking).strength);
 	}
 };
 
@@ -524,11 +762,11 @@ public:
 	}
 };
 
-class mobilization_icon_units_left : public simple_text {
+class mobilization_icon_units_left : public number_text {
 public:
 	void on_update(sys::state& state) override {
 		auto const p = query_up<dcon::province_id>(state, parent);
-		set_text(state, text::format_large_number(p ? pending_mobilization(state, p) : 0));
+		show(state, int64_t(p ? pending_mobilization(state, p) : 0));
 	}
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -21,8 +22,11 @@ public:
 	explicit province_map_icon(dcon::province_id p) : province(p) { }
 
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	// Updates the panel, and tells a units root holding it that its list of shown panels may be stale.
 	void dispatch_update(sys::state& state) override;
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
+	// What an update does to the panel: decides whether it is shown and, when it is, updates its children.
+	void update_icon(sys::state& state);
 
 	// Where the panel stands on the map, in map pixels, and how far above it the panel is lifted.
 	virtual glm::vec2 anchor(sys::state const& state) const;
@@ -31,7 +35,22 @@ public:
 	virtual bool keeps_orientation() const noexcept {
 		return false;
 	}
+	// What in its province can make the panel show (icon_cause bits); a panel that does not say may
+	// show for any of them. A units root finds a panel only through these causes: a kind that shows
+	// for anything else needs a cause of its own, found by the root's update.
+	virtual uint8_t causes() const noexcept {
+		return 0xFF;
+	}
 };
+
+// What in a province can make a map icon show.
+namespace icon_cause {
+inline constexpr uint8_t army = 1;
+inline constexpr uint8_t navy = 2;
+inline constexpr uint8_t battle = 4;
+inline constexpr uint8_t siege = 8;
+inline constexpr uint8_t mobilization = 16;
+} // namespace icon_cause
 
 // The panel's place on the screen for an anchor at `screen` (interface units): centred, 7 to the
 // right, lifted.
@@ -41,12 +60,19 @@ class unit_map_icon : public province_map_icon {
 public:
 	dcon::army_id army;
 	dcon::navy_id navy;
+	// What the children show, summed by the update: the strength (of the navies when a navy is
+	// shown, else of the armies not aboard, regiments counting three) and the mean organisation.
+	double strength = 0.0;
+	float organisation = 0.0f;
 	using province_map_icon::province_map_icon;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 22;
+	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::army | icon_cause::navy;
 	}
 };
 
@@ -56,6 +82,9 @@ public:
 	using unit_map_icon::unit_map_icon;
 	void on_update(sys::state& state) override;
 	glm::vec2 anchor(sys::state const& state) const override;
+	uint8_t causes() const noexcept override {
+		return icon_cause::navy;
+	}
 };
 
 // The combat icon of a battle in the province: the defending side on the left, the attacking side
@@ -70,6 +99,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 24;
+	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::battle;
 	}
 };
 
@@ -86,6 +118,9 @@ public:
 	bool keeps_orientation() const noexcept override {
 		return true;
 	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::siege;
+	}
 };
 
 // A province of the player's still waiting for its turn in a running mobilisation.
@@ -97,6 +132,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 72;
+	}
+	uint8_t causes() const noexcept override {
+		return icon_cause::mobilization;
 	}
 };
 
@@ -113,6 +151,56 @@ battle_side side_in_battle(sys::state const& state, dcon::war_id war, bool war_a
 
 // The relation of a unit's controller to the player: 0 own, 1 enemy (at war, or rebels), 2 other, 3 ally.
 int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller, bool rebels) noexcept;
+
+// The units root: the map's icon panels are its children, in their usual order. A game update can show
+// only the panels of provinces that hold an army, a navy, a battle, a siege or the player's
+// mobilisation, or of those shown before it: the root finds them from the location columns and an
+// index of its children by province, and leaves the others (nothing to show, before and after) alone.
+// It draws and hit-tests only the panels that are shown. When its children change (through its own
+// add, remove and move functions, or a new count or storage of the vector) or a panel is updated on
+// its own, it draws and hit-tests as a plain container until its next update, which walks them all
+// as a plain container does and rebuilds the index.
+class unit_icons_root : public container {
+public:
+	void dispatch_update(sys::state& state) override;
+	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
+	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	owned_element remove_child(element* child) noexcept override;
+	void move_child_to_front(element* child) noexcept override;
+	void move_child_to_back(element* child) noexcept override;
+	void add_child_to_front(owned_element child) noexcept override;
+	void add_child_to_back(owned_element child) noexcept override;
+
+	// Makes the next update walk every child and rebuild the index.
+	void invalidate() noexcept {
+		indexed = false;
+	}
+	// Whether the index and the list of shown panels stand for the children as they are.
+	bool in_step() const noexcept;
+	// The children drawn and hit-tested while in step: the shown panels and every child that is no
+	// panel, by increasing index (front first).
+	std::vector<uint32_t> const& live_children() const noexcept {
+		return live;
+	}
+
+private:
+	void rebuild(sys::state& state);
+
+	bool indexed = false;
+	owned_element const* seen_data = nullptr; // the children's storage when the index was built
+	size_t seen_size = 0;
+	std::vector<province_map_icon*> panel_of;  // by child index; null for a child that is no panel
+	std::vector<uint32_t> always;              // updated by every update: no panel, or a panel of no province
+	std::vector<uint32_t> bucket_start;        // by province index, into bucket_children (one more)
+	std::vector<uint32_t> bucket_children;     // child indices, grouped by province
+	std::vector<uint8_t> bucket_causes;        // beside bucket_children: what can show that child
+	std::vector<uint8_t> province_causes;      // by province index: what the update found there
+	std::vector<uint32_t> found;               // the provinces with causes found, by index
+	std::vector<uint32_t> live;
+	std::vector<uint32_t> touched;
+	std::vector<uint32_t> mark; // by child index: the update that last touched it
+	uint32_t pass = 0;
+};
 
 // Makes the mobilisation, unit, port, siege and combat icons of every province in the units root from the
 // in-game root's icon rows, once (nothing when the root holds icons already; no icons of a kind whose

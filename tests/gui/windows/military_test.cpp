@@ -17,6 +17,10 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/frame/ingame_root.hpp"
+#include "gui/framework/factory.hpp"
+#include "graphics/draw_sink.hpp"
+#include "mapview/projections.hpp"
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
 #include "commands/movement.hpp"
@@ -1833,6 +1837,205 @@ TEST(multi_unit_window, each_row_shows_its_unit_and_acts_on_it_alone) {
 	ui::ingame_on_selection_update(s);
 	EXPECT_FALSE(win->is_visible());
 	EXPECT_TRUE(w.shown(window_id::army_status));
+}
+
+// ---- the units root against a plain walk of the same icons
+
+// The icons of every units row made a second time, into a plain container: it updates, draws and
+// hit-tests by walking every icon, as the units root did before it indexed them.
+struct plain_icons {
+	ui::container root;
+	explicit plain_icons(sys::state& s) {
+		std::vector<ui::owned_element> made;
+		for(auto const& row : ui::map_icon_rows()) {
+			if(row.root != ui::icon_root::units)
+				continue;
+			auto const d = ui::definition_or_report(s, row.gui_name);
+			if(!d)
+				continue;
+			for(auto const p : ui::icon_provinces_of(s, row.provinces))
+				made.push_back(row.make(s, d, p));
+		}
+		ui::add_children_to_front(root, std::move(made));
+	}
+};
+
+// What an element and its subtree show: visibility, texts, frames, bars and flags.
+void describe_subtree(sys::state& s, ui::element& e, std::string& out) {
+	out += e.is_visible() ? "[" : "[hidden ";
+	if(auto* icon = dynamic_cast<ui::province_map_icon*>(&e))
+		out += "p" + std::to_string(icon->province.value) + (icon->shown ? " shown" : " -") + (icon->drawn ? " drawn" : "") +
+			" @" + std::to_string(icon->base_data.position_x) + "," + std::to_string(icon->base_data.position_y);
+	if(auto* u = dynamic_cast<ui::unit_map_icon*>(&e))
+		out += " a" + std::to_string(u->army.value) + " n" + std::to_string(u->navy.value);
+	if(auto* b = dynamic_cast<ui::combat_map_icon*>(&e))
+		out += " lb" + std::to_string(b->land_battle.value) + " nb" + std::to_string(b->naval_battle.value);
+	if(auto* t = dynamic_cast<ui::simple_text*>(&e))
+		out += " '" + t->text + "'";
+	if(auto* f = dynamic_cast<ui::flag_button*>(&e))
+		out += " flag" + std::to_string(f->flag_texture_handle) + "/" + std::to_string(f->get_current_nation(s).value);
+	else if(auto* i = dynamic_cast<ui::image*>(&e))
+		out += " f" + std::to_string(i->frame);
+	if(auto* bar = dynamic_cast<ui::progress_bar*>(&e))
+		out += " " + std::to_string(bar->progress);
+	if(auto* c = dynamic_cast<ui::container*>(&e))
+		for(auto& child : c->children)
+			describe_subtree(s, *child, out);
+	out += "]";
+}
+
+std::vector<std::string> describe_children(sys::state& s, ui::container& root) {
+	std::vector<std::string> out;
+	for(auto& c : root.children) {
+		out.emplace_back();
+		describe_subtree(s, *c, out.back());
+	}
+	return out;
+}
+
+// The draws of a root, in order, as text.
+std::vector<std::string> draws_of(sys::state& s, ui::element& root) {
+	ogl::recording_sink sink;
+	sink.install(s);
+	root.dispatch_render(s, 0, 0);
+	sink.uninstall();
+	std::vector<std::string> out;
+	for(auto const& r : sink.records())
+		out.push_back(std::to_string(int(r.kind)) + " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+			std::to_string(r.frame) + " " + std::to_string(r.value) + " " + std::to_string(r.colour.r) + "/" +
+			std::to_string(r.colour.g) + "/" + std::to_string(r.colour.b) + " " + r.text);
+	return out;
+}
+
+// The index of the child of `root` whose subtree holds `e`, or -1.
+int32_t child_holding(ui::container& root, ui::element* e) {
+	for(; e && e->parent != &root; e = e->parent) { }
+	for(size_t i = 0; e && i < root.children.size(); ++i)
+		if(root.children[i].get() == e)
+			return int32_t(i);
+	return -1;
+}
+
+TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_the_world_changes) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	// The whole map on screen, every province seen.
+	s.window_size.x_size = 1280;
+	s.window_size.y_size = 900;
+	if(s.world_map.size_x == 0 || s.world_map.size_y == 0) {
+		s.world_map.size_x = 256;
+		s.world_map.size_y = 128;
+	}
+	s.user_settings.map_projection = map::projection::flat;
+	s.map_view.zoom = 1.0f;
+	s.map_view.camera_position = {0.5f, 0.5f};
+	s.map_view.map_data.visible_provinces.assign(c.province_size() + 1, true);
+	ui::make_unit_map_icons(s);
+	auto* root = dynamic_cast<ui::unit_icons_root*>(s.ui_data.units_root.get());
+	ASSERT_NE(root, nullptr);
+	plain_icons plain(s);
+	ASSERT_EQ(root->children.size(), plain.root.children.size());
+	ASSERT_GT(root->children.size(), 0u);
+
+	dcon::province_id sea, coast, other;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(provinces::is_sea(s, p) && !sea)
+			sea = p;
+		if(c.province.port_to[p] && !coast)
+			coast = p;
+		if(provinces::is_land(s, p) && p != w.home() && !other)
+			other = p;
+	}
+	ASSERT_TRUE(sea && coast && other);
+
+	int32_t drawn_somewhere = 0;
+	auto const same = [&](std::string const& step) {
+		SCOPED_TRACE(step);
+		root->dispatch_update(s);
+		plain.root.dispatch_update(s);
+		ASSERT_TRUE(root->in_step());
+		auto const draws = draws_of(s, *root);
+		EXPECT_EQ(draws, draws_of(s, plain.root));
+		EXPECT_EQ(describe_children(s, *root), describe_children(s, plain.root));
+		// A press on each drawn icon finds the same icon and child in both.
+		for(size_t i = 0; i < plain.root.children.size(); ++i) {
+			auto* icon = dynamic_cast<ui::province_map_icon*>(plain.root.children[i].get());
+			if(!icon || !icon->shown || !icon->drawn)
+				continue;
+			++drawn_somewhere;
+			int32_t const x = icon->base_data.position_x + 3, y = icon->base_data.position_y + 3;
+			for(auto const probe : {ui::mouse_probe::click, ui::mouse_probe::tooltip}) {
+				auto const a = root->hit_test(s, x, y, probe);
+				auto const b = plain.root.hit_test(s, x, y, probe);
+				EXPECT_EQ(child_holding(*root, a.under_mouse), child_holding(plain.root, b.under_mouse));
+				EXPECT_EQ(a.relative_location.x, b.relative_location.x);
+				EXPECT_EQ(a.relative_location.y, b.relative_location.y);
+			}
+		}
+	};
+
+	same("nothing on the map");
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	auto const foreign = w.army(1, dcon::unit_type_id::from_index(0));
+	c.army_control_set_controller(foreign, dcon::nation_id(uint16_t(2)));
+	c.army_set_location(foreign, other);
+	same("an army at home, a foreign one elsewhere");
+	c.army_set_location(a, other);
+	same("the army moves in with the foreign one");
+	auto const split = c.create_army();
+	c.army_control_set_controller(split, w.player);
+	c.army_set_location(split, other);
+	c.regiment_set_army(w.regiments(a)[1], split);
+	same("the army splits");
+	c.army_set_location(split, w.home());
+	auto const fleet = w.navy();
+	c.navy_set_location(fleet, sea);
+	auto const in_port = w.navy();
+	c.navy_set_location(in_port, coast);
+	for(dcon::navy_id const v : {fleet, in_port}) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = 0.5f;
+		c.ship_set_navy(ship, v);
+	}
+	same("half the army goes home; a fleet at sea and one in port");
+	c.army_set_navy(split, in_port);
+	c.army_set_location(split, coast);
+	same("half the army boards the fleet in port");
+	auto const battle = w.land_battle(a);
+	c.land_battle_set_location(battle, other);
+	c.army_set_battle(foreign, battle);
+	auto const sea_battle = w.naval_battle();
+	c.naval_battle_set_location(sea_battle, sea);
+	c.province.siege_progress[w.home()] = 0.5f;
+	c.nation.mobilization_schedule.push_back(w.player, military::mobilization_order{s.current_date, w.home().value, 0});
+	same("battles start; a siege and a mobilisation at home");
+	c.delete_land_battle(battle);
+	c.province.siege_progress[w.home()] = 0.0f;
+	same("the land battle ends, the siege lifts");
+	s.local_player_nation = dcon::nation_id(uint16_t(2));
+	same("the other nation is the player");
+	s.local_player_nation = w.player;
+	c.nation.mobilization_schedule.resize(w.player, 0);
+	c.delete_army(a);
+	c.delete_naval_battle(sea_battle);
+	c.navy_set_location(fleet, coast);
+	same("the army is gone, the fleet is in port, the sea is quiet");
+	EXPECT_GT(drawn_somewhere, 0);
+
+	// An icon updated on its own, or a child taken out, puts the root out of step: it draws every
+	// child until its next update walks them all.
+	auto* first = root->children.front().get();
+	first->dispatch_update(s);
+	EXPECT_FALSE(root->in_step());
+	root->dispatch_update(s);
+	EXPECT_TRUE(root->in_step());
+	auto const taken = root->remove_child(first);
+	EXPECT_FALSE(root->in_step());
+	(void)plain.root.remove_child(plain.root.children.front().get());
+	same("an icon taken out");
 }
 
 } // namespace
