@@ -471,7 +471,8 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 	}
 	wd->context = made.context;
 	// Frames then follow each other unsynchronised: nothing for the player to answer.
-	if(!ogl::choose_swap_interval())
+	bool const swaps_wait_for_display = ogl::choose_swap_interval();
+	if(!swaps_wait_for_display)
 		ogl::report_refused_swap_interval();
 	// SDL starts with text input on; it runs only while an edit box has the keyboard.
 	SDL_StopTextInput();
@@ -494,7 +495,8 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 	}
 	set_cursor(s, cursor_type::normal);
 
-	int64_t const frame_period = display_frame_period_ns(wd->window);
+	// A swap synchronised with the display waits by itself: only unsynchronised frames are paced.
+	int64_t const frame_period = swaps_wait_for_display ? 0 : display_frame_period_ns(wd->window);
 	for(bool open = true; open;) {
 		// Minimised, frames come at most ten times a second (the rings are still drained).
 		if(wd->minimised)
