@@ -4,6 +4,7 @@
 #include "gamerules/events/events.hpp"
 #include "commands/command_table.hpp"
 #include "platform/assertion.hpp"
+#include "platform/window_sdl.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "serialization/game_files.hpp"
 
@@ -192,8 +193,9 @@ void execute_save_game(sys::state& s, dcon::nation_id, save_game_data const& d) 
 		// The "Save Error" popup is raised here once ui::set_pending_popup exists.
 		return;
 	}
-	// The main window is asked to close here once window::request_close exists.
-	(void)close_window;
+	// Save and quit: the program closes once the save is on disk (a save is made only by this machine).
+	if(close_window)
+		window::request_close();
 }
 
 void post::save_game(sys::state& s, dcon::nation_id source, bool close_window) {

@@ -3,6 +3,8 @@
 // which random pair.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -155,6 +157,32 @@ TEST_F(event_choices, an_observer_saves_the_game_without_a_tag) {
 			names.push_back(entry.path().filename().string());
 	ASSERT_EQ(names.size(), 1u);
 	EXPECT_NE(names[0].find("-___-"), std::string::npos) << names[0];
+	unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// "Save and quit" closes the program once the save is written; a plain save leaves it running.
+TEST_F(event_choices, saving_and_quitting_asks_the_window_to_close_and_saving_alone_does_not) {
+	test_support::temp_dir home;
+	setenv("XDG_DOCUMENTS_DIR", home.path().c_str(), 1);
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+	SDL_FlushEvent(SDL_QUIT);
+	auto quit_queued = [] { return SDL_HasEvent(SDL_QUIT) == SDL_TRUE; };
+	auto& s = *ws;
+	auto const folder = home.path() / "Sorvelin Engine" / "saved games";
+	auto saves = [&] {
+		size_t n = 0;
+		if(std::filesystem::exists(folder))
+			for([[maybe_unused]] auto const& entry : std::filesystem::directory_iterator(folder))
+				++n;
+		return n;
+	};
+	command::execute_command(s, command::make_record(cmd::save_game, dcon::nation_id{}, command::save_game_data{0}));
+	EXPECT_EQ(saves(), 1u);
+	EXPECT_FALSE(quit_queued());
+	command::execute_command(s, command::make_record(cmd::save_game, dcon::nation_id{}, command::save_game_data{1}));
+	EXPECT_TRUE(quit_queued());
+	SDL_FlushEvent(SDL_QUIT);
+	SDL_QuitSubSystem(SDL_INIT_EVENTS);
 	unsetenv("XDG_DOCUMENTS_DIR");
 }
 

@@ -57,8 +57,7 @@ enum class step { start, in_game, shown, aimed, clicked, done };
 
 struct seen_t {
 	step at = step::start;
-	int frames = 0;
-	int step_frame = 0;
+	uint64_t step_ms = 0; // when the current step began
 	event::pending_national_event fired;
 	bool window_shown = false;
 	std::string button_text;
@@ -74,7 +73,9 @@ void (*program_submit)(sys::state&) = nullptr;
 void frame(sys::state& s) {
 	program_frame(s);
 	program_submit(s);
-	++seen.frames;
+	uint64_t const now = SDL_GetTicks64();
+	if(seen.step_ms == 0)
+		seen.step_ms = now;
 	float const scale = window::interface_scale(s);
 	switch(seen.at) {
 	case step::start:
@@ -90,12 +91,12 @@ void frame(sys::state& s) {
 		(void)s.new_national_event_queue.push(seen.fired);
 		s.ui_refresh_requested.store(1);
 		seen.at = step::shown;
-		seen.step_frame = seen.frames;
+		seen.step_ms = now;
 		break;
 	case step::shown: {
 		auto* w = open_event_window(s);
 		auto* button = w ? first_option(s, *w) : nullptr;
-		if(button && seen.frames > seen.step_frame + 2) {
+		if(button && now > seen.step_ms + 300) { // drawn before the picture
 			seen.window_shown = true;
 			seen.button_text = button->text;
 			seen.png_written = engine::write_back_buffer(s, seen.png_path);
@@ -104,16 +105,16 @@ void frame(sys::state& s) {
 			seen.y = int(float(at.y + button->base_data.size_y / 2) * scale);
 			push_motion(s, seen.x, seen.y);
 			seen.at = step::aimed;
-			seen.step_frame = seen.frames;
+			seen.step_ms = now;
 		}
 		break;
 	}
 	case step::aimed:
 		// The press goes to what the frame found under the mouse after the motion.
-		if(seen.frames > seen.step_frame + 3) {
+		if(now > seen.step_ms + 300) {
 			push_click(s, seen.x, seen.y);
 			seen.at = step::clicked;
-			seen.step_frame = seen.frames;
+			seen.step_ms = now;
 		}
 		break;
 	case step::clicked:
@@ -126,7 +127,8 @@ void frame(sys::state& s) {
 	case step::done:
 		break;
 	}
-	if(seen.frames > 900 && seen.at != step::done) {
+	// Steps wait by the clock: the machine may be busy and frames are unpaced.
+	if(seen.at != step::done && now > seen.step_ms + 20'000) {
 		::window::request_close();
 		seen.at = step::done;
 	}

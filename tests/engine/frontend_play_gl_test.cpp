@@ -1,6 +1,10 @@
 // A game played from the front end in the running program on the fixture world, by pushed clicks
 // only: a nation is picked in the list of playable nations, the start button starts the game, the
 // top bar's speed button runs the days and its pause button stops them, and a tab opens its window.
+// The longer game goes on with pushed input too: the console fires a free event, a click answers it in
+// its window, its message is read in the message log, the game menu saves the game, the console runs
+// three information commands; then a second start of the program in the same user folder loads that
+// save from the front end's save list and starts it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,20 +14,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands/commands.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/element.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/console/console_window.hpp"
+#include "gui/windows/events/event_window.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/frontend/save_list.hpp"
+#include "gui/windows/menus/main_menu.hpp"
+#include "gui/windows/messages/message_log.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "text/names.hpp"
 
 namespace frontend_play_gl_test {
 
@@ -37,7 +53,13 @@ constexpr uint64_t settle_ms = 300; // between the pointer's arrival and the cli
 
 enum class step { front, pick_pointed, picked, start_pointed, started, speed_pointed, resume, resume_pointed,
 	running, pause_pointed,
-	paused, tab_pointed, tab_clicked, done };
+	paused, tab_pointed, tab_clicked,
+	// The longer game.
+	tab_close_pointed, tab_closed, event_console, event_typed, event_pointed, event_answered, log_pointed, log_shown, menu_pointed, menu_shown,
+	save_pointed, saved, info_console, info_typed,
+	// The second start: the save loaded from the front end's list.
+	load_front, load_pointed, loaded, pick_again_pointed, picked_again, start_again_pointed, started_again,
+	done };
 
 struct seen_t {
 	step at = step::front;
@@ -57,6 +79,32 @@ struct seen_t {
 	bool tab_window_shown = false;
 	int x = 0;
 	int y = 0;
+
+	bool play_on = false; // past the tab: the event, the log, the save and the console
+	std::filesystem::path saves_folder;
+	std::string png_prefix; // empty: no pictures
+	bool event_line_sent = false;
+	int64_t festivities_before = -1; // the event's modifier: its end date, -1 while the nation has none
+	int64_t festivities_after = -1;
+	std::string option_text;
+	std::string log_row; // the text of the log's row of the event's message
+	std::string log_title; // that message's title as the log's texts give it
+	sys::date saved_date;
+	std::string saved_date_text;
+	int64_t saved_festivities = -1;
+	std::vector<std::string> saves_before;
+	std::string save_file;
+	std::string console_log;
+	std::string answer_seed;      // what the console should have answered, from the state
+	std::string answer_provinces;
+	uint8_t ids_shown_after = 0;
+	// The second start.
+	bool save_listed = false;
+	sys::date loaded_date;
+	dcon::nation_id picked_again;
+	sys::date started_date;
+	std::string started_date_text;
+	int64_t started_festivities = -1;
 } seen;
 
 void (*program_frame)(sys::state&) = nullptr;
@@ -70,6 +118,19 @@ T* find_in(ui::element& e) {
 		if(child->is_visible())
 			if(auto* t = find_in<T>(*child))
 				return t;
+	return nullptr;
+}
+
+// The first visible element of the kind under e that the test accepts.
+template<typename T, typename Accept>
+T* find_in_if(ui::element& e, Accept const& accept) {
+	if(!e.is_visible())
+		return nullptr;
+	if(auto* t = dynamic_cast<T*>(&e); t && accept(*t))
+		return t;
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		if(auto* t = find_in_if<T>(*child, accept))
+			return t;
 	return nullptr;
 }
 
@@ -99,6 +160,132 @@ void point_at(sys::state& s, ui::element& e, step then) {
 }
 ui::scene_id installed(sys::state& s) {
 	return s.current_scene.installed_id;
+}
+// The first visible element of that name under e (names compare as the definitions' do).
+ui::element* find_named(sys::state& s, ui::element& e, std::string_view name) {
+	if(!e.is_visible())
+		return nullptr;
+	if(auto* direct = e.find_child_by_name(s, name); direct && direct->is_visible())
+		return direct;
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		if(auto* found = find_named(s, *child, name))
+			return found;
+	return nullptr;
+}
+// A click on the element, a settle after the pointer arrived.
+bool click_settled(sys::state& s, step then) {
+	if(!waited(settle_ms))
+		return false;
+	push_click(s, seen.x, seen.y);
+	next(then);
+	return true;
+}
+void picture(sys::state& s, char const* what) {
+	if(!seen.png_prefix.empty())
+		(void)engine::write_back_buffer(s, seen.png_prefix + "_" + what + ".png");
+}
+
+void push_key(SDL_Keycode k) {
+	SDL_Event e{};
+	e.type = SDL_KEYDOWN;
+	e.key.keysym.sym = k;
+	SDL_PushEvent(&e);
+}
+void push_text(std::string_view typed) {
+	for(char const c : typed) {
+		SDL_Event e{};
+		e.type = SDL_TEXTINPUT;
+		e.text.text[0] = c;
+		SDL_PushEvent(&e);
+	}
+}
+// The backtick as the keyboard gives it: the key, then its character (which the console drops).
+void push_backtick() {
+	push_key(SDLK_BACKQUOTE);
+	push_text("`");
+}
+void push_line(std::string_view line) {
+	push_text(line);
+	push_key(SDLK_RETURN);
+}
+
+ui::console_window* console_of(sys::state& s) {
+	return dynamic_cast<ui::console_window*>(ui::window_of(s, ui::window_id::console));
+}
+bool console_open(sys::state& s) {
+	auto* c = console_of(s);
+	return c && c->is_visible() && c->edit && s.ui_data.edit_target == c->edit;
+}
+
+ui::event_window* shown_event_window(sys::state& s) {
+	for(int32_t i = 0; auto* c = s.ui_data.root->child_at(i); ++i)
+		if(auto* w = dynamic_cast<ui::event_window*>(c); w && w->is_visible())
+			return w;
+	return nullptr;
+}
+ui::event_option_button* first_option(sys::state& s, ui::element& e) {
+	if(auto* b = dynamic_cast<ui::event_option_button*>(&e);
+		b && e.is_visible() && e.parent && e.parent->is_visible()
+		&& ui::query_up<ui::event_option_index>(s, e.parent).value == 0)
+		return b;
+	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
+		if(auto* found = first_option(s, *c))
+			return found;
+	return nullptr;
+}
+
+// When the nation's "royal_festivities" (the fixture event's first option) ends: -1 while it has none.
+int64_t festivities_until(sys::state& s, dcon::nation_id n) {
+	auto& c = s.container;
+	for(auto const& held : c.nation.current_modifiers.get(n)) {
+		if(held.mod_id == 0 || held.mod_id > c.modifier_size())
+			continue;
+		if(s.to_string_view(c.modifier.name[dcon::modifier_id(held.mod_id)]) == "royal_festivities")
+			return held.expiration.to_raw_value();
+	}
+	return -1;
+}
+
+// The text of a log row as drawn: its chunks read back from their glyphs, one space between.
+std::string row_text(sys::state& s, ui::message_log_entry& row) {
+	auto& font = text::get_font(s, text::kind_of(ui::box_layout_parameters(s, row.base_data, false).font_id));
+	test_support::glyph_text glyphs;
+	std::string out;
+	for(auto const& c : row.lines_layout.chunks) {
+		auto const part = c.glyphs.empty() && c.source.is_icon() ? test_support::glyph_text::icon(c.source)
+																  : glyphs.of(c, font);
+		if(part.empty())
+			continue;
+		if(!out.empty())
+			out += ' ';
+		out += part;
+	}
+	return out;
+}
+void collect_rows(ui::element& e, std::vector<ui::message_log_entry*>& out) {
+	if(!e.is_visible())
+		return;
+	if(auto* r = dynamic_cast<ui::message_log_entry*>(&e))
+		out.push_back(r);
+	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
+		collect_rows(*c, out);
+}
+
+std::vector<std::string> save_files(std::filesystem::path const& folder) {
+	std::error_code ec;
+	std::vector<std::string> found;
+	for(auto const& f : std::filesystem::directory_iterator(folder, ec))
+		if(f.is_regular_file())
+			found.push_back(f.path().filename().string());
+	return found;
+}
+// The save the click wrote: a file not there before it (the scenario's bookmarks are there already).
+std::string new_save(std::filesystem::path const& folder, std::vector<std::string> const& before) {
+	std::error_code ec;
+	for(auto const& name : save_files(folder))
+		if(std::find(before.begin(), before.end(), name) == before.end() && std::filesystem::file_size(folder / name, ec) > 0)
+			return name;
+	return {};
 }
 
 void frame(sys::state& s) {
@@ -259,11 +446,273 @@ void frame(sys::state& s) {
 			seen.tab_window_shown = true;
 			if(auto const* out = std::getenv("BRAMO_TEST_PNG_FRONTEND_PLAY"))
 				(void)engine::write_back_buffer(s, out);
+			if(seen.play_on) {
+				// The tab's window covers the screen: a second click on the tab hides it.
+				point_at(s, *tab, step::tab_close_pointed);
+				break;
+			}
 			seen.at = step::done;
 			::window::request_close();
 		} else if(waited(step_limit_ms)) {
 			fail("the tab opened no window");
 		}
+		break;
+	}
+	case step::tab_close_pointed:
+		(void)click_settled(s, step::tab_closed);
+		break;
+	case step::tab_closed: {
+		auto* tab = find_in<ui::topbar_tab_button>(*s.ui_data.root);
+		auto* target = tab ? tab->target_window(s) : nullptr;
+		if(target && target->is_visible()) {
+			if(waited(step_limit_ms))
+				fail("a second click on the tab did not hide its window");
+			break;
+		}
+		next(step::event_console);
+		break;
+	}
+	case step::event_console:
+		// The console fires the fixture's harvest event for the player; the backtick closes it again.
+		if(!waited(settle_ms))
+			break;
+		push_backtick();
+		next(step::event_typed);
+		break;
+	case step::event_typed: {
+		if(!seen.event_line_sent) {
+			if(!console_open(s)) {
+				if(waited(step_limit_ms))
+					fail("the backtick did not open the console");
+				break;
+			}
+			seen.festivities_before = festivities_until(s, seen.picked);
+			push_line("event 1002");
+			push_backtick();
+			seen.event_line_sent = true;
+			next(step::event_typed);
+			break;
+		}
+		auto* w = shown_event_window(s);
+		auto* option = w ? first_option(s, *w) : nullptr;
+		if(!option || console_of(s)->is_visible()) {
+			if(waited(step_limit_ms))
+				fail("the event typed into the console showed no window");
+			break;
+		}
+		if(!waited(settle_ms)) // drawn once at least before the picture
+			break;
+		seen.option_text = option->text;
+		picture(s, "event");
+		point_at(s, *option, step::event_pointed);
+		break;
+	}
+	case step::event_pointed:
+		(void)click_settled(s, step::event_answered);
+		break;
+	case step::event_answered: {
+		if(shown_event_window(s) || festivities_until(s, seen.picked) < 0) {
+			if(waited(step_limit_ms))
+				fail("the click on the option did not answer the event");
+			break;
+		}
+		seen.festivities_after = festivities_until(s, seen.picked);
+		if(auto* open = find_named(s, *s.ui_data.root, "openbutton"))
+			point_at(s, *open, step::log_pointed);
+		else
+			fail("no button opens the message log");
+		break;
+	}
+	case step::log_pointed:
+		(void)click_settled(s, step::log_shown);
+		break;
+	case step::log_shown: {
+		auto* log = dynamic_cast<ui::message_log_window*>(ui::window_of(s, ui::window_id::message_log));
+		if(!log || !log->is_visible()) {
+			if(waited(step_limit_ms))
+				fail("the button did not show the message log");
+			break;
+		}
+		// The row of the event's message: the player's national event, its title as the log writes it.
+		std::vector<ui::message_log_entry*> rows;
+		collect_rows(*log, rows);
+		for(auto* row : rows) {
+			auto const index = ui::query_up<ui::message_log_index>(s, row->parent).value;
+			if(index >= log->entries.size())
+				continue;
+			auto const& m = log->entries[index];
+			if(m.type != uint8_t(notification::message_type::national_event) || m.source != seen.picked || !m.title)
+				continue;
+			seen.log_title = text::key_name_to_plain_string(s, m.title);
+			seen.log_row = row_text(s, *row);
+		}
+		if(seen.log_row.empty()) {
+			if(waited(step_limit_ms))
+				fail("the message log shows no row of the event's message");
+			break;
+		}
+		picture(s, "log");
+		if(auto* menu = find_named(s, *s.ui_data.root, "menu_button"))
+			point_at(s, *menu, step::menu_pointed);
+		else
+			fail("no button opens the game menu");
+		break;
+	}
+	case step::menu_pointed:
+		(void)click_settled(s, step::menu_shown);
+		break;
+	case step::menu_shown: {
+		auto* menu = ui::window_of(s, ui::window_id::main_menu);
+		auto* save = menu && menu->is_visible()
+			? find_in_if<ui::save_game_button>(*menu, [](ui::save_game_button const& b) { return !b.and_quit; })
+			: nullptr;
+		if(!save) {
+			if(waited(step_limit_ms))
+				fail("the game menu did not show its save button");
+			break;
+		}
+		if(!waited(settle_ms))
+			break;
+		picture(s, "menu");
+		seen.saved_date = s.current_date;
+		seen.saved_festivities = festivities_until(s, seen.picked);
+		seen.saves_before = save_files(seen.saves_folder);
+		if(auto* date = find_in<ui::topbar_date_text>(*s.ui_data.root))
+			seen.saved_date_text = date->text;
+		point_at(s, *save, step::save_pointed);
+		break;
+	}
+	case step::save_pointed:
+		(void)click_settled(s, step::saved);
+		break;
+	case step::saved:
+		if(seen.save_file.empty()) {
+			seen.save_file = new_save(seen.saves_folder, seen.saves_before);
+			if(seen.save_file.empty() && waited(step_limit_ms))
+				fail("the save button wrote no save");
+			if(!seen.save_file.empty())
+				next(step::saved);
+			break;
+		}
+		// The file is complete once the game thread has told the save list.
+		if(!waited(500))
+			break;
+		if(seen.saved_date.to_raw_value() != s.current_date.to_raw_value()) {
+			fail("the date moved while the game was paused for the save");
+			break;
+		}
+		next(step::info_console);
+		break;
+	case step::info_console:
+		// The menu and the log stay open: the backtick goes past them to the console.
+		push_backtick();
+		next(step::info_typed);
+		break;
+	case step::info_typed: {
+		auto* console = console_of(s);
+		if(seen.answer_seed.empty()) {
+			if(!console_open(s)) {
+				if(waited(step_limit_ms))
+					fail("the backtick did not open the console again");
+				break;
+			}
+			seen.answer_seed = "gi\\nSeed: " + std::to_string(s.game_seed) + "\\n";
+			seen.answer_provinces = "aiel\\nOwned provinces: "
+				+ std::to_string(s.container.nation.owned_province_count[seen.picked]) + "\\n";
+			push_line("gi");
+			push_line("aiel");
+			push_line("provid");
+			next(step::info_typed);
+			break;
+		}
+		seen.console_log = console->log;
+		auto const& log = seen.console_log;
+		auto const provid = log.find("provid\\n");
+		if(log.find(seen.answer_seed) == std::string::npos || log.find(seen.answer_provinces) == std::string::npos
+			|| provid == std::string::npos || log.size() <= provid + 8) {
+			if(waited(step_limit_ms))
+				fail("the console did not answer its three commands");
+			break;
+		}
+		seen.ids_shown_after = s.console_cheats.show_ids_in_tooltips;
+		picture(s, "console");
+		seen.at = step::done;
+		::window::request_close();
+		break;
+	}
+	case step::load_front: {
+		if(seen.step_ms == 0)
+			seen.step_ms = now();
+		auto* front = s.ui_data.nation_picker_root.get();
+		auto* row = front && installed(s) == ui::scene_id::nation_picking
+			? find_in_if<ui::save_game_row>(*front, [](ui::save_game_row const& r) {
+				  return r.content && std::string(r.content->file_name) == seen.save_file;
+			  })
+			: nullptr;
+		auto* select = row ? find_in<ui::save_game_select_button>(*row) : nullptr;
+		if(select && !select->disabled) {
+			seen.save_listed = true;
+			point_at(s, *select, step::load_pointed);
+		} else if(waited(step_limit_ms)) {
+			fail("the front end's save list does not show the save");
+		}
+		break;
+	}
+	case step::load_pointed:
+		(void)click_settled(s, step::loaded);
+		break;
+	case step::loaded: {
+		auto* front = s.ui_data.nation_picker_root.get();
+		if(std::string(s.loaded_save_file) != seen.save_file || s.pending_load.load() != 0 || !front) {
+			if(waited(step_limit_ms))
+				fail("the click on the save did not load it");
+			break;
+		}
+		seen.loaded_date = s.current_date;
+		// The nation of the first game, picked again in the list.
+		auto* pick = find_in_if<ui::pick_nation_button>(*front, [&](ui::pick_nation_button& b) {
+			return !b.disabled && ui::query_up<dcon::nation_id>(s, b.parent) == seen.picked;
+		});
+		if(pick)
+			point_at(s, *pick, step::pick_again_pointed);
+		else if(waited(step_limit_ms))
+			fail("the loaded game lists no row of the saved nation");
+		break;
+	}
+	case step::pick_again_pointed:
+		(void)click_settled(s, step::picked_again);
+		break;
+	case step::picked_again: {
+		auto* play = find_in<ui::start_game_button>(*s.ui_data.nation_picker_root);
+		if(s.local_player_nation != seen.picked || !play || play->disabled) {
+			if(waited(step_limit_ms))
+				fail("the saved nation could not be picked again");
+			break;
+		}
+		seen.picked_again = s.local_player_nation;
+		point_at(s, *play, step::start_again_pointed);
+		break;
+	}
+	case step::start_again_pointed:
+		(void)click_settled(s, step::started_again);
+		break;
+	case step::started_again: {
+		auto* date = installed(s) == ui::scene_id::in_game && s.ui_data.root
+			? find_in<ui::topbar_date_text>(*s.ui_data.root)
+			: nullptr;
+		if(!date) {
+			if(waited(step_limit_ms))
+				fail("the loaded game did not start");
+			break;
+		}
+		if(!waited(1000)) // the top bar's first updates
+			break;
+		seen.started_date = s.current_date;
+		seen.started_date_text = date->text;
+		seen.started_festivities = festivities_until(s, seen.picked);
+		picture(s, "loaded");
+		seen.at = step::done;
+		::window::request_close();
 		break;
 	}
 	case step::done:
@@ -295,6 +744,61 @@ TEST(frontend_play_gl, pushed_clicks_pick_a_nation_start_the_game_run_and_pause_
 	EXPECT_EQ(seen.speed_after_pause, 0);
 	EXPECT_EQ(seen.paused_later.to_raw_value(), seen.paused_on.to_raw_value()) << "days went on while paused";
 	EXPECT_TRUE(seen.tab_window_shown);
+}
+
+TEST(frontend_play_gl, pushed_input_answers_an_event_reads_the_log_saves_runs_the_console_and_loads_the_save) {
+	gltest::pointer_lock const pointer;
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	command::install_notice_rows();
+	seen = seen_t{};
+	seen.play_on = true;
+	seen.saves_folder = home.saves();
+	if(auto const* prefix = std::getenv("BRAMO_TEST_PNG_GAME_PLAY"))
+		seen.png_prefix = prefix;
+	{
+		auto s = test_support::running_fixture_state();
+		ASSERT_TRUE(s);
+		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+		s->local_player_nation = dcon::nation_id{};
+		ASSERT_EQ(test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768), 0);
+	}
+	std::printf("first start: option \"%s\"; festivities until %lld -> %lld; log row \"%s\"; saved %s on day %u\n",
+		seen.option_text.c_str(), (long long)seen.festivities_before, (long long)seen.festivities_after, seen.log_row.c_str(),
+		seen.save_file.c_str(), unsigned(seen.saved_date.to_raw_value()));
+	ASSERT_EQ(seen.failed_at, "");
+	EXPECT_EQ(seen.festivities_before, -1);
+	EXPECT_GT(seen.festivities_after, int64_t(seen.saved_date.to_raw_value())) << "the option's modifier was not given";
+	EXPECT_NE(seen.log_title, "");
+	EXPECT_NE(seen.log_row.find(seen.log_title), std::string::npos) << seen.log_row;
+	EXPECT_TRUE(std::filesystem::exists(home.saves() / seen.save_file));
+	EXPECT_NE(seen.console_log.find(seen.answer_seed), std::string::npos) << seen.console_log;
+	EXPECT_NE(seen.console_log.find(seen.answer_provinces), std::string::npos) << seen.console_log;
+	EXPECT_EQ(seen.ids_shown_after, 1) << "provid did not turn the ids on";
+
+	// The program started again in the same user folder: its front end lists the save.
+	seen.at = step::load_front;
+	seen.step_ms = 0;
+	{
+		auto s = test_support::running_fixture_state();
+		ASSERT_TRUE(s);
+		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+		s->local_player_nation = dcon::nation_id{};
+		ASSERT_NE(s->current_date.to_raw_value(), seen.saved_date.to_raw_value()) << "the scenario starts on the saved day";
+		ASSERT_EQ(test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768), 0);
+	}
+	std::printf("second start: loaded day %u, started day %u (\"%s\"), festivities until %lld\n",
+		unsigned(seen.loaded_date.to_raw_value()), unsigned(seen.started_date.to_raw_value()),
+		seen.started_date_text.c_str(), (long long)seen.started_festivities);
+	ASSERT_EQ(seen.failed_at, "");
+	EXPECT_TRUE(seen.save_listed);
+	EXPECT_EQ(seen.loaded_date.to_raw_value(), seen.saved_date.to_raw_value());
+	EXPECT_EQ(seen.picked_again, seen.picked);
+	EXPECT_EQ(seen.started_date.to_raw_value(), seen.saved_date.to_raw_value());
+	EXPECT_EQ(seen.started_date_text, seen.saved_date_text);
+	EXPECT_NE(seen.saved_festivities, -1);
+	EXPECT_EQ(seen.started_festivities, seen.saved_festivities) << "the event's modifier was not in the save";
 }
 
 } // namespace

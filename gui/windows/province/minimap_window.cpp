@@ -150,19 +150,8 @@ public:
 	element* open_button = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "messagelog_window") {
-			// The message log's class is its own window's; the bar holds it.
-			auto const& row = row_of(window_id::message_log);
-			if(row.make == &make_no_window || window_of(s, window_id::message_log))
-				return nullptr;
-			auto made = row.make(s, id);
-			if(made) {
-				made->base_data.position_y = int16_t(made->base_data.position_y + 1);
-				set_window(s, window_id::message_log, made.get());
-				made->set_visible(s, false);
-			}
-			return made;
-		}
+		if(name == "messagelog_window")
+			return make_message_log(s, id);
 		if(name == "minimap_bg")
 			return make_element<image>(s, id);
 		if(name == "openbutton") {
@@ -199,6 +188,31 @@ public:
 			return made;
 		}
 		return nullptr;
+	}
+
+	// The message log's class is its own window's; the bar holds it, hidden.
+	owned_element make_message_log(sys::state& s, element_definition_id id) {
+		auto const& row = row_of(window_id::message_log);
+		if(row.make == &make_no_window || window_of(s, window_id::message_log))
+			return nullptr;
+		auto made = row.make(s, id);
+		if(made) {
+			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
+			set_window(s, window_id::message_log, made.get());
+			made->set_visible(s, false);
+		}
+		return made;
+	}
+
+	// A bar whose definition holds no log makes it from the log's own top-level definition: without
+	// it the open button would do nothing and no message would reach the log.
+	void on_create(sys::state& s) override {
+		window::on_create(s);
+		if(window_of(s, window_id::message_log))
+			return;
+		if(auto const id = find_definition_by_name(s, row_of(window_id::message_log).gui_name))
+			if(auto made = make_message_log(s, id))
+				add_child_to_back(std::move(made));
 	}
 
 	void on_update(sys::state& s) override {

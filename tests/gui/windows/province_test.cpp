@@ -1871,3 +1871,31 @@ TEST(province_colony, the_invest_tooltip_lists_the_start_then_the_investment_con
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// The program's menu bar holds no log of its own: the bar makes it from the log's own definition,
+// hidden, so that messages reach it and the open button shows it (and hides itself meanwhile).
+TEST(menu_bar, makes_the_message_log_its_definition_lacks_and_its_open_button_shows_it) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	auto* log = ui::window_of(s, ui::window_id::message_log);
+	ASSERT_NE(log, nullptr);
+	EXPECT_EQ(log->parent, bar);
+	EXPECT_FALSE(log->is_visible());
+	auto* open = dynamic_cast<ui::button*>(bar->find_child_by_name(s, "openbutton"));
+	ASSERT_NE(open, nullptr);
+	open->button_action(s);
+	EXPECT_TRUE(log->is_visible());
+	bar->dispatch_update(s);
+	EXPECT_FALSE(open->is_visible());
+}
+
+} // namespace
+
+} // namespace province_test
