@@ -62,6 +62,8 @@ struct seen_t {
 	int click_y = 0;
 	sys::date day_before{};
 	std::vector<std::string> found;    // the actions whose element was found and enabled
+	ui::element* target = nullptr;     // the element of the step being clicked
+	std::vector<std::string> missed;   // the actions whose element was not under the pointer at the click
 	std::vector<std::string> executed; // the actions whose change the state showed before the day
 	std::vector<std::string> kept;     // the actions whose change the state still showed after it
 	bool day_passed = false;
@@ -160,6 +162,7 @@ void frame(sys::state& s) {
 			break;
 		}
 		seen.found.push_back(a.name);
+		seen.target = target;
 		write_screenshot(s, a.name);
 		float const scale = window::interface_scale(s);
 		auto const at = ui::absolute_position(s, *target);
@@ -173,6 +176,9 @@ void frame(sys::state& s) {
 	case step::pointed:
 		if(seen.frames < seen.step_frame + 3)
 			break;
+		// What a failed step's message tells: whether the frame had found the element under the pointer.
+		if(s.ui_data.under_mouse != seen.target)
+			seen.missed.push_back(actions[seen.current].name);
 		push_click(s, seen.click_x, seen.click_y);
 		seen.at = step::clicked;
 		seen.step_ticks = SDL_GetTicks64();
@@ -324,7 +330,11 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 			// The right step of a slider below its top.
 			auto* found = find_visible(w, [&](ui::element& e) {
 				auto* b = dynamic_cast<ui::budget_slider*>(&e);
-				return b && b->kind && b->right && b->right->is_visible() && b->current_setting(st) < 90;
+				if(!b || !b->kind || !b->right || !b->right->is_visible() || b->current_setting(st) >= 90)
+					return false;
+				// Its modifiers' upper limit may hold it where it is (they change with the days played).
+				int32_t lower = 0, upper = 100;
+				return !b->limits(st, lower, upper) || b->current_setting(st) < upper;
 			});
 			slider = static_cast<ui::budget_slider*>(found);
 			if(!slider)
@@ -359,7 +369,8 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 
 	std::vector<std::string> const all{"diplomacy", "technology", "politics", "budget_slider", "budget_debt", "trade"};
 	EXPECT_EQ(seen.found, all) << "each window showed its enabled element";
-	EXPECT_EQ(seen.executed, all) << "each click's command ran";
+	EXPECT_EQ(seen.executed, all) << "each click's command ran; not under the pointer at the click: "
+								  << testing::PrintToString(seen.missed);
 	ASSERT_TRUE(seen.day_passed);
 	EXPECT_EQ(seen.kept, all) << "the day that followed kept every change";
 	EXPECT_GT(relation_value(*s, player, target), relation_before);
