@@ -63,7 +63,7 @@ struct seen_t {
 	sys::date day_before{};
 	std::vector<std::string> found;    // the actions whose element was found and enabled
 	ui::element* target = nullptr;     // the element of the step being clicked
-	std::vector<std::string> missed;   // the actions whose element was not under the pointer at the click
+	std::vector<std::string> missed;   // the actions whose element the frame never found under the pointer
 	std::vector<std::string> executed; // the actions whose change the state showed before the day
 	std::vector<std::string> kept;     // the actions whose change the state still showed after it
 	bool day_passed = false;
@@ -171,14 +171,24 @@ void frame(sys::state& s) {
 		push_motion(s, seen.click_x, seen.click_y);
 		seen.at = step::pointed;
 		seen.step_frame = seen.frames;
+		seen.step_ticks = SDL_GetTicks64();
 		break;
 	}
 	case step::pointed:
 		if(seen.frames < seen.step_frame + 3)
 			break;
-		// What a failed step's message tells: whether the frame had found the element under the pointer.
-		if(s.ui_data.under_mouse != seen.target)
-			seen.missed.push_back(actions[seen.current].name);
+		// The press goes to what the frame found under the pointer. The display's own pointer events (a
+		// window of another program opening or closing over this one sends them) may have moved it since
+		// the motion: point again until the frame finds the element there.
+		if(s.ui_data.under_mouse != seen.target) {
+			if(since(seen.step_ticks) > limit_ms) {
+				seen.missed.push_back(actions[seen.current].name);
+			} else {
+				push_motion(s, seen.click_x, seen.click_y);
+				seen.step_frame = seen.frames;
+				break;
+			}
+		}
 		push_click(s, seen.click_x, seen.click_y);
 		seen.at = step::clicked;
 		seen.step_ticks = SDL_GetTicks64();
@@ -369,7 +379,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 
 	std::vector<std::string> const all{"diplomacy", "technology", "politics", "budget_slider", "budget_debt", "trade"};
 	EXPECT_EQ(seen.found, all) << "each window showed its enabled element";
-	EXPECT_EQ(seen.executed, all) << "each click's command ran; not under the pointer at the click: "
+	EXPECT_EQ(seen.executed, all) << "each click's command ran; never found under the pointer: "
 								  << testing::PrintToString(seen.missed);
 	ASSERT_TRUE(seen.day_passed);
 	EXPECT_EQ(seen.kept, all) << "the day that followed kept every change";
