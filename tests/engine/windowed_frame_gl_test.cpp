@@ -26,6 +26,7 @@
 #include "commands/commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/game_loop.hpp"
@@ -33,6 +34,7 @@
 #include "graphics/window_frame.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
@@ -42,6 +44,7 @@
 #include "network/notices.hpp"
 #include "platform/message_box.hpp"
 #include "text/layout.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -364,6 +367,11 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	// The settings, texts and index of definitions the program's start-up reads before its window
+	// opens: without them no window of the interface can be made.
+	ui::load_user_settings(*s);
+	text::start_locale(*s);
+	ui::fill_definitions_by_name(*s);
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	busy_seen = busy_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &busy_frame), 0);
