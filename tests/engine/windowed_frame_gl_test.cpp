@@ -26,12 +26,16 @@
 #include "commands/commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_frame.hpp"
 #include "gui/frame/frame.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
@@ -40,6 +44,7 @@
 #include "network/notices.hpp"
 #include "platform/message_box.hpp"
 #include "text/layout.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -286,12 +291,42 @@ struct busy_seen_t {
 	int in_game_frames = 0;
 	int32_t start_date = -1;
 	int32_t last_date = -1;
+	std::vector<ui::window_id> topbar_opened; // each top bar window once it has been shown
+	int province_views = 0;                  // frames the province view showed the selected province
 	std::chrono::steady_clock::time_point started;
 } busy_seen;
 
+// Opens the next of the top bar's windows on even frames and closes it on odd ones; selects the
+// next province on even frames (the province view opens on it) and clears the selection on odd ones.
+void open_and_close_windows(sys::state& s, int frame) {
+	std::vector<ui::window_id> topbar;
+	for(auto const& row : ui::window_rows())
+		if(row.group == ui::window_group::topbar)
+			topbar.push_back(row.id);
+	if(topbar.empty())
+		return;
+	int const step = frame / 2;
+	if(frame % 2 == 0) {
+		auto const id = topbar[size_t(step) % topbar.size()];
+		if(ui::open_window(s, id) && std::find(busy_seen.topbar_opened.begin(), busy_seen.topbar_opened.end(), id) ==
+				busy_seen.topbar_opened.end())
+			busy_seen.topbar_opened.push_back(id);
+		auto const provinces = s.container.province_size();
+		if(provinces > 0) {
+			ui::set_selected_province(s, dcon::province_id::from_index(int32_t(uint32_t(step) % provinces)));
+			if(auto* view = ui::window_of(s, ui::window_id::province); view && view->is_visible())
+				++busy_seen.province_views;
+		}
+	} else {
+		ui::hide_group(s, ui::window_group::topbar);
+		ui::set_selected_province(s, dcon::province_id{});
+	}
+}
+
 // A frame that never rests: besides the program's own frame, each one chooses the next of three
-// map modes from the main thread and lays out every province's tooltip in it, all under the frame's
-// shared hold, while the game thread plays at full speed.
+// map modes from the main thread, lays out every province's tooltip in it, and opens or closes a top
+// bar window and the province view, all under the frame's shared hold, while the game thread plays
+// at full speed.
 void busy_frame(sys::state& s) {
 	real_frame(s);
 	++busy_seen.frames;
@@ -313,6 +348,7 @@ void busy_frame(sys::state& s) {
 	map::set_map_mode(s, modes[busy_seen.in_game_frames % 3]);
 	for(auto p : s.container.province_range())
 		ui::build_province_tooltip(s, p);
+	open_and_close_windows(s, busy_seen.in_game_frames);
 	busy_seen.last_date = int32_t(s.current_date.to_raw_value());
 	// The mini world's days are quick: the frames also go on until they have been many.
 	if((busy_seen.last_date - busy_seen.start_date >= 100 && busy_seen.in_game_frames >= 60) ||
@@ -321,8 +357,8 @@ void busy_frame(sys::state& s) {
 }
 
 // The interface reading the game every frame without pause beside the game thread at full speed
-// (run under the thread sanitizer by scripts/tsan): a hundred days and sixty frames pass and the
-// window closes.
+// (run under the thread sanitizer by scripts/tsan): a hundred days and sixty frames pass, every top
+// bar window and the province view have been shown, and the window closes.
 TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_beside_a_full_speed_game) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
@@ -331,12 +367,22 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	// The settings, texts and index of definitions the program's start-up reads before its window
+	// opens: without them no window of the interface can be made.
+	ui::load_user_settings(*s);
+	text::start_locale(*s);
+	ui::fill_definitions_by_name(*s);
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	busy_seen = busy_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &busy_frame), 0);
 	ASSERT_GT(busy_seen.in_game_frames, 0) << "the game never started";
 	EXPECT_GE(busy_seen.last_date - busy_seen.start_date, 100) << "after " << busy_seen.in_game_frames << " frames";
 	EXPECT_GE(busy_seen.in_game_frames, 60);
+	size_t topbar = 0;
+	for(auto const& row : ui::window_rows())
+		topbar += row.group == ui::window_group::topbar ? 1 : 0;
+	EXPECT_EQ(busy_seen.topbar_opened.size(), topbar);
+	EXPECT_GT(busy_seen.province_views, 0);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // game and changes it only by commands, which nothing here executes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
@@ -59,6 +61,51 @@ TEST(every_window, the_generated_world_opens_the_same_windows) {
 	auto const there = open_every_window(generated);
 	EXPECT_EQ(there.names, open_every_window(fixture).names);
 	EXPECT_GE(there.names.size(), 9u);
+}
+
+// The country windows over the generated full-size world, for its largest nation: each opens and
+// every element of it is hovered with its tooltip; the diplomacy list holds every nation with land.
+TEST(every_window, the_full_size_world_opens_the_country_windows) {
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{11, 1.0}, folder.path(), error)) << error;
+	test_support::window_world w(folder.path());
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GT(c.province_size(), 2000u);
+	// The nation with the most provinces plays (ties by id).
+	std::vector<dcon::nation_id> landed;
+	dcon::nation_id player;
+	for(auto n : c.nation_range()) {
+		if(c.nation.owned_province_count[n] == 0)
+			continue;
+		landed.push_back(n);
+		if(!player || c.nation.owned_province_count[n] > c.nation.owned_province_count[player])
+			player = n;
+	}
+	ASSERT_TRUE(player);
+	ASSERT_GT(landed.size(), 100u);
+	s.local_player_nation = player;
+	auto const before = network::state_checksum(s);
+	ui::window_id const ids[] = {ui::window_id::diplomacy, ui::window_id::technology, ui::window_id::politics,
+		ui::window_id::budget, ui::window_id::trade};
+	int32_t hovered = 0;
+	for(auto id : ids) {
+		auto* window = w.open(id);
+		ASSERT_NE(window, nullptr) << ui::row_of(id).gui_name;
+		int32_t const elements = w.hover_subtree(*window);
+		EXPECT_GT(elements, 10) << ui::row_of(id).gui_name;
+		hovered += elements;
+		if(auto* diplomacy = dynamic_cast<ui::diplomacy_window*>(window)) {
+			ASSERT_NE(diplomacy->country_list, nullptr);
+			auto listed = diplomacy->country_list->items;
+			std::sort(listed.begin(), listed.end(), [](auto a, auto b) { return a.index() < b.index(); });
+			EXPECT_EQ(listed, landed);
+		}
+		EXPECT_TRUE(network::state_checksum(s) == before) << "the game changed under " << ui::row_of(id).gui_name;
+	}
+	RecordProperty("elements_hovered", hovered);
 }
 
 } // namespace
