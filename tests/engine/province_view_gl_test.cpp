@@ -276,10 +276,12 @@ bool start_the_game(sys::state& s, int soldier_pops) {
 	case start_step::centred: {
 		if(!pace.settled())
 			return false;
+		// Read again until the window has its size and the map its province there.
 		auto const p = map::province_at_screen(s, glm::vec2(float(w / 2), float(h / 2)), glm::vec2(float(w), float(h))).province;
 		if(!p || provinces::is_sea(s, p) || !s.container.province_ownership.nation[p]) {
-			pace.fail("no owned land province at the middle of the view");
-			return true;
+			if(pace.too_long())
+				pace.fail("no owned land province at the middle of the view");
+			return pace.too_long();
 		}
 		start.target.province = p;
 		s.local_player_nation = s.container.province_ownership.nation[p];
@@ -316,8 +318,9 @@ bool start_the_game(sys::state& s, int soldier_pops) {
 			return false;
 		}
 		if(!find_on_screen(s, start.target)) {
-			pace.fail("the province is not on the screen");
-			return true;
+			if(pace.too_long())
+				pace.fail("the province is not on the screen");
+			return pace.too_long();
 		}
 		start.at = start_step::done;
 		pace.next();
@@ -362,11 +365,12 @@ void fail(std::string why) {
 	pace.fail(std::move(why));
 }
 
-// Clicks where the pointer went, once the frame has seen it there; false when something else lies
-// over the element pointed at.
+// Clicks where the pointer went, once the frame has seen it there; false (waiting) while something
+// else lies over the element pointed at.
 bool click_pointed(sys::state& s, std::string_view what) {
 	if(pointer.element && !pointed_element_under_pointer(s)) {
-		fail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
+		if(pace.too_long())
+			fail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
 		return false;
 	}
 	push_click(s, pointer.x, pointer.y);
@@ -392,7 +396,8 @@ void frame(sys::state& s) {
 		// A map-mode button of the minimap whose mode colours the province otherwise than now.
 		auto* bar = ui::window_of(s, ui::window_id::menubar);
 		if(!bar) {
-			fail("no minimap");
+			if(pace.too_long())
+				fail("no minimap");
 			break;
 		}
 		seen.mode_before = s.map_view.active_map_mode;
@@ -410,7 +415,8 @@ void frame(sys::state& s) {
 			}
 		}
 		if(!chosen) {
-			fail("no map-mode button recolours the province");
+			if(pace.too_long())
+				fail("no map-mode button recolours the province");
 			break;
 		}
 		point_at(s, *chosen);
@@ -458,7 +464,8 @@ void frame(sys::state& s) {
 			if(!expand || ui::absolute_position(s, *b).y < ui::absolute_position(s, *expand).y)
 				expand = b;
 		if(!expand) {
-			fail("no usable expand button in the province view");
+			if(pace.too_long())
+				fail("no usable expand button in the province view");
 			break;
 		}
 		point_at(s, *expand);
@@ -477,7 +484,8 @@ void frame(sys::state& s) {
 			screenshot(s, "BRAMO_TEST_PNG_CONSTRUCTION");
 			auto* build_army = usable_button(s, ui::window_of(s, ui::window_id::province), "build_army");
 			if(!build_army) {
-				fail("the build-army button is not usable");
+				if(pace.too_long())
+					fail("the build-army button is not usable");
 				break;
 			}
 			point_at(s, *build_army);
@@ -636,7 +644,8 @@ void tfail(std::string why) {
 
 bool tclick_pointed(sys::state& s, std::string_view what) {
 	if(pointer.element && !pointed_element_under_pointer(s)) {
-		tfail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
+		if(pace.too_long())
+			tfail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
 		return false;
 	}
 	push_click(s, pointer.x, pointer.y);
@@ -694,7 +703,8 @@ void template_frame(sys::state& s) {
 		}
 		auto* open = usable_button(s, ui::window_of(s, ui::window_id::menubar), "button_macro");
 		if(!open) {
-			tfail("no usable template builder button on the minimap");
+			if(pace.too_long())
+				tfail("no usable template builder button on the minimap");
 			break;
 		}
 		point_at(s, *open);
@@ -737,7 +747,8 @@ void template_frame(sys::state& s) {
 		auto* unit = usable_button(s, shown_named(s, w, "unit_listbox"), "background");
 		tseen.unit_name = unit ? dynamic_cast<ui::simple_text*>(shown_named(s, unit->parent, "name")) : nullptr;
 		if(!unit || !tseen.unit_name) {
-			tfail("the builder lists no unit type");
+			if(pace.too_long())
+				tfail("the builder lists no unit type");
 			break;
 		}
 		point_at(s, *unit);
@@ -762,7 +773,8 @@ void template_frame(sys::state& s) {
 		}
 		auto* input = dynamic_cast<ui::edit_box*>(shown_named(s, builder(s), "input"));
 		if(!input) {
-			tfail("the builder has no name entry");
+			if(pace.too_long())
+				tfail("the builder has no name entry");
 			break;
 		}
 		tseen.input = input;
@@ -791,7 +803,8 @@ void template_frame(sys::state& s) {
 		}
 		auto* save = usable_button(s, builder(s), "save_template");
 		if(!save) {
-			tfail("no usable save button");
+			if(pace.too_long())
+				tfail("no usable save button");
 			break;
 		}
 		point_at(s, *save);
