@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -193,41 +194,67 @@ struct target_province {
 	int y = 0;
 };
 
-// Where the province shows on the screen, away from the window's edges: its mid point when that
-// pixel is the province's, else the province's pixel nearest to the mid point on a coarse grid.
+// Whether the province is at the point and around it, and nothing of the interface lies over any of
+// it: a click there reaches the map, and the pixels there are the map's.
+bool open_point(sys::state& s, dcon::province_id p, int x, int y) {
+	glm::vec2 const size{ float(s.window_size.x_size), float(s.window_size.y_size) };
+	float const scale = window::interface_scale(s);
+	for(auto const& [dx, dy] : { std::pair{ 0, 0 }, { -8, 0 }, { 8, 0 }, { 0, -8 }, { 0, 8 } }) {
+		int const px = x + dx;
+		int const py = y + dy;
+		if(map::province_at_screen(s, glm::vec2(float(px), float(py)), size).province != p)
+			return false;
+		if(s.ui_data.root && s.ui_data.root->hit_test(s, int32_t(float(px) / scale), int32_t(float(py) / scale), ui::mouse_probe::click).under_mouse)
+			return false;
+	}
+	return true;
+}
+
+// Where the province shows on the screen, away from the window's edges, from any window over the map
+// and from the province's mid point (where the map draws its icons and names): the open point of a
+// coarse grid nearest to the mid point, at least 32 pixels from it when there is one.
 bool find_on_screen(sys::state& s, target_province& t) {
 	int const w = s.window_size.x_size;
 	int const h = s.window_size.y_size;
 	glm::vec2 const size{ float(w), float(h) };
 	auto const& d = s.world_map;
-	auto const at = [&](int x, int y) { return map::province_at_screen(s, glm::vec2(float(x), float(y)), size).province; };
 	glm::vec2 const mid = s.container.province.mid_point[t.province];
 	glm::vec2 const map_at((mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y));
 	glm::vec2 screen(float(w / 2), float(h / 2));
-	bool const mid_shown = map::map_to_screen(s, map_at, size, screen);
+	(void)map::map_to_screen(s, map_at, size, screen);
 	int const margin = 60;
-	if(mid_shown && screen.x >= margin && screen.y >= margin && screen.x < w - margin && screen.y < h - margin &&
-			at(int(screen.x), int(screen.y)) == t.province) {
-		t.x = int(screen.x);
-		t.y = int(screen.y);
-		return true;
-	}
-	bool found = false;
-	float best = 0.0f;
-	for(int y = margin; y < h - margin; y += 8) {
-		for(int x = margin; x < w - margin; x += 8) {
-			if(at(x, y) != t.province)
-				continue;
-			float const dd = (float(x) - screen.x) * (float(x) - screen.x) + (float(y) - screen.y) * (float(y) - screen.y);
-			if(!found || dd < best) {
+	for(float const least : { 32.0f * 32.0f, 0.0f }) {
+		bool found = false;
+		float best = 0.0f;
+		for(int y = margin; y < h - margin; y += 8) {
+			for(int x = margin; x < w - margin; x += 8) {
+				float const dd = (float(x) - screen.x) * (float(x) - screen.x) + (float(y) - screen.y) * (float(y) - screen.y);
+				if(dd < least || (found && dd >= best) || !open_point(s, t.province, x, y))
+					continue;
 				found = true;
 				best = dd;
 				t.x = x;
 				t.y = y;
 			}
 		}
+		if(found)
+			return true;
 	}
-	return found;
+	return false;
+}
+
+// The point is still open, or another is found; false when the province has none left.
+bool keep_open(sys::state& s, target_province& t) {
+	return open_point(s, t.province, t.x, t.y) || find_on_screen(s, t);
+}
+
+// How many of five pixels around the point (its own and four 5 pixels away) are within `tolerance` of
+// the colour: a border line or a small mark there spoils one or two of them, not most.
+int pixels_near(int x, int y, int h, gltest::rgba colour, int tolerance) {
+	int n = 0;
+	for(auto const& [dx, dy] : { std::pair{ 0, 0 }, { -5, 0 }, { 5, 0 }, { 0, -5 }, { 0, 5 } })
+		n += gltest::near(gltest::back_buffer_pixel(x + dx, y + dy, h), colour, tolerance) ? 1 : 0;
+	return n;
 }
 
 // The fixture's provinces have no soldier pops, so nothing can be raised anywhere: the first `count`
@@ -252,6 +279,7 @@ enum class start_step { first_frames, centred, in_game, done };
 
 struct start_t {
 	start_step at = start_step::first_frames;
+	dcon::province_id wanted; // set: this province instead of the one at the middle
 	target_province target;
 	int soldier_pops = 0;
 	int still_frames = 0;
@@ -277,7 +305,8 @@ bool start_the_game(sys::state& s, int soldier_pops) {
 		if(!pace.settled())
 			return false;
 		// Read again until the window has its size and the map its province there.
-		auto const p = map::province_at_screen(s, glm::vec2(float(w / 2), float(h / 2)), glm::vec2(float(w), float(h))).province;
+		auto const p = start.wanted ? start.wanted
+									: map::province_at_screen(s, glm::vec2(float(w / 2), float(h / 2)), glm::vec2(float(w), float(h))).province;
 		if(!p || provinces::is_sea(s, p) || !s.container.province_ownership.nation[p]) {
 			if(pace.too_long())
 				pace.fail("no owned land province at the middle of the view");
@@ -427,22 +456,37 @@ void frame(sys::state& s) {
 		if(pace.settled() && click_pointed(s, "the map-mode button"))
 			next(step::mode_clicked);
 		break;
-	case step::mode_clicked:
-		seen.pixel_after = gltest::back_buffer_pixel(tx, ty, h);
-		if(s.map_view.active_map_mode == seen.mode_chosen && gltest::near(seen.pixel_after, seen.pixel_expected, 40)) {
+	case step::mode_clicked: {
+		// A window that opened over the point since (a message) moves the probe elsewhere in the province.
+		bool const open = keep_open(s, start.target);
+		seen.pixel_after = gltest::back_buffer_pixel(start.target.x, start.target.y, h);
+		if(open && s.map_view.active_map_mode == seen.mode_chosen &&
+				pixels_near(start.target.x, start.target.y, h, seen.pixel_expected, 40) >= 3) {
 			seen.mode_switched = true;
 			screenshot(s, "BRAMO_TEST_PNG_MAP_MODE");
-			point_at(s, tx, ty);
+			point_at(s, start.target.x, start.target.y);
 			next(step::province_pointed);
 		} else if(pace.too_long()) {
-			fail("the map mode did not change: mode " + std::to_string(int(s.map_view.active_map_mode)));
+			fail("the map mode did not change: mode " + std::to_string(int(s.map_view.active_map_mode)) +
+				(open ? "" : ", the province covered"));
 		}
 		break;
+	}
 	case step::province_pointed:
-		if(pace.settled()) {
-			push_click(s, tx, ty);
-			next(step::province_clicked);
+		if(!pace.settled())
+			break;
+		if(!open_point(s, target, tx, ty)) {
+			if(!keep_open(s, start.target)) {
+				if(pace.too_long())
+					fail("the province is covered");
+				break;
+			}
+			point_at(s, start.target.x, start.target.y);
+			next(step::province_pointed);
+			break;
 		}
+		push_click(s, tx, ty);
+		next(step::province_clicked);
 		break;
 	case step::province_clicked: {
 		auto* view = ui::window_of(s, ui::window_id::province);
@@ -524,8 +568,8 @@ void frame(sys::state& s) {
 	case step::build_row_clicked:
 		seen.land_constructions = player_land_constructions(s);
 		if(seen.land_constructions > 0) {
-			// The day is run at a moderate speed (the speed controls are the top bar's, not what is
-			// played here), then the game is held again.
+			// One day is run, the speed set here and not clicked (the top bar's speed buttons are not
+			// what this plays), then the game is held again.
 			seen.day_of_order = s.current_date;
 			s.game_speed.store(3);
 			next(step::day_running);
@@ -549,6 +593,7 @@ void frame(sys::state& s) {
 		if(!pace.waited(3, 100))
 			break;
 		seen.queue_listed_after_day = true;
+		seen.land_constructions = player_land_constructions(s);
 		screenshot(s, "BRAMO_TEST_PNG_UNIT_QUEUE");
 		point_at(s, *cancel);
 		next(step::cancel_pointed);
@@ -690,10 +735,20 @@ void template_frame(sys::state& s) {
 		tnext(template_step::province_pointed);
 		break;
 	case template_step::province_pointed:
-		if(pace.settled()) {
-			push_click(s, start.target.x, start.target.y);
-			tnext(template_step::province_clicked);
+		if(!pace.settled())
+			break;
+		if(!open_point(s, target, start.target.x, start.target.y)) {
+			if(!keep_open(s, start.target)) {
+				if(pace.too_long())
+					tfail("the province is covered");
+				break;
+			}
+			point_at(s, start.target.x, start.target.y);
+			tnext(template_step::province_pointed);
+			break;
 		}
+		push_click(s, start.target.x, start.target.y);
+		tnext(template_step::province_clicked);
 		break;
 	case template_step::province_clicked: {
 		if(s.map_view.selected_province != target) {
@@ -889,6 +944,7 @@ TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_
 	std::vector<ui::army_template> stored;
 	dcon::nation_id saver;
 	native_string scenario;
+	dcon::province_id province;
 	// The first run makes and saves the template.
 	{
 		auto s = test_support::running_fixture_state();
@@ -907,6 +963,7 @@ TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_
 		ASSERT_EQ(stored.size(), 1u);
 		saver = s->local_player_nation;
 		scenario = s->loaded_scenario_file;
+		province = start.target.province;
 		EXPECT_EQ(ui::army_template_nation(*s, stored[0]), saver);
 	}
 	auto const& t = stored[0];
@@ -921,13 +978,15 @@ TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_
 	ASSERT_EQ(counted_types, 1) << "two clicks on one unit row";
 	EXPECT_EQ(t.counts[counted], 2);
 
-	// The second run, on the scenario the first one played (the templates file is the scenario's),
-	// reads the file when its builder is made, and applies the stored template; two soldier pops
-	// raise one regiment each.
+	// The second run, on the scenario and the province the first one played (the templates file is
+	// the scenario's; where the map comes to rest is not quite the same from run to run), reads the
+	// file when its builder is made, and applies the stored template; two soldier pops raise one
+	// regiment each.
 	auto s = fixture_state_of(scenario);
 	ASSERT_TRUE(s);
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	reset_run();
+	start.wanted = province;
 	tseen = template_seen_t{};
 	tseen.read_back = true;
 	int const exit_code = test_support::run_in_fixture_window(*s, &template_frame, program_frame, program_submit, 1024, 768);
