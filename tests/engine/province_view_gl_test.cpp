@@ -138,6 +138,7 @@ struct pointer_at {
 	int x = 0;
 	int y = 0;
 	ui::element* element = nullptr;
+	bool frame_found_it = false; // at the click: the frame's own element under the pointer was it
 };
 pointer_at pointer;
 
@@ -402,6 +403,7 @@ bool click_pointed(sys::state& s, std::string_view what) {
 			fail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
 		return false;
 	}
+	pointer.frame_found_it = pointer.element && s.ui_data.under_mouse == pointer.element;
 	push_click(s, pointer.x, pointer.y);
 	return true;
 }
@@ -535,7 +537,8 @@ void frame(sys::state& s) {
 			point_at(s, *build_army);
 			next(step::build_army_pointed);
 		} else if(pace.too_long()) {
-			fail("no construction began: " + std::string(command::can_begin_province_building_construction(s, s.local_player_nation,
+			fail("no construction began (the frame had " + std::string(pointer.frame_found_it ? "" : "not ") +
+				"found the button under the pointer at the click): " + std::string(command::can_begin_province_building_construction(s, s.local_player_nation,
 				command::province_building_data{ target, uint8_t(economy::province_building_type::fort) }) ? "allowed" : "refused"));
 		}
 		break;
