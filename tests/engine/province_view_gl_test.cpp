@@ -153,6 +153,14 @@ void point_at(sys::state& s, int x, int y) {
 	push_motion(s, x, y);
 }
 
+// A press and release there, right behind a motion there: the press goes to what the last motion
+// found under the pointer, and the display's own pointer events (a window of another program opening
+// or closing over this one sends them) may have moved it since the motion the step waited for.
+void click_at(sys::state& s, int x, int y) {
+	push_motion(s, x, y);
+	push_click(s, x, y);
+}
+
 // Whether the element pointed at is what a click there reaches: a window that opened over it (an
 // event, a message) would take the click instead.
 bool pointed_element_under_pointer(sys::state& s) {
@@ -404,7 +412,7 @@ bool click_pointed(sys::state& s, std::string_view what) {
 		return false;
 	}
 	pointer.frame_found_it = pointer.element && s.ui_data.under_mouse == pointer.element;
-	push_click(s, pointer.x, pointer.y);
+	click_at(s, pointer.x, pointer.y);
 	return true;
 }
 
@@ -487,7 +495,7 @@ void frame(sys::state& s) {
 			next(step::province_pointed);
 			break;
 		}
-		push_click(s, tx, ty);
+		click_at(s, tx, ty);
 		next(step::province_clicked);
 		break;
 	case step::province_clicked: {
@@ -696,7 +704,7 @@ bool tclick_pointed(sys::state& s, std::string_view what) {
 			tfail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
 		return false;
 	}
-	push_click(s, pointer.x, pointer.y);
+	click_at(s, pointer.x, pointer.y);
 	return true;
 }
 
@@ -750,7 +758,7 @@ void template_frame(sys::state& s) {
 			tnext(template_step::province_pointed);
 			break;
 		}
-		push_click(s, start.target.x, start.target.y);
+		click_at(s, start.target.x, start.target.y);
 		tnext(template_step::province_clicked);
 		break;
 	case template_step::province_clicked: {
