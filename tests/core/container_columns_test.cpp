@@ -389,11 +389,12 @@ TEST(container_scratch, buffers_are_aligned_and_zero_from_the_null_slot_to_the_e
 }
 
 // Blocks of array rows across the heap and mapped sizes: kept bytes survive, added bytes read zero,
-// also where a shrink cut a page in two and a growth brought the page's tail back.
+// also where a shrink cut a page in two and a growth brought the page's tail back, and a resize to
+// the same size (which keeps the block as it is).
 TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
 	auto pattern = [](size_t i) { return std::byte((i * 7 + 3) & 0xFF); };
 	size_t const mib = size_t(1) << 20;
-	size_t const sizes[] = { 100, 3 * mib, 2 * mib + 10, 5 * mib, mib - 64, 200, 0, 3 * mib, 0 };
+	size_t const sizes[] = { 100, 100, 3 * mib, 3 * mib, 2 * mib + 10, 5 * mib, mib - 64, 200, 0, 3 * mib, 0 };
 	std::byte* block = nullptr;
 	size_t old_size = 0;
 	for(size_t size : sizes) {
