@@ -214,7 +214,7 @@ TEST_F(container_columns, pooled_columns_start_empty_and_move_rows_with_their_ve
 TEST(pooled_columns, a_reset_over_the_capacity_empties_every_row_however_it_got_its_vector) {
 	using lists_type = dcon::index_list_column<uint16_t, pop_id, 4000>;
 	auto const row = [](int32_t i) { return pop_id::from_index(i); };
-	uint16_t const items[] = { 1, 2 };
+	static constexpr uint16_t items[] = { 1, 2 };
 	struct case_t {
 		char const* what;
 		void (*give)(lists_type&);

@@ -200,7 +200,7 @@ TEST(record_stream, pop_keyed_lists_read_over_a_larger_world_match_a_rebuild_ove
 		written->delete_regiment(dcon::regiment_id(r));
 	auto read = std::make_unique<dcon::data_container>();
 	link(*read, 300, 60, 5);
-	ASSERT_TRUE(read_stream(*read, write_stream(*written, save), save, true));
+	ASSERT_TRUE(read_stream(*read, write_stream(*written, save), save, false));
 	ASSERT_EQ(read->pop_size(), 36u);
 
 	std::vector<std::vector<uint32_t>> expected(dcon::detail::pop_kind::capacity);
