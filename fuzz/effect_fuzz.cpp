@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -196,6 +197,7 @@ struct fixture {
 		bool operator==(grown const&) const = default;
 	};
 	grown as_loaded{};
+	size_t loaded_key_bytes = 0; // the text keys as loaded: keys made since lie past them
 	bool dirty = true; // the state differs from the scenario file by more than its stores
 	// The two sections the state writes as loaded: a run after which the state writes the same
 	// bytes changed nothing the scenario file holds, and the next run needs no reading of the file.
@@ -216,6 +218,7 @@ struct fixture {
 			report("the fixture world's scenario file is refused");
 		state->game_seed = 0x5EED1234u;
 		as_loaded = measure();
+		loaded_key_bytes = state->key_buffer.size();
 		keep_cells();
 		if(loaded_unsaved.empty()) {
 			dcon::make_unsaved_mask(unsaved_mask);
@@ -408,6 +411,13 @@ struct fixture {
 	// that grew makes the next run read the file again.
 	void take_back_stores() {
 		auto& s = *state;
+		// Text keys a compilation made (event names and texts, flag and variable names): out of
+		// the lookup first, which hashes their text, then off the buffer.
+		if(s.key_buffer.size() > loaded_key_bytes) {
+			for(auto it = s.key_lookup.begin(); it != s.key_lookup.end();)
+				it = it->value > loaded_key_bytes ? s.key_lookup.erase(it) : std::next(it);
+			s.key_buffer.resize(loaded_key_bytes);
+		}
 		auto const now = measure();
 		s.effect_data.resize(as_loaded.effect_words);
 		s.effect_data_indices.resize(as_loaded.effect_keys);
