@@ -85,7 +85,7 @@ template<typename row_id, typename lists_type, typename cell_type>
 		if(counts[v] > max_vector_items)
 			return false;
 	}
-	stable_vector_handle* const handles = lists.handle_values();
+	stable_vector_handle* const handles = lists.handle_values_of_rows(top);
 	for(uint32_t v = 1; v <= top; ++v) {
 		if(counts[v] != 0) {
 			stable_vector_resize(lists.storage, handles[v], counts[v]);

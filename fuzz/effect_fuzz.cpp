@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -196,6 +197,7 @@ struct fixture {
 		bool operator==(grown const&) const = default;
 	};
 	grown as_loaded{};
+	size_t loaded_key_bytes = 0; // the text keys as loaded: keys made since lie past them
 	bool dirty = true; // the state differs from the scenario file by more than its stores
 	// The two sections the state writes as loaded: a run after which the state writes the same
 	// bytes changed nothing the scenario file holds, and the next run needs no reading of the file.
@@ -216,6 +218,7 @@ struct fixture {
 			report("the fixture world's scenario file is refused");
 		state->game_seed = 0x5EED1234u;
 		as_loaded = measure();
+		loaded_key_bytes = state->key_buffer.size();
 		keep_cells();
 		if(loaded_unsaved.empty()) {
 			dcon::make_unsaved_mask(unsaved_mask);
@@ -223,11 +226,12 @@ struct fixture {
 		}
 		dirty = false;
 	}
-	// The cells of every plain record as loaded (number columns, bit columns, arrays and bit
-	// arrays) and every kind's row count: a run that changed only such cells is undone by copying
-	// them back instead of reading the scenario file again, which is what a run costs most (its
-	// reading rebuilds every relationship over the container's whole capacity). Links, pairs,
-	// slots and pooled lists are not kept: a run that changed one reads the file again.
+	// The cells of every record as loaded (number columns, bit columns, arrays and bit arrays,
+	// links, pairs, free-list slots and pooled lists) and every kind's row count: a run is undone by
+	// putting the row counts and cells back and rebuilding the relationships whose links changed,
+	// instead of reading the scenario file again, which is what a run costs most. What the state
+	// then writes is compared with what it wrote as loaded; a run that changed anything else
+	// (a store grown, an array widened, a member outside the container) reads the file again.
 	struct kept_cells {
 		uint32_t record;
 		uint32_t column; // arrays: the stream column; ~0u otherwise
@@ -240,6 +244,30 @@ struct fixture {
 	std::vector<uint8_t> loaded_unsaved;
 	std::vector<uint32_t> kept_rows;   // by kind
 	std::vector<uint32_t> kept_widths; // by record: an array's width as loaded
+	struct kept_links {
+		uint32_t record; // a link, pair or slot record
+		std::vector<uint8_t> bytes;
+	};
+	std::vector<kept_links> kept_link_cells;
+	struct kept_list {
+		uint32_t record; // a pooled record
+		std::vector<std::vector<uint8_t>> rows; // each row's items
+	};
+	std::vector<kept_list> kept_lists;
+	std::vector<std::vector<uint8_t>> kept_free_heads; // by kind; empty without a free list
+	std::vector<uint8_t> relink;                       // by kind, while putting back
+	static bool linked(dcon::stream::record_entry const& r) {
+		using dcon::stream::record_kind;
+		return !r.never_read && r.width != 0 && (r.what == record_kind::link || r.what == record_kind::pair || r.what == record_kind::slot);
+	}
+	std::pair<uint8_t*, size_t> link_cells_of(dcon::stream::record_entry const& r) const {
+		auto const& cat = dcon::container_catalogue();
+		void* const c = &state->container;
+		using dcon::stream::record_kind;
+		size_t const bytes = r.what == record_kind::slot ? size_t(cat.kinds[r.kind].capacity) * cat.kinds[r.kind].id_bytes
+			: size_t(rows_of_record(r)) * r.width * (r.what == record_kind::pair ? 2 : 1);
+		return {static_cast<uint8_t*>(r.cells(c)), bytes};
+	}
 	uint32_t rows_of_record(dcon::stream::record_entry const& r) const {
 		auto const& cat = dcon::container_catalogue();
 		auto const& k = cat.kinds[r.kind];
@@ -284,13 +312,79 @@ struct fixture {
 				kept.push_back({i, array ? col : ~0u, n != 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>()});
 			}
 		}
+		kept_link_cells.clear();
+		kept_lists.clear();
+		for(uint32_t i = 0; i < cat.record_count; ++i) {
+			auto const& r = cat.records[i];
+			if(linked(r)) {
+				auto const [p, n] = link_cells_of(r);
+				kept_link_cells.push_back({i, std::vector<uint8_t>(p, p + n)});
+			} else if(r.what == dcon::stream::record_kind::pooled && !r.never_read && r.width != 0) {
+				auto* const handles = r.handles(&state->container);
+				kept_list list{i, {}};
+				for(uint32_t row = 0; row < rows_of_record(r); ++row) {
+					auto const* items = reinterpret_cast<uint8_t const*>(dcon::global_pool.items(handles[row]));
+					size_t const n = size_t(dcon::stable_vector_size(handles[row])) * r.width;
+					list.rows.emplace_back(n != 0 ? std::vector<uint8_t>(items, items + n) : std::vector<uint8_t>());
+				}
+				kept_lists.push_back(std::move(list));
+			}
+		}
+		kept_free_heads.assign(cat.kind_count, {});
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			if(cat.kinds[k].free_head) {
+				auto const* h = static_cast<uint8_t const*>(cat.kinds[k].free_head(&state->container));
+				kept_free_heads[k].assign(h, h + cat.kinds[k].id_bytes);
+			}
 	}
-	// Copies the kept cells back; false when a row count or an array's width changed.
+	// Puts the kept row counts and cells back and rebuilds the relationships whose links changed;
+	// false when an array's width changed or a count or rebuild was refused.
 	bool put_back_cells() {
 		auto const& cat = dcon::container_catalogue();
-		void const* const c = &state->container;
+		void* const c = &state->container;
+		// Objects before relationships: shrinking an object resets the links to it, which the
+		// kept links then put back. A keyed relationship follows its key's rows.
+		relink.assign(cat.kind_count, 0);
+		for(bool relationships : {false, true})
+			for(uint32_t k = 0; k < cat.kind_count; ++k) {
+				auto const& kind = cat.kinds[k];
+				if(kind.relationship != relationships || (relationships && kind.key_kind != dcon::stream::no_kind))
+					continue;
+				if(kind.size(c) != kept_rows[k]) {
+					if(!kind.resize(c, kept_rows[k]))
+						return false;
+					relink[k] = 1;
+				}
+			}
 		for(uint32_t k = 0; k < cat.kind_count; ++k)
 			if(cat.kinds[k].size(c) != kept_rows[k])
+				return false;
+		for(auto const& k : kept_link_cells) {
+			auto const& r = cat.records[k.record];
+			auto const [p, n] = link_cells_of(r);
+			if(n != k.bytes.size())
+				return false;
+			if(n != 0 && std::memcmp(p, k.bytes.data(), n) != 0) {
+				std::memcpy(p, k.bytes.data(), n);
+				relink[r.kind] = 1;
+			}
+		}
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			if(!kept_free_heads[k].empty())
+				std::memcpy(cat.kinds[k].free_head(c), kept_free_heads[k].data(), kept_free_heads[k].size());
+		for(auto const& l : kept_lists) {
+			auto const& r = cat.records[l.record];
+			auto* const handles = r.handles(c);
+			for(uint32_t row = 0; row < l.rows.size(); ++row) {
+				auto const& want = l.rows[row];
+				size_t const n = size_t(dcon::stable_vector_size(handles[row])) * r.width;
+				if(n == want.size() && (n == 0 || std::memcmp(dcon::global_pool.items(handles[row]), want.data(), n) == 0))
+					continue;
+				dcon::stable_vector_assign_bytes(*r.pool(c), handles[row], want.data(), uint32_t(want.size() / r.width));
+			}
+		}
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			if(relink[k] && cat.kinds[k].relationship && !cat.kinds[k].rebuild_links(c))
 				return false;
 		for(uint32_t i = 0; i < cat.record_count; ++i) {
 			auto const& r = cat.records[i];
@@ -317,6 +411,13 @@ struct fixture {
 	// that grew makes the next run read the file again.
 	void take_back_stores() {
 		auto& s = *state;
+		// Text keys a compilation made (event names and texts, flag and variable names): out of
+		// the lookup first, which hashes their text, then off the buffer.
+		if(s.key_buffer.size() > loaded_key_bytes) {
+			for(auto it = s.key_lookup.begin(); it != s.key_lookup.end();)
+				it = it->value > loaded_key_bytes ? s.key_lookup.erase(it) : std::next(it);
+			s.key_buffer.resize(loaded_key_bytes);
+		}
 		auto const now = measure();
 		s.effect_data.resize(as_loaded.effect_words);
 		s.effect_data_indices.resize(as_loaded.effect_keys);
@@ -331,8 +432,18 @@ struct fixture {
 		stores_back.trigger_keys = as_loaded.trigger_keys;
 		stores_back.value_modifiers = as_loaded.value_modifiers;
 		stores_back.segments = as_loaded.segments;
-		if(!(stores_back == as_loaded))
-			dirty = true;
+		if(stores_back == as_loaded || dirty)
+			return;
+		// Events, flags and variables made by the compilation or the run: their names are cut
+		// back, the arrays they widened sized again, and the events' rows go with the row counts.
+		s.national_definitions.flag_variable_names.resize(as_loaded.national_flags);
+		s.national_definitions.variable_names.resize(as_loaded.variables);
+		s.national_definitions.global_flag_variable_names.resize(as_loaded.global_flags);
+		s.province_definitions.flag_variable_names.resize(as_loaded.province_flags);
+		dcon::size_all_arrays(s);
+		undo_or_mark_dirty();
+		if(dirty && std::getenv("EFFECT_FUZZ_TRACE"))
+			std::fprintf(stderr, "not undone: stores, events, flags or variables grew\n");
 	}
 	template<typename size_fn, typename write_fn>
 	void write_section(size_fn sizeof_section, write_fn write, std::vector<uint8_t>& out) const {
@@ -346,7 +457,16 @@ struct fixture {
 	void note_changes() {
 		if(dirty || writes_as_loaded())
 			return;
-		dirty = !(put_back_cells() && writes_as_loaded() && sys::write_record_stream(*state, unsaved_mask) == loaded_unsaved);
+		undo_or_mark_dirty();
+	}
+	// Puts the kept cells back; the state needs reading again unless it then writes what it wrote
+	// as loaded (both sections and the derived records).
+	void undo_or_mark_dirty() {
+		bool const put_back = put_back_cells();
+		bool const same_sections = put_back && writes_as_loaded();
+		dirty = !(same_sections && sys::write_record_stream(*state, unsaved_mask) == loaded_unsaved) || !(measure() == as_loaded);
+		if(dirty && std::getenv("EFFECT_FUZZ_TRACE"))
+			std::fprintf(stderr, "not undone: %s\n", !put_back ? "cells" : !same_sections ? "sections" : "derived records or counts");
 	}
 	bool writes_as_loaded() {
 		write_section(sys::sizeof_save_section, sys::write_save_section, written);

@@ -345,11 +345,19 @@ public:
 		std::memset(handles.bytes(), 0xFF, handles.total_bytes);
 	}
 
-	// Indexed by raw id value; [0] is the null id's (always empty) handle.
+	// Indexed by raw id value; [0] is the null id's (always empty) handle. Whoever writes through
+	// it may give any row a vector: the rows a reset visits are all rows again.
 	stable_vector_handle* handle_values() noexcept {
+		row_bound = capacity;
+		return handles.values();
+	}
+	// As handle_values(), for a writer that gives vectors to the first `rows` rows only.
+	stable_vector_handle* handle_values_of_rows(uint32_t rows) noexcept {
+		note_rows(rows);
 		return handles.values();
 	}
 	stable_vector_handle& handle(id_type id) noexcept {
+		note_id(id);
 		return handles[id];
 	}
 	std::span<T> get(id_type id) const noexcept {
@@ -359,23 +367,31 @@ public:
 		return stable_vector_size(handles.values()[id.value]);
 	}
 	uint32_t push_back(id_type id, T const& item) noexcept {
+		note_id(id);
 		return stable_vector_push_back(storage, handles[id], item);
 	}
 	void assign(id_type id, std::span<T const> items) noexcept {
+		note_id(id);
 		stable_vector_assign(storage, handles[id], items.data(), items.data() + items.size());
 	}
 	void resize(id_type id, uint32_t n) noexcept {
+		note_id(id);
 		stable_vector_resize(storage, handles[id], n);
 	}
 	void release(id_type id) noexcept {
 		stable_vector_release(storage, handles[id]);
 	}
 
-	// Most rows of a reset hold no vector: only those that do call into the pool.
+	// Most rows of a reset hold no vector: only those that do call into the pool, and the rows at
+	// or past the bound are not visited at all (a reset over a kind's whole capacity then costs
+	// only the rows that ever held a vector).
 	void release_rows(uint32_t first, uint32_t count) noexcept {
-		for(uint32_t i = first; i < first + count; ++i)
+		uint32_t const end = first + count < row_bound ? first + count : row_bound;
+		for(uint32_t i = first; i < end; ++i)
 			if(handles.rows()[i] != empty_vector_handle)
 				stable_vector_release(storage, handles.rows()[i]);
+		if(first < row_bound && first + count >= row_bound)
+			row_bound = first;
 	}
 	// Row `to` takes row `from`'s vector (its own, if any, is released); row `from` becomes empty
 	// (so from == to releases the row's vector).
@@ -383,12 +399,27 @@ public:
 		stable_vector_release(storage, handles.rows()[to]);
 		handles.rows()[to] = handles.rows()[from];
 		handles.rows()[from] = empty_vector_handle;
+		if(handles.rows()[to] != empty_vector_handle)
+			note_rows(to + 1);
+	}
+	// One past the highest row that may hold a vector.
+	uint32_t rows_bound() const noexcept {
+		return row_bound;
 	}
 
 	stable_storage storage;
 
 private:
+	void note_rows(uint32_t rows) noexcept {
+		row_bound = rows > row_bound ? (rows < capacity ? rows : capacity) : row_bound;
+	}
+	void note_id(id_type id) noexcept {
+		if(id.value != 0)
+			note_rows(uint32_t(id.value));
+	}
+
 	column<stable_vector_handle, id_type, capacity> handles;
+	uint32_t row_bound = 0; // rows at or past it hold no vector
 };
 
 // A vector property of an object kind.

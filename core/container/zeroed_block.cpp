@@ -65,6 +65,9 @@ std::byte* resize_zeroed_block(std::byte* block, size_t old_bytes, size_t new_by
 		free_block(block, old_bytes);
 		return nullptr;
 	}
+	// Sizing every array again after a load or a compilation mostly finds the widths unchanged.
+	if(block && new_bytes == old_bytes)
+		return block;
 	if(block && is_mapped(old_bytes) && is_mapped(new_bytes)) {
 		// Remapping keeps the pages: nothing is copied and untouched pages stay untouched. The
 		// cut-off part of the last kept page is cleared, so that a later growth reads zero there.

@@ -209,6 +209,55 @@ TEST_F(container_columns, pooled_columns_start_empty_and_move_rows_with_their_ve
 	EXPECT_EQ(l.size(last), 0u);
 }
 
+// A reset visits only the rows below the highest one ever given a vector: every way of giving a
+// row its vector must raise that bound, or a reset over the whole capacity leaves the vector behind.
+TEST(pooled_columns, a_reset_over_the_capacity_empties_every_row_however_it_got_its_vector) {
+	using lists_type = dcon::index_list_column<uint16_t, pop_id, 4000>;
+	auto const row = [](int32_t i) { return pop_id::from_index(i); };
+	static constexpr uint16_t items[] = { 1, 2 };
+	struct case_t {
+		char const* what;
+		void (*give)(lists_type&);
+	};
+	case_t const cases[] = {
+		{ "push_back", [](lists_type& l) { l.push_back(pop_id::from_index(3990), uint16_t(1)); } },
+		{ "assign", [](lists_type& l) { l.assign(pop_id::from_index(2500), std::span<uint16_t const>(items, 2)); } },
+		{ "resize", [](lists_type& l) { l.resize(pop_id::from_index(3999), 3); } },
+		{ "move_row to a higher row", [](lists_type& l) {
+			 l.push_back(pop_id::from_index(10), uint16_t(1));
+			 l.move_row(10, 3000);
+		 } },
+		{ "a handle taken", [](lists_type& l) {
+			 dcon::stable_vector_resize(l.storage, l.handle(pop_id::from_index(1234)), 2);
+		 } },
+		{ "the handles of some rows", [](lists_type& l) {
+			 dcon::stable_vector_resize(l.storage, l.handle_values_of_rows(700)[700], 2);
+		 } },
+		{ "every handle", [](lists_type& l) {
+			 dcon::stable_vector_resize(l.storage, l.handle_values()[3800], 2);
+		 } },
+	};
+	for(auto const& t : cases) {
+		auto l = std::make_unique<lists_type>();
+		l->push_back(row(0), uint16_t(7));
+		t.give(*l);
+		// A reset above the lowest rows keeps them.
+		l->release_rows(1, 3999);
+		EXPECT_EQ(l->size(row(0)), 1u) << t.what;
+		for(uint32_t i = 1; i < 4000; ++i)
+			ASSERT_EQ(l->get(row(int32_t(i))).size(), 0u) << t.what << ", row " << i;
+		t.give(*l);
+		l->release_rows(0, 4000);
+		for(uint32_t i = 0; i < 4000; ++i)
+			ASSERT_EQ(l->get(row(int32_t(i))).size(), 0u) << t.what << ", row " << i;
+		EXPECT_EQ(l->rows_bound(), 0u) << t.what;
+		// The blocks went back to the storage: the next vector reuses one instead of a fresh block.
+		uint32_t const fresh_before = dcon::global_pool.next_free.load();
+		l->push_back(row(5), uint16_t(1));
+		EXPECT_EQ(dcon::global_pool.next_free.load(), fresh_before) << t.what;
+	}
+}
+
 template<typename id_type>
 std::vector<int32_t> rows_in_use(id_type const* index_rows, uint32_t size) {
 	std::vector<int32_t> out;
@@ -340,11 +389,12 @@ TEST(container_scratch, buffers_are_aligned_and_zero_from_the_null_slot_to_the_e
 }
 
 // Blocks of array rows across the heap and mapped sizes: kept bytes survive, added bytes read zero,
-// also where a shrink cut a page in two and a growth brought the page's tail back.
+// also where a shrink cut a page in two and a growth brought the page's tail back, and a resize to
+// the same size (which keeps the block as it is).
 TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
 	auto pattern = [](size_t i) { return std::byte((i * 7 + 3) & 0xFF); };
 	size_t const mib = size_t(1) << 20;
-	size_t const sizes[] = { 100, 3 * mib, 2 * mib + 10, 5 * mib, mib - 64, 200, 0, 3 * mib, 0 };
+	size_t const sizes[] = { 100, 100, 3 * mib, 3 * mib, 2 * mib + 10, 5 * mib, mib - 64, 200, 0, 3 * mib, 0 };
 	std::byte* block = nullptr;
 	size_t old_size = 0;
 	for(size_t size : sizes) {

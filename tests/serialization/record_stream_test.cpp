@@ -180,6 +180,43 @@ TEST_F(round_trip, reverse_indexes_and_key_maps_are_rebuilt) {
 	EXPECT_EQ(b.nation.m_first_free, a.nation.m_first_free);
 }
 
+// A save of a world whose pops and regiments were partly removed, read over a larger world whose
+// high pop rows have regiments: every pop row of the whole capacity lists exactly the regiments
+// that name it, in row order (what a rebuild over every row gives), and none past the pops read.
+TEST(record_stream, pop_keyed_lists_read_over_a_larger_world_match_a_rebuild_over_every_row) {
+	dcon::property_mask save;
+	dcon::make_save_mask(save);
+	auto const link = [](dcon::data_container& c, uint32_t pops, uint32_t regiments, uint32_t step) {
+		for(uint32_t i = 0; i < pops; ++i)
+			(void)c.create_pop();
+		for(uint32_t i = 0; i < regiments; ++i)
+			c.regiment_set_pop(c.create_regiment(), dcon::pop_id::from_index(int32_t((i * step) % pops)));
+	};
+	auto written = std::make_unique<dcon::data_container>();
+	link(*written, 40, 30, 7);
+	for(int32_t p : { 39, 12, 5, 30 })
+		written->delete_pop(dcon::pop_id::from_index(p)); // the last pop moves into each removed row
+	for(uint16_t r : { 3, 17 })
+		written->delete_regiment(dcon::regiment_id(r));
+	auto read = std::make_unique<dcon::data_container>();
+	link(*read, 300, 60, 5);
+	ASSERT_TRUE(read_stream(*read, write_stream(*written, save), save, false));
+	ASSERT_EQ(read->pop_size(), 36u);
+
+	std::vector<std::vector<uint32_t>> expected(dcon::detail::pop_kind::capacity);
+	for(auto r : read->regiment_range())
+		if(auto const p = read->regiment_get_pop(r))
+			expected[size_t(p.index())].push_back(r.value);
+	for(uint32_t p = 0; p < expected.size(); ++p) {
+		std::vector<uint32_t> got;
+		for(auto r : read->regiment_source_of_pop(dcon::pop_id::from_index(int32_t(p))))
+			got.push_back(r.value);
+		ASSERT_EQ(got, expected[p]) << "pop row " << p;
+	}
+	for(auto r : written->regiment_range())
+		EXPECT_EQ(read->regiment_get_pop(r), written->regiment_get_pop(r));
+}
+
 // Streams that must be refused, each built from the real save stream or a small record.
 std::vector<uint8_t> record(std::string const& type, std::string const& object, std::string const& property,
 	std::vector<uint8_t> const& data) {
