@@ -71,6 +71,14 @@ struct checker {
 		return true;
 	}
 
+	// A nation's government type indexes its identity's colours when the load recomputes them.
+	bool government_types() {
+		for(auto n : c.nation_range())
+			if(!within(c.nation.government_type[n].value, c.government_type_size()))
+				return fail("nation with a government type that does not exist, nation", n.index() + 1);
+		return true;
+	}
+
 	// The names are read up to their NUL: a table whose text does not end in one, or an offset past
 	// the text, would let a read run off the table.
 	bool unit_names() {
@@ -225,7 +233,7 @@ struct checker {
 
 bytecode::validation_result validate_records(sys::state const& ws) {
 	checker k{ws, ws.container, {}};
-	(void)(k.unit_names() && k.nations_in_use() && k.requests() && k.crisis() && k.events() && k.pooled());
+	(void)(k.unit_names() && k.nations_in_use() && k.government_types() && k.requests() && k.crisis() && k.events() && k.pooled());
 	return k.result;
 }
 

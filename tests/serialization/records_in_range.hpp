@@ -45,6 +45,10 @@ inline void keep_records_in_range(sys::state& s) {
 		b.target_slot = uint16_t(b.target_slot % n);
 		b.flags = uint16_t((b.flags & ~0x1C00u) | ((((b.flags >> 10) & 7u) % 6u) << 10));
 	});
+	for(auto n : c.nation_range()) {
+		auto& t = c.nation.government_type[n];
+		t = dcon::government_type_id(uint8_t(in(t.value, c.government_type_size())));
+	}
 	s.culture_definitions.tech_folders.assign(3, {});
 	for(uint32_t i = 0; i < c.technology_size(); ++i) {
 		auto& folder = c.technology.folder_index[dcon::technology_id::from_index(int32_t(i))];

@@ -322,6 +322,10 @@ TEST_F(refused_files, saves_with_records_out_of_range_are_refused) {
 			uint16_t const state = uint16_t(s.container.state_definition_size() + 1);
 			std::memcpy(m.payload.data(), &state, 2);
 		}},
+		{"nation of a government type past the count", [](sys::state& s) {
+			s.container.nation.government_type[dcon::nation_id(2)] =
+				dcon::government_type_id(uint8_t(s.container.government_type_size() + 1));
+		}},
 		{"more crisis participants than nations there can be", [](sys::state& s) {
 			s.crisis_state.participants.resize(2001);
 		}},
