@@ -73,18 +73,6 @@ std::vector<action> actions;
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-// The first visible element under e that the predicate takes.
-ui::element* find_visible(ui::element& e, std::function<bool(ui::element&)> const& take) {
-	if(!e.is_visible())
-		return nullptr;
-	if(take(e))
-		return &e;
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		if(auto* found = find_visible(*child, take))
-			return found;
-	return nullptr;
-}
-
 uint64_t since(uint64_t ticks) {
 	return SDL_GetTicks64() - ticks;
 }
@@ -164,10 +152,9 @@ void frame(sys::state& s) {
 		seen.found.push_back(a.name);
 		seen.target = target;
 		write_screenshot(s, a.name);
-		float const scale = window::interface_scale(s);
-		auto const at = ui::absolute_position(s, *target);
-		seen.click_x = int(float(at.x + target->base_data.size_x / 2) * scale);
-		seen.click_y = int(float(at.y + target->base_data.size_y / 2) * scale);
+		auto const at = test_support::middle_in_window(s, *target);
+		seen.click_x = at.x;
+		seen.click_y = at.y;
 		push_motion(s, seen.click_x, seen.click_y);
 		seen.at = step::pointed;
 		seen.step_frame = seen.frames;
@@ -291,7 +278,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		[&](sys::state& st, ui::element& w) -> ui::element* {
 			ui::typed_payload select(ui::diplomacy_select_nation{target});
 			(void)w.on_message(st, select);
-			return find_visible(w, [](ui::element& e) {
+			return test_support::find_shown<ui::element>(w, [](ui::element& e) {
 				auto* b = dynamic_cast<ui::diplomacy_command_button*>(&e);
 				return b && b->action == ui::diplomacy_command::increase_relations && !b->disabled;
 			});
@@ -311,7 +298,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 			}
 			if(!research)
 				return nullptr;
-			return find_visible(w, [](ui::element& e) {
+			return test_support::find_shown<ui::element>(w, [](ui::element& e) {
 				auto* b = dynamic_cast<ui::start_research_button*>(&e);
 				return b && !b->disabled;
 			});
@@ -321,7 +308,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		[&](sys::state&, ui::element& w) -> ui::element* {
 			// A civilised nation's laws are its issues' options.
 			using row_t = ui::law_option_row<dcon::issue_id, dcon::issue_option_id>;
-			return find_visible(w, [&](ui::element& e) {
+			return test_support::find_shown<ui::element>(w, [&](ui::element& e) {
 				auto* b = dynamic_cast<ui::law_option_button<dcon::issue_id, dcon::issue_option_id>*>(&e);
 				if(!b || b->disabled)
 					return false;
@@ -338,7 +325,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	actions.push_back({"budget_slider", ui::window_id::budget,
 		[&](sys::state& st, ui::element& w) -> ui::element* {
 			// The right step of a slider below its top.
-			auto* found = find_visible(w, [&](ui::element& e) {
+			auto* found = test_support::find_shown<ui::element>(w, [&](ui::element& e) {
 				auto* b = dynamic_cast<ui::budget_slider*>(&e);
 				if(!b || !b->kind || !b->right || !b->right->is_visible() || b->current_setting(st) >= 90)
 					return false;
@@ -355,7 +342,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		[&](sys::state const& st) { return slider && slider->current_setting(st) > slider_before; }});
 	actions.push_back({"budget_debt", ui::window_id::budget,
 		[&](sys::state&, ui::element& w) -> ui::element* {
-			return find_visible(w, [](ui::element& e) {
+			return test_support::find_shown<ui::element>(w, [](ui::element& e) {
 				auto* b = dynamic_cast<ui::debt_checkbox*>(&e);
 				return b && !b->disabled;
 			});
@@ -366,7 +353,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 		}});
 	actions.push_back({"trade", ui::window_id::trade,
 		[&](sys::state&, ui::element& w) -> ui::element* {
-			auto* found = find_visible(w, [](ui::element& e) {
+			auto* found = test_support::find_shown<ui::element>(w, [](ui::element& e) {
 				auto* b = dynamic_cast<ui::stockpile_target_slider*>(&e);
 				return b && b->right && b->right->is_visible();
 			});

@@ -110,30 +110,6 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-template<typename T>
-T* find_in(ui::element& e) {
-	if(auto* t = dynamic_cast<T*>(&e); t && e.is_visible())
-		return t;
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		if(child->is_visible())
-			if(auto* t = find_in<T>(*child))
-				return t;
-	return nullptr;
-}
-
-// The first visible element of the kind under e that the test accepts.
-template<typename T, typename Accept>
-T* find_in_if(ui::element& e, Accept const& accept) {
-	if(!e.is_visible())
-		return nullptr;
-	if(auto* t = dynamic_cast<T*>(&e); t && accept(*t))
-		return t;
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		if(auto* t = find_in_if<T>(*child, accept))
-			return t;
-	return nullptr;
-}
-
 uint64_t now() {
 	return SDL_GetTicks64();
 }
@@ -151,10 +127,9 @@ void fail(char const* what) {
 }
 // Moves the pointer to the element's middle; the click follows frames later.
 void point_at(sys::state& s, ui::element& e, step then) {
-	float const scale = window::interface_scale(s);
-	auto const at = ui::absolute_position(s, e);
-	seen.x = int(float(at.x + e.base_data.size_x / 2) * scale);
-	seen.y = int(float(at.y + e.base_data.size_y / 2) * scale);
+	auto const at = test_support::middle_in_window(s, e);
+	seen.x = at.x;
+	seen.y = at.y;
 	push_motion(s, seen.x, seen.y);
 	next(then);
 }
@@ -296,7 +271,7 @@ void frame(sys::state& s) {
 		if(seen.step_ms == 0)
 			seen.step_ms = now();
 		auto* front = s.ui_data.nation_picker_root.get();
-		auto* pick = front && installed(s) == ui::scene_id::nation_picking ? find_in<ui::pick_nation_button>(*front)
+		auto* pick = front && installed(s) == ui::scene_id::nation_picking ? test_support::find_shown<ui::pick_nation_button>(*front)
 																		  : nullptr;
 		if(pick && !pick->disabled)
 			point_at(s, *pick, step::pick_pointed);
@@ -317,7 +292,7 @@ void frame(sys::state& s) {
 			break;
 		}
 		seen.picked = s.local_player_nation;
-		auto* play = find_in<ui::start_game_button>(*s.ui_data.nation_picker_root);
+		auto* play = test_support::find_shown<ui::start_game_button>(*s.ui_data.nation_picker_root);
 		if(!play) {
 			fail("no start button");
 			break;
@@ -343,8 +318,8 @@ void frame(sys::state& s) {
 				fail("the click on the start button did not start the game");
 			break;
 		}
-		auto* up = find_in<ui::topbar_speed_up_button>(*s.ui_data.root);
-		auto* date = find_in<ui::topbar_date_text>(*s.ui_data.root);
+		auto* up = test_support::find_shown<ui::topbar_speed_up_button>(*s.ui_data.root);
+		auto* date = test_support::find_shown<ui::topbar_date_text>(*s.ui_data.root);
 		if(!up || !date) {
 			if(waited(step_limit_ms))
 				fail("no top bar speed button or date");
@@ -371,7 +346,7 @@ void frame(sys::state& s) {
 			break;
 		}
 		// A game starts paused: the speed chosen waits for the pause button to resume.
-		auto* pause = find_in<ui::topbar_pause_button>(*s.ui_data.root);
+		auto* pause = test_support::find_shown<ui::topbar_pause_button>(*s.ui_data.root);
 		if(!pause) {
 			fail("no pause button");
 			break;
@@ -387,13 +362,13 @@ void frame(sys::state& s) {
 		break;
 	case step::running: {
 		seen.speed_chosen = s.game_speed.load();
-		auto* date = find_in<ui::topbar_date_text>(*s.ui_data.root);
+		auto* date = test_support::find_shown<ui::topbar_date_text>(*s.ui_data.root);
 		// A few days at the chosen speed, shown in the top bar.
 		if(seen.speed_chosen > 0 && s.current_date.to_raw_value() >= seen.running_from.to_raw_value() + 3 && date
 			&& date->text != seen.date_text_before) {
 			seen.running_to = s.current_date;
 			seen.date_text_running = date->text;
-			auto* pause = find_in<ui::topbar_pause_button>(*s.ui_data.root);
+			auto* pause = test_support::find_shown<ui::topbar_pause_button>(*s.ui_data.root);
 			if(!pause) {
 				fail("no pause button");
 				break;
@@ -428,7 +403,7 @@ void frame(sys::state& s) {
 		if(!waited(1500))
 			break;
 		seen.paused_later = s.current_date;
-		if(auto* tab = find_in<ui::topbar_tab_button>(*s.ui_data.root))
+		if(auto* tab = test_support::find_shown<ui::topbar_tab_button>(*s.ui_data.root))
 			point_at(s, *tab, step::tab_pointed);
 		else
 			fail("no top bar tab");
@@ -440,7 +415,7 @@ void frame(sys::state& s) {
 		next(step::tab_clicked);
 		break;
 	case step::tab_clicked: {
-		auto* tab = find_in<ui::topbar_tab_button>(*s.ui_data.root);
+		auto* tab = test_support::find_shown<ui::topbar_tab_button>(*s.ui_data.root);
 		auto* target = tab ? tab->target_window(s) : nullptr;
 		if(target && target->is_visible()) {
 			seen.tab_window_shown = true;
@@ -462,7 +437,7 @@ void frame(sys::state& s) {
 		(void)click_settled(s, step::tab_closed);
 		break;
 	case step::tab_closed: {
-		auto* tab = find_in<ui::topbar_tab_button>(*s.ui_data.root);
+		auto* tab = test_support::find_shown<ui::topbar_tab_button>(*s.ui_data.root);
 		auto* target = tab ? tab->target_window(s) : nullptr;
 		if(target && target->is_visible()) {
 			if(waited(step_limit_ms))
@@ -564,7 +539,7 @@ void frame(sys::state& s) {
 	case step::menu_shown: {
 		auto* menu = ui::window_of(s, ui::window_id::main_menu);
 		auto* save = menu && menu->is_visible()
-			? find_in_if<ui::save_game_button>(*menu, [](ui::save_game_button const& b) { return !b.and_quit; })
+			? test_support::find_shown<ui::save_game_button>(*menu, [](ui::save_game_button const& b) { return !b.and_quit; })
 			: nullptr;
 		if(!save) {
 			if(waited(step_limit_ms))
@@ -577,7 +552,7 @@ void frame(sys::state& s) {
 		seen.saved_date = s.current_date;
 		seen.saved_festivities = festivities_until(s, seen.picked);
 		seen.saves_before = save_files(seen.saves_folder);
-		if(auto* date = find_in<ui::topbar_date_text>(*s.ui_data.root))
+		if(auto* date = test_support::find_shown<ui::topbar_date_text>(*s.ui_data.root))
 			seen.saved_date_text = date->text;
 		point_at(s, *save, step::save_pointed);
 		break;
@@ -645,11 +620,11 @@ void frame(sys::state& s) {
 			seen.step_ms = now();
 		auto* front = s.ui_data.nation_picker_root.get();
 		auto* row = front && installed(s) == ui::scene_id::nation_picking
-			? find_in_if<ui::save_game_row>(*front, [](ui::save_game_row const& r) {
+			? test_support::find_shown<ui::save_game_row>(*front, [](ui::save_game_row const& r) {
 				  return r.content && std::string(r.content->file_name) == seen.save_file;
 			  })
 			: nullptr;
-		auto* select = row ? find_in<ui::save_game_select_button>(*row) : nullptr;
+		auto* select = row ? test_support::find_shown<ui::save_game_select_button>(*row) : nullptr;
 		if(select && !select->disabled) {
 			seen.save_listed = true;
 			point_at(s, *select, step::load_pointed);
@@ -670,7 +645,7 @@ void frame(sys::state& s) {
 		}
 		seen.loaded_date = s.current_date;
 		// The nation of the first game, picked again in the list.
-		auto* pick = find_in_if<ui::pick_nation_button>(*front, [&](ui::pick_nation_button& b) {
+		auto* pick = test_support::find_shown<ui::pick_nation_button>(*front, [&](ui::pick_nation_button& b) {
 			return !b.disabled && ui::query_up<dcon::nation_id>(s, b.parent) == seen.picked;
 		});
 		if(pick)
@@ -683,7 +658,7 @@ void frame(sys::state& s) {
 		(void)click_settled(s, step::picked_again);
 		break;
 	case step::picked_again: {
-		auto* play = find_in<ui::start_game_button>(*s.ui_data.nation_picker_root);
+		auto* play = test_support::find_shown<ui::start_game_button>(*s.ui_data.nation_picker_root);
 		if(s.local_player_nation != seen.picked || !play || play->disabled) {
 			if(waited(step_limit_ms))
 				fail("the saved nation could not be picked again");
@@ -698,7 +673,7 @@ void frame(sys::state& s) {
 		break;
 	case step::started_again: {
 		auto* date = installed(s) == ui::scene_id::in_game && s.ui_data.root
-			? find_in<ui::topbar_date_text>(*s.ui_data.root)
+			? test_support::find_shown<ui::topbar_date_text>(*s.ui_data.root)
 			: nullptr;
 		if(!date) {
 			if(waited(step_limit_ms))

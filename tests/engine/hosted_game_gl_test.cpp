@@ -189,16 +189,6 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-template<typename T>
-T* find_in(ui::element& e) {
-	if(auto* t = dynamic_cast<T*>(&e); t && e.is_visible())
-		return t;
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		if(child->is_visible())
-			if(auto* t = find_in<T>(*child))
-				return t;
-	return nullptr;
-}
 // The visible player rows of the lobby that show the nation.
 int32_t rows_showing(ui::element& e, dcon::nation_id n) {
 	if(!e.is_visible())
@@ -227,10 +217,9 @@ void fail(char const* what) {
 	::window::request_close();
 }
 void point_at(sys::state& s, ui::element& e, step then) {
-	float const scale = window::interface_scale(s);
-	auto const at = ui::absolute_position(s, e);
-	seen.x = int(float(at.x + e.base_data.size_x / 2) * scale);
-	seen.y = int(float(at.y + e.base_data.size_y / 2) * scale);
+	auto const at = test_support::middle_in_window(s, e);
+	seen.x = at.x;
+	seen.y = at.y;
 	push_motion(s, seen.x, seen.y);
 	next(then);
 }
@@ -269,7 +258,7 @@ void frame(sys::state& s) {
 		// The host has taken its nation once it listens.
 		auto* front = s.ui_data.nation_picker_root.get();
 		bool const shown = front && installed(s) == ui::scene_id::nation_picking
-			&& find_in<ui::frontend_multiplayer_window>(*front);
+			&& test_support::find_shown<ui::frontend_multiplayer_window>(*front);
 		if(shown && s.local_player_nation) {
 			seen.host_nation = s.local_player_nation;
 			// The host bound its port before it took its nation under the exclusive hold: this shared
@@ -307,7 +296,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::ready: {
-		auto* play = find_in<ui::start_game_button>(*s.ui_data.nation_picker_root);
+		auto* play = test_support::find_shown<ui::start_game_button>(*s.ui_data.nation_picker_root);
 		if(!play) {
 			fail("no start button");
 			break;
@@ -341,8 +330,8 @@ void frame(sys::state& s) {
 		if(!waited(settle_ms))
 			break;
 		// Up to the running speed, then resume: a game starts paused.
-		auto* up = find_in<ui::topbar_speed_up_button>(*s.ui_data.root);
-		auto* pause = find_in<ui::topbar_pause_button>(*s.ui_data.root);
+		auto* up = test_support::find_shown<ui::topbar_speed_up_button>(*s.ui_data.root);
+		auto* pause = test_support::find_shown<ui::topbar_pause_button>(*s.ui_data.root);
 		if(!up || !pause) {
 			fail("no top bar speed or pause button");
 			break;
@@ -364,7 +353,7 @@ void frame(sys::state& s) {
 	case step::running: {
 		seen.speed_chosen = s.game_speed.load();
 		if(s.current_date.to_raw_value() >= seen.started_on.to_raw_value() + days_to_play) {
-			auto* pause = find_in<ui::topbar_pause_button>(*s.ui_data.root);
+			auto* pause = test_support::find_shown<ui::topbar_pause_button>(*s.ui_data.root);
 			if(!pause) {
 				fail("no pause button");
 				break;

@@ -143,9 +143,8 @@ struct pointer_at {
 pointer_at pointer;
 
 void point_at(sys::state& s, ui::element& e) {
-	float const scale = window::interface_scale(s);
-	auto const at = ui::absolute_position(s, e);
-	pointer = pointer_at{ int(float(at.x + e.base_data.size_x / 2) * scale), int(float(at.y + e.base_data.size_y / 2) * scale), &e };
+	auto const at = test_support::middle_in_window(s, e);
+	pointer = pointer_at{ at.x, at.y, &e };
 	push_motion(s, pointer.x, pointer.y);
 }
 void point_at(sys::state& s, int x, int y) {

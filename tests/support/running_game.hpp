@@ -13,6 +13,7 @@
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/framework/element.hpp"
 #include "gui/framework/factory.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
@@ -65,6 +66,30 @@ inline void push_click(sys::state& s, int x, int y) {
 		e.button.y = y;
 		SDL_PushEvent(&e);
 	}
+}
+
+// The first shown element under e (e included) that is a T and that `accept` takes; null for none.
+template<typename T, typename Accept>
+T* find_shown(ui::element& e, Accept const& accept) {
+	if(!e.is_visible())
+		return nullptr;
+	if(auto* t = dynamic_cast<T*>(&e); t && accept(*t))
+		return t;
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		if(auto* t = find_shown<T>(*child, accept))
+			return t;
+	return nullptr;
+}
+template<typename T>
+T* find_shown(ui::element& e) {
+	return find_shown<T>(e, [](T const&) { return true; });
+}
+
+// The middle of an element in the window's pixels, where a pushed pointer event points at it.
+inline SDL_Point middle_in_window(sys::state& s, ui::element const& e) {
+	float const scale = ::window::interface_scale(s);
+	auto const at = ui::absolute_position(s, e);
+	return SDL_Point{ int(float(at.x + e.base_data.size_x / 2) * scale), int(float(at.y + e.base_data.size_y / 2) * scale) };
 }
 
 // Runs the program's window on the state from inside the fixture world's folder, `frame` in place of
