@@ -79,6 +79,7 @@ struct seen_t {
 	bool tab_window_shown = false;
 	int x = 0;
 	int y = 0;
+	ui::element* pointed = nullptr; // what the last motion pointed at
 
 	bool play_on = false; // past the tab: the event, the log, the save and the console
 	std::filesystem::path saves_folder;
@@ -130,6 +131,7 @@ void point_at(sys::state& s, ui::element& e, step then) {
 	auto const at = test_support::middle_in_window(s, e);
 	seen.x = at.x;
 	seen.y = at.y;
+	seen.pointed = &e;
 	push_motion(s, seen.x, seen.y);
 	next(then);
 }
@@ -147,9 +149,12 @@ ui::element* find_named(sys::state& s, ui::element& e, std::string_view name) {
 			return found;
 	return nullptr;
 }
-// A click on the element, a settle after the pointer arrived.
+// A click on the element pointed at, a settle after the pointer arrived there and the frame found it
+// under the pointer (until the step's limit: then the click goes where the pointer is).
 bool click_settled(sys::state& s, step then) {
 	if(!waited(settle_ms))
+		return false;
+	if(!test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y) && !waited(step_limit_ms))
 		return false;
 	push_click(s, seen.x, seen.y);
 	next(then);
@@ -280,10 +285,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::pick_pointed:
-		if(!waited(settle_ms))
-			break;
-		push_click(s, seen.x, seen.y);
-		next(step::picked);
+		(void)click_settled(s, step::picked);
 		break;
 	case step::picked: {
 		if(!s.local_player_nation) {
@@ -307,10 +309,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::start_pointed:
-		if(!waited(settle_ms))
-			break;
-		push_click(s, seen.x, seen.y);
-		next(step::started);
+		(void)click_settled(s, step::started);
 		break;
 	case step::started: {
 		if(installed(s) != ui::scene_id::in_game || !s.ui_data.root) {
@@ -333,10 +332,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::speed_pointed:
-		if(!waited(settle_ms))
-			break;
-		push_click(s, seen.x, seen.y);
-		next(step::resume);
+		(void)click_settled(s, step::resume);
 		break;
 	case step::resume: {
 		if(!waited(settle_ms))
@@ -355,10 +351,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::resume_pointed:
-		if(!waited(settle_ms))
-			break;
-		push_click(s, seen.x, seen.y);
-		next(step::running);
+		(void)click_settled(s, step::running);
 		break;
 	case step::running: {
 		seen.speed_chosen = s.game_speed.load();
@@ -380,10 +373,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::pause_pointed:
-		if(!waited(settle_ms))
-			break;
-		push_click(s, seen.x, seen.y);
-		next(step::paused);
+		(void)click_settled(s, step::paused);
 		break;
 	case step::paused:
 		if(s.game_speed.load() != 0) {
@@ -409,10 +399,7 @@ void frame(sys::state& s) {
 			fail("no top bar tab");
 		break;
 	case step::tab_pointed:
-		if(!waited(settle_ms))
-			break;
-		push_click(s, seen.x, seen.y);
-		next(step::tab_clicked);
+		(void)click_settled(s, step::tab_clicked);
 		break;
 	case step::tab_clicked: {
 		auto* tab = test_support::find_shown<ui::topbar_tab_button>(*s.ui_data.root);

@@ -474,7 +474,9 @@ void split_frame(sys::state& s) {
 	} else if(s.current_scene.installed_id == ui::scene_id::in_game) {
 		if(split_seen.in_game_frames++ == 0) {
 			split_seen.start_date = int32_t(s.current_date.to_raw_value());
-			s.game_speed.store(5);
+			// Speed 4 (a day each 125 ms): at full speed the game thread takes its hold again at once
+			// after each day, and the drawing's attempts at the exclusive hold rarely find it free.
+			s.game_speed.store(4);
 		}
 		split_seen.last_date = int32_t(s.current_date.to_raw_value());
 	}

@@ -92,6 +92,18 @@ inline SDL_Point middle_in_window(sys::state& s, ui::element const& e) {
 	return SDL_Point{ int(float(at.x + e.base_data.size_x / 2) * scale), int(float(at.y + e.base_data.size_y / 2) * scale) };
 }
 
+// Whether the frame found the target (or an element inside it) under the pointer: a press goes to what
+// the frame found. When it did not, the motion is pushed to (x, y) again, for a click frames later: the
+// display's own pointer events (a window of another program opening or closing over this one sends them)
+// may have moved the program's idea of the pointer since the test's motion.
+inline bool pointer_rests_on(sys::state& s, ui::element const* target, int x, int y) {
+	for(auto const* e = s.ui_data.under_mouse; e; e = e->parent)
+		if(e == target)
+			return true;
+	push_motion(s, x, y);
+	return false;
+}
+
 // Runs the program's window on the state from inside the fixture world's folder, `frame` in place of
 // the program's frame: the program's frame and its submit are handed back through `program_frame` and
 // `program_submit` for `frame` to call first. The window's exit code.
