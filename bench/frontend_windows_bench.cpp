@@ -17,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <GL/glew.h>
+#include <SDL.h>
+
 #include "bench/built_world.hpp"
+#include "bench/hidden_context.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -25,6 +29,12 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/roots.hpp"
+#include "gui/framework/renderer_textures.hpp"
+#include "graphics/renderer.hpp"
+#include "mapview/map_gl.hpp"
+#include "mapview/map_modes/map_modes.hpp"
+#include "mapview/map_view.hpp"
+#include "core/map_state.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -72,15 +82,40 @@ struct topbar_world {
 	ui::element* bar = nullptr;
 	dcon::nation_id player;
 
-	topbar_world() {
+	bench::hidden_context gl;
+	bool drawn_with_gl = false;
+	int16_t width = 1920;
+	int16_t height = 1080;
+
+	// With `with_gl`, a hidden 1280 x 720 window's context, the renderer and the map, as the
+	// windowed start makes them (nothing drawn with GL when there is no display).
+	explicit topbar_world(bool with_gl = false) {
+		bool const context = with_gl && gl.open("front end frame bench", 1280, 720);
 		state = bench::build_world(folder.path);
 		auto& s = *state;
 		ui::load_user_settings(s);
+		if(context) {
+			width = 1280;
+			height = 720;
+			if(!s.file_roots.set_assets_folder(ENGINE_BUILD_ASSETS_DIR))
+				std::abort();
+			s.user_settings.use_classic_fonts = 0;
+			s.user_settings.antialias_level = 0;
+			s.user_settings.gamma = 1.0f;
+		}
 		text::start_locale(s);
+		s.window_size.x_size = width;
+		s.window_size.y_size = height;
+		if(context) {
+			s.gl_data.load_map = &map::load_map;
+			ogl::init_renderer(s);
+			ui::install_renderer_texture_queries(s);
+			drawn_with_gl = s.gl_data.ui_program != 0 && s.map_view.map_data.loaded;
+		}
 		ui::fill_definitions_by_name(s);
 		ui::make_interface_roots(s);
-		s.ui_data.root->base_data.size_x = 1920;
-		s.ui_data.root->base_data.size_y = 1080;
+		s.ui_data.root->base_data.size_x = width;
+		s.ui_data.root->base_data.size_y = height;
 		// The first nation with provinces plays.
 		for(uint32_t i = 0; i < s.container.nation_size() && !player; ++i) {
 			dcon::nation_id const n(uint16_t(i + 1));
@@ -92,6 +127,18 @@ struct topbar_world {
 		bar = ui::make_window(s, ui::window_id::topbar, *s.ui_data.root, true);
 		if(!bar)
 			std::abort();
+		if(drawn_with_gl) {
+			map::set_map_mode(s, 2);
+			s.map_view.zoom = 1.0f;
+			s.map_view.camera_position = { 0.45f, 0.4f };
+		}
+	}
+	~topbar_world() {
+		if(drawn_with_gl) {
+			map::release(state->map_view.map_data);
+			ogl::release_renderer(*state);
+		}
+		state.reset();
 	}
 };
 
@@ -238,6 +285,10 @@ void BM_baseline_list_and_read_headers(benchmark::State& st) {
 		benchmark::DoNotOptimize(headers);
 	}
 	st.counters["items"] = double(headers);
+	uintmax_t bytes = 0;
+	for(auto const& e : std::filesystem::directory_iterator(path))
+		bytes += e.is_regular_file() ? e.file_size() : 0;
+	st.counters["folder_mb"] = double(bytes) / double(1 << 20);
 	if(headers != size_t(count))
 		st.SkipWithError("not every header was read");
 }
@@ -287,11 +338,10 @@ struct frame_windows {
 		for(int32_t i = 0; auto* c = s.ui_data.root->child_at(i); ++i)
 			if(auto* e = dynamic_cast<ui::event_window*>(c); e && e->is_visible())
 				event = e;
-		// The mouse rests over the map, away from the windows.
-		s.mouse_state.mouse_x = 1900;
-		s.mouse_state.mouse_y = 1000;
-		s.window_size.x_size = 1920;
-		s.window_size.y_size = 1080;
+		// The mouse rests at the screen's right edge, away from the windows.
+		s.mouse_state.mouse_x = w.width - 20;
+		s.mouse_state.mouse_y = w.height / 2;
+		w_bar = w.bar;
 		ok = event != nullptr;
 	}
 	void show(sys::state& s, bool shown) const {
@@ -313,7 +363,6 @@ void BM_frame_with_topbar_log_event(benchmark::State& st) {
 	auto& w = world();
 	auto& s = *w.state;
 	auto& f = windows();
-	f.w_bar = w.bar;
 	if(!f.ok) {
 		st.SkipWithError("no message log or event window in the GUI");
 		return;
@@ -335,5 +384,89 @@ void BM_frame_with_topbar_log_event(benchmark::State& st) {
 	f.show(s, true);
 }
 BENCHMARK(BM_frame_with_topbar_log_event)->ArgName("shown")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// ---- The same frame drawn with GL
+
+topbar_world& gl_world() {
+	static topbar_world w(true);
+	return w;
+}
+frame_windows& gl_windows() {
+	static frame_windows f(gl_world());
+	return f;
+}
+
+bool gl_usable(benchmark::State& st) {
+	if(!gl_world().drawn_with_gl || !gl_windows().ok) {
+		st.SkipWithError("no GL context or map (run under xvfb-run -a), or no log or event window");
+		return false;
+	}
+	return true;
+}
+
+void clear_screen(topbar_world const& w) {
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, w.width, w.height);
+	glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// The whole frame under GL as the window loop runs it, waited for with glFinish; "frame_cpu_ms" is
+// the interface's preparation (the update, the map's frame and the drawing into the deferred
+// calls) and "submit_ms" their submission to GL.
+void BM_gl_frame_with_topbar_log_event(benchmark::State& st) {
+	if(!gl_usable(st))
+		return;
+	auto& w = gl_world();
+	auto& s = *w.state;
+	for(int i = 0; i < 2; ++i) {
+		clear_screen(w);
+		s.ui_refresh_requested.store(1);
+		ui::on_frame_ui(s);
+		SDL_GL_SwapWindow(w.gl.window);
+		glFinish();
+	}
+	double prepare_seconds = 0.0;
+	double submit_seconds = 0.0;
+	for(auto _ : st) {
+		clear_screen(w);
+		s.ui_refresh_requested.store(1);
+		auto const start = std::chrono::steady_clock::now();
+		ui::prepare_frame_ui(s, start);
+		auto const prepared = std::chrono::steady_clock::now();
+		ui::submit_frame_ui(s);
+		submit_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - prepared).count();
+		prepare_seconds += std::chrono::duration<double>(prepared - start).count();
+		SDL_GL_SwapWindow(w.gl.window);
+		glFinish();
+	}
+	st.counters["frame_cpu_ms"] = benchmark::Counter(prepare_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+	st.counters["submit_ms"] = benchmark::Counter(submit_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+	if(glGetError() != GL_NO_ERROR)
+		st.SkipWithError("GL error in the frame");
+}
+BENCHMARK(BM_gl_frame_with_topbar_log_event)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: the scene's map alone (its update and render pass); "map_cpu_ms" is the CPU time
+// before the GPU is waited for.
+void BM_gl_map_alone(benchmark::State& st) {
+	if(!gl_usable(st))
+		return;
+	auto& w = gl_world();
+	auto& s = *w.state;
+	double cpu_seconds = 0.0;
+	for(auto _ : st) {
+		clear_screen(w);
+		auto const start = std::chrono::steady_clock::now();
+		ui::render_map(s);
+		cpu_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		SDL_GL_SwapWindow(w.gl.window);
+		glFinish();
+	}
+	st.counters["map_cpu_ms"] = benchmark::Counter(cpu_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+	if(glGetError() != GL_NO_ERROR)
+		st.SkipWithError("GL error in the frame");
+}
+BENCHMARK(BM_gl_map_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
