@@ -34,6 +34,7 @@
 #include "mapview/map_gl.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
+#include "mapview/render_pass.hpp"
 #include "core/map_state.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/factory.hpp"
@@ -411,7 +412,8 @@ void clear_screen(topbar_world const& w) {
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-// The whole frame under GL as the window loop runs it, waited for with glFinish; "frame_cpu_ms" is
+// The whole frame under GL as the window loop runs it, waited for with glFinish (arg 1: the three
+// windows shown, 0: none of them); "frame_cpu_ms" is
 // the interface's preparation (the update, the map's frame and the drawing into the deferred
 // calls) and "submit_ms" their submission to GL.
 void BM_gl_frame_with_topbar_log_event(benchmark::State& st) {
@@ -419,6 +421,8 @@ void BM_gl_frame_with_topbar_log_event(benchmark::State& st) {
 		return;
 	auto& w = gl_world();
 	auto& s = *w.state;
+	auto& f = gl_windows();
+	f.show(s, st.range(0) != 0);
 	for(int i = 0; i < 2; ++i) {
 		clear_screen(w);
 		s.ui_refresh_requested.store(1);
@@ -442,28 +446,34 @@ void BM_gl_frame_with_topbar_log_event(benchmark::State& st) {
 	}
 	st.counters["frame_cpu_ms"] = benchmark::Counter(prepare_seconds * 1000.0, benchmark::Counter::kAvgIterations);
 	st.counters["submit_ms"] = benchmark::Counter(submit_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+	f.show(s, true);
 	if(glGetError() != GL_NO_ERROR)
 		st.SkipWithError("GL error in the frame");
 }
-BENCHMARK(BM_gl_frame_with_topbar_log_event)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_gl_frame_with_topbar_log_event)->ArgName("shown")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The baseline: the scene's map alone (its update and render pass); "map_cpu_ms" is the CPU time
-// before the GPU is waited for.
+// The baseline: the scene's map alone (its update and prepared frame, then its render pass);
+// "map_cpu_ms" is the preparation, "submit_ms" the render pass before the GPU is waited for.
 void BM_gl_map_alone(benchmark::State& st) {
 	if(!gl_usable(st))
 		return;
 	auto& w = gl_world();
 	auto& s = *w.state;
 	double cpu_seconds = 0.0;
+	double submit_seconds = 0.0;
 	for(auto _ : st) {
 		clear_screen(w);
 		auto const start = std::chrono::steady_clock::now();
 		ui::render_map(s);
-		cpu_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		auto const prepared = std::chrono::steady_clock::now();
+		map::submit_render(s);
+		submit_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - prepared).count();
+		cpu_seconds += std::chrono::duration<double>(prepared - start).count();
 		SDL_GL_SwapWindow(w.gl.window);
 		glFinish();
 	}
 	st.counters["map_cpu_ms"] = benchmark::Counter(cpu_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+	st.counters["submit_ms"] = benchmark::Counter(submit_seconds * 1000.0, benchmark::Counter::kAvgIterations);
 	if(glGetError() != GL_NO_ERROR)
 		st.SkipWithError("GL error in the frame");
 }
