@@ -283,7 +283,8 @@ void interface_frame(benchmark::State& bs) {
 }
 BENCHMARK(interface_frame)->ArgName("tooltip")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The map's share: the same frame with only the scene's map drawing (its update and render pass).
+// The map's share: the same frame with only the scene's map drawing (its update and prepared frame,
+// then the render pass that submits it: the preparation alone draws nothing).
 void map_alone(benchmark::State& bs) {
 	if(!usable(bs))
 		return;
@@ -291,6 +292,7 @@ void map_alone(benchmark::State& bs) {
 	for(auto _ : bs) {
 		w.clear();
 		ui::render_map(*w.state);
+		map::submit_render(*w.state);
 		SDL_GL_SwapWindow(w.gl.window);
 		glFinish();
 	}
