@@ -443,6 +443,33 @@ std::optional<file> found_file::open() const {
 	return file::open_path(absolute_path, true);
 }
 
+bool found_file::read_start(size_t count, std::vector<uint8_t>& out, int64_t& file_size) const {
+	out.clear();
+	file_size = 0;
+	int const fd = ::open(absolute_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+	if(fd < 0)
+		return false;
+	struct stat st;
+	if(::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+		::close(fd);
+		return false;
+	}
+	file_size = int64_t(st.st_size);
+	out.resize(std::min<size_t>(count, size_t(st.st_size)));
+	size_t got = 0;
+	while(got < out.size()) {
+		ssize_t const n = ::read(fd, out.data() + got, out.size() - got);
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n <= 0)
+			break;
+		got += size_t(n);
+	}
+	::close(fd);
+	out.resize(got);
+	return true;
+}
+
 namespace {
 
 struct folder_identity {

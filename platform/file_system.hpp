@@ -138,6 +138,9 @@ public:
 	native_string path() const { return absolute_path; }
 	// Opens the found file; nothing when it cannot be opened or has no view (an empty file).
 	[[nodiscard]] std::optional<file> open() const;
+	// Reads at most `count` bytes from the start of the file into `out` (resized to what was read) and
+	// gives the file's size, without reading or mapping the rest; false when it cannot be read.
+	[[nodiscard]] bool read_start(size_t count, std::vector<uint8_t>& out, int64_t& file_size) const;
 
 private:
 	native_string file_name;

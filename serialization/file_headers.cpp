@@ -111,10 +111,25 @@ bool build_save_file(save_header const& header, uint8_t const* save_section, uin
 }
 
 bool parse_save_header(uint8_t const* data, size_t size, save_header& out) {
-	if(size <= 124)
+	return parse_save_header_start(data, size, size, out);
+}
+
+bool parse_save_header_start(uint8_t const* start, size_t start_size, uint64_t file_size, save_header& out) {
+	if(file_size <= 124 || start_size > file_size || start_size < 4)
 		return false;
-	byte_reader in(data, data + size);
-	return read_stated_header(in, out) && out.version == save_file_version;
+	// As the stated header of the whole file reads: its length must fit the file; only the header's
+	// own bytes are kept.
+	uint32_t length = 0;
+	std::memcpy(&length, start, 4);
+	if(uint64_t(length) > file_size - 4)
+		return false;
+	size_t const kept = std::min<size_t>(length, sizeof(save_header));
+	if(start_size - 4 < kept)
+		return false;
+	uint8_t raw[sizeof(save_header)] = {};
+	std::memcpy(raw, start + 4, kept);
+	std::memcpy(static_cast<void*>(&out), raw, sizeof(save_header));
+	return out.version == save_file_version;
 }
 
 bool parse_save_file(uint8_t const* data, size_t size, checksum_key const& scenario_checksum, save_header& header,

@@ -74,6 +74,10 @@ scenario_list_entry read_scenario_header(uint8_t const* data, size_t size);
 // Header of a save file (min(L, 120) bytes into a zeroed header); false for a file of 124 bytes
 // or less, another version, or a stated header length past the end.
 [[nodiscard]] bool parse_save_header(uint8_t const* data, size_t size, save_header& out);
+// The same answer from the file's first bytes and its size: save_header_start_bytes of them are all
+// it reads (a list of saves reads no more of each file).
+inline constexpr size_t save_header_start_bytes = 4 + sizeof(save_header);
+[[nodiscard]] bool parse_save_header_start(uint8_t const* start, size_t start_size, uint64_t file_size, save_header& out);
 
 // Header and decompressed section; false as parse_save_header, or when the checksum differs
 // from `scenario_checksum`, or the section is not exactly its stated size.

@@ -387,6 +387,40 @@ TEST(save_file, round_trips_and_refuses_other_scenarios_and_bad_sizes) {
 	put_u32(bad, 0, 120);
 	put_u32(bad, 4, 53);
 	EXPECT_FALSE(sys::parse_save_header(bad.data(), bad.size(), back));
+
+	// The header read from a file's first bytes and its size answers as the read of the whole file:
+	// whole, cut at and around 124 bytes, with stated lengths short, long, past the end, another version.
+	struct variant {
+		char const* what;
+		size_t size;
+		uint32_t stated;
+		uint32_t version_word;
+	};
+	uint32_t version_word = 0;
+	std::memcpy(&version_word, file.data() + 4, 4);
+	variant const variants[] = {
+		{ "whole", file.size(), 120, version_word },
+		{ "124 bytes", 124, 120, version_word },
+		{ "125 bytes", 125, 120, version_word },
+		{ "short stated length", file.size(), 8, version_word },
+		{ "long stated length", file.size(), 1000, version_word },
+		{ "stated length past the end", file.size(), uint32_t(file.size()), version_word },
+		{ "another version", file.size(), 120, version_word + 1 },
+	};
+	for(auto const& v : variants) {
+		std::vector<uint8_t> f(file.begin(), file.begin() + std::ptrdiff_t(v.size));
+		put_u32(f, 0, v.stated);
+		put_u32(f, 4, v.version_word);
+		sys::save_header whole;
+		sys::save_header started;
+		bool const a = sys::parse_save_header(f.data(), f.size(), whole);
+		size_t const n = std::min(f.size(), sys::save_header_start_bytes);
+		bool const b = sys::parse_save_header_start(f.data(), n, f.size(), started);
+		EXPECT_EQ(a, b) << v.what;
+		if(a && b) {
+			EXPECT_EQ(std::memcmp(&whole, &started, sizeof(whole)), 0) << v.what;
+		}
+	}
 }
 
 } // namespace

@@ -25,9 +25,10 @@ bool is_bookmark_save(save_game_item const& item) noexcept {
 	return item.file_name.starts_with("bookmark_");
 }
 
-save_game_ref read_save_item(sys::state const& state, native_string const& file_name, uint8_t const* data, size_t size) {
+save_game_ref read_save_item(sys::state const& state, native_string const& file_name, uint8_t const* start, size_t start_size,
+	uint64_t file_size) {
 	sys::save_header header;
-	if(!sys::parse_save_header(data, size, header))
+	if(!sys::parse_save_header_start(start, start_size, file_size, header))
 		return nullptr;
 	if(std::memcmp(header.checksum.data, state.scenario_checksum.data(), state.scenario_checksum.size()) != 0)
 		return nullptr;
@@ -62,12 +63,13 @@ std::vector<save_game_ref> list_save_games(sys::state const& state) {
 	auto fresh = std::make_shared<save_game_item>();
 	fresh->is_new_game = true;
 	items.push_back(std::move(fresh));
+	// Only each file's header is read: a save is up to megabytes, its header 124 bytes.
+	std::vector<uint8_t> start;
 	for(auto const& found : fs::list_files(fs::save_games_folder(), ".bin")) {
-		auto const file = found.open();
-		if(!file)
+		int64_t file_size = 0;
+		if(!found.read_start(sys::save_header_start_bytes, start, file_size))
 			continue;
-		auto const bytes = file->contents();
-		if(auto item = read_save_item(state, found.name(), reinterpret_cast<uint8_t const*>(bytes.data), bytes.file_size))
+		if(auto item = read_save_item(state, found.name(), start.data(), start.size(), uint64_t(file_size)))
 			items.push_back(std::move(item));
 	}
 	sort_save_items(items);

@@ -30,9 +30,11 @@ using save_game_ref = std::shared_ptr<save_game_item const>;
 
 // A bookmark's file name starts with "bookmark_" (case counts).
 bool is_bookmark_save(save_game_item const& item) noexcept;
-// The item of a save file's bytes when it is a save of the loaded scenario; null otherwise. Ids
-// outside their tables count as 0.
-save_game_ref read_save_item(sys::state const& state, native_string const& file_name, uint8_t const* data, size_t size);
+// The item of a save file, from its first bytes (at least sys::save_header_start_bytes of them, or the
+// whole file) and its size, when it is a save of the loaded scenario; null otherwise. Ids outside
+// their tables count as 0.
+save_game_ref read_save_item(sys::state const& state, native_string const& file_name, uint8_t const* start, size_t start_size,
+	uint64_t file_size);
 // The new-game row, then the bookmarks and then the saves, each newest first, of the saves folder.
 std::vector<save_game_ref> list_save_games(sys::state const& state);
 // Orders all but the first: bookmarks first, then by time stamp, newest first (stably).

@@ -39,28 +39,28 @@ TEST(save_list, hostile_headers_are_refused_or_held_in_range) {
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto const good = file_of(header_for(s, 10));
-	auto const item = ui::read_save_item(s, "a.bin", good.data(), good.size());
+	auto const item = ui::read_save_item(s, "a.bin", good.data(), good.size(), good.size());
 	ASSERT_NE(item, nullptr);
 	EXPECT_EQ(item->timestamp, 10u);
 	EXPECT_EQ(item->identity, dcon::national_identity_id(uint16_t(1)));
 	EXPECT_EQ(item->date, sys::date(5));
 	// Too short, another scenario, ids past their tables, a name without its end.
-	EXPECT_EQ(ui::read_save_item(s, "b.bin", good.data(), 124), nullptr);
+	EXPECT_EQ(ui::read_save_item(s, "b.bin", good.data(), 124, 124), nullptr);
 	auto other = header_for(s, 10);
 	other.checksum.data[0] ^= 1;
 	auto const foreign = file_of(other);
-	EXPECT_EQ(ui::read_save_item(s, "c.bin", foreign.data(), foreign.size()), nullptr);
+	EXPECT_EQ(ui::read_save_item(s, "c.bin", foreign.data(), foreign.size(), foreign.size()), nullptr);
 	auto wild = header_for(s, 10);
 	wild.tag = 0xFFFF;
 	wild.government = 0xFF;
 	std::memset(wild.name, 'x', sizeof(wild.name));
 	auto const wild_file = file_of(wild);
-	auto const held = ui::read_save_item(s, "d.bin", wild_file.data(), wild_file.size());
+	auto const held = ui::read_save_item(s, "d.bin", wild_file.data(), wild_file.size(), wild_file.size());
 	ASSERT_NE(held, nullptr);
 	EXPECT_FALSE(held->identity);
 	EXPECT_FALSE(held->government);
 	EXPECT_EQ(held->name, std::string(32, 'x'));
-	EXPECT_EQ(ui::read_save_item(s, "e.bin", nullptr, 0), nullptr);
+	EXPECT_EQ(ui::read_save_item(s, "e.bin", nullptr, 0, 0), nullptr);
 }
 
 TEST(save_list, the_new_game_first_then_bookmarks_then_saves_each_newest_first) {
