@@ -1,4 +1,4 @@
-// The country windows on the generated world (arg: the world's scale in percent) after a month of game
+// The country windows on the generated world (arg: the world's scale in percent, 100 and 200) after a month of game
 // days, each opened through the interface for the nation with the most pops, against the plainest code
 // over the same data in the same run:
 // - the diplomacy window's nation list rebuilt (gathered, sorted, rows updated) by name (key 0) and by
@@ -144,6 +144,7 @@ struct country_world {
 			seconds_to_build, days_seconds);
 	}
 	~country_world() {
+		sink.uninstall(); // it reads the state it was installed in
 		state.reset();
 		std::error_code ec;
 		std::filesystem::remove_all(folder, ec);
@@ -198,7 +199,7 @@ void diplomacy_nation_list(benchmark::State& st) {
 	count_world(st, w);
 }
 BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
-	->Args({800, 0})->Args({800, 0x41})->Unit(benchmark::kMicrosecond);
+	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
 
 // The same nations, their keys made before the timing: the name's place among the names (key 0), the
 // second great power's influence (0x41).
@@ -233,7 +234,7 @@ void diplomacy_sort_by_precomputed_keys(benchmark::State& st) {
 	count_world(st, w);
 }
 BENCHMARK(diplomacy_sort_by_precomputed_keys)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
-	->Args({800, 0})->Args({800, 0x41})->Unit(benchmark::kMicrosecond);
+	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
 
 // ---- the politics window's decision list ----
 
@@ -252,7 +253,7 @@ void politics_decision_list(benchmark::State& st) {
 	st.counters["rows"] = double(list->rows.size());
 	count_world(st, w);
 }
-BENCHMARK(politics_decision_list)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(politics_decision_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Args: scale, and whether allow is evaluated only where potential holds (what the list shows) or
 // for every decision.
@@ -277,7 +278,7 @@ void decisions_potential_and_allow(benchmark::State& st) {
 	count_world(st, w);
 }
 BENCHMARK(decisions_potential_and_allow)->ArgNames({"scale", "every_allow"})->Args({100, 0})->Args({100, 1})
-	->Args({800, 0})->Args({800, 1})->Unit(benchmark::kMicrosecond);
+	->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
 
 // ---- the trade window's needs of the pops ----
 
@@ -296,7 +297,7 @@ void trade_pop_needs_list(benchmark::State& st) {
 	st.counters["rows"] = double(list->rows.size());
 	count_world(st, w);
 }
-BENCHMARK(trade_pop_needs_list)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(trade_pop_needs_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void pops_needs_one_walk(benchmark::State& st) {
 	auto& w = world(st.range(0));
@@ -334,7 +335,7 @@ void pops_needs_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // ---- the goods tooltip ----
 
@@ -357,7 +358,7 @@ void goods_tooltip(benchmark::State& st) {
 	auto& s = *w.state;
 	auto const g = most_produced(s);
 	text::layout_parameters p;
-	p.right = 400;
+	p.right = 200;
 	p.bottom = 30000;
 	p.font_id = text::name_to_font_id(s, "arial_14");
 	p.default_colour = text::text_colour::white;
@@ -374,7 +375,7 @@ void goods_tooltip(benchmark::State& st) {
 	st.counters["factories"] = double(s.container.factory_size());
 	count_world(st, w);
 }
-BENCHMARK(goods_tooltip)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(goods_tooltip)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void goods_sums_one_walk(benchmark::State& st) {
 	auto& w = world(st.range(0));
@@ -399,7 +400,7 @@ void goods_sums_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(goods_sums_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(goods_sums_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // ---- a frame with the diplomacy window ----
 
@@ -430,7 +431,7 @@ void frame_with_diplomacy_window(benchmark::State& st) {
 void frame_over_the_map_alone(benchmark::State& st) {
 	frame_with(st, false);
 }
-BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
