@@ -1,0 +1,437 @@
+// The country windows on the generated world (arg: the world's scale in percent, 100 and 200) after a month of game
+// days, each opened through the interface for the nation with the most pops, against the plainest code
+// over the same data in the same run:
+// - the diplomacy window's nation list rebuilt (gathered, sorted, rows updated) by name (key 0) and by
+//   the second great power's influence (key 0x41), against std::sort of the same ids by keys made
+//   before the timing, ties by id;
+// - the politics window's decision list rebuilt, against one loop evaluating each decision's potential
+//   and allow for the player (allow where potential holds, as the list does, and for every decision);
+// - the trade window's list of the pops' needs rebuilt, against one walk over the player's pops summing
+//   size times satisfaction per pop type, then each good's needs of each type weighed by those sums;
+// - the goods tooltip of the good most produced, against one walk over the nations, provinces and
+//   factories summing the same arrays;
+// - an interface frame (update and drawing into the recording sink) with the diplomacy window open,
+//   against the same frame over the map alone.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/built_world.hpp"
+#include "core/settings/user_settings_file.hpp"
+#include "core/state.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "graphics/draw_sink.hpp"
+#include "gui/frame/frame.hpp"
+#include "gui/frame/ingame_root.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/interface_state.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/politics/politics_window.hpp"
+#include "gui/windows/trade/trade_window.hpp"
+#include "mapview/map_view.hpp"
+#include "mapview/projections.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "simulation/game_day.hpp"
+#include "parsing/interface/font_ids.hpp"
+#include "text/fonts.hpp"
+#include "text/layout.hpp"
+#include "text/locales.hpp"
+#include "text/names.hpp"
+#include "text/shaping.hpp"
+#include "tools/worldgen/worldgen.hpp"
+
+namespace {
+
+uint32_t no_texture(sys::state&, dcon::texture_id t, bool) {
+	return 1000u + t.value;
+}
+
+std::filesystem::path generated_at(int32_t percent) {
+	std::string pattern = "/tmp/country_windows_bench_" + std::to_string(percent) + "_XXXXXX";
+	if(!mkdtemp(pattern.data()))
+		std::abort();
+	std::string error;
+	if(!worldgen::generate(worldgen::options{ 1, double(percent) / 100.0 }, pattern, error)) {
+		std::fprintf(stderr, "%s\n", error.c_str());
+		std::abort();
+	}
+	return pattern;
+}
+
+// The first element of the subtree of the type, depth first.
+template<typename T>
+T* find_in(ui::element* e) {
+	if(!e)
+		return nullptr;
+	if(auto* t = dynamic_cast<T*>(e))
+		return t;
+	if(auto* c = dynamic_cast<ui::container*>(e))
+		for(auto& child : c->children)
+			if(auto* t = find_in<T>(child.get()))
+				return t;
+	return nullptr;
+}
+
+struct country_world {
+	std::filesystem::path folder;
+	std::unique_ptr<sys::state> state;
+	dcon::nation_id player;
+	size_t player_pops = 0;
+	double seconds_to_build = 0.0;
+	double days_seconds = 0.0;
+	ogl::recording_sink sink;
+
+	explicit country_world(int32_t percent) {
+		auto const start = std::chrono::steady_clock::now();
+		folder = generated_at(percent);
+		state = bench::build_world(folder);
+		auto& s = *state;
+		// A month of game days, so that the economy's figures (pools, production, needs) are filled.
+		auto const steps = sys::game_day_steps();
+		for(int32_t d = 0; d < 31; ++d) {
+			s.current_date += 1;
+			auto const dv = sys::calendar_of(s);
+			for(auto const& step : steps)
+				if(sys::is_due(step.when, dv))
+					step.run(s, dv);
+		}
+		days_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		// The program's fonts, found below the world's folder.
+		std::error_code ec;
+		std::filesystem::create_directory_symlink(ENGINE_BUILD_ASSETS_DIR, folder / "assets", ec);
+		ui::load_user_settings(s);
+		text::start_locale(s);
+		ui::fill_definitions_by_name(s);
+		ui::make_interface_roots(s);
+		auto const& c = s.container;
+		for(auto n : c.nation_range()) {
+			size_t count = 0;
+			for(auto po : c.province_ownership_of_nation(n))
+				count += c.pop_location_of_province(dcon::province_id(po)).size();
+			if(count > player_pops) {
+				player_pops = count;
+				player = n;
+			}
+		}
+		s.local_player_nation = player;
+		s.ui_data.textures.handle = &no_texture;
+		s.window_size.x_size = 1280;
+		s.window_size.y_size = 720;
+		s.map_view.map_data.visible_provinces.assign(c.province_size() + 1, true);
+		if(auto const capital = c.nation.capital[player])
+			map::center_map_on_province(s, capital);
+		ui::build_ingame_ui(s);
+		ui::switch_scene(s, ui::scene_id::in_game);
+		auto& root = *s.ui_data.root;
+		root.base_data.size_x = 1280;
+		root.base_data.size_y = 720;
+		s.mouse_state.mouse_x = 1270;
+		s.mouse_state.mouse_y = 710;
+		sink.install(s);
+		seconds_to_build = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		std::fprintf(stderr, "world %d%%: generated, built and a month run in %.1f s (%.1f s to the month's end)\n", percent,
+			seconds_to_build, days_seconds);
+	}
+	~country_world() {
+		sink.uninstall(); // it reads the state it was installed in
+		state.reset();
+		std::error_code ec;
+		std::filesystem::remove_all(folder, ec);
+	}
+	ui::element* open(ui::window_id id) {
+		ui::hide_group(*state, ui::row_of(id).group);
+		auto* w = ui::open_window(*state, id);
+		if(!w || !w->is_visible())
+			std::abort();
+		return w;
+	}
+};
+
+country_world& world(int64_t percent) {
+	static std::map<int64_t, std::unique_ptr<country_world>> built;
+	auto& w = built[percent];
+	if(!w)
+		w = std::make_unique<country_world>(int32_t(percent));
+	return *w;
+}
+
+void count_world(benchmark::State& st, country_world& w) {
+	auto const& c = w.state->container;
+	st.counters["nations"] = double(c.nation_size());
+	st.counters["decisions"] = double(c.decision_size());
+	st.counters["pops"] = double(c.pop_size());
+	st.counters["player_pops"] = double(w.player_pops);
+}
+
+// ---- the diplomacy window's nation list ----
+
+ui::diplomacy_window& diplomacy(country_world& w) {
+	auto* d = dynamic_cast<ui::diplomacy_window*>(w.open(ui::window_id::diplomacy));
+	if(!d || !d->country_list)
+		std::abort();
+	return *d;
+}
+
+// Args: scale in percent, sort key.
+void diplomacy_nation_list(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto& s = *w.state;
+	auto& d = diplomacy(w);
+	d.filter = ui::nation_list_filter{};
+	d.sort = ui::nation_sort_state{uint8_t(st.range(1)), 1};
+	for(auto _ : st) {
+		d.country_list->dispatch_update(s);
+		benchmark::DoNotOptimize(d.country_list->items.data());
+	}
+	st.counters["listed"] = double(d.country_list->items.size());
+	st.counters["rows"] = double(d.country_list->rows.size());
+	count_world(st, w);
+}
+BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
+	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
+
+// The same nations, their keys made before the timing: the name's place among the names (key 0), the
+// second great power's influence (0x41).
+void diplomacy_sort_by_precomputed_keys(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto& s = *w.state;
+	auto const& c = s.container;
+	std::vector<dcon::nation_id> listed;
+	ui::diplomacy_list_nations(s, ui::nation_list_filter{}, ui::nation_sort_state{0, 1}, listed);
+	std::vector<float> key(c.nation_size() + 1, 0.0f);
+	if(st.range(1) == 0) {
+		for(size_t i = 0; i < listed.size(); ++i)
+			key[size_t(listed[i].index())] = float(i);
+	} else {
+		auto const gp = nations::get_nth_great_power(s, 1);
+		for(auto n : listed)
+			if(auto const r = c.find_gp_relationship(n, gp))
+				key[size_t(n.index())] = c.gp_relationship.influence[r];
+	}
+	std::sort(listed.begin(), listed.end());
+	std::vector<dcon::nation_id> out;
+	for(auto _ : st) {
+		out = listed;
+		std::sort(out.begin(), out.end(), [&](dcon::nation_id a, dcon::nation_id b) {
+			float const x = key[size_t(a.index())];
+			float const y = key[size_t(b.index())];
+			return x != y ? x > y : a.index() < b.index();
+		});
+		benchmark::DoNotOptimize(out.data());
+	}
+	st.counters["listed"] = double(listed.size());
+	count_world(st, w);
+}
+BENCHMARK(diplomacy_sort_by_precomputed_keys)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
+	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
+
+// ---- the politics window's decision list ----
+
+void politics_decision_list(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto& s = *w.state;
+	auto* window = w.open(ui::window_id::politics);
+	auto* list = find_in<ui::decision_listbox>(window);
+	if(!list)
+		std::abort();
+	for(auto _ : st) {
+		list->dispatch_update(s);
+		benchmark::DoNotOptimize(list->items.data());
+	}
+	st.counters["listed"] = double(list->items.size());
+	st.counters["rows"] = double(list->rows.size());
+	count_world(st, w);
+}
+BENCHMARK(politics_decision_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Args: scale, and whether allow is evaluated only where potential holds (what the list shows) or
+// for every decision.
+void decisions_potential_and_allow(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto const& s = *w.state;
+	auto const& c = s.container;
+	int32_t const slot = w.player.index();
+	bool const every_allow = st.range(1) != 0;
+	for(auto _ : st) {
+		int32_t count = 0;
+		for(auto d : c.decision_range()) {
+			bool shown = true;
+			if(auto const p = c.decision.potential[d])
+				shown = trigger::evaluate(s, p, slot, slot, -1);
+			count += shown;
+			if(auto const a = c.decision.allow[d]; a && (shown || every_allow))
+				count += trigger::evaluate(s, a, slot, slot, -1);
+		}
+		benchmark::DoNotOptimize(count);
+	}
+	count_world(st, w);
+}
+BENCHMARK(decisions_potential_and_allow)->ArgNames({"scale", "every_allow"})->Args({100, 0})->Args({100, 1})
+	->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
+
+// ---- the trade window's needs of the pops ----
+
+void trade_pop_needs_list(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto& s = *w.state;
+	auto* window = w.open(ui::window_id::trade);
+	auto* list = find_in<ui::pop_needs_listbox>(window);
+	if(!list)
+		std::abort();
+	for(auto _ : st) {
+		list->dispatch_update(s);
+		benchmark::DoNotOptimize(list->items.data());
+	}
+	st.counters["goods"] = double(list->items.size());
+	st.counters["rows"] = double(list->rows.size());
+	count_world(st, w);
+}
+BENCHMARK(trade_pop_needs_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void pops_needs_one_walk(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto const& c = w.state->container;
+	auto const n = w.player;
+	uint32_t const types = c.pop_type_size();
+	uint32_t const goods = c.commodity_size();
+	std::vector<float> totals(size_t(types) * 3);
+	std::vector<float> needs(goods);
+	for(auto _ : st) {
+		std::fill(totals.begin(), totals.end(), 0.0f);
+		for(auto p : c.province_ownership_of_nation(n)) {
+			for(auto pop : c.pop_location_of_province(dcon::province_id(p))) {
+				auto const t = c.pop.poptype[pop];
+				if(!t)
+					continue;
+				size_t const ti = size_t(t.index());
+				float const size = c.pop.size[pop];
+				totals[ti] += size * c.pop.life_needs_satisfaction[pop];
+				totals[types + ti] += size * c.pop.everyday_needs_satisfaction[pop];
+				totals[2 * types + ti] += size * c.pop.luxury_needs_satisfaction[pop];
+			}
+		}
+		for(uint32_t i = 1; i < goods; ++i) {
+			auto const k = dcon::commodity_id::from_index(int32_t(i));
+			float demand = 0.0f;
+			for(uint32_t j = 0; j < types; ++j) {
+				auto const t = dcon::pop_type_id::from_index(int32_t(j));
+				demand += c.pop_type.life_needs.get(t, k) * totals[j] + c.pop_type.everyday_needs.get(t, k) * totals[types + j] +
+					c.pop_type.luxury_needs.get(t, k) * totals[2 * types + j];
+			}
+			needs[i] = demand * c.nation.effective_prices.get(n, k);
+		}
+		benchmark::DoNotOptimize(needs.data());
+	}
+	count_world(st, w);
+}
+BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// ---- the goods tooltip ----
+
+dcon::commodity_id most_produced(sys::state const& s) {
+	auto const& c = s.container;
+	dcon::commodity_id best;
+	float most = -1.0f;
+	for(uint32_t i = 1; i < c.commodity_size(); ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		if(c.commodity.total_production[k] > most) {
+			most = c.commodity.total_production[k];
+			best = k;
+		}
+	}
+	return best;
+}
+
+void goods_tooltip(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto& s = *w.state;
+	auto const g = most_produced(s);
+	text::layout_parameters p;
+	p.right = 200;
+	p.bottom = 30000;
+	p.font_id = text::name_to_font_id(s, "arial_14");
+	p.default_colour = text::text_colour::white;
+	text::layout l;
+	std::vector<std::pair<float, dcon::nation_id>> producers;
+	for(auto _ : st) {
+		text::begin_text_frame(s);
+		text::multi_column_layout writer(s, l, p, 20);
+		ui::goods_tooltip(s, writer, g, w.player, producers);
+		benchmark::DoNotOptimize(l.chunks.size());
+	}
+	st.counters["chunks"] = double(l.chunks.size());
+	st.counters["producers"] = double(producers.size());
+	st.counters["factories"] = double(s.container.factory_size());
+	count_world(st, w);
+}
+BENCHMARK(goods_tooltip)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void goods_sums_one_walk(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto const& c = w.state->container;
+	auto const g = most_produced(*w.state);
+	for(auto _ : st) {
+		float pool = 0.0f;
+		float artisans = 0.0f;
+		for(auto m : c.nation_range()) {
+			pool += c.nation.domestic_market_pool.get(m, g);
+			artisans += c.nation.artisan_actual_production.get(m, g);
+		}
+		float rgo = 0.0f;
+		for(auto p : c.province_range())
+			if(c.province_ownership.nation[p])
+				rgo += c.province.rgo_actual_production_per_good.get(p, g);
+		float factories = 0.0f;
+		for(auto f : c.factory_range())
+			if(c.factory_type.output[c.factory.building_type[f]] == g)
+				factories += c.factory.actual_production[f];
+		benchmark::DoNotOptimize(pool + artisans + rgo + factories);
+	}
+	count_world(st, w);
+}
+BENCHMARK(goods_sums_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// ---- a frame with the diplomacy window ----
+
+void frame_with(benchmark::State& st, bool diplomacy_open) {
+	auto& w = world(st.range(0));
+	auto& s = *w.state;
+	if(diplomacy_open)
+		(void)diplomacy(w);
+	else
+		ui::hide_group(s, ui::row_of(ui::window_id::diplomacy).group);
+	auto const now = std::chrono::steady_clock::now();
+	ui::on_frame_ui(s, now);
+	for(auto _ : st) {
+		w.sink.clear();
+		text::begin_text_frame(s);
+		ui::on_frame_ui(s, now);
+		benchmark::ClobberMemory();
+	}
+	auto* d = ui::window_of(s, ui::window_id::diplomacy);
+	if((d && d->is_visible()) != diplomacy_open)
+		st.SkipWithError(diplomacy_open ? "the diplomacy window did not stay open" : "the diplomacy window is open");
+	st.counters["draws"] = double(w.sink.records().size());
+	count_world(st, w);
+}
+void frame_with_diplomacy_window(benchmark::State& st) {
+	frame_with(st, true);
+}
+void frame_over_the_map_alone(benchmark::State& st) {
+	frame_with(st, false);
+}
+BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
