@@ -41,6 +41,19 @@ void stable_by(std::vector<dcon::nation_id>& list, F&& before) {
 	std::stable_sort(list.begin(), list.end(), before);
 }
 
+// Sorts by a key made once per nation, not once per comparison; ties keep the list's order.
+template<typename Make, typename Before>
+void stable_by_key(std::vector<dcon::nation_id>& list, Make&& make, Before&& before) {
+	using key_t = decltype(make(dcon::nation_id{}));
+	std::vector<std::pair<key_t, dcon::nation_id>> keyed;
+	keyed.reserve(list.size());
+	for(auto n : list)
+		keyed.emplace_back(make(n), n);
+	std::stable_sort(keyed.begin(), keyed.end(), [&](auto const& x, auto const& y) { return before(x.first, y.first); });
+	for(size_t i = 0; i < list.size(); ++i)
+		list[i] = keyed[i].second;
+}
+
 } // namespace
 
 bool greater_nan_last(float a, float b) noexcept {
@@ -98,20 +111,14 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	auto const& c = s.container;
 	auto const player = s.local_player_nation;
 	switch(key) {
-	case 0: {
-		// The names are made once per nation, not once per comparison.
-		std::vector<std::pair<std::string, dcon::nation_id>> named;
-		named.reserve(list.size());
-		for(auto n : list)
-			named.emplace_back(text::key_to_plain_string(s, text::get_name(s, n)), n);
-		std::stable_sort(named.begin(), named.end(), [](auto const& x, auto const& y) {
-			return std::lexicographical_compare(x.first.begin(), x.first.end(), y.first.begin(), y.first.end(),
-				[](char l, char r) { return uint8_t(l) < uint8_t(r); });
-		});
-		for(size_t i = 0; i < list.size(); ++i)
-			list[i] = named[i].second;
+	case 0:
+		stable_by_key(
+			list, [&](dcon::nation_id n) { return text::key_to_plain_string(s, text::get_name(s, n)); },
+			[](std::string const& x, std::string const& y) {
+				return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+					[](char l, char r) { return uint8_t(l) < uint8_t(r); });
+			});
 		break;
-	}
 	case 1:
 		stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) {
 			auto const la = c.nation.in_sphere_of[a];
@@ -159,7 +166,7 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	default:
 		if(key >= 0x40 && key < 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x40));
-			std::sort(list.begin(), list.end(), [&](auto a, auto b) { return greater_nan_last(gp_influence(s, gp, a), gp_influence(s, gp, b)); });
+			stable_by_key(list, [&](dcon::nation_id n) { return gp_influence(s, gp, n); }, greater_nan_last);
 		} else if(key >= 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x80));
 			stable_by(list, [&](auto a, auto b) { return compare_foreign_investment(s, gp, a, b); });

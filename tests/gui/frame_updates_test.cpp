@@ -373,6 +373,29 @@ TEST_F(lists, sort_keys_order_by_their_value_keep_ties_and_put_nan_last) {
 	}
 }
 
+// A great power's influence sorts descending; the many nations it has no influence over keep the
+// list's order (a sort that is not stable shuffles them among themselves).
+TEST_F(lists, a_great_powers_influence_sorts_descending_and_keeps_the_order_of_ties) {
+	auto& c = s.container;
+	for(int i = 0; i < 60; ++i)
+		(void)c.create_nation();
+	auto const gp = nation(0);
+	c.nation.is_great_power.set(gp, true);
+	s.nations_by_rank = { gp };
+	c.gp_relationship.influence[c.create_gp_relationship(nation(7), gp)] = 5.0f;
+	c.gp_relationship.influence[c.create_gp_relationship(nation(30), gp)] = 9.0f;
+	c.gp_relationship.influence[c.create_gp_relationship(nation(41), gp)] = 5.0f;
+	std::vector<dcon::nation_id> v;
+	for(uint32_t i = 1; i < c.nation_size(); ++i)
+		v.push_back(nation(i));
+	ui::sort_nations_by(s, v, 0x40, true);
+	std::vector<uint32_t> expected = { 30, 7, 41 };
+	for(uint32_t i = 1; i < c.nation_size(); ++i)
+		if(i != 7 && i != 30 && i != 41)
+			expected.push_back(i);
+	EXPECT_EQ(indices(v), expected);
+}
+
 TEST_F(lists, filters_pass_nations_by_their_relation_to_the_player) {
 	auto& c = s.container;
 	(void)c.create_nation_adjacency(nation(0), nation(1));
