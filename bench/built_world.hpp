@@ -19,7 +19,7 @@ namespace bench {
 // A generated world's folder, removed with the object.
 struct generated_folder {
 	std::filesystem::path path;
-	explicit generated_folder(std::string const& prefix) : path(generate_world(prefix)) { }
+	explicit generated_folder(std::string const& prefix, double scale = 1.0) : path(generate_world(prefix, scale)) { }
 	~generated_folder() {
 		std::error_code ec;
 		std::filesystem::remove_all(path, ec);
