@@ -337,14 +337,14 @@ struct ingame_world {
 	ui::element* windows[3] = {};
 	dcon::province_id shown;
 	bool ok = false;
+	char const* failure = "no GL context (run under xvfb-run -a)";
 
 	ingame_world() {
 		if(!gl.open("in-game frame bench", full_width, full_height))
 			return;
-		state = bench::build_world(folder.path);
+		// With the program's interface files (the menu bar is one of them).
+		state = bench::build_world(folder.path, ENGINE_BUILD_ASSETS_DIR);
 		auto& s = *state;
-		if(!s.file_roots.set_assets_folder(ENGINE_BUILD_ASSETS_DIR))
-			return;
 		s.user_settings.use_classic_fonts = 0;
 		text::start_locale(s);
 		s.window_size.x_size = full_width;
@@ -356,6 +356,7 @@ struct ingame_world {
 		ui::install_renderer_texture_queries(s);
 		ui::fill_definitions_by_name(s);
 		ui::make_interface_roots(s);
+		failure = "no interface program or no map";
 		if(s.gl_data.ui_program == 0 || !s.map_view.map_data.loaded)
 			return;
 		s.ui_data.root->base_data.size_x = full_width;
@@ -387,6 +388,8 @@ struct ingame_world {
 		frame();
 		if(char const* path = std::getenv("UI_FRAME_BENCH_INGAME_PNG"))
 			write_png(path);
+		failure = !shown ? "no nation owns a province" : !windows[0] ? "no province view" : !windows[1] ? "no top bar"
+			: !windows[2] ? "no menu bar" : !open() ? "a window is hidden" : "a GL error";
 		ok = shown && open() && glGetError() == GL_NO_ERROR;
 	}
 	~ingame_world() {
@@ -448,7 +451,7 @@ ingame_world& ingame() {
 bool ingame_usable(benchmark::State& bs) {
 	auto& w = ingame();
 	if(!w.ok) {
-		bs.SkipWithError("no GL context, no map, a window not open or a GL error (run under xvfb-run -a)");
+		bs.SkipWithError(w.failure);
 		return false;
 	}
 	SDL_GL_MakeCurrent(w.gl.window, w.gl.context);
