@@ -3,8 +3,8 @@
 // container holds at most 17,000 provinces), against constructing as many plain elements alone; and
 // the insertion of each icon at the front one by one, which the root's single move replaces.
 // The go-to box's search per keystroke over the province names of the generated world at scales 1,
-// 2, 4 and 5.5 (about 3,000 to 16,500 provinces: the container holds at most 17,000), against a
-// plain prefix compare over a vector of the same names, lower-cased once.
+// 2 and 3 (2,975, 6,000 and 8,967 provinces; the generator does not finish its unique names at scale
+// 4 and above), against a plain prefix compare over a vector of the same names, lower-cased once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -225,8 +225,8 @@ void plain_prefix(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(goto_search)->ArgName("scale_tenths")->Arg(10)->Arg(20)->Arg(40)->Arg(55)->Unit(benchmark::kMicrosecond);
-BENCHMARK(plain_prefix)->ArgName("scale_tenths")->Arg(10)->Arg(20)->Arg(40)->Arg(55)->Unit(benchmark::kMicrosecond);
+BENCHMARK(goto_search)->ArgName("scale_tenths")->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plain_prefix)->ArgName("scale_tenths")->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bm_plain_elements)->Arg(3000)->Arg(16500)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_root_icons)->Arg(3000)->Arg(16500)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_front_one_by_one)->Arg(3000)->Unit(benchmark::kMillisecond);
