@@ -15,14 +15,15 @@
 
 namespace bench {
 
-// The world of seed 1 at full size, written into a new folder below /tmp named by the prefix.
-inline std::filesystem::path generate_world(std::string const& prefix) {
+// The world of seed 1 at full size (or the given scale), written into a new folder below /tmp named
+// by the prefix.
+inline std::filesystem::path generate_world(std::string const& prefix, double scale = 1.0) {
 	std::string pattern = "/tmp/" + prefix + "_XXXXXX";
 	if(!mkdtemp(pattern.data()))
 		std::abort();
 	std::filesystem::path folder = pattern;
 	std::string error;
-	if(!worldgen::generate(worldgen::options{ 1, 1.0 }, folder, error)) {
+	if(!worldgen::generate(worldgen::options{ 1, scale }, folder, error)) {
 		std::fprintf(stderr, "%s\n", error.c_str());
 		std::abort();
 	}

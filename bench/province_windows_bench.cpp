@@ -2,11 +2,22 @@
 // icon root, for 3,000 provinces and for 16,500 (5.5 times as many, about 70,000 icons: the
 // container holds at most 17,000 provinces), against constructing as many plain elements alone; and
 // the insertion of each icon at the front one by one, which the root's single move replaces.
+// The go-to box's search per keystroke over the province names of the generated world at scales 1,
+// 2 and 3 (2,975, 6,000 and 8,967 provinces; the generator does not finish its unique names at scale
+// 4 and above), against a plain prefix compare over a vector of the same names, lower-cased once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "bench/built_world.hpp"
+#include "gui/windows/province/minimap.hpp"
+#include "text/locales.hpp"
+#include "text/names.hpp"
 
 #include "core/interface/gui_element_definition.hpp"
 #include "core/interface/interface_records.hpp"
@@ -120,8 +131,102 @@ void bm_front_one_by_one(benchmark::State& st) {
 	}
 }
 
+// ---- the go-to search
+
+// A generated world built at a scale (in tenths), its province names and the keystrokes typed: the
+// first one to eight letters of the names of eight provinces spread over the list.
+struct named_world {
+	bench::generated_folder folder;
+	std::unique_ptr<sys::state> state;
+	std::vector<std::string> lowered_names; // by province index
+	std::vector<std::string> keystrokes;    // the box's text after each key
+	explicit named_world(int64_t tenths) : folder("goto_bench", double(tenths) / 10.0), state(bench::build_world(folder.path)) {
+		auto& s = *state;
+		// The locale's texts: the names the player reads, not their keys.
+		if(!s.file_roots.set_assets_folder(ENGINE_BUILD_ASSETS_DIR))
+			std::abort();
+		text::start_locale(s);
+		uint32_t const count = s.container.province_size();
+		for(uint32_t i = 0; i < count; ++i) {
+			auto name = text::key_to_plain_string(s, s.container.province.name[dcon::province_id(uint16_t(i + 1))]);
+			for(auto& ch : name)
+				if(ch >= 'A' && ch <= 'Z')
+					ch = char(ch - 'A' + 'a');
+			lowered_names.push_back(std::move(name));
+		}
+		for(uint32_t k = 0; k < 8; ++k) {
+			auto const p = dcon::province_id(uint16_t(uint64_t(count) * (2 * k + 1) / 16 + 1));
+			auto const name = text::key_to_plain_string(s, s.container.province.name[p]);
+			for(size_t n = 1; n <= name.size() && n <= 8; ++n)
+				keystrokes.push_back(name.substr(0, n));
+		}
+	}
+};
+
+named_world& named_world_at(int64_t tenths) {
+	static std::map<int64_t, std::unique_ptr<named_world>> worlds;
+	auto& w = worlds[tenths];
+	if(!w)
+		w = std::make_unique<named_world>(tenths);
+	return *w;
+}
+
+// The plain search: the typed text lower-cased, then one prefix compare per kept name.
+std::vector<dcon::province_id> plain_prefix_search(std::vector<std::string> const& names, std::string_view typed) {
+	std::vector<dcon::province_id> found;
+	if(typed.empty())
+		return found;
+	std::string prefix(typed);
+	for(auto& ch : prefix)
+		if(ch >= 'A' && ch <= 'Z')
+			ch = char(ch - 'A' + 'a');
+	for(size_t i = 0; i < names.size(); ++i)
+		if(std::string_view(names[i]).starts_with(prefix))
+			found.push_back(dcon::province_id(uint16_t(i + 1)));
+	return found;
+}
+
+// One iteration is one keystroke; the keystrokes of the eight names are typed in turn. The matches
+// of every keystroke are checked against the plain search's once, before timing.
+template<bool Plain>
+void goto_keystroke(benchmark::State& st) {
+	auto& w = named_world_at(st.range(0));
+	auto& s = *w.state;
+	size_t matches = 0;
+	for(auto const& typed : w.keystrokes) {
+		auto const ours = ui::find_provinces_by_name_prefix(s, typed);
+		if(ours != plain_prefix_search(w.lowered_names, typed)) {
+			st.SkipWithError("the go-to search and the plain search disagree");
+			return;
+		}
+		matches += ours.size();
+	}
+	size_t at = 0;
+	for(auto _ : st) {
+		auto const& typed = w.keystrokes[at];
+		at = at + 1 == w.keystrokes.size() ? 0 : at + 1;
+		if constexpr(Plain) {
+			auto found = plain_prefix_search(w.lowered_names, typed);
+			benchmark::DoNotOptimize(found.data());
+		} else {
+			auto found = ui::find_provinces_by_name_prefix(s, typed);
+			benchmark::DoNotOptimize(found.data());
+		}
+	}
+	st.counters["provinces"] = double(s.container.province_size());
+	st.counters["matches_per_key"] = double(matches) / double(w.keystrokes.size());
+}
+void goto_search(benchmark::State& st) {
+	goto_keystroke<false>(st);
+}
+void plain_prefix(benchmark::State& st) {
+	goto_keystroke<true>(st);
+}
+
 } // namespace
 
+BENCHMARK(goto_search)->ArgName("scale_tenths")->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plain_prefix)->ArgName("scale_tenths")->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bm_plain_elements)->Arg(3000)->Arg(16500)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_root_icons)->Arg(3000)->Arg(16500)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_front_one_by_one)->Arg(3000)->Unit(benchmark::kMillisecond);

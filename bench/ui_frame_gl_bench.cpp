@@ -3,6 +3,10 @@
 // tooltip under the mouse, then the swap), against the map's drawing alone and a frame that only
 // clears and swaps. Each frame is waited for with glFinish. Needs a display (run under xvfb-run -a);
 // UI_FRAME_BENCH_PNG=<path> writes the frame to look at.
+// And the in-game frame at 1920 x 1080 on the generated world with the province view, the top bar
+// and the menu bar open, against the same frame with the three hidden and the map alone (its CPU
+// preparation and its GL submission); with the CPU side of the interface (its update walk and its
+// drawing into the recording sink). UI_FRAME_BENCH_INGAME_PNG=<path> writes that frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -19,12 +23,17 @@
 
 #include "bench/built_world.hpp"
 #include "bench/hidden_context.hpp"
+#include "graphics/draw_sink.hpp"
+#include "gui/frame/ingame_root.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/map_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/textures.hpp"
 #include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
@@ -38,6 +47,7 @@
 #include "queries/province_kinds.hpp"
 #include "text/fonts.hpp"
 #include "text/locales.hpp"
+#include "text/shaping.hpp"
 
 namespace {
 
@@ -248,6 +258,8 @@ frame_world& world() {
 }
 
 bool usable(benchmark::State& bs) {
+	if(world().ok)
+		SDL_GL_MakeCurrent(world().gl.window, world().gl.context);
 	if(!world().ok) {
 		bs.SkipWithError("no GL context, no map or a GL error (run under xvfb-run -a)");
 		return false;
@@ -313,5 +325,214 @@ void clear_and_swap(benchmark::State& bs) {
 	}
 }
 BENCHMARK(clear_and_swap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the in-game frame with the province view, the top bar and the menu bar
+
+constexpr int full_width = 1920;
+constexpr int full_height = 1080;
+
+struct ingame_world {
+	bench::generated_folder folder{ "ui_frame_gl_ingame_bench" };
+	bench::hidden_context gl;
+	std::unique_ptr<sys::state> state;
+	ui::element* windows[3] = {};
+	dcon::province_id shown;
+	bool ok = false;
+	char const* failure = "no GL context (run under xvfb-run -a)";
+
+	ingame_world() {
+		if(!gl.open("in-game frame bench", full_width, full_height))
+			return;
+		// With the program's interface files (the menu bar is one of them).
+		state = bench::build_world(folder.path, ENGINE_BUILD_ASSETS_DIR);
+		auto& s = *state;
+		s.user_settings.use_classic_fonts = 0;
+		text::start_locale(s);
+		s.window_size.x_size = full_width;
+		s.window_size.y_size = full_height;
+		s.user_settings.antialias_level = 0;
+		s.user_settings.gamma = 1.0f;
+		s.gl_data.load_map = &map::load_map;
+		ogl::init_renderer(s);
+		ui::install_renderer_texture_queries(s);
+		ui::fill_definitions_by_name(s);
+		ui::make_interface_roots(s);
+		failure = "no interface program or no map";
+		if(s.gl_data.ui_program == 0 || !s.map_view.map_data.loaded)
+			return;
+		s.ui_data.root->base_data.size_x = full_width;
+		s.ui_data.root->base_data.size_y = full_height;
+		s.ui_data.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");
+		// The first nation with provinces plays; the view shows its first province.
+		for(uint32_t i = 0; i < s.container.nation_size() && !s.local_player_nation; ++i) {
+			dcon::nation_id const n(uint16_t(i + 1));
+			for(auto p : s.container.province_ownership_of_nation(n)) {
+				s.local_player_nation = n;
+				shown = dcon::province_id(p);
+				break;
+			}
+		}
+		ui::build_ingame_ui(s);
+		ui::switch_scene(s, ui::scene_id::in_game);
+		map::set_map_mode(s, 2);
+		s.map_view.zoom = 1.0f;
+		s.map_view.camera_position = { 0.45f, 0.4f };
+		s.map_view.selected_province = shown;
+		ui::set_selected_province(s, shown);
+		windows[0] = ui::window_of(s, ui::window_id::province);
+		windows[1] = ui::window_of(s, ui::window_id::topbar);
+		windows[2] = ui::window_of(s, ui::window_id::menubar);
+		// The mouse over the map right of the middle, away from the three windows.
+		s.mouse_state.mouse_x = full_width * 3 / 4;
+		s.mouse_state.mouse_y = full_height / 2;
+		frame();
+		frame();
+		if(char const* path = std::getenv("UI_FRAME_BENCH_INGAME_PNG"))
+			write_png(path);
+		failure = !shown ? "no nation owns a province" : !windows[0] ? "no province view" : !windows[1] ? "no top bar"
+			: !windows[2] ? "no menu bar" : !open() ? "a window is hidden" : "a GL error";
+		ok = shown && open() && glGetError() == GL_NO_ERROR;
+	}
+	~ingame_world() {
+		if(state && gl.context) {
+			SDL_GL_MakeCurrent(gl.window, gl.context);
+			map::release(state->map_view.map_data);
+			ogl::release_renderer(*state);
+		}
+		state.reset();
+	}
+	bool open() const {
+		for(auto* w : windows)
+			if(!w || !w->is_visible())
+				return false;
+		return true;
+	}
+	void show_windows(bool visible) {
+		for(auto* w : windows)
+			if(w)
+				w->set_visible(*state, visible);
+	}
+	void clear() const {
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		glViewport(0, 0, full_width, full_height);
+		glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	}
+	void frame() {
+		clear();
+		text::begin_text_frame(*state);
+		ui::on_frame_ui(*state);
+		SDL_GL_SwapWindow(gl.window);
+		glFinish();
+	}
+	void write_png(char const* path) {
+		clear();
+		text::begin_text_frame(*state);
+		ui::on_frame_ui(*state);
+		glFinish();
+		std::vector<uint8_t> pixels(size_t(full_width) * full_height * 4);
+		glReadBuffer(GL_BACK);
+		glReadPixels(0, 0, full_width, full_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		for(size_t i = 3; i < pixels.size(); i += 4)
+			pixels[i] = 255;
+		std::vector<uint8_t> top_down(pixels.size());
+		size_t const row = size_t(full_width) * 4;
+		for(int y = 0; y < full_height; ++y)
+			std::memcpy(top_down.data() + size_t(y) * row, pixels.data() + size_t(full_height - 1 - y) * row, row);
+		if(!stbi_write_png(path, full_width, full_height, 4, top_down.data(), int(row)))
+			std::fprintf(stderr, "could not write %s\n", path);
+	}
+};
+
+ingame_world& ingame() {
+	static ingame_world w;
+	return w;
+}
+
+bool ingame_usable(benchmark::State& bs) {
+	auto& w = ingame();
+	if(!w.ok) {
+		bs.SkipWithError(w.failure);
+		return false;
+	}
+	SDL_GL_MakeCurrent(w.gl.window, w.gl.context);
+	return true;
+}
+
+// Arg 1: the province view, the top bar and the menu bar shown; 0: the three hidden (the in-game
+// root's other windows and the map icons stay).
+void ingame_frame(benchmark::State& bs) {
+	if(!ingame_usable(bs))
+		return;
+	auto& w = ingame();
+	bool const shown = bs.range(0) != 0;
+	w.show_windows(shown);
+	w.frame();
+	double cpu_seconds = 0.0;
+	for(auto _ : bs) {
+		w.clear();
+		auto const start = std::chrono::steady_clock::now();
+		text::begin_text_frame(*w.state);
+		ui::on_frame_ui(*w.state);
+		cpu_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		SDL_GL_SwapWindow(w.gl.window);
+		glFinish();
+	}
+	bs.counters["frame_cpu_ms"] = benchmark::Counter(cpu_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+	bool const open = w.open();
+	w.show_windows(true);
+	if(open != shown)
+		bs.SkipWithError("the windows' visibility changed in the frame");
+	if(glGetError() != GL_NO_ERROR)
+		bs.SkipWithError("GL error in the frame");
+}
+BENCHMARK(ingame_frame)->ArgName("windows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The map alone at the same size: its CPU preparation and its GL submission.
+void ingame_map_alone(benchmark::State& bs) {
+	if(!ingame_usable(bs))
+		return;
+	auto& w = ingame();
+	for(auto _ : bs) {
+		w.clear();
+		ui::render_map(*w.state);
+		map::submit_render(*w.state);
+		SDL_GL_SwapWindow(w.gl.window);
+		glFinish();
+	}
+	if(glGetError() != GL_NO_ERROR)
+		bs.SkipWithError("GL error in the frame");
+}
+BENCHMARK(ingame_map_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU side of the three windows: each one's update walk and its drawing into the recording
+// sink (no GL), in microseconds. Arg 0: the update and the drawing; 1: the drawing alone.
+void ingame_windows_cpu(benchmark::State& bs) {
+	if(!ingame_usable(bs))
+		return;
+	auto& w = ingame();
+	auto& s = *w.state;
+	bool const draw_only = bs.range(0) != 0;
+	ogl::recording_sink sink;
+	sink.install(s);
+	size_t primitives = 0;
+	for(auto _ : bs) {
+		sink.clear();
+		text::begin_text_frame(s);
+		for(auto* e : w.windows) {
+			if(!draw_only)
+				e->dispatch_update(s);
+			auto const at = ui::absolute_position(s, *e);
+			e->dispatch_render(s, at.x, at.y);
+		}
+		primitives = sink.records().size();
+		benchmark::ClobberMemory();
+	}
+	sink.uninstall();
+	bs.counters["primitives"] = double(primitives);
+	if(primitives == 0)
+		bs.SkipWithError("the windows drew nothing");
+}
+BENCHMARK(ingame_windows_cpu)->ArgName("draw_only")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
