@@ -193,8 +193,11 @@ void goto_keystroke(benchmark::State& st) {
 	auto& w = named_world_at(st.range(0));
 	auto& s = *w.state;
 	size_t matches = 0;
+	// The box makes its names once when it opens; a keystroke searches them.
+	ui::province_name_index names;
+	ui::build_province_name_index(s, names);
 	for(auto const& typed : w.keystrokes) {
-		auto const ours = ui::find_provinces_by_name_prefix(s, typed);
+		auto const ours = ui::find_provinces_by_name_prefix(names, typed);
 		if(ours != plain_prefix_search(w.lowered_names, typed)) {
 			st.SkipWithError("the go-to search and the plain search disagree");
 			return;
@@ -209,7 +212,7 @@ void goto_keystroke(benchmark::State& st) {
 			auto found = plain_prefix_search(w.lowered_names, typed);
 			benchmark::DoNotOptimize(found.data());
 		} else {
-			auto found = ui::find_provinces_by_name_prefix(s, typed);
+			auto found = ui::find_provinces_by_name_prefix(names, typed);
 			benchmark::DoNotOptimize(found.data());
 		}
 	}

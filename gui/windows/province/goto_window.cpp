@@ -30,23 +30,31 @@ void lower_ascii(std::string& text) {
 
 } // namespace
 
-std::vector<dcon::province_id> find_provinces_by_name_prefix(sys::state const& s, std::string_view typed) {
+void build_province_name_index(sys::state const& s, province_name_index& out) {
+	uint32_t const count = s.container.province_size();
+	out.names.resize(count);
+	for(uint32_t i = 0; i < count; ++i) {
+		out.names[i] = text::key_to_plain_string(s, s.container.province.name[dcon::province_id(uint16_t(i + 1))]);
+		lower_ascii(out.names[i]);
+	}
+}
+
+std::vector<dcon::province_id> find_provinces_by_name_prefix(province_name_index const& index, std::string_view typed) {
 	std::vector<dcon::province_id> found;
 	if(typed.empty())
 		return found;
 	std::string prefix(typed);
 	lower_ascii(prefix);
-	uint32_t const count = s.container.province_size();
-	for(uint32_t i = 0; i < count; ++i) {
-		auto const p = dcon::province_id(uint16_t(i + 1));
-		auto name = text::key_to_plain_string(s, s.container.province.name[p]);
-		if(name.size() < prefix.size())
-			continue;
-		lower_ascii(name);
-		if(std::string_view(name).substr(0, prefix.size()) == prefix)
-			found.push_back(p);
-	}
+	for(size_t i = 0; i < index.names.size(); ++i)
+		if(std::string_view(index.names[i]).starts_with(prefix))
+			found.push_back(dcon::province_id(uint16_t(i + 1)));
 	return found;
+}
+
+std::vector<dcon::province_id> find_provinces_by_name_prefix(sys::state const& s, std::string_view typed) {
+	province_name_index index;
+	build_province_name_index(s, index);
+	return find_provinces_by_name_prefix(index, typed);
 }
 
 namespace {
@@ -95,6 +103,7 @@ class goto_window : public window {
 public:
 	goto_edit_box* edit = nullptr;
 	goto_results_listbox* results = nullptr;
+	province_name_index names; // made when the box opens: names change rarely, keystrokes often
 
 	void on_create(sys::state& s) override {
 		window::on_create(s);
@@ -119,6 +128,7 @@ public:
 		return nullptr;
 	}
 	void on_show(sys::state& s) override {
+		build_province_name_index(s, names);
 		if(edit)
 			s.ui_data.edit_target = edit;
 	}
@@ -131,7 +141,9 @@ public:
 		if(!changed)
 			return message_result::unseen;
 		if(results) {
-			results->items = find_provinces_by_name_prefix(s, changed->text);
+			if(names.names.size() != s.container.province_size())
+				build_province_name_index(s, names);
+			results->items = find_provinces_by_name_prefix(names, changed->text);
 			results->update_rows(s);
 		}
 		return message_result::consumed;

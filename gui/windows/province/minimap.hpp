@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sys {
@@ -27,8 +28,16 @@ void place_camera_at_minimap_point(sys::state& s, int32_t x, int32_t y, int32_t 
 
 namespace ui {
 
+// The provinces' plain names with A-Z folded, by province index: what each keystroke of the go-to box
+// compares with, made once when the box opens.
+struct province_name_index {
+	std::vector<std::string> names;
+};
+void build_province_name_index(sys::state const& s, province_name_index& out);
 // The provinces, land and sea, in id order, whose plain name begins with the text, with A-Z folded on
 // both sides and every other byte compared as it is; none for the empty text.
+[[nodiscard]] std::vector<dcon::province_id> find_provinces_by_name_prefix(province_name_index const& index, std::string_view typed);
+// The same with the names read now.
 [[nodiscard]] std::vector<dcon::province_id> find_provinces_by_name_prefix(sys::state const& s, std::string_view typed);
 
 } // namespace ui
