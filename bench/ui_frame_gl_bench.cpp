@@ -297,10 +297,8 @@ BENCHMARK(interface_frame)->ArgName("tooltip")->Arg(1)->Arg(0)->Unit(benchmark::
 
 // The map's share: the same frame with only the scene's map drawing (its update and prepared frame,
 // then the render pass that submits it: the preparation alone draws nothing).
-void map_alone(benchmark::State& bs) {
-	if(!usable(bs))
-		return;
-	auto& w = world();
+template<typename World>
+void time_map_alone(benchmark::State& bs, World& w) {
 	for(auto _ : bs) {
 		w.clear();
 		ui::render_map(*w.state);
@@ -310,6 +308,11 @@ void map_alone(benchmark::State& bs) {
 	}
 	if(glGetError() != GL_NO_ERROR)
 		bs.SkipWithError("GL error in the frame");
+}
+void map_alone(benchmark::State& bs) {
+	if(!usable(bs))
+		return;
+	time_map_alone(bs, world());
 }
 BENCHMARK(map_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -492,16 +495,7 @@ BENCHMARK(ingame_frame)->ArgName("windows")->Arg(1)->Arg(0)->Unit(benchmark::kMi
 void ingame_map_alone(benchmark::State& bs) {
 	if(!ingame_usable(bs))
 		return;
-	auto& w = ingame();
-	for(auto _ : bs) {
-		w.clear();
-		ui::render_map(*w.state);
-		map::submit_render(*w.state);
-		SDL_GL_SwapWindow(w.gl.window);
-		glFinish();
-	}
-	if(glGetError() != GL_NO_ERROR)
-		bs.SkipWithError("GL error in the frame");
+	time_map_alone(bs, ingame());
 }
 BENCHMARK(ingame_map_alone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
