@@ -109,22 +109,6 @@ ui::land_combat_end_popup* shown_popup(sys::state& s) {
 	return nullptr;
 }
 
-// A right press and release there.
-void push_right_click(sys::state& s, int x, int y) {
-	for(auto const type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-		SDL_Event e{};
-		e.type = type;
-		e.button.button = SDL_BUTTON_RIGHT;
-		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-		if(s.window_data && s.window_data->window)
-			e.button.windowID = SDL_GetWindowID(s.window_data->window);
-		e.button.clicks = 1;
-		e.button.x = x;
-		e.button.y = y;
-		SDL_PushEvent(&e);
-	}
-}
-
 // A point of the province on the screen nearest the middle of the screen (where the camera has put
 // the province's middle), outside the box where its unit icons stand and left of the unit windows.
 bool open_ground_of(sys::state& s, dcon::province_id p, int& x, int& y) {
@@ -229,7 +213,7 @@ void frame(sys::state& s) {
 	case step::target_click:
 		if(waited() < 300)
 			break;
-		push_right_click(s, seen.click_x, seen.click_y);
+		push_click(s, seen.click_x, seen.click_y, SDL_BUTTON_RIGHT);
 		next(step::moving);
 		break;
 	case step::moving:

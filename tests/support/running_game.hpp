@@ -51,13 +51,13 @@ inline void push_motion(sys::state& s, int x, int y) {
 	SDL_PushEvent(&e);
 }
 
-// A left press and release there. The press goes to what the frame found under the pointer, so a
-// test moves the pointer first and clicks frames later.
-inline void push_click(sys::state& s, int x, int y) {
+// A press and release of the button (the left one unless named) there. The press goes to what the
+// frame found under the pointer, so a test moves the pointer first and clicks frames later.
+inline void push_click(sys::state& s, int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
 	for(auto const type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
 		SDL_Event e{};
 		e.type = type;
-		e.button.button = SDL_BUTTON_LEFT;
+		e.button.button = button;
 		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
 		if(s.window_data && s.window_data->window)
 			e.button.windowID = SDL_GetWindowID(s.window_data->window);
