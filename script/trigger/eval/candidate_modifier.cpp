@@ -111,11 +111,14 @@ uint8_t slots_read(uint16_t const* node) noexcept {
 
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t this_slot,
 	int32_t from_slot, bool same_owner) noexcept
-	: ws(ws), key(key), this_slot(this_slot), from_slot(from_slot), same_owner(same_owner) { }
+	: ws(ws), key(key), this_slot(this_slot), from_slot(from_slot), same_owner(same_owner) {
+	plan_segments();
+}
 
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
 	int32_t candidate_set, shared_answers& answers) noexcept
 	: ws(ws), key(key), this_slot(pop), from_slot(-1), same_owner(same_owner), cache(&answers) {
+	plan_segments();
 	auto const& c = ws.container;
 	auto const& vm = ws.value_modifiers[key.index()];
 	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
@@ -157,11 +160,26 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	for(uint32_t i = 0; i < segments; ++i) {
 		k.conditions[i] = condition(i);
 		k.answers[i] = 0;
-		if(k.conditions[i] && shared_part_is_kept(condition_node(ws, k.conditions[i])))
+		if(k.conditions[i] && shared_part_is_kept(nodes[i]))
 			kept |= 1u << i;
 	}
 	k.kept = kept;
 	++answers.made;
+}
+
+// Each planned segment's node, factor and how it is answered.
+void candidate_modifier::plan_segments() noexcept {
+	auto const& vm = ws.value_modifiers[key.index()];
+	planned = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
+	for(uint32_t i = 0; i < planned; ++i) {
+		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
+		if(!seg.condition)
+			continue; // part::none
+		uint16_t const* const node = condition_node(ws, seg.condition);
+		nodes[i] = node;
+		factors[i] = seg.factor;
+		parts[i] = is_shared(node) ? part::shared : is_group(node) ? part::group : part::candidate;
+	}
 }
 
 // Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
@@ -193,10 +211,18 @@ bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
 	return same_owner && code == codes::owner_scope_province;
 }
 
+// A shared segment's answer, evaluated once with any candidate as the primary (all give the same).
+bool candidate_modifier::shared_holds(uint32_t i, int32_t primary) noexcept {
+	if(shared[i] == unknown)
+		set_shared(i, evaluate_node(nodes[i], ws, primary, this_slot, from_slot) ? holds_shared : fails_shared);
+	return shared[i] == holds_shared;
+}
+
 // Whether a group's shared members decide it alone (they hold in an or-group or fail in an
 // and-group), evaluated once. Groups have no parameter word.
-bool candidate_modifier::shared_decides(uint32_t i, uint16_t const* node, int32_t primary) noexcept {
+bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 	if(shared[i] == unknown) {
+		uint16_t const* const node = nodes[i];
 		bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 		uint16_t const* const end = node + 1 + node[1];
 		bool deciding = false;
@@ -207,45 +233,51 @@ bool candidate_modifier::shared_decides(uint32_t i, uint16_t const* node, int32_
 	return shared[i] == group_decided;
 }
 
-bool candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, int32_t primary) noexcept {
-	if(i >= kept_segments)
-		return evaluate_node(node, ws, primary, this_slot, from_slot);
-	if(is_shared(node)) {
-		if(shared[i] == unknown)
-			set_shared(i, evaluate_node(node, ws, primary, this_slot, from_slot) ? holds_shared : fails_shared);
-		return shared[i] == holds_shared;
+// The shared answers of the pop (with any candidate as the primary: all give the same), found once
+// for all its candidates.
+void candidate_modifier::prepare(int32_t primary) noexcept {
+	prepared = true;
+	for(uint32_t i = 0; i < planned; ++i) {
+		switch(parts[i]) {
+		case part::none:
+			break;
+		case part::shared:
+			if(shared_holds(i, primary))
+				fixed_holding |= 1u << i;
+			break;
+		case part::group:
+			if(!shared_decides(i, primary))
+				per_candidate |= 1u << i;
+			else if(nodes[i][0] & is_disjunctive_scope)
+				fixed_holding |= 1u << i;
+			break;
+		case part::candidate:
+			per_candidate |= 1u << i;
+			break;
+		}
 	}
-	if(!is_group(node))
-		return evaluate_node(node, ws, primary, this_slot, from_slot);
+}
 
-	// A group that its shared members do not decide: the other members decide it for this candidate.
+// A group's candidate part is what its candidate members give alone: all of them in an and-group, one
+// of them in an or-group. Where the shared members do not decide the group, it holds exactly where
+// its candidate part does.
+bool candidate_modifier::candidate_part(uint32_t i, int32_t primary) noexcept {
+	uint16_t const* const node = nodes[i];
+	if(parts[i] == part::candidate)
+		return evaluate_node(node, ws, primary, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
-	if(shared_decides(i, node, primary))
-		return disjunctive;
 	uint16_t const* const end = node + 1 + node[1];
-	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
 		if(!is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive)
 			return disjunctive;
-	}
 	return !disjunctive;
 }
 
-// The same for four candidates; the shared parts are evaluated with a live lane's primary (every
-// candidate gives them the same answer).
-ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, ve::int_vector primaries,
-	int32_t live_primary) noexcept {
-	if(i >= kept_segments)
-		return evaluate_node(node, ws, primaries, this_slot, from_slot);
-	if(is_shared(node)) {
-		if(shared[i] == unknown)
-			set_shared(i, evaluate_node(node, ws, live_primary, this_slot, from_slot) ? holds_shared : fails_shared);
-		return ve::vbitfield_type(shared[i] == holds_shared);
-	}
-	if(!is_group(node))
+ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector primaries) noexcept {
+	uint16_t const* const node = nodes[i];
+	if(parts[i] == part::candidate)
 		return evaluate_node(node, ws, primaries, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
-	if(shared_decides(i, node, live_primary))
-		return ve::vbitfield_type(disjunctive);
 	ve::vbitfield_type r(!disjunctive);
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
@@ -265,34 +297,59 @@ ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const*
 	return r;
 }
 
+// The segments in order, as the plain evaluation multiplies them: a planned one holds for every
+// candidate, fails for every candidate, or by its candidate part; later ones are evaluated plainly.
 float candidate_modifier::weight(int32_t primary) noexcept {
+	if(!prepared)
+		prepare(primary);
 	auto const& vm = ws.value_modifiers[key.index()];
 	float v = vm.factor;
-	for(uint32_t i = 0; i < vm.segments_count; ++i) {
+	for(uint32_t i = 0; i < planned; ++i) {
+		if(v == 0.0f)
+			break;
+		uint32_t const bit = 1u << i;
+		if((fixed_holding & bit) || ((per_candidate & bit) && candidate_part(i, primary)))
+			v = v * factors[i];
+	}
+	for(uint32_t i = planned; i < vm.segments_count; ++i) {
 		if(v == 0.0f)
 			break;
 		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
-		if(seg.condition && segment_holds(i, condition_node(ws, seg.condition), primary))
+		if(seg.condition && evaluate_node(condition_node(ws, seg.condition), ws, primary, this_slot, from_slot))
 			v = v * seg.factor;
 	}
 	return v;
 }
 
+// The same four lanes at a time: a lane that reached zero keeps it (NaN is not zero and goes on, as
+// in the scalar form).
 ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
-	int32_t live_primary = -1;
-	for(int32_t k = 0; k < 4 && live_primary < 0; ++k)
-		live_primary = primaries[k];
+	if(!prepared) {
+		int32_t live_primary = -1;
+		for(int32_t k = 0; k < 4 && live_primary < 0; ++k)
+			live_primary = primaries[k];
+		prepare(live_primary);
+	}
 	auto const& vm = ws.value_modifiers[key.index()];
 	ve::fp_vector v(vm.factor);
-	for(uint32_t i = 0; i < vm.segments_count; ++i) {
-		// A lane that reached zero keeps it (NaN is not zero and goes on, as in the scalar form).
+	for(uint32_t i = 0; i < planned; ++i) {
+		uint32_t const bit = 1u << i;
+		if(!((fixed_holding | per_candidate) & bit))
+			continue;
+		auto const live = ~(v == ve::fp_vector(0.0f));
+		if(ve::none(live))
+			return v;
+		auto const holds = fixed_holding & bit ? live : candidate_part(i, primaries) & live;
+		v = ve::select(holds, v * ve::fp_vector(factors[i]), v);
+	}
+	for(uint32_t i = planned; i < vm.segments_count; ++i) {
 		auto const live = ~(v == ve::fp_vector(0.0f));
 		if(ve::none(live))
 			break;
 		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
 		if(!seg.condition)
 			continue;
-		auto const holds = segment_holds(i, condition_node(ws, seg.condition), primaries, live_primary) & live;
+		auto const holds = evaluate_node(condition_node(ws, seg.condition), ws, primaries, this_slot, from_slot) & live;
 		v = ve::select(holds, v * ve::fp_vector(seg.factor), v);
 	}
 	return v;

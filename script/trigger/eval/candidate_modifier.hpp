@@ -4,8 +4,10 @@
 // A weight is a multiplicative value modifier evaluated with a candidate as the primary slot and the
 // same `this` and `from` for every candidate (a pop choosing among its nation's provinces, or among
 // nations). A member of a segment's condition that moves to `this` or `from`, or, when every
-// candidate is a province of one owner, to the owner, gives the same answer for every candidate: it
-// is evaluated on first need and kept. The rest of the condition is evaluated per candidate, or for
+// candidate is a province of one owner, to the owner, gives the same answer for every candidate: the
+// segments are sorted out once per pop, and on the first weight the shared answers (and whether a
+// group's shared members decide it) are found for all its candidates. The rest of the condition is
+// evaluated per candidate, or for
 // four candidates at once through the gathered forms (one dispatch per condition for four
 // candidates; a lane stops multiplying once it is zero, as the scalar form stops). Since conditions
 // only read the state, the answers, and so the weights, are those of evaluate_multiplicative_modifier
@@ -74,10 +76,19 @@ public:
 	static constexpr uint32_t kept_segments = 32;
 
 private:
-	[[nodiscard]] bool segment_holds(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
-	[[nodiscard]] ve::vbitfield_type segment_holds(uint32_t i, uint16_t const* node, ve::int_vector primaries,
-		int32_t live_primary) noexcept;
-	[[nodiscard]] bool shared_decides(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
+	// How a segment's condition is answered: it has none, it is shared, it is a group of shared and
+	// candidate members, or it reads the candidate alone.
+	enum class part : uint8_t { none, shared, group, candidate };
+
+	void plan_segments() noexcept;
+	// What the pop's shared answers fix of the planned segments, found on the first weight.
+	void prepare(int32_t primary) noexcept;
+	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
+	// or what a group's candidate members give.
+	[[nodiscard]] bool candidate_part(uint32_t i, int32_t primary) noexcept;
+	[[nodiscard]] ve::vbitfield_type candidate_part(uint32_t i, ve::int_vector primaries) noexcept;
+	[[nodiscard]] bool shared_holds(uint32_t i, int32_t primary) noexcept;
+	[[nodiscard]] bool shared_decides(uint32_t i, int32_t primary) noexcept;
 	[[nodiscard]] bool shared_part_is_kept(uint16_t const* node) const noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
 	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
@@ -87,6 +98,17 @@ private:
 	int32_t this_slot;
 	int32_t from_slot;
 	bool same_owner;
+	// Segments planned (at most kept_segments); later ones are evaluated plainly for each candidate.
+	uint32_t planned = 0;
+	// Per planned segment: its condition's node, its factor and how it is answered.
+	uint16_t const* nodes[kept_segments] = {};
+	float factors[kept_segments] = {};
+	part parts[kept_segments] = {};
+	// Once prepared: the planned segments that hold for every candidate, and those whose candidate
+	// part decides (the rest fail for every candidate).
+	bool prepared = false;
+	uint32_t fixed_holding = 0;
+	uint32_t per_candidate = 0;
 	// Per segment: what is known of its shared part (0 nothing yet).
 	uint8_t shared[kept_segments] = {};
 	// The cache's group whose answers this pop shares, and which segments it keeps there.
