@@ -189,6 +189,12 @@ template<typename tag_p, typename tag_t>
 [[nodiscard]] bool evaluate_over_state_neighbor_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f);
 [[nodiscard]] bool evaluate_over_region_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f);
 
+// What the members of a scope without a parameter word read of `this`: nothing, or only the nation
+// behind it when it holds a province, or a nation, or more (other; also for codes not listed). Lanes
+// of an iterating scope with one primary and one such nation then have one answer.
+enum class this_read : uint8_t { nothing, owner_of_province, nation, other };
+[[nodiscard]] this_read members_this_read(uint16_t const* scope) noexcept;
+
 // ---- per-object tests shared by a code's forms ----
 // An unowned land province borders the province.
 [[nodiscard]] bool has_empty_adjacent_state(sys::state const& ws, int32_t province);

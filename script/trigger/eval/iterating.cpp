@@ -187,6 +187,60 @@ bool any_core_holder_of_owned(uint16_t const* any_core, sys::state const& ws, in
 
 } // namespace
 
+namespace {
+
+this_read combine_reads(this_read a, this_read b) noexcept {
+	if(a == this_read::nothing)
+		return b;
+	if(b == this_read::nothing || a == b)
+		return a;
+	return this_read::other;
+}
+
+// The codes listed were read for it: the leaves read their primary alone or `this` only through the
+// nation behind it; the scopes move the primary only and pass `this` on.
+this_read node_this_read(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case codes::port_province:
+	case codes::life_rating_province:
+	case codes::terrain_province:
+	case codes::continent_province:
+	case codes::is_coastal_province:
+	case codes::is_overseas_province:
+	case codes::is_colonial_province:
+	case codes::is_capital_province:
+	case codes::has_pop_type_province:
+	case codes::is_greater_power_nation:
+	case codes::civilized_nation:
+	case codes::rank_nation:
+		return this_read::nothing;
+	case codes::is_core_province_this_province:
+	case codes::is_primary_culture_nation_this_province:
+		return this_read::owner_of_province;
+	case codes::is_core_province_this_nation:
+	case codes::is_primary_culture_nation_this_nation:
+		return this_read::nation;
+	case codes::generic_scope:
+	case codes::owner_scope_province:
+	case codes::owner_scope_state:
+	case codes::x_owned_province_scope_nation:
+	case codes::x_core_scope_province:
+		return members_this_read(node);
+	default:
+		return this_read::other;
+	}
+}
+
+} // namespace
+
+this_read members_this_read(uint16_t const* scope) noexcept {
+	this_read r = this_read::nothing;
+	uint16_t const* const end = scope + 1 + scope[1];
+	for(uint16_t const* m = scope + 2; m < end && r != this_read::other; m += node_length(m))
+		r = combine_reads(r, node_this_read(m));
+	return r;
+}
+
 bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
 	auto const& c = ws.container;
 	if(auto const any_core = sole_any_core_member(node); any_core)

@@ -25,7 +25,65 @@ auto union_holder_of_culture(sys::state const& ws, S cultures) {
 	return read(read(group, ws.container.cultural_union_of.identity), ws.container.identity_holder.nation);
 }
 
+// The nation behind `this` as the members read it (-1 for none; 0 where they do not read it).
+int32_t this_nation_key(sys::state const& ws, this_read reads, int32_t t) noexcept {
+	auto const& c = ws.container;
+	if(reads == this_read::nothing)
+		return 0;
+	if(reads == this_read::nation)
+		return uint32_t(t) < c.nation_size() ? t : -1;
+	return uint32_t(t) < c.province_size() ? c.province_ownership.nation[dcon::province_id::from_index(t)].index() : -1;
+}
+
+// An iterating scope lane by lane, where a lane with the primary and `this` of an earlier lane, or
+// with its primary and a `this` that the members see as the same nation, takes that lane's answer
+// (the provinces of one owner polled four at a time for a condition on the owner's provinces).
+template<typename L, typename F>
+typename L::result per_lane_by_this_nation(uint16_t const* scope, sys::state const& ws, typename L::primary p,
+	typename L::this_slot t, F&& f) {
+	if constexpr(!is_four<typename L::primary> && !is_four<typename L::this_slot>) {
+		return per_lane<L>(p, t, f);
+	} else {
+		int32_t pk[4];
+		int32_t tk[4];
+		for(int32_t k = 0; k < 4; ++k) {
+			pk[k] = lane(p, k);
+			tk[k] = lane(t, k);
+		}
+		if(pk[0] != pk[1] && pk[0] != pk[2] && pk[0] != pk[3] && pk[1] != pk[2] && pk[1] != pk[3] && pk[2] != pk[3])
+			return per_lane<L>(p, t, f);
+		bool classified = false;
+		this_read reads = this_read::other;
+		bool r[4];
+		for(int32_t k = 0; k < 4; ++k) {
+			int32_t from = -1;
+			for(int32_t j = 0; j < k && from < 0; ++j) {
+				if(pk[j] != pk[k])
+					continue;
+				if(tk[j] == tk[k]) {
+					from = j;
+					continue;
+				}
+				if(!classified) {
+					reads = members_this_read(scope);
+					classified = true;
+				}
+				if(reads != this_read::other && this_nation_key(ws, reads, tk[j]) == this_nation_key(ws, reads, tk[k]))
+					from = j;
+			}
+			r[k] = from >= 0 ? r[from] : bool(f(pk[k], tk[k]));
+		}
+		return ve::vbitfield_type(r[0], r[1], r[2], r[3]);
+	}
+}
+
 } // namespace
+
+#define TRIGGER_ITERATING_BY_THIS_NATION(code, procedure)                                                               \
+	TRIGGER_LEAF(code) {                                                                                                \
+		return per_lane_by_this_nation<L>(node.scope(), ws, p, t,                                                       \
+			[&](int32_t pk, int32_t tk) { return procedure(node.scope(), ws, pk, tk, f.index); });                      \
+	}
 
 #define TRIGGER_ITERATING(code, procedure)                                                                              \
 	TRIGGER_LEAF(code) {                                                                                                \
@@ -52,8 +110,8 @@ TRIGGER_LEAF(x_war_countries_scope_pop) {
 }
 TRIGGER_ITERATING(x_greater_power_scope, evaluate_over_great_powers)
 TRIGGER_ITERATING(x_owned_province_scope_state, evaluate_over_state_owned_provinces)
-TRIGGER_ITERATING(x_owned_province_scope_nation, evaluate_over_nation_owned_provinces)
-TRIGGER_ITERATING(x_core_scope_province, evaluate_over_core_holders)
+TRIGGER_ITERATING_BY_THIS_NATION(x_owned_province_scope_nation, evaluate_over_nation_owned_provinces)
+TRIGGER_ITERATING_BY_THIS_NATION(x_core_scope_province, evaluate_over_core_holders)
 TRIGGER_ITERATING(x_core_scope_nation, evaluate_over_core_provinces)
 TRIGGER_ITERATING(x_state_scope, evaluate_over_states)
 TRIGGER_ITERATING(x_substate_scope, evaluate_over_substates)

@@ -445,6 +445,81 @@ TEST_F(core, any_core_holder_of_any_owned_province_as_the_province_walk_finds_it
 	EXPECT_GT(failed, 0u);
 }
 
+TEST_F(core, what_a_scope_reads_of_this_is_listed_per_code) {
+	words const core_of_this_province = {uint16_t(tc::is_core_province_this_province | eq | np)};
+	words const core_of_this_nation = {uint16_t(tc::is_core_province_this_nation | eq | np)};
+	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_province | eq | np)};
+	words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
+	words const literacy_of_this_pop = scope(tc::this_scope_pop, float_payload(uint16_t(tc::literacy_pop | ge), 0.5f));
+	struct row {
+		words members;
+		this_read expected;
+	};
+	std::vector<row> const rows = {
+		{{}, this_read::nothing},
+		{life_rating_at_least(10), this_read::nothing},
+		{core_of_this_province, this_read::owner_of_province},
+		{concat({scope(scope_code::x_core_scope_province, concat({culture_of_this, civilized})), core_of_this_province}),
+			this_read::owner_of_province},
+		{core_of_this_nation, this_read::nation},
+		{concat({core_of_this_nation, core_of_this_province}), this_read::other},
+		{literacy_of_this_pop, this_read::other},
+		{scope(scope_code::generic_scope, concat({civilized, literacy_of_this_pop})), this_read::other},
+	};
+	for(size_t i = 0; i < rows.size(); ++i)
+		EXPECT_EQ(members_this_read(scope(scope_code::x_owned_province_scope_nation, rows[i].members).data()), rows[i].expected)
+			<< "row " << i;
+}
+
+TEST_F(core, lanes_of_one_primary_keep_their_own_answers_in_the_iterating_scopes) {
+	// Four lanes of one nation weighing its provinces against `this` provinces of different owners:
+	// the lanes whose `this` has the same owner share an answer, the others must not.
+	words const core_of_this = {uint16_t(tc::is_core_province_this_province | eq | np)};
+	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_province | eq | np)};
+	words const core_of_this_nation = {uint16_t(tc::is_core_province_this_nation | eq | np)};
+	std::vector<words> const member_lists = {core_of_this, scope(scope_code::x_core_scope_province, culture_of_this),
+		concat({scope(scope_code::x_core_scope_province, culture_of_this), core_of_this}),
+		scope(or_generic_scope, concat({core_of_this, life_rating_at_least(200)})), core_of_this_nation,
+		concat({core_of_this_nation, core_of_this})};
+	size_t held = 0;
+	size_t failed = 0;
+	size_t split = 0; // blocks whose lanes of one primary answer differently
+	for(auto const& members : member_lists) {
+		for(uint16_t flags : {uint16_t(0), is_existence_scope}) {
+			auto const owned = scope(scope_code::x_owned_province_scope_nation | flags, members);
+			auto const holders = scope(scope_code::x_core_scope_province | flags, members);
+			for(int32_t n = 0; n < eval_test::nation_count; ++n) {
+				gathered_slots const same(ve::int_vector(n, n, n, n));
+				gathered_slots const pairs(ve::int_vector(n, n, (n + 1) % eval_test::nation_count, n));
+				for(int32_t first : {0, 4, 8}) {
+					for(auto const& primaries : {same, pairs}) {
+						uint32_t const got = gathered_contiguous_this_trigger_functions[owned[0] & code_mask](owned.data(), ws,
+							primaries, contiguous_slots(first), -1).bits();
+						uint32_t const lane_holders = gathered_contiguous_this_trigger_functions[holders[0] & code_mask](
+							holders.data(), ws, gathered_slots(ve::int_vector(first, first, first + 1, first)),
+							contiguous_slots(first), -1).bits();
+						bool seen[2] = {false, false};
+						for(int32_t k = 0; k < 4; ++k) {
+							bool const plain = run(ws, owned, primaries.value[k], first + k);
+							EXPECT_EQ((got >> k & 1u) != 0, plain) << "nation " << primaries.value[k] << ", this " << first + k;
+							int32_t const holder_primary = k == 2 ? first + 1 : first;
+							EXPECT_EQ((lane_holders >> k & 1u) != 0, run(ws, holders, holder_primary, first + k))
+								<< "province " << holder_primary << ", this " << first + k;
+							(plain ? held : failed) += 1;
+							if(primaries.value[k] == n)
+								seen[plain] = true;
+						}
+						split += seen[0] && seen[1] ? 1 : 0;
+					}
+				}
+			}
+		}
+	}
+	EXPECT_GT(held, 0u);
+	EXPECT_GT(failed, 0u);
+	EXPECT_GT(split, 0u) << "some lanes of one primary must differ, or sharing answers could not be caught";
+}
+
 // ---- value modifiers ----
 
 TEST_F(core, value_modifiers_in_scalar_form) {
