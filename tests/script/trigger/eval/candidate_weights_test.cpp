@@ -1,0 +1,146 @@
+// Candidate weights with the segments sorted out once per pop, one candidate and four at a time, with
+// and without a cache kept over the pops, against the plain evaluation bit for bit: segments shared
+// by every candidate, groups that their shared members decide or leave open, parts that read the
+// candidate and the pop, a factor that zeroes the weight before an infinite one, and segments past
+// the planned ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "script/trigger/eval/candidate_modifier.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/store.hpp"
+#include "tests/script/trigger/eval/eval_fixture.hpp"
+
+namespace candidate_weights_test {
+
+namespace {
+
+namespace tc = trigger::codes;
+using eval_test::nth;
+using words = std::vector<uint16_t>;
+
+constexpr uint16_t eq = trigger::association_eq;
+constexpr uint16_t ge = trigger::association_ge;
+constexpr uint16_t np = trigger::no_payload;
+
+words scope(uint16_t code_word, words members) {
+	words node{code_word, 0};
+	node.insert(node.end(), members.begin(), members.end());
+	node[1] = uint16_t(node.size() - 1);
+	return node;
+}
+words concat(std::initializer_list<words> parts) {
+	words r;
+	for(auto const& p : parts)
+		r.insert(r.end(), p.begin(), p.end());
+	return r;
+}
+
+struct weighed {
+	dcon::value_modifier_key key;
+	bool provinces; // candidates: the provinces of the pop's owner, else every nation
+};
+
+TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	// Most pops share one culture, so that pops of one owner find their group kept; literacy differs.
+	for(auto p : c.pop_range()) {
+		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
+		c.pop.culture[p] = nth<dcon::culture_id>(p.index() % 5 == 0 ? 1 : 0);
+	}
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
+
+	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
+	auto const bits = std::bit_cast<uint32_t>(0.5f);
+	words const literate = scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)});
+	words const owner_civilized = scope(tc::owner_scope_province, {uint16_t(tc::civilized_nation | eq | np)});
+	words const owner_great = scope(tc::owner_scope_province, {uint16_t(tc::is_greater_power_nation | eq | np)});
+	words const fertile = {uint16_t(tc::life_rating_province | ge), 100};
+	words const coastal = {uint16_t(tc::is_coastal_province | eq | np)};
+	words const core_of_this = {uint16_t(tc::is_core_province_this_pop | eq | np)};
+	words const great = {uint16_t(tc::is_greater_power_nation | eq | np)};
+	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
+	float const inf = std::numeric_limits<float>::infinity();
+
+	auto const province_weight = eval_test::add_value_modifier(ws, 2.0f, 0.0f,
+		{{1.5f, commit(fertile)}, {0.8f, commit(coastal)}, {0.5f, commit(owner_civilized)}, {3.0f, commit(literate)},
+			{1.25f, commit(scope(trigger::scope_code::generic_scope, concat({core_of_this, owner_civilized})))},
+			{0.7f, commit(scope(trigger::or_generic_scope, concat({coastal, owner_great})))},
+			{0.9f, commit(scope(trigger::or_generic_scope, concat({literate, fertile})))}, {4.0f, dcon::trigger_key{}}});
+	// Zero for fertile provinces: the infinite factor after it must not turn them into NaN.
+	auto const zeroing = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
+		{{0.0f, commit(fertile)}, {inf, commit(coastal)}, {2.0f, commit(literate)}});
+	// Past the planned segments: the later ones alternate between the candidate and the pop.
+	std::vector<eval_test::segment> many;
+	for(uint32_t i = 0; i < trigger::candidate_modifier::kept_segments + 3; ++i)
+		many.push_back({i % 2 == 0 ? 1.0625f : 0.9375f, commit(i % 3 == 0 ? literate : i % 3 == 1 ? coastal : fertile)});
+	auto const long_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, many);
+	auto const nation_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
+		{{1.5f, commit(great)}, {2.0f, commit(culture_of_this)}, {0.5f, commit(literate)},
+			{1.1f, commit(scope(trigger::scope_code::generic_scope, concat({great, literate})))}});
+	std::vector<weighed> const weights = {
+		{province_weight, true}, {zeroing, true}, {long_weight, true}, {nation_weight, false}};
+
+	size_t differing = 0;
+	std::vector<uint32_t> seen;
+	auto same = [&](float got, float plain, dcon::pop_id p, int32_t candidate) {
+		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+			ADD_FAILURE() << "pop " << p.index() << ", candidate " << candidate << ": " << got << " against " << plain;
+		seen.push_back(std::bit_cast<uint32_t>(plain));
+	};
+	trigger::shared_answers provinces;
+	trigger::shared_answers nations;
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		for(auto const& w : weights) {
+			std::vector<int32_t> rows;
+			if(w.provinces) {
+				for(auto po : c.province_ownership_of_nation(owner))
+					rows.push_back(dcon::province_id(po).index());
+			} else {
+				for(auto n : c.nation_range())
+					rows.push_back(n.index());
+			}
+			int32_t const set = w.provinces ? owner.index() : -1;
+			trigger::candidate_modifier alone(ws, w.key, p.index(), -1, w.provinces);
+			trigger::candidate_modifier cached(ws, w.key, p.index(), w.provinces, set, w.provinces ? provinces : nations);
+			trigger::candidate_modifier four(ws, w.key, p.index(), -1, w.provinces);
+			for(auto row : rows) {
+				float const plain = trigger::evaluate_multiplicative_modifier(ws, w.key, row, p.index(), -1);
+				same(alone.weight(row), plain, p, row);
+				same(cached.weight(row), plain, p, row);
+			}
+			// Four at a time, every other lane dead in the second pass.
+			for(int32_t step : {1, 2}) {
+				for(size_t i = 0; i < rows.size(); i += size_t(4 * step)) {
+					int32_t lanes[4] = {-1, -1, -1, -1};
+					for(int32_t k = 0; k < 4; k += step)
+						if(i + size_t(k) < rows.size())
+							lanes[k] = rows[i + size_t(k)];
+					auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+					for(int32_t k = 0; k < 4; ++k)
+						if(lanes[k] >= 0)
+							same(v[k], trigger::evaluate_multiplicative_modifier(ws, w.key, lanes[k], p.index(), -1), p, lanes[k]);
+				}
+			}
+		}
+	}
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(provinces.hits(), 0u) << "pops of one culture and owner should share their kept answers";
+	std::sort(seen.begin(), seen.end());
+	EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 8) << "the weights should differ between candidates and pops";
+}
+
+} // namespace
+
+} // namespace candidate_weights_test
