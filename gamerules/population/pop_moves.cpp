@@ -97,29 +97,19 @@ constexpr uint32_t kept_weights = 256;
 // give the same weights.
 enum class weighing : uint8_t { shared, plain };
 
-// The multiplicative weights of `count` (1 to 4) candidates of a walk, lane by lane; a candidate that
-// `take` refuses gets 0 without an evaluation.
-template<weighing how, typename Take>
+// The multiplicative weights of `count` (1 to 4) candidates of a walk, lane by lane.
+template<weighing how>
 ve::fp_vector candidate_weights(sys::state const& ws, trigger::candidate_modifier& weights, dcon::value_modifier_key w,
-	dcon::pop_id p, int32_t const* rows, uint32_t count, Take const& take) noexcept {
+	dcon::pop_id p, int32_t const* rows, uint32_t count) noexcept {
 	int32_t lanes[4] = {-1, -1, -1, -1};
-	bool any = false;
-	for(uint32_t k = 0; k < count; ++k) {
-		if(take(rows[k])) {
-			lanes[k] = rows[k];
-			any = true;
-		}
-	}
-	if(!any)
-		return ve::fp_vector(0.0f);
+	for(uint32_t k = 0; k < count; ++k)
+		lanes[k] = rows[k];
 	if constexpr(how == weighing::shared) {
-		auto const m = weights.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
-		return ve::select(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]) == ve::int_vector(-1), ve::fp_vector(0.0f), m);
+		return weights.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
 	} else {
 		float m[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 		for(uint32_t k = 0; k < count; ++k)
-			if(lanes[k] >= 0)
-				m[k] = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), no_slot);
+			m[k] = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), no_slot);
 		return ve::fp_vector(m[0], m[1], m[2], m[3]);
 	}
 }
@@ -159,23 +149,38 @@ dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::p
 		return weight_from(prov, m);
 	};
 
+	// The candidates that `take` accepts are weighed four at a time in list order (the others weigh
+	// 0), and summed in list order.
 	float kept[kept_weights];
 	auto const owned = c.province_ownership_of_nation(n);
 	float sum = 0.0f;
-	for(uint32_t i = 0; i < owned.size(); i += 4) {
-		uint32_t const count = std::min<uint32_t>(4, uint32_t(owned.size()) - i);
-		int32_t rows[4];
-		for(uint32_t k = 0; k < count; ++k)
-			rows[k] = dcon::province_id(owned[i + k]).index();
-		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count, take);
+	int32_t rows[4];
+	uint32_t at[4];
+	uint32_t count = 0;
+	auto weigh_block = [&] {
+		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count);
 		for(uint32_t k = 0; k < count; ++k) {
-			auto const prov = dcon::province_id::from_index(rows[k]);
-			float const v = take(rows[k]) ? weight_from(prov, m[int32_t(k)]) : 0.0f;
-			if(i + k < kept_weights)
-				kept[i + k] = v;
+			float const v = weight_from(dcon::province_id::from_index(rows[k]), m[int32_t(k)]);
+			if(at[k] < kept_weights)
+				kept[at[k]] = v;
 			sum += v;
 		}
+		count = 0;
+	};
+	for(uint32_t i = 0; i < owned.size(); ++i) {
+		int32_t const row = dcon::province_id(owned[i]).index();
+		if(!take(row)) {
+			if(i < kept_weights)
+				kept[i] = 0.0f;
+			continue;
+		}
+		rows[count] = row;
+		at[count] = i;
+		if(++count == 4)
+			weigh_block();
 	}
+	if(count > 0)
+		weigh_block();
 	if(!(sum > 0.0f))
 		return dcon::province_id{};
 	float r = float(rng::random64(ws, draw_value) & 0xFFFF) / 65536.0f;
@@ -407,20 +412,13 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 			return false;
 		return !(c.province.continent[c.nation.capital[x]] == continent && !c.find_nation_adjacency(x, owner));
 	};
+	// The nations that `take` accepts are weighed four at a time in row order.
 	uint32_t const nation_count = c.nation_size();
-	for(uint32_t i = 0; i < nation_count; i += 4) {
-		uint32_t const count = std::min<uint32_t>(4, nation_count - i);
-		int32_t rows[4];
-		bool taken[4] = {false, false, false, false};
+	int32_t rows[4];
+	uint32_t count = 0;
+	auto weigh_block = [&] {
+		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count);
 		for(uint32_t k = 0; k < count; ++k) {
-			rows[k] = int32_t(i + k);
-			taken[k] = take(rows[k]);
-		}
-		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count,
-			[&](int32_t row) { return taken[uint32_t(row) - i]; });
-		for(uint32_t k = 0; k < count; ++k) {
-			if(!taken[k])
-				continue;
 			auto const x = dcon::nation_id::from_index(rows[k]);
 			float const v = m[int32_t(k)] *
 				std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
@@ -435,7 +433,17 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 			weight[at] = v;
 			best[at] = x;
 		}
+		count = 0;
+	};
+	for(uint32_t i = 0; i < nation_count; ++i) {
+		if(!take(int32_t(i)))
+			continue;
+		rows[count] = int32_t(i);
+		if(++count == 4)
+			weigh_block();
 	}
+	if(count > 0)
+		weigh_block();
 	float const sum = weight[0] + weight[1] + weight[2];
 	if(!(sum > 0.0f))
 		return dcon::nation_id{};
