@@ -1,6 +1,8 @@
 // Candidate weights with their shared condition parts kept, and the memo of whole conditions.
 #include "script/trigger/eval/candidate_modifier.hpp"
 
+#include <bit>
+
 #include "core/state.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -332,14 +334,15 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
 	ve::fp_vector v(vm.factor);
-	for(uint32_t i = 0; i < planned; ++i) {
-		uint32_t const bit = 1u << i;
-		if(!((fixed_holding | per_candidate) & bit))
-			continue;
+	// Only the segments that may hold: those failing for every candidate change no lane.
+	for(uint32_t open = fixed_holding | per_candidate; open != 0; open &= open - 1) {
+		uint32_t const i = uint32_t(std::countr_zero(open));
 		auto const live = ~(v == ve::fp_vector(0.0f));
 		if(ve::none(live))
 			return v;
-		auto const holds = fixed_holding & bit ? live : candidate_part(i, primaries) & live;
+		auto const holds = fixed_holding >> i & 1u ? live
+			: parts[i] == part::candidate ? evaluate_node(nodes[i], ws, primaries, this_slot, from_slot) & live
+										  : candidate_part(i, primaries) & live;
 		v = ve::select(holds, v * ve::fp_vector(factors[i]), v);
 	}
 	for(uint32_t i = planned; i < vm.segments_count; ++i) {
