@@ -7,11 +7,10 @@
 // candidate is a province of one owner, to the owner, gives the same answer for every candidate: the
 // segments are sorted out once per pop, and on the first weight the shared answers (and whether a
 // group's shared members decide it) are found for all its candidates. The rest of the condition is
-// evaluated per candidate, or for
-// four candidates at once through the gathered forms (one dispatch per condition for four
-// candidates; a lane stops multiplying once it is zero, as the scalar form stops). Since conditions
-// only read the state, the answers, and so the weights, are those of evaluate_multiplicative_modifier
-// bit for bit.
+// evaluated per candidate, or for four candidates at once through the gathered forms (one dispatch
+// per condition for four candidates; a lane stops multiplying once it is zero, as the scalar form
+// stops). Since conditions only read the state, the answers, and so the weights, are those of
+// evaluate_multiplicative_modifier bit for bit.
 //
 // A shared_answers cache keeps those shared answers for the next pop that sees them alike: a shared
 // part whose conditions read of the pop (`this`) at most its culture and its province's owner, and

@@ -2,7 +2,8 @@
 // fits its new primary: a primary derived lane by lane stays four lanes (gathered), a single target
 // (from, crisis state, a fixed province or tag, the independence nation) is one slot for all lanes,
 // and `this` takes the shape of the `this` slot. Iterating scopes run the scalar procedure once per
-// lane (once in the scalar and broadcast forms).
+// lane (once in the scalar and broadcast forms); those over a nation's provinces and a province's core
+// holders run it once for lanes that cannot differ.
 #include "script/trigger/eval/leaf.hpp"
 
 namespace trigger {
