@@ -175,6 +175,10 @@ void unit_panel_flag::on_update(sys::state& state) {
 		identity = i;
 		type = culture::get_flag_type_of_identity(state, i);
 	}
+	show_flag(state, identity, type);
+}
+
+void unit_panel_flag::show_flag(sys::state& state, dcon::national_identity_id identity, uint8_t type) {
 	if(!identity) {
 		identity = state.national_definitions.rebel_id;
 		type = 0;

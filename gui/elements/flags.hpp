@@ -72,6 +72,10 @@ public:
 	void render(sys::state& state, int32_t x, int32_t y) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+
+protected:
+	// Takes the flag of the identity in the variant; identity 0 is the rebels' (in the plain variant).
+	void show_flag(sys::state& state, dcon::national_identity_id identity, uint8_t type);
 };
 
 // The layout of an overlapping box's row: the step between items and the first item's x. Never

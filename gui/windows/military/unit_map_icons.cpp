@@ -7,6 +7,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gamerules/culture/research.hpp"
 #include "gamerules/military/units.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/elements/flags.hpp"
@@ -96,7 +97,36 @@ bool unit_icons_root::in_step() const noexcept {
 	return indexed && children.data() == seen_data && children.size() == seen_size;
 }
 
+void unit_icons_root::begin_facts(sys::state const& state) noexcept {
+	auto const nations = state.container.nation_size();
+	if(facts.size() != nations || facts_pass == UINT32_MAX) {
+		facts.assign(nations, nation_facts{});
+		facts_pass = 0;
+	}
+	++facts_pass;
+}
+
+unit_icons_root::nation_facts const* unit_icons_root::facts_of(sys::state const& state, dcon::nation_id n) noexcept {
+	if(!n || uint32_t(n.index()) >= facts.size())
+		return nullptr;
+	auto& f = facts[size_t(n.index())];
+	if(f.pass != facts_pass) {
+		f.pass = facts_pass;
+		f.relation = unit_relation_frame(state, n, false);
+		f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
+		f.flag_type = culture::get_flag_type_of_nation(state, n);
+	}
+	return &f;
+}
+
+void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) {
+	panel.updating_root = this;
+	panel.update_icon(state);
+	panel.updating_root = nullptr;
+}
+
 void unit_icons_root::rebuild(sys::state& state) {
+	begin_facts(state);
 	auto const provinces = state.container.province_size();
 	size_t const n = children.size();
 	panel_of.assign(n, nullptr);
@@ -115,7 +145,7 @@ void unit_icons_root::rebuild(sys::state& state) {
 		// The walk a plain container does.
 		if(c->is_visible()) {
 			if(panel)
-				panel->update_icon(state);
+				update_panel(state, *panel);
 			else
 				c->dispatch_update(state);
 		}
@@ -151,6 +181,7 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		return;
 	}
 	++pass;
+	begin_facts(state);
 	touched.clear();
 	auto const touch = [&](uint32_t i) {
 		if(mark[i] != pass) {
@@ -205,7 +236,7 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		auto* panel = panel_of[i];
 		if(child->is_visible()) {
 			if(panel)
-				panel->update_icon(state);
+				update_panel(state, *panel);
 			else
 				child->dispatch_update(state);
 		}
@@ -348,15 +379,48 @@ void sum_units(sys::state const& state, unit_map_icon& icon) {
 
 void unit_map_icon::on_update(sys::state& state) {
 	auto const& c = state.container;
-	army = pick<decltype(c.army_location_of_location(province)), dcon::army_id>(
-		state, c.army_location_of_location(province), [&](dcon::army_id a) { return transported(state, a); });
 	navy = dcon::navy_id{};
 	if(provinces::is_sea(state, province))
 		navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 			state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
+	// One walk over the armies picks the army and sums them, in the order sum_units does.
+	army = dcon::army_id{};
+	bool mine = false;
+	bool const army_strength = !navy;
+	double s = 0.0;
+	float sum = 0.0f;
+	int32_t n = 0;
+	for(auto l : c.army_location_of_location(province)) {
+		auto const a = dcon::army_id(l);
+		if(transported(state, a))
+			continue;
+		if(!mine) {
+			army = a;
+			mine = c.army_control.controller[a] == state.local_player_nation;
+		}
+		for(auto m : c.army_membership_of_army(a)) {
+			auto const r = dcon::regiment_id(m);
+			if(army_strength)
+				s += double(c.regiment.strength[r]) * 3.0;
+			sum += c.regiment.org[r];
+			++n;
+		}
+	}
 	shown = army || navy;
-	if(shown)
-		sum_units(state, *this);
+	strength = 0.0;
+	organisation = 0.0f;
+	if(!shown)
+		return;
+	if(navy) {
+		for(auto l : c.navy_location_of_location(province))
+			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+				s += c.ship.strength[dcon::ship_id(m)];
+				sum += c.ship.org[dcon::ship_id(m)];
+				++n;
+			}
+	}
+	strength = s;
+	organisation = n > 0 ? sum / float(n) : 0.0f;
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
@@ -476,18 +540,36 @@ public:
 	}
 };
 
+// The nation whose flag and relation the icon shows: its navy's controller, else its army's.
+dcon::nation_id shown_controller(sys::state const& state, unit_map_icon const& icon) {
+	auto const& c = state.container;
+	return icon.navy ? c.navy_control.controller[icon.navy] : (icon.army ? c.army_control.controller[icon.army] : dcon::nation_id{});
+}
+
+// The nation's facts from the units root updating the icon, when there is one.
+unit_icons_root::nation_facts const* facts_for(sys::state const& state, unit_map_icon const* icon, dcon::nation_id n) {
+	return icon && icon->updating_root ? icon->updating_root->facts_of(state, n) : nullptr;
+}
+
 class unit_icon_relation : public image {
 public:
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
 		auto const& c = state.container;
 		auto const v = icon ? icon->navy : dcon::navy_id{};
-		if(v) {
-			frame = unit_relation_frame(state, c.navy_control.controller[v], false);
+		auto const a = icon ? icon->army : dcon::army_id{};
+		if(!v && !a) {
+			frame = 0;
 			return;
 		}
-		auto const a = icon ? icon->army : dcon::army_id{};
-		frame = a ? unit_relation_frame(state, c.army_control.controller[a], bool(c.army_rebel_control.controller[a])) : 0;
+		auto const controller = v ? c.navy_control.controller[v] : c.army_control.controller[a];
+		bool const rebels = !v && bool(c.army_rebel_control.controller[a]);
+		if(!rebels)
+			if(auto const* f = facts_for(state, icon, controller)) {
+				frame = f->relation;
+				return;
+			}
+		frame = unit_relation_frame(state, controller, rebels);
 	}
 };
 
@@ -510,6 +592,15 @@ public:
 // Presses pass through to the background: only the tooltip probe finds it.
 class unit_icon_flag : public unit_panel_flag {
 public:
+	unit_map_icon* icon = nullptr;
+	void on_update(sys::state& state) override {
+		if(icon)
+			if(auto const* f = facts_for(state, icon, shown_controller(state, *icon))) {
+				show_flag(state, f->identity, f->flag_type);
+				return;
+			}
+		unit_panel_flag::on_update(state);
+	}
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
 		if(probe != mouse_probe::tooltip)
 			return hit_result{nullptr, xy_pair{0, 0}};
@@ -556,7 +647,7 @@ owned_element unit_map_icon::make_child(sys::state& state, std::string_view name
 	if(name == "unit_panel_org_bar")
 		return child_of<unit_icon_org_bar>(state, id, this);
 	if(name == "unit_panel_country_flag") {
-		auto made = make_element<unit_icon_flag>(state, id);
+		auto made = child_of<unit_icon_flag>(state, id, this);
 		if(made)
 			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
 		return made;

@@ -13,11 +13,16 @@
 
 namespace ui {
 
+class unit_icons_root;
+
 class province_map_icon : public window {
 public:
 	bool drawn = true;  // drawn by the latest render
 	bool shown = false; // the province has something for it
 	dcon::province_id province;
+	// The units root while its update updates this panel, else null: its children may then take what
+	// they ask about a nation from the root's answers of this update.
+	unit_icons_root* updating_root = nullptr;
 
 	explicit province_map_icon(dcon::province_id p) : province(p) { }
 
@@ -162,6 +167,18 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 // as a plain container does and rebuilds the index.
 class unit_icons_root : public container {
 public:
+	// What the unit icons show of a nation: its relation frame to the player (unit_relation_frame,
+	// not as rebels), its identity and flag variant.
+	struct nation_facts {
+		uint32_t pass = 0;
+		int32_t relation = 0;
+		dcon::national_identity_id identity;
+		uint8_t flag_type = 0;
+	};
+	// A nation's facts, read from the game once per update; null for no nation or one out of range.
+	// Only for the panels of the update under way (the game does not change during it).
+	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept;
+
 	void dispatch_update(sys::state& state) override;
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
@@ -185,6 +202,8 @@ public:
 
 private:
 	void rebuild(sys::state& state);
+	void begin_facts(sys::state const& state) noexcept;
+	void update_panel(sys::state& state, province_map_icon& panel);
 
 	bool indexed = false;
 	owned_element const* seen_data = nullptr; // the children's storage when the index was built
@@ -200,6 +219,8 @@ private:
 	std::vector<uint32_t> touched;
 	std::vector<uint32_t> mark; // by child index: the update that last touched it
 	uint32_t pass = 0;
+	std::vector<nation_facts> facts; // by nation index, good for the update whose pass they carry
+	uint32_t facts_pass = 0;
 };
 
 // Makes the mobilisation, unit, port, siege and combat icons of every province in the units root from the
