@@ -214,10 +214,20 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
 		note(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))), icon_cause::battle);
 	uint32_t const with_siege = std::min(provinces, c.province_size());
-	for(uint32_t i = 0; i < with_siege; ++i) {
-		auto const p = dcon::province_id::from_index(int32_t(i));
-		if(c.province.siege_progress[p] > 0.0f)
-			note(p, icon_cause::siege);
+	// Sieges are rare: each block of provinces is first asked whether any is besieged at all.
+	constexpr uint32_t block = 64;
+	for(uint32_t first = 0; first < with_siege; first += block) {
+		uint32_t const last = std::min(with_siege, first + block);
+		bool any = false;
+		for(uint32_t i = first; i < last; ++i)
+			any |= c.province.siege_progress[dcon::province_id::from_index(int32_t(i))] > 0.0f;
+		if(!any)
+			continue;
+		for(uint32_t i = first; i < last; ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			if(c.province.siege_progress[p] > 0.0f)
+				note(p, icon_cause::siege);
+		}
 	}
 	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
 		for(auto const& order : c.nation.mobilization_schedule.get(player))
@@ -231,6 +241,8 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	}
 	found.clear();
 	live.clear();
+	// In the children's order, as a plain container updates them (and as they lie in memory).
+	std::sort(touched.begin(), touched.end());
 	for(auto const i : touched) {
 		auto& child = children[i];
 		auto* panel = panel_of[i];
@@ -243,7 +255,6 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		if(!panel || panel->shown)
 			live.push_back(i);
 	}
-	std::sort(live.begin(), live.end());
 }
 
 void unit_icons_root::dispatch_render(sys::state& state, int32_t x, int32_t y) {
