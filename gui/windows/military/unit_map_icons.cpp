@@ -2,6 +2,7 @@
 #include "gui/windows/military/unit_map_icons.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -39,7 +40,7 @@ hit_result province_map_icon::hit_test(sys::state& state, int32_t x, int32_t y, 
 
 void province_map_icon::update_icon(sys::state& state) {
 	on_update(state);
-	if(!shown)
+	if(!shown || children_current())
 		return;
 	for(auto& c : children)
 		if(c->is_visible())
@@ -388,6 +389,48 @@ void sum_units(sys::state const& state, unit_map_icon& icon) {
 
 } // namespace
 
+namespace {
+
+// The nation whose flag and relation the icon shows: its navy's controller, else its army's.
+dcon::nation_id shown_controller(sys::state const& state, unit_map_icon const& icon) {
+	auto const& c = state.container;
+	return icon.navy ? c.navy_control.controller[icon.navy] : (icon.army ? c.army_control.controller[icon.army] : dcon::nation_id{});
+}
+
+} // namespace
+
+bool unit_map_icon::figures::same_as(figures const& o) const noexcept {
+	return background == o.background && relation == o.relation &&
+		std::bit_cast<uint64_t>(strength) == std::bit_cast<uint64_t>(o.strength) &&
+		std::bit_cast<uint32_t>(organisation) == std::bit_cast<uint32_t>(o.organisation) && flag == o.flag &&
+		attrition == o.attrition;
+}
+
+void unit_map_icon::read_figures(sys::state& state) {
+	auto const& c = state.container;
+	figures f;
+	f.background = navy ? 1 : 0;
+	auto const controller = shown_controller(state, *this);
+	// A units root's update answers for the nation once; the rebels' relation needs no nation.
+	auto const* facts = updating_root ? updating_root->facts_of(state, controller) : nullptr;
+	bool const rebels = !navy && army && bool(c.army_rebel_control.controller[army]);
+	if(navy || army)
+		f.relation = facts && !rebels ? facts->relation : unit_relation_frame(state, controller, rebels);
+	f.strength = strength;
+	f.organisation = organisation;
+	f.flag = facts ? unit_flag_texture(state, facts->identity, facts->flag_type) : unit_panel_flag_texture(state, this);
+	f.attrition = army && c.army_is_valid(army) && military::will_receive_attrition(state, army);
+	shown_figures = f;
+}
+
+bool unit_map_icon::children_current() noexcept {
+	// Only within a units root's update: an icon updated on its own updates every child.
+	bool const current = updating_root && given_any && shown_figures.same_as(given);
+	given = shown_figures;
+	given_any = true;
+	return current;
+}
+
 void unit_map_icon::on_update(sys::state& state) {
 	auto const& c = state.container;
 	navy = dcon::navy_id{};
@@ -420,8 +463,10 @@ void unit_map_icon::on_update(sys::state& state) {
 	shown = army || navy;
 	strength = 0.0;
 	organisation = 0.0f;
-	if(!shown)
+	if(!shown) {
+		forget_given();
 		return;
+	}
 	if(navy) {
 		for(auto l : c.navy_location_of_location(province))
 			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
@@ -432,6 +477,7 @@ void unit_map_icon::on_update(sys::state& state) {
 	}
 	strength = s;
 	organisation = n > 0 ? sum / float(n) : 0.0f;
+	read_figures(state);
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
@@ -440,8 +486,12 @@ void port_unit_map_icon::on_update(sys::state& state) {
 	navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 		state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
 	shown = bool(navy);
-	if(shown)
+	if(!shown)
+		forget_given();
+	if(shown) {
 		sum_units(state, *this);
+		read_figures(state);
+	}
 }
 
 glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {
@@ -515,7 +565,7 @@ public:
 	}
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state&) override {
-		frame = icon && icon->navy ? 1 : 0;
+		frame = icon ? icon->shown_figures.background : 0;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const p = query_up<dcon::province_id>(state, parent);
@@ -551,36 +601,11 @@ public:
 	}
 };
 
-// The nation whose flag and relation the icon shows: its navy's controller, else its army's.
-dcon::nation_id shown_controller(sys::state const& state, unit_map_icon const& icon) {
-	auto const& c = state.container;
-	return icon.navy ? c.navy_control.controller[icon.navy] : (icon.army ? c.army_control.controller[icon.army] : dcon::nation_id{});
-}
-
-// The nation's facts from the units root updating the icon, when there is one.
-unit_icons_root::nation_facts const* facts_for(sys::state const& state, unit_map_icon const* icon, dcon::nation_id n) {
-	return icon && icon->updating_root ? icon->updating_root->facts_of(state, n) : nullptr;
-}
-
 class unit_icon_relation : public image {
 public:
 	unit_map_icon* icon = nullptr;
-	void on_update(sys::state& state) override {
-		auto const& c = state.container;
-		auto const v = icon ? icon->navy : dcon::navy_id{};
-		auto const a = icon ? icon->army : dcon::army_id{};
-		if(!v && !a) {
-			frame = 0;
-			return;
-		}
-		auto const controller = v ? c.navy_control.controller[v] : c.army_control.controller[a];
-		bool const rebels = !v && bool(c.army_rebel_control.controller[a]);
-		if(!rebels)
-			if(auto const* f = facts_for(state, icon, controller)) {
-				frame = f->relation;
-				return;
-			}
-		frame = unit_relation_frame(state, controller, rebels);
+	void on_update(sys::state&) override {
+		frame = icon ? icon->shown_figures.relation : 0;
 	}
 };
 
@@ -588,7 +613,7 @@ class unit_icon_strength : public number_text {
 public:
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
-		show(state, icon ? icon->strength : 0.0);
+		show(state, icon ? icon->shown_figures.strength : 0.0);
 	}
 };
 
@@ -596,7 +621,7 @@ class unit_icon_org_bar : public turned_progress_bar {
 public:
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state&) override {
-		progress = icon ? icon->organisation : 0.0f;
+		progress = icon ? icon->shown_figures.organisation : 0.0f;
 	}
 };
 
@@ -606,11 +631,9 @@ public:
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
 		if(icon)
-			if(auto const* f = facts_for(state, icon, shown_controller(state, *icon))) {
-				show_flag(state, f->identity, f->flag_type);
-				return;
-			}
-		unit_panel_flag::on_update(state);
+			flag_texture_handle = icon->shown_figures.flag;
+		else
+			unit_panel_flag::on_update(state);
 	}
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
 		if(probe != mouse_probe::tooltip)
@@ -623,9 +646,8 @@ class unit_icon_attrition : public image {
 public:
 	bool active = false;
 	unit_map_icon* icon = nullptr;
-	void on_update(sys::state& state) override {
-		auto const a = icon ? icon->army : dcon::army_id{};
-		active = a && state.container.army_is_valid(a) && military::will_receive_attrition(state, a);
+	void on_update(sys::state&) override {
+		active = icon && icon->shown_figures.attrition;
 	}
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override {
 		if(active)

@@ -33,6 +33,11 @@ public:
 	// What an update does to the panel: decides whether it is shown and, when it is, updates its children.
 	void update_icon(sys::state& state);
 
+	// Whether the children, shown, already show what this update found, so that they need no update.
+	virtual bool children_current() noexcept {
+		return false;
+	}
+
 	// Where the panel stands on the map, in map pixels, and how far above it the panel is lifted.
 	virtual glm::vec2 anchor(sys::state const& state) const;
 	virtual int16_t lift() const noexcept = 0;
@@ -69,9 +74,22 @@ public:
 	// shown, else of the armies not aboard, regiments counting three) and the mean organisation.
 	double strength = 0.0;
 	float organisation = 0.0f;
+	// Everything the children show, read by the update while the icon is shown; the children only
+	// take it, so they need no update while it stays the same.
+	struct figures {
+		int32_t background = 0; // 1 for a navy
+		int32_t relation = 0;   // unit_relation_frame of the shown unit's controller
+		double strength = 0.0;
+		float organisation = 0.0f;
+		uint32_t flag = 0; // the flag texture
+		bool attrition = false;
+		bool same_as(figures const& o) const noexcept;
+	};
+	figures shown_figures;
 	using province_map_icon::province_map_icon;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
+	bool children_current() noexcept override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 22;
@@ -79,6 +97,18 @@ public:
 	uint8_t causes() const noexcept override {
 		return icon_cause::army | icon_cause::navy;
 	}
+
+protected:
+	// Reads the figures from the army, navy and sums the update chose.
+	void read_figures(sys::state& state);
+	// The icon is hidden: its next showing gives the children their figures.
+	void forget_given() noexcept {
+		given_any = false;
+	}
+
+private:
+	figures given;      // what the children were last given
+	bool given_any = false;
 };
 
 // The navies lying in a coastal province's port, at the port.

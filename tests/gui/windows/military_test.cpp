@@ -1919,9 +1919,12 @@ int32_t child_holding(ui::container& root, ui::element* e) {
 	return -1;
 }
 
-// A flag texture per identity and variant.
+// A flag texture per identity and variant, and a texture for every other sprite, so that both draw.
 uint32_t flag_of(sys::state&, dcon::national_identity_id i, uint8_t type) {
 	return 7000u + 100u * i.value + type;
+}
+uint32_t texture_of(sys::state&, dcon::texture_id t, bool) {
+	return 1000u + t.value;
 }
 
 TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_the_world_changes) {
@@ -1930,6 +1933,7 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 	auto& s = w.s();
 	auto& c = s.container;
 	s.ui_data.textures.flag = &flag_of;
+	s.ui_data.textures.handle = &texture_of;
 	// The whole map on screen, every province seen.
 	s.window_size.x_size = 1280;
 	s.window_size.y_size = 900;
@@ -2021,8 +2025,10 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 	ASSERT_NE(culture::get_flag_type_of_nation(s, other_nation), flag_before);
 	same("the foreign nation takes a government with another flag");
 	c.regiment.strength[w.regiments(foreign)[0]] *= 0.5f;
-	c.regiment.org[w.regiments(foreign)[0]] *= 0.25f;
+	c.regiment.org[w.regiments(foreign)[0]] = 0.25f;
 	same("a regiment loses strength and organisation");
+	c.regiment.org[w.regiments(foreign)[0]] = 0.5f;
+	same("the regiment regains some organisation");
 	ASSERT_FALSE(military::will_receive_attrition(s, foreign));
 	c.province.siege_progress[third] = 0.25f;
 	ASSERT_TRUE(military::will_receive_attrition(s, foreign));
