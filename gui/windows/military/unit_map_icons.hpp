@@ -20,8 +20,8 @@ public:
 	bool drawn = true;  // drawn by the latest render
 	bool shown = false; // the province has something for it
 	dcon::province_id province;
-	// The units root while its update updates this panel, else null: its children may then take what
-	// they ask about a nation from the root's answers of this update.
+	// The units root while its update updates this panel, else null: the panel may then take what it
+	// asks about a nation from the root's answers of this update.
 	unit_icons_root* updating_root = nullptr;
 
 	explicit province_map_icon(dcon::province_id p) : province(p) { }
@@ -75,7 +75,8 @@ public:
 	double strength = 0.0;
 	float organisation = 0.0f;
 	// Everything the children show, read by the update while the icon is shown; the children only
-	// take it, so they need no update while it stays the same.
+	// take it, so within a units root's update they are left alone while it stays the same. Nothing
+	// but the icon changes them.
 	struct figures {
 		int32_t background = 0; // 1 for a navy
 		int32_t relation = 0;   // unit_relation_frame of the shown unit's controller
