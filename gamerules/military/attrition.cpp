@@ -64,7 +64,11 @@ bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id 
 	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
 	float const supply = float(supply_limit_in_province(ws, n, p));
 	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
-	float const excess = (1.0f + land_attrition) * load - (supply + local + float(hostile_fort(ws, n, p)));
+	// An enemy fort only adds to what the province gives: where that already covers the load the
+	// excess stays at or below 0 with any fort, and the neighbours are not looked at.
+	float const fed = (1.0f + land_attrition) * load - (supply + local);
+	int32_t const fort = fed <= 0.0f ? 0 : hostile_fort(ws, n, p);
+	float const excess = (1.0f + land_attrition) * load - (supply + local + float(fort));
 	float const max_attrition = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::max_attrition);
 	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
 }

@@ -165,23 +165,31 @@ void truce_list_item::fill_tooltip(sys::state& state, int32_t, int32_t, text::mu
 
 // ---- the unit panel's flag ----
 
-void unit_panel_flag::on_update(sys::state& state) {
-	dcon::national_identity_id identity;
-	uint8_t type = 0;
-	if(auto const n = query_up<dcon::nation_id>(state, parent)) {
-		identity = identity_of(state, n);
-		type = culture::get_flag_type_of_nation(state, n);
-	} else if(auto const i = query_up<dcon::national_identity_id>(state, parent)) {
-		identity = i;
-		type = culture::get_flag_type_of_identity(state, i);
-	}
+uint32_t unit_flag_texture(sys::state& state, dcon::national_identity_id identity, uint8_t type) {
 	if(!identity) {
 		identity = state.national_definitions.rebel_id;
 		type = 0;
 	}
-	flag_texture_handle = 0;
 	if(auto const flag = state.ui_data.textures.flag; flag && identity)
-		flag_texture_handle = flag(state, identity, type);
+		return flag(state, identity, type);
+	return 0;
+}
+
+uint32_t unit_panel_flag_texture(sys::state& state, element* start) {
+	dcon::national_identity_id identity;
+	uint8_t type = 0;
+	if(auto const n = query_up<dcon::nation_id>(state, start)) {
+		identity = identity_of(state, n);
+		type = culture::get_flag_type_of_nation(state, n);
+	} else if(auto const i = query_up<dcon::national_identity_id>(state, start)) {
+		identity = i;
+		type = culture::get_flag_type_of_identity(state, i);
+	}
+	return unit_flag_texture(state, identity, type);
+}
+
+void unit_panel_flag::on_update(sys::state& state) {
+	flag_texture_handle = unit_panel_flag_texture(state, parent);
 }
 
 void unit_panel_flag::button_action(sys::state& state) {

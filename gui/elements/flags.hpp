@@ -74,6 +74,12 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
+// The texture of an identity's flag in a variant; identity 0 is the rebels' (in the plain variant).
+uint32_t unit_flag_texture(sys::state& state, dcon::national_identity_id identity, uint8_t type);
+// The flag a unit panel shows for what `start` and its ancestors answer: the nation, else the
+// identity, else the rebels'.
+uint32_t unit_panel_flag_texture(sys::state& state, element* start);
+
 // The layout of an overlapping box's row: the step between items and the first item's x. Never
 // converts a non-finite value.
 struct overlapping_layout {

@@ -2,11 +2,13 @@
 #include "gui/windows/military/unit_map_icons.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gamerules/culture/research.hpp"
 #include "gamerules/military/units.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/elements/flags.hpp"
@@ -38,7 +40,7 @@ hit_result province_map_icon::hit_test(sys::state& state, int32_t x, int32_t y, 
 
 void province_map_icon::update_icon(sys::state& state) {
 	on_update(state);
-	if(!shown)
+	if(!shown || children_current())
 		return;
 	for(auto& c : children)
 		if(c->is_visible())
@@ -96,7 +98,36 @@ bool unit_icons_root::in_step() const noexcept {
 	return indexed && children.data() == seen_data && children.size() == seen_size;
 }
 
+void unit_icons_root::begin_facts(sys::state const& state) noexcept {
+	auto const nations = state.container.nation_size();
+	if(facts.size() != nations || facts_pass == UINT32_MAX) {
+		facts.assign(nations, nation_facts{});
+		facts_pass = 0;
+	}
+	++facts_pass;
+}
+
+unit_icons_root::nation_facts const* unit_icons_root::facts_of(sys::state const& state, dcon::nation_id n) noexcept {
+	if(!n || uint32_t(n.index()) >= facts.size())
+		return nullptr;
+	auto& f = facts[size_t(n.index())];
+	if(f.pass != facts_pass) {
+		f.pass = facts_pass;
+		f.relation = unit_relation_frame(state, n, false);
+		f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
+		f.flag_type = culture::get_flag_type_of_nation(state, n);
+	}
+	return &f;
+}
+
+void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) {
+	panel.updating_root = this;
+	panel.update_icon(state);
+	panel.updating_root = nullptr;
+}
+
 void unit_icons_root::rebuild(sys::state& state) {
+	begin_facts(state);
 	auto const provinces = state.container.province_size();
 	size_t const n = children.size();
 	panel_of.assign(n, nullptr);
@@ -115,7 +146,7 @@ void unit_icons_root::rebuild(sys::state& state) {
 		// The walk a plain container does.
 		if(c->is_visible()) {
 			if(panel)
-				panel->update_icon(state);
+				update_panel(state, *panel);
 			else
 				c->dispatch_update(state);
 		}
@@ -151,6 +182,7 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		return;
 	}
 	++pass;
+	begin_facts(state);
 	touched.clear();
 	auto const touch = [&](uint32_t i) {
 		if(mark[i] != pass) {
@@ -183,10 +215,20 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
 		note(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))), icon_cause::battle);
 	uint32_t const with_siege = std::min(provinces, c.province_size());
-	for(uint32_t i = 0; i < with_siege; ++i) {
-		auto const p = dcon::province_id::from_index(int32_t(i));
-		if(c.province.siege_progress[p] > 0.0f)
-			note(p, icon_cause::siege);
+	// Sieges are rare: each block of provinces is first asked whether any is besieged at all.
+	constexpr uint32_t block = 64;
+	for(uint32_t first = 0; first < with_siege; first += block) {
+		uint32_t const last = std::min(with_siege, first + block);
+		bool any = false;
+		for(uint32_t i = first; i < last; ++i)
+			any |= c.province.siege_progress[dcon::province_id::from_index(int32_t(i))] > 0.0f;
+		if(!any)
+			continue;
+		for(uint32_t i = first; i < last; ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			if(c.province.siege_progress[p] > 0.0f)
+				note(p, icon_cause::siege);
+		}
 	}
 	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
 		for(auto const& order : c.nation.mobilization_schedule.get(player))
@@ -200,19 +242,20 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	}
 	found.clear();
 	live.clear();
+	// In the children's order, as a plain container updates them (and as they lie in memory).
+	std::sort(touched.begin(), touched.end());
 	for(auto const i : touched) {
 		auto& child = children[i];
 		auto* panel = panel_of[i];
 		if(child->is_visible()) {
 			if(panel)
-				panel->update_icon(state);
+				update_panel(state, *panel);
 			else
 				child->dispatch_update(state);
 		}
 		if(!panel || panel->shown)
 			live.push_back(i);
 	}
-	std::sort(live.begin(), live.end());
 }
 
 void unit_icons_root::dispatch_render(sys::state& state, int32_t x, int32_t y) {
@@ -346,17 +389,95 @@ void sum_units(sys::state const& state, unit_map_icon& icon) {
 
 } // namespace
 
+namespace {
+
+// The nation whose flag and relation the icon shows: its navy's controller, else its army's.
+dcon::nation_id shown_controller(sys::state const& state, unit_map_icon const& icon) {
+	auto const& c = state.container;
+	return icon.navy ? c.navy_control.controller[icon.navy] : (icon.army ? c.army_control.controller[icon.army] : dcon::nation_id{});
+}
+
+} // namespace
+
+bool unit_map_icon::figures::same_as(figures const& o) const noexcept {
+	return background == o.background && relation == o.relation &&
+		std::bit_cast<uint64_t>(strength) == std::bit_cast<uint64_t>(o.strength) &&
+		std::bit_cast<uint32_t>(organisation) == std::bit_cast<uint32_t>(o.organisation) && flag == o.flag &&
+		attrition == o.attrition;
+}
+
+void unit_map_icon::read_figures(sys::state& state) {
+	auto const& c = state.container;
+	figures f;
+	f.background = navy ? 1 : 0;
+	auto const controller = shown_controller(state, *this);
+	// A units root's update answers for the nation once; the rebels' relation needs no nation.
+	auto const* facts = updating_root ? updating_root->facts_of(state, controller) : nullptr;
+	bool const rebels = !navy && army && bool(c.army_rebel_control.controller[army]);
+	if(navy || army)
+		f.relation = facts && !rebels ? facts->relation : unit_relation_frame(state, controller, rebels);
+	f.strength = strength;
+	f.organisation = organisation;
+	f.flag = facts ? unit_flag_texture(state, facts->identity, facts->flag_type) : unit_panel_flag_texture(state, this);
+	f.attrition = army && c.army_is_valid(army) && military::will_receive_attrition(state, army);
+	shown_figures = f;
+}
+
+bool unit_map_icon::children_current() noexcept {
+	// Only within a units root's update: an icon updated on its own updates every child.
+	bool const current = updating_root && given_any && shown_figures.same_as(given);
+	given = shown_figures;
+	given_any = true;
+	return current;
+}
+
 void unit_map_icon::on_update(sys::state& state) {
 	auto const& c = state.container;
-	army = pick<decltype(c.army_location_of_location(province)), dcon::army_id>(
-		state, c.army_location_of_location(province), [&](dcon::army_id a) { return transported(state, a); });
 	navy = dcon::navy_id{};
 	if(provinces::is_sea(state, province))
 		navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 			state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
+	// One walk over the armies picks the army and sums them, in the order sum_units does.
+	army = dcon::army_id{};
+	bool mine = false;
+	bool const army_strength = !navy;
+	double s = 0.0;
+	float sum = 0.0f;
+	int32_t n = 0;
+	for(auto l : c.army_location_of_location(province)) {
+		auto const a = dcon::army_id(l);
+		if(transported(state, a))
+			continue;
+		if(!mine) {
+			army = a;
+			mine = c.army_control.controller[a] == state.local_player_nation;
+		}
+		for(auto m : c.army_membership_of_army(a)) {
+			auto const r = dcon::regiment_id(m);
+			if(army_strength)
+				s += double(c.regiment.strength[r]) * 3.0;
+			sum += c.regiment.org[r];
+			++n;
+		}
+	}
 	shown = army || navy;
-	if(shown)
-		sum_units(state, *this);
+	strength = 0.0;
+	organisation = 0.0f;
+	if(!shown) {
+		forget_given();
+		return;
+	}
+	if(navy) {
+		for(auto l : c.navy_location_of_location(province))
+			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+				s += c.ship.strength[dcon::ship_id(m)];
+				sum += c.ship.org[dcon::ship_id(m)];
+				++n;
+			}
+	}
+	strength = s;
+	organisation = n > 0 ? sum / float(n) : 0.0f;
+	read_figures(state);
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
@@ -365,8 +486,12 @@ void port_unit_map_icon::on_update(sys::state& state) {
 	navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
 		state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
 	shown = bool(navy);
-	if(shown)
+	if(!shown)
+		forget_given();
+	if(shown) {
 		sum_units(state, *this);
+		read_figures(state);
+	}
 }
 
 glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {
@@ -440,7 +565,7 @@ public:
 	}
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state&) override {
-		frame = icon && icon->navy ? 1 : 0;
+		frame = icon ? icon->shown_figures.background : 0;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const p = query_up<dcon::province_id>(state, parent);
@@ -479,15 +604,8 @@ public:
 class unit_icon_relation : public image {
 public:
 	unit_map_icon* icon = nullptr;
-	void on_update(sys::state& state) override {
-		auto const& c = state.container;
-		auto const v = icon ? icon->navy : dcon::navy_id{};
-		if(v) {
-			frame = unit_relation_frame(state, c.navy_control.controller[v], false);
-			return;
-		}
-		auto const a = icon ? icon->army : dcon::army_id{};
-		frame = a ? unit_relation_frame(state, c.army_control.controller[a], bool(c.army_rebel_control.controller[a])) : 0;
+	void on_update(sys::state&) override {
+		frame = icon ? icon->shown_figures.relation : 0;
 	}
 };
 
@@ -495,7 +613,7 @@ class unit_icon_strength : public number_text {
 public:
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state& state) override {
-		show(state, icon ? icon->strength : 0.0);
+		show(state, icon ? icon->shown_figures.strength : 0.0);
 	}
 };
 
@@ -503,13 +621,20 @@ class unit_icon_org_bar : public turned_progress_bar {
 public:
 	unit_map_icon* icon = nullptr;
 	void on_update(sys::state&) override {
-		progress = icon ? icon->organisation : 0.0f;
+		progress = icon ? icon->shown_figures.organisation : 0.0f;
 	}
 };
 
 // Presses pass through to the background: only the tooltip probe finds it.
 class unit_icon_flag : public unit_panel_flag {
 public:
+	unit_map_icon* icon = nullptr;
+	void on_update(sys::state& state) override {
+		if(icon)
+			flag_texture_handle = icon->shown_figures.flag;
+		else
+			unit_panel_flag::on_update(state);
+	}
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
 		if(probe != mouse_probe::tooltip)
 			return hit_result{nullptr, xy_pair{0, 0}};
@@ -521,9 +646,8 @@ class unit_icon_attrition : public image {
 public:
 	bool active = false;
 	unit_map_icon* icon = nullptr;
-	void on_update(sys::state& state) override {
-		auto const a = icon ? icon->army : dcon::army_id{};
-		active = a && state.container.army_is_valid(a) && military::will_receive_attrition(state, a);
+	void on_update(sys::state&) override {
+		active = icon && icon->shown_figures.attrition;
 	}
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override {
 		if(active)
@@ -556,7 +680,7 @@ owned_element unit_map_icon::make_child(sys::state& state, std::string_view name
 	if(name == "unit_panel_org_bar")
 		return child_of<unit_icon_org_bar>(state, id, this);
 	if(name == "unit_panel_country_flag") {
-		auto made = make_element<unit_icon_flag>(state, id);
+		auto made = child_of<unit_icon_flag>(state, id, this);
 		if(made)
 			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
 		return made;

@@ -13,11 +13,16 @@
 
 namespace ui {
 
+class unit_icons_root;
+
 class province_map_icon : public window {
 public:
 	bool drawn = true;  // drawn by the latest render
 	bool shown = false; // the province has something for it
 	dcon::province_id province;
+	// The units root while its update updates this panel, else null: the panel may then take what it
+	// asks about a nation from the root's answers of this update.
+	unit_icons_root* updating_root = nullptr;
 
 	explicit province_map_icon(dcon::province_id p) : province(p) { }
 
@@ -27,6 +32,11 @@ public:
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
 	// What an update does to the panel: decides whether it is shown and, when it is, updates its children.
 	void update_icon(sys::state& state);
+
+	// Whether the children, shown, already show what this update found, so that they need no update.
+	virtual bool children_current() noexcept {
+		return false;
+	}
 
 	// Where the panel stands on the map, in map pixels, and how far above it the panel is lifted.
 	virtual glm::vec2 anchor(sys::state const& state) const;
@@ -64,9 +74,23 @@ public:
 	// shown, else of the armies not aboard, regiments counting three) and the mean organisation.
 	double strength = 0.0;
 	float organisation = 0.0f;
+	// Everything the children show, read by the update while the icon is shown; the children only
+	// take it, so within a units root's update they are left alone while it stays the same. Nothing
+	// but the icon changes them.
+	struct figures {
+		int32_t background = 0; // 1 for a navy
+		int32_t relation = 0;   // unit_relation_frame of the shown unit's controller
+		double strength = 0.0;
+		float organisation = 0.0f;
+		uint32_t flag = 0; // the flag texture
+		bool attrition = false;
+		bool same_as(figures const& o) const noexcept;
+	};
+	figures shown_figures;
 	using province_map_icon::province_map_icon;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
+	bool children_current() noexcept override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	int16_t lift() const noexcept override {
 		return 22;
@@ -74,6 +98,18 @@ public:
 	uint8_t causes() const noexcept override {
 		return icon_cause::army | icon_cause::navy;
 	}
+
+protected:
+	// Reads the figures from the army, navy and sums the update chose.
+	void read_figures(sys::state& state);
+	// The icon is hidden: its next showing gives the children their figures.
+	void forget_given() noexcept {
+		given_any = false;
+	}
+
+private:
+	figures given;      // what the children were last given
+	bool given_any = false;
 };
 
 // The navies lying in a coastal province's port, at the port.
@@ -162,6 +198,18 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 // as a plain container does and rebuilds the index.
 class unit_icons_root : public container {
 public:
+	// What the unit icons show of a nation: its relation frame to the player (unit_relation_frame,
+	// not as rebels), its identity and flag variant.
+	struct nation_facts {
+		uint32_t pass = 0;
+		int32_t relation = 0;
+		dcon::national_identity_id identity;
+		uint8_t flag_type = 0;
+	};
+	// A nation's facts, read from the game once per update; null for no nation or one out of range.
+	// Only for the panels of the update under way (the game does not change during it).
+	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept;
+
 	void dispatch_update(sys::state& state) override;
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
 	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
@@ -185,6 +233,8 @@ public:
 
 private:
 	void rebuild(sys::state& state);
+	void begin_facts(sys::state const& state) noexcept;
+	void update_panel(sys::state& state, province_map_icon& panel);
 
 	bool indexed = false;
 	owned_element const* seen_data = nullptr; // the children's storage when the index was built
@@ -200,6 +250,8 @@ private:
 	std::vector<uint32_t> touched;
 	std::vector<uint32_t> mark; // by child index: the update that last touched it
 	uint32_t pass = 0;
+	std::vector<nation_facts> facts; // by nation index, good for the update whose pass they carry
+	uint32_t facts_pass = 0;
 };
 
 // Makes the mobilisation, unit, port, siege and combat icons of every province in the units root from the

@@ -1,6 +1,7 @@
 // Attrition: the monthly step of one province, the estimate and the tooltip value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "gamerules/military/units.hpp"
@@ -93,6 +94,45 @@ TEST(attrition, a_fixed_share_when_the_load_exceeds_supply_or_the_province_is_be
 			EXPECT_FLOAT_EQ(ws->container.regiment.pending_damage[reg], r.suffers ? 0.01f : 0.0f) << r.what;
 		}
 	}
+}
+
+// The check against its plain form, which always looks for the enemy fort next door: 1 to 3
+// regiments, with and without local attrition, a level-3 fort of an enemy or of the army's own
+// nation, a siege and land attrition technology.
+TEST(attrition, the_check_agrees_with_the_formula_that_always_looks_at_the_forts) {
+	int32_t suffering = 0, cases = 0, decided_by_the_fort = 0;
+	for(int32_t regiments = 1; regiments <= 3; ++regiments) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		auto const a = add_army(*ws, nation(0), 1, regiments);
+		make_war(*ws, 1, 0);
+		building(*ws, prov(2), economy::province_building_type::fort) = 3;
+		for(float const local : {0.0f, 1.0f, 4.0f})
+			for(bool const enemy_fort : {false, true})
+				for(float const siege : {0.0f, 0.25f})
+					for(float const technology : {-0.5f, 0.0f, 0.5f}) {
+						provincial(*ws, prov(1), pmod::attrition) = local;
+						c.province_control_set_nation(prov(2), nation(enemy_fort ? 1 : 0));
+						c.province.siege_progress[prov(1)] = siege;
+						national(*ws, nation(0), nmod::land_attrition) = technology;
+						float const load = 3.0f * strength_of(*ws, a);
+						float const supply = float(military::supply_limit_in_province(*ws, nation(0), prov(1)));
+						float const excess = (1.0f + technology) * load - (supply + local + (enemy_fort ? 3.0f : 0.0f));
+						float const most = std::max(provincial(*ws, prov(1), pmod::max_attrition), 0.001f);
+						bool const expected = std::min(std::max(excess, 0.0f), most) + siege > 0.0f;
+						float const unfortified = (1.0f + technology) * load - (supply + local);
+						decided_by_the_fort += expected != (std::min(std::max(unfortified, 0.0f), most) + siege > 0.0f) ? 1 : 0;
+						EXPECT_EQ(military::will_receive_attrition(*ws, a), expected)
+							<< regiments << " regiments, local " << local << (enemy_fort ? ", enemy fort" : "") << ", siege "
+							<< siege << ", technology " << technology;
+						suffering += expected ? 1 : 0;
+						++cases;
+					}
+	}
+	// Both answers occur, and the fort decides some of them.
+	EXPECT_GT(suffering, 0);
+	EXPECT_LT(suffering, cases);
+	EXPECT_GT(decided_by_the_fort, 0);
 }
 
 TEST(attrition, which_armies_count_and_suffer) {

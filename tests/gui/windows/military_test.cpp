@@ -10,6 +10,7 @@
 
 #include "core/definitions/game_definitions.hpp"
 #include "core/container_sizing.hpp"
+#include "gamerules/culture/research.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
 #include "gui/elements/flags.hpp"
@@ -1874,6 +1875,8 @@ void describe_subtree(sys::state& s, ui::element& e, std::string& out) {
 		out += " '" + t->text + "'";
 	if(auto* f = dynamic_cast<ui::flag_button*>(&e))
 		out += " flag" + std::to_string(f->flag_texture_handle) + "/" + std::to_string(f->get_current_nation(s).value);
+	else if(auto* u = dynamic_cast<ui::unit_panel_flag*>(&e))
+		out += " flag" + std::to_string(u->flag_texture_handle);
 	else if(auto* i = dynamic_cast<ui::image*>(&e))
 		out += " f" + std::to_string(i->frame);
 	if(auto* bar = dynamic_cast<ui::progress_bar*>(&e))
@@ -1902,7 +1905,7 @@ std::vector<std::string> draws_of(sys::state& s, ui::element& root) {
 	std::vector<std::string> out;
 	for(auto const& r : sink.records())
 		out.push_back(std::to_string(int(r.kind)) + " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-			std::to_string(r.frame) + " " + std::to_string(r.value) + " " + std::to_string(r.colour.r) + "/" +
+			std::to_string(r.frame) + " " + std::to_string(r.texture) + " " + std::to_string(r.value) + " " + std::to_string(r.colour.r) + "/" +
 			std::to_string(r.colour.g) + "/" + std::to_string(r.colour.b) + " " + r.text);
 	return out;
 }
@@ -1916,11 +1919,21 @@ int32_t child_holding(ui::container& root, ui::element* e) {
 	return -1;
 }
 
+// A flag texture per identity and variant, and a texture for every other sprite, so that both draw.
+uint32_t flag_of(sys::state&, dcon::national_identity_id i, uint8_t type) {
+	return 7000u + 100u * i.value + type;
+}
+uint32_t texture_of(sys::state&, dcon::texture_id t, bool) {
+	return 1000u + t.value;
+}
+
 TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_the_world_changes) {
 	battle_world w;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto& c = s.container;
+	s.ui_data.textures.flag = &flag_of;
+	s.ui_data.textures.handle = &texture_of;
 	// The whole map on screen, every province seen.
 	s.window_size.x_size = 1280;
 	s.window_size.y_size = 900;
@@ -1939,17 +1952,19 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 	ASSERT_EQ(root->children.size(), plain.root.children.size());
 	ASSERT_GT(root->children.size(), 0u);
 
-	dcon::province_id sea, coast, other;
+	dcon::province_id sea, coast, other, third;
 	for(uint32_t i = 0; i < c.province_size(); ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		if(provinces::is_sea(s, p) && !sea)
 			sea = p;
 		if(c.province.port_to[p] && !coast)
 			coast = p;
+		if(provinces::is_land(s, p) && p != w.home() && other && p != other && !third)
+			third = p;
 		if(provinces::is_land(s, p) && p != w.home() && !other)
 			other = p;
 	}
-	ASSERT_TRUE(sea && coast && other);
+	ASSERT_TRUE(sea && coast && other && third);
 
 	int32_t drawn_somewhere = 0;
 	auto const same = [&](std::string const& step) {
@@ -1990,6 +2005,38 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 	c.army_set_location(split, other);
 	c.regiment_set_army(w.regiments(a)[1], split);
 	same("the army splits");
+	// What the icons ask of the nations, of the units and of the province, changing one at a time,
+	// with the foreign army on its own so that its icon shows it.
+	c.army_set_location(foreign, third);
+	same("the foreign army moves on alone");
+	auto const other_nation = dcon::nation_id(uint16_t(2));
+	auto const war = c.create_war();
+	c.war_participant.is_attacker.set(c.create_war_participant(war, w.player), true);
+	c.war_participant.is_attacker.set(c.create_war_participant(war, other_nation), false);
+	ASSERT_EQ(ui::unit_relation_frame(s, other_nation, false), 1);
+	same("the player goes to war with the foreign army's nation");
+	c.nation.owned_province_count[other_nation] = std::max<uint16_t>(c.nation.owned_province_count[other_nation], 1);
+	auto const flag_before = culture::get_flag_type_of_nation(s, other_nation);
+	for(uint32_t i = 0; i < c.government_type_size(); ++i) {
+		auto const g = dcon::government_type_id::from_index(int32_t(i));
+		if(c.government_type.flag[g] != flag_before)
+			c.nation.government_type[other_nation] = g;
+	}
+	ASSERT_NE(culture::get_flag_type_of_nation(s, other_nation), flag_before);
+	same("the foreign nation takes a government with another flag");
+	c.regiment.strength[w.regiments(foreign)[0]] *= 0.5f;
+	c.regiment.org[w.regiments(foreign)[0]] = 0.25f;
+	same("a regiment loses strength and organisation");
+	c.regiment.org[w.regiments(foreign)[0]] = 0.5f;
+	same("the regiment regains some organisation");
+	ASSERT_FALSE(military::will_receive_attrition(s, foreign));
+	c.province.siege_progress[third] = 0.25f;
+	ASSERT_TRUE(military::will_receive_attrition(s, foreign));
+	same("a siege brings attrition to the army there");
+	c.province.siege_progress[third] = 0.0f;
+	c.delete_war(war);
+	c.army_set_location(foreign, other);
+	same("the siege lifts, the war ends, the foreign army comes back");
 	c.army_set_location(split, w.home());
 	auto const fleet = w.navy();
 	c.navy_set_location(fleet, sea);
