@@ -17,6 +17,8 @@
 
 #include "bench/ingame_world.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "queries/province_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/ledger/ledger_graphs.hpp"
@@ -31,6 +33,18 @@ namespace {
 
 bench::ingame_world& world(int64_t percent) {
 	return bench::ingame_world_at("national_windows_bench", percent);
+}
+
+// A world of its own whose player was then given every land province: the ledger's factory page lists
+// the player's factories, and no nation of the generated world holds more than a few.
+bench::ingame_world& whole_world(int64_t percent) {
+	auto& w = bench::ingame_world_at("national_windows_bench_whole", percent);
+	auto& s = *w.state;
+	auto& c = s.container;
+	for(auto p : c.province_range())
+		if(provinces::is_land(s, p) && c.province_ownership.nation[p] && c.province_ownership.nation[p] != w.player)
+			(void)provinces::change_province_owner(s, p, w.player);
+	return w;
 }
 
 void count_world(benchmark::State& st, bench::ingame_world& w) {
@@ -159,7 +173,7 @@ std::vector<ui::listbox_row<Item>*> rows_of(ui::element* table) {
 // update, so that every shown row is built again, as when the page is opened or its order changes.
 template<typename Item>
 void ledger_table_page(benchmark::State& st, uint8_t page) {
-	auto& w = world(st.range(0));
+	auto& w = page == 10 ? whole_world(st.range(0)) : world(st.range(0));
 	auto& s = *w.state;
 	auto& l = ledger(w, page);
 	auto* table = l.tables[page - 1];
@@ -187,7 +201,7 @@ BENCHMARK(ledger_factory_page)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(be
 // The same gathering and rows, without the sort: each shown row sent the next item in id order.
 template<typename Item, typename Gather>
 void ledger_rows_unsorted(benchmark::State& st, uint8_t page, Gather gather) {
-	auto& w = world(st.range(0));
+	auto& w = page == 10 ? whole_world(st.range(0)) : world(st.range(0));
 	auto& s = *w.state;
 	auto& l = ledger(w, page);
 	auto* table = l.tables[page - 1];
