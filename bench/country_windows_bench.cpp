@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/built_world.hpp"
+#include "bench/ingame_world.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -53,117 +54,11 @@
 
 namespace {
 
-uint32_t no_texture(sys::state&, dcon::texture_id t, bool) {
-	return 1000u + t.value;
-}
-
-std::filesystem::path generated_at(int32_t percent) {
-	std::string pattern = "/tmp/country_windows_bench_" + std::to_string(percent) + "_XXXXXX";
-	if(!mkdtemp(pattern.data()))
-		std::abort();
-	std::string error;
-	if(!worldgen::generate(worldgen::options{ 1, double(percent) / 100.0 }, pattern, error)) {
-		std::fprintf(stderr, "%s\n", error.c_str());
-		std::abort();
-	}
-	return pattern;
-}
-
-// The first element of the subtree of the type, depth first.
-template<typename T>
-T* find_in(ui::element* e) {
-	if(!e)
-		return nullptr;
-	if(auto* t = dynamic_cast<T*>(e))
-		return t;
-	if(auto* c = dynamic_cast<ui::container*>(e))
-		for(auto& child : c->children)
-			if(auto* t = find_in<T>(child.get()))
-				return t;
-	return nullptr;
-}
-
-struct country_world {
-	std::filesystem::path folder;
-	std::unique_ptr<sys::state> state;
-	dcon::nation_id player;
-	size_t player_pops = 0;
-	double seconds_to_build = 0.0;
-	double days_seconds = 0.0;
-	ogl::recording_sink sink;
-
-	explicit country_world(int32_t percent) {
-		auto const start = std::chrono::steady_clock::now();
-		folder = generated_at(percent);
-		state = bench::build_world(folder);
-		auto& s = *state;
-		// A month of game days, so that the economy's figures (pools, production, needs) are filled.
-		auto const steps = sys::game_day_steps();
-		for(int32_t d = 0; d < 31; ++d) {
-			s.current_date += 1;
-			auto const dv = sys::calendar_of(s);
-			for(auto const& step : steps)
-				if(sys::is_due(step.when, dv))
-					step.run(s, dv);
-		}
-		days_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		// The program's fonts, found below the world's folder.
-		std::error_code ec;
-		std::filesystem::create_directory_symlink(ENGINE_BUILD_ASSETS_DIR, folder / "assets", ec);
-		ui::load_user_settings(s);
-		text::start_locale(s);
-		ui::fill_definitions_by_name(s);
-		ui::make_interface_roots(s);
-		auto const& c = s.container;
-		for(auto n : c.nation_range()) {
-			size_t count = 0;
-			for(auto po : c.province_ownership_of_nation(n))
-				count += c.pop_location_of_province(dcon::province_id(po)).size();
-			if(count > player_pops) {
-				player_pops = count;
-				player = n;
-			}
-		}
-		s.local_player_nation = player;
-		s.ui_data.textures.handle = &no_texture;
-		s.window_size.x_size = 1280;
-		s.window_size.y_size = 720;
-		s.map_view.map_data.visible_provinces.assign(c.province_size() + 1, true);
-		if(auto const capital = c.nation.capital[player])
-			map::center_map_on_province(s, capital);
-		ui::build_ingame_ui(s);
-		ui::switch_scene(s, ui::scene_id::in_game);
-		auto& root = *s.ui_data.root;
-		root.base_data.size_x = 1280;
-		root.base_data.size_y = 720;
-		s.mouse_state.mouse_x = 1270;
-		s.mouse_state.mouse_y = 710;
-		sink.install(s);
-		seconds_to_build = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		std::fprintf(stderr, "world %d%%: generated, built and a month run in %.1f s (%.1f s to the month's end)\n", percent,
-			seconds_to_build, days_seconds);
-	}
-	~country_world() {
-		sink.uninstall(); // it reads the state it was installed in
-		state.reset();
-		std::error_code ec;
-		std::filesystem::remove_all(folder, ec);
-	}
-	ui::element* open(ui::window_id id) {
-		ui::hide_group(*state, ui::row_of(id).group);
-		auto* w = ui::open_window(*state, id);
-		if(!w || !w->is_visible())
-			std::abort();
-		return w;
-	}
-};
+using bench::find_in;
+using country_world = bench::ingame_world;
 
 country_world& world(int64_t percent) {
-	static std::map<int64_t, std::unique_ptr<country_world>> built;
-	auto& w = built[percent];
-	if(!w)
-		w = std::make_unique<country_world>(int32_t(percent));
-	return *w;
+	return bench::ingame_world_at("country_windows_bench", percent);
 }
 
 void count_world(benchmark::State& st, country_world& w) {

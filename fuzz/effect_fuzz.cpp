@@ -41,6 +41,7 @@
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/game_files.hpp"
+#include "serialization/kept_container.hpp"
 #include "serialization/record_stream.hpp"
 #include "serialization/sections.hpp"
 #include "platform/file_system.hpp"
@@ -219,7 +220,7 @@ struct fixture {
 		state->game_seed = 0x5EED1234u;
 		as_loaded = measure();
 		loaded_key_bytes = state->key_buffer.size();
-		keep_cells();
+		cells.keep(state->container);
 		if(loaded_unsaved.empty()) {
 			dcon::make_unsaved_mask(unsaved_mask);
 			loaded_unsaved = sys::write_record_stream(*state, unsaved_mask);
@@ -232,175 +233,11 @@ struct fixture {
 	// instead of reading the scenario file again, which is what a run costs most. What the state
 	// then writes is compared with what it wrote as loaded; a run that changed anything else
 	// (a store grown, an array widened, a member outside the container) reads the file again.
-	struct kept_cells {
-		uint32_t record;
-		uint32_t column; // arrays: the stream column; ~0u otherwise
-		std::vector<uint8_t> bytes;
-	};
-	std::vector<kept_cells> kept;
+	sys::kept_container cells;
 	// The derived records no section holds, as loaded: after cells were copied back they must be
 	// as loaded too (a link or list among them is not kept).
 	dcon::property_mask unsaved_mask;
 	std::vector<uint8_t> loaded_unsaved;
-	std::vector<uint32_t> kept_rows;   // by kind
-	std::vector<uint32_t> kept_widths; // by record: an array's width as loaded
-	struct kept_links {
-		uint32_t record; // a link, pair or slot record
-		std::vector<uint8_t> bytes;
-	};
-	std::vector<kept_links> kept_link_cells;
-	struct kept_list {
-		uint32_t record; // a pooled record
-		std::vector<std::vector<uint8_t>> rows; // each row's items
-	};
-	std::vector<kept_list> kept_lists;
-	std::vector<std::vector<uint8_t>> kept_free_heads; // by kind; empty without a free list
-	std::vector<uint8_t> relink;                       // by kind, while putting back
-	static bool linked(dcon::stream::record_entry const& r) {
-		using dcon::stream::record_kind;
-		return !r.never_read && r.width != 0 && (r.what == record_kind::link || r.what == record_kind::pair || r.what == record_kind::slot);
-	}
-	std::pair<uint8_t*, size_t> link_cells_of(dcon::stream::record_entry const& r) const {
-		auto const& cat = dcon::container_catalogue();
-		void* const c = &state->container;
-		using dcon::stream::record_kind;
-		size_t const bytes = r.what == record_kind::slot ? size_t(cat.kinds[r.kind].capacity) * cat.kinds[r.kind].id_bytes
-			: size_t(rows_of_record(r)) * r.width * (r.what == record_kind::pair ? 2 : 1);
-		return {static_cast<uint8_t*>(r.cells(c)), bytes};
-	}
-	uint32_t rows_of_record(dcon::stream::record_entry const& r) const {
-		auto const& cat = dcon::container_catalogue();
-		auto const& k = cat.kinds[r.kind];
-		void const* const c = &state->container;
-		return k.key_kind != dcon::stream::no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
-	}
-	static bool plain(dcon::stream::record_entry const& r) {
-		using dcon::stream::record_kind;
-		if(r.never_read)
-			return false;
-		if(r.what == record_kind::bits || r.what == record_kind::bit_array)
-			return true;
-		return r.width != 0 && (r.what == record_kind::column || r.what == record_kind::array);
-	}
-	static bool bitwise(dcon::stream::record_entry const& r) {
-		return r.what == dcon::stream::record_kind::bits || r.what == dcon::stream::record_kind::bit_array;
-	}
-	std::pair<uint8_t*, size_t> cells_of(dcon::stream::record_entry const& r, uint32_t column) const {
-		void* const c = &state->container;
-		uint32_t const rows = rows_of_record(r);
-		size_t const bytes = bitwise(r) ? (size_t(rows) + 7) >> 3 : size_t(rows) * r.width;
-		void* const p = column == ~0u ? r.cells(c) : r.array_cells(c, column);
-		return {static_cast<uint8_t*>(p), bytes};
-	}
-	void keep_cells() {
-		auto const& cat = dcon::container_catalogue();
-		void const* const c = &state->container;
-		kept.clear();
-		kept_rows.assign(cat.kind_count, 0);
-		kept_widths.assign(cat.record_count, 0);
-		for(uint32_t k = 0; k < cat.kind_count; ++k)
-			kept_rows[k] = cat.kinds[k].size(c);
-		for(uint32_t i = 0; i < cat.record_count; ++i) {
-			auto const& r = cat.records[i];
-			if(!plain(r))
-				continue;
-			bool const array = r.what == dcon::stream::record_kind::array || r.what == dcon::stream::record_kind::bit_array;
-			uint32_t const columns = array ? r.array_width(c) : 1;
-			kept_widths[i] = columns;
-			for(uint32_t col = 0; col < columns; ++col) {
-				auto const [p, n] = cells_of(r, array ? col : ~0u);
-				kept.push_back({i, array ? col : ~0u, n != 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>()});
-			}
-		}
-		kept_link_cells.clear();
-		kept_lists.clear();
-		for(uint32_t i = 0; i < cat.record_count; ++i) {
-			auto const& r = cat.records[i];
-			if(linked(r)) {
-				auto const [p, n] = link_cells_of(r);
-				kept_link_cells.push_back({i, std::vector<uint8_t>(p, p + n)});
-			} else if(r.what == dcon::stream::record_kind::pooled && !r.never_read && r.width != 0) {
-				auto* const handles = r.handles(&state->container);
-				kept_list list{i, {}};
-				for(uint32_t row = 0; row < rows_of_record(r); ++row) {
-					auto const* items = reinterpret_cast<uint8_t const*>(dcon::global_pool.items(handles[row]));
-					size_t const n = size_t(dcon::stable_vector_size(handles[row])) * r.width;
-					list.rows.emplace_back(n != 0 ? std::vector<uint8_t>(items, items + n) : std::vector<uint8_t>());
-				}
-				kept_lists.push_back(std::move(list));
-			}
-		}
-		kept_free_heads.assign(cat.kind_count, {});
-		for(uint32_t k = 0; k < cat.kind_count; ++k)
-			if(cat.kinds[k].free_head) {
-				auto const* h = static_cast<uint8_t const*>(cat.kinds[k].free_head(&state->container));
-				kept_free_heads[k].assign(h, h + cat.kinds[k].id_bytes);
-			}
-	}
-	// Puts the kept row counts and cells back and rebuilds the relationships whose links changed;
-	// false when an array's width changed or a count or rebuild was refused.
-	bool put_back_cells() {
-		auto const& cat = dcon::container_catalogue();
-		void* const c = &state->container;
-		// Objects before relationships: shrinking an object resets the links to it, which the
-		// kept links then put back. A keyed relationship follows its key's rows.
-		relink.assign(cat.kind_count, 0);
-		for(bool relationships : {false, true})
-			for(uint32_t k = 0; k < cat.kind_count; ++k) {
-				auto const& kind = cat.kinds[k];
-				if(kind.relationship != relationships || (relationships && kind.key_kind != dcon::stream::no_kind))
-					continue;
-				if(kind.size(c) != kept_rows[k]) {
-					if(!kind.resize(c, kept_rows[k]))
-						return false;
-					relink[k] = 1;
-				}
-			}
-		for(uint32_t k = 0; k < cat.kind_count; ++k)
-			if(cat.kinds[k].size(c) != kept_rows[k])
-				return false;
-		for(auto const& k : kept_link_cells) {
-			auto const& r = cat.records[k.record];
-			auto const [p, n] = link_cells_of(r);
-			if(n != k.bytes.size())
-				return false;
-			if(n != 0 && std::memcmp(p, k.bytes.data(), n) != 0) {
-				std::memcpy(p, k.bytes.data(), n);
-				relink[r.kind] = 1;
-			}
-		}
-		for(uint32_t k = 0; k < cat.kind_count; ++k)
-			if(!kept_free_heads[k].empty())
-				std::memcpy(cat.kinds[k].free_head(c), kept_free_heads[k].data(), kept_free_heads[k].size());
-		for(auto const& l : kept_lists) {
-			auto const& r = cat.records[l.record];
-			auto* const handles = r.handles(c);
-			for(uint32_t row = 0; row < l.rows.size(); ++row) {
-				auto const& want = l.rows[row];
-				size_t const n = size_t(dcon::stable_vector_size(handles[row])) * r.width;
-				if(n == want.size() && (n == 0 || std::memcmp(dcon::global_pool.items(handles[row]), want.data(), n) == 0))
-					continue;
-				dcon::stable_vector_assign_bytes(*r.pool(c), handles[row], want.data(), uint32_t(want.size() / r.width));
-			}
-		}
-		for(uint32_t k = 0; k < cat.kind_count; ++k)
-			if(relink[k] && cat.kinds[k].relationship && !cat.kinds[k].rebuild_links(c))
-				return false;
-		for(uint32_t i = 0; i < cat.record_count; ++i) {
-			auto const& r = cat.records[i];
-			if(plain(r) && (r.what == dcon::stream::record_kind::array || r.what == dcon::stream::record_kind::bit_array) &&
-				r.array_width(c) != kept_widths[i])
-				return false;
-		}
-		for(auto const& k : kept) {
-			auto const [p, n] = cells_of(cat.records[k.record], k.column);
-			if(n != k.bytes.size())
-				return false;
-			if(n != 0 && std::memcmp(p, k.bytes.data(), n) != 0)
-				std::memcpy(p, k.bytes.data(), n);
-		}
-		return true;
-	}
 	// Before a run: the state as the scenario file holds it, read again only when a run changed more
 	// than what take_back_stores undoes (reading the file is what a run costs most).
 	void start_run() {
@@ -462,7 +299,7 @@ struct fixture {
 	// Puts the kept cells back; the state needs reading again unless it then writes what it wrote
 	// as loaded (both sections and the derived records).
 	void undo_or_mark_dirty() {
-		bool const put_back = put_back_cells();
+		bool const put_back = cells.put_back(state->container);
 		bool const same_sections = put_back && writes_as_loaded();
 		dirty = !(same_sections && sys::write_record_stream(*state, unsaved_mask) == loaded_unsaved) || !(measure() == as_loaded);
 		if(dirty && std::getenv("EFFECT_FUZZ_TRACE"))

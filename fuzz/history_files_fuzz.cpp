@@ -1,9 +1,10 @@
-// Fuzz target: the history readers, through a whole scenario build of the fixture world in which
-// one history file is replaced by the input.
+// Fuzz target: the history readers over the fixture world, with one history file replaced by the
+// input.
 //
 // Input: a form byte, then the file. The form byte's low bits pick the history file (the list
 // below), its top bit the bookmark (1836.1.1 or 1850.6.1). The world is copied once into a
-// temporary folder; the picked file is written, the scenario built, and the file put back.
+// temporary folder and built without its history once per bookmark; for each input the picked file
+// is written, the history readers run over that world put back as built, and the file is put back.
 //
 // Checks, beyond running clean under the sanitizers: every pop lies in a province that exists,
 // nothing is owned or controlled in province 0 or past the last province, every port is a sea
@@ -14,11 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
 #include "platform/file_system.hpp"
@@ -105,39 +106,47 @@ void check(sys::state const& s) {
 	}
 }
 
-// One state's storage for every input, each build's state made in it and ended after it: a state
-// is large (its containers are sized for the largest game), and a fresh allocation per input had
-// every page of it faulted in again, which cost more than the build.
-struct state_storage {
-	void* bytes = ::operator new(sizeof(sys::state), std::align_val_t(alignof(sys::state)));
-	sys::state* make() { return std::construct_at(static_cast<sys::state*>(bytes)); }
+// A bookmark's world built without its history on first use, its readers run by every input.
+struct prepared_world {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	sys::history_readers readers{*state};
+	explicit prepared_world(sys::year_month_day bookmark) {
+		parsers::error_handler err;
+		if(!state->file_roots.add_root(".") || !readers.prepare(err, bookmark))
+			std::abort();
+	}
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	static world w;
-	static state_storage storage;
 	if(size < 1)
 		return 0;
 	size_t const which = (data[0] & 0x7F) % file_count;
 	sys::year_month_day const bookmark = (data[0] & 0x80) ? sys::year_month_day{1850, 6, 1} : sys::year_month_day{1836, 1, 1};
 	auto const path = w.folder / history_files[which];
+	// The world is the working folder only while it is built and read: libFuzzer reads its corpus
+	// by relative paths. Each bookmark's world is built before any file of it is replaced.
+	auto const previous = fsys::current_path();
+	fsys::current_path(w.folder);
+	static std::unique_ptr<prepared_world> worlds[2];
+	auto& prepared = worlds[(data[0] & 0x80) ? 1 : 0];
+	if(!prepared)
+		prepared = std::make_unique<prepared_world>(bookmark);
 	write_all(path, reinterpret_cast<char const*>(data + 1), size - 1);
-	{
-		// The world is the working folder only while it is built: libFuzzer reads its corpus by
-		// relative paths.
-		auto const previous = fsys::current_path();
-		fsys::current_path(w.folder);
-		sys::state* const s = storage.make();
-		parsers::error_handler err;
-		if(!s->file_roots.add_root("."))
+	parsers::error_handler err;
+	if(!prepared->readers.read(err)) {
+		// The run before left what the world cannot be put back from: it is built again.
+		write_all(path, w.originals[which].data(), w.originals[which].size());
+		prepared = std::make_unique<prepared_world>(bookmark);
+		write_all(path, reinterpret_cast<char const*>(data + 1), size - 1);
+		parsers::error_handler again;
+		if(!prepared->readers.read(again))
 			std::abort();
-		sys::build_scenario(*s, err, bookmark);
-		fsys::current_path(previous);
-		check(*s);
-		std::destroy_at(s);
 	}
+	fsys::current_path(previous);
+	check(*prepared->state);
 	write_all(path, w.originals[which].data(), w.originals[which].size());
 	return 0;
 }

@@ -1,6 +1,7 @@
 // The steps of a scenario build, in their fixed order: each file may name what earlier files made.
 #include "scenario/build_scenario.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -27,6 +28,7 @@
 #include "scenario/nations/leader_portraits.hpp"
 #include "scenario/politics/politics.hpp"
 #include "scenario/registries.hpp"
+#include "serialization/kept_container.hpp"
 
 namespace parsers {
 
@@ -496,12 +498,20 @@ date bookmark_start(state const& s, year_month_day bookmark_date, parsers::error
 	return start;
 }
 
-void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options) {
+namespace {
+
+// The build's steps. Given somewhere to keep its context, it leaves out the history readers and the
+// finish (the map thread is joined instead) and hands the context out: what history_readers reads over.
+void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options,
+	std::unique_ptr<parsers::scenario_building_context>* kept_context) {
 	using namespace parsers;
+	bool const history = kept_context == nullptr;
 	// The interface files first; their script buttons are compiled when the world is finished.
-	scenario_building_context context(s);
+	auto made_context = std::make_unique<scenario_building_context>(s);
+	auto& context = *made_context;
 	province_history_prefetch province_history;
-	province_history.start(s);
+	if(history)
+		province_history.start(s);
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
 	step_done(options, "interface files");
 	// The map, then its images on their own thread.
@@ -567,12 +577,14 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_country_files(err, context);
 	step_done(options, "country files");
 	// Province and pop history, pop type files.
-	read_province_history(err, context, province_history.take(s));
-	step_done(options, "province history");
-	culture::set_default_issue_and_reform_options(s);
-	step_done(options, "default issues");
-	read_pop_history(err, context);
-	step_done(options, "pop history");
+	if(history) {
+		read_province_history(err, context, province_history.take(s));
+		step_done(options, "province history");
+		culture::set_default_issue_and_reform_options(s);
+		step_done(options, "default issues");
+		read_pop_history(err, context);
+		step_done(options, "pop history");
+	}
 	read_poptype_files(err, context);
 	step_done(options, "pop type files");
 	// Second passes: the kept blocks, now that every name exists.
@@ -612,6 +624,12 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_folder(news_folder, err, context, options);
 	read_folder(tutorial_folder, err, context, options);
 	read_folder(battleplans_folder, err, context, options);
+	if(!history) {
+		map_thread.join(err);
+		report_unreadable_folders(s, err);
+		*kept_context = std::move(made_context);
+		return;
+	}
 	// Units, diplomacy, countries and wars of the history.
 	read_oob_files(err, context);
 	step_done(options, "order of battle");
@@ -620,9 +638,68 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_country_history(err, context);
 	step_done(options, "country history");
 	read_folder(wars_folder, err, context, options);
+	step_done(options, "war history");
 	finish_scenario(s, err, context, map_thread);
 	step_done(options, "finishing");
 	report_unreadable_folders(s, err);
+}
+
+} // namespace
+
+void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options) {
+	build_steps(s, err, bookmark_date, options, nullptr);
+}
+
+// What a run of the history readers changes, as prepared: the container's records, the unit names
+// and the global flags; the context's lists that the readers fill are emptied by the readers.
+struct history_readers::prepared {
+	std::unique_ptr<parsers::scenario_building_context> context;
+	kept_container cells;
+	size_t unit_name_offsets = 0;
+	size_t unit_name_bytes = 0;
+	std::vector<bool> global_flags;
+};
+
+history_readers::history_readers(state& s) : s(s) { }
+history_readers::~history_readers() = default;
+
+bool history_readers::prepare(parsers::error_handler& err, year_month_day bookmark_date) {
+	auto made = std::make_unique<prepared>();
+	build_steps(s, err, bookmark_date, build_options{}, &made->context);
+	if(err.fatal)
+		return false;
+	// The flag arrays get their widths before the first run keeps them, not in it: a run's widths
+	// are the kept ones, and the readers before that step never read the flags.
+	size_arrays_after_diplomacy(s);
+	made->cells.keep(s.container);
+	made->unit_name_offsets = s.unit_names.offsets.size();
+	made->unit_name_bytes = s.unit_names.text.size();
+	made->global_flags = s.national_definitions.global_flag_variables;
+	kept = std::move(made);
+	return true;
+}
+
+bool history_readers::read(parsers::error_handler& err) {
+	using namespace parsers;
+	if(!kept)
+		return false;
+	if(!kept->cells.put_back(s.container))
+		return false;
+	s.unit_names.offsets.resize(kept->unit_name_offsets);
+	s.unit_names.text.resize(kept->unit_name_bytes);
+	s.national_definitions.global_flag_variables = kept->global_flags;
+	auto& context = *kept->context;
+	// The build's history steps in its order; those between them read no history and were run.
+	read_province_history(err, context, list_and_open_province_history(s));
+	culture::set_default_issue_and_reform_options(s);
+	read_pop_history(err, context);
+	read_oob_files(err, context);
+	build_options const none;
+	read_folder(diplomacy_folder, err, context, none);
+	size_arrays_after_diplomacy(s);
+	read_country_history(err, context);
+	read_folder(wars_folder, err, context, none);
+	return true;
 }
 
 } // namespace sys

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,30 @@ struct build_options {
 // Reads every definition and history file in the fixed order of the build, then finishes the
 // world. Problems go to err; the caller decides what a set fatal flag means.
 void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options = {});
+
+// The history readers run again and again over one world built without them, each run from the
+// world as prepared: for fuzzing the history files, where a whole build per file costs many times
+// what the readers do. The readers read the history files of s's content roots as they are at each run.
+class history_readers {
+public:
+	explicit history_readers(state& s);
+	~history_readers();
+	history_readers(history_readers const&) = delete;
+	history_readers& operator=(history_readers const&) = delete;
+
+	// Every step of build_scenario but the history readers and the finish; false when the build
+	// was fatal (nothing is prepared).
+	[[nodiscard]] bool prepare(parsers::error_handler& err, year_month_day bookmark_date);
+	// Puts the world back as prepared, then reads the history files as build_scenario does, in its
+	// order (the steps between them read no history). False when nothing was prepared or the world
+	// could not be put back; nothing was read then.
+	[[nodiscard]] bool read(parsers::error_handler& err);
+
+private:
+	struct prepared;
+	state& s;
+	std::unique_ptr<prepared> kept;
+};
 
 // The first day of a bookmark's game, from the start date the defines gave. A bookmark before the
 // start date, or further after it than a date holds, is reported, and the game starts on the

@@ -4,6 +4,7 @@
 #include "core/make_state.hpp"
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -70,6 +71,29 @@ TEST(worldgen, command_line_refuses_what_it_cannot_use) {
 	for(auto const& c : cases) {
 		EXPECT_EQ(run_generator(c.arguments), 2) << c.arguments;
 		EXPECT_FALSE(fsys::exists(out)) << c.arguments;
+	}
+}
+
+// Two syllables give at most 2,304 names; asked for more, the maker goes on with longer ones, never
+// repeating a name, and a wider range asked for after that still gets names of its own.
+TEST(worldgen, names_asked_beyond_what_two_syllables_give_stay_distinct_and_end) {
+	worldgen::rng random(7);
+	worldgen::name_maker names(random);
+	std::set<std::string> seen;
+	size_t longest = 0;
+	for(int32_t i = 0; i < 3000; ++i) {
+		auto const name = names.key(2, 2);
+		EXPECT_TRUE(seen.insert(name).second) << name;
+		longest = std::max(longest, name.size());
+	}
+	// Two syllables are at most eight letters.
+	EXPECT_GT(longest, 8u);
+	for(int32_t i = 0; i < 500; ++i) {
+		auto const name = names.make(2, 3);
+		ASSERT_FALSE(name.empty());
+		std::string lower = name;
+		lower[0] = char(lower[0] - 'A' + 'a');
+		EXPECT_TRUE(seen.insert(lower).second) << name;
 	}
 }
 

@@ -51,9 +51,14 @@ constexpr std::array<std::string_view, 48> syllables = {"ar", "bel", "cor", "dun
 } // namespace
 
 std::string name_maker::make(int32_t min_syllables, int32_t max_syllables) {
+	// A range whose names are used up (or nearly) finds only used ones: after a long run of misses it
+	// moves up by a syllable for good, so that the small worlds, which never miss that long, keep
+	// their names.
+	int32_t& longer = lengthened[{min_syllables, max_syllables}];
+	int32_t misses = 0;
 	for(;;) {
 		std::string s;
-		int32_t const n = random.between(min_syllables, max_syllables);
+		int32_t const n = random.between(min_syllables + longer, max_syllables + longer);
 		for(int32_t i = 0; i < n; ++i)
 			s += syllables[random.below(uint32_t(syllables.size()))];
 		s[0] = char(s[0] - 'a' + 'A');
@@ -61,6 +66,10 @@ std::string name_maker::make(int32_t min_syllables, int32_t max_syllables) {
 		lower[0] = char(lower[0] - 'A' + 'a');
 		if(used.insert(lower).second)
 			return s;
+		if(++misses == miss_limit) {
+			++longer;
+			misses = 0;
+		}
 	}
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/worldgen/worldgen.hpp"
@@ -42,9 +43,16 @@ public:
 	// Lower-case with underscores, for keys.
 	std::string key(int32_t min_syllables = 2, int32_t max_syllables = 3);
 
+	// Misses in a row after which a range of lengths counts as used up: far above the longest run the
+	// worlds up to three times the full size see (a few hundred), and nine times the draws the last
+	// free name of two syllables takes on average (one in 2,304).
+	static constexpr int32_t miss_limit = 20000;
+
 private:
 	rng& random;
 	std::set<std::string> used;
+	// Syllables added to a range of lengths once it was used up, by the range asked for.
+	std::map<std::pair<int32_t, int32_t>, int32_t> lengthened;
 };
 
 struct rgb {

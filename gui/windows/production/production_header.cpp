@@ -79,13 +79,10 @@ void subsidy_all_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	}
 }
 
+// One message for every good: a toggle per good refreshed the whole window once per good.
 void goods_selection_button::button_action(sys::state& state) {
-	uint32_t const count = state.container.commodity_size();
-	for(uint32_t i = 0; i < count; ++i) {
-		auto const c = dcon::commodity_id::from_index(i);
-		if(good_shown(state, *this, c) != show && parent)
-			(void)send_up(parent, state, commodity_filter_toggle{uint8_t(c.value)});
-	}
+	if(parent)
+		(void)send_up(parent, state, commodity_filter_set_all{show});
 }
 tooltip_behavior goods_selection_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::built_on_arrival;

@@ -822,6 +822,19 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		q->shown = good_passes(&goods_filter, dcon::commodity_id(dcon::commodity_id::value_base_t(q->commodity)));
 		return message_result::consumed;
 	}
+	if(auto const* a = payload.get<commodity_filter_set_all>()) {
+		size_t const goods = std::min(goods_filter.size(), size_t(state.container.commodity_size()));
+		bool changed = false;
+		for(size_t i = 0; i < goods; ++i) {
+			if(goods_filter[i] != a->shown) {
+				goods_filter[i] = a->shown;
+				changed = true;
+			}
+		}
+		if(changed)
+			dispatch_update(state);
+		return message_result::consumed;
+	}
 	if(auto const* t = payload.get<commodity_filter_toggle>()) {
 		if(t->commodity > 0 && size_t(t->commodity - 1) < goods_filter.size()) {
 			goods_filter[t->commodity - 1] = !goods_filter[t->commodity - 1];

@@ -49,6 +49,10 @@ struct commodity_filter_query {
 struct commodity_filter_toggle {
 	uint8_t commodity = 0;
 };
+// Every good shown or every good hidden, with one refresh of the window.
+struct commodity_filter_set_all {
+	bool shown = true;
+};
 
 // ---- the state list ----
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,70 @@ TEST(production_header, the_goods_filter_lists_factory_goods_in_rows_of_24) {
 	all->button_action(s);
 	for(auto k : c.commodity_range())
 		EXPECT_TRUE(ui::good_passes(&w.window->goods_filter, k));
+}
+
+// Select all and deselect all set every good with one message: the window ends as a toggle per good
+// that differs (the way they worked before, kept here as the reference) leaves it, from any filter.
+TEST(production_header, select_and_deselect_all_end_as_one_toggle_per_differing_good) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* header = header_of(w);
+	ASSERT_NE(header, nullptr);
+	auto* none = dynamic_cast<ui::goods_selection_button*>(header->find_child_by_name(s, "deselect_all"));
+	auto* all = dynamic_cast<ui::goods_selection_button*>(header->find_child_by_name(s, "select_all"));
+	ASSERT_TRUE(none && all);
+	size_t const goods = w.window->goods_filter.size();
+	ASSERT_GE(goods, 3u);
+	struct shown_rows {
+		std::vector<bool> filter;
+		std::vector<dcon::state_instance_id> states;
+		std::vector<dcon::factory_type_id> slots; // what the shown rows' factory slots show
+		bool operator==(shown_rows const&) const = default;
+	};
+	std::function<void(ui::element*, shown_rows&)> read_slots = [&](ui::element* e, shown_rows& r) {
+		if(auto* b = dynamic_cast<ui::factory_info_bounds*>(e)) {
+			for(auto const& slot : b->slots)
+				r.slots.push_back(slot.type);
+			r.slots.push_back(dcon::factory_type_id{});
+		}
+		if(auto* box = dynamic_cast<ui::container*>(e))
+			for(auto& child : box->children)
+				if(child->is_visible())
+					read_slots(child.get(), r);
+	};
+	auto seen = [&] {
+		shown_rows r{w.window->goods_filter, w.window->state_list->items, {}};
+		read_slots(w.window->state_list, r);
+		return r;
+	};
+	auto start_from = [&](std::vector<bool> const& filter) {
+		w.window->goods_filter = filter;
+		w.window->dispatch_update(s);
+	};
+	std::vector<bool> every_other(goods, true);
+	for(size_t i = 0; i < goods; i += 2)
+		every_other[i] = false;
+	std::vector<bool> first_hidden(goods, true);
+	first_hidden[0] = false;
+	std::vector<bool> const starts[] = {std::vector<bool>(goods, true), std::vector<bool>(goods, false), first_hidden, every_other};
+	for(auto const& start : starts) {
+		for(auto* button : {none, all}) {
+			start_from(start);
+			button->button_action(s);
+			auto const pressed = seen();
+			start_from(start);
+			for(uint32_t i = 0; i < c.commodity_size(); ++i) {
+				auto const k = dcon::commodity_id::from_index(int32_t(i));
+				if(ui::good_passes(&w.window->goods_filter, k) != button->show)
+					(void)ui::send_up(button->parent, s, ui::commodity_filter_toggle{uint8_t(k.value)});
+			}
+			auto const toggled = seen();
+			EXPECT_TRUE(pressed == toggled) << button->show;
+			EXPECT_EQ(std::count(pressed.filter.begin(), pressed.filter.end(), button->show), std::ptrdiff_t(goods));
+		}
+	}
 }
 
 TEST(production_header, subsidise_all_posts_for_shown_unsubsidised_factories_and_keeps_priority) {
