@@ -159,7 +159,12 @@ void apply_receivers(sys::state& ws, pop_move_plan const& plan, uint32_t slice, 
 	thread_local std::vector<receiver> rows_of_thread;
 	auto& rows = rows_of_thread;
 	rows.clear();
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float) { rows.push_back(receiver{ p, r }); });
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float) {
+		receiver x;
+		x.from = p;
+		x.row = r;
+		rows.push_back(x);
+	});
 	if(rows.empty())
 		return;
 	sys::state const& read = ws;

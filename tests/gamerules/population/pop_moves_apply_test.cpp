@@ -24,7 +24,7 @@ using namespace moves_test;
 constexpr uint32_t start_pops = 700;
 
 // The rows of the slice as the apply bodies visit them: blocks of 16, in increasing order.
-void for_each_planned_row(sys::state const& ws, pop_move_plan const& plan, uint32_t slice, uint32_t count,
+void for_each_planned_row(sys::state const& ws, demographics::pop_move_plan const& plan, uint32_t slice, uint32_t count,
 	std::function<void(dcon::pop_id, uint32_t, float)> const& body) {
 	uint32_t const rows = std::min({ plan.pop_count, ws.container.pop_size(), uint32_t(plan.amount.size()) });
 	for(uint32_t first = slice * 16; first < rows; first += count * 16)
@@ -46,7 +46,7 @@ float move(sys::state& ws, dcon::pop_id p, dcon::pop_id into, float amount) {
 }
 
 // The six kinds one row after the other, each row finding or making its receiving pop on its own.
-void apply_row_by_row(sys::state& ws, pop_movement_plans const& p, uint32_t slice, uint32_t count) {
+void apply_row_by_row(sys::state& ws, demographics::pop_movement_plans const& p, uint32_t slice, uint32_t count) {
 	auto& c = ws.container;
 	for_each_planned_row(ws, p.promotion, slice, count, [&](dcon::pop_id x, uint32_t r, float amount) {
 		if(auto const t = p.promotion.type[r])
@@ -60,7 +60,7 @@ void apply_row_by_row(sys::state& ws, pop_movement_plans const& p, uint32_t slic
 		if(culture && religion)
 			(void)move(ws, x, demographics::find_or_create_pop(ws, prov, culture, religion, c.pop.poptype[x], c.pop.literacy[x]), amount);
 	});
-	auto migrate = [&](pop_move_plan const& plan, bool abroad) {
+	auto migrate = [&](demographics::pop_move_plan const& plan, bool abroad) {
 		for_each_planned_row(ws, plan, slice, count, [&](dcon::pop_id x, uint32_t r, float amount) {
 			auto const target = plan.province[r];
 			if(!target)
@@ -88,7 +88,7 @@ void apply_row_by_row(sys::state& ws, pop_movement_plans const& p, uint32_t slic
 	});
 }
 
-void apply_batched(sys::state& ws, pop_movement_plans const& p, uint32_t slice, uint32_t count) {
+void apply_batched(sys::state& ws, demographics::pop_movement_plans const& p, uint32_t slice, uint32_t count) {
 	demographics::apply_promotion(ws, p.promotion, slice, count);
 	demographics::apply_assimilation_with_religion(ws, p.assimilation, slice, count);
 	demographics::apply_migration(ws, p.internal_migration, slice, count);
@@ -101,7 +101,7 @@ void apply_batched(sys::state& ws, pop_movement_plans const& p, uint32_t slice, 
 // and the same plans of every kind for it: amounts from 0 to above the pop's size, every pop type
 // and province as targets, null targets included.
 struct planned_world : world {
-	pop_movement_plans plans;
+	demographics::pop_movement_plans plans;
 	explicit planned_world(uint32_t seed) {
 		auto& c = con();
 		auto const second_religion = c.create_religion();
@@ -118,7 +118,7 @@ struct planned_world : world {
 				1.0f + float(rng::draw64(seed, 3, i) % 500), rng::draw64(seed, 4, i) % 3 ? home : overseas);
 			c.pop.literacy[p] = float(i % 10) * 0.1f;
 		}
-		pop_move_plan* const all[] = { &plans.promotion, &plans.assimilation, &plans.internal_migration,
+		demographics::pop_move_plan* const all[] = { &plans.promotion, &plans.assimilation, &plans.internal_migration,
 			&plans.colonial_migration, &plans.emigration, &plans.conversion };
 		for(uint32_t k = 0; k < 6; ++k) {
 			auto& plan = *all[k];
