@@ -15,7 +15,7 @@
 #include "tests/gamerules/population/moves_world.hpp"
 #include "tests/gamerules/population/pop_rows_text.hpp"
 
-namespace population_moves_apply_test {
+namespace population_pop_moves_apply_test {
 
 namespace {
 
@@ -170,4 +170,4 @@ TEST(pop_moves_apply, gives_the_same_rows_at_every_worker_count) {
 
 } // namespace
 
-} // namespace population_moves_apply_test
+} // namespace population_pop_moves_apply_test

@@ -11,7 +11,7 @@
 #include "tests/gamerules/population/moves_world.hpp"
 #include "tests/gamerules/population/pop_rows_text.hpp"
 
-namespace population_removal_test {
+namespace population_pop_removal_test {
 
 namespace {
 
@@ -113,4 +113,4 @@ TEST(pop_removal, gives_the_same_rows_at_every_worker_count) {
 
 } // namespace
 
-} // namespace population_removal_test
+} // namespace population_pop_removal_test
