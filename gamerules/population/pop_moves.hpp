@@ -89,15 +89,6 @@ namespace demographics {
 // pop is needed and the pop table is full: the caller then moves nobody. Game thread only.
 [[nodiscard]] dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
 	dcon::religion_id r, dcon::pop_type_id t, float literacy);
-// Its three steps. The type that receives people of type t in the province (farm and mine workers
-// follow the province's resource); the first pop of the province's list with exactly this culture,
-// religion and type, or 0 (any thread); a new pop of them, or 0 when the table is full (game thread).
-[[nodiscard]] dcon::pop_type_id receiving_pop_type(sys::state const& ws, dcon::province_id location,
-	dcon::pop_type_id t) noexcept;
-[[nodiscard]] dcon::pop_id find_pop(sys::state const& ws, dcon::province_id location, dcon::culture_id c,
-	dcon::religion_id r, dcon::pop_type_id t) noexcept;
-[[nodiscard]] dcon::pop_id create_pop_in(sys::state& ws, dcon::province_id location, dcon::culture_id c,
-	dcon::religion_id r, dcon::pop_type_id t, float literacy);
 
 // The loop body of the migration balance of nation `selected`, for the nation of index x: adds to
 // balance[d] (one float per nation slot) the emigrants of `selected`'s pops heading to d (negative)

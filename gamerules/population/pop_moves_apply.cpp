@@ -1,10 +1,8 @@
 // The monthly movements of people between pops: plans made in parallel from a read-only state, then
-// applied one kind after another on the game thread in increasing row order (the search of each row's
-// receiving pop among the pops there before the kind's pass runs ahead, in parallel).
+// applied one kind after another on the game thread in increasing row order.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
@@ -134,72 +132,6 @@ float move_people(sys::state& ws, dcon::pop_id p, dcon::pop_id into, float amoun
 	return moved;
 }
 
-// A planned row's receiving pop: its province (null when the row moves nobody), culture, religion and
-// type, and the pop of the province that had them before the pass, if any.
-struct receiver {
-	dcon::pop_id from;
-	uint32_t row = 0;
-	dcon::province_id location;
-	dcon::culture_id culture;
-	dcon::religion_id religion;
-	dcon::pop_type_id type;
-	dcon::pop_id found;
-};
-
-// The planned rows of the slice in increasing row order, as find_or_create_pop and move_people one row
-// after the other would apply them. `receiver_of(state, x)` fills in x's place, culture, religion and
-// type from what the pass does not change, or returns false; the pops there before the pass are
-// searched for every row at once. Then, row by row, the receiving pop is the one found, else the one an
-// earlier row of this pass made (a pop made here comes after every older pop in its province's list, and
-// only one is made per place, culture, religion and type), else a new one; `after(x, moved)` follows.
-template<typename R, typename A>
-void apply_receivers(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
-	R const& receiver_of, A const& after) {
-	auto& c = ws.container;
-	thread_local std::vector<receiver> rows_of_thread;
-	auto& rows = rows_of_thread;
-	rows.clear();
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float) {
-		receiver x;
-		x.from = p;
-		x.row = r;
-		rows.push_back(x);
-	});
-	if(rows.empty())
-		return;
-	sys::state const& read = ws;
-	parallel::for_each_range(0, rows.size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto& x = rows[i];
-			if(!receiver_of(read, x)) {
-				x.location = dcon::province_id{};
-				continue;
-			}
-			x.type = receiving_pop_type(read, x.location, x.type);
-			x.found = find_pop(read, x.location, x.culture, x.religion, x.type);
-		}
-	});
-	uint32_t const older = c.pop_size();
-	for(auto const& x : rows) {
-		if(!x.location)
-			continue;
-		auto into = x.found;
-		if(!into) {
-			auto const list = c.pop_location_of_province(x.location);
-			for(size_t i = list.size(); i-- > 0 && uint32_t(list[i].index()) >= older;) {
-				auto const q = dcon::pop_id(list[i]);
-				if(c.pop.culture[q] == x.culture && c.pop.religion[q] == x.religion && c.pop.poptype[q] == x.type) {
-					into = q;
-					break;
-				}
-			}
-		}
-		if(!into)
-			into = create_pop_in(ws, x.location, x.culture, x.religion, x.type, c.pop.literacy[x.from]);
-		after(x, move_people(ws, x.from, into, plan.amount[x.row]));
-	}
-}
-
 // The whole number of people of a planned move, at most the pop's size; 0 below 0.001.
 float planned_amount(float n, float size) noexcept {
 	return n >= least_planned_move ? std::min(std::ceil(n), size) : 0.0f;
@@ -212,44 +144,36 @@ bool is_state_capital(sys::state const& ws, dcon::province_id p) noexcept {
 
 void apply_assimilation_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
 	bool with_religion) {
-	apply_receivers(ws, plan, slice, slice_count, [&](sys::state const& rs, receiver& x) {
-		auto const& c = rs.container;
-		auto const prov = c.pop_get_province(x.from);
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
+		auto const prov = c.pop_get_province(p);
 		auto const accepted = c.province.dominant_accepted_culture[prov];
 		auto const culture = accepted ? accepted : c.province.dominant_culture[prov];
 		if(!culture)
-			return false;
-		auto religion = c.pop.religion[x.from];
+			return;
+		auto religion = c.pop.religion[p];
 		if(with_religion)
 			religion = accepted ? c.nation.religion[c.province_ownership.nation[prov]] : c.province.dominant_religion[prov];
 		if(!religion)
-			return false;
-		x.location = prov;
-		x.culture = culture;
-		x.religion = religion;
-		x.type = c.pop.poptype[x.from];
-		return true;
-	}, [](receiver const&, float) { });
+			return;
+		auto const into = find_or_create_pop(ws, prov, culture, religion, c.pop.poptype[p], c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
 }
 
 void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
 	bool abroad) {
 	auto& c = ws.container;
-	apply_receivers(ws, plan, slice, slice_count, [&](sys::state const& rs, receiver& x) {
-		auto const& rc = rs.container;
-		auto const target = plan.province[x.row];
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
+		auto const target = plan.province[r];
 		if(!target)
-			return false;
-		x.location = target;
-		x.culture = rc.pop.culture[x.from];
-		x.religion = rc.pop.religion[x.from];
-		x.type = rc.pop.poptype[x.from];
-		return true;
-	}, [&](receiver const& x, float moved) {
+			return;
+		auto const from = c.pop_get_province(p);
+		auto const into = find_or_create_pop(ws, target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p],
+			c.pop.literacy[p]);
+		float const moved = move_people(ws, p, into, amount);
 		if(!(moved > 0.0f))
 			return;
-		auto const from = c.pop_get_province(x.from);
-		auto const target = x.location;
 		if(abroad) {
 			c.province.daily_net_immigration[from] -= moved;
 			c.province.daily_net_immigration[target] += moved;
@@ -525,17 +449,15 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 }
 
 void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_receivers(ws, plan, slice, slice_count, [&](sys::state const& rs, receiver& x) {
-		auto const& c = rs.container;
-		auto const target = plan.type[x.row];
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
+		auto const target = plan.type[r];
 		if(!target)
-			return false;
-		x.location = c.pop_get_province(x.from);
-		x.culture = c.pop.culture[x.from];
-		x.religion = c.pop.religion[x.from];
-		x.type = target;
-		return true;
-	}, [](receiver const&, float) { });
+			return;
+		auto const into = find_or_create_pop(ws, c.pop_get_province(p), c.pop.culture[p], c.pop.religion[p], target,
+			c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
 }
 
 void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
@@ -556,19 +478,16 @@ void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
 }
 
 void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_receivers(ws, plan, slice, slice_count, [&](sys::state const& rs, receiver& x) {
-		auto const& c = rs.container;
-		auto const prov = c.pop_get_province(x.from);
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
+		auto const prov = c.pop_get_province(p);
 		auto const owner_religion = c.nation.religion[c.province_ownership.nation[prov]];
 		auto const religion = owner_religion ? owner_religion : c.province.dominant_religion[prov];
 		if(!religion)
-			return false;
-		x.location = prov;
-		x.culture = c.pop.culture[x.from];
-		x.religion = religion;
-		x.type = c.pop.poptype[x.from];
-		return true;
-	}, [](receiver const&, float) { });
+			return;
+		auto const into = find_or_create_pop(ws, prov, c.pop.culture[p], religion, c.pop.poptype[p], c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
 }
 
 void clear_daily_net_migration(sys::state& ws) {
