@@ -273,13 +273,19 @@ public:
 	// Zeroes rows first .. first + count - 1 under every key (not the null key's row).
 	void zero_rows(uint32_t first, uint32_t count) noexcept {
 		for(uint32_t k = 1; k <= keys.key_count(); ++k)
-			std::memset(static_cast<void*>(values(k) + 1 + first), 0, size_t(count) * sizeof(T));
+			zero_key_rows(k, first, count);
 	}
 	void move_row(uint32_t from, uint32_t to) noexcept {
-		for(uint32_t k = 1; k <= keys.key_count(); ++k) {
-			values(k)[to + 1] = values(k)[from + 1];
-			values(k)[from + 1] = T{};
-		}
+		for(uint32_t k = 1; k <= keys.key_count(); ++k)
+			move_key_row(k, from, to);
+	}
+	// The same under one key only (1 to the key count): each key's row is memory of its own.
+	void zero_key_rows(uint32_t key_value, uint32_t first, uint32_t count) noexcept {
+		std::memset(static_cast<void*>(values(key_value) + 1 + first), 0, size_t(count) * sizeof(T));
+	}
+	void move_key_row(uint32_t key_value, uint32_t from, uint32_t to) noexcept {
+		values(key_value)[to + 1] = values(key_value)[from + 1];
+		values(key_value)[from + 1] = T{};
 	}
 
 private:
@@ -316,13 +322,19 @@ public:
 
 	void zero_rows(uint32_t first, uint32_t count) noexcept {
 		for(uint32_t k = 1; k <= keys.key_count(); ++k)
-			bit_vector_clear_range(bits(k), first, count);
+			zero_key_rows(k, first, count);
 	}
 	void move_row(uint32_t from, uint32_t to) noexcept {
-		for(uint32_t k = 1; k <= keys.key_count(); ++k) {
-			bit_vector_set(bits(k), int32_t(to), bit_vector_test(bits(k), int32_t(from)));
-			bit_vector_set(bits(k), int32_t(from), false);
-		}
+		for(uint32_t k = 1; k <= keys.key_count(); ++k)
+			move_key_row(k, from, to);
+	}
+	// The same under one key only (1 to the key count): each key's bits are memory of their own.
+	void zero_key_rows(uint32_t key_value, uint32_t first, uint32_t count) noexcept {
+		bit_vector_clear_range(bits(key_value), first, count);
+	}
+	void move_key_row(uint32_t key_value, uint32_t from, uint32_t to) noexcept {
+		bit_vector_set(bits(key_value), int32_t(to), bit_vector_test(bits(key_value), int32_t(from)));
+		bit_vector_set(bits(key_value), int32_t(from), false);
 	}
 
 private:

@@ -11,6 +11,13 @@
 
 namespace dcon {
 
+// What a deletion from a move-last kind did to the rows of the kind's properties: row `hole` was
+// cleared, then took row `last`, which was cleared in turn (hole == last: that row was cleared).
+struct row_move {
+	uint32_t hole = 0;
+	uint32_t last = 0;
+};
+
 template<typename id_type>
 struct dense_row_iterator {
 	uint32_t index = 0;

@@ -54,6 +54,7 @@ TEST(schema_table, each_damaged_line_is_named_with_its_file_and_line) {
 		{"kinds.txt", "leader_images                      126     8", "leader_images                      300     8", "capacity does not fit the id width"},
 		{"kinds.txt", "object free_list float_buffer", "object free_list float_bufer", "unknown flag 'float_bufer'"},
 		{"kinds.txt", "object append pop_back", "object append try_create", "create_if_absent, try_create, force_create and emptied_with_target are flags of relationships"},
+		{"kinds.txt", "object append pop_back", "object append deferred_delete", "deferred_delete is a flag of move_last objects"},
 		{"kinds.txt", "1    national_identity                  2000    16", "1    national_identity                  2000    12", "id width must be 8, 16 or 32"},
 		{"kinds.txt", "scenario,save,unsaved  object append pop_back", "scenario,saved,unsaved  object append pop_back", "unknown mask 'saved'"},
 		{"objects.txt", "life_rating                                  save       scalar    uint8_t", "life_rating                                  save       scalar    uint7_t", "province.life_rating: unknown type 'uint7_t'"},

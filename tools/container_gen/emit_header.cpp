@@ -89,6 +89,15 @@ void emit_kind_members(model const& m, out_text& o, kind const& k) {
 		o("\tvoid delete_", k.name, "(", id, " id) noexcept;");
 	if(k.flags.pop_back)
 		o("\tvoid pop_back_", k.name, "() noexcept;");
+	if(k.flags.deferred_delete) {
+		o("\t// As delete_", k.name, ", but the rows of the kind's own properties stay as they are: `move` is what");
+		o("\t// they need, made later by ", k.name, "_replay_deletions. False (nothing changed) for an id not in use.");
+		o("\t[[nodiscard]] bool delete_", k.name, "_leaving_properties(", id, " id, row_move& move) noexcept;");
+		o("\t// One unit per scalar, bit and list property and per key of each array property.");
+		o("\tuint32_t ", k.name, "_property_units() const noexcept;");
+		o("\t// Makes the moves of deletions left to it, in their order, on one unit; units share no memory.");
+		o("\tvoid ", k.name, "_replay_deletions(uint32_t unit, std::span<row_move const> moves) noexcept;");
+	}
 	if(k.flags.float_buffer)
 		o("\taligned_buffer<float, ", id, "> ", k.name, "_make_float_buffer() const noexcept { return make_aligned_float_buffer<", id, ">(", k.name, ".m_size); }");
 	for(auto& lk : k.links) {
@@ -244,6 +253,8 @@ std::string emit_header(model const& m) {
 			o("\tvoid ", k.name, "_cascade(", id, " id) noexcept;");
 		if(k.row_kind == rows::move_last)
 			o("\tvoid ", k.name, "_move_last_into(", id, " hole, ", id, " last) noexcept;");
+		if(k.flags.deferred_delete)
+			o("\tvoid ", k.name, "_move_last_links_into(", id, " hole, ", id, " last) noexcept;");
 		if(k.pair.present) {
 			o("\tuint32_t ", k.name, "_key_of(", id, " row) const noexcept;");
 			o("\tvoid ", k.name, "_erase_key(", id, " row) noexcept;");

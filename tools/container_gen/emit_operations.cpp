@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace container_gen {
 
@@ -153,7 +154,9 @@ void emit_cascade(model const& m, out_text& o, kind const& k) {
 
 void emit_move_last(model const& m, out_text& o, kind const& k) {
 	std::string const id = id_of(k.name);
-	o("void data_container::", k.name, "_move_last_into(", id, " hole, ", id, " last) noexcept {");
+	// A kind whose deletions may leave its properties for later has its links' part on its own.
+	bool const split = k.flags.deferred_delete;
+	o("void data_container::", k.name, split ? "_move_last_links_into(" : "_move_last_into(", id, " hole, ", id, " last) noexcept {");
 	o("\tuint32_t const from = uint32_t(last.index());");
 	o("\tuint32_t const to = uint32_t(hole.index());");
 	// Links held by the moving row.
@@ -204,10 +207,90 @@ void emit_move_last(model const& m, out_text& o, kind const& k) {
 			}
 		}
 	}
+	if(split) {
+		o("}");
+		o();
+		o("void data_container::", k.name, "_move_last_into(", id, " hole, ", id, " last) noexcept {");
+		o("\t", k.name, "_move_last_links_into(hole, last);");
+		o("\tuint32_t const from = uint32_t(last.index());");
+		o("\tuint32_t const to = uint32_t(hole.index());");
+	}
 	for(auto& p : k.properties)
 		o("\t", k.name, ".", p.name, ".move_row(from, to);");
 	if(k.pair.present)
 		o("\t", k.name, ".pair_map[", k.name, "_key_of(hole)] = hole;");
+	o("}");
+	o();
+}
+
+// The deletion that leaves the kind's property rows for later, and the replay of those moves by
+// unit: the same zero_row-then-move of delete_<kind>, one property (or one key of an array) at a time.
+void emit_deferred_delete(out_text& o, kind const& k) {
+	std::string const id = id_of(k.name);
+	o("bool data_container::delete_", k.name, "_leaving_properties(", id, " id, row_move& move) noexcept {");
+	o("\tif(!id.is_valid() || uint32_t(id.index()) >= ", k.name, ".m_size)");
+	o("\t\treturn false;");
+	o("\t", k.name, "_cascade(id);");
+	o("\tuint32_t const last_index = ", k.name, ".m_size - 1;");
+	o("\tif(uint32_t(id.index()) != last_index)");
+	o("\t\t", k.name, "_move_last_links_into(id, ", id, "::from_index(int32_t(last_index)));");
+	o("\t--", k.name, ".m_size;");
+	o("\tmove = row_move{ uint32_t(id.index()), last_index };");
+	o("\treturn true;");
+	o("}");
+	o();
+	uint32_t fixed = 0;
+	std::vector<property const*> keyed;
+	for(auto& p : k.properties) {
+		if(p.name == "_index")
+			continue;
+		if(p.form == shape::array || p.form == shape::bit_array)
+			keyed.push_back(&p);
+		else
+			++fixed;
+	}
+	o("uint32_t data_container::", k.name, "_property_units() const noexcept {");
+	std::string count = std::to_string(fixed) + "u";
+	for(auto* p : keyed)
+		count += " + " + k.name + "." + p->name + ".key_count()";
+	o("\treturn ", count, ";");
+	o("}");
+	o();
+	o("void data_container::", k.name, "_replay_deletions(uint32_t unit, std::span<row_move const> moves) noexcept {");
+	o("\tswitch(unit) {");
+	uint32_t u = 0;
+	for(auto& p : k.properties) {
+		if(p.name == "_index" || p.form == shape::array || p.form == shape::bit_array)
+			continue;
+		std::string const col = k.name + "." + p.name;
+		o("\tcase ", std::to_string(u++), ":");
+		o("\t\tfor(auto m : moves) {");
+		o("\t\t\t", col, p.form == shape::list ? ".release_rows(m.hole, 1);" : ".zero_rows(m.hole, 1);");
+		o("\t\t\tif(m.hole != m.last)");
+		o("\t\t\t\t", col, ".move_row(m.last, m.hole);");
+		o("\t\t}");
+		o("\t\treturn;");
+	}
+	o("\tdefault:");
+	o("\t\tbreak;");
+	o("\t}");
+	if(keyed.empty()) {
+		o("\t(void)moves;");
+	} else {
+		o("\tunit -= ", std::to_string(fixed), "u;");
+		for(auto* p : keyed) {
+			std::string const col = k.name + "." + p->name;
+			o("\tif(unit < ", col, ".key_count()) {");
+			o("\t\tfor(auto m : moves) {");
+			o("\t\t\t", col, ".zero_key_rows(unit + 1, m.hole, 1);");
+			o("\t\t\tif(m.hole != m.last)");
+			o("\t\t\t\t", col, ".move_key_row(unit + 1, m.last, m.hole);");
+			o("\t\t}");
+			o("\t\treturn;");
+			o("\t}");
+			o("\tunit -= ", col, ".key_count();");
+		}
+	}
 	o("}");
 	o();
 }
@@ -555,6 +638,8 @@ std::vector<std::string> emit_operations(model const& m, size_t parts) {
 			}
 			if(k.row_kind == rows::move_last)
 				emit_move_last(m, o, k);
+			if(k.flags.deferred_delete)
+				emit_deferred_delete(o, k);
 			if(k.flags.pop_back)
 				emit_pop_back(o, k);
 		}

@@ -257,6 +257,7 @@ bool parse_flag(std::string const& s, kind_flags& f) {
 		{"target_first", &kind_flags::target_first},
 		{"force_create", &kind_flags::force_create},
 		{"emptied_with_target", &kind_flags::emptied_with_target},
+		{"deferred_delete", &kind_flags::deferred_delete},
 	};
 	for(auto& e : entries) {
 		if(s == e.name) {
@@ -281,6 +282,8 @@ std::string flag_misuse(kind const& k) {
 		return "try_create and force_create are flags of keyed relationships";
 	if(f.target_first && !f.try_create)
 		return "target_first qualifies try_create";
+	if(f.deferred_delete && (k.is_relationship || k.row_kind != rows::move_last))
+		return "deferred_delete is a flag of move_last objects";
 	return {};
 }
 

@@ -50,6 +50,7 @@ struct kind_flags {
 	bool target_first = false;     // try_create: the target comes before the key
 	bool force_create = false;     // keyed relationships: link a key row, overwriting its link
 	bool emptied_with_target = false; // relationships: emptied whenever a target object shrinks
+	bool deferred_delete = false;  // move_last objects: deletions whose property rows move later, in bulk
 };
 
 struct kind {
