@@ -1,5 +1,6 @@
 // The population window's update of its pop list (gather by selection and filter, then the sort by
-// nationality name and by militancy) and its six distribution sums, on the generated full-size
+// nationality name and by militancy; the full sort, and the window's kept order updated with nothing
+// changed or after a game day) and its six distribution sums, on the generated full-size
 // world: for its largest nation, and for one nation given every land province; against a loop
 // over the same pops reading size, and one pass summing sizes per culture.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "queries/province_kinds.hpp"
+#include "simulation/game_day.hpp"
 
 namespace {
 
@@ -146,5 +148,57 @@ void BM_population_distributions_baseline(benchmark::State& bs) {
 	bs.counters["pops"] = double(pops.size());
 }
 BENCHMARK(BM_population_distributions_baseline)->ArgNames({"world"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window's update with its kept order on the nation holding every pop. Args: key (2 nationality,
+// 5 militancy), day (0 nothing changes between updates; 1 a game day runs between updates, outside
+// the timing). Registered last: the days change the world the others read.
+void BM_population_pop_list_update(benchmark::State& bs) {
+	auto& w = world();
+	auto& s = *w.whole;
+	ui::population_window window;
+	set_up(window, s, w.everything);
+	auto const key = uint8_t(bs.range(0));
+	bool const day = bs.range(1) != 0;
+	std::vector<dcon::pop_id> gathered;
+	std::vector<dcon::pop_id> pops;
+	window.gather_pop_list(s, gathered);
+	window.pop_order.update(s, gathered, key, true, pops);
+	for(auto _ : bs) {
+		if(day) {
+			bs.PauseTiming();
+			sys::single_game_tick(s);
+			bs.ResumeTiming();
+		}
+		window.gather_pop_list(s, gathered);
+		window.pop_order.update(s, gathered, key, true, pops);
+		benchmark::DoNotOptimize(pops.data());
+	}
+	bs.counters["pops"] = double(pops.size());
+}
+BENCHMARK(BM_population_pop_list_update)
+	->ArgNames({"key", "day"})
+	->Args({2, 0})
+	->Args({5, 0})
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_population_pop_list_update)
+	->ArgNames({"key", "day"})
+	->Args({2, 1})
+	->Args({5, 1})
+	->Iterations(40)
+	->Unit(benchmark::kMillisecond);
+
+// The gather alone, on the nation holding every pop.
+void BM_population_gather(benchmark::State& bs) {
+	auto& w = world();
+	auto& s = *w.whole;
+	ui::population_window window;
+	set_up(window, s, w.everything);
+	std::vector<dcon::pop_id> gathered;
+	for(auto _ : bs) {
+		window.gather_pop_list(s, gathered);
+		benchmark::DoNotOptimize(gathered.data());
+	}
+}
+BENCHMARK(BM_population_gather)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gui/templates/sort_orders.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -153,6 +154,161 @@ void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t
 	}
 	if(!ascending)
 		std::reverse(pops.begin(), pops.end());
+}
+
+namespace {
+
+// A float as an unsigned number in the order of `float_order`: -0 as 0, a key that is no number
+// after every number.
+uint32_t float_rank(float f) noexcept {
+	if(std::isnan(f))
+		return 0xFFFFFFFFu;
+	if(f == 0.0f)
+		f = 0.0f;
+	uint32_t const bits = std::bit_cast<uint32_t>(f);
+	return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+uint64_t with_tie(uint32_t key, uint32_t tie) noexcept {
+	return (uint64_t(key) << 32) | tie;
+}
+
+} // namespace
+
+void pop_list_order::clear() noexcept {
+	gathered_.clear();
+	order_.clear();
+	key_ = 0xFF;
+}
+
+void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, uint8_t key, bool ascending,
+	std::vector<dcon::pop_id>& out) {
+	if(key >= pop_sort_key_count) {
+		clear();
+		out = gathered;
+		return;
+	}
+	bool const same = key == key_ && gathered == gathered_;
+	if(!same) {
+		gathered_ = gathered;
+		key_ = key;
+		order_.resize(gathered.size());
+		for(size_t i = 0; i < gathered.size(); ++i)
+			order_[i] = entry{0, uint32_t(gathered[i].index()), uint32_t(i)};
+	}
+	auto const& c = s.container;
+	auto fill = [&](auto const& key_of) {
+		for(auto& e : order_)
+			e.key = key_of(dcon::pop_id::from_index(int32_t(e.pop)), e.pop, e.position);
+	};
+	auto by_float = [&](auto const& value) {
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(float_rank(value(p)), id); });
+	};
+	auto by_rank = [&](auto const& value) {
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(value(p), id); });
+	};
+	switch(key) {
+	case 0:
+		by_float([&](dcon::pop_id p) { return c.pop.size[p]; });
+		break;
+	case 1:
+		ranks_ = name_ranks<dcon::pop_type_id>(s, c.pop_type_size(), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop.poptype[p]); });
+		break;
+	case 2:
+		ranks_ = name_ranks<dcon::culture_id>(s, c.culture_size(), [&](dcon::culture_id t) { return c.culture.name[t]; });
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop.culture[p]); });
+		break;
+	case 3:
+		ranks_ = name_ranks<dcon::religion_id>(s, c.religion_size(), [&](dcon::religion_id t) { return c.religion.name[t]; });
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop.religion[p]); });
+		break;
+	case 4:
+		ranks_ = name_ranks<dcon::province_id>(s, c.province_size(), [&](dcon::province_id t) { return c.province.name[t]; });
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop_get_province(p)); });
+		break;
+	case 5:
+		by_float([&](dcon::pop_id p) { return c.pop.militancy[p]; });
+		break;
+	case 6:
+		by_float([&](dcon::pop_id p) { return c.pop.consciousness[p]; });
+		break;
+	case 7:
+		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
+		break;
+	case 8:
+		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
+		break;
+	case 9:
+		by_float([&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
+		break;
+	case 10:
+		by_float([&](dcon::pop_id p) { return c.pop.savings[p]; });
+		break;
+	case 11:
+		by_float([&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
+		break;
+	case 12:
+		by_float([&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
+		break;
+	case 13:
+		by_float([&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
+		break;
+	case 14:
+		// Faction pops (larger faction first), then movement pops (larger first), then the rest by
+		// larger id; equal factions or movements keep the gathered order.
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t position) {
+			constexpr uint32_t low = 0x3FFFFFFFu;
+			uint32_t k = (2u << 30) | (low - (id & low));
+			if(auto const f = c.pop_get_rebel_faction(p))
+				k = low - (uint32_t(f.index()) & low);
+			else if(auto const m = c.pop_get_movement(p))
+				k = (1u << 30) | (low - (uint32_t(m.index()) & low));
+			return with_tie(k, position);
+		});
+		break;
+	case 15:
+		// Largest growth first, a growth that is no number before every number; ties keep the
+		// gathered order.
+		fill([&](dcon::pop_id p, uint32_t, uint32_t position) {
+			float const g = demographics::get_monthly_pop_increase(s, p);
+			return with_tie(std::isnan(g) ? 0u : 0xFFFFFFFFu - float_rank(g), position);
+		});
+		break;
+	case 16:
+		by_float([&](dcon::pop_id p) { return c.pop.literacy[p]; });
+		break;
+	default:
+		break;
+	}
+	auto const before = [](entry const& a, entry const& b) { return a.key < b.key; };
+	if(!same) {
+		std::sort(order_.begin(), order_.end(), before);
+	} else {
+		// Repair the kept order by insertion while few entries moved; past a budget of moves, sort.
+		size_t const budget = order_.size() / 4 + 16;
+		size_t moves = 0;
+		for(size_t i = 1; i < order_.size(); ++i) {
+			if(!(order_[i].key < order_[i - 1].key))
+				continue;
+			entry const e = order_[i];
+			size_t j = i;
+			while(j > 0 && e.key < order_[j - 1].key) {
+				order_[j] = order_[j - 1];
+				--j;
+				++moves;
+			}
+			order_[j] = e;
+			if(moves > budget) {
+				std::sort(order_.begin(), order_.end(), before);
+				break;
+			}
+		}
+	}
+	out.resize(order_.size());
+	size_t const n = order_.size();
+	for(size_t i = 0; i < n; ++i)
+		out[ascending ? i : n - 1 - i] = dcon::pop_id::from_index(int32_t(order_[i].pop));
 }
 
 namespace {

@@ -23,6 +23,30 @@ inline constexpr uint8_t pop_sort_key_count = 17;
 // whole list reversed unless `ascending`. Names compare as their plain localised strings.
 void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending);
 
+// The same order as `sort_pop_list`, kept from one update to the next: when the gathered pops are
+// the same as last time (same pops in the same order) the previous order is checked against the
+// current keys in one pass and reused, or repaired when few pops moved; any other list is sorted
+// afresh. The keys are read once per pop into a flat array.
+class pop_list_order {
+public:
+	// `out` gets `gathered` in the order of `key`, reversed unless `ascending`.
+	void update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, uint8_t key, bool ascending,
+		std::vector<dcon::pop_id>& out);
+	// Forgets the kept order, so that the next update sorts afresh.
+	void clear() noexcept;
+
+private:
+	struct entry {
+		uint64_t key; // the key in its high half, the tie-break in its low half
+		uint32_t pop;
+		uint32_t position; // in the gathered list
+	};
+	std::vector<dcon::pop_id> gathered_;
+	std::vector<entry> order_; // ascending
+	std::vector<uint32_t> ranks_;
+	uint8_t key_ = 0xFF;
+};
+
 // The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).
 inline constexpr int32_t ledger_country_name = 0;
 inline constexpr int32_t ledger_country_status = 1;

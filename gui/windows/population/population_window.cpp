@@ -347,8 +347,8 @@ void population_window::build_location_list(sys::state const& state, std::vector
 
 void population_window::on_update(sys::state& state) {
 	if(pop_list) {
-		gather_pop_list(state, pop_list->items);
-		sort_pop_list(state, pop_list->items, sort_key, sort_direction != 0);
+		gather_pop_list(state, gathered_pops);
+		pop_order.update(state, gathered_pops, sort_key, sort_direction != 0, pop_list->items);
 		pop_list->update_rows(state);
 	}
 	if(location_list) {

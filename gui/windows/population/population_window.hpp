@@ -13,6 +13,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/templates/sort_orders.hpp"
 
 namespace ui {
 
@@ -417,6 +418,8 @@ public:
 	dcon::state_instance_id focus_target;
 	uint8_t sort_key = 0;
 	uint8_t sort_direction = 1; // 1 the key's own order, 0 reversed
+	std::vector<dcon::pop_id> gathered_pops; // this update's gather, before its sort
+	pop_list_order pop_order;
 
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	void on_create(sys::state& state) override;

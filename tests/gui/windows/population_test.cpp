@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -971,6 +973,93 @@ TEST(population_window, the_pop_fields_explain_their_pops_changes) {
 		auto const expected = t.of(f.explain, p);
 		EXPECT_FALSE(expected.empty()) << f.name;
 		EXPECT_EQ(t.of(*e), expected) << f.name;
+	}
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+// The window keeps its last order between updates; after each change below its rows must be the
+// same as a fresh gather and full sort under the window's current key and direction.
+TEST(population_window, kept_order_matches_a_full_sort_as_the_world_changes) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	ASSERT_GE(c.pop_size(), 4u);
+	auto const province = c.pop_get_province(dcon::pop_id::from_index(0));
+	auto const type = c.pop.poptype[dcon::pop_id::from_index(0)];
+	auto nth = [&](uint32_t i) { return dcon::pop_id::from_index(int32_t(i % c.pop_size())); };
+	auto set_key = [&](uint8_t key, uint8_t direction) {
+		win->sort_key = key;
+		win->sort_direction = direction;
+	};
+	struct step {
+		char const* what;
+		std::function<void()> change;
+	};
+	step const steps[] = {
+		{"first update by size", [&] { set_key(0, 1); }},
+		{"nothing changed", [] {}},
+		{"one size moved to the front", [&] { c.pop.size[nth(3)] = 0.5f; }},
+		{"two sizes equal, tie by id", [&] { c.pop.size[nth(1)] = c.pop.size[nth(2)]; }},
+		{"every size reversed", [&] {
+			 for(uint32_t i = 0; i < c.pop_size(); ++i)
+				 c.pop.size[nth(i)] = 1000.0f - float(i);
+		 }},
+		{"militancy descending", [&] {
+			 set_key(5, 0);
+			 for(uint32_t i = 0; i < c.pop_size(); ++i)
+				 c.pop.militancy[nth(i)] = float(i % 3);
+		 }},
+		{"one militancy changed, one no number", [&] {
+			 c.pop.militancy[nth(0)] = 2.5f;
+			 c.pop.militancy[nth(2)] = std::numeric_limits<float>::quiet_NaN();
+		 }},
+		{"a pop added with equal militancy", [&] {
+			 auto const p = c.create_pop();
+			 c.pop.size[p] = 10.0f;
+			 c.pop.poptype[p] = type;
+			 c.pop.militancy[p] = 1.0f;
+			 c.pop_set_province(p, province);
+		 }},
+		{"a pop removed", [&] { c.delete_pop(nth(1)); }},
+		{"a type filtered out", [&] { win->type_filter[size_t(type.index())] = false; }},
+		{"the type shown again with a key change", [&] {
+			 win->type_filter[size_t(type.index())] = true;
+			 c.pop.militancy[nth(4)] = -1.0f;
+		 }},
+		{"nationality ascending", [&] { set_key(2, 1); }},
+		{"size again, nothing else changed", [&] { set_key(0, 1); }},
+	};
+	auto check = [&](char const* what) {
+		win->dispatch_update(s);
+		std::vector<dcon::pop_id> expected;
+		win->gather_pop_list(s, expected);
+		ui::sort_pop_list(s, expected, win->sort_key, win->sort_direction != 0);
+		EXPECT_EQ(w.listed(), expected) << what << " (key " << int(win->sort_key) << ")";
+	};
+	for(auto const& st : steps) {
+		st.change();
+		check(st.what);
+	}
+	// Every key both ways, twice each so that the kept order is reused, then once more after a
+	// pop was removed (the gather order changes, which the growth and revolt keys tie by).
+	for(int32_t round = 0; round < 2; ++round) {
+		for(uint8_t key = 0; key <= ui::pop_sort_key_count; ++key) {
+			for(uint8_t direction = 0; direction < 2; ++direction) {
+				set_key(key, direction);
+				check("every key");
+				check("every key, kept");
+			}
+		}
+		c.delete_pop(nth(0));
 	}
 }
 
