@@ -188,15 +188,38 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		out = gathered;
 		return;
 	}
+	auto const& c = s.container;
 	bool const same = key == key_ && gathered == gathered_;
-	if(!same) {
-		gathered_ = gathered;
-		key_ = key;
+	// Under the keys that tie by id the order does not depend on the gathered order: the kept
+	// entries of pops still gathered stay, the new pops are sorted apart and merged in.
+	size_t kept = 0;
+	bool const merge = !same && key == key_ && key != 14 && key != 15 && !order_.empty();
+	if(merge) {
+		marks_.resize(std::max(marks_.size(), size_t(c.pop_size())), 0);
+		for(auto p : gathered)
+			marks_[size_t(p.index())] = 1;
+		for(auto const& e : order_) {
+			if(e.pop < marks_.size() && marks_[e.pop] == 1) {
+				marks_[e.pop] = 2;
+				order_[kept++] = e;
+			}
+		}
+		order_.resize(kept);
+		for(size_t i = 0; i < gathered.size(); ++i) {
+			auto const at = size_t(gathered[i].index());
+			if(marks_[at] == 1)
+				order_.push_back(entry{0, uint32_t(at), uint32_t(i)});
+			marks_[at] = 0;
+		}
+	} else if(!same) {
 		order_.resize(gathered.size());
 		for(size_t i = 0; i < gathered.size(); ++i)
 			order_[i] = entry{0, uint32_t(gathered[i].index()), uint32_t(i)};
 	}
-	auto const& c = s.container;
+	if(!same) {
+		gathered_ = gathered;
+		key_ = key;
+	}
 	auto fill = [&](auto const& key_of) {
 		for(auto& e : order_)
 			e.key = key_of(dcon::pop_id::from_index(int32_t(e.pop)), e.pop, e.position);
@@ -282,28 +305,36 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		break;
 	}
 	auto const before = [](entry const& a, entry const& b) { return a.key < b.key; };
-	if(!same) {
-		std::sort(order_.begin(), order_.end(), before);
-	} else {
-		// Repair the kept order by insertion while few entries moved; past a budget of moves, sort.
-		size_t const budget = order_.size() / 4 + 16;
+	// Repairs [first, last) by insertion while few entries moved; past a budget of moves, sorts it.
+	auto repair = [&](auto first, auto last) {
+		size_t const budget = size_t(last - first) / 4 + 16;
 		size_t moves = 0;
-		for(size_t i = 1; i < order_.size(); ++i) {
-			if(!(order_[i].key < order_[i - 1].key))
+		for(auto i = first; i != last; ++i) {
+			if(i == first || !(i->key < (i - 1)->key))
 				continue;
-			entry const e = order_[i];
-			size_t j = i;
-			while(j > 0 && e.key < order_[j - 1].key) {
-				order_[j] = order_[j - 1];
+			entry const e = *i;
+			auto j = i;
+			while(j != first && e.key < (j - 1)->key) {
+				*j = *(j - 1);
 				--j;
 				++moves;
 			}
-			order_[j] = e;
+			*j = e;
 			if(moves > budget) {
-				std::sort(order_.begin(), order_.end(), before);
-				break;
+				std::sort(first, last, before);
+				return;
 			}
 		}
+	};
+	if(same) {
+		repair(order_.begin(), order_.end());
+	} else if(merge) {
+		auto const middle = order_.begin() + std::ptrdiff_t(kept);
+		repair(order_.begin(), middle);
+		std::sort(middle, order_.end(), before);
+		std::inplace_merge(order_.begin(), middle, order_.end(), before);
+	} else {
+		std::sort(order_.begin(), order_.end(), before);
 	}
 	out.resize(order_.size());
 	size_t const n = order_.size();

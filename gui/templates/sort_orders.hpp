@@ -25,8 +25,8 @@ void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t
 
 // The same order as `sort_pop_list`, kept from one update to the next: when the gathered pops are
 // the same as last time (same pops in the same order) the previous order is checked against the
-// current keys in one pass and reused, or repaired when few pops moved; any other list is sorted
-// afresh. The keys are read once per pop into a flat array.
+// current keys in one pass and reused, or repaired when few pops moved; under a key that ties by id,
+// pops that left are dropped and new ones merged in; any other list is sorted afresh. The keys are read once per pop into a flat array.
 class pop_list_order {
 public:
 	// `out` gets `gathered` in the order of `key`, reversed unless `ascending`.
@@ -44,6 +44,7 @@ private:
 	std::vector<dcon::pop_id> gathered_;
 	std::vector<entry> order_; // ascending
 	std::vector<uint32_t> ranks_;
+	std::vector<uint8_t> marks_; // by pop: 1 gathered now, 2 also kept; 0 between updates
 	uint8_t key_ = 0xFF;
 };
 
