@@ -305,37 +305,46 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		break;
 	}
 	auto const before = [](entry const& a, entry const& b) { return a.key < b.key; };
-	// Repairs [first, last) by insertion while few entries moved; past a budget of moves, sorts it.
-	auto repair = [&](auto first, auto last) {
-		size_t const budget = size_t(last - first) / 4 + 16;
-		size_t moves = 0;
-		for(auto i = first; i != last; ++i) {
-			if(i == first || !(i->key < (i - 1)->key))
-				continue;
-			entry const e = *i;
-			auto j = i;
-			while(j != first && e.key < (j - 1)->key) {
-				*j = *(j - 1);
-				--j;
-				++moves;
-			}
-			*j = e;
-			if(moves > budget) {
-				std::sort(first, last, before);
+	// [0, kept) is the kept order under the new keys, the rest are new entries. Entries out of place
+	// against a neighbour are taken out (a few passes) until the kept ones are in order; they and the
+	// new ones are sorted apart and merged in. When many moved, the whole list is sorted.
+	auto settle = [&](size_t kept) {
+		side_.assign(order_.begin() + std::ptrdiff_t(kept), order_.end());
+		order_.resize(kept);
+		size_t len = kept;
+		for(int32_t pass = 0;; ++pass) {
+			bool sorted = true;
+			for(size_t i = 1; i < len && sorted; ++i)
+				sorted = !(order_[i].key < order_[i - 1].key);
+			if(sorted)
+				break;
+			if(pass == 4 || side_.size() > len / 8 + 16) {
+				order_.insert(order_.end(), side_.begin(), side_.end());
+				std::sort(order_.begin(), order_.end(), before);
 				return;
 			}
+			// Reads of order_[i - 1] and order_[i + 1] see their old values: writes go at or below i.
+			size_t w = 0;
+			for(size_t i = 0; i < len; ++i) {
+				bool const out = (i > 0 && order_[i].key < order_[i - 1].key) || (i + 1 < len && order_[i + 1].key < order_[i].key);
+				if(out)
+					side_.push_back(order_[i]);
+				else
+					order_[w++] = order_[i];
+			}
+			len = w;
+			order_.resize(len);
 		}
+		std::sort(side_.begin(), side_.end(), before);
+		order_.insert(order_.end(), side_.begin(), side_.end());
+		std::inplace_merge(order_.begin(), order_.begin() + std::ptrdiff_t(len), order_.end(), before);
 	};
-	if(same) {
-		repair(order_.begin(), order_.end());
-	} else if(merge) {
-		auto const middle = order_.begin() + std::ptrdiff_t(kept);
-		repair(order_.begin(), middle);
-		std::sort(middle, order_.end(), before);
-		std::inplace_merge(order_.begin(), middle, order_.end(), before);
-	} else {
+	if(same)
+		settle(order_.size());
+	else if(merge)
+		settle(kept);
+	else
 		std::sort(order_.begin(), order_.end(), before);
-	}
 	out.resize(order_.size());
 	size_t const n = order_.size();
 	for(size_t i = 0; i < n; ++i)

@@ -44,6 +44,7 @@ private:
 	std::vector<dcon::pop_id> gathered_;
 	std::vector<entry> order_; // ascending
 	std::vector<uint32_t> ranks_;
+	std::vector<entry> side_; // entries taken out of the kept order, and the new ones
 	std::vector<uint8_t> marks_; // by pop: 1 gathered now, 2 also kept; 0 between updates
 	uint8_t key_ = 0xFF;
 };
