@@ -992,10 +992,25 @@ TEST(population_window, kept_order_matches_a_full_sort_as_the_world_changes) {
 	auto& s = w.s();
 	auto& c = s.container;
 	auto* win = w.window;
-	ASSERT_GE(c.pop_size(), 4u);
-	auto const province = c.pop_get_province(dcon::pop_id::from_index(0));
-	auto const type = c.pop.poptype[dcon::pop_id::from_index(0)];
-	auto nth = [&](uint32_t i) { return dcon::pop_id::from_index(int32_t(i % c.pop_size())); };
+	// The listed nation's pops, by id (ids move when a pop is removed).
+	auto own = [&] { return w.pops_owned_by(s.local_player_nation); };
+	ASSERT_FALSE(own().empty());
+	auto const province = c.pop_get_province(own().front());
+	auto const type = c.pop.poptype[own().front()];
+	// More pops in the nation's first province: several of each type and culture, equal sizes.
+	for(uint32_t i = 0; i < 16; ++i) {
+		auto const p = c.create_pop();
+		c.pop.size[p] = float(100 + 10 * (i % 5));
+		c.pop.poptype[p] = dcon::pop_type_id::from_index(int32_t(i % c.pop_type_size()));
+		c.pop.culture[p] = dcon::culture_id::from_index(int32_t(i % c.culture_size()));
+		c.pop.militancy[p] = float(i % 4);
+		c.pop_set_province(p, province);
+	}
+	ASSERT_GE(own().size(), 16u);
+	auto nth = [&](uint32_t i) {
+		auto const pops = own();
+		return pops[i % pops.size()];
+	};
 	auto set_key = [&](uint8_t key, uint8_t direction) {
 		win->sort_key = key;
 		win->sort_direction = direction;
@@ -1010,12 +1025,12 @@ TEST(population_window, kept_order_matches_a_full_sort_as_the_world_changes) {
 		{"one size moved to the front", [&] { c.pop.size[nth(3)] = 0.5f; }},
 		{"two sizes equal, tie by id", [&] { c.pop.size[nth(1)] = c.pop.size[nth(2)]; }},
 		{"every size reversed", [&] {
-			 for(uint32_t i = 0; i < c.pop_size(); ++i)
+			 for(uint32_t i = 0; i < own().size(); ++i)
 				 c.pop.size[nth(i)] = 1000.0f - float(i);
 		 }},
 		{"militancy descending", [&] {
 			 set_key(5, 0);
-			 for(uint32_t i = 0; i < c.pop_size(); ++i)
+			 for(uint32_t i = 0; i < own().size(); ++i)
 				 c.pop.militancy[nth(i)] = float(i % 3);
 		 }},
 		{"one militancy changed, one no number", [&] {
@@ -1037,12 +1052,32 @@ TEST(population_window, kept_order_matches_a_full_sort_as_the_world_changes) {
 		 }},
 		{"nationality ascending", [&] { set_key(2, 1); }},
 		{"size again, nothing else changed", [&] { set_key(0, 1); }},
+		// Growth and revolt risk keep the gathered order among equal keys.
+		{"growth, every pop of one size", [&] {
+			 set_key(15, 1);
+			 for(auto p : own())
+				 c.pop.size[p] = 100.0f;
+		 }},
+		{"a pop removed under growth", [&] { c.delete_pop(nth(2)); }},
+		{"a pop added under growth", [&] {
+			 auto const p = c.create_pop();
+			 c.pop.size[p] = 5.0f;
+			 c.pop.poptype[p] = type;
+			 c.pop_set_province(p, province);
+		 }},
+		{"a type filtered out under growth", [&] { win->type_filter[size_t(type.index())] = false; }},
+		{"the type shown again under growth", [&] { win->type_filter[size_t(type.index())] = true; }},
+		{"revolt risk descending, a pop removed", [&] {
+			 set_key(14, 0);
+			 c.delete_pop(nth(0));
+		 }},
 	};
 	auto check = [&](char const* what) {
 		win->dispatch_update(s);
 		std::vector<dcon::pop_id> expected;
 		win->gather_pop_list(s, expected);
 		ui::sort_pop_list(s, expected, win->sort_key, win->sort_direction != 0);
+		ASSERT_GE(expected.size(), 3u) << what;
 		EXPECT_EQ(w.listed(), expected) << what << " (key " << int(win->sort_key) << ")";
 	};
 	for(auto const& st : steps) {
