@@ -151,7 +151,8 @@ BENCHMARK(BM_population_distributions_baseline)->ArgNames({"world"})->Arg(0)->Ar
 
 // The window's update with its kept order on the nation holding every pop. Args: key (2 nationality,
 // 5 militancy), day (0 nothing changes between updates; 1 a game day runs between updates, outside
-// the timing). Registered last: the days change the world the others read.
+// the timing), kept (1 the kept order; 0 the full sort, for the same days). Registered last: the
+// days change the world the others read.
 void BM_population_pop_list_update(benchmark::State& bs) {
 	auto& w = world();
 	auto& s = *w.whole;
@@ -159,6 +160,7 @@ void BM_population_pop_list_update(benchmark::State& bs) {
 	set_up(window, s, w.everything);
 	auto const key = uint8_t(bs.range(0));
 	bool const day = bs.range(1) != 0;
+	bool const kept = bs.range(2) != 0;
 	std::vector<dcon::pop_id> gathered;
 	std::vector<dcon::pop_id> pops;
 	window.gather_pop_list(s, gathered);
@@ -170,20 +172,27 @@ void BM_population_pop_list_update(benchmark::State& bs) {
 			bs.ResumeTiming();
 		}
 		window.gather_pop_list(s, gathered);
-		window.pop_order.update(s, gathered, key, true, pops);
+		if(kept) {
+			window.pop_order.update(s, gathered, key, true, pops);
+		} else {
+			pops = gathered;
+			ui::sort_pop_list(s, pops, key, true);
+		}
 		benchmark::DoNotOptimize(pops.data());
 	}
 	bs.counters["pops"] = double(pops.size());
 }
 BENCHMARK(BM_population_pop_list_update)
-	->ArgNames({"key", "day"})
-	->Args({2, 0})
-	->Args({5, 0})
+	->ArgNames({"key", "day", "kept"})
+	->Args({2, 0, 1})
+	->Args({5, 0, 1})
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_population_pop_list_update)
-	->ArgNames({"key", "day"})
-	->Args({2, 1})
-	->Args({5, 1})
+	->ArgNames({"key", "day", "kept"})
+	->Args({2, 1, 1})
+	->Args({2, 1, 0})
+	->Args({5, 1, 1})
+	->Args({5, 1, 0})
 	->Iterations(40)
 	->Unit(benchmark::kMillisecond);
 

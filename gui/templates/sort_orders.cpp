@@ -313,14 +313,14 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		order_.resize(kept);
 		size_t len = kept;
 		for(int32_t pass = 0;; ++pass) {
-			bool sorted = true;
-			for(size_t i = 1; i < len && sorted; ++i)
-				sorted = !(order_[i].key < order_[i - 1].key);
-			if(sorted)
+			size_t descents = 0;
+			for(size_t i = 1; i < len; ++i)
+				descents += order_[i].key < order_[i - 1].key ? 1 : 0;
+			if(descents == 0)
 				break;
-			if(pass == 4 || side_.size() > len / 8 + 16) {
+			if(pass == 4 || side_.size() + 2 * descents > len / 8 + 16) {
 				order_.insert(order_.end(), side_.begin(), side_.end());
-				std::sort(order_.begin(), order_.end(), before);
+				std::stable_sort(order_.begin(), order_.end(), before);
 				return;
 			}
 			// Reads of order_[i - 1] and order_[i + 1] see their old values: writes go at or below i.
@@ -335,7 +335,7 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 			len = w;
 			order_.resize(len);
 		}
-		std::sort(side_.begin(), side_.end(), before);
+		std::stable_sort(side_.begin(), side_.end(), before);
 		order_.insert(order_.end(), side_.begin(), side_.end());
 		std::inplace_merge(order_.begin(), order_.begin() + std::ptrdiff_t(len), order_.end(), before);
 	};
@@ -344,7 +344,7 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 	else if(merge)
 		settle(kept);
 	else
-		std::sort(order_.begin(), order_.end(), before);
+		std::stable_sort(order_.begin(), order_.end(), before);
 	out.resize(order_.size());
 	size_t const n = order_.size();
 	for(size_t i = 0; i < n; ++i)
