@@ -24,15 +24,24 @@ struct worlds {
 	dcon::nation_id largest;
 	dcon::nation_id everything;
 	std::unique_ptr<sys::state> whole = bench::build_world(folder.path);
+	// The same as whole, for the runs with game days between updates, so that the others read the
+	// world as built.
+	std::unique_ptr<sys::state> moving = bench::build_world(folder.path);
+	dcon::nation_id moving_nation;
 	worlds() {
 		largest = largest_nation(*state);
-		// Every land province to the largest nation: one nation holds every pop of the world.
-		everything = largest_nation(*whole);
-		auto& c = whole->container;
+		everything = give_every_land_province(*whole);
+		moving_nation = give_every_land_province(*moving);
+	}
+	// Every land province to the largest nation: one nation holds every pop of the world.
+	static dcon::nation_id give_every_land_province(sys::state& s) {
+		auto const n = largest_nation(s);
+		auto& c = s.container;
 		for(auto p : c.province_range()) {
-			if(provinces::is_land(*whole, p) && c.province_ownership.nation[p] && c.province_ownership.nation[p] != everything)
-				(void)provinces::change_province_owner(*whole, p, everything);
+			if(provinces::is_land(s, p) && c.province_ownership.nation[p] && c.province_ownership.nation[p] != n)
+				(void)provinces::change_province_owner(s, p, n);
 		}
+		return n;
 	}
 	static dcon::nation_id largest_nation(sys::state const& s) {
 		auto const& c = s.container;
@@ -149,53 +158,6 @@ void BM_population_distributions_baseline(benchmark::State& bs) {
 }
 BENCHMARK(BM_population_distributions_baseline)->ArgNames({"world"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The window's update with its kept order on the nation holding every pop. Args: key (2 nationality,
-// 5 militancy), day (0 nothing changes between updates; 1 a game day runs between updates, outside
-// the timing), kept (1 the kept order; 0 the full sort, for the same days). Registered last: the
-// days change the world the others read.
-void BM_population_pop_list_update(benchmark::State& bs) {
-	auto& w = world();
-	auto& s = *w.whole;
-	ui::population_window window;
-	set_up(window, s, w.everything);
-	auto const key = uint8_t(bs.range(0));
-	bool const day = bs.range(1) != 0;
-	bool const kept = bs.range(2) != 0;
-	std::vector<dcon::pop_id> gathered;
-	std::vector<dcon::pop_id> pops;
-	window.gather_pop_list(s, gathered);
-	window.pop_order.update(s, gathered, key, true, pops);
-	for(auto _ : bs) {
-		if(day) {
-			bs.PauseTiming();
-			sys::single_game_tick(s);
-			bs.ResumeTiming();
-		}
-		window.gather_pop_list(s, gathered);
-		if(kept) {
-			window.pop_order.update(s, gathered, key, true, pops);
-		} else {
-			pops = gathered;
-			ui::sort_pop_list(s, pops, key, true);
-		}
-		benchmark::DoNotOptimize(pops.data());
-	}
-	bs.counters["pops"] = double(pops.size());
-}
-BENCHMARK(BM_population_pop_list_update)
-	->ArgNames({"key", "day", "kept"})
-	->Args({2, 0, 1})
-	->Args({5, 0, 1})
-	->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_population_pop_list_update)
-	->ArgNames({"key", "day", "kept"})
-	->Args({2, 1, 1})
-	->Args({2, 1, 0})
-	->Args({5, 1, 1})
-	->Args({5, 1, 0})
-	->Iterations(40)
-	->Unit(benchmark::kMillisecond);
-
 // The gather alone, on the nation holding every pop.
 void BM_population_gather(benchmark::State& bs) {
 	auto& w = world();
@@ -209,5 +171,60 @@ void BM_population_gather(benchmark::State& bs) {
 	}
 }
 BENCHMARK(BM_population_gather)->Unit(benchmark::kMillisecond);
+
+// The window's pop list update (ui::population_window::update_pop_list: the kept gather and order).
+// Args: world (0 the largest nation, 1 the nation holding every pop), key (2 nationality,
+// 5 militancy), change between updates, outside the timing (0 nothing; 1 the change count raised
+// with nothing else changed, as after a command that moves no pop; 2 a game day, on a copy of the
+// world of every pop that only these runs move), kept (1 the window's update; 0 the gather and full
+// sort, over the same days).
+void BM_population_pop_list_update(benchmark::State& bs) {
+	auto& w = world();
+	auto const change = bs.range(2);
+	auto& s = bs.range(0) == 0 ? *w.state : (change == 2 ? *w.moving : *w.whole);
+	auto const n = bs.range(0) == 0 ? w.largest : (change == 2 ? w.moving_nation : w.everything);
+	ui::population_window window;
+	set_up(window, s, n);
+	window.sort_key = uint8_t(bs.range(1));
+	bool const kept = bs.range(3) != 0;
+	std::vector<dcon::pop_id> pops;
+	window.update_pop_list(s, pops);
+	for(auto _ : bs) {
+		if(change != 0) {
+			bs.PauseTiming();
+			if(change == 2)
+				sys::single_game_tick(s);
+			else
+				s.game_state_changed();
+			bs.ResumeTiming();
+		}
+		if(kept) {
+			window.update_pop_list(s, pops);
+		} else {
+			window.gather_pop_list(s, pops);
+			ui::sort_pop_list(s, pops, window.sort_key, true);
+		}
+		benchmark::DoNotOptimize(pops.data());
+	}
+	bs.counters["pops"] = double(pops.size());
+}
+BENCHMARK(BM_population_pop_list_update)
+	->ArgNames({"world", "key", "change", "kept"})
+	->Args({1, 2, 0, 1})
+	->Args({1, 5, 0, 1})
+	->Args({1, 2, 1, 1})
+	->Args({1, 5, 1, 1})
+	->Args({0, 2, 0, 1})
+	->Args({0, 2, 1, 1})
+	->Args({0, 5, 1, 1})
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_population_pop_list_update)
+	->ArgNames({"world", "key", "change", "kept"})
+	->Args({1, 2, 2, 1})
+	->Args({1, 2, 2, 0})
+	->Args({1, 5, 2, 1})
+	->Args({1, 5, 2, 0})
+	->Iterations(40)
+	->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -29,14 +29,6 @@ int32_t float_order(float a, float b) noexcept {
 	return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-template<typename Key>
-void stable_by_float(std::vector<dcon::pop_id>& pops, Key const& key) {
-	std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-		int32_t const o = float_order(key(a), key(b));
-		return o != 0 ? o < 0 : a.index() < b.index();
-	});
-}
-
 // The rank of each row's name among the names of its kind: equal names share a rank.
 template<typename Id, typename NameOf>
 std::vector<uint32_t> name_ranks(sys::state const& s, uint32_t count, NameOf const& name_of) {
@@ -61,103 +53,6 @@ uint32_t rank_of(std::vector<uint32_t> const& ranks, Id id) noexcept {
 	return id ? ranks[size_t(id.index())] + 1 : 0; // no row before every name
 }
 
-template<typename Key>
-void stable_by_rank(std::vector<dcon::pop_id>& pops, Key const& key) {
-	std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-		uint32_t const ka = key(a);
-		uint32_t const kb = key(b);
-		return ka != kb ? ka < kb : a.index() < b.index();
-	});
-}
-
-} // namespace
-
-void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
-	auto const& c = s.container;
-	switch(key) {
-	case 0:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.size[p]; });
-		break;
-	case 1: {
-		auto const ranks = name_ranks<dcon::pop_type_id>(s, c.pop_type_size(), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.poptype[p]); });
-		break;
-	}
-	case 2: {
-		auto const ranks = name_ranks<dcon::culture_id>(s, c.culture_size(), [&](dcon::culture_id t) { return c.culture.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.culture[p]); });
-		break;
-	}
-	case 3: {
-		auto const ranks = name_ranks<dcon::religion_id>(s, c.religion_size(), [&](dcon::religion_id t) { return c.religion.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.religion[p]); });
-		break;
-	}
-	case 4: {
-		auto const ranks = name_ranks<dcon::province_id>(s, c.province_size(), [&](dcon::province_id t) { return c.province.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop_get_province(p)); });
-		break;
-	}
-	case 5:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.militancy[p]; });
-		break;
-	case 6:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.consciousness[p]; });
-		break;
-	case 7:
-		stable_by_rank(pops, [&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
-		break;
-	case 8:
-		stable_by_rank(pops, [&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
-		break;
-	case 9:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
-		break;
-	case 10:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.savings[p]; });
-		break;
-	case 11:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
-		break;
-	case 12:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
-		break;
-	case 13:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
-		break;
-	case 14:
-		// In a rebel faction first (larger faction first), then in a movement (larger first), then the
-		// rest by larger id.
-		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-			auto const fa = c.pop_get_rebel_faction(a);
-			auto const fb = c.pop_get_rebel_faction(b);
-			if(fa || fb)
-				return fa != fb && (!fb || (fa && fa.index() > fb.index()));
-			auto const ma = c.pop_get_movement(a);
-			auto const mb = c.pop_get_movement(b);
-			if(ma || mb)
-				return ma != mb && (!mb || (ma && ma.index() > mb.index()));
-			return a.index() > b.index();
-		});
-		break;
-	case 15:
-		// Largest growth first, without a tie-break.
-		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-			return float_order(demographics::get_monthly_pop_increase(s, b), demographics::get_monthly_pop_increase(s, a)) < 0;
-		});
-		break;
-	case 16:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.literacy[p]; });
-		break;
-	default:
-		return;
-	}
-	if(!ascending)
-		std::reverse(pops.begin(), pops.end());
-}
-
-namespace {
-
 // A float as an unsigned number in the order of `float_order`: -0 as 0, a key that is no number
 // after every number.
 uint32_t float_rank(float f) noexcept {
@@ -173,7 +68,163 @@ uint64_t with_tie(uint32_t key, uint32_t tie) noexcept {
 	return (uint64_t(key) << 32) | tie;
 }
 
+// The one definition of the population window's seventeen keys: each entry's flat key under `key`,
+// from the pop's columns and the name ranks of the key.
+void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const& ranks,
+	std::vector<pop_sort_entry>& entries) {
+	auto const& c = s.container;
+	auto fill = [&](auto const& key_of) {
+		for(auto& e : entries)
+			e.key = key_of(dcon::pop_id::from_index(int32_t(e.pop)), e.pop, e.position);
+	};
+	auto by_float = [&](auto const& value) {
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(float_rank(value(p)), id); });
+	};
+	auto by_rank = [&](auto const& value) {
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(value(p), id); });
+	};
+	switch(key) {
+	case 0:
+		by_float([&](dcon::pop_id p) { return c.pop.size[p]; });
+		break;
+	case 1:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.poptype[p]); });
+		break;
+	case 2:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.culture[p]); });
+		break;
+	case 3:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.religion[p]); });
+		break;
+	case 4:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop_get_province(p)); });
+		break;
+	case 5:
+		by_float([&](dcon::pop_id p) { return c.pop.militancy[p]; });
+		break;
+	case 6:
+		by_float([&](dcon::pop_id p) { return c.pop.consciousness[p]; });
+		break;
+	case 7:
+		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
+		break;
+	case 8:
+		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
+		break;
+	case 9:
+		by_float([&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
+		break;
+	case 10:
+		by_float([&](dcon::pop_id p) { return c.pop.savings[p]; });
+		break;
+	case 11:
+		by_float([&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
+		break;
+	case 12:
+		by_float([&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
+		break;
+	case 13:
+		by_float([&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
+		break;
+	case 14:
+		// In a rebel faction first (larger faction first), then in a movement (larger first), then
+		// the rest by larger id; pops of one faction or movement keep the list's order.
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t position) {
+			constexpr uint32_t low = 0x3FFFFFFFu;
+			uint32_t k = (2u << 30) | (low - (id & low));
+			if(auto const f = c.pop_get_rebel_faction(p))
+				k = low - (uint32_t(f.index()) & low);
+			else if(auto const m = c.pop_get_movement(p))
+				k = (1u << 30) | (low - (uint32_t(m.index()) & low));
+			return with_tie(k, position);
+		});
+		break;
+	case 15:
+		// Largest growth first, a growth that is no number before every number; equal growth keeps
+		// the list's order.
+		fill([&](dcon::pop_id p, uint32_t, uint32_t position) {
+			float const g = demographics::get_monthly_pop_increase(s, p);
+			return with_tie(std::isnan(g) ? 0u : 0xFFFFFFFFu - float_rank(g), position);
+		});
+		break;
+	case 16:
+		by_float([&](dcon::pop_id p) { return c.pop.literacy[p]; });
+		break;
+	default:
+		break;
+	}
+}
+
+bool key_before(pop_sort_entry const& a, pop_sort_entry const& b) noexcept {
+	return a.key < b.key;
+}
+
+// The entries' pops into `out`, ascending or reversed.
+void write_order(std::vector<pop_sort_entry> const& order, bool ascending, std::vector<dcon::pop_id>& out) {
+	size_t const n = order.size();
+	out.resize(n);
+	for(size_t i = 0; i < n; ++i)
+		out[ascending ? i : n - 1 - i] = dcon::pop_id::from_index(int32_t(order[i].pop));
+}
+
 } // namespace
+
+void pop_list_order::name_ranks::refresh(sys::state const& s, uint8_t for_key) {
+	auto const& c = s.container;
+	size_t rows = 0;
+	switch(for_key) {
+	case 1:
+		rows = c.pop_type_size();
+		break;
+	case 2:
+		rows = c.culture_size();
+		break;
+	case 3:
+		rows = c.religion_size();
+		break;
+	case 4:
+		rows = c.province_size();
+		break;
+	default:
+		ranks.clear();
+		key = for_key;
+		return;
+	}
+	uint32_t const now_loads = s.load_generation.load(std::memory_order_relaxed);
+	uint32_t const now_texts = s.localisation_changes.load(std::memory_order_relaxed);
+	if(key == for_key && loads == now_loads && texts == now_texts && ranks.size() == rows)
+		return;
+	key = for_key;
+	loads = now_loads;
+	texts = now_texts;
+	switch(for_key) {
+	case 1:
+		ranks = ui::name_ranks<dcon::pop_type_id>(s, uint32_t(rows), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
+		break;
+	case 2:
+		ranks = ui::name_ranks<dcon::culture_id>(s, uint32_t(rows), [&](dcon::culture_id t) { return c.culture.name[t]; });
+		break;
+	case 3:
+		ranks = ui::name_ranks<dcon::religion_id>(s, uint32_t(rows), [&](dcon::religion_id t) { return c.religion.name[t]; });
+		break;
+	default:
+		ranks = ui::name_ranks<dcon::province_id>(s, uint32_t(rows), [&](dcon::province_id t) { return c.province.name[t]; });
+		break;
+	}
+}
+
+void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
+	if(key >= pop_sort_key_count)
+		return;
+	pop_list_order::name_ranks ranks;
+	ranks.refresh(s, key);
+	std::vector<pop_sort_entry> entries(pops.size());
+	for(size_t i = 0; i < pops.size(); ++i)
+		entries[i] = pop_sort_entry{0, uint32_t(pops[i].index()), uint32_t(i)};
+	fill_pop_keys(s, key, ranks.ranks, entries);
+	std::stable_sort(entries.begin(), entries.end(), key_before);
+	write_order(entries, ascending, pops);
+}
 
 void pop_list_order::clear() noexcept {
 	gathered_.clear();
@@ -208,103 +259,21 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		for(size_t i = 0; i < gathered.size(); ++i) {
 			auto const at = size_t(gathered[i].index());
 			if(marks_[at] == 1)
-				order_.push_back(entry{0, uint32_t(at), uint32_t(i)});
+				order_.push_back(pop_sort_entry{0, uint32_t(at), uint32_t(i)});
 			marks_[at] = 0;
 		}
 	} else if(!same) {
 		order_.resize(gathered.size());
 		for(size_t i = 0; i < gathered.size(); ++i)
-			order_[i] = entry{0, uint32_t(gathered[i].index()), uint32_t(i)};
+			order_[i] = pop_sort_entry{0, uint32_t(gathered[i].index()), uint32_t(i)};
 	}
 	if(!same) {
 		gathered_ = gathered;
 		key_ = key;
 	}
-	auto fill = [&](auto const& key_of) {
-		for(auto& e : order_)
-			e.key = key_of(dcon::pop_id::from_index(int32_t(e.pop)), e.pop, e.position);
-	};
-	auto by_float = [&](auto const& value) {
-		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(float_rank(value(p)), id); });
-	};
-	auto by_rank = [&](auto const& value) {
-		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(value(p), id); });
-	};
-	switch(key) {
-	case 0:
-		by_float([&](dcon::pop_id p) { return c.pop.size[p]; });
-		break;
-	case 1:
-		ranks_ = name_ranks<dcon::pop_type_id>(s, c.pop_type_size(), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
-		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop.poptype[p]); });
-		break;
-	case 2:
-		ranks_ = name_ranks<dcon::culture_id>(s, c.culture_size(), [&](dcon::culture_id t) { return c.culture.name[t]; });
-		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop.culture[p]); });
-		break;
-	case 3:
-		ranks_ = name_ranks<dcon::religion_id>(s, c.religion_size(), [&](dcon::religion_id t) { return c.religion.name[t]; });
-		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop.religion[p]); });
-		break;
-	case 4:
-		ranks_ = name_ranks<dcon::province_id>(s, c.province_size(), [&](dcon::province_id t) { return c.province.name[t]; });
-		by_rank([&](dcon::pop_id p) { return rank_of(ranks_, c.pop_get_province(p)); });
-		break;
-	case 5:
-		by_float([&](dcon::pop_id p) { return c.pop.militancy[p]; });
-		break;
-	case 6:
-		by_float([&](dcon::pop_id p) { return c.pop.consciousness[p]; });
-		break;
-	case 7:
-		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
-		break;
-	case 8:
-		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
-		break;
-	case 9:
-		by_float([&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
-		break;
-	case 10:
-		by_float([&](dcon::pop_id p) { return c.pop.savings[p]; });
-		break;
-	case 11:
-		by_float([&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
-		break;
-	case 12:
-		by_float([&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
-		break;
-	case 13:
-		by_float([&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
-		break;
-	case 14:
-		// Faction pops (larger faction first), then movement pops (larger first), then the rest by
-		// larger id; equal factions or movements keep the gathered order.
-		fill([&](dcon::pop_id p, uint32_t id, uint32_t position) {
-			constexpr uint32_t low = 0x3FFFFFFFu;
-			uint32_t k = (2u << 30) | (low - (id & low));
-			if(auto const f = c.pop_get_rebel_faction(p))
-				k = low - (uint32_t(f.index()) & low);
-			else if(auto const m = c.pop_get_movement(p))
-				k = (1u << 30) | (low - (uint32_t(m.index()) & low));
-			return with_tie(k, position);
-		});
-		break;
-	case 15:
-		// Largest growth first, a growth that is no number before every number; ties keep the
-		// gathered order.
-		fill([&](dcon::pop_id p, uint32_t, uint32_t position) {
-			float const g = demographics::get_monthly_pop_increase(s, p);
-			return with_tie(std::isnan(g) ? 0u : 0xFFFFFFFFu - float_rank(g), position);
-		});
-		break;
-	case 16:
-		by_float([&](dcon::pop_id p) { return c.pop.literacy[p]; });
-		break;
-	default:
-		break;
-	}
-	auto const before = [](entry const& a, entry const& b) { return a.key < b.key; };
+	ranks_.refresh(s, key);
+	fill_pop_keys(s, key, ranks_.ranks, order_);
+	auto const before = key_before;
 	// [0, kept) is the kept order under the new keys, the rest are new entries. Entries out of place
 	// against a neighbour are taken out (a few passes) until the kept ones are in order; they and the
 	// new ones are sorted apart and merged in. When many moved, the whole list is sorted.
@@ -345,10 +314,7 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		settle(kept);
 	else
 		std::stable_sort(order_.begin(), order_.end(), before);
-	out.resize(order_.size());
-	size_t const n = order_.size();
-	for(size_t i = 0; i < n; ++i)
-		out[ascending ? i : n - 1 - i] = dcon::pop_id::from_index(int32_t(order_[i].pop));
+	write_order(order_, ascending, out);
 }
 
 namespace {
