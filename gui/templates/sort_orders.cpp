@@ -1,6 +1,7 @@
 #include "gui/templates/sort_orders.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -159,6 +160,39 @@ bool key_before(pop_sort_entry const& a, pop_sort_entry const& b) noexcept {
 	return a.key < b.key;
 }
 
+// Sorts by key, equal keys in their order: a radix sort over the key's eight bytes, lowest first,
+// skipping a byte that every entry shares. `buffer` is room it may reuse.
+void sort_by_key(std::vector<pop_sort_entry>& v, std::vector<pop_sort_entry>& buffer) {
+	size_t const n = v.size();
+	if(n < 2)
+		return;
+	std::array<std::array<uint32_t, 256>, 8> counts{};
+	for(auto const& e : v) {
+		for(uint32_t d = 0; d < 8; ++d)
+			++counts[d][(e.key >> (8 * d)) & 0xFF];
+	}
+	buffer.resize(n);
+	bool in_buffer = false;
+	for(uint32_t d = 0; d < 8; ++d) {
+		auto& count = counts[d];
+		if(count[(v[0].key >> (8 * d)) & 0xFF] == n)
+			continue; // the same byte in every entry (v[0] holds one, wherever the entries stand)
+		auto const& from = in_buffer ? buffer : v;
+		auto& to = in_buffer ? v : buffer;
+		uint32_t sum = 0;
+		for(auto& c : count) {
+			uint32_t const here = c;
+			c = sum;
+			sum += here;
+		}
+		for(auto const& e : from)
+			to[count[(e.key >> (8 * d)) & 0xFF]++] = e;
+		in_buffer = !in_buffer;
+	}
+	if(in_buffer)
+		v.swap(buffer);
+}
+
 // The entries' pops into `out`, ascending or reversed.
 void write_order(std::vector<pop_sort_entry> const& order, bool ascending, std::vector<dcon::pop_id>& out) {
 	size_t const n = order.size();
@@ -222,7 +256,8 @@ void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t
 	for(size_t i = 0; i < pops.size(); ++i)
 		entries[i] = pop_sort_entry{0, uint32_t(pops[i].index()), uint32_t(i)};
 	fill_pop_keys(s, key, ranks.ranks, entries);
-	std::stable_sort(entries.begin(), entries.end(), key_before);
+	std::vector<pop_sort_entry> buffer;
+	sort_by_key(entries, buffer);
 	write_order(entries, ascending, pops);
 }
 
@@ -289,7 +324,7 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 				break;
 			if(pass == 4 || side_.size() + 2 * descents > len / 8 + 16) {
 				order_.insert(order_.end(), side_.begin(), side_.end());
-				std::stable_sort(order_.begin(), order_.end(), before);
+				sort_by_key(order_, side_);
 				return;
 			}
 			// Reads of order_[i - 1] and order_[i + 1] see their old values: writes go at or below i.
@@ -304,7 +339,7 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 			len = w;
 			order_.resize(len);
 		}
-		std::stable_sort(side_.begin(), side_.end(), before);
+		sort_by_key(side_, buffer_);
 		order_.insert(order_.end(), side_.begin(), side_.end());
 		std::inplace_merge(order_.begin(), order_.begin() + std::ptrdiff_t(len), order_.end(), before);
 	};
@@ -313,7 +348,7 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 	else if(merge)
 		settle(kept);
 	else
-		std::stable_sort(order_.begin(), order_.end(), before);
+		sort_by_key(order_, side_);
 	write_order(order_, ascending, out);
 }
 

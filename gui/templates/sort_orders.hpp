@@ -63,6 +63,7 @@ private:
 	std::vector<pop_sort_entry> order_; // ascending
 	name_ranks ranks_;
 	std::vector<pop_sort_entry> side_; // entries taken out of the kept order, and the new ones
+	std::vector<pop_sort_entry> buffer_; // room for the sorts
 	std::vector<uint8_t> marks_; // by pop: 1 gathered now, 2 also kept; 0 between updates
 	uint8_t key_ = 0xFF;
 };
