@@ -274,81 +274,54 @@ void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const
 		out = gathered;
 		return;
 	}
-	auto const& c = s.container;
+	// The same pops in the same order under the same key: the kept order is checked and repaired.
+	// Any other list is sorted afresh, its keys read in the gathered order.
 	bool const same = key == key_ && gathered == gathered_;
-	// Under the keys that tie by id the order does not depend on the gathered order: the kept
-	// entries of pops still gathered stay, the new pops are sorted apart and merged in.
-	size_t kept = 0;
-	bool const merge = !same && key == key_ && key != 14 && key != 15 && !order_.empty();
-	if(merge) {
-		marks_.resize(std::max(marks_.size(), size_t(c.pop_size())), 0);
-		for(auto p : gathered)
-			marks_[size_t(p.index())] = 1;
-		for(auto const& e : order_) {
-			if(e.pop < marks_.size() && marks_[e.pop] == 1) {
-				marks_[e.pop] = 2;
-				order_[kept++] = e;
-			}
-		}
-		order_.resize(kept);
-		for(size_t i = 0; i < gathered.size(); ++i) {
-			auto const at = size_t(gathered[i].index());
-			if(marks_[at] == 1)
-				order_.push_back(pop_sort_entry{0, uint32_t(at), uint32_t(i)});
-			marks_[at] = 0;
-		}
-	} else if(!same) {
+	if(!same) {
 		order_.resize(gathered.size());
 		for(size_t i = 0; i < gathered.size(); ++i)
 			order_[i] = pop_sort_entry{0, uint32_t(gathered[i].index()), uint32_t(i)};
-	}
-	if(!same) {
 		gathered_ = gathered;
 		key_ = key;
 	}
 	ranks_.refresh(s, key);
 	fill_pop_keys(s, key, ranks_.ranks, order_);
-	auto const before = key_before;
-	// [0, kept) is the kept order under the new keys, the rest are new entries. Entries out of place
-	// against a neighbour are taken out (a few passes) until the kept ones are in order; they and the
-	// new ones are sorted apart and merged in. When many moved, the whole list is sorted.
-	auto settle = [&](size_t kept) {
-		side_.assign(order_.begin() + std::ptrdiff_t(kept), order_.end());
-		order_.resize(kept);
-		size_t len = kept;
-		for(int32_t pass = 0;; ++pass) {
-			size_t descents = 0;
-			for(size_t i = 1; i < len; ++i)
-				descents += order_[i].key < order_[i - 1].key ? 1 : 0;
-			if(descents == 0)
-				break;
-			if(pass == 4 || side_.size() + 2 * descents > len / 8 + 16) {
-				order_.insert(order_.end(), side_.begin(), side_.end());
-				sort_by_key(order_, side_);
-				return;
-			}
-			// Reads of order_[i - 1] and order_[i + 1] see their old values: writes go at or below i.
-			size_t w = 0;
-			for(size_t i = 0; i < len; ++i) {
-				bool const out = (i > 0 && order_[i].key < order_[i - 1].key) || (i + 1 < len && order_[i + 1].key < order_[i].key);
-				if(out)
-					side_.push_back(order_[i]);
-				else
-					order_[w++] = order_[i];
-			}
-			len = w;
-			order_.resize(len);
-		}
-		sort_by_key(side_, buffer_);
-		order_.insert(order_.end(), side_.begin(), side_.end());
-		std::inplace_merge(order_.begin(), order_.begin() + std::ptrdiff_t(len), order_.end(), before);
-	};
-	if(same)
-		settle(order_.size());
-	else if(merge)
-		settle(kept);
-	else
+	if(!same) {
 		sort_by_key(order_, side_);
+		write_order(order_, ascending, out);
+		return;
+	}
+	// Entries out of place against a neighbour are taken out (a few passes) until the rest are in
+	// order; they are sorted apart and merged back. When many moved, the whole list is sorted.
+	side_.clear();
+	size_t len = order_.size();
+	for(int32_t pass = 0;; ++pass) {
+		size_t descents = 0;
+		for(size_t i = 1; i < len; ++i)
+			descents += order_[i].key < order_[i - 1].key ? 1 : 0;
+		if(descents == 0)
+			break;
+		if(pass == 4 || side_.size() + 2 * descents > len / 8 + 16) {
+			order_.insert(order_.end(), side_.begin(), side_.end());
+			sort_by_key(order_, side_);
+			write_order(order_, ascending, out);
+			return;
+		}
+		// Reads of order_[i - 1] and order_[i + 1] see their old values: writes go at or below i.
+		size_t w = 0;
+		for(size_t i = 0; i < len; ++i) {
+			bool const out_of_place = (i > 0 && order_[i].key < order_[i - 1].key) || (i + 1 < len && order_[i + 1].key < order_[i].key);
+			if(out_of_place)
+				side_.push_back(order_[i]);
+			else
+				order_[w++] = order_[i];
+		}
+		len = w;
+		order_.resize(len);
+	}
+	sort_by_key(side_, buffer_);
+	order_.insert(order_.end(), side_.begin(), side_.end());
+	std::inplace_merge(order_.begin(), order_.begin() + std::ptrdiff_t(len), order_.end(), key_before);
 	write_order(order_, ascending, out);
 }
 

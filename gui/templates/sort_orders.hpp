@@ -34,9 +34,8 @@ struct pop_sort_entry {
 
 // The same order as `sort_pop_list`, from the same keys, kept from one update to the next. When the
 // list is the same as last time (same pops in the same order) the previous order is checked against
-// the keys read now in one pass and reused, or repaired when few pops moved; under a key that ties
-// by id, pops that left are dropped and new ones merged in; any other list is sorted afresh. The
-// name ranks are kept until a load or a localised text changes.
+// the keys read now in one pass and reused, or repaired when few pops moved; any other list is
+// sorted afresh. The name ranks are kept until a load or a localised text changes.
 class pop_list_order {
 public:
 	// `out` gets `gathered` in the order of `key`, reversed unless `ascending`; a key past the last
@@ -62,9 +61,8 @@ private:
 	std::vector<dcon::pop_id> gathered_;
 	std::vector<pop_sort_entry> order_; // ascending
 	name_ranks ranks_;
-	std::vector<pop_sort_entry> side_; // entries taken out of the kept order, and the new ones
+	std::vector<pop_sort_entry> side_; // entries taken out of the kept order
 	std::vector<pop_sort_entry> buffer_; // room for the sorts
-	std::vector<uint8_t> marks_; // by pop: 1 gathered now, 2 also kept; 0 between updates
 	uint8_t key_ = 0xFF;
 };
 
