@@ -198,8 +198,10 @@ bool can_perform_command(sys::state const& s, command_record const& r) {
 void execute_command(sys::state& s, command_record const& r) {
 	if(!can_perform_command(s, r))
 		return;
-	if(auto const* row = find_row(r.type); row->execute)
+	if(auto const* row = find_row(r.type); row->execute) {
 		row->execute(s, r);
+		s.game_state_changed();
+	}
 }
 
 } // namespace command

@@ -211,6 +211,15 @@ struct alignas(64) state {
 	// Raised each time the world is replaced (a scenario or save read, a state received from the
 	// host), so the interface's caches keyed on the date also see a load on the same day.
 	std::atomic<uint32_t> load_generation = 0;
+	// Counts the changes of the game state: raised by the game thread under its exclusive hold
+	// after each day, each executed command and each load (game_state_changed), and read by the
+	// interface under its shared hold, so that a window keeps what it gathered from the world while
+	// the count stays. Code that changes the world any other way (a test, a tool) raises it too.
+	// Never saved.
+	std::atomic<uint32_t> game_state_changes = 0;
+	// Raised whenever a localised text is entered or the current locale's texts are cleared, so
+	// that orders by localised name are made again.
+	std::atomic<uint32_t> localisation_changes = 0;
 
 	ring<command::command_record, command_queue_capacity> command_queue;
 	// The game thread's own posts (ticks, notices, the computer players, a host's accepted client
@@ -275,6 +284,9 @@ struct alignas(64) state {
 	// Enters the text at offset as the key's localised text, replacing an earlier one; key 0 is never
 	// entered.
 	void set_localised_text(dcon::text_key key, uint32_t offset);
+	void game_state_changed() noexcept {
+		game_state_changes.fetch_add(1, std::memory_order_relaxed);
+	}
 	// The key's localised text; its own characters when the current locale has none; empty for 0.
 	std::string_view key_to_localised_text_view(dcon::text_key key) const noexcept;
 	// The text of a unit name, read no further than the table: empty for no name or an id past the

@@ -188,6 +188,7 @@ void apply_accepted_save(state& s, state& scratch, dcon::property_mask const& re
 	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
 	swap_save_members(s, scratch);
 	s.load_generation.fetch_add(1, std::memory_order_relaxed);
+	s.game_state_changed();
 }
 
 // Every part of a file is read into the scratch state first, and the state itself changes only
@@ -238,6 +239,7 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	s.loaded_scenario_file = name;
 	s.game_seed = fresh_seed();
 	s.load_generation.fetch_add(1, std::memory_order_relaxed);
+	s.game_state_changed();
 	return true;
 }
 

@@ -404,6 +404,7 @@ void run_game_day(state& s) {
 
 void single_game_tick(state& s) {
 	s.current_date += 1;
+	s.game_state_changed();
 	if(s.start_date + int64_t(s.current_date.value) - 1 >= s.end_date) {
 		// Read by the main thread of a -repeat run while this thread goes on.
 		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);

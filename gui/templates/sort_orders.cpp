@@ -1,6 +1,8 @@
 #include "gui/templates/sort_orders.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -28,14 +30,6 @@ int32_t float_order(float a, float b) noexcept {
 	return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-template<typename Key>
-void stable_by_float(std::vector<dcon::pop_id>& pops, Key const& key) {
-	std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-		int32_t const o = float_order(key(a), key(b));
-		return o != 0 ? o < 0 : a.index() < b.index();
-	});
-}
-
 // The rank of each row's name among the names of its kind: equal names share a rank.
 template<typename Id, typename NameOf>
 std::vector<uint32_t> name_ranks(sys::state const& s, uint32_t count, NameOf const& name_of) {
@@ -60,99 +54,275 @@ uint32_t rank_of(std::vector<uint32_t> const& ranks, Id id) noexcept {
 	return id ? ranks[size_t(id.index())] + 1 : 0; // no row before every name
 }
 
-template<typename Key>
-void stable_by_rank(std::vector<dcon::pop_id>& pops, Key const& key) {
-	std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-		uint32_t const ka = key(a);
-		uint32_t const kb = key(b);
-		return ka != kb ? ka < kb : a.index() < b.index();
-	});
+// A float as an unsigned number in the order of `float_order`: -0 as 0, a key that is no number
+// after every number.
+uint32_t float_rank(float f) noexcept {
+	if(std::isnan(f))
+		return 0xFFFFFFFFu;
+	if(f == 0.0f)
+		f = 0.0f;
+	uint32_t const bits = std::bit_cast<uint32_t>(f);
+	return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+uint64_t with_tie(uint32_t key, uint32_t tie) noexcept {
+	return (uint64_t(key) << 32) | tie;
+}
+
+// The one definition of the population window's seventeen keys: each entry's flat key under `key`,
+// from the pop's columns and the name ranks of the key.
+void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const& ranks,
+	std::vector<pop_sort_entry>& entries) {
+	auto const& c = s.container;
+	auto fill = [&](auto const& key_of) {
+		for(auto& e : entries)
+			e.key = key_of(dcon::pop_id::from_index(int32_t(e.pop)), e.pop, e.position);
+	};
+	auto by_float = [&](auto const& value) {
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(float_rank(value(p)), id); });
+	};
+	auto by_rank = [&](auto const& value) {
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(value(p), id); });
+	};
+	switch(key) {
+	case 0:
+		by_float([&](dcon::pop_id p) { return c.pop.size[p]; });
+		break;
+	case 1:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.poptype[p]); });
+		break;
+	case 2:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.culture[p]); });
+		break;
+	case 3:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.religion[p]); });
+		break;
+	case 4:
+		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop_get_province(p)); });
+		break;
+	case 5:
+		by_float([&](dcon::pop_id p) { return c.pop.militancy[p]; });
+		break;
+	case 6:
+		by_float([&](dcon::pop_id p) { return c.pop.consciousness[p]; });
+		break;
+	case 7:
+		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
+		break;
+	case 8:
+		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
+		break;
+	case 9:
+		by_float([&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
+		break;
+	case 10:
+		by_float([&](dcon::pop_id p) { return c.pop.savings[p]; });
+		break;
+	case 11:
+		by_float([&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
+		break;
+	case 12:
+		by_float([&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
+		break;
+	case 13:
+		by_float([&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
+		break;
+	case 14:
+		// In a rebel faction first (larger faction first), then in a movement (larger first), then
+		// the rest by larger id; pops of one faction or movement keep the list's order.
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t position) {
+			constexpr uint32_t low = 0x3FFFFFFFu;
+			uint32_t k = (2u << 30) | (low - (id & low));
+			if(auto const f = c.pop_get_rebel_faction(p))
+				k = low - (uint32_t(f.index()) & low);
+			else if(auto const m = c.pop_get_movement(p))
+				k = (1u << 30) | (low - (uint32_t(m.index()) & low));
+			return with_tie(k, position);
+		});
+		break;
+	case 15:
+		// Largest growth first, a growth that is no number before every number; equal growth keeps
+		// the list's order.
+		fill([&](dcon::pop_id p, uint32_t, uint32_t position) {
+			float const g = demographics::get_monthly_pop_increase(s, p);
+			return with_tie(std::isnan(g) ? 0u : 0xFFFFFFFFu - float_rank(g), position);
+		});
+		break;
+	case 16:
+		by_float([&](dcon::pop_id p) { return c.pop.literacy[p]; });
+		break;
+	default:
+		break;
+	}
+}
+
+bool key_before(pop_sort_entry const& a, pop_sort_entry const& b) noexcept {
+	return a.key < b.key;
+}
+
+// Sorts by key, equal keys in their order: a radix sort over the key's eight bytes, lowest first,
+// skipping a byte that every entry shares. `buffer` is room it may reuse.
+void sort_by_key(std::vector<pop_sort_entry>& v, std::vector<pop_sort_entry>& buffer) {
+	size_t const n = v.size();
+	if(n < 2)
+		return;
+	std::array<std::array<uint32_t, 256>, 8> counts{};
+	for(auto const& e : v) {
+		for(uint32_t d = 0; d < 8; ++d)
+			++counts[d][(e.key >> (8 * d)) & 0xFF];
+	}
+	buffer.resize(n);
+	bool in_buffer = false;
+	for(uint32_t d = 0; d < 8; ++d) {
+		auto& count = counts[d];
+		if(count[(v[0].key >> (8 * d)) & 0xFF] == n)
+			continue; // the same byte in every entry (v[0] holds one, wherever the entries stand)
+		auto const& from = in_buffer ? buffer : v;
+		auto& to = in_buffer ? v : buffer;
+		uint32_t sum = 0;
+		for(auto& c : count) {
+			uint32_t const here = c;
+			c = sum;
+			sum += here;
+		}
+		for(auto const& e : from)
+			to[count[(e.key >> (8 * d)) & 0xFF]++] = e;
+		in_buffer = !in_buffer;
+	}
+	if(in_buffer)
+		v.swap(buffer);
+}
+
+// The entries' pops into `out`, ascending or reversed.
+void write_order(std::vector<pop_sort_entry> const& order, bool ascending, std::vector<dcon::pop_id>& out) {
+	size_t const n = order.size();
+	out.resize(n);
+	for(size_t i = 0; i < n; ++i)
+		out[ascending ? i : n - 1 - i] = dcon::pop_id::from_index(int32_t(order[i].pop));
 }
 
 } // namespace
 
-void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
+void pop_list_order::name_ranks::refresh(sys::state const& s, uint8_t for_key) {
 	auto const& c = s.container;
-	switch(key) {
-	case 0:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.size[p]; });
+	size_t rows = 0;
+	switch(for_key) {
+	case 1:
+		rows = c.pop_type_size();
 		break;
-	case 1: {
-		auto const ranks = name_ranks<dcon::pop_type_id>(s, c.pop_type_size(), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.poptype[p]); });
+	case 2:
+		rows = c.culture_size();
 		break;
-	}
-	case 2: {
-		auto const ranks = name_ranks<dcon::culture_id>(s, c.culture_size(), [&](dcon::culture_id t) { return c.culture.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.culture[p]); });
+	case 3:
+		rows = c.religion_size();
 		break;
-	}
-	case 3: {
-		auto const ranks = name_ranks<dcon::religion_id>(s, c.religion_size(), [&](dcon::religion_id t) { return c.religion.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.religion[p]); });
-		break;
-	}
-	case 4: {
-		auto const ranks = name_ranks<dcon::province_id>(s, c.province_size(), [&](dcon::province_id t) { return c.province.name[t]; });
-		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop_get_province(p)); });
-		break;
-	}
-	case 5:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.militancy[p]; });
-		break;
-	case 6:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.consciousness[p]; });
-		break;
-	case 7:
-		stable_by_rank(pops, [&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
-		break;
-	case 8:
-		stable_by_rank(pops, [&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
-		break;
-	case 9:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
-		break;
-	case 10:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.savings[p]; });
-		break;
-	case 11:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
-		break;
-	case 12:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
-		break;
-	case 13:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
-		break;
-	case 14:
-		// In a rebel faction first (larger faction first), then in a movement (larger first), then the
-		// rest by larger id.
-		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-			auto const fa = c.pop_get_rebel_faction(a);
-			auto const fb = c.pop_get_rebel_faction(b);
-			if(fa || fb)
-				return fa != fb && (!fb || (fa && fa.index() > fb.index()));
-			auto const ma = c.pop_get_movement(a);
-			auto const mb = c.pop_get_movement(b);
-			if(ma || mb)
-				return ma != mb && (!mb || (ma && ma.index() > mb.index()));
-			return a.index() > b.index();
-		});
-		break;
-	case 15:
-		// Largest growth first, without a tie-break.
-		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
-			return float_order(demographics::get_monthly_pop_increase(s, b), demographics::get_monthly_pop_increase(s, a)) < 0;
-		});
-		break;
-	case 16:
-		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.literacy[p]; });
+	case 4:
+		rows = c.province_size();
 		break;
 	default:
+		ranks.clear();
+		key = for_key;
 		return;
 	}
-	if(!ascending)
-		std::reverse(pops.begin(), pops.end());
+	uint32_t const now_loads = s.load_generation.load(std::memory_order_relaxed);
+	uint32_t const now_texts = s.localisation_changes.load(std::memory_order_relaxed);
+	if(key == for_key && loads == now_loads && texts == now_texts && ranks.size() == rows)
+		return;
+	key = for_key;
+	loads = now_loads;
+	texts = now_texts;
+	switch(for_key) {
+	case 1:
+		ranks = ui::name_ranks<dcon::pop_type_id>(s, uint32_t(rows), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
+		break;
+	case 2:
+		ranks = ui::name_ranks<dcon::culture_id>(s, uint32_t(rows), [&](dcon::culture_id t) { return c.culture.name[t]; });
+		break;
+	case 3:
+		ranks = ui::name_ranks<dcon::religion_id>(s, uint32_t(rows), [&](dcon::religion_id t) { return c.religion.name[t]; });
+		break;
+	default:
+		ranks = ui::name_ranks<dcon::province_id>(s, uint32_t(rows), [&](dcon::province_id t) { return c.province.name[t]; });
+		break;
+	}
+}
+
+void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
+	if(key >= pop_sort_key_count)
+		return;
+	pop_list_order::name_ranks ranks;
+	ranks.refresh(s, key);
+	std::vector<pop_sort_entry> entries(pops.size());
+	for(size_t i = 0; i < pops.size(); ++i)
+		entries[i] = pop_sort_entry{0, uint32_t(pops[i].index()), uint32_t(i)};
+	fill_pop_keys(s, key, ranks.ranks, entries);
+	std::vector<pop_sort_entry> buffer;
+	sort_by_key(entries, buffer);
+	write_order(entries, ascending, pops);
+}
+
+void pop_list_order::clear() noexcept {
+	gathered_.clear();
+	order_.clear();
+	key_ = 0xFF;
+}
+
+void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, uint8_t key, bool ascending,
+	std::vector<dcon::pop_id>& out) {
+	if(key >= pop_sort_key_count) {
+		clear();
+		out = gathered;
+		return;
+	}
+	// The same pops in the same order under the same key: the kept order is checked and repaired.
+	// Any other list is sorted afresh, its keys read in the gathered order.
+	bool const same = key == key_ && gathered == gathered_;
+	if(!same) {
+		order_.resize(gathered.size());
+		for(size_t i = 0; i < gathered.size(); ++i)
+			order_[i] = pop_sort_entry{0, uint32_t(gathered[i].index()), uint32_t(i)};
+		gathered_ = gathered;
+		key_ = key;
+	}
+	ranks_.refresh(s, key);
+	fill_pop_keys(s, key, ranks_.ranks, order_);
+	if(!same) {
+		sort_by_key(order_, side_);
+		write_order(order_, ascending, out);
+		return;
+	}
+	// Entries out of place against a neighbour are taken out (a few passes) until the rest are in
+	// order; they are sorted apart and merged back. When many moved, the whole list is sorted.
+	side_.clear();
+	size_t len = order_.size();
+	for(int32_t pass = 0;; ++pass) {
+		size_t descents = 0;
+		for(size_t i = 1; i < len; ++i)
+			descents += order_[i].key < order_[i - 1].key ? 1 : 0;
+		if(descents == 0)
+			break;
+		if(pass == 4 || side_.size() + 2 * descents > len / 8 + 16) {
+			order_.insert(order_.end(), side_.begin(), side_.end());
+			sort_by_key(order_, side_);
+			write_order(order_, ascending, out);
+			return;
+		}
+		// Reads of order_[i - 1] and order_[i + 1] see their old values: writes go at or below i.
+		size_t w = 0;
+		for(size_t i = 0; i < len; ++i) {
+			bool const out_of_place = (i > 0 && order_[i].key < order_[i - 1].key) || (i + 1 < len && order_[i + 1].key < order_[i].key);
+			if(out_of_place)
+				side_.push_back(order_[i]);
+			else
+				order_[w++] = order_[i];
+		}
+		len = w;
+		order_.resize(len);
+	}
+	sort_by_key(side_, buffer_);
+	order_.insert(order_.end(), side_.begin(), side_.end());
+	std::inplace_merge(order_.begin(), order_.begin() + std::ptrdiff_t(len), order_.end(), key_before);
+	write_order(order_, ascending, out);
 }
 
 namespace {

@@ -23,6 +23,49 @@ inline constexpr uint8_t pop_sort_key_count = 17;
 // whole list reversed unless `ascending`. Names compare as their plain localised strings.
 void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending);
 
+// One pop of a list with its flat sort key: the key's order in the high half, the tie in the low
+// half (the pop's id; under revolt risk and growth its position in the list, so that equal keys keep
+// the list's order). Ascending keys give the order of `sort_pop_list` before its reversal.
+struct pop_sort_entry {
+	uint64_t key = 0;
+	uint32_t pop = 0;
+	uint32_t position = 0;
+};
+
+// The same order as `sort_pop_list`, from the same keys, kept from one update to the next. When the
+// list is the same as last time (same pops in the same order) the previous order is checked against
+// the keys read now in one pass and reused, or repaired when few pops moved; any other list is
+// sorted afresh. The name ranks are kept until a load or a localised text changes.
+class pop_list_order {
+public:
+	// `out` gets `gathered` in the order of `key`, reversed unless `ascending`; a key past the last
+	// leaves `gathered` as it is.
+	void update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, uint8_t key, bool ascending,
+		std::vector<dcon::pop_id>& out);
+	// Forgets the kept order, so that the next update sorts afresh.
+	void clear() noexcept;
+
+	// The name ranks behind a name key (1 type, 2 nationality, 3 religion, 4 location): the rank of
+	// each row's plain localised name among its kind's, equal names sharing one; kept until a load,
+	// a localised text or the kind's row count changes. Empty for the other keys.
+	struct name_ranks {
+		std::vector<uint32_t> ranks;
+		uint8_t key = 0xFF;
+		uint32_t loads = 0;
+		uint32_t texts = 0;
+
+		void refresh(sys::state const& s, uint8_t key);
+	};
+
+private:
+	std::vector<dcon::pop_id> gathered_;
+	std::vector<pop_sort_entry> order_; // ascending
+	name_ranks ranks_;
+	std::vector<pop_sort_entry> side_; // entries taken out of the kept order
+	std::vector<pop_sort_entry> buffer_; // room for the sorts
+	uint8_t key_ = 0xFF;
+};
+
 // The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).
 inline constexpr int32_t ledger_country_name = 0;
 inline constexpr int32_t ledger_country_status = 1;

@@ -298,6 +298,24 @@ void population_window::gather_pop_list(sys::state const& state, std::vector<dco
 	}
 }
 
+void population_window::update_pop_list(sys::state const& state, std::vector<dcon::pop_id>& out) {
+	gather_stamp const now{state.game_state_changes.load(std::memory_order_relaxed),
+		state.localisation_changes.load(std::memory_order_relaxed), state.container.pop_size(), listed_nation(state),
+		selection};
+	bool const again = !gathered || !(now == gathered_for) || type_filter != gathered_filter;
+	if(!again && sort_key == sorted_key && sort_direction == sorted_direction && out.size() == gathered_pops.size())
+		return; // nothing the list depends on changed
+	if(again) {
+		gather_pop_list(state, gathered_pops);
+		gathered_for = now;
+		gathered_filter = type_filter;
+		gathered = true;
+	}
+	sorted_key = sort_key;
+	sorted_direction = sort_direction;
+	pop_order.update(state, gathered_pops, sort_key, sort_direction != 0, out);
+}
+
 void population_window::build_location_list(sys::state const& state, std::vector<pop_left_side_data>& out) {
 	out.clear();
 	auto const& c = state.container;
@@ -347,8 +365,7 @@ void population_window::build_location_list(sys::state const& state, std::vector
 
 void population_window::on_update(sys::state& state) {
 	if(pop_list) {
-		gather_pop_list(state, pop_list->items);
-		sort_pop_list(state, pop_list->items, sort_key, sort_direction != 0);
+		update_pop_list(state, pop_list->items);
 		pop_list->update_rows(state);
 	}
 	if(location_list) {

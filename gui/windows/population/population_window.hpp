@@ -13,6 +13,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/templates/sort_orders.hpp"
 
 namespace ui {
 
@@ -417,6 +418,23 @@ public:
 	dcon::state_instance_id focus_target;
 	uint8_t sort_key = 0;
 	uint8_t sort_direction = 1; // 1 the key's own order, 0 reversed
+	// The gather kept between updates, and what it was gathered for: it is gathered again when the
+	// game state, the listed nation, the selection or the filter changed.
+	struct gather_stamp {
+		uint32_t game_state_changes = 0;
+		uint32_t texts = 0;
+		uint32_t pops = 0;
+		dcon::nation_id nation;
+		pop_left_side_data selection;
+		bool operator==(gather_stamp const&) const = default;
+	};
+	std::vector<dcon::pop_id> gathered_pops;
+	std::vector<bool> gathered_filter;
+	gather_stamp gathered_for;
+	bool gathered = false;
+	uint8_t sorted_key = 0;
+	uint8_t sorted_direction = 0;
+	pop_list_order pop_order;
 
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	void on_create(sys::state& state) override;
@@ -433,6 +451,9 @@ public:
 
 	// The pops of the selection that pass the filter, in state, province and pop order.
 	void gather_pop_list(sys::state const& state, std::vector<dcon::pop_id>& out) const;
+	// The pop list the window shows: gathered and sorted again only when the game state, the texts,
+	// the selection, the filter or the sort changed since the last call; otherwise `out` is kept.
+	void update_pop_list(sys::state const& state, std::vector<dcon::pop_id>& out);
 	// The nation, its states (non-colonial first, then by population, largest first) and the
 	// provinces of each expanded state (largest first).
 	void build_location_list(sys::state const& state, std::vector<pop_left_side_data>& out);

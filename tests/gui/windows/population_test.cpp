@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
+#include "core/make_state.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "queries/demographics.hpp"
@@ -19,7 +23,10 @@
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "text/formats.hpp"
+#include "text/names.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "serialization/game_files.hpp"
+#include "simulation/game_day.hpp"
 
 namespace population_test {
 
@@ -971,6 +978,284 @@ TEST(population_window, the_pop_fields_explain_their_pops_changes) {
 		auto const expected = t.of(f.explain, p);
 		EXPECT_FALSE(expected.empty()) << f.name;
 		EXPECT_EQ(t.of(*e), expected) << f.name;
+	}
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+// A plain reference for the window's order, written apart from the window's flat keys: stable sorts
+// with comparisons on the pops' columns, names compared as strings.
+int32_t plain_float_order(float a, float b) {
+	bool const na = std::isnan(a);
+	bool const nb = std::isnan(b);
+	if(na || nb)
+		return na == nb ? 0 : (na ? 1 : -1);
+	return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+void plain_sort(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
+	auto const& c = s.container;
+	auto by_float = [&](auto const& value) {
+		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+			int32_t const o = plain_float_order(value(a), value(b));
+			return o != 0 ? o < 0 : a.index() < b.index();
+		});
+	};
+	auto by_number = [&](auto const& value) {
+		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+			auto const ka = value(a);
+			auto const kb = value(b);
+			return ka != kb ? ka < kb : a.index() < b.index();
+		});
+	};
+	// No row before every name.
+	auto by_name = [&](auto const& name_of) {
+		by_number([&](dcon::pop_id p) {
+			auto const k = name_of(p);
+			return k ? std::make_pair(1, text::key_to_plain_string(s, k)) : std::make_pair(0, std::string());
+		});
+	};
+	switch(key) {
+	case 0: by_float([&](dcon::pop_id p) { return c.pop.size[p]; }); break;
+	case 1: by_name([&](dcon::pop_id p) { auto const t = c.pop.poptype[p]; return t ? c.pop_type.name[t] : dcon::text_key{}; }); break;
+	case 2: by_name([&](dcon::pop_id p) { auto const t = c.pop.culture[p]; return t ? c.culture.name[t] : dcon::text_key{}; }); break;
+	case 3: by_name([&](dcon::pop_id p) { auto const t = c.pop.religion[p]; return t ? c.religion.name[t] : dcon::text_key{}; }); break;
+	case 4: by_name([&](dcon::pop_id p) { auto const t = c.pop_get_province(p); return t ? c.province.name[t] : dcon::text_key{}; }); break;
+	case 5: by_float([&](dcon::pop_id p) { return c.pop.militancy[p]; }); break;
+	case 6: by_float([&](dcon::pop_id p) { return c.pop.consciousness[p]; }); break;
+	case 7: by_number([&](dcon::pop_id p) { return c.pop.dominant_ideology[p].value; }); break;
+	case 8: by_number([&](dcon::pop_id p) { return c.pop.dominant_issue_option[p].value; }); break;
+	case 9: by_float([&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; }); break;
+	case 10: by_float([&](dcon::pop_id p) { return c.pop.savings[p]; }); break;
+	case 11: by_float([&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; }); break;
+	case 12: by_float([&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; }); break;
+	case 13: by_float([&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; }); break;
+	case 14:
+		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+			auto const fa = c.pop_get_rebel_faction(a);
+			auto const fb = c.pop_get_rebel_faction(b);
+			if(fa || fb)
+				return fa != fb && (!fb || (fa && fa.index() > fb.index()));
+			auto const ma = c.pop_get_movement(a);
+			auto const mb = c.pop_get_movement(b);
+			if(ma || mb)
+				return ma != mb && (!mb || (ma && ma.index() > mb.index()));
+			return a.index() > b.index();
+		});
+		break;
+	case 15:
+		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+			return plain_float_order(demographics::get_monthly_pop_increase(s, b), demographics::get_monthly_pop_increase(s, a)) < 0;
+		});
+		break;
+	case 16: by_float([&](dcon::pop_id p) { return c.pop.literacy[p]; }); break;
+	default: return;
+	}
+	if(!ascending)
+		std::reverse(pops.begin(), pops.end());
+}
+
+// What the window must show now: a fresh gather and the plain reference's order.
+std::vector<dcon::pop_id> fresh_list(sys::state const& s, ui::population_window const& win) {
+	std::vector<dcon::pop_id> out;
+	win.gather_pop_list(s, out);
+	plain_sort(s, out, win.sort_key, win.sort_direction != 0);
+	return out;
+}
+
+// The window keeps its last order between updates; after each change below its rows must be the
+// same as a fresh gather and full sort under the window's current key and direction.
+TEST(population_window, kept_order_matches_a_full_sort_as_the_world_changes) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	// The listed nation's pops, by id (ids move when a pop is removed).
+	auto own = [&] { return w.pops_owned_by(s.local_player_nation); };
+	ASSERT_FALSE(own().empty());
+	auto const province = c.pop_get_province(own().front());
+	auto const type = c.pop.poptype[own().front()];
+	// More pops in the nation's first province: several of each type and culture, equal sizes.
+	for(uint32_t i = 0; i < 16; ++i) {
+		auto const p = c.create_pop();
+		c.pop.size[p] = float(100 + 10 * (i % 5));
+		c.pop.poptype[p] = dcon::pop_type_id::from_index(int32_t(i % c.pop_type_size()));
+		c.pop.culture[p] = dcon::culture_id::from_index(int32_t(i % c.culture_size()));
+		c.pop.militancy[p] = float(i % 4);
+		c.pop_set_province(p, province);
+	}
+	ASSERT_GE(own().size(), 16u);
+	auto nth = [&](uint32_t i) {
+		auto const pops = own();
+		return pops[i % pops.size()];
+	};
+	auto set_key = [&](uint8_t key, uint8_t direction) {
+		win->sort_key = key;
+		win->sort_direction = direction;
+	};
+	struct step {
+		char const* what;
+		std::function<void()> change;
+	};
+	step const steps[] = {
+		{"first update by size", [&] { set_key(0, 1); }},
+		{"nothing changed", [] {}},
+		{"one size moved to the front", [&] { c.pop.size[nth(3)] = 0.5f; }},
+		{"two sizes equal, tie by id", [&] { c.pop.size[nth(1)] = c.pop.size[nth(2)]; }},
+		{"every size reversed", [&] {
+			 for(uint32_t i = 0; i < own().size(); ++i)
+				 c.pop.size[nth(i)] = 1000.0f - float(i);
+		 }},
+		{"militancy descending", [&] {
+			 set_key(5, 0);
+			 for(uint32_t i = 0; i < own().size(); ++i)
+				 c.pop.militancy[nth(i)] = float(i % 3);
+		 }},
+		{"one militancy changed, one no number", [&] {
+			 c.pop.militancy[nth(0)] = 2.5f;
+			 c.pop.militancy[nth(2)] = std::numeric_limits<float>::quiet_NaN();
+		 }},
+		{"a pop added with equal militancy", [&] {
+			 auto const p = c.create_pop();
+			 c.pop.size[p] = 10.0f;
+			 c.pop.poptype[p] = type;
+			 c.pop.militancy[p] = 1.0f;
+			 c.pop_set_province(p, province);
+		 }},
+		{"a pop removed", [&] { c.delete_pop(nth(1)); }},
+		{"a type filtered out", [&] { win->type_filter[size_t(type.index())] = false; }},
+		{"the type shown again with a key change", [&] {
+			 win->type_filter[size_t(type.index())] = true;
+			 c.pop.militancy[nth(4)] = -1.0f;
+		 }},
+		{"nationality ascending", [&] { set_key(2, 1); }},
+		{"size again, nothing else changed", [&] { set_key(0, 1); }},
+		// Growth and revolt risk keep the gathered order among equal keys.
+		{"growth, every pop of one size", [&] {
+			 set_key(15, 1);
+			 for(auto p : own())
+				 c.pop.size[p] = 100.0f;
+		 }},
+		{"a pop removed under growth", [&] { c.delete_pop(nth(2)); }},
+		{"a pop added under growth", [&] {
+			 auto const p = c.create_pop();
+			 c.pop.size[p] = 5.0f;
+			 c.pop.poptype[p] = type;
+			 c.pop_set_province(p, province);
+		 }},
+		{"a type filtered out under growth", [&] { win->type_filter[size_t(type.index())] = false; }},
+		{"the type shown again under growth", [&] { win->type_filter[size_t(type.index())] = true; }},
+		// Every growth equal (empty pops grow by nothing): the order is the gathered one. Two pops
+		// leave the province and one comes, so the positions kept from the last update are stale.
+		{"growth, every pop empty", [&] {
+			 for(auto p : own())
+				 c.pop.size[p] = 0.0f;
+		 }},
+		{"two pops removed and one added, every growth equal", [&] {
+			 c.pop_set_province(nth(1), dcon::province_id{});
+			 c.pop_set_province(nth(3), dcon::province_id{});
+			 auto const p = c.create_pop();
+			 c.pop.size[p] = 0.0f;
+			 c.pop.poptype[p] = type;
+			 c.pop_set_province(p, province);
+		 }},
+		{"revolt risk descending, a pop removed", [&] {
+			 set_key(14, 0);
+			 c.delete_pop(nth(0));
+		 }},
+	};
+	// The steps change the world directly, so each raises the change count as a day would.
+	auto check = [&](char const* what) {
+		s.game_state_changed();
+		win->dispatch_update(s);
+		auto const expected = fresh_list(s, *win);
+		ASSERT_GE(expected.size(), 3u) << what;
+		EXPECT_EQ(w.listed(), expected) << what << " (key " << int(win->sort_key) << ")";
+		std::vector<dcon::pop_id> shared;
+		win->gather_pop_list(s, shared);
+		ui::sort_pop_list(s, shared, win->sort_key, win->sort_direction != 0);
+		EXPECT_EQ(shared, expected) << what << " (key " << int(win->sort_key) << ")";
+	};
+	for(auto const& st : steps) {
+		st.change();
+		check(st.what);
+	}
+	// Every key both ways, twice each so that the kept order is reused, then once more after a
+	// pop was removed (the gather order changes, which the growth and revolt keys tie by).
+	for(int32_t round = 0; round < 2; ++round) {
+		for(uint8_t key = 0; key <= ui::pop_sort_key_count; ++key) {
+			for(uint8_t direction = 0; direction < 2; ++direction) {
+				set_key(key, direction);
+				check("every key");
+				check("every key, kept");
+			}
+		}
+		c.delete_pop(nth(0));
+	}
+}
+
+// The window keeps its gather while the game state's change count stays. A pop moved in from
+// another nation directly (which raises nothing) is not listed until a day, a command or a load
+// raises the count.
+TEST(population_window, a_day_a_command_and_a_load_each_make_the_list_gather_again) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && !w.states.empty());
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	// Another nation holding pops, to take them from.
+	dcon::nation_id other;
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(owner && owner != s.local_player_nation) {
+			other = owner;
+			break;
+		}
+	}
+	ASSERT_TRUE(other);
+	(void)take_posts(s);
+	struct change {
+		char const* what;
+		std::function<void()> run;
+	};
+	change const changes[] = {
+		{"a day", [&] { sys::single_game_tick(s); }},
+		{"a command", [&] {
+			 auto const st = w.states.front();
+			 auto const f = w.settable_on(st);
+			 ASSERT_TRUE(f);
+			 command::post::set_national_focus(s, s.local_player_nation, st, f);
+			 EXPECT_EQ(command::run_single_player_commands(s), 1u);
+			 EXPECT_EQ(c.state_instance.owner_focus[st], f);
+		 }},
+		{"a load", [&] {
+			 std::vector<uint8_t> save;
+			 ASSERT_TRUE(sys::make_save_file(s, "pops", 1, save));
+			 auto scratch = sys::make_state();
+			 ASSERT_TRUE(sys::read_save_file(s, save.data(), save.size(), "pops.bin", *scratch));
+		 }},
+	};
+	for(auto const& ch : changes) {
+		win->dispatch_update(s);
+		auto const before = w.listed();
+		ASSERT_FALSE(before.empty()) << ch.what;
+		ASSERT_EQ(before, fresh_list(s, *win)) << ch.what;
+		auto const incomer = w.pops_owned_by(other);
+		ASSERT_FALSE(incomer.empty()) << ch.what;
+		c.pop_set_province(incomer.front(), c.pop_get_province(before.front()));
+		win->dispatch_update(s);
+		EXPECT_EQ(w.listed(), before) << ch.what << ": gathered again though nothing said the world changed";
+		ASSERT_NE(fresh_list(s, *win), before) << ch.what;
+		ch.run();
+		win->dispatch_update(s);
+		EXPECT_EQ(w.listed(), fresh_list(s, *win)) << ch.what;
 	}
 }
 
