@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "commands/alliances.hpp"
 #include "core/state.hpp"
@@ -9,6 +11,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -41,17 +44,29 @@ void stable_by(std::vector<dcon::nation_id>& list, F&& before) {
 	std::stable_sort(list.begin(), list.end(), before);
 }
 
-// Sorts by a key made once per nation, not once per comparison; ties keep the list's order.
+// Sorts by a key made once per nation, not once per comparison; ties keep the list's order (the
+// place in the list breaks them, so the result is a stable sort's). The buffer is the thread's own.
 template<typename Make, typename Before>
 void stable_by_key(std::vector<dcon::nation_id>& list, Make&& make, Before&& before) {
 	using key_t = decltype(make(dcon::nation_id{}));
-	std::vector<std::pair<key_t, dcon::nation_id>> keyed;
-	keyed.reserve(list.size());
-	for(auto n : list)
-		keyed.emplace_back(make(n), n);
-	std::stable_sort(keyed.begin(), keyed.end(), [&](auto const& x, auto const& y) { return before(x.first, y.first); });
+	struct keyed_nation {
+		key_t key;
+		uint32_t place;
+		dcon::nation_id n;
+	};
+	thread_local std::vector<keyed_nation> keyed;
+	keyed.clear();
 	for(size_t i = 0; i < list.size(); ++i)
-		list[i] = keyed[i].second;
+		keyed.push_back(keyed_nation{make(list[i]), uint32_t(i), list[i]});
+	std::sort(keyed.begin(), keyed.end(), [&](keyed_nation const& x, keyed_nation const& y) {
+		if(before(x.key, y.key))
+			return true;
+		if(before(y.key, x.key))
+			return false;
+		return x.place < y.place;
+	});
+	for(size_t i = 0; i < list.size(); ++i)
+		list[i] = keyed[i].n;
 }
 
 } // namespace
@@ -107,17 +122,69 @@ bool compare_foreign_investment(sys::state const& s, dcon::nation_id great_power
 	return greater_nan_last(investment(s, great_power, a), investment(s, great_power, b));
 }
 
+void nation_name_places::refresh(sys::state& s, std::vector<dcon::nation_id> const& list) {
+	auto const& c = s.container;
+	auto const now_locale = text::current_locale(s);
+	uint32_t const now_load = s.load_generation.load(std::memory_order_relaxed);
+	if(now_locale != locale || now_load != load_generation || s.locale_text_buffer.size() != text_bytes ||
+		s.localised_text_index.size() != text_entries) {
+		std::fill(made.begin(), made.end(), uint8_t(0));
+		locale = now_locale;
+		load_generation = now_load;
+		text_bytes = s.locale_text_buffer.size();
+		text_entries = s.localised_text_index.size();
+	}
+	bool changed = false;
+	for(auto n : list) {
+		size_t const i = size_t(n.index());
+		if(i >= names.size()) {
+			size_t const size = std::max(size_t(c.nation_size()), i + 1);
+			names.resize(size);
+			identities.resize(size);
+			governments.resize(size);
+			made.resize(size, uint8_t(0));
+			places.resize(size, 0);
+		}
+		auto const identity = c.identity_holder_of_nation(n);
+		auto const government = c.nation.government_type[n];
+		if(made[i] && identities[i] == identity && governments[i] == government)
+			continue;
+		names[i] = text::key_to_plain_string(s, text::get_name(s, n));
+		identities[i] = identity;
+		governments[i] = government;
+		made[i] = 1;
+		changed = true;
+	}
+	if(!changed)
+		return;
+	order.clear();
+	for(size_t i = 0; i < made.size(); ++i)
+		if(made[i])
+			order.push_back(uint32_t(i));
+	std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+		int const by_name = std::string_view(names[a]).compare(names[b]);
+		return by_name != 0 ? by_name < 0 : a < b;
+	});
+	uint32_t place = 0;
+	for(size_t k = 0; k < order.size(); ++k) {
+		if(k > 0 && names[order[k]] != names[order[k - 1]])
+			++place;
+		places[order[k]] = place;
+	}
+}
+
 void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order) {
+	nation_name_places names;
+	sort_nations_by(s, list, key, in_order, names);
+}
+
+void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order, nation_name_places& names) {
 	auto const& c = s.container;
 	auto const player = s.local_player_nation;
 	switch(key) {
 	case 0:
-		stable_by_key(
-			list, [&](dcon::nation_id n) { return text::key_to_plain_string(s, text::get_name(s, n)); },
-			[](std::string const& x, std::string const& y) {
-				return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-					[](char l, char r) { return uint8_t(l) < uint8_t(r); });
-			});
+		names.refresh(s, list);
+		stable_by_key(list, [&](dcon::nation_id n) { return names.places[size_t(n.index())]; }, std::less<uint32_t>{});
 		break;
 	case 1:
 		stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) {
