@@ -1,8 +1,9 @@
 #include "gui/frame/nation_lists.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <string_view>
 
 #include "commands/alliances.hpp"
@@ -44,29 +45,32 @@ void stable_by(std::vector<dcon::nation_id>& list, F&& before) {
 	std::stable_sort(list.begin(), list.end(), before);
 }
 
-// Sorts by a key made once per nation, not once per comparison; ties keep the list's order (the
-// place in the list breaks them, so the result is a stable sort's). The buffer is the thread's own.
-template<typename Make, typename Before>
-void stable_by_key(std::vector<dcon::nation_id>& list, Make&& make, Before&& before) {
-	using key_t = decltype(make(dcon::nation_id{}));
-	struct keyed_nation {
-		key_t key;
-		uint32_t place;
-		dcon::nation_id n;
-	};
-	thread_local std::vector<keyed_nation> keyed;
+// Sorts by a rank made once per nation, ascending; equal ranks keep the list's order. One integer
+// sort of the rank and the place in the list, which gives the stable sort's order; the buffers are
+// the thread's own.
+template<typename Rank>
+void stable_by_rank(std::vector<dcon::nation_id>& list, Rank&& rank) {
+	thread_local std::vector<uint64_t> keyed;
+	thread_local std::vector<dcon::nation_id> listed;
 	keyed.clear();
 	for(size_t i = 0; i < list.size(); ++i)
-		keyed.push_back(keyed_nation{make(list[i]), uint32_t(i), list[i]});
-	std::sort(keyed.begin(), keyed.end(), [&](keyed_nation const& x, keyed_nation const& y) {
-		if(before(x.key, y.key))
-			return true;
-		if(before(y.key, x.key))
-			return false;
-		return x.place < y.place;
-	});
+		keyed.push_back(uint64_t(rank(list[i])) << 32 | uint64_t(i));
+	std::sort(keyed.begin(), keyed.end());
+	listed.assign(list.begin(), list.end());
 	for(size_t i = 0; i < list.size(); ++i)
-		list[i] = keyed[i].n;
+		list[i] = listed[size_t(uint32_t(keyed[i]))];
+}
+
+// The rank of a value in greater_nan_last's order: larger numbers first, -0 as +0, every NaN after
+// every number.
+uint32_t descending_rank(float v) noexcept {
+	if(std::isnan(v))
+		return UINT32_MAX;
+	if(v == 0.0f)
+		v = 0.0f;
+	uint32_t const bits = std::bit_cast<uint32_t>(v);
+	uint32_t const ascending = (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+	return ~ascending;
 }
 
 } // namespace
@@ -184,7 +188,7 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	switch(key) {
 	case 0:
 		names.refresh(s, list);
-		stable_by_key(list, [&](dcon::nation_id n) { return names.places[size_t(n.index())]; }, std::less<uint32_t>{});
+		stable_by_rank(list, [&](dcon::nation_id n) { return names.places[size_t(n.index())]; });
 		break;
 	case 1:
 		stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) {
@@ -233,7 +237,7 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	default:
 		if(key >= 0x40 && key < 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x40));
-			stable_by_key(list, [&](dcon::nation_id n) { return gp_influence(s, gp, n); }, greater_nan_last);
+			stable_by_rank(list, [&](dcon::nation_id n) { return descending_rank(gp_influence(s, gp, n)); });
 		} else if(key >= 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x80));
 			stable_by(list, [&](auto a, auto b) { return compare_foreign_investment(s, gp, a, b); });

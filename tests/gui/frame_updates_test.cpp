@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -461,6 +462,40 @@ TEST_F(lists, kept_names_sort_as_names_made_afresh_through_a_rename_and_a_new_te
 	s.set_localised_text(name_keys[6], s.add_locale_data_utf8("Aaron"));
 	EXPECT_EQ(sorted(true), afresh(true));
 	EXPECT_EQ(afresh(true)[1], v[v.size() - 1 - 6]);
+}
+
+// The influence sort orders as a stable sort of the influences by greater_nan_last: larger first,
+// -0, +0 and no influence at all tied, every NaN after every number, infinities and the smallest
+// values in their places.
+TEST_F(lists, a_great_powers_influence_sorts_as_a_stable_sort_of_the_values) {
+	auto& c = s.container;
+	float const inf = std::numeric_limits<float>::infinity();
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	float const values[] = {3.0f, -0.0f, nan, 0.0f, inf, -inf, 1e-45f, -1e-45f, 3.0f, -2.5f, -nan,
+		std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 1.0f, 0.0f};
+	auto const gp = nation(0);
+	c.nation.is_great_power.set(gp, true);
+	s.nations_by_rank = {gp};
+	std::vector<dcon::nation_id> v = {nation(1), nation(2)}; // no influence
+	for(float x : values) {
+		auto const n = c.create_nation();
+		c.gp_relationship.influence[c.create_gp_relationship(n, gp)] = x;
+		v.push_back(n);
+	}
+	std::reverse(v.begin(), v.end());
+	auto const influence = [&](dcon::nation_id n) {
+		auto const r = c.find_gp_relationship(n, gp);
+		return r ? c.gp_relationship.influence[r] : 0.0f;
+	};
+	auto expected = v;
+	std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) { return ui::greater_nan_last(influence(a), influence(b)); });
+	auto sorted = v;
+	ui::sort_nations_by(s, sorted, 0x40, true);
+	EXPECT_EQ(indices(sorted), indices(expected));
+	sorted = v;
+	ui::sort_nations_by(s, sorted, 0x40, false);
+	std::reverse(expected.begin(), expected.end());
+	EXPECT_EQ(indices(sorted), indices(expected));
 }
 
 TEST_F(lists, filters_pass_nations_by_their_relation_to_the_player) {
