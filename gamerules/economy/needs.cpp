@@ -75,11 +75,6 @@ thread_local consumption_scratch scratch;
 
 thread_local bool consuming = false;
 
-// The raw value of one basket: 1 when the money covers the cost, else the covered share.
-float covered(float money, float cost) noexcept {
-	return money < cost ? money / cost : 1.0f;
-}
-
 // A pop's demand weight for a basket, from its satisfaction before today and what its money covers.
 float demand_weight(float old, float raw) noexcept {
 	float const weight = demand_weight_keep * std::clamp(old, 0.0f, 1.0f) + demand_weight_raw * raw;
@@ -114,6 +109,12 @@ struct consumption_inputs {
 	bool investing;
 	dcon::pop_type_id capitalists;
 	dcon::pop_type_id aristocrats;
+	// The defines the weighing reads for every pop, read once.
+	float invest_capitalist;
+	float invest_aristocrat;
+	float life_spend;
+	float everyday_spend;
+	float luxury_spend;
 };
 
 bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
@@ -128,9 +129,10 @@ struct basket_raw {
 	float invested = 0.0f;
 	bool invests = false;
 };
-basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dcon::pop_id pop, size_t ti) noexcept {
+// Each basket's covered share is worked out whether or not it is taken and then chosen, so that the
+// money's comparisons cost no mispredicted branches; the values are those of the plain branches.
+inline basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dcon::pop_id pop, size_t ti) noexcept {
 	auto const& c = ws.container;
-	auto const& d = ws.defines;
 	float const factor = in.factor;
 	auto const t = c.pop.poptype[pop];
 	basket_raw r;
@@ -140,26 +142,29 @@ basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dc
 	float const everyday_cost = size * in.everyday_costs[ti] * factor;
 	float const luxury_cost = size * in.luxury_costs[ti] * factor;
 
-	float life = covered(money, life_cost);
+	float const life_share = money / life_cost;
+	float life = money < life_cost ? life_share : 1.0f;
 	money = std::max(money - std::min(life_cost, money), 0.0f);
 
 	if(invests(in, t)) {
-		float const share = t == in.capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
+		float const share = t == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
 		float const amount = money * share;
 		r.invested = amount;
 		r.invests = true;
 		money -= amount;
 	}
 
-	float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
+	float const everyday_share = std::max(money / everyday_cost, 0.0f);
+	float everyday = money < everyday_cost ? everyday_share : 1.0f;
 	money -= std::min(everyday_cost, money);
-	float luxury = money < luxury_cost ? std::max(money / luxury_cost, 0.0f) : 1.0f;
+	float const luxury_share = std::max(money / luxury_cost, 0.0f);
+	float luxury = money < luxury_cost ? luxury_share : 1.0f;
 	money -= std::min(luxury_cost, money);
 
 	if(money > 0.0f) {
-		life += money * d.bramo_needs_lf_spend / std::max(life_cost, 0.001f);
-		everyday += money * d.bramo_needs_ev_spend / std::max(everyday_cost, 0.001f);
-		luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
+		life += money * in.life_spend / std::max(life_cost, 0.001f);
+		everyday += money * in.everyday_spend / std::max(everyday_cost, 0.001f);
+		luxury += money * in.luxury_spend / std::max(luxury_cost, 0.001f);
 	}
 	r.life = life;
 	r.everyday = everyday;
@@ -220,6 +225,12 @@ consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n
 	in.life_costs = life_costs;
 	in.everyday_costs = everyday_costs;
 	in.luxury_costs = luxury_costs;
+	auto const& d = ws.defines;
+	in.invest_capitalist = d.bramo_invest_capitalist;
+	in.invest_aristocrat = d.bramo_invest_aristocrat;
+	in.life_spend = d.bramo_needs_lf_spend;
+	in.everyday_spend = d.bramo_needs_ev_spend;
+	in.luxury_spend = d.bramo_needs_lx_spend;
 	return in;
 }
 
