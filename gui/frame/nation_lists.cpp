@@ -61,6 +61,21 @@ void stable_by_rank(std::vector<dcon::nation_id>& list, Rank&& rank) {
 		list[i] = listed[size_t(uint32_t(keyed[i]))];
 }
 
+// The same for ranks below `bound`: a counting sort, which keeps the list's order of equal ranks.
+template<typename Rank>
+void stable_by_small_rank(std::vector<dcon::nation_id>& list, uint32_t bound, Rank&& rank) {
+	thread_local std::vector<uint32_t> starts;
+	thread_local std::vector<dcon::nation_id> listed;
+	starts.assign(size_t(bound) + 1, 0);
+	for(auto n : list)
+		++starts[size_t(rank(n)) + 1];
+	for(size_t r = 1; r < starts.size(); ++r)
+		starts[r] += starts[r - 1];
+	listed.assign(list.begin(), list.end());
+	for(auto n : listed)
+		list[starts[size_t(rank(n))]++] = n;
+}
+
 // The rank of a value in greater_nan_last's order: larger numbers first, -0 as +0, every NaN after
 // every number.
 uint32_t descending_rank(float v) noexcept {
@@ -187,8 +202,13 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	auto const player = s.local_player_nation;
 	switch(key) {
 	case 0:
-		names.refresh(s, list);
-		stable_by_rank(list, [&](dcon::nation_id n) { return names.places[size_t(n.index())]; });
+		// Only nations have places; a list holding no-nation (its empty name) is sorted by the names.
+		if(std::all_of(list.begin(), list.end(), [](dcon::nation_id n) { return bool(n); })) {
+			names.refresh(s, list);
+			stable_by_small_rank(list, uint32_t(names.order.size()), [&](dcon::nation_id n) { return names.places[size_t(n.index())]; });
+		} else {
+			stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) { return compare_nation_names(s, a, b); });
+		}
 		break;
 	case 1:
 		stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) {
@@ -237,7 +257,18 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	default:
 		if(key >= 0x40 && key < 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x40));
-			stable_by_rank(list, [&](dcon::nation_id n) { return descending_rank(gp_influence(s, gp, n)); });
+			// The great power's influence over each nation, 0 without a relationship: its own few
+			// relationships read once rather than one look-up per listed nation.
+			thread_local std::vector<float> influence;
+			influence.assign(c.nation_size(), 0.0f);
+			if(gp && c.nation_is_valid(gp))
+				for(auto r : c.gp_relationship_of_great_power(gp))
+					if(auto const target = c.gp_relationship.influence_target[r]; target && size_t(target.index()) < influence.size())
+						influence[size_t(target.index())] = c.gp_relationship.influence[r];
+			stable_by_rank(list, [&](dcon::nation_id n) {
+				size_t const i = size_t(n.index());
+				return descending_rank(i < influence.size() ? influence[i] : 0.0f);
+			});
 		} else if(key >= 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x80));
 			stable_by(list, [&](auto a, auto b) { return compare_foreign_investment(s, gp, a, b); });

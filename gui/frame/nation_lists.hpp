@@ -33,7 +33,8 @@ struct nation_name_places {
 	size_t text_bytes = 0;
 	size_t text_entries = 0;
 
-	// Makes the names of the listed nations that are new or changed, then the places if any was.
+	// Makes the names of the listed nations (none of them no-nation) that are new or changed, then the
+	// places if any was.
 	void refresh(sys::state& s, std::vector<dcon::nation_id> const& list);
 };
 

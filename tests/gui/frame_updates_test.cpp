@@ -453,6 +453,13 @@ TEST_F(lists, kept_names_sort_as_names_made_afresh_through_a_rename_and_a_new_te
 		auto plain = v;
 		ui::sort_nations_by(s, plain, 0, true);
 		EXPECT_EQ(plain, first);
+		// No-nation has the empty name: it ties with the nation without an identity.
+		plain = v;
+		plain.insert(plain.begin() + 3, dcon::nation_id{});
+		auto expected = plain;
+		std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) { return ui::compare_nation_names(s, a, b); });
+		ui::sort_nations_by(s, plain, 0, true, kept);
+		EXPECT_EQ(plain, expected);
 	}
 
 	c.nation.government_type[renamed] = republic;

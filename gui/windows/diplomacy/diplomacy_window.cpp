@@ -47,7 +47,7 @@ void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation
 		dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
 		if(!state.container.nation_is_valid(n) || nation.owned_province_count[n] == 0)
 			continue;
-		if(!nation_passes_filter(state, filter.kind, state.local_player_nation, n))
+		if(filter.kind != 0 && !nation_passes_filter(state, filter.kind, state.local_player_nation, n)) // 0 passes every nation
 			continue;
 		if(filter.continent) {
 			auto const capital = nation.capital[n];
