@@ -200,8 +200,9 @@ void diplomacy_nation_list(benchmark::State& st) {
 	st.counters["rows"] = double(d.country_list->rows.size());
 	count_world(st, w);
 }
-BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
-	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
+// Key 0x20 sorts by nothing: the gather and the rows alone.
+BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})->Args({100, 0x20})
+	->Args({200, 0})->Args({200, 0x41})->Args({200, 0x20})->Unit(benchmark::kMicrosecond);
 
 // The same nations, their keys made before the timing: the name's place among the names (key 0), the
 // second great power's influence (0x41).
