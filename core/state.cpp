@@ -143,6 +143,7 @@ void state::set_localised_text(dcon::text_key key, uint32_t offset) {
 		offset = 0;
 	}
 	localised_text_index.insert_or_assign(key, locale_text_position{ offset, length });
+	++localised_text_generation;
 }
 
 std::string_view state::key_to_localised_text_view(dcon::text_key key) const noexcept {

@@ -124,6 +124,9 @@ struct alignas(64) state {
 	std::vector<char> locale_text_buffer;
 	key_lookup_set key_lookup;
 	localised_text_map localised_text_index;
+	// Raised each time a localised text is entered or the texts are cleared, so that texts made from
+	// keys and kept (the nation lists' names) are made again.
+	uint32_t localised_text_generation = 0;
 
 	// Change flags of the game thread, never saved: raised by the rules, taken by the day's steps.
 	uint8_t province_ownership_changed = 1;

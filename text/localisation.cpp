@@ -190,6 +190,7 @@ void load_locale_localisation(sys::state& state, dcon::locale_id locale, localis
 	state.locale_text_buffer.clear();
 	state.locale_text_buffer.push_back(0);
 	state.localised_text_index.clear();
+	++state.localised_text_generation;
 	if(!state.container.locale_is_valid(locale))
 		return;
 	auto const name = locale_string(state, state.container.locale.locale_name, locale);

@@ -145,13 +145,11 @@ void nation_name_places::refresh(sys::state& s, std::vector<dcon::nation_id> con
 	auto const& c = s.container;
 	auto const now_locale = text::current_locale(s);
 	uint32_t const now_load = s.load_generation.load(std::memory_order_relaxed);
-	if(now_locale != locale || now_load != load_generation || s.locale_text_buffer.size() != text_bytes ||
-		s.localised_text_index.size() != text_entries) {
+	if(now_locale != locale || now_load != load_generation || s.localised_text_generation != localised_text_generation) {
 		std::fill(made.begin(), made.end(), uint8_t(0));
 		locale = now_locale;
 		load_generation = now_load;
-		text_bytes = s.locale_text_buffer.size();
-		text_entries = s.localised_text_index.size();
+		localised_text_generation = s.localised_text_generation;
 	}
 	bool changed = false;
 	for(auto n : list) {

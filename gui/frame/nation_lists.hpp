@@ -30,8 +30,7 @@ struct nation_name_places {
 	// What the names were made under.
 	dcon::locale_id locale;
 	uint32_t load_generation = 0;
-	size_t text_bytes = 0;
-	size_t text_entries = 0;
+	uint32_t localised_text_generation = 0;
 
 	// Makes the names of the listed nations (none of them no-nation) that are new or changed, then the
 	// places if any was.

@@ -469,6 +469,11 @@ TEST_F(lists, kept_names_sort_as_names_made_afresh_through_a_rename_and_a_new_te
 	s.set_localised_text(name_keys[6], s.add_locale_data_utf8("Aaron"));
 	EXPECT_EQ(sorted(true), afresh(true));
 	EXPECT_EQ(afresh(true)[1], v[v.size() - 1 - 6]);
+	// A key given a text that is already in the buffer (it grows not at all) is seen too.
+	auto const zulu = s.add_locale_data_utf8("Zulu");
+	(void)sorted(true);
+	s.set_localised_text(name_keys[1], zulu);
+	EXPECT_EQ(sorted(true), afresh(true));
 }
 
 // The influence sort orders as a stable sort of the influences by greater_nan_last: larger first,
