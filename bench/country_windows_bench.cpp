@@ -7,7 +7,8 @@
 // - the politics window's decision list rebuilt, against one loop evaluating each decision's potential
 //   and allow for the player (allow where potential holds, as the list does, and for every decision);
 // - the trade window's list of the pops' needs rebuilt, against one walk over the player's pops summing
-//   size times satisfaction per pop type, then each good's needs of each type weighed by those sums;
+//   size times satisfaction per pop type, then each good's needs of each type weighed by those sums
+//   (and every good's figure asked good by good, a walk each, for scale);
 // - the goods tooltip of the good most produced, against one walk over the nations, provinces and
 //   factories summing the same arrays;
 // - an interface frame (update and drawing into the recording sink) with the diplomacy window open,
@@ -27,6 +28,7 @@
 #include "bench/ingame_world.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "graphics/draw_sink.hpp"
 #include "gui/frame/frame.hpp"
@@ -93,8 +95,9 @@ void diplomacy_nation_list(benchmark::State& st) {
 	st.counters["rows"] = double(d.country_list->rows.size());
 	count_world(st, w);
 }
-BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
-	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
+// Key 0x20 sorts by nothing: the gather and the rows alone.
+BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})->Args({100, 0x20})
+	->Args({200, 0})->Args({200, 0x41})->Args({200, 0x20})->Unit(benchmark::kMicrosecond);
 
 // The same nations, their keys made before the timing: the name's place among the names (key 0), the
 // second great power's influence (0x41).
@@ -231,6 +234,22 @@ void pops_needs_one_walk(benchmark::State& st) {
 	count_world(st, w);
 }
 BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Every good's figure asked good by good, each call walking the pops again: what the list's filter
+// alone cost before it walked once per update.
+void pops_needs_good_by_good(benchmark::State& st) {
+	auto& w = world(st.range(0));
+	auto const& s = *w.state;
+	uint32_t const goods = s.container.commodity_size();
+	std::vector<float> needs(goods);
+	for(auto _ : st) {
+		for(uint32_t i = 1; i < goods; ++i)
+			needs[i] = economy::pop_consumption(s, w.player, dcon::commodity_id::from_index(int32_t(i)));
+		benchmark::DoNotOptimize(needs.data());
+	}
+	count_world(st, w);
+}
+BENCHMARK(pops_needs_good_by_good)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // ---- the goods tooltip ----
 

@@ -218,7 +218,8 @@ struct alignas(64) state {
 	// Never saved.
 	std::atomic<uint32_t> game_state_changes = 0;
 	// Raised whenever a localised text is entered or the current locale's texts are cleared, so
-	// that orders by localised name are made again.
+	// that names and orders made from localised texts and kept (the pop list's name ranks, the
+	// nation lists' names) are made again.
 	std::atomic<uint32_t> localisation_changes = 0;
 
 	ring<command::command_record, command_queue_capacity> command_queue;

@@ -94,6 +94,9 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 // What n's pops consume of good k by the day's rule, weighed at the state as it is now (their
 // savings, satisfactions and the day's basket costs); 0 for a good the nation cannot have. A pure read.
 [[nodiscard]] float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept;
+// The same for every good at once, with one walk over the pops: out[k] for good k (out holds one
+// figure per good); all 0 without a valid nation.
+void pop_consumption_of_goods(sys::state const& ws, dcon::nation_id n, std::span<float> out) noexcept;
 // The factors of the pops' goods demand: the goods demand modifier with its base, and 1 + the
 // inventions' impact.
 [[nodiscard]] float pop_goods_factor(sys::state const& ws, dcon::nation_id n) noexcept;

@@ -75,11 +75,6 @@ thread_local consumption_scratch scratch;
 
 thread_local bool consuming = false;
 
-// The raw value of one basket: 1 when the money covers the cost, else the covered share.
-float covered(float money, float cost) noexcept {
-	return money < cost ? money / cost : 1.0f;
-}
-
 // A pop's demand weight for a basket, from its satisfaction before today and what its money covers.
 float demand_weight(float old, float raw) noexcept {
 	float const weight = demand_weight_keep * std::clamp(old, 0.0f, 1.0f) + demand_weight_raw * raw;
@@ -114,6 +109,12 @@ struct consumption_inputs {
 	bool investing;
 	dcon::pop_type_id capitalists;
 	dcon::pop_type_id aristocrats;
+	// The defines the weighing reads for every pop, read once.
+	float invest_capitalist;
+	float invest_aristocrat;
+	float life_spend;
+	float everyday_spend;
+	float luxury_spend;
 };
 
 bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
@@ -128,9 +129,10 @@ struct basket_raw {
 	float invested = 0.0f;
 	bool invests = false;
 };
-basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dcon::pop_id pop, size_t ti) noexcept {
+// Each basket's covered share is worked out whether or not it is taken and then chosen, so that the
+// money's comparisons cost no mispredicted branches; the values are those of the plain branches.
+inline basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dcon::pop_id pop, size_t ti) noexcept {
 	auto const& c = ws.container;
-	auto const& d = ws.defines;
 	float const factor = in.factor;
 	auto const t = c.pop.poptype[pop];
 	basket_raw r;
@@ -140,26 +142,29 @@ basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const& in, dc
 	float const everyday_cost = size * in.everyday_costs[ti] * factor;
 	float const luxury_cost = size * in.luxury_costs[ti] * factor;
 
-	float life = covered(money, life_cost);
+	float const life_share = money / life_cost;
+	float life = money < life_cost ? life_share : 1.0f;
 	money = std::max(money - std::min(life_cost, money), 0.0f);
 
 	if(invests(in, t)) {
-		float const share = t == in.capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
+		float const share = t == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
 		float const amount = money * share;
 		r.invested = amount;
 		r.invests = true;
 		money -= amount;
 	}
 
-	float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
+	float const everyday_share = std::max(money / everyday_cost, 0.0f);
+	float everyday = money < everyday_cost ? everyday_share : 1.0f;
 	money -= std::min(everyday_cost, money);
-	float luxury = money < luxury_cost ? std::max(money / luxury_cost, 0.0f) : 1.0f;
+	float const luxury_share = std::max(money / luxury_cost, 0.0f);
+	float luxury = money < luxury_cost ? luxury_share : 1.0f;
 	money -= std::min(luxury_cost, money);
 
 	if(money > 0.0f) {
-		life += money * d.bramo_needs_lf_spend / std::max(life_cost, 0.001f);
-		everyday += money * d.bramo_needs_ev_spend / std::max(everyday_cost, 0.001f);
-		luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
+		life += money * in.life_spend / std::max(life_cost, 0.001f);
+		everyday += money * in.everyday_spend / std::max(everyday_cost, 0.001f);
+		luxury += money * in.luxury_spend / std::max(luxury_cost, 0.001f);
 	}
 	r.life = life;
 	r.everyday = everyday;
@@ -220,6 +225,12 @@ consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n
 	in.life_costs = life_costs;
 	in.everyday_costs = everyday_costs;
 	in.luxury_costs = luxury_costs;
+	auto const& d = ws.defines;
+	in.invest_capitalist = d.bramo_invest_capitalist;
+	in.invest_aristocrat = d.bramo_invest_aristocrat;
+	in.life_spend = d.bramo_needs_lf_spend;
+	in.everyday_spend = d.bramo_needs_ev_spend;
+	in.luxury_spend = d.bramo_needs_lx_spend;
 	return in;
 }
 
@@ -380,14 +391,30 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	consuming = false;
 }
 
-float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+namespace {
+
+// The day's pass over a nation's pops as a pure read: each basket weighed without moving its
+// satisfaction, summed per pop type (life, everyday and luxury, `types` each) in pop order, and the
+// factors every good's terms share. The thread's own, sized once.
+struct pop_demand_walk {
+	std::vector<float> costs;
+	std::vector<float> totals;
+	strata_factors f{};
+	float goods_factor = 0.0f;
+	float invention_factor = 0.0f;
+	// Every factor and total is finite: a type whose baskets need none of a good adds zeros to its sum.
+	bool finite = false;
+};
+thread_local pop_demand_walk demand_walk;
+
+void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w) noexcept {
 	auto const& c = ws.container;
-	if(!n || !c.nation_is_valid(n) || !k || uint32_t(k.index()) >= c.commodity_size() || !commodity_available(ws, n, k))
-		return 0.0f;
+	auto const& d = ws.defines;
 	uint32_t const types = c.pop_type_size();
-	thread_local std::vector<float> costs, totals;
-	costs.assign(size_t(types) * 3, 0.0f);
-	totals.assign(size_t(types) * 3, 0.0f);
+	w.costs.assign(size_t(types) * 3, 0.0f);
+	w.totals.assign(size_t(types) * 3, 0.0f);
+	auto& costs = w.costs;
+	auto& totals = w.totals;
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		costs[j] = c.nation.life_needs_costs.get(n, t);
@@ -395,7 +422,6 @@ float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_i
 		costs[2 * types + j] = c.nation.luxury_needs_costs.get(n, t);
 	}
 	auto const in = consumption_inputs_of(ws, n, costs.data(), costs.data() + types, costs.data() + 2 * types);
-	// The day's pass over the pops, weighing each basket without moving its satisfaction.
 	float const factor = in.factor;
 	for(auto p : c.province_ownership_of_nation(n)) {
 		for(auto pop : c.pop_location_of_province(p)) {
@@ -410,22 +436,66 @@ float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_i
 			totals[2 * types + ti] += size * demand_weight(c.pop.luxury_needs_satisfaction[pop], raw.luxury) * factor;
 		}
 	}
-	auto const f = needs_factors(ws, n);
-	float const goods_factor = pop_goods_factor(ws, n);
-	float const invention_factor = pop_invention_factor(ws, n);
+	w.f = needs_factors(ws, n);
+	w.goods_factor = pop_goods_factor(ws, n);
+	w.invention_factor = pop_invention_factor(ws, n);
+	auto const& f = w.f;
+	w.finite = all_finite({w.goods_factor, w.invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0], f.everyday[1],
+		f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
+		d.bramo_lx_needs_scale}) &&
+		std::all_of(totals.begin(), totals.end(), [](float v) { return std::isfinite(v); });
+}
+
+// What the walked pops demand of good k: each type's three basket terms added in type order. With
+// `skip_zeros`, a type needing none of the good is passed over where its terms are sure to be zeros
+// (adding a zero to a sum started at +0 changes no bit).
+float pop_demand_of(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k, pop_demand_walk const& w,
+	bool skip_zeros) noexcept {
+	auto const& c = ws.container;
+	uint32_t const types = c.pop_type_size();
 	float const lw = c.nation.life_needs_weights.get(n, k);
 	float const ew = c.nation.everyday_needs_weights.get(n, k);
 	float const xw = c.nation.luxury_needs_weights.get(n, k);
+	bool const only_needing = skip_zeros && w.finite && all_finite({lw, ew, xw});
+	float const* const totals = w.totals.data();
 	float demand = 0.0f;
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
-		auto const [life, everyday, luxury] =
-			need_terms(ws, t, k, totals[j], totals[types + j], totals[2 * types + j], goods_factor, invention_factor, f, lw, ew, xw);
+		if(only_needing && c.pop_type.life_needs.get(t, k) == 0.0f && c.pop_type.everyday_needs.get(t, k) == 0.0f &&
+			c.pop_type.luxury_needs.get(t, k) == 0.0f)
+			continue;
+		auto const [life, everyday, luxury] = need_terms(ws, t, k, totals[j], totals[types + j], totals[2 * types + j],
+			w.goods_factor, w.invention_factor, w.f, lw, ew, xw);
 		demand += life;
 		demand += everyday;
 		demand += luxury;
 	}
 	return demand;
+}
+
+} // namespace
+
+float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+	auto const& c = ws.container;
+	if(!n || !c.nation_is_valid(n) || !k || uint32_t(k.index()) >= c.commodity_size() || !commodity_available(ws, n, k))
+		return 0.0f;
+	walk_pop_demand(ws, n, demand_walk);
+	return pop_demand_of(ws, n, k, demand_walk, false);
+}
+
+void pop_consumption_of_goods(sys::state const& ws, dcon::nation_id n, std::span<float> out) noexcept {
+	auto const& c = ws.container;
+	uint32_t const count = c.commodity_size();
+	ENGINE_ASSERT(out.size() == size_t(count), "one figure per good");
+	std::fill(out.begin(), out.end(), 0.0f);
+	if(!n || !c.nation_is_valid(n))
+		return;
+	walk_pop_demand(ws, n, demand_walk);
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		if(commodity_available(ws, n, k))
+			out[i] = pop_demand_of(ws, n, k, demand_walk, true);
+	}
 }
 
 basket_satisfaction market_satisfaction_by_pop_type(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {

@@ -1,7 +1,10 @@
 #include "gui/frame/nation_lists.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "commands/alliances.hpp"
 #include "core/state.hpp"
@@ -9,6 +12,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -41,17 +45,47 @@ void stable_by(std::vector<dcon::nation_id>& list, F&& before) {
 	std::stable_sort(list.begin(), list.end(), before);
 }
 
-// Sorts by a key made once per nation, not once per comparison; ties keep the list's order.
-template<typename Make, typename Before>
-void stable_by_key(std::vector<dcon::nation_id>& list, Make&& make, Before&& before) {
-	using key_t = decltype(make(dcon::nation_id{}));
-	std::vector<std::pair<key_t, dcon::nation_id>> keyed;
-	keyed.reserve(list.size());
-	for(auto n : list)
-		keyed.emplace_back(make(n), n);
-	std::stable_sort(keyed.begin(), keyed.end(), [&](auto const& x, auto const& y) { return before(x.first, y.first); });
+// Sorts by a rank made once per nation, ascending; equal ranks keep the list's order. One integer
+// sort of the rank and the place in the list, which gives the stable sort's order; the buffers are
+// the thread's own.
+template<typename Rank>
+void stable_by_rank(std::vector<dcon::nation_id>& list, Rank&& rank) {
+	thread_local std::vector<uint64_t> keyed;
+	thread_local std::vector<dcon::nation_id> listed;
+	keyed.clear();
 	for(size_t i = 0; i < list.size(); ++i)
-		list[i] = keyed[i].second;
+		keyed.push_back(uint64_t(rank(list[i])) << 32 | uint64_t(i));
+	std::sort(keyed.begin(), keyed.end());
+	listed.assign(list.begin(), list.end());
+	for(size_t i = 0; i < list.size(); ++i)
+		list[i] = listed[size_t(uint32_t(keyed[i]))];
+}
+
+// The same for ranks below `bound`: a counting sort, which keeps the list's order of equal ranks.
+template<typename Rank>
+void stable_by_small_rank(std::vector<dcon::nation_id>& list, uint32_t bound, Rank&& rank) {
+	thread_local std::vector<uint32_t> starts;
+	thread_local std::vector<dcon::nation_id> listed;
+	starts.assign(size_t(bound) + 1, 0);
+	for(auto n : list)
+		++starts[size_t(rank(n)) + 1];
+	for(size_t r = 1; r < starts.size(); ++r)
+		starts[r] += starts[r - 1];
+	listed.assign(list.begin(), list.end());
+	for(auto n : listed)
+		list[starts[size_t(rank(n))]++] = n;
+}
+
+// The rank of a value in greater_nan_last's order: larger numbers first, -0 as +0, every NaN after
+// every number.
+uint32_t descending_rank(float v) noexcept {
+	if(std::isnan(v))
+		return UINT32_MAX;
+	if(v == 0.0f)
+		v = 0.0f;
+	uint32_t const bits = std::bit_cast<uint32_t>(v);
+	uint32_t const ascending = (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+	return ~ascending;
 }
 
 } // namespace
@@ -107,17 +141,73 @@ bool compare_foreign_investment(sys::state const& s, dcon::nation_id great_power
 	return greater_nan_last(investment(s, great_power, a), investment(s, great_power, b));
 }
 
+void nation_name_places::refresh(sys::state& s, std::vector<dcon::nation_id> const& list) {
+	auto const& c = s.container;
+	auto const now_locale = text::current_locale(s);
+	uint32_t const now_load = s.load_generation.load(std::memory_order_relaxed);
+	uint32_t const now_texts = s.localisation_changes.load(std::memory_order_relaxed);
+	if(now_locale != locale || now_load != load_generation || now_texts != localisation_changes) {
+		std::fill(made.begin(), made.end(), uint8_t(0));
+		locale = now_locale;
+		load_generation = now_load;
+		localisation_changes = now_texts;
+	}
+	bool changed = false;
+	for(auto n : list) {
+		size_t const i = size_t(n.index());
+		if(i >= names.size()) {
+			size_t const size = std::max(size_t(c.nation_size()), i + 1);
+			names.resize(size);
+			identities.resize(size);
+			governments.resize(size);
+			made.resize(size, uint8_t(0));
+			places.resize(size, 0);
+		}
+		auto const identity = c.identity_holder_of_nation(n);
+		auto const government = c.nation.government_type[n];
+		if(made[i] && identities[i] == identity && governments[i] == government)
+			continue;
+		names[i] = text::key_to_plain_string(s, text::get_name(s, n));
+		identities[i] = identity;
+		governments[i] = government;
+		made[i] = 1;
+		changed = true;
+	}
+	if(!changed)
+		return;
+	order.clear();
+	for(size_t i = 0; i < made.size(); ++i)
+		if(made[i])
+			order.push_back(uint32_t(i));
+	std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+		int const by_name = std::string_view(names[a]).compare(names[b]);
+		return by_name != 0 ? by_name < 0 : a < b;
+	});
+	uint32_t place = 0;
+	for(size_t k = 0; k < order.size(); ++k) {
+		if(k > 0 && names[order[k]] != names[order[k - 1]])
+			++place;
+		places[order[k]] = place;
+	}
+}
+
 void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order) {
+	nation_name_places names;
+	sort_nations_by(s, list, key, in_order, names);
+}
+
+void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order, nation_name_places& names) {
 	auto const& c = s.container;
 	auto const player = s.local_player_nation;
 	switch(key) {
 	case 0:
-		stable_by_key(
-			list, [&](dcon::nation_id n) { return text::key_to_plain_string(s, text::get_name(s, n)); },
-			[](std::string const& x, std::string const& y) {
-				return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-					[](char l, char r) { return uint8_t(l) < uint8_t(r); });
-			});
+		// Only nations have places; a list holding no-nation (its empty name) is sorted by the names.
+		if(std::all_of(list.begin(), list.end(), [](dcon::nation_id n) { return bool(n); })) {
+			names.refresh(s, list);
+			stable_by_small_rank(list, uint32_t(names.order.size()), [&](dcon::nation_id n) { return names.places[size_t(n.index())]; });
+		} else {
+			stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) { return compare_nation_names(s, a, b); });
+		}
 		break;
 	case 1:
 		stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) {
@@ -166,7 +256,18 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	default:
 		if(key >= 0x40 && key < 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x40));
-			stable_by_key(list, [&](dcon::nation_id n) { return gp_influence(s, gp, n); }, greater_nan_last);
+			// The great power's influence over each nation, 0 without a relationship: its own few
+			// relationships read once rather than one look-up per listed nation.
+			thread_local std::vector<float> influence;
+			influence.assign(c.nation_size(), 0.0f);
+			if(gp && c.nation_is_valid(gp))
+				for(auto r : c.gp_relationship_of_great_power(gp))
+					if(auto const target = c.gp_relationship.influence_target[r]; target && size_t(target.index()) < influence.size())
+						influence[size_t(target.index())] = c.gp_relationship.influence[r];
+			stable_by_rank(list, [&](dcon::nation_id n) {
+				size_t const i = size_t(n.index());
+				return descending_rank(i < influence.size() ? influence[i] : 0.0f);
+			});
 		} else if(key >= 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x80));
 			stable_by(list, [&](auto a, auto b) { return compare_foreign_investment(s, gp, a, b); });

@@ -17,10 +17,32 @@ namespace ui {
 // their subjects, 7 prioritised outside the sphere; any kind above 7 lets every nation pass.
 [[nodiscard]] bool nation_passes_filter(sys::state& s, uint8_t filter, dcon::nation_id player, dcon::nation_id n);
 
+// The display names the name sort compares, kept between the sorts of one list. A nation's name is
+// made again when its identity or its government changes, every name when the locale, its texts or
+// the world change. Each made name has a place in the byte order of the names (equal names share one).
+struct nation_name_places {
+	std::vector<std::string> names; // by nation index
+	std::vector<dcon::national_identity_id> identities;
+	std::vector<dcon::government_type_id> governments;
+	std::vector<uint8_t> made;
+	std::vector<uint32_t> places;
+	std::vector<uint32_t> order; // scratch of the places' sort
+	// What the names were made under.
+	dcon::locale_id locale;
+	uint32_t load_generation = 0;
+	uint32_t localisation_changes = 0;
+
+	// Makes the names of the listed nations (none of them no-nation) that are new or changed, then the
+	// places if any was.
+	void refresh(sys::state& s, std::vector<dcon::nation_id> const& list);
+};
+
 // Sorts by key 0 to 11, 0x40 + n (the n-th great power's influence) or 0x80 + n (its investment); any
 // other key keeps the order. Then, unless in order, reverses the list. Float keys put NaN after every
-// number; equal keys keep their order except under 0x40 + n.
+// number; equal keys keep their order.
 void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order);
+// The same, the names of key 0 kept in `names` between calls.
+void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order, nation_name_places& names);
 
 // a's display name sorts before b's, byte by byte.
 [[nodiscard]] bool compare_nation_names(sys::state& s, dcon::nation_id a, dcon::nation_id b);

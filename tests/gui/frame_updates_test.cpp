@@ -2,11 +2,14 @@
 // threads, the front-end roots and scale, and the nation lists' filters and sorts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/container_sizing.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -394,6 +397,117 @@ TEST_F(lists, a_great_powers_influence_sorts_descending_and_keeps_the_order_of_t
 		if(i != 7 && i != 30 && i != 41)
 			expected.push_back(i);
 	EXPECT_EQ(indices(v), expected);
+}
+
+// The name sort with its names kept between sorts orders as a stable sort comparing the names made
+// afresh (byte order, ties in the list's order, a nation without a name first), and stays so when a
+// government change renames a nation and when a name's text changes.
+TEST_F(lists, kept_names_sort_as_names_made_afresh_through_a_rename_and_a_new_text) {
+	auto& c = s.container;
+	if(s.locale_text_buffer.empty())
+		s.locale_text_buffer.push_back(0);
+	auto localise = [&](std::string const& key, std::string_view text) {
+		auto const k = s.add_key_utf8(key);
+		s.set_localised_text(k, s.add_locale_data_utf8(text));
+		return k;
+	};
+	auto const monarchy = c.create_government_type();
+	auto const republic = c.create_government_type();
+	dcon::size_arrays(s, {dcon::array_key::government_type});
+	char const* const names[] = {"Varra", "Belmark", "Varra", "\xC3\x89lan", "Arnland", "Belmark", "zeta", "Varra"};
+	std::vector<dcon::nation_id> v;
+	std::vector<dcon::text_key> name_keys;
+	for(size_t i = 0; i < std::size(names); ++i) {
+		auto const n = c.create_nation();
+		auto const id = c.create_national_identity();
+		name_keys.push_back(localise("NAME" + std::to_string(i), names[i]));
+		c.national_identity.name[id] = name_keys.back();
+		(void)c.try_create_identity_holder(n, id);
+		c.nation.government_type[n] = monarchy;
+		v.push_back(n);
+	}
+	// The first "Varra" has a name of its own as a republic.
+	auto const renamed = v[0];
+	c.national_identity.government_name.get(c.identity_holder_of_nation(renamed), republic) = localise("NAME0_republic", "Arn Republic");
+	v.push_back(nation(1)); // no identity
+	std::reverse(v.begin(), v.end()); // ties then show the list's order, not the ids'
+
+	auto const afresh = [&](bool in_order) {
+		auto list = v;
+		std::stable_sort(list.begin(), list.end(), [&](auto a, auto b) { return ui::compare_nation_names(s, a, b); });
+		if(!in_order)
+			std::reverse(list.begin(), list.end());
+		return list;
+	};
+	ui::nation_name_places kept;
+	auto const sorted = [&](bool in_order) {
+		auto list = v;
+		ui::sort_nations_by(s, list, 0, in_order, kept);
+		return list;
+	};
+	auto const first = afresh(true);
+	ASSERT_EQ(first.front(), nation(1));
+	EXPECT_EQ(sorted(true), first);
+	EXPECT_EQ(sorted(false), afresh(false));
+	{
+		auto plain = v;
+		ui::sort_nations_by(s, plain, 0, true);
+		EXPECT_EQ(plain, first);
+		// No-nation has the empty name: it ties with the nation without an identity.
+		plain = v;
+		plain.insert(plain.begin() + 3, dcon::nation_id{});
+		auto expected = plain;
+		std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) { return ui::compare_nation_names(s, a, b); });
+		ui::sort_nations_by(s, plain, 0, true, kept);
+		EXPECT_EQ(plain, expected);
+	}
+
+	c.nation.government_type[renamed] = republic;
+	ASSERT_NE(afresh(true), first);
+	EXPECT_EQ(sorted(true), afresh(true));
+
+	s.set_localised_text(name_keys[6], s.add_locale_data_utf8("Aaron"));
+	EXPECT_EQ(sorted(true), afresh(true));
+	EXPECT_EQ(afresh(true)[1], v[v.size() - 1 - 6]);
+	// A key given a text that is already in the buffer (it grows not at all) is seen too.
+	auto const zulu = s.add_locale_data_utf8("Zulu");
+	(void)sorted(true);
+	s.set_localised_text(name_keys[1], zulu);
+	EXPECT_EQ(sorted(true), afresh(true));
+}
+
+// The influence sort orders as a stable sort of the influences by greater_nan_last: larger first,
+// -0, +0 and no influence at all tied, every NaN after every number, infinities and the smallest
+// values in their places.
+TEST_F(lists, a_great_powers_influence_sorts_as_a_stable_sort_of_the_values) {
+	auto& c = s.container;
+	float const inf = std::numeric_limits<float>::infinity();
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	float const values[] = {3.0f, -0.0f, nan, 0.0f, inf, -inf, 1e-45f, -1e-45f, 3.0f, -2.5f, -nan,
+		std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 1.0f, 0.0f};
+	auto const gp = nation(0);
+	c.nation.is_great_power.set(gp, true);
+	s.nations_by_rank = {gp};
+	std::vector<dcon::nation_id> v = {nation(1), nation(2)}; // no influence
+	for(float x : values) {
+		auto const n = c.create_nation();
+		c.gp_relationship.influence[c.create_gp_relationship(n, gp)] = x;
+		v.push_back(n);
+	}
+	std::reverse(v.begin(), v.end());
+	auto const influence = [&](dcon::nation_id n) {
+		auto const r = c.find_gp_relationship(n, gp);
+		return r ? c.gp_relationship.influence[r] : 0.0f;
+	};
+	auto expected = v;
+	std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) { return ui::greater_nan_last(influence(a), influence(b)); });
+	auto sorted = v;
+	ui::sort_nations_by(s, sorted, 0x40, true);
+	EXPECT_EQ(indices(sorted), indices(expected));
+	sorted = v;
+	ui::sort_nations_by(s, sorted, 0x40, false);
+	std::reverse(expected.begin(), expected.end());
+	EXPECT_EQ(indices(sorted), indices(expected));
 }
 
 TEST_F(lists, filters_pass_nations_by_their_relation_to_the_player) {

@@ -35,13 +35,19 @@ namespace ui {
 // ---- the nation list ----
 
 void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation_sort_state sort, std::vector<dcon::nation_id>& out) {
+	nation_name_places names;
+	diplomacy_list_nations(state, filter, sort, out, names);
+}
+
+void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation_sort_state sort, std::vector<dcon::nation_id>& out,
+	nation_name_places& names) {
 	out.clear();
 	auto const& nation = state.container.nation;
 	for(uint32_t i = 0; i < state.container.nation_size(); ++i) {
 		dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
 		if(!state.container.nation_is_valid(n) || nation.owned_province_count[n] == 0)
 			continue;
-		if(!nation_passes_filter(state, filter.kind, state.local_player_nation, n))
+		if(filter.kind != 0 && !nation_passes_filter(state, filter.kind, state.local_player_nation, n)) // 0 passes every nation
 			continue;
 		if(filter.continent) {
 			auto const capital = nation.capital[n];
@@ -50,7 +56,7 @@ void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation
 		}
 		out.push_back(n);
 	}
-	sort_nations_by(state, out, sort.key, sort.in_order != 0);
+	sort_nations_by(state, out, sort.key, sort.in_order != 0, names);
 }
 
 void nation_sort_button::button_action(sys::state& state) {
@@ -216,7 +222,8 @@ owned_element diplomacy_country_row::make_child(sys::state& state, std::string_v
 }
 
 void diplomacy_country_listbox::on_update(sys::state& state) {
-	diplomacy_list_nations(state, query_up<nation_list_filter>(state, parent), query_up<nation_sort_state>(state, parent), items);
+	diplomacy_list_nations(state, query_up<nation_list_filter>(state, parent), query_up<nation_sort_state>(state, parent), items,
+		names);
 	update_rows(state);
 }
 

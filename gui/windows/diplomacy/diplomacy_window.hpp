@@ -8,6 +8,7 @@
 
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/frame/nation_lists.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/templates/listbox.hpp"
@@ -23,6 +24,9 @@ namespace ui {
 // The nations that own land, pass the filter for the local player and (with a continent) have
 // their capital on it, in id order, then sorted by the key.
 void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation_sort_state sort, std::vector<dcon::nation_id>& out);
+// The same, the names the name sort compares kept in `names` between calls.
+void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation_sort_state sort, std::vector<dcon::nation_id>& out,
+	nation_name_places& names);
 
 // Sends its key up; the list's window sorts by it (again: the other way).
 class nation_sort_button : public button {
@@ -87,6 +91,9 @@ public:
 	}
 	void on_update(sys::state& state) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+
+private:
+	nation_name_places names;
 };
 
 // ---- tabs ----

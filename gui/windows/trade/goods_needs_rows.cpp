@@ -21,13 +21,30 @@ float government_needs_value(sys::state const& state, dcon::nation_id n, dcon::c
 	return economy::government_consumption(state, n, k);
 }
 
+void fill_needs_values(sys::state const& state, needs_value value, dcon::nation_id n, std::vector<float>& out) {
+	auto const& c = state.container;
+	uint32_t const count = c.commodity_size();
+	out.assign(count, 0.0f);
+	if(!n || !c.nation_is_valid(n))
+		return;
+	if(value == &pop_needs_value) {
+		economy::pop_consumption_of_goods(state, n, out);
+		return;
+	}
+	for(uint32_t i = 0; i < count; ++i)
+		out[i] = value(state, n, dcon::commodity_id::from_index(int32_t(i)));
+}
+
 template<needs_value Value>
 void goods_needs_text<Value>::on_update(sys::state& state) {
 	auto const k = query_up<dcon::commodity_id>(state, parent);
 	auto const n = state.local_player_nation;
 	if(!k || uint32_t(k.index()) >= state.container.commodity_size() || !n)
 		return;
-	set_text(state, text::format_float(Value(state, n, k), 2));
+	typed_payload query(goods_needs_query<Value>{n, k});
+	(void)send_up(parent, state, query);
+	auto const* answer = query.get<goods_needs_query<Value>>();
+	set_text(state, text::format_float(answer && answer->answered ? answer->value : Value(state, n, k), 2));
 }
 
 template<needs_value Value>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "gui/elements/texts.hpp"
 #include "gui/templates/listbox.hpp"
@@ -10,6 +11,16 @@
 namespace ui {
 
 using needs_value = float (*)(sys::state const& state, dcon::nation_id n, dcon::commodity_id k);
+
+// A needs row's question to its list: the figure of the good for the nation. The list answers while
+// it updates, when it holds every good's figure for that nation; else the row works it out.
+template<needs_value Value>
+struct goods_needs_query {
+	dcon::nation_id nation;
+	dcon::commodity_id good;
+	float value = 0.0f;
+	bool answered = false;
+};
 
 // What the row's part of the player's nation consumes of the row's good, two decimals; the text
 // stays as it was while the row holds no good.
@@ -29,6 +40,9 @@ public:
 float pop_needs_value(sys::state const& state, dcon::nation_id n, dcon::commodity_id k);
 float factory_needs_value(sys::state const& state, dcon::nation_id n, dcon::commodity_id k);
 float government_needs_value(sys::state const& state, dcon::nation_id n, dcon::commodity_id k);
+// Every good's figure at once into `out` (one per good, the money commodity's too), all 0 without a
+// valid nation; the pops' comes from one walk over the pops.
+void fill_needs_values(sys::state const& state, needs_value value, dcon::nation_id n, std::vector<float>& out);
 
 using pop_needs_row = goods_needs_row<&pop_needs_value>;
 using factory_needs_row = goods_needs_row<&factory_needs_value>;

@@ -124,14 +124,41 @@ bool common_market_listbox::sort_value(sys::state& state, dcon::nation_id n, dco
 }
 
 template<needs_value Value>
+void goods_needs_listbox<Value>::dispatch_update(sys::state& state) {
+	nation = query_up<dcon::nation_id>(state, this->parent);
+	fill_needs_values(state, Value, nation, values);
+	updating = true;
+	trade_goods_list<goods_needs_row<Value>>::dispatch_update(state);
+	updating = false;
+}
+template<needs_value Value>
+message_result goods_needs_listbox<Value>::on_message(sys::state& state, typed_payload& payload) {
+	if(auto* query = payload.get<goods_needs_query<Value>>()) {
+		if(updating && query->nation == nation && valid_good(state, query->good)) {
+			query->value = values[size_t(query->good.index())];
+			query->answered = true;
+		}
+		return message_result::consumed;
+	}
+	return trade_goods_list<goods_needs_row<Value>>::on_message(state, payload);
+}
+template<needs_value Value>
+float goods_needs_listbox<Value>::value_of(sys::state& state, dcon::nation_id n, dcon::commodity_id c) {
+	if(!valid_nation(state, n))
+		return 0.0f;
+	if(updating && n == nation && valid_good(state, c))
+		return values[size_t(c.index())];
+	return Value(state, n, c);
+}
+template<needs_value Value>
 bool goods_needs_listbox<Value>::holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) {
-	return valid_nation(state, n) && Value(state, n, c) > 0.0f;
+	return valid_nation(state, n) && value_of(state, n, c) > 0.0f;
 }
 template<needs_value Value>
 bool goods_needs_listbox<Value>::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) {
 	if(key != 5)
 		return false;
-	out = valid_nation(state, n) ? Value(state, n, c) : 0.0f;
+	out = value_of(state, n, c);
 	return true;
 }
 template class goods_needs_listbox<&government_needs_value>;

@@ -103,15 +103,24 @@ public:
 };
 
 // A needs list: the goods one part of the player's nation consumes (above 0), by good or (key 5)
-// by the amount.
+// by the amount. Each update works out every good's figure once; the filter, the sort and the rows
+// (updated within it) read them.
 template<needs_value Value>
 class goods_needs_listbox : public trade_goods_list<goods_needs_row<Value>> {
 public:
 	std::string_view row_definition_name() override {
 		return "goods_needs_entry";
 	}
+	void dispatch_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
 	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
 	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+
+private:
+	std::vector<float> values; // per good, for `nation`
+	dcon::nation_id nation;
+	bool updating = false;
+	[[nodiscard]] float value_of(sys::state& state, dcon::nation_id n, dcon::commodity_id c);
 };
 using government_needs_listbox = goods_needs_listbox<&government_needs_value>;
 using factory_needs_listbox = goods_needs_listbox<&factory_needs_value>;

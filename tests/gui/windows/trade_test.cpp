@@ -295,6 +295,46 @@ TEST(trade_window, the_needs_lists_hold_what_each_part_uses_and_sort_by_the_amou
 	EXPECT_FALSE(holds(&economy::pop_consumption).empty());
 }
 
+// The pops' list sorted by the amount shows each good's figure as the pops are now, and a row
+// updated on its own after the figures changed shows the new figure, not the list's of its last update.
+TEST(trade_window, the_pops_needs_rows_show_the_figures_of_the_pops_as_they_are) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	auto* pops = dynamic_cast<ui::pop_needs_listbox*>(window->list_elements[5]);
+	ASSERT_NE(pops, nullptr);
+	auto const n = s.local_player_nation;
+	auto const figure = [&](dcon::commodity_id k) { return economy::pop_consumption(s, n, k); };
+	s.defines.zv_pop_consumption_factor = 1.0f; // figures that show in two decimals
+
+	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(5u << 8 | 5)});
+	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(5u << 8 | 5)});
+	goods most_first;
+	for(int32_t id = 2; id <= w.count(); ++id)
+		if(figure(good(id)) > 0.0f)
+			most_first.push_back(good(id));
+	std::stable_sort(most_first.begin(), most_first.end(), [&](auto a, auto b) { return figure(a) > figure(b); });
+	ASSERT_GE(most_first.size(), 2u);
+	EXPECT_EQ(pops->items, most_first);
+	size_t shown = 0;
+	for(auto* row : pops->rows) {
+		if(!row->is_visible())
+			continue;
+		EXPECT_EQ(text_of(s, *row, "value"), text::format_float(figure(row->content), 2)) << row->content.index();
+		++shown;
+	}
+	EXPECT_EQ(shown, std::min(pops->rows.size(), most_first.size()));
+
+	auto* row = pops->rows[0];
+	auto const before = text_of(s, *row, "value");
+	s.defines.zv_pop_consumption_factor = 3.0f;
+	row->dispatch_update(s);
+	EXPECT_NE(text_of(s, *row, "value"), before);
+	EXPECT_EQ(text_of(s, *row, "value"), text::format_float(figure(row->content), 2));
+}
+
 TEST(trade_window, market_rows_show_the_price_the_satisfaction_and_the_pools) {
 	trade_world w;
 	ASSERT_TRUE(w);

@@ -1,0 +1,104 @@
+// The pops' consumption of every good at once (one walk over the pops) against the figure of one good
+// asked good by good, bit for bit, for every nation of a generated world after some game days, and
+// again where a weight or a pop's size is not finite (then no term may be passed over as a zero).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "gamerules/economy/economy.hpp"
+#include "tests/simulation/day_worlds.hpp"
+
+namespace pop_consumption_integration_test {
+
+namespace {
+
+// Goods whose figures differ in any bit; counts the goods above 0 and the NaNs seen.
+int32_t differing_goods(sys::state const& s, dcon::nation_id n, int32_t& positive, int32_t& nans) {
+	auto const& c = s.container;
+	std::vector<float> all(c.commodity_size(), -1.0f);
+	economy::pop_consumption_of_goods(s, n, all);
+	int32_t differing = 0;
+	for(uint32_t i = 0; i < c.commodity_size(); ++i) {
+		float const one = economy::pop_consumption(s, n, dcon::commodity_id::from_index(int32_t(i)));
+		differing += std::bit_cast<uint32_t>(one) != std::bit_cast<uint32_t>(all[i]) ? 1 : 0;
+		positive += all[i] > 0.0f ? 1 : 0;
+		nans += std::isnan(all[i]) ? 1 : 0;
+	}
+	return differing;
+}
+
+TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
+	test_support::temp_home home;
+	test_support::temp_dir folder;
+	day_test::worker_count_guard workers;
+	auto s = day_test::build_generated_world(folder.path());
+	auto& c = s->container;
+	(void)day_test::play(*s, 2, 20);
+
+	int32_t positive = 0;
+	int32_t nans = 0;
+	for(auto n : c.nation_range())
+		EXPECT_EQ(differing_goods(*s, n, positive, nans), 0) << n.index();
+	EXPECT_GT(positive, int32_t(c.commodity_size())); // the comparison saw real demand
+	EXPECT_EQ(nans, 0);
+
+	// Without a valid nation every figure is 0.
+	std::vector<float> all(c.commodity_size(), -1.0f);
+	economy::pop_consumption_of_goods(*s, dcon::nation_id{}, all);
+	EXPECT_EQ(all, std::vector<float>(c.commodity_size(), 0.0f));
+
+	// The nation with the most pops, one of its goods that some pop type does not need, and one of its pops.
+	dcon::nation_id n;
+	size_t most = 0;
+	for(auto m : c.nation_range()) {
+		size_t count = 0;
+		for(auto p : c.province_ownership_of_nation(m))
+			count += c.pop_location_of_province(p).size();
+		if(count > most) {
+			most = count;
+			n = m;
+		}
+	}
+	ASSERT_TRUE(n);
+	dcon::commodity_id k;
+	for(uint32_t i = 1; i < c.commodity_size() && !k; ++i) {
+		auto const g = dcon::commodity_id::from_index(int32_t(i));
+		if(!economy::commodity_available(*s, n, g) || economy::pop_consumption(*s, n, g) <= 0.0f)
+			continue;
+		for(auto t : c.pop_type_range())
+			if(c.pop_type.life_needs.get(t, g) == 0.0f && c.pop_type.everyday_needs.get(t, g) == 0.0f &&
+				c.pop_type.luxury_needs.get(t, g) == 0.0f)
+				k = g;
+	}
+	ASSERT_TRUE(k);
+	dcon::pop_id pop;
+	for(auto p : c.province_ownership_of_nation(n))
+		for(auto x : c.pop_location_of_province(p))
+			if(!pop && c.pop.poptype[x])
+				pop = x;
+	ASSERT_TRUE(pop);
+
+	float const inf = std::numeric_limits<float>::infinity();
+	struct perturbation {
+		char const* what;
+		float* value;
+	} const cases[] = {
+		{"an infinite weight of one good", &c.nation.life_needs_weights.get(n, k)},
+		{"a pop of infinite size", &c.pop.size[pop]},
+	};
+	for(auto const& p : cases) {
+		float const kept = *p.value;
+		*p.value = inf;
+		int32_t seen_nans = 0;
+		EXPECT_EQ(differing_goods(*s, n, positive, seen_nans), 0) << p.what;
+		EXPECT_GT(seen_nans, 0) << p.what; // inf x a need of 0 is NaN: the terms were all taken
+		*p.value = kept;
+	}
+}
+
+} // namespace
+
+} // namespace pop_consumption_integration_test
