@@ -1,7 +1,7 @@
 // The map labels of the generated full-size world in the cubic mode after one province changed hands:
 // the whole rebuild against the rebuild of the changed blocks only (and its part without the quads),
-// and against shaping the same label texts alone and the block search alone. Then the texture order of the quads, as the stable sort it
-// is and as the exchange sort it replaces, as the quads double.
+// and against shaping the same label texts alone and the block search alone. Then the texture order
+// of the quads, as the stable sort it is and as the exchange sort it replaces, as the quads double.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
