@@ -1,7 +1,7 @@
 // The map labels of the generated full-size world in the cubic mode after one province changed hands:
-// the whole rebuild against the rebuild of the changed blocks only, and against shaping the same label
-// texts alone and the block search alone. Then the texture order of the quads, as the stable sort it
-// is and as the exchange sort it replaces, as the quads double.
+// the whole rebuild against the rebuild of the changed blocks only (and its part without the quads),
+// and against shaping the same label texts alone and the block search alone. Then the texture order
+// of the quads, as the stable sort it is and as the exchange sort it replaces, as the quads double.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
@@ -138,6 +138,24 @@ void BM_update_map_labels_after_one_change(benchmark::State& b) {
 	b.counters["quads"] = double(s.map_view.map_data.map_label_textures.size());
 }
 BENCHMARK(BM_update_map_labels_after_one_change)->Unit(benchmark::kMillisecond);
+
+// The part of that rebuild the frame does while it holds the game: blocks, texts and curves, without
+// the quads.
+void BM_collect_map_labels_after_one_change(benchmark::State& b) {
+	auto& s = *world().state;
+	auto const border = find_border_province(s);
+	map::rebuild_all_map_labels(s, s.map_view.map_data);
+	int64_t round = 0;
+	for(auto _ : b) {
+		b.PauseTiming();
+		change_one_owner(s, border, round++);
+		forget_shaped_runs(s);
+		b.ResumeTiming();
+		map::collect_map_labels(s, s.map_view.map_data);
+		benchmark::DoNotOptimize(s.map_view.map_data.label_sources.get());
+	}
+}
+BENCHMARK(BM_collect_map_labels_after_one_change)->Unit(benchmark::kMillisecond);
 
 // Baseline: only the shaping of the texts the rebuild shapes.
 void BM_shape_label_texts(benchmark::State& b) {

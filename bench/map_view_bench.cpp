@@ -1,5 +1,5 @@
 // The railroad network on the generated full-size world with a railroad in every land province: the
-// whole rebuild, its chain pass as a loop and as the recursive walk it replaces, and one read of
+// whole rebuild, the lines alone (what the frame reads under the hold), its chain pass as a loop and as the recursive walk it replaces, and one read of
 // every adjacency as the floor.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +56,17 @@ void BM_update_railroads(benchmark::State& b) {
 	b.counters["lines"] = double(s.map_view.map_data.railroad_starts.size());
 }
 BENCHMARK(BM_update_railroads)->Unit(benchmark::kMillisecond);
+
+// The part of the rebuild the frame does while it holds the game: the lines, without their strips.
+void BM_collect_railroad_lines(benchmark::State& b) {
+	auto& s = *world().state;
+	for(auto _ : b) {
+		map::collect_railroad_lines(s.map_view.map_data, s);
+		benchmark::DoNotOptimize(s.map_view.map_data.railroad_points.data());
+	}
+	b.counters["lines"] = double(s.map_view.map_data.railroad_line_firsts.size());
+}
+BENCHMARK(BM_collect_railroad_lines)->Unit(benchmark::kMillisecond);
 
 void BM_chains_loop(benchmark::State& b) {
 	auto& s = *world().state;

@@ -23,6 +23,7 @@ struct state;
 namespace map {
 
 struct label_cache; // mapview/map_labels.hpp
+struct label_lines; // mapview/label_meshes.hpp
 
 // One vertex of a unit movement arrow (18 bytes): position as map fractions x 65535, side normal and
 // backward direction x 32767, texture coordinates x 65535 and the kind: 0 not travelled, 2 the first
@@ -209,6 +210,12 @@ struct display_data {
 	std::vector<textured_line_vertex> railroad_vertices;
 	std::vector<int32_t> railroad_starts;
 	std::vector<int32_t> railroad_counts;
+	// The railroad lines as the game last gave them: every line's points one after another, the first
+	// point of each line and the map's size they were read at. The frame reads them under the hold
+	// and makes the strips above from them after it.
+	std::vector<glm::vec2> railroad_points;
+	std::vector<uint32_t> railroad_line_firsts;
+	glm::vec2 railroad_map_size = {};
 	// Movement arrows of the selected units, by arrow_kind; rebuilt every frame.
 	std::array<arrow_group, arrow_kind_count> unit_arrows;
 	// Six vertices (two triangles) per marker, positions as map fractions.
@@ -239,6 +246,9 @@ struct display_data {
 	std::vector<text_line_vertex> province_label_vertices;
 	std::vector<int32_t> province_label_firsts;
 	std::vector<int32_t> province_label_counts;
+	// The text lines of both label lists as the game last gave them, for the quads to be made from
+	// after the hold (made and read only by mapview/label_meshes.cpp; shared, as the cache above).
+	std::shared_ptr<label_lines> label_sources;
 	// Index lists of the two map surface meshes (triangle strips, restart index 0xFFFF).
 	std::vector<uint16_t> flat_map_indices;
 	std::vector<uint16_t> globe_map_indices;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 #include "core/interface/interface_records.hpp"
@@ -316,12 +317,39 @@ void sort_label_quads(std::vector<text_line_vertex>& vertices, std::vector<uint3
 	textures.swap(sorted_textures);
 }
 
-void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
+namespace {
+
+label_lines& kept_lines(display_data& d) {
+	if(!d.label_sources)
+		d.label_sources = std::make_shared<label_lines>();
+	return *d.label_sources;
+}
+
+glm::vec2 map_size_of(sys::state const& s) noexcept {
+	return glm::vec2(float(s.world_map.size_x), float(s.world_map.size_y));
+}
+
+} // namespace
+
+void keep_map_label_lines(display_data& d, sys::state const& s, std::vector<text_line> lines) {
+	auto& k = kept_lines(d);
+	k.map_lines = std::move(lines);
+	k.prevent_letterspace = letterspace_prevented(s);
+	k.map_size = map_size_of(s);
+}
+
+void keep_province_label_lines(display_data& d, sys::state const& s, std::vector<text_line> lines) {
+	auto& k = kept_lines(d);
+	k.province_lines = std::move(lines);
+	k.province_map_size = map_size_of(s);
+}
+
+void make_map_label_list(display_data& d, sys::state& s) {
 	d.map_label_vertices.clear();
 	d.map_label_textures.clear();
 	auto& f = text::get_font(s, text::font_kind::map);
-	if(map_font_loaded(f) && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
-		build_map_label_quads(label_font_of(f), lines, float(s.world_map.size_x), float(s.world_map.size_y), letterspace_prevented(s),
+	if(auto const* k = d.label_sources.get(); k && map_font_loaded(f) && k->map_size.x != 0.0f && k->map_size.y != 0.0f) {
+		build_map_label_quads(label_font_of(f), k->map_lines, k->map_size.x, k->map_size.y, k->prevent_letterspace,
 			d.map_label_vertices, d.map_label_textures);
 		sort_label_quads(d.map_label_vertices, d.map_label_textures);
 	}
@@ -330,13 +358,14 @@ void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> l
 	upload(d, mesh_slot::map_labels, d.map_label_vertices);
 }
 
-void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
+void make_province_label_list(display_data& d, sys::state& s) {
 	d.province_label_vertices.clear();
 	d.province_label_textures.clear();
 	auto& f = text::get_font(s, text::font_kind::map);
-	if(map_font_loaded(f) && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
-		build_province_label_quads(label_font_of(f), lines, float(s.world_map.size_x), float(s.world_map.size_y), d.province_label_vertices,
-			d.province_label_textures);
+	if(auto const* k = d.label_sources.get();
+		k && map_font_loaded(f) && k->province_map_size.x != 0.0f && k->province_map_size.y != 0.0f) {
+		build_province_label_quads(label_font_of(f), k->province_lines, k->province_map_size.x, k->province_map_size.y,
+			d.province_label_vertices, d.province_label_textures);
 		sort_label_quads(d.province_label_vertices, d.province_label_textures);
 	}
 	d.province_label_firsts.assign(d.province_label_textures.size(), 0);
@@ -344,12 +373,22 @@ void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line
 	upload(d, mesh_slot::province_labels, d.province_label_vertices);
 }
 
+void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
+	keep_map_label_lines(d, s, std::vector<text_line>(lines.begin(), lines.end()));
+	make_map_label_list(d, s);
+}
+
+void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
+	keep_province_label_lines(d, s, std::vector<text_line>(lines.begin(), lines.end()));
+	make_province_label_list(d, s);
+}
+
 void upload_label_lists(display_data const& d) {
 	upload(d, mesh_slot::map_labels, d.map_label_vertices);
 	upload(d, mesh_slot::province_labels, d.province_label_vertices);
 }
 
-void update_province_labels(sys::state& s, display_data& d) {
+void collect_province_labels(sys::state& s, display_data& d) {
 	std::vector<text_line> lines;
 	auto& f = text::get_font(s, text::font_kind::map);
 	if(map_font_loaded(f)) {
@@ -366,7 +405,12 @@ void update_province_labels(sys::state& s, display_data& d) {
 			lines.push_back(std::move(l));
 		}
 	}
-	set_province_text_lines(d, s, lines);
+	keep_province_label_lines(d, s, std::move(lines));
+}
+
+void update_province_labels(sys::state& s, display_data& d) {
+	collect_province_labels(s, d);
+	make_province_label_list(d, s);
 }
 
 } // namespace map

@@ -57,9 +57,27 @@ void build_province_label_quads(label_font const& f, std::span<text_line const> 
 // texture keep their order.
 void sort_label_quads(std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures);
 
-// Rebuild the map-label and the province-label lists (vertices, textures, and the draw lists sized to
-// the quad count) from the text lines with the current locale's map font, and upload the vertices into
-// the slot's buffer when the display data is loaded. Without a loaded map font both lists stay empty.
+// The text lines of the two label lists as the last update read them from the game, with what else
+// their quads take from it: the locale's letter spacing and the map's size. The quads are made from
+// this record and the map font alone, so that they can be made after the frame lets go of the game.
+struct label_lines {
+	std::vector<text_line> map_lines;
+	std::vector<text_line> province_lines;
+	bool prevent_letterspace = false;
+	glm::vec2 map_size = {};
+	glm::vec2 province_map_size = {};
+};
+// Keeps the lines of one list in the display data's record (the letter spacing and the map's size
+// read from `s` now).
+void keep_map_label_lines(display_data& d, sys::state const& s, std::vector<text_line> lines);
+void keep_province_label_lines(display_data& d, sys::state const& s, std::vector<text_line> lines);
+// Rebuild one list (vertices, textures, and the draw lists sized to the quad count) from its kept
+// lines with the current locale's map font, and upload the vertices into the slot's buffer when the
+// display data is loaded. Without a loaded map font, or with no lines kept, the list stays empty.
+void make_map_label_list(display_data& d, sys::state& s);
+void make_province_label_list(display_data& d, sys::state& s);
+
+// Both steps at once, for the given lines.
 void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
 void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
 
@@ -68,7 +86,9 @@ void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line
 void upload_label_lists(display_data const& d);
 
 // One straight label along a 10-pixel path at the mid point of every province with a name, sea
-// provinces too.
+// provinces too: collect_province_labels keeps their lines, update_province_labels then makes the
+// list.
+void collect_province_labels(sys::state& s, display_data& d);
 void update_province_labels(sys::state& s, display_data& d);
 
 } // namespace map

@@ -292,7 +292,7 @@ struct label_cache {
 	std::vector<int32_t> entry_by_anchor; // by anchor province index; -1 for none
 };
 
-void update_map_labels(sys::state& s, display_data& d) {
+void collect_map_labels(sys::state& s, display_data& d) {
 	auto& font = text::get_font(s, text::font_kind::map);
 	auto fresh = std::make_shared<label_cache>();
 	fresh->font = font.hb_font;
@@ -340,7 +340,12 @@ void update_map_labels(sys::state& s, display_data& d) {
 		}
 	}
 	d.map_label_cache = std::move(fresh);
-	set_text_lines(d, s, lines);
+	keep_map_label_lines(d, s, std::move(lines));
+}
+
+void update_map_labels(sys::state& s, display_data& d) {
+	collect_map_labels(s, d);
+	make_map_label_list(d, s);
 }
 
 void rebuild_all_map_labels(sys::state& s, display_data& d) {

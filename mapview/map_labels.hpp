@@ -72,6 +72,9 @@ void gather_label_statistics(sys::state const& s, region_set const& regions, dco
 // glyph quads of all (uploaded when the display data is loaded). A change of the map font, the
 // locale, the label mode or the map size rebuilds every label.
 void update_map_labels(sys::state& s, display_data& d);
+// Everything up to the quads: the blocks, texts and curves, kept with keep_map_label_lines for
+// make_map_label_list (label_meshes.hpp).
+void collect_map_labels(sys::state& s, display_data& d);
 // The same, forgetting the last rebuild first: every label shaped and placed.
 void rebuild_all_map_labels(sys::state& s, display_data& d);
 

@@ -7,8 +7,10 @@
 
 #include "core/map_state.hpp"
 #include "mapview/fog_of_war.hpp"
+#include "mapview/label_meshes.hpp"
 #include "mapview/map_gl.hpp"
 #include "mapview/map_meshes.hpp"
+#include "mapview/railroads.hpp"
 
 namespace map {
 
@@ -96,12 +98,19 @@ bool upload_waits(display_data const& d, pending_upload what) {
 	return (d.pending_uploads & uint8_t(what)) != 0;
 }
 
-void upload_pending(display_data& d) {
+void upload_pending(display_data& d, sys::state& s) {
 	uint8_t const kinds = d.pending_uploads;
 	d.pending_uploads = 0;
+	auto const has = [kinds](pending_upload k) { return (kinds & uint8_t(k)) != 0; };
+	// The lists made from what the frame collected under the hold; the label lists send themselves.
+	if(has(pending_upload::railroads))
+		build_railroad_mesh(d);
+	if(has(pending_upload::map_labels))
+		make_map_label_list(d, s);
+	if(has(pending_upload::province_labels))
+		make_province_label_list(d, s);
 	if(!d.loaded)
 		return;
-	auto const has = [kinds](pending_upload k) { return (kinds & uint8_t(k)) != 0; };
 	if(has(pending_upload::unit_arrows))
 		upload_unit_arrows(d);
 	if(has(pending_upload::railroads))

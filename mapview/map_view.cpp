@@ -128,15 +128,20 @@ void update_before_drawing(sys::state& s, int64_t now_ns) {
 
 	update_unit_arrows(s, m.map_data);
 	defer_upload(m.map_data, pending_upload::unit_arrows);
+	// The railroads' and the labels' lines are read here; their strips and quads are made after the hold.
 	if(s.user_settings.railroads_enabled && s.railroads_changed.exchange(0) != 0) {
-		update_railroads(m.map_data, s);
+		collect_railroad_lines(m.map_data, s);
 		defer_upload(m.map_data, pending_upload::railroads);
 	}
 	// Labels are rebuilt when flagged; while they are switched off the flags stay raised for later.
-	if(s.user_settings.map_label != 0 && s.map_labels_dirty.exchange(0) != 0)
-		update_map_labels(s, m.map_data);
-	if(s.user_settings.map_label != 0 && s.province_labels_dirty.exchange(0) != 0)
-		update_province_labels(s, m.map_data);
+	if(s.user_settings.map_label != 0 && s.map_labels_dirty.exchange(0) != 0) {
+		collect_map_labels(s, m.map_data);
+		defer_upload(m.map_data, pending_upload::map_labels);
+	}
+	if(s.user_settings.map_label != 0 && s.province_labels_dirty.exchange(0) != 0) {
+		collect_province_labels(s, m.map_data);
+		defer_upload(m.map_data, pending_upload::province_labels);
+	}
 
 	int64_t const elapsed_ns = std::max<int64_t>(now_ns - m.last_update_time, 0);
 	float const dt = float(double(elapsed_ns / 1000) / 1000000.0);
@@ -161,7 +166,7 @@ void update_before_drawing(sys::state& s, int64_t now_ns) {
 
 void update(sys::state& s, int64_t now_ns) {
 	update_before_drawing(s, now_ns);
-	upload_pending(s.map_view.map_data);
+	upload_pending(s.map_view.map_data, s);
 }
 
 namespace {

@@ -39,8 +39,9 @@ inline constexpr uint8_t d = 68;
 void update(sys::state& s, int64_t now_ns);
 // The same at the steady clock's time.
 void update(sys::state& s);
-// update without its GL uploads, for the frame's reading of the game under the hold: they wait for
-// map::upload_pending, which submit_render calls after the hold.
+// update without its GL uploads, for the frame's reading of the game under the hold: they, and the
+// railroad strips and label quads made from the lines read here, wait for map::upload_pending, which
+// submit_render calls after the hold.
 void update_before_drawing(sys::state& s, int64_t now_ns);
 void update_before_drawing(sys::state& s);
 

@@ -39,27 +39,22 @@ void sort_by_distance(sys::state const& s, std::vector<dcon::province_adjacency_
 	});
 }
 
-// The lines as one point list with the first point of each line.
-struct line_list {
-	std::vector<glm::vec2> points;
-	std::vector<size_t> firsts;
-	void begin() {
-		firsts.push_back(points.size());
-	}
-};
+} // namespace
 
-void build_mesh(display_data& d, world_map const& map, line_list const& lines) {
+void build_railroad_mesh(display_data& d) {
 	d.railroad_vertices.clear();
 	d.railroad_starts.clear();
 	d.railroad_counts.clear();
-	float const w = float(map.size_x);
-	float const h = float(map.size_y);
-	for(size_t l = 0; l < lines.firsts.size(); ++l) {
-		size_t const first = lines.firsts[l];
-		size_t const end = l + 1 < lines.firsts.size() ? lines.firsts[l + 1] : lines.points.size();
+	float const w = d.railroad_map_size.x;
+	float const h = d.railroad_map_size.y;
+	auto const& points = d.railroad_points;
+	auto const& firsts = d.railroad_line_firsts;
+	for(size_t l = 0; l < firsts.size(); ++l) {
+		size_t const first = firsts[l];
+		size_t const end = l + 1 < firsts.size() ? firsts[l + 1] : points.size();
 		if(end - first < 3)
 			continue;
-		auto const p = [&](size_t i) { return lines.points[first + i]; };
+		auto const p = [&](size_t i) { return points[first + i]; };
 		auto const copy_near = [&](glm::vec2 q, float x) { return glm::vec2(nearest_horizontal_copy(q.x, x, w), q.y); };
 		size_t const m = end - first - 1;
 		int32_t const start = int32_t(d.railroad_vertices.size());
@@ -96,8 +91,6 @@ void build_mesh(display_data& d, world_map const& map, line_list const& lines) {
 		d.railroad_counts.push_back(int32_t(d.railroad_vertices.size()) - start);
 	}
 }
-
-} // namespace
 
 bool railroad_link_usable(sys::state const& s, dcon::province_id a, dcon::province_adjacency_id j, dcon::province_id& other) noexcept {
 	other = other_end(s, j, a);
@@ -149,23 +142,28 @@ bool extend_railroad_chain(sys::state const& s, railroad_walk& walk, std::vector
 	}
 }
 
-void update_railroads(display_data& d, sys::state const& s) {
+void collect_railroad_lines(display_data& d, sys::state const& s) {
 	auto const& c = s.container;
 	uint32_t const count = c.province_size();
 	railroad_walk walk{std::vector<uint8_t>(count, 0), std::vector<uint8_t>(c.province_adjacency_size(), 0)};
 	std::vector<uint8_t> chain_end(count, 0);
-	line_list lines;
+	auto& points = d.railroad_points;
+	auto& firsts = d.railroad_line_firsts;
+	points.clear();
+	firsts.clear();
+	d.railroad_map_size = glm::vec2(float(s.world_map.size_x), float(s.world_map.size_y));
 	std::vector<dcon::province_id> chain;
+	auto const begin_line = [&] { firsts.push_back(uint32_t(points.size())); };
 
 	if(s.world_map.size_x != 0 && s.world_map.size_y != 0) {
 		for(auto a : c.province_range()) {
 			chain.clear();
 			if(!extend_railroad_chain(s, walk, chain, a) || chain.size() < 2)
 				continue;
-			lines.begin();
+			begin_line();
 			for(size_t i = 0; i + 1 < chain.size(); ++i)
-				add_railroad_step(s, lines.points, chain[i], chain[i + 1]);
-			lines.points.push_back(mid(s, chain.back()));
+				add_railroad_step(s, points, chain[i], chain[i + 1]);
+			points.push_back(mid(s, chain.back()));
 			chain_end[size_t(chain.front().index())] = 1;
 			chain_end[size_t(chain.back().index())] = 1;
 		}
@@ -193,13 +191,17 @@ void update_railroads(display_data& d, sys::state const& s) {
 			sort_by_distance(s, spurs);
 			for(auto j : spurs) {
 				auto const b = other_end(s, j, v);
-				lines.begin();
-				add_railroad_step(s, lines.points, v, b);
-				lines.points.push_back(mid(s, b));
+				begin_line();
+				add_railroad_step(s, points, v, b);
+				points.push_back(mid(s, b));
 			}
 		}
 	}
-	build_mesh(d, s.world_map, lines);
+}
+
+void update_railroads(display_data& d, sys::state const& s) {
+	collect_railroad_lines(d, s);
+	build_railroad_mesh(d);
 }
 
 } // namespace map

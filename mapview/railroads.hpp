@@ -16,8 +16,13 @@ struct state;
 
 namespace map {
 
-// Rebuilds railroad_vertices, railroad_starts and railroad_counts.
+// Rebuilds railroad_vertices, railroad_starts and railroad_counts: collect_railroad_lines, then
+// build_railroad_mesh.
 void update_railroads(display_data& d, sys::state const& s);
+// The two halves: the lines read from the game (railroad_points, railroad_line_firsts and the map's
+// size), and the strips made from those lines alone, which reads nothing of the game.
+void collect_railroad_lines(display_data& d, sys::state const& s);
+void build_railroad_mesh(display_data& d);
 
 // Appends mid(a) and a point between a and b, pushed sideways by a seeded jitter of up to 4 pixels.
 void add_railroad_step(sys::state const& s, std::vector<glm::vec2>& points, dcon::province_id a, dcon::province_id b);

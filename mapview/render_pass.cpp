@@ -545,7 +545,7 @@ void prepare_render(sys::state& s) {
 
 void submit_render(sys::state& s) {
 	// The uploads the frame's update left for after the hold come before the drawing that uses them.
-	upload_pending(s.map_view.map_data);
+	upload_pending(s.map_view.map_data, s);
 	if(!prepared.ready)
 		return;
 	prepared.ready = false;

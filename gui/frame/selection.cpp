@@ -128,8 +128,9 @@ bool state_selected(sys::state& s, dcon::state_definition_id d) {
 		return false;
 	auto const& listed = s.state_selection_states;
 	if(!s.state_selection_pending || !d || std::find(listed.begin(), listed.end(), d) == listed.end()) {
-		// A report of no listed state changes nothing but the map's own step.
-		map::update(s);
+		// A report of no listed state changes nothing but the map's own step (its uploads wait for
+		// the frame's drawing, after the hold).
+		map::update_before_drawing(s);
 		return false;
 	}
 	// Taken out before the scene changes: leaving the selection drops the request, and the pick may
@@ -139,7 +140,7 @@ bool state_selected(sys::state& s, dcon::state_definition_id d) {
 	if(pick)
 		pick(s, d);
 	update_game_root(s);
-	map::update(s);
+	map::update_before_drawing(s);
 	return true;
 }
 

@@ -391,7 +391,7 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 		EXPECT_TRUE(map::upload_waits(d, k)) << int(k);
 	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::fog));
 
-	map::upload_pending(d);
+	map::upload_pending(d, s);
 	EXPECT_EQ(read_province_texture(d.province_highlight_texture, 1)[3], 0x2B2B2B2Bu);
 	auto const colours_after = read_province_texture(d.province_color_texture, 2);
 	EXPECT_NE(colours_after, colours_before);
@@ -403,7 +403,7 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 	map::set_map_mode(s, 2);
 	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::province_colors));
 	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
-	map::upload_pending(d);
+	map::upload_pending(d, s);
 	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
 
 	// The fog of a game update waits the same way.
@@ -411,14 +411,14 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 	map::upload_fog_of_war(d);
 	map::refresh_fog_of_war_before_drawing(d, s);
 	EXPECT_EQ(read_province_texture(d.province_fow_texture, 1)[1], 0u);
-	map::upload_pending(d);
+	map::upload_pending(d, s);
 	EXPECT_EQ(read_province_texture(d.province_fow_texture, 1)[1], 0xFFFFFFFFu);
 
 	// Marks for a display data that is released are forgotten, and uploads nothing.
 	s.map_view.selection_changed = true;
 	map::update_before_drawing(s, 4'000'000);
 	map::release(d);
-	map::upload_pending(d);
+	map::upload_pending(d, s);
 	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::highlight));
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	s.map_view.selected_province = dcon::province_id{};

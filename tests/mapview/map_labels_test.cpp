@@ -20,6 +20,7 @@
 #include "core/state.hpp"
 #include "mapview/label_meshes.hpp"
 #include "mapview/map_labels.hpp"
+#include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
 #include "platform/file_system.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -452,6 +453,49 @@ TEST_F(mini_labels, a_rebuild_after_changes_equals_a_full_rebuild) {
 		s().user_settings.map_label = 1;
 		same_as_full("another mode");
 	}
+}
+
+// The frame reads the labels while it holds the game and makes their quads after letting it go:
+// the quads are those of the state it read, whatever the game does meanwhile, and they follow the
+// next ownership change as a full rebuild would.
+TEST_F(mini_labels, the_frames_labels_are_read_under_the_hold_and_made_after_it) {
+	load_map_font(s());
+	localise("ARN", "Arnland");
+	localise("BEL", "Belmark");
+	s().user_settings.map_label = 3;
+	auto& d = s().map_view.map_data;
+	map::update(s(), 1000);
+	auto const before = d.map_label_vertices;
+	ASSERT_FALSE(before.empty());
+	auto same_vertices = [](std::vector<map::text_line_vertex> const& a, std::vector<map::text_line_vertex> const& b) {
+		return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+	};
+
+	// Coldmere (3) goes from Belmark to Arnland; the reference is a full rebuild of that state.
+	ASSERT_TRUE(provinces::change_province_owner(s(), province(3), nation("ARN")));
+	provinces::update_connected_regions(s());
+	map::display_data full;
+	map::rebuild_all_map_labels(s(), full);
+	ASSERT_FALSE(same_vertices(full.map_label_vertices, before));
+
+	s().map_labels_dirty.store(1);
+	map::update_before_drawing(s(), 2000);
+	EXPECT_TRUE(map::upload_waits(d, map::pending_upload::map_labels));
+	EXPECT_TRUE(same_vertices(d.map_label_vertices, before)); // nothing made under the hold
+	// The game moves on before the frame draws: Coldmere goes back.
+	ASSERT_TRUE(provinces::change_province_owner(s(), province(3), nation("BEL")));
+	provinces::update_connected_regions(s());
+	map::upload_pending(d, s());
+	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::map_labels));
+	EXPECT_TRUE(same_vertices(d.map_label_vertices, full.map_label_vertices));
+	EXPECT_EQ(d.map_label_textures, full.map_label_textures);
+	EXPECT_EQ(d.map_label_counts.size(), full.map_label_textures.size());
+
+	// The change back raises the flag as the rules do: the next frame shows it.
+	s().map_labels_dirty.store(1);
+	map::update_before_drawing(s(), 3000);
+	map::upload_pending(d, s());
+	EXPECT_TRUE(same_vertices(d.map_label_vertices, before));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "gamerules/provinces/province_support.hpp"
+#include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/railroads.hpp"
 #include "tests/mapview/railroad_chain_reference.hpp"
@@ -157,6 +158,52 @@ TEST_F(railroad_world, rebuilds_are_identical_and_follow_the_flag) {
 	EXPECT_TRUE(d.railroad_vertices.empty());
 }
 
+
+// The frame reads the lines while it holds the game and makes the strips after letting it go: they
+// are those of the railroads it read, whatever the game does meanwhile, and the next change shows.
+TEST_F(railroad_world, the_frames_strips_are_made_after_the_hold_from_the_lines_it_read) {
+	for(uint16_t p = 1; p <= 12; ++p)
+		rail(p, 100.0f + 40.0f * float((p - 1) % 4), 100.0f + 40.0f * float((p - 1) / 4));
+	for(uint16_t p = 1; p <= 12; ++p) {
+		if((p - 1) % 4 != 3)
+			link(p, p + 1, float(10 + p % 3));
+		if(p + 4 <= 12)
+			link(p, p + 4, float(11 + p % 2));
+	}
+	s.game_seed = 777;
+	s.user_settings.railroads_enabled = 1;
+	auto& d = s.map_view.map_data;
+	auto const same_strips = [](map::display_data const& a, map::display_data const& b) {
+		return a.railroad_starts == b.railroad_starts && a.railroad_counts == b.railroad_counts &&
+			a.railroad_vertices.size() == b.railroad_vertices.size() &&
+			std::memcmp(a.railroad_vertices.data(), b.railroad_vertices.data(), a.railroad_vertices.size() * sizeof(a.railroad_vertices[0])) == 0;
+	};
+	map::display_data all_rails;
+	map::update_railroads(all_rails, s);
+	ASSERT_GT(all_rails.railroad_starts.size(), 2u);
+
+	s.railroads_changed = 1;
+	map::update_before_drawing(s, 1000);
+	EXPECT_TRUE(map::upload_waits(d, map::pending_upload::railroads));
+	EXPECT_TRUE(d.railroad_vertices.empty()); // nothing made under the hold
+	// The game goes on before the frame draws: the middle row loses its railroads.
+	for(uint16_t p = 5; p <= 8; ++p)
+		provinces::set_building_level(s, prov(p), province_building_type::railroad, 0);
+	map::display_data fewer_rails;
+	map::update_railroads(fewer_rails, s);
+	ASSERT_FALSE(same_strips(fewer_rails, all_rails));
+	map::upload_pending(d, s);
+	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::railroads));
+	EXPECT_TRUE(same_strips(d, all_rails));
+
+	// The change raises the flag as the rules do: the next frame shows it, and a frame without the flag
+	// keeps the strips.
+	s.railroads_changed = 1;
+	map::update(s, 2000);
+	EXPECT_TRUE(same_strips(d, fewer_rails));
+	map::update(s, 3000);
+	EXPECT_TRUE(same_strips(d, fewer_rails));
+}
 
 TEST_F(railroad_world, the_chain_walk_equals_its_recursive_form) {
 	std::mt19937 rng(7);
