@@ -6,7 +6,8 @@
 //   before the timing, ties by id;
 // - the politics window's decision list rebuilt, against one loop evaluating each decision's potential
 //   and allow for the player (allow where potential holds, as the list does, and for every decision);
-// - the trade window's list of the pops' needs rebuilt, against one walk over the player's pops summing
+// - the trade window's list of the pops' needs updated while the world stays and after its change count moved,
+//   against one walk over the player's pops summing
 //   size times satisfaction per pop type, then each good's needs of each type weighed by those sums
 //   (and every good's figure asked good by good, a walk each, for scale);
 // - the goods tooltip of the good most produced, against one walk over the nations, provinces and
@@ -187,7 +188,12 @@ void trade_pop_needs_list(benchmark::State& st) {
 	auto* list = find_in<ui::pop_needs_listbox>(window);
 	if(!list)
 		std::abort();
+	bool const changed = st.range(1) != 0;
 	for(auto _ : st) {
+		// changed: the world's change count moves before each update, as after a day or a command;
+		// otherwise the list keeps its figures, as between days.
+		if(changed)
+			s.game_state_changed();
 		list->dispatch_update(s);
 		benchmark::DoNotOptimize(list->items.data());
 	}
@@ -195,7 +201,10 @@ void trade_pop_needs_list(benchmark::State& st) {
 	st.counters["rows"] = double(list->rows.size());
 	count_world(st, w);
 }
-BENCHMARK(trade_pop_needs_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(trade_pop_needs_list)
+	->ArgNames({"scale", "changed"})
+	->ArgsProduct({{100, 200}, {0, 1}})
+	->Unit(benchmark::kMicrosecond);
 
 void pops_needs_one_walk(benchmark::State& st) {
 	auto& w = world(st.range(0));

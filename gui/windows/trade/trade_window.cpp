@@ -125,8 +125,15 @@ bool common_market_listbox::sort_value(sys::state& state, dcon::nation_id n, dco
 
 template<needs_value Value>
 void goods_needs_listbox<Value>::dispatch_update(sys::state& state) {
-	nation = query_up<dcon::nation_id>(state, this->parent);
-	fill_needs_values(state, Value, nation, values);
+	auto const now = query_up<dcon::nation_id>(state, this->parent);
+	uint32_t const changes = state.game_state_changes.load(std::memory_order_relaxed);
+	// The figures follow the world, which changes only when the change count moves.
+	if(!values_kept || now != nation || changes != values_changes || values.size() != state.container.commodity_size()) {
+		nation = now;
+		fill_needs_values(state, Value, nation, values);
+		values_changes = changes;
+		values_kept = true;
+	}
 	updating = true;
 	trade_goods_list<goods_needs_row<Value>>::dispatch_update(state);
 	updating = false;

@@ -117,8 +117,10 @@ public:
 	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
 
 private:
-	std::vector<float> values; // per good, for `nation`
+	std::vector<float> values; // per good, for `nation`, as the world was at `values_changes`
 	dcon::nation_id nation;
+	uint32_t values_changes = 0;
+	bool values_kept = false;
 	bool updating = false;
 	[[nodiscard]] float value_of(sys::state& state, dcon::nation_id n, dcon::commodity_id c);
 };

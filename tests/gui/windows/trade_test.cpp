@@ -308,6 +308,7 @@ TEST(trade_window, the_pops_needs_rows_show_the_figures_of_the_pops_as_they_are)
 	auto const n = s.local_player_nation;
 	auto const figure = [&](dcon::commodity_id k) { return economy::pop_consumption(s, n, k); };
 	s.defines.zv_pop_consumption_factor = 1.0f; // figures that show in two decimals
+	s.game_state_changed();                     // changed outside a day or a command
 
 	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(5u << 8 | 5)});
 	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(5u << 8 | 5)});
@@ -333,6 +334,17 @@ TEST(trade_window, the_pops_needs_rows_show_the_figures_of_the_pops_as_they_are)
 	row->dispatch_update(s);
 	EXPECT_NE(text_of(s, *row, "value"), before);
 	EXPECT_EQ(text_of(s, *row, "value"), text::format_float(figure(row->content), 2));
+
+	// The list keeps its figures while the world's change count stays; once it moves (a day, a
+	// command, a load) the rows show the figures as they are again.
+	s.defines.zv_pop_consumption_factor = 5.0f;
+	s.game_state_changed();
+	pops->dispatch_update(s);
+	for(auto* shown_row : pops->rows) {
+		if(shown_row->is_visible()) {
+			EXPECT_EQ(text_of(s, *shown_row, "value"), text::format_float(figure(shown_row->content), 2)) << shown_row->content.index();
+		}
+	}
 }
 
 TEST(trade_window, market_rows_show_the_price_the_satisfaction_and_the_pools) {
