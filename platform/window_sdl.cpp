@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/cursor_file.hpp"
+#include "platform/message_box.hpp"
 
 // Last: its macros (None, Bool, Status) would meet the names of the headers above.
 #include <X11/Xlib.h>
@@ -32,6 +33,9 @@ int end_after_lost_display(Display*) {
 	std::fputs(lost_display_text, stderr);
 	std::fputc('\n', stderr);
 	std::fflush(stderr);
+	// Messages of other threads no longer wait for the window: those waiting and those to come go to
+	// standard error.
+	set_message_window(nullptr);
 	if(!lost_action)
 		std::exit(lost_display_exit_code);
 	lost_action(lost_action_user);
