@@ -102,6 +102,17 @@ Icon* icon_in(sys::state& s, dcon::province_id p) {
 	return nullptr;
 }
 
+// The frame finds the icon under the pointer (else the motion is pushed again: the display's own
+// pointer events may have moved the program's idea of it); gives up after 20 s.
+template<typename Icon>
+bool pointer_rests_on_icon(sys::state& s, dcon::province_id p, char const* step_name) {
+	if(test_support::pointer_rests_on(s, icon_in<Icon>(s, p), seen.click_x, seen.click_y))
+		return true;
+	if(waited() > 20000)
+		give_up(step_name);
+	return false;
+}
+
 ui::land_combat_end_popup* shown_popup(sys::state& s) {
 	for(int32_t i = 0; auto* e = s.ui_data.root->child_at(i); ++i)
 		if(auto* p = dynamic_cast<ui::land_combat_end_popup*>(e); p && p->is_visible())
@@ -175,7 +186,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::icon_click:
-		if(waited() < 300)
+		if(waited() < 300 || !pointer_rests_on_icon<ui::unit_map_icon>(s, c.army_get_location(seen.army), "the army icon's pointer"))
 			break;
 		push_click(s, seen.click_x, seen.click_y);
 		next(step::selected);
@@ -218,9 +229,12 @@ void frame(sys::state& s) {
 		break;
 	case step::moving:
 		// The order executes on the game thread: the army has a path to the target, or is there.
+		// A day lasts two seconds at speed 1: a frame, however slow the loaded machine makes it, sees
+		// the battle begin within its first day and holds the clock (at speed 3 a battle could begin
+		// and end between two frames).
 		if(!seen.ordered && (c.army.path.size(seen.army) > 0 || c.army_get_location(seen.army) == seen.target)) {
 			seen.ordered = true;
-			s.game_speed.store(3); // slow enough that a frame sees the battle begin
+			s.game_speed.store(1);
 		}
 		// The fixture's last step to Belcastra takes many months: it is shortened to two days, so the
 		// march takes seconds at a speed slow enough for a frame to see the battle begin.
@@ -246,8 +260,17 @@ void frame(sys::state& s) {
 		auto* icon = icon_in<ui::combat_map_icon>(s, seen.target);
 		auto* bg = find_named(s, icon, "combat_panel_bg");
 		if(!bg) {
-			if(waited() > 20000)
+			if(waited() > 20000) {
+				auto const battle = c.army_get_battle(seen.army);
+				std::fprintf(stderr, "battle %d in %d (target %d), army in %d, date %d\n", int(battle.index()),
+					battle ? int(c.land_battle_get_location(battle).index()) : -1, int(seen.target.index()),
+					int(c.army_get_location(seen.army).index()), int(s.current_date.to_raw_value()));
+				for(int32_t i = 0; auto* e = s.ui_data.units_root->child_at(i); ++i)
+					if(auto* u = dynamic_cast<ui::combat_map_icon*>(e); u && u->province == seen.target)
+						std::fprintf(stderr, "combat icon %d: shown %d drawn %d visible %d at %d,%d\n", int(i), int(u->shown),
+							int(u->drawn), int(u->is_visible()), int(u->base_data.position_x), int(u->base_data.position_y));
 				give_up("the combat icon");
+			}
 			break;
 		}
 		auto const at = ui::absolute_position(s, *bg);
@@ -259,7 +282,7 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::battle_click:
-		if(waited() < 300)
+		if(waited() < 300 || !pointer_rests_on_icon<ui::combat_map_icon>(s, seen.target, "the combat icon's pointer"))
 			break;
 		push_click(s, seen.click_x, seen.click_y);
 		next(step::battle_shown);
@@ -344,14 +367,17 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 	s->local_player_nation = c.army_control.controller[seen.army];
 	for(auto n : c.nation_range())
 		c.nation.is_player_controlled.set(n, n == s->local_player_nation);
-	// Four more regiments hold Belcastra, so that the battle lasts until its window is open.
-	auto const first = dcon::regiment_id(c.army_membership_of_army(seen.enemy)[0]);
-	for(int i = 0; i < 4; ++i) {
-		auto const extra = c.create_regiment();
-		c.regiment.type[extra] = c.regiment.type[first];
-		c.regiment.strength[extra] = 1.0f;
-		c.regiment.org[extra] = 1.0f;
-		c.regiment_set_army(extra, seen.enemy);
+	// Four more regiments on each side, so that the battle lasts until its window is open: a lone
+	// regiment of Corvania's against five could break within the first days, whatever their dice.
+	for(auto const army : {seen.enemy, seen.army}) {
+		auto const first = dcon::regiment_id(c.army_membership_of_army(army)[0]);
+		for(int i = 0; i < 4; ++i) {
+			auto const extra = c.create_regiment();
+			c.regiment.type[extra] = c.regiment.type[first];
+			c.regiment.strength[extra] = 1.0f;
+			c.regiment.org[extra] = 1.0f;
+			c.regiment_set_army(extra, army);
+		}
 	}
 
 	started_ticks = SDL_GetTicks64();
