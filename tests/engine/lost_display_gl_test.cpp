@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -76,35 +78,44 @@ TEST(lost_display, the_program_playing_behind_its_window_ends_in_order_when_the_
 	if(!gltest::virtual_display_program_found())
 		GTEST_SKIP() << "no virtual display server";
 	test_support::temp_home home;
-	gltest::own_display display;
-	ASSERT_TRUE(display.started());
 	auto const log = home.dir.path() / "program.log";
-	pid_t const pid = start_program(display.name(), home.dir.path(), log);
-	ASSERT_GT(pid, 0);
-
 	// The window is open (a sanitized build takes its time to build the world), then the game plays
-	// on for a while behind it.
+	// on for a while behind it. Under a full parallel run a fresh display has now and then refused the
+	// program's connection (its start of the video fails, as the windowed tests' harness has also
+	// seen): the program is started again, on a new display, up to three times.
+	std::unique_ptr<gltest::own_display> display;
+	pid_t pid = -1;
 	bool shown = false;
-	int early = -1;
-	for(auto const until = clock::now() + std::chrono::seconds(180); !shown && clock::now() < until;) {
-		int status = 0;
-		if(waitpid(pid, &status, WNOHANG) == pid) {
-			early = status;
-			break;
+	for(int attempt = 1; attempt <= 3 && !shown; ++attempt) {
+		display = std::make_unique<gltest::own_display>();
+		ASSERT_TRUE(display->started());
+		pid = start_program(display->name(), home.dir.path(), log);
+		ASSERT_GT(pid, 0);
+		int early = -1;
+		for(auto const until = clock::now() + std::chrono::seconds(180); !shown && clock::now() < until;) {
+			int status = 0;
+			if(waitpid(pid, &status, WNOHANG) == pid) {
+				early = status;
+				break;
+			}
+			shown = display->has_window(window::window_title);
+			if(!shown)
+				std::this_thread::sleep_for(std::chrono::milliseconds(200));
 		}
-		shown = display.has_window(window::window_title);
-		if(!shown)
-			std::this_thread::sleep_for(std::chrono::milliseconds(200));
-	}
-	if(!shown) {
+		if(shown)
+			break;
 		if(early < 0) {
 			kill(pid, SIGKILL);
 			(void)waitpid(pid, nullptr, 0);
 		}
-		FAIL() << "the window did not open (status " << early << "): " << test_support::read_file(log);
+		auto const output = test_support::read_file(log);
+		bool const refused = early >= 0 && output.find(window::class_failed_text) != std::string::npos;
+		if(!refused || attempt == 3)
+			FAIL() << "the window did not open (status " << early << ", try " << attempt << "): " << output;
+		std::fprintf(stderr, "the display %s refused the program: try %d of 3\n", display->name().c_str(), attempt + 1);
 	}
 	std::this_thread::sleep_for(std::chrono::seconds(2));
-	display.kill();
+	display->kill();
 
 	int const status = ended_within(pid, std::chrono::seconds(120));
 	if(status < 0) {
