@@ -36,6 +36,8 @@ namespace {
 
 frame_reads reads;
 screenshot_request screenshot;
+// The game thread of the running window, for the end after a lost display.
+std::thread* window_game_thread = nullptr;
 
 // The nation's localised name, else its key; empty for none. A view into the state's texts, valid
 // while the hold lasts.
@@ -96,6 +98,17 @@ void teardown(sys::state& s) {
 	map::release(s.map_view.map_data);
 	ogl::release_renderer(s);
 	sound::end_sound(s);
+}
+
+// The display is gone and the process ends right after: the game thread finishes its day (an
+// autosave under way is written whole), is joined, and the peers learn that this side has left, as
+// after a closed window; the state is never destroyed under it.
+void end_after_lost_display(sys::state& s) {
+	uint8_t running = 0;
+	(void)s.quit_requested.compare_exchange_strong(running, 1);
+	if(window_game_thread && window_game_thread->joinable())
+		window_game_thread->join();
+	network::finish(s, true);
 }
 
 // Under the shared hold, as every frame and input handler: the interface's frame up to its drawing,
@@ -185,6 +198,7 @@ window::handlers frame_handlers() {
 	h.on_teardown = &teardown;
 	h.set_sound_muted = [](sys::state& s, bool muted) { sound::on_focus_changed(s, !muted); };
 	h.on_other_event = [](sys::state& s, SDL_Event const& e) { (void)sound::on_music_finished_event(s, e); };
+	h.on_display_lost = &end_after_lost_display;
 	return h;
 }
 
@@ -205,7 +219,9 @@ int run_windowed(sys::state& s, window::creation_settings const& settings, windo
 		network::init(s);
 		sys::game_loop(s);
 	});
+	window_game_thread = &game_thread;
 	int const code = window::run_window(s, settings, slots);
+	window_game_thread = nullptr;
 	// A fatal error on the game thread raised the flag itself (and closed the window): it is kept.
 	uint8_t running = 0;
 	(void)s.quit_requested.compare_exchange_strong(running, 1);

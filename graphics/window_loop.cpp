@@ -30,6 +30,49 @@ namespace {
 
 frame_timings timings;
 
+// The window thread's shared hold of the game, known to the lost display's action, which lets go
+// of it: the game thread may be waiting for it to take its own, and the action waits for that thread.
+class window_hold {
+public:
+	explicit window_hold(sys::thread_records& t) : hold(t) { held = &t; }
+	~window_hold() { held = nullptr; }
+	window_hold(window_hold const&) = delete;
+	window_hold& operator=(window_hold const&) = delete;
+	static inline sys::thread_records* held = nullptr;
+
+private:
+	sys::game_state_read_hold hold;
+};
+
+// The running window's state and slots, for the lost display's action.
+struct lost_display_target {
+	sys::state* s = nullptr;
+	void (*on_display_lost)(sys::state&) = nullptr;
+} lost_display_of;
+
+void display_lost(void*) {
+	if(auto* t = window_hold::held) {
+		window_hold::held = nullptr;
+		t->game_state_mutex.unlock_shared();
+	}
+	if(lost_display_of.s && lost_display_of.on_display_lost)
+		lost_display_of.on_display_lost(*lost_display_of.s);
+}
+
+// The action is set while run_window runs.
+struct lost_display_action_set {
+	lost_display_action_set(sys::state& s, handlers const& slots) {
+		lost_display_of = lost_display_target{ &s, slots.on_display_lost };
+		set_lost_display_action(&display_lost, nullptr);
+	}
+	~lost_display_action_set() {
+		set_lost_display_action(nullptr, nullptr);
+		lost_display_of = lost_display_target{};
+	}
+	lost_display_action_set(lost_display_action_set const&) = delete;
+	lost_display_action_set& operator=(lost_display_action_set const&) = delete;
+};
+
 int64_t steady_ns() {
 	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -445,6 +488,7 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 		emit_error_message(class_failed_text, true);
 		return 1;
 	}
+	lost_display_action_set const on_lost_display(s, slots);
 	auto wd = std::make_unique<window_data>();
 	wd->slots = slots;
 	wd->windowed_width = settings.width;
@@ -479,7 +523,7 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 	s.window_data = wd.get();
 
 	if(slots.on_context_ready) {
-		sys::game_state_read_hold const hold(s.threads);
+		window_hold const hold(s.threads);
 		slots.on_context_ready(s);
 	}
 	{
@@ -490,7 +534,7 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 	}
 	set_cursor(s, cursor_type::busy);
 	if(slots.create_ui_roots) {
-		sys::game_state_read_hold const hold(s.threads);
+		window_hold const hold(s.threads);
 		slots.create_ui_roots(s);
 	}
 	set_cursor(s, cursor_type::normal);
@@ -507,7 +551,7 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 		{
 			// One shared hold for the waiting events' handlers and the frame: at full speed each
 			// acquisition may wait for a day, so one per event would let input fall behind.
-			sys::game_state_read_hold const hold(s.threads);
+			window_hold const hold(s.threads);
 			held_at = steady_ns();
 			int64_t const cpu_at = thread_cpu_ns();
 			SDL_Event e;

@@ -84,6 +84,11 @@ struct handlers {
 
 	// Any event this layer does not handle (the sound's end of a music track among them).
 	void (*on_other_event)(sys::state&, SDL_Event const&) = nullptr;
+
+	// The connection to the display broke under a call of the window's thread, which never returns
+	// to the loop: what runs beside the window ends here (the window's hold of the game is let go
+	// first), then the process ends with window::lost_display_exit_code.
+	void (*on_display_lost)(sys::state&) = nullptr;
 };
 
 enum class cursor_type : uint8_t { normal = 0, busy = 1, drag_select = 2, attack_move = 3, friendly_move = 4, no_move = 5 };

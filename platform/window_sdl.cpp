@@ -2,17 +2,65 @@
 #include "platform/window_sdl.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/cursor_file.hpp"
+#include "platform/message_box.hpp"
+
+// Last: its macros (None, Bool, Status) would meet the names of the headers above.
+#include <X11/Xlib.h>
 
 namespace window {
+
+namespace {
+
+// Set and read on the window's thread, the one thread that calls the display.
+lost_display_action lost_action = nullptr;
+void* lost_action_user = nullptr;
+std::atomic<int> display_lost{ 0 };
+
+// Called by the X library on the thread whose call found the connection broken; it must not return
+// (the library would end the process itself). A second loss found while the action runs (another
+// call to the display) ends the process at once.
+int end_after_lost_display(Display*) {
+	if(display_lost.exchange(1) != 0)
+		_exit(lost_display_exit_code);
+	std::fputs(lost_display_text, stderr);
+	std::fputc('\n', stderr);
+	std::fflush(stderr);
+	// Messages of other threads no longer wait for the window: those waiting and those to come go to
+	// standard error.
+	set_message_window(nullptr);
+	if(!lost_action)
+		std::exit(lost_display_exit_code);
+	lost_action(lost_action_user);
+	// The action has ended what runs beside this thread; the static destructors are not run: the
+	// threads of the sound and of the GL driver may still read what they would destroy.
+	std::fflush(nullptr);
+	_exit(lost_display_exit_code);
+}
+
+} // namespace
 
 bool start_video() {
 	if(std::getenv("SDL_VIDEODRIVER") == nullptr)
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+	if(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+		return false;
+	// After SDL's X11 driver has opened the display (SDL loads the same X library).
+	if(char const* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+		(void)XSetIOErrorHandler(&end_after_lost_display);
+	return true;
+}
+
+void set_lost_display_action(lost_display_action action, void* user) {
+	lost_action = action;
+	lost_action_user = user;
 }
 
 void stop_video() {

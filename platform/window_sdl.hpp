@@ -1,4 +1,5 @@
-// The program window on SDL: video start, the window itself, full screen, cursors, closing.
+// The program window on SDL: video start, the window itself, full screen, cursors, closing, and the
+// end after a lost display.
 #pragma once
 
 #include <cstdint>
@@ -44,5 +45,16 @@ void free_cursor(SDL_Cursor* cursor);
 
 // Asks the event loop to close the window, from any thread.
 void request_close();
+
+// The lost display: when the connection to the X display breaks, the X library's default is to end
+// the process at once from inside the call that found it (exit() runs the static destructors while
+// the program's other threads still run). start_video puts a handler of ours in its place: it prints
+// lost_display_text, runs the action set here (on the thread of that call, the window's, which the
+// action never returns to), flushes the standard streams and ends the process with
+// lost_display_exit_code. Without an action it ends as the X library would.
+using lost_display_action = void (*)(void* user);
+void set_lost_display_action(lost_display_action action, void* user);
+inline constexpr int lost_display_exit_code = 1;
+inline constexpr char lost_display_text[] = "The connection to the display was lost: the program ends.";
 
 } // namespace window

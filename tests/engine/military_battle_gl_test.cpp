@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include "commands/commands.hpp"
 #include "core/state.hpp"
@@ -102,6 +103,30 @@ Icon* icon_in(sys::state& s, dcon::province_id p) {
 	return nullptr;
 }
 
+// Points at (x, y), the target's point in this frame; true once the point held still since the last
+// frame and the frame found the target under the pointer there. The camera may still drift after a
+// jump (the display's pointer may have rested at an edge before the test took it), so an icon's point
+// is taken afresh each frame; the display's own pointer events may move the program's idea of the
+// pointer, so the motion is pushed again until the frame finds the target. Gives up after 20 s.
+bool aimed_at(sys::state& s, ui::element const* target, SDL_Point at, char const* step_name) {
+	bool rests = false;
+	if(target && (at.x != seen.click_x || at.y != seen.click_y)) {
+		seen.click_x = at.x;
+		seen.click_y = at.y;
+		push_motion(s, at.x, at.y);
+	} else if(target) {
+		rests = test_support::pointer_rests_on(s, target, at.x, at.y);
+	}
+	if(!rests && waited() > 20000) {
+		auto const* u = s.ui_data.under_mouse;
+		std::fprintf(stderr, "%s: target %s, pointed at %d,%d, the program's pointer at %d,%d, under it %s\n", step_name,
+			target ? "found" : "missing", at.x, at.y, int(s.mouse_state.mouse_x), int(s.mouse_state.mouse_y),
+			u ? typeid(*u).name() : "nothing");
+		give_up(step_name);
+	}
+	return rests;
+}
+
 ui::land_combat_end_popup* shown_popup(sys::state& s) {
 	for(int32_t i = 0; auto* e = s.ui_data.root->child_at(i); ++i)
 		if(auto* p = dynamic_cast<ui::land_combat_end_popup*>(e); p && p->is_visible())
@@ -156,30 +181,34 @@ void frame(sys::state& s) {
 		ui::make_unit_map_icons(s);
 		s.map_view.zoom = 8.0f;
 		push_motion(s, 300, 600);
+		// The display's pointer may have rested at an edge of the window before the test took it,
+		// scrolling the map: the camera stops where the test puts it.
+		s.map_view.camera_velocity = glm::vec2(0.0f);
 		map::center_map_on_province(s, c.army_get_location(seen.army));
 		next(step::icon);
 		break;
 	case step::icon: {
 		if(waited() < 1000)
 			break; // the camera comes to rest
-		auto* icon = icon_in<ui::unit_map_icon>(s, c.army_get_location(seen.army));
-		if(!icon) {
+		if(!icon_in<ui::unit_map_icon>(s, c.army_get_location(seen.army))) {
 			if(waited() > 20000)
 				give_up("army icon");
 			break;
 		}
-		seen.click_x = to_pixels(icon->base_data.position_x + 36);
-		seen.click_y = to_pixels(icon->base_data.position_y + 8);
-		push_motion(s, seen.click_x, seen.click_y);
+		seen.click_x = seen.click_y = -1;
 		next(step::icon_click);
 		break;
 	}
-	case step::icon_click:
-		if(waited() < 300)
+	case step::icon_click: {
+		auto* icon = icon_in<ui::unit_map_icon>(s, c.army_get_location(seen.army));
+		SDL_Point const at = icon ? SDL_Point{ to_pixels(icon->base_data.position_x + 36), to_pixels(icon->base_data.position_y + 8) }
+								  : SDL_Point{ -1, -1 };
+		if(!aimed_at(s, icon, at, "the army icon's pointer") || waited() < 300)
 			break;
 		push_click(s, seen.click_x, seen.click_y);
 		next(step::selected);
 		break;
+	}
 	case step::selected: {
 		auto* w = ui::window_of(s, ui::window_id::army_status);
 		auto* bg = find_named(s, w, "unitpanel_bg");
@@ -218,9 +247,12 @@ void frame(sys::state& s) {
 		break;
 	case step::moving:
 		// The order executes on the game thread: the army has a path to the target, or is there.
+		// A day lasts two seconds at speed 1: a frame, however slow the loaded machine makes it, sees
+		// the battle begin within its first day and holds the clock (at speed 3 a battle could begin
+		// and end between two frames).
 		if(!seen.ordered && (c.army.path.size(seen.army) > 0 || c.army_get_location(seen.army) == seen.target)) {
 			seen.ordered = true;
-			s.game_speed.store(3); // slow enough that a frame sees the battle begin
+			s.game_speed.store(1);
 		}
 		// The fixture's last step to Belcastra takes many months: it is shortened to two days, so the
 		// march takes seconds at a speed slow enough for a frame to see the battle begin.
@@ -243,27 +275,31 @@ void frame(sys::state& s) {
 	case step::battle: {
 		if(waited() < 500)
 			break;
-		auto* icon = icon_in<ui::combat_map_icon>(s, seen.target);
-		auto* bg = find_named(s, icon, "combat_panel_bg");
-		if(!bg) {
-			if(waited() > 20000)
+		if(!find_named(s, icon_in<ui::combat_map_icon>(s, seen.target), "combat_panel_bg")) {
+			if(waited() > 20000) {
+				auto const battle = c.army_get_battle(seen.army);
+				std::fprintf(stderr, "battle %d in %d (target %d), army in %d, date %d\n", int(battle.index()),
+					battle ? int(c.land_battle_get_location(battle).index()) : -1, int(seen.target.index()),
+					int(c.army_get_location(seen.army).index()), int(s.current_date.to_raw_value()));
 				give_up("the combat icon");
+			}
 			break;
 		}
-		auto const at = ui::absolute_position(s, *bg);
-		seen.click_x = to_pixels(at.x + bg->base_data.size_x / 2);
-		seen.click_y = to_pixels(at.y + bg->base_data.size_y / 2);
 		(void)engine::write_back_buffer(s, png("combat_icon"));
-		push_motion(s, seen.click_x, seen.click_y);
+		seen.click_x = seen.click_y = -1;
 		next(step::battle_click);
 		break;
 	}
-	case step::battle_click:
-		if(waited() < 300)
+	case step::battle_click: {
+		auto* icon = icon_in<ui::combat_map_icon>(s, seen.target);
+		auto* bg = find_named(s, icon, "combat_panel_bg");
+		SDL_Point const at = bg ? test_support::middle_in_window(s, *bg) : SDL_Point{ -1, -1 };
+		if(!aimed_at(s, icon, at, "the combat icon's pointer") || waited() < 300)
 			break;
 		push_click(s, seen.click_x, seen.click_y);
 		next(step::battle_shown);
 		break;
+	}
 	case step::battle_shown: {
 		auto* w = ui::window_of(s, ui::window_id::land_combat);
 		if(!w || !w->is_visible()) {
@@ -344,14 +380,17 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 	s->local_player_nation = c.army_control.controller[seen.army];
 	for(auto n : c.nation_range())
 		c.nation.is_player_controlled.set(n, n == s->local_player_nation);
-	// Four more regiments hold Belcastra, so that the battle lasts until its window is open.
-	auto const first = dcon::regiment_id(c.army_membership_of_army(seen.enemy)[0]);
-	for(int i = 0; i < 4; ++i) {
-		auto const extra = c.create_regiment();
-		c.regiment.type[extra] = c.regiment.type[first];
-		c.regiment.strength[extra] = 1.0f;
-		c.regiment.org[extra] = 1.0f;
-		c.regiment_set_army(extra, seen.enemy);
+	// Four more regiments on each side, so that the battle lasts until its window is open: a lone
+	// regiment of Corvania's against five could break within the first days, whatever their dice.
+	for(auto const army : {seen.enemy, seen.army}) {
+		auto const first = dcon::regiment_id(c.army_membership_of_army(army)[0]);
+		for(int i = 0; i < 4; ++i) {
+			auto const extra = c.create_regiment();
+			c.regiment.type[extra] = c.regiment.type[first];
+			c.regiment.strength[extra] = 1.0f;
+			c.regiment.org[extra] = 1.0f;
+			c.regiment_set_army(extra, army);
+		}
 	}
 
 	started_ticks = SDL_GetTicks64();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include "commands/commands.hpp"
 #include "core/make_state.hpp"
@@ -52,6 +53,9 @@ struct seen_t {
 	int click_x = 0;
 	int click_y = 0;
 	uint64_t step_ticks = 0;
+	// At the click: the button's state and what the frame had under the pointer, for a failure's message.
+	bool disabled_at_click = false;
+	std::string under_at_click;
 } seen;
 
 void (*program_frame)(sys::state&) = nullptr;
@@ -112,16 +116,33 @@ void frame(sys::state& s) {
 		seen.step_ticks = SDL_GetTicks64();
 		break;
 	}
-	case step::pointed:
+	case step::pointed: {
 		// The frames are not paced: the wait for the frame to find the button under the pointer is
-		// counted in frames and in time.
+		// counted in frames and in time. The display's own pointer events (another program's window
+		// opening or closing over this one) may move the program's idea of the pointer: the motion
+		// is pushed again until the frame finds the button under it.
 		if(seen.frames < seen.step_frame + 3 || SDL_GetTicks64() < seen.step_ticks + 300)
 			break;
+		auto* send = dialog ? send_button_of(*dialog) : nullptr;
+		bool const rests = send && test_support::pointer_rests_on(s, send, seen.click_x, seen.click_y);
+		if(!rests && SDL_GetTicks64() < seen.step_ticks + 20000)
+			break;
+		if(send) {
+			seen.disabled_at_click = send->disabled;
+			seen.under_at_click = "nothing";
+			if(auto const* u = s.ui_data.under_mouse) {
+				bool inside = false;
+				for(auto const* e = u; e; e = e->parent)
+					inside = inside || e == send;
+				seen.under_at_click = std::string(typeid(*u).name()) + (inside ? ", inside the button" : ", outside the button");
+			}
+		}
 		push_click(s, seen.click_x, seen.click_y);
 		seen.at = step::clicked;
 		seen.step_frame = seen.frames;
 		seen.step_ticks = SDL_GetTicks64();
 		break;
+	}
 	case step::clicked:
 		seen.dialog_hidden_after = dialog && !dialog->is_visible();
 		if(!s.container.war_is_valid(seen.war) || SDL_GetTicks64() > seen.step_ticks + 20000) {
@@ -163,7 +184,8 @@ TEST(peace_offer_window_gl, a_pushed_click_on_send_makes_the_peace) {
 	std::printf("clicked at %d,%d after %d frames\n", seen.click_x, seen.click_y, seen.frames);
 	EXPECT_TRUE(seen.dialog_opened);
 	EXPECT_TRUE(seen.send_enabled);
-	EXPECT_TRUE(seen.dialog_hidden_after) << "the click reached the send button";
+	EXPECT_TRUE(seen.dialog_hidden_after) << "the click reached the send button; at the click it was "
+		<< (seen.disabled_at_click ? "disabled" : "enabled") << ", under the pointer: " << seen.under_at_click;
 	EXPECT_TRUE(seen.war_over);
 	EXPECT_FALSE(military::find_war_between(*s, s->local_player_nation, seen.target));
 }

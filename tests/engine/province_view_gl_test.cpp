@@ -291,6 +291,8 @@ struct start_t {
 	target_province target;
 	int soldier_pops = 0;
 	int still_frames = 0;
+	bool camera_kept = false;
+	glm::vec2 opening_camera{};
 } start;
 
 // Brings the game up on the owned land province at the middle of the view, its owner the player, and
@@ -300,12 +302,20 @@ bool start_the_game(sys::state& s, int soldier_pops) {
 	int const h = s.window_size.y_size;
 	switch(start.at) {
 	case start_step::first_frames:
+		if(!start.camera_kept) {
+			start.camera_kept = true;
+			start.opening_camera = s.map_view.camera_position;
+		}
 		if(pace.frames < 3)
 			return false;
 		// The display's pointer stays where the last program on it left it, maybe at an edge of this
 		// window, where the map scrolls by itself, and the map's opening zoom is anchored at it: the
-		// pointer goes to the middle, where neither moves the province found there.
+		// pointer goes to the middle, where neither moves the province found there. Slow frames under
+		// load scroll far in those first frames (and the scroll dies down only frame by frame): the
+		// camera goes back to where the first frame had it, at rest.
 		point_at(s, w / 2, h / 2);
+		s.map_view.camera_position = start.opening_camera;
+		s.map_view.camera_velocity = glm::vec2(0.0f);
 		start.at = start_step::centred;
 		pace.next();
 		return false;

@@ -293,6 +293,7 @@ struct busy_seen_t {
 	int32_t last_date = -1;
 	std::vector<ui::window_id> topbar_opened; // each top bar window once it has been shown
 	int province_views = 0;                  // frames the province view showed the selected province
+	bool left_the_game = false;              // the scene went from the game (its end) before the frames were done
 	std::chrono::steady_clock::time_point started;
 } busy_seen;
 
@@ -336,7 +337,8 @@ void busy_frame(sys::state& s) {
 		return;
 	}
 	if(s.current_scene.installed_id != ui::scene_id::in_game) {
-		if(std::chrono::steady_clock::now() - busy_seen.started > std::chrono::seconds(60))
+		busy_seen.left_the_game = busy_seen.in_game_frames > 0;
+		if(busy_seen.left_the_game || std::chrono::steady_clock::now() - busy_seen.started > std::chrono::seconds(60))
 			::window::request_close();
 		return;
 	}
@@ -350,7 +352,11 @@ void busy_frame(sys::state& s) {
 		ui::build_province_tooltip(s, p);
 	open_and_close_windows(s, busy_seen.in_game_frames);
 	busy_seen.last_date = int32_t(s.current_date.to_raw_value());
-	// The mini world's days are quick: the frames also go on until they have been many.
+	// The mini world's days are quick: the frames also go on until they have been many. Under load
+	// the frames come seldom enough that the game could reach its end date before the sixtieth (its
+	// scene is then no longer the game's): the clock is held once the hundred days have passed.
+	if(busy_seen.last_date - busy_seen.start_date >= 100)
+		s.game_speed.store(0);
 	if((busy_seen.last_date - busy_seen.start_date >= 100 && busy_seen.in_game_frames >= 60) ||
 			std::chrono::steady_clock::now() - busy_seen.started > std::chrono::seconds(600))
 		::window::request_close();
@@ -376,6 +382,7 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 	busy_seen = busy_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &busy_frame), 0);
 	ASSERT_GT(busy_seen.in_game_frames, 0) << "the game never started";
+	EXPECT_FALSE(busy_seen.left_the_game) << "the game's scene ended after " << busy_seen.in_game_frames << " frames";
 	EXPECT_GE(busy_seen.last_date - busy_seen.start_date, 100) << "after " << busy_seen.in_game_frames << " frames";
 	EXPECT_GE(busy_seen.in_game_frames, 60);
 	size_t topbar = 0;
