@@ -329,23 +329,9 @@ BENCHMARK(goods_sums_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(be
 
 void frame_with(benchmark::State& st, bool diplomacy_open) {
 	auto& w = world(st.range(0));
-	auto& s = *w.state;
 	if(diplomacy_open)
 		(void)diplomacy(w);
-	else
-		ui::hide_group(s, ui::row_of(ui::window_id::diplomacy).group);
-	auto const now = std::chrono::steady_clock::now();
-	ui::on_frame_ui(s, now);
-	for(auto _ : st) {
-		w.sink.clear();
-		text::begin_text_frame(s);
-		ui::on_frame_ui(s, now);
-		benchmark::ClobberMemory();
-	}
-	auto* d = ui::window_of(s, ui::window_id::diplomacy);
-	if((d && d->is_visible()) != diplomacy_open)
-		st.SkipWithError(diplomacy_open ? "the diplomacy window did not stay open" : "the diplomacy window is open");
-	st.counters["draws"] = double(w.sink.records().size());
+	bench::time_frames(st, w, ui::window_id::diplomacy, diplomacy_open);
 	count_world(st, w);
 }
 void frame_with_diplomacy_window(benchmark::State& st) {

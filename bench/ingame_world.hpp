@@ -10,10 +10,13 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "bench/built_world.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
+#include "gui/frame/frame.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
@@ -25,6 +28,7 @@
 #include "mapview/projections.hpp"
 #include "simulation/game_day.hpp"
 #include "text/locales.hpp"
+#include "text/shaping.hpp"
 #include "tools/worldgen/worldgen.hpp"
 
 namespace bench {
@@ -133,6 +137,28 @@ struct ingame_world {
 		return w;
 	}
 };
+
+// Times interface frames (the update and the drawing into the sink) with the window open, or with
+// its group hidden: the window's own cost is the difference.
+inline void time_frames(benchmark::State& st, ingame_world& w, ui::window_id id, bool open) {
+	auto& s = *w.state;
+	if(open)
+		(void)w.open(id);
+	else
+		ui::hide_group(s, ui::row_of(id).group);
+	auto const now = std::chrono::steady_clock::now();
+	ui::on_frame_ui(s, now);
+	for(auto _ : st) {
+		w.sink.clear();
+		text::begin_text_frame(s);
+		ui::on_frame_ui(s, now);
+		benchmark::ClobberMemory();
+	}
+	auto* e = ui::window_of(s, id);
+	if((e && e->is_visible()) != open)
+		st.SkipWithError(open ? "the window did not stay open" : "the window is open");
+	st.counters["draws"] = double(w.sink.records().size());
+}
 
 // One world per prefix and scale, made on first use and kept for the program's run.
 inline ingame_world& ingame_world_at(std::string const& prefix, int64_t percent) {

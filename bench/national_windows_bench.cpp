@@ -281,26 +281,10 @@ BENCHMARK(ledger_goods_price_copy)->ArgNames({"scale"})->Arg(100)->Arg(200)->Uni
 
 void frame_with(benchmark::State& st, bool population_open) {
 	auto& w = world(st.range(0));
-	auto& s = *w.state;
 	for(auto id : {ui::window_id::production, ui::window_id::ledger})
-		if(auto* e = ui::window_of(s, id))
-			e->set_visible(s, false);
-	if(population_open)
-		(void)w.open(ui::window_id::population);
-	else
-		ui::hide_group(s, ui::row_of(ui::window_id::population).group);
-	auto const now = std::chrono::steady_clock::now();
-	ui::on_frame_ui(s, now);
-	for(auto _ : st) {
-		w.sink.clear();
-		text::begin_text_frame(s);
-		ui::on_frame_ui(s, now);
-		benchmark::ClobberMemory();
-	}
-	auto* p = ui::window_of(s, ui::window_id::population);
-	if((p && p->is_visible()) != population_open)
-		st.SkipWithError(population_open ? "the population window did not stay open" : "the population window is open");
-	st.counters["draws"] = double(w.sink.records().size());
+		if(auto* e = ui::window_of(*w.state, id))
+			e->set_visible(*w.state, false);
+	bench::time_frames(st, w, ui::window_id::population, population_open);
 	count_world(st, w);
 }
 void frame_with_population_window(benchmark::State& st) {
