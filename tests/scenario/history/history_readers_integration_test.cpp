@@ -41,16 +41,22 @@ std::vector<uint8_t> image_of(sys::state const& s) {
 	dcon::property_mask mask;
 	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
 		mask.set(k);
+	// Records that carry no bit of the mask (no_bit) are left as they are.
+	auto const leave_out = [&](uint16_t bit) {
+		if(bit != dcon::stream::no_bit)
+			mask.values[bit >> 3] &= uint8_t(~(1u << (bit & 7)));
+	};
 	for(uint32_t k = 0; k < cat.kind_count; ++k) {
 		auto const& kind = cat.kinds[k];
 		bool const map_kind = std::string_view(kind.name) == "province_adjacency";
+		bool const province = std::string_view(kind.name) == "province";
 		for(uint32_t r = kind.first_record; r < kind.first_record + kind.record_count; ++r) {
 			auto const& rec = cat.records[r];
-			if(map_kind || (std::string_view(kind.name) == "province" && std::string_view(rec.property) == "mid_point"))
-				mask.values[rec.bit >> 3] &= uint8_t(~(1u << (rec.bit & 7)));
+			if(map_kind || (province && rec.property && std::string_view(rec.property) == "mid_point"))
+				leave_out(rec.bit);
 		}
 		if(map_kind)
-			mask.values[kind.size_bit >> 3] &= uint8_t(~(1u << (kind.size_bit & 7)));
+			leave_out(kind.size_bit);
 	}
 	auto bytes = sys::write_record_stream(s, mask);
 	auto append = [&](void const* p, size_t n) {
