@@ -109,6 +109,7 @@ key_modifiers mouse_modifiers() {
 void set_last_position(sys::state& s, int32_t x, int32_t y) {
 	s.mouse_state.mouse_x = x;
 	s.mouse_state.mouse_y = y;
+	s.mouse_state.pointer_inside = 1;
 }
 
 void apply_size(sys::state& s, window_data& wd, int32_t w, int32_t h, bool minimised) {
@@ -148,6 +149,9 @@ void handle_window_event(sys::state& s, window_data& wd, SDL_WindowEvent const& 
 		break;
 	case SDL_WINDOWEVENT_MINIMIZED:
 		apply_size(s, wd, 0, 0, true);
+		break;
+	case SDL_WINDOWEVENT_LEAVE:
+		s.mouse_state.pointer_inside = 0;
 		break;
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
 	case SDL_WINDOWEVENT_FOCUS_LOST:

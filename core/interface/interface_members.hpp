@@ -38,6 +38,10 @@ struct mouse_state {
 	uint8_t is_dragging = 0;         // a drag box is armed
 	uint8_t is_left_mouse_down = 0;
 	uint8_t left_mouse_dragged = 0;  // the mouse moved while the left button was held
+	// The position above is the pointer's: set by its first motion or press in the window, cleared
+	// when it leaves. Until then the position is only the starting (0, 0), and the map does not
+	// scroll toward it.
+	uint8_t pointer_inside = 0;
 };
 
 // The window's client area in pixels; 0 x 0 while it is minimised.

@@ -212,6 +212,19 @@ TEST_F(window_events, a_move_with_the_left_button_marks_a_drag_but_never_arms_th
 	EXPECT_EQ(s->mouse_state.is_dragging, 0);
 }
 
+// The position counts as the pointer's only from its first motion or press until it leaves the window.
+TEST_F(window_events, the_pointer_is_inside_from_its_first_motion_or_press_until_it_leaves) {
+	EXPECT_EQ(s->mouse_state.pointer_inside, 0);
+	motion(10, 20, 0);
+	EXPECT_EQ(s->mouse_state.pointer_inside, 1);
+	window_event(SDL_WINDOWEVENT_LEAVE);
+	EXPECT_EQ(s->mouse_state.pointer_inside, 0);
+	window_event(SDL_WINDOWEVENT_ENTER); // where it entered comes with its next motion
+	EXPECT_EQ(s->mouse_state.pointer_inside, 0);
+	button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40);
+	EXPECT_EQ(s->mouse_state.pointer_inside, 1);
+}
+
 TEST_F(window_events, presses_go_to_the_element_under_the_mouse_or_to_the_map) {
 	auto& ui = s->ui_data;
 	ui.edit_target = fake_element(0);

@@ -33,9 +33,10 @@ protected:
 		mouse(500, 300);
 		s.window_size = window;
 	}
-	void mouse(int32_t x, int32_t y) {
+	void mouse(int32_t x, int32_t y, uint8_t inside = 1) {
 		s.mouse_state.mouse_x = x;
 		s.mouse_state.mouse_y = y;
+		s.mouse_state.pointer_inside = inside;
 	}
 	// Frames from now on at 60 per second; the first ever update has a time step of 0.
 	void frames(int32_t n) {
@@ -148,6 +149,7 @@ TEST_F(map_view_test, edge_scrolling_follows_the_mouse_and_needs_a_window) {
 		uint8_t enabled;
 		sys::window_size win;
 		glm::vec2 velocity;
+		uint8_t inside = 1;
 	};
 	float const step = 0.175f / 1.125f;
 	probe const cases[] = {
@@ -157,12 +159,16 @@ TEST_F(map_view_test, edge_scrolling_follows_the_mouse_and_needs_a_window) {
 		{500, 300, 1, window, {0.0f, 0.0f}},
 		{5, 300, 0, window, {0.0f, 0.0f}},
 		{5, 300, 1, {0, 0}, {0.0f, 0.0f}}, // minimised
+		// The starting (0, 0) before the pointer ever moved in the window, and a pointer that left it
+		// at an edge: neither scrolls.
+		{0, 0, 1, window, {0.0f, 0.0f}, 0},
+		{995, 300, 1, window, {0.0f, 0.0f}, 0},
 	};
 	for(auto const& c : cases) {
 		m.camera_velocity = glm::vec2(0.0f);
 		m.camera_position = glm::vec2(0.5f);
 		s.user_settings.mouse_edge_scrolling = c.enabled;
-		mouse(c.x, c.y);
+		mouse(c.x, c.y, c.inside);
 		s.window_size = c.win;
 		map::update(s, now += frame_ns);
 		EXPECT_NEAR(m.camera_velocity.x, c.velocity.x, 1e-6f) << c.x << " " << c.y;
