@@ -1,4 +1,5 @@
-// The country windows on the generated world (arg: the world's scale in percent, 100 and 200) after a month of game
+// The country windows on the generated world (arg: the world's scale in percent: 100, 200, and 560, the
+// largest whose 16,800 provinces fit the container's 17,000; scale 8 would ask for 24,000) after a month of game
 // days, each opened through the interface for the nation with the most pops, against the plainest code
 // over the same data in the same run:
 // - the diplomacy window's nation list rebuilt (gathered, sorted, rows updated) by name (key 0) and by
@@ -98,7 +99,8 @@ void diplomacy_nation_list(benchmark::State& st) {
 }
 // Key 0x20 sorts by nothing: the gather and the rows alone.
 BENCHMARK(diplomacy_nation_list)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})->Args({100, 0x20})
-	->Args({200, 0})->Args({200, 0x41})->Args({200, 0x20})->Unit(benchmark::kMicrosecond);
+	->Args({200, 0})->Args({200, 0x41})->Args({200, 0x20})->Args({560, 0})->Args({560, 0x41})->Args({560, 0x20})
+	->Unit(benchmark::kMicrosecond);
 
 // The same nations, their keys made before the timing: the name's place among the names (key 0), the
 // second great power's influence (0x41).
@@ -133,7 +135,7 @@ void diplomacy_sort_by_precomputed_keys(benchmark::State& st) {
 	count_world(st, w);
 }
 BENCHMARK(diplomacy_sort_by_precomputed_keys)->ArgNames({"scale", "key"})->Args({100, 0})->Args({100, 0x41})
-	->Args({200, 0})->Args({200, 0x41})->Unit(benchmark::kMicrosecond);
+	->Args({200, 0})->Args({200, 0x41})->Args({560, 0})->Args({560, 0x41})->Unit(benchmark::kMicrosecond);
 
 // ---- the politics window's decision list ----
 
@@ -152,7 +154,7 @@ void politics_decision_list(benchmark::State& st) {
 	st.counters["rows"] = double(list->rows.size());
 	count_world(st, w);
 }
-BENCHMARK(politics_decision_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(politics_decision_list)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
 
 // Args: scale, and whether allow is evaluated only where potential holds (what the list shows) or
 // for every decision.
@@ -177,7 +179,7 @@ void decisions_potential_and_allow(benchmark::State& st) {
 	count_world(st, w);
 }
 BENCHMARK(decisions_potential_and_allow)->ArgNames({"scale", "every_allow"})->Args({100, 0})->Args({100, 1})
-	->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
+	->Args({200, 0})->Args({200, 1})->Args({560, 0})->Args({560, 1})->Unit(benchmark::kMicrosecond);
 
 // ---- the trade window's needs of the pops ----
 
@@ -298,7 +300,7 @@ void goods_tooltip(benchmark::State& st) {
 	st.counters["factories"] = double(s.container.factory_size());
 	count_world(st, w);
 }
-BENCHMARK(goods_tooltip)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(goods_tooltip)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
 
 void goods_sums_one_walk(benchmark::State& st) {
 	auto& w = world(st.range(0));
@@ -323,7 +325,7 @@ void goods_sums_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(goods_sums_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(goods_sums_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
 
 // ---- a frame with the diplomacy window ----
 
@@ -340,7 +342,7 @@ void frame_with_diplomacy_window(benchmark::State& st) {
 void frame_over_the_map_alone(benchmark::State& st) {
 	frame_with(st, false);
 }
-BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
 
 } // namespace

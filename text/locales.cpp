@@ -140,4 +140,9 @@ dcon::locale_id current_locale(sys::state const& state) noexcept {
 	return state.font_collection.current_locale;
 }
 
+text_stamp current_text_stamp(sys::state const& state) noexcept {
+	return text_stamp{state.font_collection.current_locale, state.load_generation.load(std::memory_order_relaxed),
+		state.localisation_changes.load(std::memory_order_relaxed)};
+}
+
 } // namespace text

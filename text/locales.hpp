@@ -9,6 +9,7 @@
 #include "core/data_container.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "platform/file_system.hpp"
+#include "text/text_stamp.hpp"
 
 namespace sys {
 struct state;
@@ -53,6 +54,7 @@ void start_locale(sys::state& state);
 
 // The locale the font manager holds as current; null before one is made current.
 [[nodiscard]] dcon::locale_id current_locale(sys::state const& state) noexcept;
+[[nodiscard]] text_stamp current_text_stamp(sys::state const& state) noexcept;
 
 // ---------------------------------------------------------------------------------------------
 

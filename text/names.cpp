@@ -120,10 +120,14 @@ std::string get_focus_category_name(sys::state const& state, uint8_t category) {
 	return key_name_to_plain_string(state, category < std::size(names) ? names[category] : names[0]);
 }
 
-std::string get_influence_level_name(sys::state const& state, uint8_t level) {
+std::string_view influence_level_key(uint8_t level) noexcept {
 	static constexpr std::string_view names[] = { "rel_neutral", "rel_opposed", "rel_hostile", "rel_cordial", "rel_friendly",
 		"rel_sphere_of_influence", "rel_neutral", "rel_neutral" };
-	return key_name_to_plain_string(state, names[level & 7]);
+	return names[level & 7];
+}
+
+std::string get_influence_level_name(sys::state const& state, uint8_t level) {
+	return key_name_to_plain_string(state, influence_level_key(level));
 }
 
 } // namespace text

@@ -36,5 +36,7 @@ namespace text {
 // The names of a national focus category (1 to 24) and of an influence level (0 to 7).
 [[nodiscard]] std::string get_focus_category_name(sys::state const& state, uint8_t category);
 [[nodiscard]] std::string get_influence_level_name(sys::state const& state, uint8_t level);
+// The key naming influence level `level & 7`.
+[[nodiscard]] std::string_view influence_level_key(uint8_t level) noexcept;
 
 } // namespace text

@@ -143,14 +143,9 @@ bool compare_foreign_investment(sys::state const& s, dcon::nation_id great_power
 
 void nation_name_places::refresh(sys::state& s, std::vector<dcon::nation_id> const& list) {
 	auto const& c = s.container;
-	auto const now_locale = text::current_locale(s);
-	uint32_t const now_load = s.load_generation.load(std::memory_order_relaxed);
-	uint32_t const now_texts = s.localisation_changes.load(std::memory_order_relaxed);
-	if(now_locale != locale || now_load != load_generation || now_texts != localisation_changes) {
+	if(auto const now = text::current_text_stamp(s); now != texts) {
 		std::fill(made.begin(), made.end(), uint8_t(0));
-		locale = now_locale;
-		load_generation = now_load;
-		localisation_changes = now_texts;
+		texts = now;
 	}
 	bool changed = false;
 	for(auto n : list) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
+#include "text/text_stamp.hpp"
 
 namespace sys {
 struct state;
@@ -28,9 +29,7 @@ struct nation_name_places {
 	std::vector<uint32_t> places;
 	std::vector<uint32_t> order; // scratch of the places' sort
 	// What the names were made under.
-	dcon::locale_id locale;
-	uint32_t load_generation = 0;
-	uint32_t localisation_changes = 0;
+	text::text_stamp texts;
 
 	// Makes the names of the listed nations (none of them no-nation) that are new or changed, then the
 	// places if any was.

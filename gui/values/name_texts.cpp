@@ -3,6 +3,7 @@
 
 #include "core/state.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -15,7 +16,19 @@ std::string plain(sys::state const& state, dcon::text_key key) {
 
 void nation_name_text::on_update(sys::state& state) {
 	auto const n = query_up<dcon::nation_id>(state, parent);
-	set_text(state, state.container.nation_is_valid(n) ? plain(state, text::get_name(state, n)) : std::string());
+	auto const& c = state.container;
+	made_from now;
+	now.valid = c.nation_is_valid(n);
+	if(now.valid) {
+		now.identity = c.identity_holder_of_nation(n);
+		now.government = c.nation.government_type[n];
+		now.texts = text::current_text_stamp(state);
+	}
+	if(made && now == shown)
+		return;
+	shown = now;
+	made = true;
+	set_text(state, now.valid ? plain(state, text::get_name(state, n)) : std::string());
 }
 void province_name_text::on_update(sys::state& state) {
 	auto const p = query_up<dcon::province_id>(state, parent);

@@ -4,12 +4,26 @@
 #pragma once
 
 #include "gui/elements/texts.hpp"
+#include "text/text_stamp.hpp"
 
 namespace ui {
 
+// The name is a function of the nation's identity, its government and the texts: it is made again
+// only when one of them changed since it was made.
 class nation_name_text : public simple_text {
 public:
 	void on_update(sys::state& state) override;
+
+private:
+	struct made_from {
+		dcon::national_identity_id identity;
+		dcon::government_type_id government;
+		text::text_stamp texts;
+		bool valid = false;
+		friend bool operator==(made_from const&, made_from const&) = default;
+	};
+	made_from shown;
+	bool made = false;
 };
 class province_name_text : public simple_text {
 public:

@@ -17,6 +17,7 @@
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -134,14 +135,29 @@ std::string nation_vassal_kind_text::value_text(sys::state& state, dcon::nation_
 	return localised(state, valid(state, n) && state.container.nation.is_substate.get(n) ? "substate" : "satellite");
 }
 
-std::string nation_relation_text::value_text(sys::state& state, dcon::nation_id n) {
+namespace {
+std::string_view relation_key(sys::state const& state, dcon::nation_id n) noexcept {
 	auto const player = state.local_player_nation;
 	if(valid(state, n) && player) {
 		if(auto const r = state.container.find_gp_relationship(n, player))
-			return text::get_influence_level_name(state, uint8_t(state.container.gp_relationship.status[r] &
-																																 nations::influence::level_mask));
+			return text::influence_level_key(uint8_t(state.container.gp_relationship.status[r] & nations::influence::level_mask));
 	}
-	return localised(state, "rel_neutral");
+	return "rel_neutral";
+}
+} // namespace
+
+void nation_relation_text::on_update(sys::state& state) {
+	auto const key = relation_key(state, query_up<dcon::nation_id>(state, parent));
+	auto const texts = text::current_text_stamp(state);
+	if(made && key == shown_key && texts == shown_texts)
+		return;
+	shown_key = key;
+	shown_texts = texts;
+	made = true;
+	set_text(state, localised(state, key));
+}
+std::string nation_relation_text::value_text(sys::state& state, dcon::nation_id n) {
+	return localised(state, relation_key(state, n));
 }
 
 std::string nation_opinion_text::value_text(sys::state& state, dcon::nation_id n) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/elements/texts.hpp"
+#include "text/text_stamp.hpp"
 
 namespace ui {
 
@@ -82,9 +83,17 @@ class nation_vassal_kind_text : public nation_value_text {
 public:
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
 };
+// The player's influence level in the nation; the text is read again only when the level's key or
+// the texts changed.
 class nation_relation_text : public nation_value_text {
 public:
+	void on_update(sys::state& state) override;
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
+
+private:
+	std::string_view shown_key;
+	text::text_stamp shown_texts;
+	bool made = false;
 };
 class nation_opinion_text : public nation_value_text {
 public:

@@ -201,16 +201,17 @@ void goods_tooltip(sys::state& state, text::layout_base& contents, dcon::commodi
 		text::add_key_name_line(state, contents, "bramo_trade_no_producers");
 		return;
 	}
-	// Largest first; ties by id so that the tooltip reads the same every time.
-	std::sort(producers.begin(), producers.end(), [](auto const& a, auto const& b) {
+	int64_t const slots = std::max(narrowing::saturate(state.defines.great_nations_count, 0, INT32_MAX), int64_t(0));
+	int64_t const shown = std::min(int64_t(producers.size()), slots);
+	// Largest first; ties by id so that the tooltip reads the same every time. Only the shown ones are
+	// put in order: the order is total, so they are the first of the whole sort.
+	std::partial_sort(producers.begin(), producers.begin() + shown, producers.end(), [](auto const& a, auto const& b) {
 		if(greater_nan_last(a.first, b.first))
 			return true;
 		if(greater_nan_last(b.first, a.first))
 			return false;
 		return a.second < b.second;
 	});
-	int64_t const slots = std::max(narrowing::saturate(state.defines.great_nations_count, 0, INT32_MAX), int64_t(0));
-	int64_t const shown = std::min(int64_t(producers.size()), slots);
 	text::add_line_with_variable(state, contents, "bramo_trade_top_producers", variable::value, substitution{shown});
 	for(int64_t i = 0; i < shown; ++i) {
 		auto const [amount, m] = producers[size_t(i)];

@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <limits>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "commands/commands.hpp"
 #include "commands/influence.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/frame/nation_lists.hpp"
+#include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/values/name_texts.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/names.hpp"
 
 namespace windows_diplomacy_test {
 
@@ -405,6 +412,134 @@ TEST(diplomacy_window, priority_and_influence_columns_read_the_players_relations
 	ASSERT_EQ(win->country_list->items.size(), 2u);
 	EXPECT_EQ(win->country_list->items[0], high);
 	EXPECT_EQ(win->country_list->items[1], low);
+}
+
+// One line per element of the subtree: its class, whether it is shown, where it sits and what it
+// shows (a text with its laid-out chunks and glyphs, a frame, a flag); a hidden element's children
+// are left out.
+void describe(ui::element& e, std::string const& indent, std::vector<std::string>& out) {
+	std::string line = indent + typeid(e).name() + (e.is_visible() ? " shown" : " hidden") + " at "
+		+ std::to_string(e.base_data.position_x) + "," + std::to_string(e.base_data.position_y);
+	if(auto* t = dynamic_cast<ui::simple_text*>(&e)) {
+		line += " '" + t->text + "' lines " + std::to_string(t->text_layout.number_of_lines);
+		for(auto const& ch : t->text_layout.chunks) {
+			line += " [" + std::to_string(ch.x) + "," + std::to_string(ch.y) + " " + std::to_string(ch.width) + "x"
+				+ std::to_string(ch.height) + " c" + std::to_string(int(ch.colour)) + ":";
+			for(auto const& g : ch.glyphs)
+				line += " " + std::to_string(g.glyph) + "+" + std::to_string(g.x_advance);
+			line += "]";
+		}
+	}
+	if(auto* i = dynamic_cast<ui::image*>(&e))
+		line += " frame " + std::to_string(i->frame) + (i->disabled ? " disabled" : "");
+	if(auto* f = dynamic_cast<ui::flag_button*>(&e))
+		line += " flag " + std::to_string(f->flag_texture_handle);
+	out.push_back(line);
+	if(!e.is_visible())
+		return; // nothing of it is drawn
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		describe(*child, indent + "  ", out);
+}
+
+uint32_t flag_of(sys::state&, dcon::national_identity_id i, uint8_t type) {
+	return 1000u * (uint32_t(type) + 1) + i.value;
+}
+
+// The rows keep what they made while its inputs stay; after each change of the world, of the texts
+// or of the interface, the list must show what a window built afresh shows.
+TEST(diplomacy_window, the_list_shows_what_a_window_built_afresh_shows_as_the_world_changes) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	s.ui_data.textures.flag = &flag_of;
+	auto* win = w.window;
+	auto const definition = ui::find_definition_by_name(s, "country_diplomacy");
+	ASSERT_TRUE(definition);
+	auto const landed = w.landed_nations();
+	ASSERT_GE(landed.size(), 3u);
+	ASSERT_GE(c.government_type_size(), 2u);
+	auto const player = s.local_player_nation;
+	dcon::nation_id other;
+	for(auto n : landed)
+		if(n != player && !other)
+			other = n;
+	ASSERT_TRUE(other);
+	auto const localise = [&](std::string_view key, std::string_view text) {
+		auto const k = s.add_key_utf8(key);
+		s.set_localised_text(k, s.add_locale_data_utf8(text));
+		return k;
+	};
+
+	// The other nation has a name of its own under another government (the text is entered before
+	// the first step, so that the government's step changes nothing else).
+	auto const now_government = c.nation.government_type[other];
+	auto const next_government = dcon::government_type_id::from_index(now_government.index() == 0 ? 1 : 0);
+	c.national_identity.government_name.get(c.identity_holder_of_nation(other), next_government) =
+		localise("other_named_by_government", "Zed Commonwealth");
+
+	struct step {
+		char const* name;
+		std::function<void()> change;
+	};
+	std::vector<step> const steps = {
+		{"as opened", [] {}},
+		// By rank, so that a new name moves no nation to another row.
+		{"by rank", [&] { w.sort_button(5)->button_action(s); }},
+		{"ranks move", [&] {
+			 c.nation.prestige_rank[other] = uint16_t(c.nation.prestige_rank[other] + 7);
+			 c.nation.industrial_rank[player] = uint16_t(c.nation.industrial_rank[player] + 11);
+			 c.nation.military_rank[other] = 99;
+			 c.nation.rank[other] = 42;
+		 }},
+		{"the player's influence level and opinion", [&] {
+			 auto r = c.find_gp_relationship(other, player);
+			 if(!r)
+				 r = c.create_gp_relationship(other, player);
+			 c.gp_relationship.status[r] = nations::influence::level_friendly;
+			 auto d = c.find_diplomatic_relation(other, player);
+			 if(!d)
+				 d = c.create_diplomatic_relation(other, player);
+			 c.diplomatic_relation.value[d] = 57.0f;
+		 }},
+		{"a government with a name of its own", [&] { c.nation.government_type[other] = next_government; }},
+		{"the name's text and a level's text replaced", [&] {
+			 auto const key = text::get_name(s, other);
+			 s.set_localised_text(key, s.add_locale_data_utf8("Aardvark Union"));
+			 (void)localise("rel_friendly", "Very Friendly");
+		 }},
+		{"the order reversed", [&] { w.sort_button(win->sort.key)->button_action(s); }},
+		{"by name, so the rows take other nations", [&] { w.sort_button(0)->button_action(s); }},
+		{"another nation selected", [&] { win->selected = other; }},
+		{"another player", [&] { s.local_player_nation = other; }},
+		{"a nation leaves the list", [&] { c.nation.owned_province_count[landed.back()] = 0; }},
+	};
+	for(auto const& st : steps) {
+		st.change();
+		win->dispatch_update(s);
+		auto fresh_made = ui::make_diplomacy_window(s, definition);
+		auto* fresh = dynamic_cast<ui::diplomacy_window*>(fresh_made.get());
+		ASSERT_TRUE(fresh && fresh->country_list) << st.name;
+		fresh->parent = win->parent;
+		fresh->filter = win->filter;
+		fresh->sort = win->sort;
+		fresh->selected = win->selected;
+		fresh->dispatch_update(s);
+		EXPECT_EQ(win->country_list->items, fresh->country_list->items) << st.name;
+		std::vector<std::string> kept;
+		std::vector<std::string> made;
+		describe(*win->country_list, "", kept);
+		describe(*fresh->country_list, "", made);
+		EXPECT_EQ(kept, made) << st.name;
+	}
+	// The steps changed what the rows show.
+	auto const row_of_other = std::find(win->country_list->items.begin(), win->country_list->items.end(), other);
+	ASSERT_NE(row_of_other, win->country_list->items.end());
+	auto* row = win->country_list->rows[size_t(row_of_other - win->country_list->items.begin())];
+	auto const names = all_of<ui::nation_name_text>(*row);
+	ASSERT_EQ(names.size(), 1u);
+	EXPECT_EQ(names[0]->text, "Aardvark Union");
+	s.local_player_nation = player;
 }
 
 TEST(diplomacy_window, action_options_sit_in_their_column_and_row_and_post_for_the_player_when_allowed) {

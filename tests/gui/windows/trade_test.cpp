@@ -776,6 +776,22 @@ TEST(trade_goods_tooltip, the_largest_suppliers_in_order_and_no_more_than_the_gr
 	EXPECT_NE(suppliers[0].find("7.2"), std::string::npos) << suppliers[0];
 	EXPECT_NE(suppliers[1].find("1.5"), std::string::npos) << suppliers[1];
 
+	// More suppliers than slots, two of them tied: the named ones are the largest, the tie by id.
+	auto const name_of = [&](dcon::nation_id n) { return text::key_to_plain_string(w.s(), text::get_name(w.s(), n)); };
+	c.nation.domestic_market_pool.get(nations[0], g) = 5.0f;
+	c.nation.domestic_market_pool.get(nations[1], g) = 9.0f;
+	c.nation.domestic_market_pool.get(nations[2], g) = 5.0f;
+	w.s().defines.great_nations_count = 2.0f;
+	suppliers.clear();
+	for(auto const& l : w.lines(g))
+		if(l.rfind("15|", 0) == 0)
+			suppliers.push_back(l);
+	ASSERT_EQ(suppliers.size(), 2u);
+	ASSERT_NE(name_of(nations[0]), name_of(nations[2]));
+	EXPECT_NE(suppliers[0].find(name_of(nations[1])), std::string::npos) << suppliers[0];
+	EXPECT_NE(suppliers[1].find(name_of(nations[0])), std::string::npos) << suppliers[1];
+	EXPECT_EQ(suppliers[1].find(name_of(nations[2])), std::string::npos) << suppliers[1];
+
 	// With one great power slot only the largest is named.
 	w.s().defines.great_nations_count = 1.0f;
 	lines = w.lines(g);
