@@ -54,6 +54,10 @@
 #include "text/names.hpp"
 #include "text/shaping.hpp"
 #include "tools/worldgen/worldgen.hpp"
+// the budget window's needs charts
+#include "gamerules/provinces/provinces.hpp"
+#include "gui/windows/budget/budget_window.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace {
 
@@ -342,5 +346,74 @@ void frame_over_the_map_alone(benchmark::State& st) {
 }
 BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// ---- the budget window's needs charts ----
+// A strata's chart (arg: scale, whether the player was given every land province of a world of its own, so that
+// it holds nearly every pop, and the strata) against one plain walk over the same pops reading the pop type,
+// the size and the three satisfactions, summing the sizes of the strata's pops.
+
+country_world& chart_world(int64_t percent, bool whole) {
+	if(!whole)
+		return world(percent);
+	auto& w = bench::ingame_world_at("country_windows_bench_whole", percent);
+	auto& s = *w.state;
+	auto const& c = s.container;
+	for(auto p : c.province_range())
+		if(provinces::is_land(s, p) && c.province_ownership.nation[p] && c.province_ownership.nation[p] != w.player)
+			(void)provinces::change_province_owner(s, p, w.player);
+	size_t count = 0;
+	for(auto po : c.province_ownership_of_nation(w.player))
+		count += c.pop_location_of_province(dcon::province_id(po)).size();
+	w.player_pops = count;
+	return w;
+}
+
+void budget_strata_chart(benchmark::State& st) {
+	auto& w = chart_world(st.range(0), st.range(1) != 0);
+	auto const& s = *w.state;
+	uint8_t const strata = uint8_t(st.range(2));
+	ui::strata_chart_values v;
+	for(auto _ : st) {
+		v = ui::strata_chart(s, w.player, strata);
+		benchmark::DoNotOptimize(v);
+	}
+	st.counters["strata_people"] = double(v.total);
+	count_world(st, w);
+}
+
+void strata_pops_plain_walk(benchmark::State& st) {
+	auto& w = chart_world(st.range(0), st.range(1) != 0);
+	auto const& c = w.state->container;
+	uint8_t const strata = uint8_t(st.range(2));
+	size_t strata_pops = 0;
+	for(auto _ : st) {
+		float total = 0.0f;
+		float satisfaction = 0.0f;
+		strata_pops = 0;
+		for(auto p : c.province_ownership_of_nation(w.player)) {
+			for(auto pop : c.pop_location_of_province(dcon::province_id(p))) {
+				auto const t = c.pop.poptype[pop];
+				if(!t || c.pop_type.strata[t] != strata)
+					continue;
+				total += c.pop.size[pop];
+				satisfaction += c.pop.life_needs_satisfaction[pop] + c.pop.everyday_needs_satisfaction[pop] +
+					c.pop.luxury_needs_satisfaction[pop];
+				++strata_pops;
+			}
+		}
+		benchmark::DoNotOptimize(total);
+		benchmark::DoNotOptimize(satisfaction);
+	}
+	st.counters["strata_pops"] = double(strata_pops);
+	count_world(st, w);
+}
+BENCHMARK(budget_strata_chart)
+	->ArgNames({"scale", "whole", "strata"})
+	->ArgsProduct({{100, 800}, {0, 1}, {0, 2}})
+	->Unit(benchmark::kMicrosecond);
+BENCHMARK(strata_pops_plain_walk)
+	->ArgNames({"scale", "whole", "strata"})
+	->ArgsProduct({{100, 800}, {0, 1}, {0, 2}})
+	->Unit(benchmark::kMicrosecond);
 
 } // namespace
