@@ -407,13 +407,19 @@ void strata_pops_plain_walk(benchmark::State& st) {
 	st.counters["strata_pops"] = double(strata_pops);
 	count_world(st, w);
 }
-BENCHMARK(budget_strata_chart)
-	->ArgNames({"scale", "whole", "strata"})
-	->ArgsProduct({{100, 800}, {0, 1}, {0, 2}})
-	->Unit(benchmark::kMicrosecond);
-BENCHMARK(strata_pops_plain_walk)
-	->ArgNames({"scale", "whole", "strata"})
-	->ArgsProduct({{100, 800}, {0, 1}, {0, 2}})
-	->Unit(benchmark::kMicrosecond);
+// Scale 8 asks for more pops than the pop table holds (300,000) and builds a world without pops, so scale 7
+// (280,000 pops) is the largest. A player given every land province needs more state instances than the
+// table holds from scale 4 on, so those rows stop at scale 2.
+void strata_chart_args(benchmark::internal::Benchmark* b) {
+	b->ArgNames({"scale", "whole", "strata"});
+	for(int64_t strata : {0, 2}) {
+		for(int64_t scale : {100, 200, 400, 700})
+			b->Args({scale, 0, strata});
+		for(int64_t scale : {100, 200})
+			b->Args({scale, 1, strata});
+	}
+}
+BENCHMARK(budget_strata_chart)->Apply(strata_chart_args)->Unit(benchmark::kMicrosecond);
+BENCHMARK(strata_pops_plain_walk)->Apply(strata_chart_args)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "commands/province_commands.hpp"
@@ -697,8 +696,9 @@ strata_chart_values strata_chart(sys::state const& state, dcon::nation_id n, uin
 	for(auto t : c.pop_type_range())
 		counted[t.value] = c.pop_type.strata[t] == strata;
 	ve::fp_vector levels[groups];
-	// The products a x size counted once per level reached, in pop order.
-	double products = 0.0;
+	// Lane 0: the sizes (the total, in pop order). Lane 1: minus each pop's product a x size times the
+	// count of levels it reaches. One register, so that the walk's adds chain through registers alone.
+	ve::fp_vector sums;
 	// One walk. A pop is added to every level it reaches and +0 to the others: the levels start at +0
 	// and no sum of sizes becomes -0, so an added +0 changes no bit, and each level gets the same adds
 	// in the same order as a pass per level would give.
@@ -706,24 +706,27 @@ strata_chart_values strata_chart(sys::state const& state, dcon::nation_id n, uin
 		if(!counted[c.pop.poptype[pop].value])
 			return;
 		float const size = c.pop.size[pop];
-		out.total += size;
 		float const a =
 			(c.pop.life_needs_satisfaction[pop] + c.pop.everyday_needs_satisfaction[pop] + c.pop.luxury_needs_satisfaction[pop]) / 3.0f;
 		ve::fp_vector const av(a);
 		ve::fp_vector const sv(size);
-		uint64_t reached_bits = 0;
+		// Each lane counts -1 for every level it reached.
+		__m128i minus_reached = _mm_setzero_si128();
 		for(int32_t g = 0; g < groups; ++g) {
 			auto const reached = av >= thresholds[g];
-			levels[g] += ve::select(reached, sv, ve::fp_vector{});
-			reached_bits |= uint64_t(ve::compress_mask(reached)) << (g * ve::vector_size);
+			levels[g] += ve::fp_vector(_mm_and_ps(_mm_castsi128_ps(reached.v), sv.v));
+			minus_reached = _mm_add_epi32(minus_reached, reached.v);
 		}
-		// The levels reached are the first ones (the thresholds rise): their count is the run of ones.
-		int32_t const reached_count = __builtin_ctzll(~reached_bits);
-		if(reached_count > 0)
-			products += double(reached_count) * double(a * size);
+		minus_reached = _mm_add_epi32(minus_reached, _mm_shuffle_epi32(minus_reached, _MM_SHUFFLE(1, 0, 3, 2)));
+		minus_reached = _mm_add_epi32(minus_reached, _mm_shuffle_epi32(minus_reached, _MM_SHUFFLE(2, 3, 0, 1)));
+		// A pop reaching no level adds +0 (its product may be infinite): lane 0 of the first levels' test.
+		__m128 const product = _mm_and_ps(_mm_castsi128_ps((av >= thresholds[0]).v),
+			_mm_mul_ps(_mm_cvtepi32_ps(minus_reached), _mm_mul_ps(av.v, sv.v)));
+		sums += ve::fp_vector(_mm_unpacklo_ps(sv.v, product));
 	};
 	if(valid_nation(state, n))
 		for_each_owned_pop(state, n, add);
+	out.total = sums[0];
 	// The sizes counted into the levels, summed level by level, and the products: they set the colour
 	// only, so their last bits may differ from one running sum over the passes.
 	float sizes = 0.0f;
@@ -733,7 +736,7 @@ strata_chart_values strata_chart(sys::state const& state, dcon::nation_id n, uin
 			sizes += levels[g][j];
 		}
 	}
-	float const product_sum = float(products);
+	float const product_sum = -sums[1];
 	float const d = product_sum / (sizes + 0.0001f);
 	out.colour = ogl::color3{1.0f - d / 2.0f, std::sqrt(d), 0.8f * std::sqrt(d)};
 	return out;
