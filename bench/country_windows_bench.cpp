@@ -207,7 +207,7 @@ void trade_pop_needs_list(benchmark::State& st) {
 }
 BENCHMARK(trade_pop_needs_list)
 	->ArgNames({"scale", "changed"})
-	->ArgsProduct({{100, 200}, {0, 1}})
+	->ArgsProduct({{100, 200, 400, 700}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
 
 void pops_needs_one_walk(benchmark::State& st) {
@@ -246,7 +246,7 @@ void pops_needs_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(400)->Arg(700)->Unit(benchmark::kMicrosecond);
 
 // Every good's figure asked good by good, each call walking the pops again: what the list's filter
 // alone cost before it walked once per update.

@@ -490,27 +490,30 @@ void walk_pop_demand_by_fours(sys::state const& ws, consumption_inputs const& in
 	uint32_t kinds[4];
 	int32_t filled = 0;
 	auto const weigh = [&](int32_t count) {
-		alignas(16) float lanes[10][4];
-		alignas(16) int32_t invest_lanes[4];
-		for(int32_t j = 0; j < 4; ++j) {
-			// Lanes past the count repeat the first pop and are not added.
-			auto const pop = group[j < count ? j : 0];
-			uint32_t const ti = kinds[j < count ? j : 0];
-			auto const t = dcon::pop_type_id::from_index(int32_t(ti));
-			lanes[0][j] = c.pop.size[pop];
-			lanes[1][j] = c.pop.savings[pop];
-			lanes[2][j] = costs[0][ti];
-			lanes[3][j] = costs[1][ti];
-			lanes[4][j] = costs[2][ti];
-			lanes[5][j] = c.pop.life_needs_satisfaction[pop];
-			lanes[6][j] = c.pop.everyday_needs_satisfaction[pop];
-			lanes[7][j] = c.pop.luxury_needs_satisfaction[pop];
-			invest_lanes[j] = invests(in, t) ? -1 : 0;
-			lanes[8][j] = t == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
-		}
-		auto const load = [&](int32_t i) { return ve::fp_vector(_mm_load_ps(lanes[i])); };
-		pops4 const p{load(0), load(1), load(2), load(3), load(4), load(5), load(6), load(7),
-			ve::vbitfield_type(_mm_load_si128(reinterpret_cast<__m128i const*>(invest_lanes))), load(8)};
+		// Lanes past the count repeat the first pop and are not added. The lanes are put together in
+		// registers: four scalar stores read back as one vector would stall on the store buffer.
+		dcon::pop_id const p0 = group[0];
+		dcon::pop_id const p1 = group[count > 1 ? 1 : 0];
+		dcon::pop_id const p2 = group[count > 2 ? 2 : 0];
+		dcon::pop_id const p3 = group[count > 3 ? 3 : 0];
+		uint32_t const k0 = kinds[0];
+		uint32_t const k1 = kinds[count > 1 ? 1 : 0];
+		uint32_t const k2 = kinds[count > 2 ? 2 : 0];
+		uint32_t const k3 = kinds[count > 3 ? 3 : 0];
+		auto const of_pops = [&](auto const& column) {
+			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
+		};
+		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
+		auto const type = [](uint32_t k) { return dcon::pop_type_id::from_index(int32_t(k)); };
+		auto const share = [&](uint32_t k) {
+			return type(k) == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
+		};
+		pops4 const p{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
+			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
+			of_pops(c.pop.luxury_needs_satisfaction),
+			ve::vbitfield_type(invests(in, type(k0)), invests(in, type(k1)), invests(in, type(k2)), invests(in, type(k3))),
+			ve::fp_vector(share(k0), share(k1), share(k2), share(k3))};
+		alignas(16) float lanes[3][4];
 		auto const w = pop_demand_weights4(in, p);
 		ve::fp_vector const factor(in.factor);
 		_mm_store_ps(lanes[0], (p.size * w.life * factor).v);
