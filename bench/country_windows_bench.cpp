@@ -207,7 +207,7 @@ void trade_pop_needs_list(benchmark::State& st) {
 }
 BENCHMARK(trade_pop_needs_list)
 	->ArgNames({"scale", "changed"})
-	->ArgsProduct({{100, 200, 400, 700}, {0, 1}})
+	->ArgsProduct({{100, 200, 400, 500}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
 
 void pops_needs_one_walk(benchmark::State& st) {
@@ -246,7 +246,7 @@ void pops_needs_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(400)->Arg(700)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(400)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Every good's figure asked good by good, each call walking the pops again: what the list's filter
 // alone cost before it walked once per update.
@@ -407,13 +407,13 @@ void strata_pops_plain_walk(benchmark::State& st) {
 	st.counters["strata_pops"] = double(strata_pops);
 	count_world(st, w);
 }
-// Scale 8 asks for more pops than the pop table holds (300,000) and builds a world without pops, so scale 7
-// (280,000 pops) is the largest. A player given every land province needs more state instances than the
-// table holds from scale 4 on, so those rows stop at scale 2.
+// Scale 5 (about 227,000 pops) is the largest: the worlds generated at scale 6 and above are built without
+// any pop. From scale 4 on the player given every land province does not get them, so those rows stop at
+// scale 2.
 void strata_chart_args(benchmark::internal::Benchmark* b) {
 	b->ArgNames({"scale", "whole", "strata"});
 	for(int64_t strata : {0, 2}) {
-		for(int64_t scale : {100, 200, 400, 700})
+		for(int64_t scale : {100, 200, 400, 500})
 			b->Args({scale, 0, strata});
 		for(int64_t scale : {100, 200})
 			b->Args({scale, 1, strata});
