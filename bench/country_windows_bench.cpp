@@ -55,6 +55,10 @@
 #include "text/names.hpp"
 #include "text/shaping.hpp"
 #include "tools/worldgen/worldgen.hpp"
+// the budget window's needs charts
+#include "gamerules/provinces/provinces.hpp"
+#include "gui/windows/budget/budget_window.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace {
 
@@ -205,7 +209,7 @@ void trade_pop_needs_list(benchmark::State& st) {
 }
 BENCHMARK(trade_pop_needs_list)
 	->ArgNames({"scale", "changed"})
-	->ArgsProduct({{100, 200}, {0, 1}})
+	->ArgsProduct({{100, 200, 400, 500}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
 
 void pops_needs_one_walk(benchmark::State& st) {
@@ -244,7 +248,7 @@ void pops_needs_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(400)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Every good's figure asked good by good, each call walking the pops again: what the list's filter
 // alone cost before it walked once per update.
@@ -344,5 +348,80 @@ void frame_over_the_map_alone(benchmark::State& st) {
 }
 BENCHMARK(frame_with_diplomacy_window)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame_over_the_map_alone)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(560)->Unit(benchmark::kMicrosecond);
+
+// ---- the budget window's needs charts ----
+// A strata's chart (arg: scale, whether the player was given every land province of a world of its own, so that
+// it holds nearly every pop, and the strata) against one plain walk over the same pops reading the pop type,
+// the size and the three satisfactions, summing the sizes of the strata's pops.
+
+country_world& chart_world(int64_t percent, bool whole) {
+	if(!whole)
+		return world(percent);
+	auto& w = bench::ingame_world_at("country_windows_bench_whole", percent);
+	auto& s = *w.state;
+	auto const& c = s.container;
+	for(auto p : c.province_range())
+		if(provinces::is_land(s, p) && c.province_ownership.nation[p] && c.province_ownership.nation[p] != w.player)
+			(void)provinces::change_province_owner(s, p, w.player);
+	size_t count = 0;
+	for(auto po : c.province_ownership_of_nation(w.player))
+		count += c.pop_location_of_province(dcon::province_id(po)).size();
+	w.player_pops = count;
+	return w;
+}
+
+void budget_strata_chart(benchmark::State& st) {
+	auto& w = chart_world(st.range(0), st.range(1) != 0);
+	auto const& s = *w.state;
+	uint8_t const strata = uint8_t(st.range(2));
+	ui::strata_chart_values v;
+	for(auto _ : st) {
+		v = ui::strata_chart(s, w.player, strata);
+		benchmark::DoNotOptimize(v);
+	}
+	st.counters["strata_people"] = double(v.total);
+	count_world(st, w);
+}
+
+void strata_pops_plain_walk(benchmark::State& st) {
+	auto& w = chart_world(st.range(0), st.range(1) != 0);
+	auto const& c = w.state->container;
+	uint8_t const strata = uint8_t(st.range(2));
+	size_t strata_pops = 0;
+	for(auto _ : st) {
+		float total = 0.0f;
+		float satisfaction = 0.0f;
+		strata_pops = 0;
+		for(auto p : c.province_ownership_of_nation(w.player)) {
+			for(auto pop : c.pop_location_of_province(dcon::province_id(p))) {
+				auto const t = c.pop.poptype[pop];
+				if(!t || c.pop_type.strata[t] != strata)
+					continue;
+				total += c.pop.size[pop];
+				satisfaction += c.pop.life_needs_satisfaction[pop] + c.pop.everyday_needs_satisfaction[pop] +
+					c.pop.luxury_needs_satisfaction[pop];
+				++strata_pops;
+			}
+		}
+		benchmark::DoNotOptimize(total);
+		benchmark::DoNotOptimize(satisfaction);
+	}
+	st.counters["strata_pops"] = double(strata_pops);
+	count_world(st, w);
+}
+// Scale 5 (about 227,000 pops) is the largest: the worlds generated at scale 6 and above are built without
+// any pop. From scale 4 on the player given every land province does not get them, so those rows stop at
+// scale 2.
+void strata_chart_args(benchmark::internal::Benchmark* b) {
+	b->ArgNames({"scale", "whole", "strata"});
+	for(int64_t strata : {0, 2}) {
+		for(int64_t scale : {100, 200, 400, 500})
+			b->Args({scale, 0, strata});
+		for(int64_t scale : {100, 200})
+			b->Args({scale, 1, strata});
+	}
+}
+BENCHMARK(budget_strata_chart)->Apply(strata_chart_args)->Unit(benchmark::kMicrosecond);
+BENCHMARK(strata_pops_plain_walk)->Apply(strata_chart_args)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/ve/ve.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/economy_ledger.hpp"
 #include "gamerules/economy/production_internal.hpp"
@@ -407,21 +408,63 @@ struct pop_demand_walk {
 };
 thread_local pop_demand_walk demand_walk;
 
-void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w) noexcept {
+// Four pops' demand weights at once, lane by lane with the operations of `pop_basket_raw` and
+// `demand_weight` (std::min(a, b) is ve::min(b, a) and std::max(a, b) is ve::max(b, a): the same
+// operand is kept on ties and NaNs), so every lane has the bits of the scalar weighing.
+struct weights4 {
+	ve::fp_vector life;
+	ve::fp_vector everyday;
+	ve::fp_vector luxury;
+};
+struct pops4 {
+	ve::fp_vector size;
+	ve::fp_vector savings;
+	ve::fp_vector life_cost;
+	ve::fp_vector everyday_cost;
+	ve::fp_vector luxury_cost;
+	ve::fp_vector life_satisfaction;
+	ve::fp_vector everyday_satisfaction;
+	ve::fp_vector luxury_satisfaction;
+	ve::vbitfield_type invests;
+	ve::fp_vector invest_share;
+};
+inline ve::fp_vector clamp01(ve::fp_vector v) noexcept {
+	return ve::max(ve::fp_vector(0.0f), ve::min(ve::fp_vector(1.0f), v));
+}
+inline ve::fp_vector demand_weight4(ve::fp_vector old, ve::fp_vector raw) noexcept {
+	return clamp01(ve::fp_vector(demand_weight_keep) * clamp01(old) + ve::fp_vector(demand_weight_raw) * raw);
+}
+inline weights4 pop_demand_weights4(consumption_inputs const& in, pops4 const& p) noexcept {
+	ve::fp_vector const zero(0.0f);
+	ve::fp_vector const one(1.0f);
+	ve::fp_vector const factor(in.factor);
+	ve::fp_vector money = p.savings;
+	ve::fp_vector const life_cost = p.size * p.life_cost * factor;
+	ve::fp_vector const everyday_cost = p.size * p.everyday_cost * factor;
+	ve::fp_vector const luxury_cost = p.size * p.luxury_cost * factor;
+
+	ve::fp_vector life = ve::select(money < life_cost, money / life_cost, one);
+	money = ve::max(zero, money - ve::min(money, life_cost));
+	money = ve::select(p.invests, money - money * p.invest_share, money);
+
+	ve::fp_vector everyday = ve::select(money < everyday_cost, ve::max(zero, money / everyday_cost), one);
+	money = money - ve::min(money, everyday_cost);
+	ve::fp_vector luxury = ve::select(money < luxury_cost, ve::max(zero, money / luxury_cost), one);
+	money = money - ve::min(money, luxury_cost);
+
+	ve::fp_vector const least(0.001f);
+	auto const left = money > zero;
+	life = ve::select(left, life + money * ve::fp_vector(in.life_spend) / ve::max(least, life_cost), life);
+	everyday = ve::select(left, everyday + money * ve::fp_vector(in.everyday_spend) / ve::max(least, everyday_cost), everyday);
+	luxury = ve::select(left, luxury + money * ve::fp_vector(in.luxury_spend) / ve::max(least, luxury_cost), luxury);
+	return {demand_weight4(p.life_satisfaction, life), demand_weight4(p.everyday_satisfaction, everyday),
+		demand_weight4(p.luxury_satisfaction, luxury)};
+}
+
+// The pass as the day weighs each pop, one pop at a time: the reference of the walk four at a time.
+void walk_pop_demand_one_by_one(sys::state const& ws, consumption_inputs const& in, dcon::nation_id n, float* totals,
+	uint32_t types) noexcept {
 	auto const& c = ws.container;
-	auto const& d = ws.defines;
-	uint32_t const types = c.pop_type_size();
-	w.costs.assign(size_t(types) * 3, 0.0f);
-	w.totals.assign(size_t(types) * 3, 0.0f);
-	auto& costs = w.costs;
-	auto& totals = w.totals;
-	for(uint32_t j = 0; j < types; ++j) {
-		auto const t = dcon::pop_type_id::from_index(int32_t(j));
-		costs[j] = c.nation.life_needs_costs.get(n, t);
-		costs[types + j] = c.nation.everyday_needs_costs.get(n, t);
-		costs[2 * types + j] = c.nation.luxury_needs_costs.get(n, t);
-	}
-	auto const in = consumption_inputs_of(ws, n, costs.data(), costs.data() + types, costs.data() + 2 * types);
 	float const factor = in.factor;
 	for(auto p : c.province_ownership_of_nation(n)) {
 		for(auto pop : c.pop_location_of_province(p)) {
@@ -436,6 +479,88 @@ void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w
 			totals[2 * types + ti] += size * demand_weight(c.pop.luxury_needs_satisfaction[pop], raw.luxury) * factor;
 		}
 	}
+}
+
+// The same sums, the pops weighed four at a time and added to their types' totals in pop order.
+void walk_pop_demand_by_fours(sys::state const& ws, consumption_inputs const& in, dcon::nation_id n, float* totals,
+	uint32_t types) noexcept {
+	auto const& c = ws.container;
+	float const* const costs[3] = {in.life_costs, in.everyday_costs, in.luxury_costs};
+	dcon::pop_id group[4];
+	uint32_t kinds[4];
+	int32_t filled = 0;
+	auto const weigh = [&](int32_t count) {
+		// Lanes past the count repeat the first pop and are not added. The lanes are put together in
+		// registers: four scalar stores read back as one vector would stall on the store buffer.
+		dcon::pop_id const p0 = group[0];
+		dcon::pop_id const p1 = group[count > 1 ? 1 : 0];
+		dcon::pop_id const p2 = group[count > 2 ? 2 : 0];
+		dcon::pop_id const p3 = group[count > 3 ? 3 : 0];
+		uint32_t const k0 = kinds[0];
+		uint32_t const k1 = kinds[count > 1 ? 1 : 0];
+		uint32_t const k2 = kinds[count > 2 ? 2 : 0];
+		uint32_t const k3 = kinds[count > 3 ? 3 : 0];
+		auto const of_pops = [&](auto const& column) {
+			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
+		};
+		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
+		auto const type = [](uint32_t k) { return dcon::pop_type_id::from_index(int32_t(k)); };
+		auto const share = [&](uint32_t k) {
+			return type(k) == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
+		};
+		pops4 const p{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
+			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
+			of_pops(c.pop.luxury_needs_satisfaction),
+			ve::vbitfield_type(invests(in, type(k0)), invests(in, type(k1)), invests(in, type(k2)), invests(in, type(k3))),
+			ve::fp_vector(share(k0), share(k1), share(k2), share(k3))};
+		alignas(16) float lanes[3][4];
+		auto const w = pop_demand_weights4(in, p);
+		ve::fp_vector const factor(in.factor);
+		_mm_store_ps(lanes[0], (p.size * w.life * factor).v);
+		_mm_store_ps(lanes[1], (p.size * w.everyday * factor).v);
+		_mm_store_ps(lanes[2], (p.size * w.luxury * factor).v);
+		for(int32_t j = 0; j < count; ++j) {
+			totals[kinds[j]] += lanes[0][j];
+			totals[types + kinds[j]] += lanes[1][j];
+			totals[2 * types + kinds[j]] += lanes[2][j];
+		}
+	};
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(!t)
+				continue;
+			group[filled] = pop;
+			kinds[filled] = uint32_t(t.index());
+			if(++filled == 4) {
+				weigh(4);
+				filled = 0;
+			}
+		}
+	}
+	if(filled > 0)
+		weigh(filled);
+}
+
+void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w, bool by_fours) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	uint32_t const types = c.pop_type_size();
+	w.costs.assign(size_t(types) * 3, 0.0f);
+	w.totals.assign(size_t(types) * 3, 0.0f);
+	auto& costs = w.costs;
+	auto& totals = w.totals;
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		costs[j] = c.nation.life_needs_costs.get(n, t);
+		costs[types + j] = c.nation.everyday_needs_costs.get(n, t);
+		costs[2 * types + j] = c.nation.luxury_needs_costs.get(n, t);
+	}
+	auto const in = consumption_inputs_of(ws, n, costs.data(), costs.data() + types, costs.data() + 2 * types);
+	if(by_fours)
+		walk_pop_demand_by_fours(ws, in, n, totals.data(), types);
+	else
+		walk_pop_demand_one_by_one(ws, in, n, totals.data(), types);
 	w.f = needs_factors(ws, n);
 	w.goods_factor = pop_goods_factor(ws, n);
 	w.invention_factor = pop_invention_factor(ws, n);
@@ -479,7 +604,7 @@ float pop_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_i
 	auto const& c = ws.container;
 	if(!n || !c.nation_is_valid(n) || !k || uint32_t(k.index()) >= c.commodity_size() || !commodity_available(ws, n, k))
 		return 0.0f;
-	walk_pop_demand(ws, n, demand_walk);
+	walk_pop_demand(ws, n, demand_walk, false);
 	return pop_demand_of(ws, n, k, demand_walk, false);
 }
 
@@ -490,7 +615,7 @@ void pop_consumption_of_goods(sys::state const& ws, dcon::nation_id n, std::span
 	std::fill(out.begin(), out.end(), 0.0f);
 	if(!n || !c.nation_is_valid(n))
 		return;
-	walk_pop_demand(ws, n, demand_walk);
+	walk_pop_demand(ws, n, demand_walk, true);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(commodity_available(ws, n, k))

@@ -3,12 +3,14 @@
 #include "gui/windows/budget/budget_window.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "commands/province_commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "core/ve/ve.hpp"
 #include "descriptions/descriptions.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
@@ -683,29 +685,59 @@ void budget_pop_list::fill(sys::state& state) {
 strata_chart_values strata_chart(sys::state const& state, dcon::nation_id n, uint8_t strata) {
 	strata_chart_values out;
 	auto const& c = state.container;
-	float sizes = 0.0f;
-	float products = 0.0f;
-	// One walk, each pop added to the levels it reaches in level order: each level's sum is the
-	// same as a pass per level would give.
+	constexpr int32_t groups = strata_chart_points / ve::vector_size;
+	// Level i holds the pops whose average satisfaction is at least i / 32 + 0.01.
+	ve::fp_vector thresholds[groups];
+	for(int32_t g = 0; g < groups; ++g)
+		for(int32_t j = 0; j < ve::vector_size; ++j)
+			thresholds[g].set(j, float(g * ve::vector_size + j) / float(strata_chart_points) + 0.01f);
+	// Which pop types count, by raw id (0, no type, never does).
+	std::array<bool, 256> counted{};
+	for(auto t : c.pop_type_range())
+		counted[t.value] = c.pop_type.strata[t] == strata;
+	ve::fp_vector levels[groups];
+	// Lane 0: the sizes (the total, in pop order). Lane 1: minus each pop's product a x size times the
+	// count of levels it reaches. One register, so that the walk's adds chain through registers alone.
+	ve::fp_vector sums;
+	// One walk. A pop is added to every level it reaches and +0 to the others: the levels start at +0
+	// and no sum of sizes becomes -0, so an added +0 changes no bit, and each level gets the same adds
+	// in the same order as a pass per level would give.
 	auto const add = [&](dcon::pop_id pop) {
-		auto const t = c.pop.poptype[pop];
-		if(!t || c.pop_type.strata[t] != strata)
+		if(!counted[c.pop.poptype[pop].value])
 			return;
 		float const size = c.pop.size[pop];
-		out.total += size;
 		float const a =
 			(c.pop.life_needs_satisfaction[pop] + c.pop.everyday_needs_satisfaction[pop] + c.pop.luxury_needs_satisfaction[pop]) / 3.0f;
-		for(int32_t i = 0; i < strata_chart_points; ++i) {
-			if(!(a >= float(i) / float(strata_chart_points) + 0.01f))
-				break;
-			out.levels[size_t(i)] += size;
-			sizes += size;
-			products += a * size;
+		ve::fp_vector const av(a);
+		ve::fp_vector const sv(size);
+		// Each lane counts -1 for every level it reached.
+		__m128i minus_reached = _mm_setzero_si128();
+		for(int32_t g = 0; g < groups; ++g) {
+			auto const reached = av >= thresholds[g];
+			levels[g] += ve::fp_vector(_mm_and_ps(_mm_castsi128_ps(reached.v), sv.v));
+			minus_reached = _mm_add_epi32(minus_reached, reached.v);
 		}
+		minus_reached = _mm_add_epi32(minus_reached, _mm_shuffle_epi32(minus_reached, _MM_SHUFFLE(1, 0, 3, 2)));
+		minus_reached = _mm_add_epi32(minus_reached, _mm_shuffle_epi32(minus_reached, _MM_SHUFFLE(2, 3, 0, 1)));
+		// A pop reaching no level adds +0 (its product may be infinite): lane 0 of the first levels' test.
+		__m128 const product = _mm_and_ps(_mm_castsi128_ps((av >= thresholds[0]).v),
+			_mm_mul_ps(_mm_cvtepi32_ps(minus_reached), _mm_mul_ps(av.v, sv.v)));
+		sums += ve::fp_vector(_mm_unpacklo_ps(sv.v, product));
 	};
 	if(valid_nation(state, n))
 		for_each_owned_pop(state, n, add);
-	float const d = products / (sizes + 0.0001f);
+	out.total = sums[0];
+	// The sizes counted into the levels, summed level by level, and the products: they set the colour
+	// only, so their last bits may differ from one running sum over the passes.
+	float sizes = 0.0f;
+	for(int32_t g = 0; g < groups; ++g) {
+		for(int32_t j = 0; j < ve::vector_size; ++j) {
+			out.levels[size_t(g * ve::vector_size + j)] = levels[g][j];
+			sizes += levels[g][j];
+		}
+	}
+	float const product_sum = -sums[1];
+	float const d = product_sum / (sizes + 0.0001f);
 	out.colour = ogl::color3{1.0f - d / 2.0f, std::sqrt(d), 0.8f * std::sqrt(d)};
 	return out;
 }

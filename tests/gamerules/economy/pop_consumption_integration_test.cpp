@@ -1,6 +1,7 @@
 // The pops' consumption of every good at once (one walk over the pops) against the figure of one good
 // asked good by good, bit for bit, for every nation of a generated world after some game days, and
-// again where a weight or a pop's size is not finite (then no term may be passed over as a zero).
+// again where a weight or a pop's size is not finite (then no term may be passed over as a zero), and where
+// single pops hold values on which the weighing's comparisons tie or meet a NaN.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -96,6 +97,50 @@ TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
 		EXPECT_EQ(differing_goods(*s, n, positive, seen_nans), 0) << p.what;
 		EXPECT_GT(seen_nans, 0) << p.what; // inf x a need of 0 is NaN: the terms were all taken
 		*p.value = kept;
+	}
+
+	// Pops weighed in one group of four and the next: values where the weighing's comparisons tie or
+	// meet a NaN, where a cost is zero, and where money is negative or not finite. Each must give the
+	// figures of the one-pop-at-a-time weighing.
+	std::vector<dcon::pop_id> first;
+	for(auto p : c.province_ownership_of_nation(n))
+		for(auto x : c.pop_location_of_province(p))
+			if(c.pop.poptype[x] && first.size() < 6)
+				first.push_back(x);
+	ASSERT_EQ(first.size(), 6u);
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct pop_field {
+		char const* what;
+		float& (*of)(sys::state&, dcon::pop_id);
+	} const fields[] = {
+		{"savings", [](sys::state& ws, dcon::pop_id p) -> float& { return ws.container.pop.savings[p]; }},
+		{"size", [](sys::state& ws, dcon::pop_id p) -> float& { return ws.container.pop.size[p]; }},
+		{"life satisfaction", [](sys::state& ws, dcon::pop_id p) -> float& { return ws.container.pop.life_needs_satisfaction[p]; }},
+		{"everyday satisfaction",
+			[](sys::state& ws, dcon::pop_id p) -> float& { return ws.container.pop.everyday_needs_satisfaction[p]; }},
+		{"luxury satisfaction",
+			[](sys::state& ws, dcon::pop_id p) -> float& { return ws.container.pop.luxury_needs_satisfaction[p]; }},
+	};
+	float const values[] = {nan, -nan, inf, -inf, 0.0f, -0.0f, -5.0f, 2.0f, 1.0f, 1e30f};
+	for(auto const& f : fields) {
+		for(size_t j = 0; j < first.size(); ++j) {
+			float const kept = f.of(*s, first[j]);
+			for(float v : values) {
+				f.of(*s, first[j]) = v;
+				int32_t seen_nans = 0;
+				EXPECT_EQ(differing_goods(*s, n, positive, seen_nans), 0) << f.what << " of pop " << j << " = " << v;
+			}
+			f.of(*s, first[j]) = kept;
+		}
+	}
+	// A basket that costs nothing or whose cost is not a number: the shares divide by it.
+	auto const t = c.pop.poptype[first[1]];
+	for(float v : {0.0f, -0.0f, nan, inf}) {
+		float const kept = c.nation.everyday_needs_costs.get(n, t);
+		c.nation.everyday_needs_costs.get(n, t) = v;
+		int32_t seen_nans = 0;
+		EXPECT_EQ(differing_goods(*s, n, positive, seen_nans), 0) << "everyday cost " << v;
+		c.nation.everyday_needs_costs.get(n, t) = kept;
 	}
 }
 

@@ -2,7 +2,9 @@
 // lines preview a moving slider as the day will pay it, and the loan dialogs open by bool message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "commands/economy.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/population/pop_moves.hpp"
 #include "gui/windows/budget/budget_window.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -520,6 +523,121 @@ TEST(budget_needs, the_strata_chart_counts_each_level_and_colours_by_satisfactio
 	EXPECT_EQ(none.total, 0.0f);
 	EXPECT_NEAR(none.colour.r, 1.0f, 1e-5f);
 	EXPECT_NEAR(none.colour.g, 0.0f, 1e-5f);
+}
+
+// The chart as written: one pass for the total, then one pass over the pops per level.
+ui::strata_chart_values strata_chart_by_passes(sys::state const& s, std::vector<dcon::pop_id> const& pops, uint8_t strata) {
+	auto const& c = s.container;
+	ui::strata_chart_values out;
+	auto const of_strata = [&](dcon::pop_id p) {
+		auto const t = c.pop.poptype[p];
+		return t && c.pop_type.strata[t] == strata;
+	};
+	for(auto p : pops)
+		if(of_strata(p))
+			out.total += c.pop.size[p];
+	float sizes = 0.0f;
+	float products = 0.0f;
+	for(int32_t i = 0; i < ui::strata_chart_points; ++i) {
+		for(auto p : pops) {
+			if(!of_strata(p))
+				continue;
+			float const a =
+				(c.pop.life_needs_satisfaction[p] + c.pop.everyday_needs_satisfaction[p] + c.pop.luxury_needs_satisfaction[p]) / 3.0f;
+			if(a >= float(i) / 32.0f + 0.01f) {
+				out.levels[size_t(i)] += c.pop.size[p];
+				sizes += c.pop.size[p];
+				products += a * c.pop.size[p];
+			}
+		}
+	}
+	float const d = products / (sizes + 0.0001f);
+	out.colour = ogl::color3{1.0f - d / 2.0f, std::sqrt(d), 0.8f * std::sqrt(d)};
+	return out;
+}
+
+bool same_colour_part(float x, float y) {
+	if(std::isnan(x) || std::isnan(y))
+		return std::isnan(x) && std::isnan(y);
+	if(std::isinf(x) || std::isinf(y))
+		return x == y;
+	return std::abs(x - y) <= 1e-5f * std::max(1.0f, std::abs(x));
+}
+
+TEST(budget_needs, the_strata_chart_walk_equals_a_pass_per_level) {
+	needs_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	// More pops, several of each type in every owned province, so that the order of the adds shows.
+	for(auto owned : c.province_ownership_of_nation(w.n))
+		for(auto t : c.pop_type_range())
+			for(auto cu : c.culture_range())
+				if(auto p = demographics::find_or_create_pop(w.s(), dcon::province_id(owned), cu, dcon::religion_id::from_index(0), t, 0.0f);
+					p && std::find(w.pops.begin(), w.pops.end(), p) == w.pops.end())
+					w.pops.push_back(p);
+	// The walk's own order of the pops, which the passes must follow too.
+	w.pops.clear();
+	for(auto owned : c.province_ownership_of_nation(w.n))
+		for(auto located : c.pop_location_of_province(dcon::province_id(owned)))
+			w.pops.push_back(dcon::pop_id(located));
+	ASSERT_GE(w.pops.size(), 40u);
+	// Satisfactions whose average lands exactly on a level's threshold, and just below it.
+	std::vector<float> satisfactions = {0.0f, -0.0f, 1.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(),
+		-std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+		-std::numeric_limits<float>::infinity(), 1e30f, 3e38f, -1e30f, 0.33f};
+	int32_t ties = 0;
+	for(int32_t i = 0; i < ui::strata_chart_points; ++i) {
+		float const threshold = float(i) / 32.0f + 0.01f;
+		float v = threshold * 3.0f;
+		for(int32_t step = 0; step < 8 && (v + 0.0f + 0.0f) / 3.0f != threshold; ++step)
+			v = std::nextafter(v, (v + 0.0f + 0.0f) / 3.0f < threshold ? 2.0f : 0.0f);
+		if((v + 0.0f + 0.0f) / 3.0f == threshold) {
+			satisfactions.push_back(v);
+			satisfactions.push_back(std::nextafter(v, 0.0f));
+			++ties;
+		}
+	}
+	ASSERT_GE(ties, 16);
+	float const sizes[] = {1.0f, 1e8f, 0.0f, -0.0f, 3.5f, 1e30f, 123456.7f, 0.1f, 2e38f};
+	// A fixed stream of choices (a 64-bit LCG): each round gives every pop a size and three satisfactions.
+	uint64_t x = 0x2545F4914F6CDD1Dull;
+	auto const next = [&](size_t n) {
+		x = x * 6364136223846793005ull + 1442695040888963407ull;
+		return size_t(x >> 33) % n;
+	};
+	auto const bits = [](float f) {
+		uint32_t u;
+		std::memcpy(&u, &f, sizeof u);
+		return u;
+	};
+	for(int32_t round = 0; round < 60; ++round) {
+		// The early rounds keep to ordinary values, so that those colours are finite and compared closely.
+		bool const ordinary = round < 20;
+		for(auto p : w.pops) {
+			c.pop.size[p] = ordinary ? float(1 + next(1000)) * 7.25f : sizes[next(std::size(sizes))];
+			auto const pick = [&] { return ordinary ? float(next(1000)) / 900.0f : satisfactions[next(satisfactions.size())]; };
+			// A third of the pops take one satisfaction three times, the rest one and two zeros.
+			if(next(3) == 0) {
+				float const v = pick();
+				w.set_needs(p, v, v, v);
+			} else {
+				w.set_needs(p, pick(), 0.0f, 0.0f);
+			}
+		}
+		for(uint8_t strata = 0; strata < 3; ++strata) {
+			auto const expected = strata_chart_by_passes(w.s(), w.pops, strata);
+			auto const got = ui::strata_chart(w.s(), w.n, strata);
+			EXPECT_EQ(bits(got.total), bits(expected.total)) << round << " " << int(strata);
+			for(size_t i = 0; i < got.levels.size(); ++i)
+				EXPECT_EQ(bits(got.levels[i]), bits(expected.levels[i])) << round << " " << int(strata) << " level " << i;
+			EXPECT_TRUE(same_colour_part(got.colour.r, expected.colour.r)) << round << " " << got.colour.r << " " << expected.colour.r;
+			EXPECT_TRUE(same_colour_part(got.colour.g, expected.colour.g)) << round << " " << got.colour.g << " " << expected.colour.g;
+			EXPECT_TRUE(same_colour_part(got.colour.b, expected.colour.b)) << round << " " << got.colour.b << " " << expected.colour.b;
+			if(ordinary && expected.levels[0] > 0.0f) {
+				EXPECT_TRUE(std::isfinite(expected.colour.g) && expected.colour.g > 0.0f) << round;
+			}
+		}
+	}
 }
 
 TEST(budget_needs, pop_lists_hold_the_types_of_their_strata_and_grey_the_absent) {
