@@ -209,7 +209,7 @@ void trade_pop_needs_list(benchmark::State& st) {
 }
 BENCHMARK(trade_pop_needs_list)
 	->ArgNames({"scale", "changed"})
-	->ArgsProduct({{100, 200, 400, 500}, {0, 1}})
+	->ArgsProduct({{100, 200, 400, 560}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
 
 void pops_needs_one_walk(benchmark::State& st) {
@@ -248,7 +248,7 @@ void pops_needs_one_walk(benchmark::State& st) {
 	}
 	count_world(st, w);
 }
-BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(400)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pops_needs_one_walk)->ArgNames({"scale"})->Arg(100)->Arg(200)->Arg(400)->Arg(560)->Unit(benchmark::kMicrosecond);
 
 // Every good's figure asked good by good, each call walking the pops again: what the list's filter
 // alone cost before it walked once per update.
@@ -409,13 +409,12 @@ void strata_pops_plain_walk(benchmark::State& st) {
 	st.counters["strata_pops"] = double(strata_pops);
 	count_world(st, w);
 }
-// Scale 5 (about 227,000 pops) is the largest: the worlds generated at scale 6 and above are built without
-// any pop. From scale 4 on the player given every land province does not get them, so those rows stop at
-// scale 2.
+// Scale 5.6 is the largest (see the head). From scale 4 on the player given every land province does not
+// get them, so those rows stop at scale 2.
 void strata_chart_args(benchmark::internal::Benchmark* b) {
 	b->ArgNames({"scale", "whole", "strata"});
 	for(int64_t strata : {0, 2}) {
-		for(int64_t scale : {100, 200, 400, 500})
+		for(int64_t scale : {100, 200, 400, 560})
 			b->Args({scale, 0, strata});
 		for(int64_t scale : {100, 200})
 			b->Args({scale, 1, strata});
