@@ -37,9 +37,6 @@ void update_national_focuses(sys::state& ws);
 // its conditions hold and its computer weight is positive; conditions are tested four nations at a
 // time, then again for each nation just before its effect runs.
 void take_ai_decisions(sys::state& ws);
-// The blocks of four nations that take_ai_decisions tests at once after an effect (then twice as many
-// after each window without one).
-inline constexpr size_t first_decision_window = 256;
 
 // A computer nation whose government appoints its ruling party, at most once a year and outside an
 // election, appoints the active allowed party whose ideology has the most support, when that beats the

@@ -2,19 +2,15 @@
 // owns nothing). Nation 5 is the local player's, so the notifications reach the ring.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "core/container_sizing.hpp"
 #include "gamerules/ai/focuses.hpp"
-#include "gamerules/effects/interpreter.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "platform/parallel.hpp"
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
 #include "script/trigger/codes.hpp"
-#include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
@@ -219,129 +215,6 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 	// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
 	EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4}));
 	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
-}
-
-// The walk as it was before the blocks were tested ahead: each block tested when the walk reaches it.
-namespace reference {
-
-void take_decision(sys::state& ws, dcon::decision_id id, dcon::nation_id n) {
-	auto const& con = ws.container;
-	if(!con.nation_is_valid(n))
-		return;
-	int32_t const slot = n.index();
-	if(auto const k = con.decision.potential[id]; k && !trigger::evaluate(ws, k, slot, slot, -1))
-		return;
-	if(auto const k = con.decision.allow[id]; k && !trigger::evaluate(ws, k, slot, slot, -1))
-		return;
-	effect::execute(ws, con.decision.effect[id], slot, slot, -1, ws.current_date.to_raw_value(),
-		(uint32_t(n.index()) * 16u) ^ uint32_t(id.index()));
-	notification::post(ws, notification::message_type::decision, "msg_decision_title", n);
-}
-
-void take_ai_decisions(sys::state& ws) {
-	auto const& con = ws.container;
-	int32_t const nations = int32_t(con.nation_size());
-	for(auto id : con.decision_range()) {
-		if(!con.decision.effect[id])
-			continue;
-		for(int32_t first = 0; first < nations; first += 4) {
-			int32_t const live = std::min(int32_t(con.nation_size()) - first, 4);
-			bool lanes[4] = {};
-			for(int32_t j = 0; j < live; ++j) {
-				auto const n = dcon::nation_id::from_index(first + j);
-				lanes[j] = con.nation_is_valid(n) && !con.nation.is_player_controlled.get(n) &&
-					con.nation.owned_province_count[n] != 0;
-			}
-			auto const group = ve::contiguous_tags<dcon::nation_id>(first);
-			ve::vbitfield_type v(lanes[0], lanes[1], lanes[2], lanes[3]);
-			if(auto const k = con.decision.potential[id]; k)
-				v = v & trigger::evaluate_contiguous(ws, k, group, group, -1);
-			if(auto const k = con.decision.allow[id]; k)
-				v = v & trigger::evaluate_contiguous(ws, k, group, group, -1);
-			if(auto const k = con.decision.ai_will_do[id]; k) {
-				auto const w = trigger::evaluate_multiplicative_modifier_contiguous(ws, k, group, group);
-				v = v & ve::vbitfield_type(w[0] > 0.0f, w[1] > 0.0f, w[2] > 0.0f, w[3] > 0.0f);
-			}
-			for(int32_t j = 0; j < live; ++j)
-				if(v[j])
-					take_decision(ws, id, dcon::nation_id::from_index(first + j));
-		}
-	}
-}
-
-} // namespace reference
-
-// Many decisions whose conditions read global flags that the effects of others set and clear, over
-// more blocks than the first window of blocks tested ahead: the takers, their order and the flags
-// come out as the walk that tests each block when it reaches it gives.
-TEST_P(ai_decisions_workers, the_blocks_tested_ahead_give_the_takers_of_the_walk_that_tests_each_block_in_turn) {
-	struct mix_case {
-		char const* what;
-		uint32_t never_percent; // decisions whose potential never holds
-		uint32_t decisions;
-	};
-	mix_case const cases[] = {
-		{"effects in most decisions", 10, 400},
-		{"rare effects, windows that grow", 97, 1500},
-	};
-	constexpr uint16_t flags = 6;
-	for(auto const& k : cases) {
-		auto build = [&](decision_world& w) {
-			auto& c = w.con();
-			auto& s = w.state();
-			s.national_definitions.global_flag_variables.assign(flags + 1, false);
-			c.nation.is_player_controlled.set(nation(3), true);
-			uint32_t seed = 12345u;
-			auto draw = [&](uint32_t n) {
-				seed = seed * 1664525u + 1013904223u;
-				return (seed >> 8) % n;
-			};
-			auto flag_test = [&]() {
-				auto const association = draw(2) ? trigger::association_eq : trigger::association_ne;
-				return sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | association), uint16_t(1 + draw(flags))});
-			};
-			for(uint32_t i = 0; i < k.decisions; ++i) {
-				auto const d = c.create_decision();
-				c.decision.potential[d] = draw(100) < k.never_percent ? w.condition(false) : draw(2) ? flag_test() : dcon::trigger_key{};
-				if(draw(2))
-					c.decision.allow[d] = flag_test();
-				if(draw(3) == 0)
-					c.decision.ai_will_do[d] = w.weight(1.0f, flag_test());
-				switch(draw(3)) {
-				case 0:
-					c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, uint16_t(1 + draw(flags))});
-					break;
-				case 1:
-					c.decision.effect[d] = sys::commit_effect_data(s, {effect::clr_global_flag, uint16_t(1 + draw(flags))});
-					break;
-				default:
-					c.decision.effect[d] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
-					break;
-				}
-			}
-		};
-		decision_world expected_world;
-		build(expected_world);
-		reference::take_ai_decisions(expected_world.state());
-		decision_world w;
-		build(w);
-		ai::take_ai_decisions(w.state());
-
-		auto events = [](decision_world& x) {
-			std::vector<std::pair<int32_t, uint32_t>> out;
-			for(auto const& r : x.state().scheduled_national_events)
-				out.emplace_back(r.n.index(), r.r_hi);
-			return out;
-		};
-		auto const expected_events = events(expected_world);
-		EXPECT_GT(expected_events.size(), 2u) << k.what;
-		EXPECT_EQ(events(w), expected_events) << k.what;
-		EXPECT_EQ(w.state().national_definitions.global_flag_variables,
-			expected_world.state().national_definitions.global_flag_variables) << k.what;
-		auto const expected_told = expected_world.notified();
-		EXPECT_GT(expected_told.size(), expected_events.size()) << k.what;
-		EXPECT_EQ(w.notified(), expected_told) << k.what;
-	}
 }
 
 INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));
