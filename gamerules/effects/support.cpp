@@ -2,6 +2,9 @@
 // nation's upper house and the loyalty of a province to the parties of an ideology. Supports are
 // shares of a whole: raising one rescales its group so that the whole is kept. They draw nothing.
 #include <algorithm>
+#include <vector>
+
+#include <xmmintrin.h>
 
 #include "queries/demographics.hpp"
 #include "gamerules/effects/frame.hpp"
@@ -59,6 +62,55 @@ void raise_share(sys::state& ws, dcon::pop_id q, Id raised, uint32_t group_size,
 void raise_issue_share(sys::state& ws, dcon::pop_id q, dcon::issue_option_id o, float amount) {
 	if(o)
 		raise_share(ws, q, o, ws.container.issue_option_size(), amount);
+}
+
+// raise_issue_share for each of a list of distinct pops. A pop's supports are its own, so the raise is
+// made for every pop first, and then each option's column is divided by the pops' totals four pops at
+// a time: each quotient is the one the pop-by-pop division gives, at a fraction of the divisions' cost.
+void raise_issue_share_of_pops(sys::state& ws, std::vector<dcon::pop_id> const& pops, dcon::issue_option_id o,
+	float amount) {
+	auto& supports = ws.container.pop.demographics;
+	uint32_t const raised_key = demographics::pop_key(ws, o).value;
+	if(!o || raised_key == 0 || raised_key > supports.key_count())
+		return;
+	thread_local std::vector<uint32_t> rows;
+	thread_local std::vector<float> totals;
+	rows.clear();
+	totals.clear();
+	float* const raised = supports.values(raised_key);
+	for(auto const q : pops) {
+		if(!q)
+			continue;
+		ws.container.pop.ideology_support_changed.set_shared(q, true);
+		ws.container.pop.issue_support_changed.set_shared(q, true);
+		float const old = raised[q.value];
+		float const raised_value = std::max(0.0f, old + amount);
+		raised[q.value] = raised_value;
+		float const total = 1.0f - old + raised_value;
+		if(total > 0.0f) {
+			rows.push_back(q.value);
+			totals.push_back(total);
+		}
+	}
+	size_t const n = rows.size();
+	size_t const whole = n - n % 4;
+	uint32_t const options = ws.container.issue_option_size();
+	for(uint32_t i = 0; i < options; ++i) {
+		uint32_t const k = demographics::pop_key(ws, dcon::issue_option_id::from_index(int32_t(i))).value;
+		if(k == 0 || k > supports.key_count())
+			continue;
+		float* const column = supports.values(k);
+		for(size_t r = 0; r < whole; r += 4) {
+			alignas(16) float v[4] = {column[rows[r]], column[rows[r + 1]], column[rows[r + 2]], column[rows[r + 3]]};
+			_mm_store_ps(v, _mm_div_ps(_mm_load_ps(v), _mm_loadu_ps(totals.data() + r)));
+			column[rows[r]] = v[0];
+			column[rows[r + 1]] = v[1];
+			column[rows[r + 2]] = v[2];
+			column[rows[r + 3]] = v[3];
+		}
+		for(size_t r = whole; r < n; ++r)
+			column[rows[r]] /= totals[r];
+	}
 }
 
 // Moves a fraction of a pop's support of one issue option to another.
@@ -125,8 +177,12 @@ EFFECT_RUN(dominant_issue_nation) {
 	auto const n = nation_slot(ws, p);
 	auto const o = issue_option_of(ws, node[1]);
 	float const amount = payload_float(node + 2);
-	if(n && o)
-		nation_pops(ws, n, [&](dcon::pop_id q) { raise_issue_share(ws, q, o, amount); });
+	if(!n || !o)
+		return 0;
+	thread_local std::vector<dcon::pop_id> pops;
+	pops.clear();
+	nation_pops(ws, n, [&](dcon::pop_id q) { pops.push_back(q); });
+	raise_issue_share_of_pops(ws, pops, o, amount);
 	return 0;
 }
 

@@ -239,6 +239,57 @@ TEST(support_effects, each_code_changes_exactly_its_cells) {
 	}
 }
 
+// The nation's issue effect gives every pop of its provinces, bit for bit, what the pop's own effect
+// gives it, pop by pop, where the pops' supports all differ: nation 0's five pops fill one group of four
+// divided together and one left over, and a pop whose new total is not above 0 keeps its supports.
+TEST(support_effects, the_nation_issue_effect_gives_each_pop_what_the_pop_effect_gives_it) {
+	struct raise_case {
+		char const* what;
+		uint16_t option_word;
+		float amount;
+	};
+	raise_case const cases[] = {
+		{"raised", 3, 0.2f},
+		{"lowered below 0, one pop's total not above 0", 3, -2.0f},
+		{"the last option raised a little", 4, 0.01f},
+	};
+	auto bits = [](sys::state& ws) {
+		std::vector<uint32_t> out;
+		auto const all = cells(ws);
+		for(auto const& by_key : all[size_t(array::support)])
+			for(float v : by_key)
+				out.push_back(std::bit_cast<uint32_t>(v));
+		return out;
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.what);
+		auto varied = [](sys::state& ws) {
+			uint32_t seed = 7u;
+			for(int32_t q = 0; q < eval_test::pop_count; ++q)
+				for(int32_t o = 0; o < options; ++o) {
+					seed = seed * 1664525u + 1013904223u;
+					ws.container.pop.demographics.get(nth<dcon::pop_id>(q),
+						demographics::pop_key(ws, nth<dcon::issue_option_id>(o))) = float(seed >> 9) / float(1u << 23) * 0.7f;
+				}
+			// Pop 7 (nation 0's): lowered by 2, its new total is 1 - 1.6 + 0.
+			ws.container.pop.demographics.get(nth<dcon::pop_id>(7), demographics::pop_key(ws, nth<dcon::issue_option_id>(2))) = 1.6f;
+		};
+		auto by_nation = make_world();
+		varied(*by_nation);
+		auto const before = bits(*by_nation);
+		EXPECT_EQ(ec::execute(*by_nation, sys::commit_effect_data(*by_nation, with_float({ec::dominant_issue_nation, k.option_word}, k.amount)),
+			0, 2, 0, 7, 11), 0u);
+		auto by_pop = make_world();
+		varied(*by_pop);
+		auto const each = sys::commit_effect_data(*by_pop, with_float({ec::dominant_issue_pop, k.option_word}, k.amount));
+		for(int32_t q : {0, 1, 7, 11, 12})
+			EXPECT_EQ(ec::execute(*by_pop, each, q, 2, 0, 7, 11), 0u);
+		auto const expected = bits(*by_pop);
+		EXPECT_NE(expected, before);
+		EXPECT_EQ(bits(*by_nation), expected);
+	}
+}
+
 // The pops whose supports an effect reached are marked for the day's recomputation of their dominant
 // ideology and issue option (both marks), and no other pop is.
 TEST(support_effects, the_pops_an_effect_reaches_are_marked_for_the_next_day) {
