@@ -132,8 +132,8 @@ void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) 
 }
 
 void unit_icons_root::hold(uint32_t i) noexcept {
-	if(unit_kind[i])
-		held[i] = static_cast<unit_map_icon const*>(panel_of[i])->held();
+	if(auto* icon = slots[i].icon)
+		slots[i].held = icon->held();
 }
 
 void unit_icons_root::rebuild(sys::state& state) {
@@ -141,10 +141,7 @@ void unit_icons_root::rebuild(sys::state& state) {
 	auto const provinces = state.container.province_size();
 	size_t const n = children.size();
 	panel_of.assign(n, nullptr);
-	unit_kind.assign(n, 0);
-	unit_province.assign(n, dcon::province_id{});
-	held.assign(n, unit_map_icon::reading{});
-	fresh.assign(n, unit_map_icon::reading{});
+	slots.assign(n, child_slot{});
 	live_bits.assign((n + 63) / 64, 0);
 	always.clear();
 	live.clear();
@@ -157,8 +154,12 @@ void unit_icons_root::rebuild(sys::state& state) {
 		if(panel && p && uint32_t(p.index()) < provinces) {
 			++bucket_start[size_t(p.index()) + 1];
 			auto const& type = typeid(*panel);
-			unit_kind[i] = type == typeid(unit_map_icon) ? 1 : (type == typeid(port_unit_map_icon) ? 2 : 0);
-			unit_province[i] = p;
+			auto& slot = slots[i];
+			slot.kind = type == typeid(unit_map_icon) ? 1 : (type == typeid(port_unit_map_icon) ? 2 : 0);
+			if(slot.kind) {
+				slot.province = p;
+				slot.icon = static_cast<unit_map_icon*>(panel);
+			}
 		} else {
 			always.push_back(uint32_t(i));
 		}
@@ -188,7 +189,6 @@ void unit_icons_root::rebuild(sys::state& state) {
 	}
 	province_causes.assign(provinces, 0);
 	found.clear();
-	mark.assign(n, 0);
 	pass = 0;
 	seen_data = children.data();
 	seen_size = n;
@@ -210,21 +210,19 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	// A unit icon is read at once; it is updated only when that differs from what it holds. Any
 	// other child is updated.
 	auto const touch = [&](uint32_t i) {
-		if(mark[i] == pass)
+		auto& slot = slots[i];
+		if(slot.mark == pass)
 			return;
-		mark[i] = pass;
-		if(auto const kind = unit_kind[i]) {
-			auto& r = fresh[i];
-			r = unit_map_icon::read(state, unit_province[i], kind == 2, this, panel_of[i]);
-			if(!r.same_as(held[i])) {
-				updates.push_back(i);
-				return;
-			}
-			if(r.shown)
+		slot.mark = pass;
+		if(slot.kind) {
+			auto const r = unit_map_icon::read(state, slot.province, slot.kind == 2, this, slot.icon);
+			if(!r.same_as(slot.held))
+				updates.push_back(pending_update{i, r});
+			else if(r.shown)
 				shows(i);
 			return;
 		}
-		updates.push_back(i);
+		updates.push_back(pending_update{i, {}});
 	};
 	auto const& c = state.container;
 	uint32_t const provinces = uint32_t(bucket_start.size() - 1);
@@ -277,26 +275,29 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	}
 	found.clear();
 	// In the children's order, as a plain container updates them (and as they lie in memory).
-	std::sort(updates.begin(), updates.end());
-	for(auto const i : updates) {
+	std::sort(updates.begin(), updates.end(), [](pending_update const& a, pending_update const& b) {
+		return a.child < b.child;
+	});
+	for(auto const& u : updates) {
+		auto const i = u.child;
 		auto& child = children[i];
 		auto* panel = panel_of[i];
+		auto& slot = slots[i];
 		if(child->is_visible()) {
-			if(unit_kind[i]) {
+			if(auto* icon = slot.icon) {
 				// What a panel's update does, with the reading already made.
-				auto& icon = static_cast<unit_map_icon&>(*panel);
-				icon.updating_root = this;
-				icon.take(fresh[i], unit_kind[i] == 2);
-				icon.update_children(state);
-				icon.updating_root = nullptr;
-				held[i] = fresh[i];
+				icon->updating_root = this;
+				icon->take(u.fresh, slot.kind == 2);
+				icon->update_children(state);
+				icon->updating_root = nullptr;
+				slot.held = u.fresh;
 			} else if(panel) {
 				update_panel(state, *panel);
 			} else {
 				child->dispatch_update(state);
 			}
 		}
-		if(unit_kind[i] ? held[i].shown : (!panel || panel->shown))
+		if(slot.icon ? slot.held.shown : (!panel || panel->shown))
 			shows(i);
 	}
 	// The shown children, by increasing index.

@@ -259,17 +259,25 @@ private:
 	std::vector<uint8_t> province_causes;      // by province index: what the update found there
 	std::vector<uint32_t> found;               // the provinces with causes found, by index
 	std::vector<uint32_t> live;
-	std::vector<uint32_t> mark; // by child index: the update that last touched it
-	// By child index: 1 for a unit icon, 2 for a port's (of those classes exactly, whose update is
-	// read() then take()), else 0; for those, the province and the reading the icon holds. The
-	// update reads each such icon found into `fresh` and updates it only when that differs from what
-	// it holds; nothing but its updates changes what it holds.
-	std::vector<uint8_t> unit_kind;
-	std::vector<dcon::province_id> unit_province;
-	std::vector<unit_map_icon::reading> held;
-	std::vector<unit_map_icon::reading> fresh;
-	std::vector<uint32_t> updates;   // the children the update updates, in child order
-	std::vector<uint64_t> live_bits; // by child index: shown after this update
+	// What the update asks about a child, on one cache line: the update that last touched it, and
+	// for a unit icon (kind 1) or a port's (kind 2) of those classes exactly, whose update is read()
+	// then take(), its province, the icon and the reading it holds. The update reads each such icon
+	// it finds and updates it only when the reading differs from what it holds; nothing but its
+	// updates changes what it holds.
+	struct alignas(64) child_slot {
+		uint32_t mark = 0;
+		uint8_t kind = 0;
+		dcon::province_id province;
+		unit_map_icon* icon = nullptr;
+		unit_map_icon::reading held;
+	};
+	std::vector<child_slot> slots; // by child index
+	struct pending_update {
+		uint32_t child = 0;
+		unit_map_icon::reading fresh; // for a unit icon
+	};
+	std::vector<pending_update> updates; // the children the update updates, put in child order
+	std::vector<uint64_t> live_bits;     // by child index: shown after this update
 	uint32_t pass = 0;
 	std::vector<nation_facts> facts; // by nation index, good for the update whose pass they carry
 	uint32_t facts_pass = 0;
