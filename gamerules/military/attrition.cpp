@@ -11,12 +11,6 @@
 
 namespace military {
 
-bool counts_for_attrition(sys::state const& ws, dcon::army_id a, bool with_battles) noexcept {
-	auto const& c = ws.container;
-	return !c.army.black_flag.get(a) && !c.army.is_retreating.get(a) && !c.army_transport.navy[a] &&
-		(with_battles || !c.army_battle_participation.battle[a]);
-}
-
 namespace {
 
 // A province's load counts this much for each point of regiment strength in it; a province holds its supply limit

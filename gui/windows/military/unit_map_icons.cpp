@@ -112,17 +112,11 @@ void unit_icons_root::begin_facts(sys::state const& state) noexcept {
 	++facts_pass;
 }
 
-unit_icons_root::nation_facts const* unit_icons_root::facts_of(sys::state const& state, dcon::nation_id n) noexcept {
-	if(!n || uint32_t(n.index()) >= facts.size())
-		return nullptr;
-	auto& f = facts[size_t(n.index())];
-	if(f.pass != facts_pass) {
-		f.pass = facts_pass;
-		f.relation = unit_relation_frame(state, n, false);
-		f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
-		f.flag_type = culture::get_flag_type_of_nation(state, n);
-	}
-	return &f;
+void unit_icons_root::read_facts(sys::state const& state, dcon::nation_id n, nation_facts& f) noexcept {
+	f.pass = facts_pass;
+	f.relation = unit_relation_frame(state, n, false);
+	f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
+	f.flag_type = culture::get_flag_type_of_nation(state, n);
 }
 
 void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) {
@@ -235,8 +229,13 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		seen = uint8_t(seen | cause);
 	};
 	// What was shown may have to go; what is no panel is always updated.
-	for(auto const i : live)
-		touch(i);
+	// The slots lie one to a cache line, far apart: each is fetched a few children ahead.
+	constexpr size_t ahead = 6;
+	for(size_t j = 0; j < live.size(); ++j) {
+		if(j + ahead < live.size())
+			__builtin_prefetch(&slots[live[j + ahead]]);
+		touch(live[j]);
+	}
 	for(auto const i : always)
 		touch(i);
 	// Every province where some kind of panel can show, with what can show it.

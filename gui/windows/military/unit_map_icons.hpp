@@ -219,7 +219,14 @@ public:
 	};
 	// A nation's facts, read from the game once per update; null for no nation or one out of range.
 	// Only for the panels of the update under way (the game does not change during it).
-	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept;
+	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept {
+		if(!n || uint32_t(n.index()) >= facts.size())
+			return nullptr;
+		auto& f = facts[size_t(n.index())];
+		if(f.pass != facts_pass)
+			read_facts(state, n, f);
+		return &f;
+	}
 
 	void dispatch_update(sys::state& state) override;
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
@@ -245,6 +252,7 @@ public:
 private:
 	void rebuild(sys::state& state);
 	void begin_facts(sys::state const& state) noexcept;
+	void read_facts(sys::state const& state, dcon::nation_id n, nation_facts& f) noexcept;
 	void update_panel(sys::state& state, province_map_icon& panel);
 	void hold(uint32_t i) noexcept;
 
