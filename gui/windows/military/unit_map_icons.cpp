@@ -135,7 +135,7 @@ void unit_icons_root::rebuild(sys::state& state) {
 	auto const provinces = state.container.province_size();
 	size_t const n = children.size();
 	panel_of.assign(n, nullptr);
-	slots.assign(n, child_slot{});
+	slots.resize(n); // each set afresh below, in the one pass over the children
 	live_bits.assign((n + 63) / 64, 0);
 	always.clear();
 	live.clear();
@@ -145,11 +145,14 @@ void unit_icons_root::rebuild(sys::state& state) {
 		auto* panel = dynamic_cast<province_map_icon*>(c.get());
 		auto const p = panel ? panel->province : dcon::province_id{};
 		panel_of[i] = panel;
+		slots[i] = child_slot{};
 		if(panel && p && uint32_t(p.index()) < provinces) {
 			++bucket_start[size_t(p.index()) + 1];
-			auto const& type = typeid(*panel);
+			// The classes told apart by their type names' addresses, which needs no string compare: a
+			// class whose name lies elsewhere only takes the general path.
+			char const* const type = typeid(*panel).name();
 			auto& slot = slots[i];
-			slot.kind = type == typeid(unit_map_icon) ? 1 : (type == typeid(port_unit_map_icon) ? 2 : 0);
+			slot.kind = type == typeid(unit_map_icon).name() ? 1 : (type == typeid(port_unit_map_icon).name() ? 2 : 0);
 			if(slot.kind) {
 				slot.province = p;
 				slot.icon = static_cast<unit_map_icon*>(panel);
