@@ -2,8 +2,8 @@
 // against the plainest code doing the same work in the same run:
 // - the units root's update after a game update against a walk over the provinces reading their
 //   armies and navies and summing the regiments' and ships' strengths; the same pair on the worlds
-//   of a quarter, half and twice the size (the time per doubling); the same update after every unit's
-//   strength changed (no icon's children can be left alone); the root's walk of every icon (what it
+//   of a quarter, half, twice and four times the size (the time per doubling); the same update
+//   after every unit's strength changed (no icon can keep its reading); the root's walk of every icon (what it
 //   does after its children change) and a plain container walking the same icons (the update before
 //   the root indexed them);
 // - one frame's icon placement and drawing into the recording sink for the N shown icons against N
@@ -122,7 +122,7 @@ void units_root_update(benchmark::State& st) {
 		w.root().dispatch_update(s);
 	count_icons(st, w);
 }
-BENCHMARK(units_root_update)->Arg(200)->Arg(100)->Arg(50)->Arg(25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(units_root_update)->Arg(400)->Arg(200)->Arg(100)->Arg(50)->Arg(25)->Unit(benchmark::kMicrosecond);
 
 // The same after a game update that changed every regiment's and ship's strength a little, so that
 // every shown unit icon gives its children new figures (the nudge, over every regiment and ship, is
@@ -142,7 +142,7 @@ void units_root_update_with_every_unit_changed(benchmark::State& st) {
 	}
 	count_icons(st, w);
 }
-BENCHMARK(units_root_update_with_every_unit_changed)->Arg(200)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(units_root_update_with_every_unit_changed)->Arg(400)->Arg(200)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void plain_province_loop(benchmark::State& st) {
 	auto& w = world(int32_t(st.range(0)));
@@ -162,7 +162,7 @@ void plain_province_loop(benchmark::State& st) {
 	}
 	count_icons(st, w);
 }
-BENCHMARK(plain_province_loop)->Arg(200)->Arg(100)->Arg(50)->Arg(25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plain_province_loop)->Arg(400)->Arg(200)->Arg(100)->Arg(50)->Arg(25)->Unit(benchmark::kMicrosecond);
 
 // The walk of every icon with the index rebuilt: what the root does once its children changed.
 void units_root_walk_of_every_icon(benchmark::State& st) {

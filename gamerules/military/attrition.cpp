@@ -17,11 +17,8 @@ namespace {
 // over this many regiments' worth.
 inline constexpr float load_per_strength = 3.0f;
 
-// Armies that attrition concerns: no black flag, not retreating, not carried; in a battle only when asked.
-bool counts_for_attrition(sys::state const& ws, dcon::army_id a, bool with_battles) noexcept {
-	auto const& c = ws.container;
-	return !c.army.black_flag.get(a) && !c.army.is_retreating.get(a) && !c.army_transport.navy[a] &&
-		(with_battles || !c.army_battle_participation.battle[a]);
+float load_of(float counted_strength) noexcept {
+	return load_per_strength * counted_strength;
 }
 
 // Three times the strength of all counted armies of the province.
@@ -34,7 +31,7 @@ float province_load(sys::state const& ws, dcon::province_id p, bool with_battles
 		for(auto r : c.army_membership_of_army(a))
 			total += c.regiment.strength[r];
 	}
-	return load_per_strength * total;
+	return load_of(total);
 }
 
 // The highest fort level next to the province held by an enemy of n.
@@ -73,6 +70,11 @@ bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id 
 	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
 }
 
+// The share of its strength the army loses per month in the province under the load.
+float share_lost(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
+	return suffers_attrition(ws, a, p, load) ? ws.defines.siege_attrition * 0.01f : 0.0f;
+}
+
 } // namespace
 
 void apply_attrition(sys::state& ws, dcon::province_id p) {
@@ -101,11 +103,18 @@ void apply_attrition_to_all_provinces(sys::state& ws) {
 float attrition_in_province(sys::state const& ws, dcon::army_id a, dcon::province_id p) noexcept {
 	if(!a || !p)
 		return 0.0f;
-	return suffers_attrition(ws, a, p, province_load(ws, p, true)) ? ws.defines.siege_attrition * 0.01f : 0.0f;
+	return share_lost(ws, a, p, province_load(ws, p, true));
 }
 
 bool will_receive_attrition(sys::state const& ws, dcon::army_id a) noexcept {
 	return attrition_in_province(ws, a, ws.container.army_location.location[a]) > 0.0f;
+}
+
+bool will_receive_attrition(sys::state const& ws, dcon::army_id a, float counted_strength) noexcept {
+	auto const p = ws.container.army_location.location[a];
+	if(!a || !p)
+		return false;
+	return share_lost(ws, a, p, load_of(counted_strength)) > 0.0f;
 }
 
 float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -40,6 +41,10 @@ hit_result province_map_icon::hit_test(sys::state& state, int32_t x, int32_t y, 
 
 void province_map_icon::update_icon(sys::state& state) {
 	on_update(state);
+	update_children(state);
+}
+
+void province_map_icon::update_children(sys::state& state) {
 	if(!shown || children_current())
 		return;
 	for(auto& c : children)
@@ -107,17 +112,11 @@ void unit_icons_root::begin_facts(sys::state const& state) noexcept {
 	++facts_pass;
 }
 
-unit_icons_root::nation_facts const* unit_icons_root::facts_of(sys::state const& state, dcon::nation_id n) noexcept {
-	if(!n || uint32_t(n.index()) >= facts.size())
-		return nullptr;
-	auto& f = facts[size_t(n.index())];
-	if(f.pass != facts_pass) {
-		f.pass = facts_pass;
-		f.relation = unit_relation_frame(state, n, false);
-		f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
-		f.flag_type = culture::get_flag_type_of_nation(state, n);
-	}
-	return &f;
+void unit_icons_root::read_facts(sys::state const& state, dcon::nation_id n, nation_facts& f) noexcept {
+	f.pass = facts_pass;
+	f.relation = unit_relation_frame(state, n, false);
+	f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
+	f.flag_type = culture::get_flag_type_of_nation(state, n);
 }
 
 void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) {
@@ -126,11 +125,18 @@ void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) 
 	panel.updating_root = nullptr;
 }
 
+void unit_icons_root::hold(uint32_t i) noexcept {
+	if(auto* icon = slots[i].icon)
+		slots[i].held = icon->held();
+}
+
 void unit_icons_root::rebuild(sys::state& state) {
 	begin_facts(state);
 	auto const provinces = state.container.province_size();
 	size_t const n = children.size();
 	panel_of.assign(n, nullptr);
+	slots.resize(n); // each set afresh below, in the one pass over the children
+	live_bits.assign((n + 63) / 64, 0);
 	always.clear();
 	live.clear();
 	bucket_start.assign(size_t(provinces) + 1, 0);
@@ -139,10 +145,21 @@ void unit_icons_root::rebuild(sys::state& state) {
 		auto* panel = dynamic_cast<province_map_icon*>(c.get());
 		auto const p = panel ? panel->province : dcon::province_id{};
 		panel_of[i] = panel;
-		if(panel && p && uint32_t(p.index()) < provinces)
+		slots[i] = child_slot{};
+		if(panel && p && uint32_t(p.index()) < provinces) {
 			++bucket_start[size_t(p.index()) + 1];
-		else
+			// The classes told apart by their type names' addresses, which needs no string compare: a
+			// class whose name lies elsewhere only takes the general path.
+			char const* const type = typeid(*panel).name();
+			auto& slot = slots[i];
+			slot.kind = type == typeid(unit_map_icon).name() ? 1 : (type == typeid(port_unit_map_icon).name() ? 2 : 0);
+			if(slot.kind) {
+				slot.province = p;
+				slot.icon = static_cast<unit_map_icon*>(panel);
+			}
+		} else {
 			always.push_back(uint32_t(i));
+		}
 		// The walk a plain container does.
 		if(c->is_visible()) {
 			if(panel)
@@ -150,6 +167,7 @@ void unit_icons_root::rebuild(sys::state& state) {
 			else
 				c->dispatch_update(state);
 		}
+		hold(uint32_t(i));
 		if(!panel_of[i] || panel_of[i]->shown)
 			live.push_back(uint32_t(i));
 	}
@@ -168,7 +186,6 @@ void unit_icons_root::rebuild(sys::state& state) {
 	}
 	province_causes.assign(provinces, 0);
 	found.clear();
-	mark.assign(n, 0);
 	pass = 0;
 	seen_data = children.data();
 	seen_size = n;
@@ -183,12 +200,26 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	}
 	++pass;
 	begin_facts(state);
-	touched.clear();
+	updates.clear();
+	auto const shows = [&](uint32_t i) {
+		live_bits[i / 64] |= uint64_t(1) << (i % 64);
+	};
+	// A unit icon is read at once; it is updated only when that differs from what it holds. Any
+	// other child is updated.
 	auto const touch = [&](uint32_t i) {
-		if(mark[i] != pass) {
-			mark[i] = pass;
-			touched.push_back(i);
+		auto& slot = slots[i];
+		if(slot.mark == pass)
+			return;
+		slot.mark = pass;
+		if(slot.kind) {
+			auto const r = unit_map_icon::read(state, slot.province, slot.kind == 2, this, slot.icon);
+			if(!r.same_as(slot.held))
+				updates.push_back(pending_update{i, r});
+			else if(r.shown)
+				shows(i);
+			return;
 		}
+		updates.push_back(pending_update{i, {}});
 	};
 	auto const& c = state.container;
 	uint32_t const provinces = uint32_t(bucket_start.size() - 1);
@@ -201,8 +232,13 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		seen = uint8_t(seen | cause);
 	};
 	// What was shown may have to go; what is no panel is always updated.
-	for(auto const i : live)
-		touch(i);
+	// The slots lie one to a cache line, far apart: each is fetched a few children ahead.
+	constexpr size_t ahead = 6;
+	for(size_t j = 0; j < live.size(); ++j) {
+		if(j + ahead < live.size())
+			__builtin_prefetch(&slots[live[j + ahead]]);
+		touch(live[j]);
+	}
 	for(auto const i : always)
 		touch(i);
 	// Every province where some kind of panel can show, with what can show it.
@@ -217,18 +253,17 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	uint32_t const with_siege = std::min(provinces, c.province_size());
 	// Sieges are rare: each block of provinces is first asked whether any is besieged at all.
 	constexpr uint32_t block = 64;
+	float const* const siege = c.province.siege_progress.rows();
 	for(uint32_t first = 0; first < with_siege; first += block) {
 		uint32_t const last = std::min(with_siege, first + block);
-		bool any = false;
+		uint32_t any = 0;
 		for(uint32_t i = first; i < last; ++i)
-			any |= c.province.siege_progress[dcon::province_id::from_index(int32_t(i))] > 0.0f;
+			any |= uint32_t(siege[i] > 0.0f);
 		if(!any)
 			continue;
-		for(uint32_t i = first; i < last; ++i) {
-			auto const p = dcon::province_id::from_index(int32_t(i));
-			if(c.province.siege_progress[p] > 0.0f)
-				note(p, icon_cause::siege);
-		}
+		for(uint32_t i = first; i < last; ++i)
+			if(siege[i] > 0.0f)
+				note(dcon::province_id::from_index(int32_t(i)), icon_cause::siege);
 	}
 	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
 		for(auto const& order : c.nation.mobilization_schedule.get(player))
@@ -241,20 +276,38 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 				touch(bucket_children[k]);
 	}
 	found.clear();
-	live.clear();
 	// In the children's order, as a plain container updates them (and as they lie in memory).
-	std::sort(touched.begin(), touched.end());
-	for(auto const i : touched) {
+	std::sort(updates.begin(), updates.end(), [](pending_update const& a, pending_update const& b) {
+		return a.child < b.child;
+	});
+	for(auto const& u : updates) {
+		auto const i = u.child;
 		auto& child = children[i];
 		auto* panel = panel_of[i];
+		auto& slot = slots[i];
 		if(child->is_visible()) {
-			if(panel)
+			if(auto* icon = slot.icon) {
+				// What a panel's update does, with the reading already made.
+				icon->updating_root = this;
+				icon->take(u.fresh, slot.kind == 2);
+				icon->update_children(state);
+				icon->updating_root = nullptr;
+				slot.held = u.fresh;
+			} else if(panel) {
 				update_panel(state, *panel);
-			else
+			} else {
 				child->dispatch_update(state);
+			}
 		}
-		if(!panel || panel->shown)
-			live.push_back(i);
+		if(slot.icon ? slot.held.shown : (!panel || panel->shown))
+			shows(i);
+	}
+	// The shown children, by increasing index.
+	live.clear();
+	for(size_t w = 0; w < live_bits.size(); ++w) {
+		for(uint64_t bits = live_bits[w]; bits; bits &= bits - 1)
+			live.push_back(uint32_t(w * 64 + size_t(std::countr_zero(bits))));
+		live_bits[w] = 0;
 	}
 }
 
@@ -344,61 +397,6 @@ Id pick(sys::state const& state, Range const& range, Skip&& skip) {
 
 } // namespace
 
-namespace {
-
-// The figures of a unit icon's armies and navies, in the order its children summed them.
-void sum_units(sys::state const& state, unit_map_icon& icon) {
-	auto const& c = state.container;
-	auto const p = icon.province;
-	icon.strength = 0.0;
-	icon.organisation = 0.0f;
-	if(!p)
-		return;
-	double s = 0.0;
-	float sum = 0.0f;
-	int32_t n = 0;
-	// The armies count for the strength unless a navy is shown, for the organisation when an army is.
-	bool const army_strength = !icon.navy;
-	bool const army_org = bool(icon.army);
-	if(army_strength || army_org) {
-		for(auto l : c.army_location_of_location(p)) {
-			if(transported(state, dcon::army_id(l)))
-				continue;
-			for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
-				auto const r = dcon::regiment_id(m);
-				if(army_strength)
-					s += double(c.regiment.strength[r]) * 3.0;
-				if(army_org) {
-					sum += c.regiment.org[r];
-					++n;
-				}
-			}
-		}
-	}
-	if(icon.navy) {
-		for(auto l : c.navy_location_of_location(p))
-			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
-				s += c.ship.strength[dcon::ship_id(m)];
-				sum += c.ship.org[dcon::ship_id(m)];
-				++n;
-			}
-	}
-	icon.strength = s;
-	icon.organisation = n > 0 ? sum / float(n) : 0.0f;
-}
-
-} // namespace
-
-namespace {
-
-// The nation whose flag and relation the icon shows: its navy's controller, else its army's.
-dcon::nation_id shown_controller(sys::state const& state, unit_map_icon const& icon) {
-	auto const& c = state.container;
-	return icon.navy ? c.navy_control.controller[icon.navy] : (icon.army ? c.army_control.controller[icon.army] : dcon::nation_id{});
-}
-
-} // namespace
-
 bool unit_map_icon::figures::same_as(figures const& o) const noexcept {
 	return background == o.background && relation == o.relation &&
 		std::bit_cast<uint64_t>(strength) == std::bit_cast<uint64_t>(o.strength) &&
@@ -406,21 +404,114 @@ bool unit_map_icon::figures::same_as(figures const& o) const noexcept {
 		attrition == o.attrition;
 }
 
-void unit_map_icon::read_figures(sys::state& state) {
+bool unit_map_icon::reading::same_as(reading const& o) const noexcept {
+	return army == o.army && navy == o.navy && shown == o.shown && (!shown || shows.same_as(o.shows));
+}
+
+unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id p, bool port, unit_icons_root* root,
+		element* self) {
 	auto const& c = state.container;
-	figures f;
-	f.background = navy ? 1 : 0;
-	auto const controller = shown_controller(state, *this);
+	reading r;
+	double s = 0.0;
+	float sum = 0.0f;
+	int32_t n = 0;
+	// The strength of the armies there that count for attrition, summed as the attrition check does.
+	float counted = 0.0f;
+	if(port) {
+		// The navies in port; armies count for nothing there.
+		r.navy = pick<decltype(c.navy_location_of_location(p)), dcon::navy_id>(
+			state, c.navy_location_of_location(p), [](dcon::navy_id) { return false; });
+		r.shown = bool(r.navy);
+		if(!r.shown)
+			return r;
+	} else {
+		if(provinces::is_sea(state, p))
+			r.navy = pick<decltype(c.navy_location_of_location(p)), dcon::navy_id>(
+				state, c.navy_location_of_location(p), [](dcon::navy_id) { return false; });
+		// One walk over the armies picks the army and sums them: the player's first army not aboard,
+		// else the last one; the regiments count three for the strength unless a navy is shown.
+		bool mine = false;
+		bool const army_strength = !r.navy;
+		for(auto l : c.army_location_of_location(p)) {
+			auto const a = dcon::army_id(l);
+			if(transported(state, a))
+				continue;
+			if(!mine) {
+				r.army = a;
+				mine = c.army_control.controller[a] == state.local_player_nation;
+			}
+			bool const counts = military::counts_for_attrition(state, a, true);
+			for(auto m : c.army_membership_of_army(a)) {
+				auto const reg = dcon::regiment_id(m);
+				if(army_strength)
+					s += double(c.regiment.strength[reg]) * 3.0;
+				if(counts)
+					counted += c.regiment.strength[reg];
+				sum += c.regiment.org[reg];
+				++n;
+			}
+		}
+		r.shown = r.army || r.navy;
+		if(!r.shown)
+			return r;
+	}
+	if(r.navy && (p || !port)) {
+		for(auto l : c.navy_location_of_location(p))
+			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+				s += c.ship.strength[dcon::ship_id(m)];
+				sum += c.ship.org[dcon::ship_id(m)];
+				++n;
+			}
+	}
+	auto& f = r.shows;
+	f.strength = s;
+	f.organisation = n > 0 ? sum / float(n) : 0.0f;
+	f.background = r.navy ? 1 : 0;
+	// The nation whose flag and relation the icon shows: its navy's controller, else its army's.
+	auto const controller = r.navy ? c.navy_control.controller[r.navy] : (r.army ? c.army_control.controller[r.army] : dcon::nation_id{});
 	// A units root's update answers for the nation once; the rebels' relation needs no nation.
-	auto const* facts = updating_root ? updating_root->facts_of(state, controller) : nullptr;
-	bool const rebels = !navy && army && bool(c.army_rebel_control.controller[army]);
-	if(navy || army)
-		f.relation = facts && !rebels ? facts->relation : unit_relation_frame(state, controller, rebels);
-	f.strength = strength;
-	f.organisation = organisation;
-	f.flag = facts ? unit_flag_texture(state, facts->identity, facts->flag_type) : unit_panel_flag_texture(state, this);
-	f.attrition = army && c.army_is_valid(army) && military::will_receive_attrition(state, army);
-	shown_figures = f;
+	auto const* facts = root ? root->facts_of(state, controller) : nullptr;
+	bool const rebels = !r.navy && r.army && bool(c.army_rebel_control.controller[r.army]);
+	f.relation = facts && !rebels ? facts->relation : unit_relation_frame(state, controller, rebels);
+	if(facts)
+		f.flag = unit_flag_texture(state, facts->identity, facts->flag_type);
+	else if(controller)
+		f.flag = unit_flag_texture(state, dcon::national_identity_id(c.identity_holder_of_nation(controller).value),
+			culture::get_flag_type_of_nation(state, controller));
+	else if(auto const i = query_up<dcon::national_identity_id>(state, self)) // what the icon's context says
+		f.flag = unit_flag_texture(state, i, culture::get_flag_type_of_identity(state, i));
+	else
+		f.flag = unit_flag_texture(state, dcon::national_identity_id{}, 0);
+	f.attrition = r.army && c.army_is_valid(r.army) && military::will_receive_attrition(state, r.army, counted);
+	return r;
+}
+
+unit_map_icon::reading unit_map_icon::held() const noexcept {
+	reading r;
+	r.army = army;
+	r.navy = navy;
+	r.shown = shown;
+	if(shown)
+		r.shows = shown_figures;
+	return r;
+}
+
+void unit_map_icon::take(reading const& r, bool port) noexcept {
+	army = r.army;
+	navy = r.navy;
+	shown = r.shown;
+	if(!shown) {
+		if(!port) {
+			strength = 0.0;
+			organisation = 0.0f;
+		}
+		// Hidden: the next showing gives the children their figures.
+		given_any = false;
+		return;
+	}
+	strength = r.shows.strength;
+	organisation = r.shows.organisation;
+	shown_figures = r.shows;
 }
 
 bool unit_map_icon::children_current() noexcept {
@@ -432,66 +523,11 @@ bool unit_map_icon::children_current() noexcept {
 }
 
 void unit_map_icon::on_update(sys::state& state) {
-	auto const& c = state.container;
-	navy = dcon::navy_id{};
-	if(provinces::is_sea(state, province))
-		navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
-			state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
-	// One walk over the armies picks the army and sums them, in the order sum_units does.
-	army = dcon::army_id{};
-	bool mine = false;
-	bool const army_strength = !navy;
-	double s = 0.0;
-	float sum = 0.0f;
-	int32_t n = 0;
-	for(auto l : c.army_location_of_location(province)) {
-		auto const a = dcon::army_id(l);
-		if(transported(state, a))
-			continue;
-		if(!mine) {
-			army = a;
-			mine = c.army_control.controller[a] == state.local_player_nation;
-		}
-		for(auto m : c.army_membership_of_army(a)) {
-			auto const r = dcon::regiment_id(m);
-			if(army_strength)
-				s += double(c.regiment.strength[r]) * 3.0;
-			sum += c.regiment.org[r];
-			++n;
-		}
-	}
-	shown = army || navy;
-	strength = 0.0;
-	organisation = 0.0f;
-	if(!shown) {
-		forget_given();
-		return;
-	}
-	if(navy) {
-		for(auto l : c.navy_location_of_location(province))
-			for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
-				s += c.ship.strength[dcon::ship_id(m)];
-				sum += c.ship.org[dcon::ship_id(m)];
-				++n;
-			}
-	}
-	strength = s;
-	organisation = n > 0 ? sum / float(n) : 0.0f;
-	read_figures(state);
+	take(read(state, province, false, updating_root, this), false);
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
-	auto const& c = state.container;
-	army = dcon::army_id{};
-	navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
-		state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
-	shown = bool(navy);
-	if(!shown)
-		forget_given();
-	if(shown) {
-		sum_units(state, *this);
-		read_figures(state);
-	}
+	take(read(state, province, true, updating_root, this), true);
 }
 
 glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {

@@ -32,6 +32,8 @@ public:
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
 	// What an update does to the panel: decides whether it is shown and, when it is, updates its children.
 	void update_icon(sys::state& state);
+	// The second half of update_icon: the visible children of a shown panel, unless they are current.
+	void update_children(sys::state& state);
 
 	// Whether the children, shown, already show what this update found, so that they need no update.
 	virtual bool children_current() noexcept {
@@ -87,6 +89,23 @@ public:
 		bool same_as(figures const& o) const noexcept;
 	};
 	figures shown_figures;
+	// What an update of the icon finds in the game, read without writing anything: the army and
+	// navy it shows, whether it is shown, and (when shown) the figures.
+	struct reading {
+		dcon::army_id army;
+		dcon::navy_id navy;
+		bool shown = false;
+		figures shows; // only when shown
+		// Whether taking the other leaves the icon as taking this does.
+		bool same_as(reading const& o) const noexcept;
+	};
+	// What the update of a province's icon (a port's when `port`) finds. The root, when given, answers
+	// for the nations; `self` is the icon, asked only what its context says (never its own units).
+	static reading read(sys::state& state, dcon::province_id p, bool port, unit_icons_root* root, element* self);
+	// The reading the icon's last update took.
+	reading held() const noexcept;
+	// What the update does with the reading (its children aside); a port icon keeps its sums when hidden.
+	void take(reading const& r, bool port) noexcept;
 	using province_map_icon::province_map_icon;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
@@ -97,14 +116,6 @@ public:
 	}
 	uint8_t causes() const noexcept override {
 		return icon_cause::army | icon_cause::navy;
-	}
-
-protected:
-	// Reads the figures from the army, navy and sums the update chose.
-	void read_figures(sys::state& state);
-	// The icon is hidden: its next showing gives the children their figures.
-	void forget_given() noexcept {
-		given_any = false;
 	}
 
 private:
@@ -208,7 +219,14 @@ public:
 	};
 	// A nation's facts, read from the game once per update; null for no nation or one out of range.
 	// Only for the panels of the update under way (the game does not change during it).
-	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept;
+	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept {
+		if(!n || uint32_t(n.index()) >= facts.size())
+			return nullptr;
+		auto& f = facts[size_t(n.index())];
+		if(f.pass != facts_pass)
+			read_facts(state, n, f);
+		return &f;
+	}
 
 	void dispatch_update(sys::state& state) override;
 	void dispatch_render(sys::state& state, int32_t x, int32_t y) override;
@@ -234,7 +252,9 @@ public:
 private:
 	void rebuild(sys::state& state);
 	void begin_facts(sys::state const& state) noexcept;
+	void read_facts(sys::state const& state, dcon::nation_id n, nation_facts& f) noexcept;
 	void update_panel(sys::state& state, province_map_icon& panel);
+	void hold(uint32_t i) noexcept;
 
 	bool indexed = false;
 	owned_element const* seen_data = nullptr; // the children's storage when the index was built
@@ -247,8 +267,25 @@ private:
 	std::vector<uint8_t> province_causes;      // by province index: what the update found there
 	std::vector<uint32_t> found;               // the provinces with causes found, by index
 	std::vector<uint32_t> live;
-	std::vector<uint32_t> touched;
-	std::vector<uint32_t> mark; // by child index: the update that last touched it
+	// What the update asks about a child, on one cache line: the update that last touched it, and
+	// for a unit icon (kind 1) or a port's (kind 2) of those classes exactly, whose update is read()
+	// then take(), its province, the icon and the reading it holds. The update reads each such icon
+	// it finds and updates it only when the reading differs from what it holds; nothing but its
+	// updates changes what it holds.
+	struct alignas(64) child_slot {
+		uint32_t mark = 0;
+		uint8_t kind = 0;
+		dcon::province_id province;
+		unit_map_icon* icon = nullptr;
+		unit_map_icon::reading held;
+	};
+	std::vector<child_slot> slots; // by child index
+	struct pending_update {
+		uint32_t child = 0;
+		unit_map_icon::reading fresh; // for a unit icon
+	};
+	std::vector<pending_update> updates; // the children the update updates, put in child order
+	std::vector<uint64_t> live_bits;     // by child index: shown after this update
 	uint32_t pass = 0;
 	std::vector<nation_facts> facts; // by nation index, good for the update whose pass they carry
 	uint32_t facts_pass = 0;

@@ -1975,6 +1975,12 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 		auto const draws = draws_of(s, *root);
 		EXPECT_EQ(draws, draws_of(s, plain.root));
 		EXPECT_EQ(describe_children(s, *root), describe_children(s, plain.root));
+		// The attrition mark against the check that sums the province's load itself.
+		for(auto& child : root->children)
+			if(auto* u = dynamic_cast<ui::unit_map_icon*>(child.get()); u && u->shown) {
+				EXPECT_EQ(u->shown_figures.attrition, u->army && c.army_is_valid(u->army) && military::will_receive_attrition(s, u->army))
+					<< "province " << u->province.value;
+			}
 		// A press on each drawn icon finds the same icon and child in both.
 		for(size_t i = 0; i < plain.root.children.size(); ++i) {
 			auto* icon = dynamic_cast<ui::province_map_icon*>(plain.root.children[i].get());
@@ -2029,6 +2035,57 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 	same("a regiment loses strength and organisation");
 	c.regiment.org[w.regiments(foreign)[0]] = 0.5f;
 	same("the regiment regains some organisation");
+	// A crowd of the same nation joins it, and the load brings attrition; retreating or under the
+	// black flag, the crowd no longer counts for the load.
+	auto const crowd = w.army(60, dcon::unit_type_id::from_index(0));
+	c.army_control_set_controller(crowd, other_nation);
+	c.army_set_location(crowd, third);
+	ASSERT_TRUE(military::will_receive_attrition(s, foreign));
+	same("a crowd of the same nation joins the foreign army");
+	c.army.is_retreating.set(crowd, true);
+	ASSERT_FALSE(military::will_receive_attrition(s, foreign));
+	same("the crowd retreats");
+	c.army.is_retreating.set(crowd, false);
+	c.army.black_flag.set(crowd, true);
+	ASSERT_FALSE(military::will_receive_attrition(s, foreign));
+	same("the crowd under the black flag");
+	c.army.black_flag.set(crowd, false);
+	c.delete_army(crowd);
+	// An icon hidden while its army changes is not updated; shown again, it is.
+	size_t at_third = root->children.size();
+	for(size_t i = 0; i < root->children.size() && at_third == root->children.size(); ++i)
+		if(auto* u = dynamic_cast<ui::unit_map_icon*>(root->children[i].get());
+				u && u->province == third && !dynamic_cast<ui::port_unit_map_icon*>(u))
+			at_third = i;
+	ASSERT_LT(at_third, root->children.size());
+	root->children[at_third]->set_visible(s, false);
+	plain.root.children[at_third]->set_visible(s, false);
+	c.regiment.strength[w.regiments(foreign)[0]] *= 0.5f;
+	same("the foreign army's icon is hidden while a regiment loses strength");
+	root->children[at_third]->set_visible(s, true);
+	plain.root.children[at_third]->set_visible(s, true);
+	same("the icon is shown again");
+	// An army of the same nation and figures takes the foreign army's place: the icon shows the same
+	// figures for another army.
+	auto* plain_third = dynamic_cast<ui::unit_map_icon*>(plain.root.children[at_third].get());
+	ASSERT_NE(plain_third, nullptr);
+	auto const figures_before = plain_third->shown_figures;
+	auto const twin = w.army(0);
+	c.army_control_set_controller(twin, other_nation);
+	for(auto const r : w.regiments(foreign)) {
+		auto const copy = c.create_regiment();
+		c.regiment.type[copy] = c.regiment.type[r];
+		c.regiment.strength[copy] = c.regiment.strength[r];
+		c.regiment.org[copy] = c.regiment.org[r];
+		c.regiment_set_army(copy, twin);
+	}
+	c.army_set_location(twin, third);
+	c.army_set_location(foreign, other);
+	same("an army of the same nation and figures takes the foreign army's place");
+	EXPECT_EQ(plain_third->army, twin);
+	EXPECT_TRUE(plain_third->shown_figures.same_as(figures_before));
+	c.delete_army(twin);
+	c.army_set_location(foreign, third);
 	ASSERT_FALSE(military::will_receive_attrition(s, foreign));
 	c.province.siege_progress[third] = 0.25f;
 	ASSERT_TRUE(military::will_receive_attrition(s, foreign));
