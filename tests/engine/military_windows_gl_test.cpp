@@ -340,7 +340,7 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
-	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
+	std::printf("frame written to %s: %s\n%s", seen.png_path.c_str(), seen.png_written ? "yes" : "no", seen.story.c_str());
 
 	EXPECT_EQ(seen.failed_at, "") << seen.story;
 	ASSERT_TRUE(seen.icon_found) << "no icon drawn over Arnholt";
