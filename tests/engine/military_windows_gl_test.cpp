@@ -108,11 +108,12 @@ std::string selection_text(sys::state& s) {
 // Whether the frame found the target under the pointer at the test's point, so that a press now goes
 // to it. The display's own pointer events, read after the test's pushed motion (a window of another
 // program mapped over this one sends one with the pointer's place before the test moved it), may take
-// the program's pointer back: the motion is then pushed again. The first miss of a step is noted.
+// the program's pointer back: the motion is then pushed again. The first miss of a step is noted, and
+// the click's note counts them.
 bool rests_on(sys::state& s, ui::element const* target) {
 	if(test_support::pointer_rests_on(s, target, seen.click_x, seen.click_y))
 		return true;
-	if(seen.frames >= seen.step_frame + 3 && seen.pushed_again++ == 0)
+	if(seen.pushed_again++ == 0)
 		note(s, "pointed at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + " but " + pointer_text(s));
 	return false;
 }
@@ -200,7 +201,8 @@ void frame(sys::state& s) {
 				give_up(s, "the army icon's click", pointer_text(s));
 			break;
 		}
-		note(s, "clicks the army icon at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y));
+		note(s, "clicks the army icon at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + " after "
+			+ std::to_string(seen.pushed_again) + " misses");
 		push_click(s, seen.click_x, seen.click_y);
 		next(step::shown);
 		break;
@@ -240,8 +242,8 @@ void frame(sys::state& s) {
 				give_up(s, "the split button's click", pointer_text(s) + (usable ? "" : ", the button not usable"));
 			break;
 		}
-		note(s, "clicks split in half at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + ", "
-			+ selection_text(s));
+		note(s, "clicks split in half at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + " after "
+			+ std::to_string(seen.pushed_again) + " misses, " + selection_text(s));
 		push_click(s, seen.click_x, seen.click_y);
 		next(step::clicked);
 		break;
