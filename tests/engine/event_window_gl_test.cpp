@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include "commands/commands.hpp"
 #include "core/make_state.hpp"
@@ -66,6 +67,7 @@ struct seen_t {
 	std::string png_path;
 	int x = 0;
 	int y = 0;
+	std::string failed; // the step that gave up and what the frame had under the pointer then
 } seen;
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
@@ -109,14 +111,19 @@ void frame(sys::state& s) {
 		}
 		break;
 	}
-	case step::aimed:
-		// The press goes to what the frame found under the mouse after the motion.
-		if(now > seen.step_ms + 300) {
+	case step::aimed: {
+		// The press goes to what the frame found under the mouse after the motion. The display's own
+		// pointer events (a window of another program mapped over this one) may have taken the
+		// program's pointer elsewhere since: the motion is pushed again until the frame finds the option.
+		auto* w = open_event_window(s);
+		auto* button = w ? first_option(s, *w) : nullptr;
+		if(now > seen.step_ms + 300 && test_support::pointer_rests_on(s, button, seen.x, seen.y)) {
 			push_click(s, seen.x, seen.y);
 			seen.at = step::clicked;
 			seen.step_ms = now;
 		}
 		break;
+	}
 	case step::clicked:
 		if(!open_event_window(s)) {
 			seen.closed_by_click = true;
@@ -129,6 +136,11 @@ void frame(sys::state& s) {
 	}
 	// Steps wait by the clock: the machine may be busy and frames are unpaced.
 	if(seen.at != step::done && now > seen.step_ms + 20'000) {
+		auto const* u = s.ui_data.under_mouse;
+		seen.failed = std::string(seen.at == step::aimed ? "the option's pointer" : seen.at == step::clicked ? "the click" : "a step before the click")
+			+ ": pointed at " + std::to_string(seen.x) + "," + std::to_string(seen.y) + ", the program's pointer at "
+			+ std::to_string(s.mouse_state.mouse_x) + "," + std::to_string(s.mouse_state.mouse_y) + ", under it "
+			+ (u ? typeid(*u).name() : "nothing");
 		::window::request_close();
 		seen.at = step::done;
 	}
@@ -159,7 +171,7 @@ TEST(event_window, a_fired_event_shows_its_window_and_a_click_on_its_option_clos
 	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
 	EXPECT_TRUE(seen.window_shown);
 	EXPECT_EQ(seen.button_text, "Celebrate the harvest");
-	EXPECT_TRUE(seen.closed_by_click);
+	EXPECT_TRUE(seen.closed_by_click) << seen.failed;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,8 @@ struct seen_t {
 	bool drained = false;
 	int x = 0;
 	int y = 0;
+	ui::element* pointed = nullptr; // what the pushed motion points at
+	std::string pointer_seen; // where the program's pointer was when a click step gave up
 } seen;
 
 void (*program_frame)(sys::state&) = nullptr;
@@ -220,8 +223,24 @@ void point_at(sys::state& s, ui::element& e, step then) {
 	auto const at = test_support::middle_in_window(s, e);
 	seen.x = at.x;
 	seen.y = at.y;
+	seen.pointed = &e;
 	push_motion(s, seen.x, seen.y);
 	next(then);
+}
+// Whether the click may go: the pointer came to rest and the frame found the element pointed at under
+// it. The display's own pointer events read after the pushed motion (a window of another program
+// mapped over this one sends one with the pointer's place before the motion) may have taken the
+// program's pointer elsewhere, to the button clicked before: the motion is then pushed again.
+bool click_may_go(sys::state& s) {
+	return waited(settle_ms) && test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y);
+}
+// Gives up a click step that never found its element under the pointer, saying where the pointer was.
+void fail_pointing(sys::state& s, char const* what) {
+	auto const* u = s.ui_data.under_mouse;
+	seen.pointer_seen = "pointed at " + std::to_string(seen.x) + "," + std::to_string(seen.y) + ", the program's pointer at "
+		+ std::to_string(s.mouse_state.mouse_x) + "," + std::to_string(s.mouse_state.mouse_y) + ", under it "
+		+ (u ? typeid(*u).name() : "nothing");
+	fail(what);
 }
 ui::scene_id installed(sys::state& s) {
 	return s.current_scene.installed_id;
@@ -312,8 +331,11 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::start_pointed:
-		if(!waited(settle_ms))
+		if(!click_may_go(s)) {
+			if(waited(step_limit_ms))
+				fail_pointing(s, "the start button was never under the pointer");
 			break;
+		}
 		push_click(s, seen.x, seen.y);
 		next(step::started);
 		break;
@@ -345,8 +367,11 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::control_pointed:
-		if(!waited(settle_ms))
+		if(!click_may_go(s)) {
+			if(waited(step_limit_ms))
+				fail_pointing(s, "the speed button was never under the pointer");
 			break;
+		}
 		push_click(s, seen.x, seen.y);
 		next(step::started);
 		break;
@@ -367,8 +392,11 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::pause_pointed:
-		if(!waited(settle_ms))
+		if(!click_may_go(s)) {
+			if(waited(step_limit_ms))
+				fail_pointing(s, "the pause button was never under the pointer");
 			break;
+		}
 		push_click(s, seen.x, seen.y);
 		next(step::paused);
 		break;
@@ -466,7 +494,7 @@ TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_st
 		unsigned(seen.port), unsigned(seen.host_nation.index()), unsigned(seen.client_nation.index()),
 		double(seen.join_ms) / 1000.0, unsigned(seen.started_on.to_raw_value()), unsigned(seen.paused_on.to_raw_value()),
 		seen.speed_chosen);
-	EXPECT_EQ(seen.failed_at, "") << test_support::read_file(seen.client_output);
+	EXPECT_EQ(seen.failed_at, "") << seen.pointer_seen << "\n" << test_support::read_file(seen.client_output);
 	ASSERT_TRUE(seen.client_started);
 	EXPECT_TRUE(seen.client_row_shown);
 	EXPECT_EQ(seen.rows_with_client, 1);

@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "commands/commands.hpp"
@@ -44,14 +46,17 @@ namespace {
 using test_support::push_motion;
 using test_support::push_click;
 
-enum class step { start, in_game, icon_drawn, icon_pointed, shown, pointed, clicked, others, done };
+enum class step { start, in_game, icon_drawn, icon_click, shown, split_click, clicked, others, done };
 
 struct seen_t {
 	step at = step::start;
 	int frames = 0;
 	int step_frame = 0;
+	uint64_t start_ticks = 0;
+	uint64_t step_ticks = 0;
 	int click_x = 0;
 	int click_y = 0;
+	int pushed_again = 0;
 	dcon::army_id army;
 	dcon::army_id after;
 	std::string name_shown;
@@ -63,9 +68,55 @@ struct seen_t {
 	ui::xy_pair icon_at{0, 0};
 	bool png_written = false;
 	std::string png_path;
+	std::string failed_at;
+	std::string story; // what the steps saw at their clicks and where they gave up
 } seen;
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
+
+void next(step at) {
+	seen.at = at;
+	seen.step_frame = seen.frames;
+	seen.step_ticks = SDL_GetTicks64();
+	seen.pushed_again = 0;
+}
+uint64_t waited() {
+	return SDL_GetTicks64() - seen.step_ticks;
+}
+void note(sys::state& s, std::string const& what) {
+	seen.story += "frame " + std::to_string(seen.frames) + ", " + std::to_string(SDL_GetTicks64() - seen.start_ticks) + " ms, day "
+		+ std::to_string(s.current_date.value) + ": " + what + "\n";
+}
+void give_up(sys::state& s, char const* where, std::string const& what) {
+	note(s, std::string("gave up at ") + where + ": " + what);
+	seen.failed_at = where;
+	::window::request_close();
+	seen.at = step::done;
+}
+std::string pointer_text(sys::state& s) {
+	auto const* u = s.ui_data.under_mouse;
+	return "the program's pointer at " + std::to_string(s.mouse_state.mouse_x) + "," + std::to_string(s.mouse_state.mouse_y)
+		+ ", under it " + (u ? typeid(*u).name() : "nothing");
+}
+std::string selection_text(sys::state& s) {
+	std::string t = "selection [";
+	for(auto const a : s.selected_armies)
+		t += " " + std::to_string(a.index()) + (s.container.army_is_valid(a) ? "" : " (gone)");
+	return t + " ]";
+}
+
+// Whether the frame found the target under the pointer at the test's point, so that a press now goes
+// to it. The display's own pointer events, read after the test's pushed motion (a window of another
+// program mapped over this one sends one with the pointer's place before the test moved it), may take
+// the program's pointer back: the motion is then pushed again. The first miss of a step is noted, and
+// the click's note counts them.
+bool rests_on(sys::state& s, ui::element const* target) {
+	if(test_support::pointer_rests_on(s, target, seen.click_x, seen.click_y))
+		return true;
+	if(seen.pushed_again++ == 0)
+		note(s, "pointed at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + " but " + pointer_text(s));
+	return false;
+}
 
 ui::element* army_child(sys::state& s, std::string_view name) {
 	auto* w = ui::window_of(s, ui::window_id::army_status);
@@ -97,32 +148,37 @@ void frame(sys::state& s) {
 	++seen.frames;
 	float const scale = window::interface_scale(s);
 	auto to_pixels = [&](int32_t units) { return int(float(units) * scale); };
+	auto& c = s.container;
 	switch(seen.at) {
 	case step::start:
+		seen.start_ticks = SDL_GetTicks64();
 		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
-		seen.at = step::in_game;
+		next(step::in_game);
 		break;
 	case step::in_game:
-		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root)
+		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root) {
+			if(waited() > 60000)
+				give_up(s, "in game", "the scene never came");
 			break;
+		}
 		// The in-game root's builder makes the icons once it exists; here their own creator does.
 		ui::make_unit_map_icons(s);
 		s.map_view.zoom = 8.0f;
 		push_motion(s, 300, 600); // away from the icon (and from the edges, which scroll the map), which would draw highlighted under the pointer
-		map::center_map_on_province(s, s.container.army_get_location(seen.army));
-		seen.at = step::icon_drawn;
-		seen.step_frame = seen.frames;
+		// The display's pointer may have rested at an edge of the window before the test took it,
+		// scrolling the map: the camera stops where the test puts it.
+		s.map_view.camera_velocity = glm::vec2(0.0f);
+		map::center_map_on_province(s, c.army_get_location(seen.army));
+		next(step::icon_drawn);
 		break;
 	case step::icon_drawn: {
 		// Until the camera has come to rest over the province.
-		if(seen.frames < seen.step_frame + 60)
+		if(seen.frames < seen.step_frame + 60 || waited() < 1000)
 			break;
-		auto* icon = icon_of(s, s.container.army_get_location(seen.army));
+		auto* icon = icon_of(s, c.army_get_location(seen.army));
 		if(!icon || !icon->drawn || !icon->shown) {
-			if(seen.frames > seen.step_frame + 120) {
-				::window::request_close();
-				seen.at = step::done;
-			}
+			if(waited() > 20000)
+				give_up(s, "the army icon", icon ? "not drawn" : "none");
 			break;
 		}
 		seen.icon_found = true;
@@ -135,25 +191,28 @@ void frame(sys::state& s) {
 		seen.click_x = to_pixels(icon->base_data.position_x + 36);
 		seen.click_y = to_pixels(icon->base_data.position_y + 8);
 		push_motion(s, seen.click_x, seen.click_y);
-		seen.at = step::icon_pointed;
-		seen.step_frame = seen.frames;
+		next(step::icon_click);
 		break;
 	}
-	case step::icon_pointed:
-		if(seen.frames < seen.step_frame + 3)
+	case step::icon_click: {
+		auto* icon = icon_of(s, c.army_get_location(seen.army));
+		if(!rests_on(s, icon) || seen.frames < seen.step_frame + 3) {
+			if(waited() > 20000)
+				give_up(s, "the army icon's click", pointer_text(s));
 			break;
+		}
+		note(s, "clicks the army icon at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + " after "
+			+ std::to_string(seen.pushed_again) + " misses");
 		push_click(s, seen.click_x, seen.click_y);
-		seen.at = step::shown;
-		seen.step_frame = seen.frames;
+		next(step::shown);
 		break;
+	}
 	case step::shown: {
 		auto* w = ui::window_of(s, ui::window_id::army_status);
 		auto* bg = army_child(s, "unitpanel_bg");
 		if(!w || !w->is_visible() || !bg) {
-			if(seen.frames > seen.step_frame + 120) {
-				::window::request_close();
-				seen.at = step::done;
-			}
+			if(waited() > 20000)
+				give_up(s, "the unit window", selection_text(s) + ", " + pointer_text(s));
 			break;
 		}
 		if(seen.frames < seen.step_frame + 3)
@@ -163,35 +222,48 @@ void frame(sys::state& s) {
 		// Below the leader's portrait and left of the buttons: the background alone.
 		seen.panel_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 100), to_pixels(at.y + 75), s.window_size.y_size);
 		seen.png_written = engine::write_back_buffer(s, seen.png_path);
-		if(auto* split = army_child(s, "splitinhalf")) {
-			auto const p = ui::absolute_position(s, *split);
-			seen.click_x = to_pixels(p.x + split->base_data.size_x / 2);
-			seen.click_y = to_pixels(p.y + split->base_data.size_y / 2);
-			push_motion(s, seen.click_x, seen.click_y);
+		auto* split = army_child(s, "splitinhalf");
+		if(!split) {
+			give_up(s, "the split button", "none in the unit window");
+			break;
 		}
-		seen.at = step::pointed;
-		seen.step_frame = seen.frames;
+		auto const p = ui::absolute_position(s, *split);
+		seen.click_x = to_pixels(p.x + split->base_data.size_x / 2);
+		seen.click_y = to_pixels(p.y + split->base_data.size_y / 2);
+		push_motion(s, seen.click_x, seen.click_y);
+		next(step::split_click);
 		break;
 	}
-	case step::pointed:
-		if(seen.frames < seen.step_frame + 3)
+	case step::split_click: {
+		auto* split = dynamic_cast<ui::button*>(army_child(s, "splitinhalf"));
+		bool const usable = split && !split->disabled;
+		if(!rests_on(s, split) || !usable || seen.frames < seen.step_frame + 3) {
+			if(waited() > 20000)
+				give_up(s, "the split button's click", pointer_text(s) + (usable ? "" : ", the button not usable"));
 			break;
+		}
+		note(s, "clicks split in half at " + std::to_string(seen.click_x) + "," + std::to_string(seen.click_y) + " after "
+			+ std::to_string(seen.pushed_again) + " misses, " + selection_text(s));
 		push_click(s, seen.click_x, seen.click_y);
-		seen.at = step::clicked;
-		seen.step_frame = seen.frames;
+		next(step::clicked);
 		break;
+	}
 	case step::clicked: {
 		// The split executes on the game thread; the selection follows the new army.
 		if(s.selected_armies.size() == 1 && s.selected_armies.front() != seen.army) {
 			seen.after = s.selected_armies.front();
 			if(seen.frames > seen.step_frame + 5) {
 				seen.name_after = text_of(s, "unitname");
-				seen.at = step::others;
-				seen.step_frame = seen.frames;
+				next(step::others);
 			}
-		} else if(seen.frames > seen.step_frame + 300) {
-			::window::request_close();
-			seen.at = step::done;
+		} else if(waited() > 20000) {
+			std::string army = "gone";
+			if(c.army_is_valid(seen.army)) {
+				auto const members = c.army_membership_of_army(seen.army);
+				army = "with " + std::to_string(members.end() - members.begin()) + " regiments";
+			}
+			give_up(s, "the split", selection_text(s) + ", the army " + army
+				+ ", commands waiting " + (command::interface_posts_waiting(s) ? "yes" : "no") + ", " + pointer_text(s));
 		}
 		break;
 	}
@@ -220,7 +292,6 @@ void frame(sys::state& s) {
 				ui::select_army(s, seen.army);
 				ui::select_army(s, seen.after);
 			} else {
-				auto& c = s.container;
 				auto const b = c.create_land_battle();
 				c.land_battle_set_location(b, c.army_get_location(seen.army));
 				c.land_battle.start_date[b] = s.current_date;
@@ -239,10 +310,8 @@ void frame(sys::state& s) {
 	case step::done:
 		break;
 	}
-	if(seen.frames > 1200 && seen.at != step::done) {
-		::window::request_close();
-		seen.at = step::done;
-	}
+	if(seen.at != step::done && SDL_GetTicks64() - seen.start_ticks > 150000)
+		give_up(s, "the whole run", "150 s passed");
 }
 
 TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_moves_the_selection_to_the_new_army) {
@@ -273,8 +342,9 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
-	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
+	std::printf("frame written to %s: %s\n%s", seen.png_path.c_str(), seen.png_written ? "yes" : "no", seen.story.c_str());
 
+	EXPECT_EQ(seen.failed_at, "") << seen.story;
 	ASSERT_TRUE(seen.icon_found) << "no icon drawn over Arnholt";
 	EXPECT_TRUE(gltest::near(seen.icon_pixel, gltest::rgba{220, 30, 30, 255}, 4))
 		<< int(seen.icon_pixel.r) << "," << int(seen.icon_pixel.g) << "," << int(seen.icon_pixel.b);
@@ -282,7 +352,7 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 	// The panel's background is frame 0 of the fixture's small icon: red.
 	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{220, 30, 30, 255}, 4))
 		<< int(seen.panel_pixel.r) << "," << int(seen.panel_pixel.g) << "," << int(seen.panel_pixel.b);
-	ASSERT_TRUE(seen.after) << "the split did not move the selection";
+	ASSERT_TRUE(seen.after) << "the split did not move the selection\n" << seen.story;
 	EXPECT_NE(seen.after, seen.army);
 	EXPECT_EQ(seen.name_after, s->to_string_view(c.army.name[seen.after]));
 	// The reorganisation window, the leader panel, the multi-unit window and a battle window, each shown.

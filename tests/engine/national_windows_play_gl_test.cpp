@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "commands/commands.hpp"
@@ -127,14 +128,23 @@ void frame(sys::state& s) {
 		}
 		break;
 	}
-	case phase::pointed:
-		// The frame finds what is under the pointer before the press arrives.
-		if(now - run.since > 200) {
+	case phase::pointed: {
+		// The frame finds what is under the pointer before the press arrives. The display's own pointer
+		// events (a window of another program mapped over this one) may have taken the program's pointer
+		// elsewhere since the motion: it is pushed again until the frame finds the element there.
+		auto& st = run.steps[run.step];
+		if(now - run.since > 200 && test_support::pointer_rests_on(s, st.target(s), run.x, run.y)) {
 			push_click(s, run.x, run.y);
 			run.at = phase::clicked;
 			run.since = now;
+		} else if(now - run.since > limit_ms) {
+			auto const* u = s.ui_data.under_mouse;
+			fail(std::string(st.name) + ": pointed at " + std::to_string(run.x) + "," + std::to_string(run.y) + ", the program's pointer at "
+				+ std::to_string(s.mouse_state.mouse_x) + "," + std::to_string(s.mouse_state.mouse_y) + ", under it "
+				+ (u ? typeid(*u).name() : "nothing"));
 		}
 		break;
+	}
 	case phase::clicked: {
 		auto& st = run.steps[run.step];
 		if(st.reached(s)) {

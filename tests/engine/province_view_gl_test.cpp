@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,26 @@ void point_at(sys::state& s, int x, int y) {
 void click_at(sys::state& s, int x, int y) {
 	push_motion(s, x, y);
 	push_click(s, x, y);
+}
+
+// Whether the frame's own probe found, at the point, what the click is meant for: the element pointed
+// at, or the map when none. A press goes to what the frame found, and the display's own pointer events
+// read after the test's motion (a window of another program mapped over this one sends one with the
+// pointer's place before the motion) may have taken the program's pointer elsewhere: the motion is
+// then pushed again.
+bool frame_found_pointed(sys::state& s) {
+	if(pointer.element)
+		return test_support::pointer_rests_on(s, pointer.element, pointer.x, pointer.y);
+	if(!s.ui_data.under_mouse && s.mouse_state.mouse_x == pointer.x && s.mouse_state.mouse_y == pointer.y)
+		return true;
+	push_motion(s, pointer.x, pointer.y);
+	return false;
+}
+std::string program_pointer_text(sys::state& s) {
+	auto const* u = s.ui_data.under_mouse;
+	return "pointed at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y) + ", the program's pointer at "
+		+ std::to_string(s.mouse_state.mouse_x) + "," + std::to_string(s.mouse_state.mouse_y) + ", under it "
+		+ (u ? typeid(*u).name() : "the map");
 }
 
 // Whether the element pointed at is what a click there reaches: a window that opened over it (an
@@ -420,6 +441,11 @@ bool click_pointed(sys::state& s, std::string_view what) {
 			fail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
 		return false;
 	}
+	if(!frame_found_pointed(s)) {
+		if(pace.too_long())
+			fail(std::string(what) + ": " + program_pointer_text(s));
+		return false;
+	}
 	pointer.frame_found_it = pointer.element && s.ui_data.under_mouse == pointer.element;
 	click_at(s, pointer.x, pointer.y);
 	return true;
@@ -502,6 +528,11 @@ void frame(sys::state& s) {
 			}
 			point_at(s, start.target.x, start.target.y);
 			next(step::province_pointed);
+			break;
+		}
+		if(!frame_found_pointed(s)) {
+			if(pace.too_long())
+				fail("the province's point: " + program_pointer_text(s));
 			break;
 		}
 		click_at(s, tx, ty);
@@ -713,6 +744,11 @@ bool tclick_pointed(sys::state& s, std::string_view what) {
 			tfail(std::string(what) + " is covered at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y));
 		return false;
 	}
+	if(!frame_found_pointed(s)) {
+		if(pace.too_long())
+			tfail(std::string(what) + ": " + program_pointer_text(s));
+		return false;
+	}
 	click_at(s, pointer.x, pointer.y);
 	return true;
 }
@@ -765,6 +801,11 @@ void template_frame(sys::state& s) {
 			}
 			point_at(s, start.target.x, start.target.y);
 			tnext(template_step::province_pointed);
+			break;
+		}
+		if(!frame_found_pointed(s)) {
+			if(pace.too_long())
+				tfail("the province's point: " + program_pointer_text(s));
 			break;
 		}
 		click_at(s, start.target.x, start.target.y);

@@ -4,6 +4,7 @@
 // release ends it, normalised.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ struct recorder : ui::element {
 
 struct seen_t {
 	int frames = 0;
+	int step = 0;
+	uint64_t step_ticks = 0;
+	std::string failed;
 	recorder* target = nullptr;
 	bool map_press_seen = false;
 	float zoom_speed_before = 0.0f;
@@ -102,14 +106,34 @@ void push_wheel() {
 	SDL_PushEvent(&e);
 }
 
+// Whether the frame found the pointer at (x, y) with `expected` under it (null: the map). The display's
+// own pointer events, read after a pushed motion (a window of another program mapped over this one
+// sends one with the pointer's place before the test moved it), may have taken the program's pointer
+// elsewhere: the motion is then pushed again.
+bool pointer_at(sys::state& s, int x, int y, ui::element const* expected) {
+	if(s.mouse_state.mouse_x == x && s.mouse_state.mouse_y == y && s.ui_data.under_mouse == expected)
+		return true;
+	push_motion(x, y);
+	return false;
+}
+
+void next() {
+	++seen.step;
+	seen.step_ticks = SDL_GetTicks64();
+}
+
 void frame(sys::state& s) {
 	window_of_test = s.window_data ? s.window_data->window : nullptr;
 	ui::on_frame_ui(s);
-	switch(++seen.frames) {
-	case 1:
+	++seen.frames;
+	switch(seen.step) {
+	case 0:
 		push_motion(150, 130);
+		next();
 		break;
-	case 2: // the frame found the element under the mouse: the press, a key, the wheel and text go to it
+	case 1: // the frame found the element under the mouse: the press, a key, the wheel and text go to it
+		if(!pointer_at(s, 150, 130, seen.target))
+			break;
 		push_button(true, 150, 130);
 		push_button(false, 150, 130);
 		push_key(SDLK_a);
@@ -120,43 +144,59 @@ void frame(sys::state& s) {
 			e.text.text[0] = 'z';
 			SDL_PushEvent(&e);
 		}
+		next();
 		break;
-	case 3: // on the map: the map takes the press and the wheel
+	case 2: // on the map: the map takes the press and the wheel
 		s.ui_data.edit_target = nullptr;
 		seen.zoom_speed_before = s.map_view.zoom_velocity;
 		push_motion(500, 300);
+		next();
 		break;
-	case 4:
+	case 3:
+		if(!pointer_at(s, 500, 300, nullptr))
+			break;
 		push_button(true, 500, 300);
 		push_wheel();
+		next();
 		break;
-	case 5:
+	case 4:
 		seen.map_press_seen = s.map_view.left_button_down_on_map;
 		seen.zoom_speed_after = s.map_view.zoom_velocity;
 		push_button(false, 500, 300);
 		push_key(SDLK_LEFT);
+		next();
 		break;
-	case 6:
+	case 5:
 		seen.left_key_held = s.map_view.left_key;
 		// In game a press on the map arms the drag box; a release further away ends it.
 		// (Events are handled before the frame that would install the scene of a changed id.)
 		ui::switch_scene(s, ui::scene_id::in_game);
 		s.ui_refresh_requested.store(0);
 		push_button(true, 520, 330);
+		next();
 		break;
-	case 7:
+	case 6:
 		seen.armed_after_press = s.mouse_state.is_dragging;
 		push_motion(400, 250, SDL_BUTTON_LMASK);
 		push_button(false, 400, 250);
+		next();
 		break;
-	case 8:
+	case 7:
 		seen.armed_after_release = s.mouse_state.is_dragging;
 		seen.box_left = s.mouse_state.drag_start_x;
 		seen.box_top = s.mouse_state.drag_start_y;
+		next();
 		::window::request_close();
 		break;
 	default:
 		break;
+	}
+	if(seen.step < 8 && SDL_GetTicks64() - seen.step_ticks > 10000) {
+		auto const* u = s.ui_data.under_mouse;
+		seen.failed = "step " + std::to_string(seen.step) + " gave up: the program's pointer at " + std::to_string(s.mouse_state.mouse_x) + ","
+			+ std::to_string(s.mouse_state.mouse_y) + ", under it " + (u == seen.target ? "the element" : u ? "another element" : "the map");
+		seen.step = 8;
+		::window::request_close();
 	}
 }
 
@@ -184,7 +224,7 @@ TEST(frame_input, pushed_events_reach_the_element_under_the_mouse_then_the_map) 
 	settings.show_state = 0;
 	ASSERT_EQ(::window::run_window(s, settings, h), 0);
 
-	ASSERT_EQ(seen.frames, 8);
+	ASSERT_EQ(seen.step, 8) << seen.failed;
 	// Relative to the element, in interface units; the arrow it does not take goes on to the map.
 	EXPECT_EQ(seen.target->calls, (std::vector<std::string>{ "press 50,30", "key 65", "scroll 1", "text 122", "key 37" }));
 	EXPECT_TRUE(seen.map_press_seen);
