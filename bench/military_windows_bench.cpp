@@ -113,6 +113,7 @@ void count_icons(benchmark::State& st, icon_world& w) {
 	st.counters["shown"] = double(w.root().live_children().size());
 	st.counters["provinces"] = double(w.state->container.province_size());
 	st.counters["armies"] = double(w.state->container.army_size());
+	st.counters["regiments"] = double(w.state->container.regiment_size());
 }
 
 void units_root_update(benchmark::State& st) {

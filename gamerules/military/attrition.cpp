@@ -13,10 +13,6 @@ namespace military {
 
 namespace {
 
-// A province's load counts this much for each point of regiment strength in it; a province holds its supply limit
-// over this many regiments' worth.
-inline constexpr float load_per_strength = 3.0f;
-
 float load_of(float counted_strength) noexcept {
 	return load_per_strength * counted_strength;
 }
@@ -34,7 +30,20 @@ float province_load(sys::state const& ws, dcon::province_id p, bool with_battles
 	return load_of(total);
 }
 
-// The highest fort level next to the province held by an enemy of n.
+// The check for army a, its controller's inputs read here.
+bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
+	auto const n = ws.container.army_control.controller[a];
+	return suffers_attrition(ws, n, attrition_inputs_of(ws, n), p, load);
+}
+
+// The share of its strength an army of n loses per month in the province under the load.
+float share_lost(sys::state const& ws, dcon::nation_id n, attrition_inputs const& of_n, dcon::province_id p,
+		float load) noexcept {
+	return suffers_attrition(ws, n, of_n, p, load) ? ws.defines.siege_attrition * 0.01f : 0.0f;
+}
+
+} // namespace
+
 int32_t hostile_fort(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
 	auto const& c = ws.container;
 	auto const& levels = c.province.building_level;
@@ -53,29 +62,6 @@ int32_t hostile_fort(sys::state const& ws, dcon::nation_id n, dcon::province_id 
 	}
 	return highest;
 }
-
-// Whether the army suffers attrition in the province under the given load.
-bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
-	auto const& c = ws.container;
-	auto const n = c.army_control.controller[a];
-	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
-	float const supply = float(supply_limit_in_province(ws, n, p));
-	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
-	// An enemy fort only adds to what the province gives: where that already covers the load the
-	// excess stays at or below 0 with any fort, and the neighbours are not looked at.
-	float const fed = (1.0f + land_attrition) * load - (supply + local);
-	int32_t const fort = fed <= 0.0f ? 0 : hostile_fort(ws, n, p);
-	float const excess = (1.0f + land_attrition) * load - (supply + local + float(fort));
-	float const max_attrition = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::max_attrition);
-	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
-}
-
-// The share of its strength the army loses per month in the province under the load.
-float share_lost(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
-	return suffers_attrition(ws, a, p, load) ? ws.defines.siege_attrition * 0.01f : 0.0f;
-}
-
-} // namespace
 
 void apply_attrition(sys::state& ws, dcon::province_id p) {
 	auto& c = ws.container;
@@ -103,18 +89,12 @@ void apply_attrition_to_all_provinces(sys::state& ws) {
 float attrition_in_province(sys::state const& ws, dcon::army_id a, dcon::province_id p) noexcept {
 	if(!a || !p)
 		return 0.0f;
-	return share_lost(ws, a, p, province_load(ws, p, true));
+	auto const n = ws.container.army_control.controller[a];
+	return share_lost(ws, n, attrition_inputs_of(ws, n), p, province_load(ws, p, true));
 }
 
 bool will_receive_attrition(sys::state const& ws, dcon::army_id a) noexcept {
 	return attrition_in_province(ws, a, ws.container.army_location.location[a]) > 0.0f;
-}
-
-bool will_receive_attrition(sys::state const& ws, dcon::army_id a, float counted_strength) noexcept {
-	auto const p = ws.container.army_location.location[a];
-	if(!a || !p)
-		return false;
-	return share_lost(ws, a, p, load_of(counted_strength)) > 0.0f;
 }
 
 float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {

@@ -13,10 +13,6 @@ namespace military {
 
 namespace {
 
-// The supply limit factor in a province the nation owns and controls ...
-inline constexpr float owned_supply_factor = 2.5f;
-// ... in one it controls only, or one held by rebels, under siege, allied, open to it by access, or its core.
-inline constexpr float friendly_supply_factor = 2.0f;
 // The capital ship score is the sum over capital ships of (defence + hull) x (attack + gun power) divided by this.
 inline constexpr float capital_ship_score_divisor = 250.0f;
 
@@ -144,29 +140,24 @@ void apply_base_unit_stats(sys::state& ws) {
 }
 
 int32_t supply_limit_in_province(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
+	return supply_limit_in_province(ws, n, p, nations::national_modifier(ws, n, nmod::supply_limit));
+}
+
+float supply_factor_abroad(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
 	auto const& c = ws.container;
 	auto const controller = detail::controller_of(ws, p);
-	float f = 1.0f;
-	if(n && controller == n) {
-		f = detail::owner_of(ws, p) == n ? owned_supply_factor : friendly_supply_factor;
-	} else {
-		bool generous = bool(c.province_rebel_control.rebel_faction[p]) || c.province.siege_progress[p] > 0.0f;
-		if(!generous && n && controller) {
-			auto const relation = c.find_diplomatic_relation(n, controller);
-			auto const access = c.find_unilateral_relationship(controller, n);
-			generous = (relation && c.diplomatic_relation.are_allied.get(relation)) ||
-				(access && c.unilateral_relationship.military_access.get(access));
-		}
-		if(!generous && n) {
-			if(auto const identity = c.identity_holder_of_nation(n))
-				generous = bool(c.find_core(p, identity));
-		}
-		if(generous)
-			f = friendly_supply_factor;
+	bool generous = bool(c.province_rebel_control.rebel_faction[p]) || c.province.siege_progress[p] > 0.0f;
+	if(!generous && n && controller) {
+		auto const relation = c.find_diplomatic_relation(n, controller);
+		auto const access = c.find_unilateral_relationship(controller, n);
+		generous = (relation && c.diplomatic_relation.are_allied.get(relation)) ||
+			(access && c.unilateral_relationship.military_access.get(access));
 	}
-	float const local = provinces::provincial_modifier(ws, p, pmod::supply_limit);
-	float const tech = nations::national_modifier(ws, n, nmod::supply_limit);
-	return detail::to_int32((1.0f + local) * f * (1.0f + tech));
+	if(!generous && n) {
+		if(auto const identity = c.identity_holder_of_nation(n))
+			generous = bool(c.find_core(p, identity));
+	}
+	return generous ? friendly_supply_factor : 1.0f;
 }
 
 int32_t regiments_from_province(sys::state const& ws, dcon::province_id p) noexcept {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gamerules/military/attrition_check.hpp"
 
 namespace military {
 
@@ -105,10 +106,6 @@ void apply_attrition_to_all_provinces(sys::state& ws);
 	return !c.army.black_flag.get(a) && !c.army.is_retreating.get(a) && !c.army_transport.navy[a] &&
 		(with_battles || !c.army_battle_participation.battle[a]);
 }
-// will_receive_attrition for a caller that already summed the province's load: counted_strength is
-// the float sum, in the province's army order, of the regiment strengths of the armies there that
-// count for attrition with battles.
-[[nodiscard]] bool will_receive_attrition(sys::state const& ws, dcon::army_id a, float counted_strength) noexcept;
 // The regiment count n can keep in the province without attrition (a tooltip value).
 [[nodiscard]] float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept;
 

@@ -112,11 +112,12 @@ void unit_icons_root::begin_facts(sys::state const& state) noexcept {
 	++facts_pass;
 }
 
-void unit_icons_root::read_facts(sys::state const& state, dcon::nation_id n, nation_facts& f) noexcept {
+void unit_icons_root::read_facts(sys::state& state, dcon::nation_id n, nation_facts& f) {
 	f.pass = facts_pass;
 	f.relation = unit_relation_frame(state, n, false);
-	f.identity = dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
-	f.flag_type = culture::get_flag_type_of_nation(state, n);
+	f.flag = unit_flag_texture(state, dcon::national_identity_id(state.container.identity_holder_of_nation(n).value),
+		culture::get_flag_type_of_nation(state, n));
+	f.attrition = military::attrition_inputs_of(state, n);
 }
 
 void unit_icons_root::update_panel(sys::state& state, province_map_icon& panel) {
@@ -136,10 +137,9 @@ void unit_icons_root::rebuild(sys::state& state) {
 	size_t const n = children.size();
 	panel_of.assign(n, nullptr);
 	slots.resize(n); // each set afresh below, in the one pass over the children
-	live_bits.assign((n + 63) / 64, 0);
+	candidates.assign((n + 63) / 64, 0);
 	always.clear();
 	live.clear();
-	bucket_start.assign(size_t(provinces) + 1, 0);
 	for(size_t i = 0; i < n; ++i) {
 		auto& c = children[i];
 		auto* panel = dynamic_cast<province_map_icon*>(c.get());
@@ -147,7 +147,6 @@ void unit_icons_root::rebuild(sys::state& state) {
 		panel_of[i] = panel;
 		slots[i] = child_slot{};
 		if(panel && p && uint32_t(p.index()) < provinces) {
-			++bucket_start[size_t(p.index()) + 1];
 			// The classes told apart by their type names' addresses, which needs no string compare: a
 			// class whose name lies elsewhere only takes the general path.
 			char const* const type = typeid(*panel).name();
@@ -171,22 +170,25 @@ void unit_icons_root::rebuild(sys::state& state) {
 		if(!panel_of[i] || panel_of[i]->shown)
 			live.push_back(uint32_t(i));
 	}
-	for(size_t p = 0; p < provinces; ++p)
-		bucket_start[p + 1] += bucket_start[p];
-	bucket_children.assign(bucket_start.back(), 0);
-	bucket_causes.assign(bucket_start.back(), 0);
-	std::vector<uint32_t> next(bucket_start.begin(), bucket_start.end() - 1);
-	for(size_t i = 0; i < n; ++i) {
-		auto const p = panel_of[i] ? panel_of[i]->province : dcon::province_id{};
-		if(p && uint32_t(p.index()) < provinces) {
-			auto const k = next[size_t(p.index())]++;
-			bucket_children[k] = uint32_t(i);
-			bucket_causes[k] = panel_of[i]->causes();
+	// The index by province and cause: each panel under every cause it names.
+	cause_start.assign(size_t(provinces) * icon_cause::count + 1, 0);
+	auto const each_cause = [&](auto&& use) {
+		for(size_t i = 0; i < n; ++i) {
+			auto const p = panel_of[i] ? panel_of[i]->province : dcon::province_id{};
+			if(!p || uint32_t(p.index()) >= provinces)
+				continue;
+			auto const causes = panel_of[i]->causes();
+			for(uint32_t b = 0; b < icon_cause::count; ++b)
+				if(causes & (1u << b))
+					use(size_t(p.index()) * icon_cause::count + b, uint32_t(i));
 		}
-	}
-	province_causes.assign(provinces, 0);
-	found.clear();
-	pass = 0;
+	};
+	each_cause([&](size_t key, uint32_t) { ++cause_start[key + 1]; });
+	for(size_t k = 1; k < cause_start.size(); ++k)
+		cause_start[k] += cause_start[k - 1];
+	cause_children.assign(cause_start.back(), 0);
+	std::vector<uint32_t> next(cause_start.begin(), cause_start.end() - 1);
+	each_cause([&](size_t key, uint32_t i) { cause_children[next[key]++] = i; });
 	seen_data = children.data();
 	seen_size = n;
 	indexed = true;
@@ -194,53 +196,29 @@ void unit_icons_root::rebuild(sys::state& state) {
 
 void unit_icons_root::dispatch_update(sys::state& state) {
 	on_update(state);
-	if(!in_step() || pass == UINT32_MAX) {
+	if(!in_step()) {
 		rebuild(state);
 		return;
 	}
-	++pass;
 	begin_facts(state);
-	updates.clear();
-	auto const shows = [&](uint32_t i) {
-		live_bits[i / 64] |= uint64_t(1) << (i % 64);
+	auto const candidate = [&](uint32_t i) {
+		candidates[i / 64] |= uint64_t(1) << (i % 64);
 	};
-	// A unit icon is read at once; it is updated only when that differs from what it holds. Any
-	// other child is updated.
-	auto const touch = [&](uint32_t i) {
-		auto& slot = slots[i];
-		if(slot.mark == pass)
-			return;
-		slot.mark = pass;
-		if(slot.kind) {
-			auto const r = unit_map_icon::read(state, slot.province, slot.kind == 2, this, slot.icon);
-			if(!r.same_as(slot.held))
-				updates.push_back(pending_update{i, r});
-			else if(r.shown)
-				shows(i);
-			return;
-		}
-		updates.push_back(pending_update{i, {}});
-	};
+	// What was shown may have to go; what is no panel is always updated.
+	for(auto const i : live)
+		candidate(i);
+	for(auto const i : always)
+		candidate(i);
 	auto const& c = state.container;
-	uint32_t const provinces = uint32_t(bucket_start.size() - 1);
+	uint32_t const provinces = uint32_t((cause_start.size() - 1) / icon_cause::count);
+	// What shows for a cause in province p: the panels naming it there.
 	auto const note = [&](dcon::province_id p, uint8_t cause) {
 		if(!p || uint32_t(p.index()) >= provinces)
 			return;
-		auto& seen = province_causes[size_t(p.index())];
-		if(seen == 0)
-			found.push_back(uint32_t(p.index()));
-		seen = uint8_t(seen | cause);
+		auto const key = size_t(p.index()) * icon_cause::count + size_t(std::countr_zero(cause));
+		for(uint32_t k = cause_start[key]; k < cause_start[key + 1]; ++k)
+			candidate(cause_children[k]);
 	};
-	// What was shown may have to go; what is no panel is always updated.
-	// The slots lie one to a cache line, far apart: each is fetched a few children ahead.
-	constexpr size_t ahead = 6;
-	for(size_t j = 0; j < live.size(); ++j) {
-		if(j + ahead < live.size())
-			__builtin_prefetch(&slots[live[j + ahead]]);
-		touch(live[j]);
-	}
-	for(auto const i : always)
-		touch(i);
 	// Every province where some kind of panel can show, with what can show it.
 	for(uint32_t i = 0; i < c.army_size(); ++i)
 		note(c.army_get_location(dcon::army_id::from_index(int32_t(i))), icon_cause::army);
@@ -268,46 +246,52 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
 		for(auto const& order : c.nation.mobilization_schedule.get(player))
 			note(dcon::province_id(order.where), icon_cause::mobilization);
-	for(auto const p : found) {
-		auto const why = province_causes[p];
-		province_causes[p] = 0;
-		for(uint32_t k = bucket_start[p]; k < bucket_start[size_t(p) + 1]; ++k)
-			if(bucket_causes[k] & why)
-				touch(bucket_children[k]);
+	// The candidates in the children's order, as a plain container updates them.
+	order.clear();
+	for(size_t w = 0; w < candidates.size(); ++w) {
+		for(uint64_t bits = candidates[w]; bits; bits &= bits - 1)
+			order.push_back(uint32_t(w * 64 + size_t(std::countr_zero(bits))));
+		candidates[w] = 0;
 	}
-	found.clear();
-	// In the children's order, as a plain container updates them (and as they lie in memory).
-	std::sort(updates.begin(), updates.end(), [](pending_update const& a, pending_update const& b) {
-		return a.child < b.child;
-	});
-	for(auto const& u : updates) {
-		auto const i = u.child;
-		auto& child = children[i];
-		auto* panel = panel_of[i];
+	// A unit icon is read first and updated only when that differs from what it holds; any other
+	// child is updated. What the reads look at lies far apart: the slots are fetched a few candidates
+	// ahead, then the provinces' lists of armies.
+	live.clear();
+	size_t const count = order.size();
+	for(size_t j = 0; j < count; ++j) {
+		if(j + 8 < count)
+			__builtin_prefetch(&slots[order[j + 8]]);
+		if(j + 2 < count)
+			if(auto const& ahead = slots[order[j + 2]]; ahead.icon)
+				unit_map_icon::fetch_lists(state, ahead.province);
+		auto const i = order[j];
 		auto& slot = slots[i];
-		if(child->is_visible()) {
-			if(auto* icon = slot.icon) {
+		auto* const panel = panel_of[i];
+		bool shown;
+		if(auto* const icon = slot.icon) {
+			auto const r = unit_map_icon::read(state, slot.province, slot.kind == 2, this, icon);
+			// A hidden icon is not updated and keeps what it holds, as a plain container leaves it.
+			if(!r.same_as(slot.held) && icon->is_visible()) {
 				// What a panel's update does, with the reading already made.
 				icon->updating_root = this;
-				icon->take(u.fresh, slot.kind == 2);
+				icon->take(r, slot.kind == 2);
 				icon->update_children(state);
 				icon->updating_root = nullptr;
-				slot.held = u.fresh;
-			} else if(panel) {
-				update_panel(state, *panel);
-			} else {
-				child->dispatch_update(state);
+				slot.held = r;
 			}
+			shown = slot.held.shown;
+		} else {
+			auto& child = children[i];
+			if(child->is_visible()) {
+				if(panel)
+					update_panel(state, *panel);
+				else
+					child->dispatch_update(state);
+			}
+			shown = !panel || panel->shown;
 		}
-		if(slot.icon ? slot.held.shown : (!panel || panel->shown))
-			shows(i);
-	}
-	// The shown children, by increasing index.
-	live.clear();
-	for(size_t w = 0; w < live_bits.size(); ++w) {
-		for(uint64_t bits = live_bits[w]; bits; bits &= bits - 1)
-			live.push_back(uint32_t(w * 64 + size_t(std::countr_zero(bits))));
-		live_bits[w] = 0;
+		if(shown)
+			live.push_back(i);
 	}
 }
 
@@ -474,7 +458,7 @@ unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id 
 	bool const rebels = !r.navy && r.army && bool(c.army_rebel_control.controller[r.army]);
 	f.relation = facts && !rebels ? facts->relation : unit_relation_frame(state, controller, rebels);
 	if(facts)
-		f.flag = unit_flag_texture(state, facts->identity, facts->flag_type);
+		f.flag = facts->flag;
 	else if(controller)
 		f.flag = unit_flag_texture(state, dcon::national_identity_id(c.identity_holder_of_nation(controller).value),
 			culture::get_flag_type_of_nation(state, controller));
@@ -482,8 +466,18 @@ unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id 
 		f.flag = unit_flag_texture(state, i, culture::get_flag_type_of_identity(state, i));
 	else
 		f.flag = unit_flag_texture(state, dcon::national_identity_id{}, 0);
-	f.attrition = r.army && c.army_is_valid(r.army) && military::will_receive_attrition(state, r.army, counted);
+	if(r.army && c.army_is_valid(r.army)) {
+		// The army's controller's attrition inputs, from the root's answers when it gives them.
+		auto const n = c.army_control.controller[r.army];
+		auto const* of = n == controller ? facts : (root ? root->facts_of(state, n) : nullptr);
+		f.attrition = military::will_receive_attrition(state, r.army, counted,
+			of ? of->attrition : military::attrition_inputs_of(state, n));
+	}
 	return r;
+}
+
+void unit_map_icon::fetch_lists(sys::state const& state, dcon::province_id p) noexcept {
+	__builtin_prefetch(state.container.army_location_of_location(p).data());
 }
 
 unit_map_icon::reading unit_map_icon::held() const noexcept {

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/data_container_ids.hpp"
+#include "gamerules/military/attrition_inputs.hpp"
 #include "gui/framework/container.hpp"
 
 namespace ui {
@@ -62,6 +63,7 @@ inline constexpr uint8_t navy = 2;
 inline constexpr uint8_t battle = 4;
 inline constexpr uint8_t siege = 8;
 inline constexpr uint8_t mobilization = 16;
+inline constexpr uint32_t count = 5; // the bits above
 } // namespace icon_cause
 
 // The panel's place on the screen for an anchor at `screen` (interface units): centred, 7 to the
@@ -102,6 +104,8 @@ public:
 	// What the update of a province's icon (a port's when `port`) finds. The root, when given, answers
 	// for the nations; `self` is the icon, asked only what its context says (never its own units).
 	static reading read(sys::state& state, dcon::province_id p, bool port, unit_icons_root* root, element* self);
+	// Fetches into the cache the list of armies read() walks first for province p (a hint only).
+	static void fetch_lists(sys::state const& state, dcon::province_id p) noexcept;
 	// The reading the icon's last update took.
 	reading held() const noexcept;
 	// What the update does with the reading (its children aside); a port icon keeps its sums when hidden.
@@ -210,16 +214,17 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 class unit_icons_root : public container {
 public:
 	// What the unit icons show of a nation: its relation frame to the player (unit_relation_frame,
-	// not as rebels), its identity and flag variant.
+	// not as rebels) and its flag's texture (unit_flag_texture of its identity and flag variant), and
+	// what the attrition check reads of it.
 	struct nation_facts {
 		uint32_t pass = 0;
 		int32_t relation = 0;
-		dcon::national_identity_id identity;
-		uint8_t flag_type = 0;
+		uint32_t flag = 0;
+		military::attrition_inputs attrition;
 	};
 	// A nation's facts, read from the game once per update; null for no nation or one out of range.
 	// Only for the panels of the update under way (the game does not change during it).
-	nation_facts const* facts_of(sys::state const& state, dcon::nation_id n) noexcept {
+	nation_facts const* facts_of(sys::state& state, dcon::nation_id n) {
 		if(!n || uint32_t(n.index()) >= facts.size())
 			return nullptr;
 		auto& f = facts[size_t(n.index())];
@@ -252,7 +257,7 @@ public:
 private:
 	void rebuild(sys::state& state);
 	void begin_facts(sys::state const& state) noexcept;
-	void read_facts(sys::state const& state, dcon::nation_id n, nation_facts& f) noexcept;
+	void read_facts(sys::state& state, dcon::nation_id n, nation_facts& f);
 	void update_panel(sys::state& state, province_map_icon& panel);
 	void hold(uint32_t i) noexcept;
 
@@ -261,32 +266,24 @@ private:
 	size_t seen_size = 0;
 	std::vector<province_map_icon*> panel_of;  // by child index; null for a child that is no panel
 	std::vector<uint32_t> always;              // updated by every update: no panel, or a panel of no province
-	std::vector<uint32_t> bucket_start;        // by province index, into bucket_children (one more)
-	std::vector<uint32_t> bucket_children;     // child indices, grouped by province
-	std::vector<uint8_t> bucket_causes;        // beside bucket_children: what can show that child
-	std::vector<uint8_t> province_causes;      // by province index: what the update found there
-	std::vector<uint32_t> found;               // the provinces with causes found, by index
+	// The panels by province and cause: those of province p that name cause bit b lie in
+	// cause_children from cause_start[p * icon_cause::count + b] to the next start.
+	std::vector<uint32_t> cause_start;
+	std::vector<uint32_t> cause_children;
 	std::vector<uint32_t> live;
-	// What the update asks about a child, on one cache line: the update that last touched it, and
-	// for a unit icon (kind 1) or a port's (kind 2) of those classes exactly, whose update is read()
-	// then take(), its province, the icon and the reading it holds. The update reads each such icon
-	// it finds and updates it only when the reading differs from what it holds; nothing but its
-	// updates changes what it holds.
+	// What the update asks about a child, on one cache line: for a unit icon (kind 1) or a port's
+	// (kind 2) of those classes exactly, whose update is read() then take(), its province, the icon
+	// and the reading it holds. The update reads each such icon it finds and updates it only when the
+	// reading differs from what it holds; nothing but its updates changes what it holds.
 	struct alignas(64) child_slot {
-		uint32_t mark = 0;
 		uint8_t kind = 0;
 		dcon::province_id province;
 		unit_map_icon* icon = nullptr;
 		unit_map_icon::reading held;
 	};
-	std::vector<child_slot> slots; // by child index
-	struct pending_update {
-		uint32_t child = 0;
-		unit_map_icon::reading fresh; // for a unit icon
-	};
-	std::vector<pending_update> updates; // the children the update updates, put in child order
-	std::vector<uint64_t> live_bits;     // by child index: shown after this update
-	uint32_t pass = 0;
+	std::vector<child_slot> slots;       // by child index
+	std::vector<uint64_t> candidates;    // by child index: what the update under way looks at
+	std::vector<uint32_t> order;         // the candidates by increasing index
 	std::vector<nation_facts> facts; // by nation index, good for the update whose pass they carry
 	uint32_t facts_pass = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "gamerules/military/units.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
@@ -133,6 +134,56 @@ TEST(attrition, the_check_agrees_with_the_formula_that_always_looks_at_the_forts
 	EXPECT_GT(suffering, 0);
 	EXPECT_LT(suffering, cases);
 	EXPECT_GT(decided_by_the_fort, 0);
+}
+
+// Where the province's supply covers the load the check answers from the siege alone; that must be
+// the formula's answer to the bit, for excesses of +0 and -0, a maximum that is not a number and
+// sieges of 0, -0, below 0 and not a number. The check given the load and the nation's inputs
+// (what the map's unit icons ask) answers the same.
+TEST(attrition, the_answer_from_the_siege_alone_is_the_formulas_where_the_supply_covers_the_load) {
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct row {
+		char const* what;
+		float strength;     // of each of 2 regiments: the load is 6 x this
+		float supply_limit; // the province's modifier: the supply is int(2.5 x (1 + this))
+		float local;
+		float max_attrition;
+		float siege;
+	} const rows[] = {
+		{"an excess of exactly +0", 1.0f, 1.5f, 0.0f, 0.0f, 0.0f},
+		{"+0 besieged", 1.0f, 1.5f, 0.0f, 0.0f, 0.25f},
+		{"+0 with a siege of -0", 1.0f, 1.5f, 0.0f, 0.0f, -0.0f},
+		{"an excess of -0 (no strength, no supply)", -0.0f, -1.0f, 0.0f, 0.0f, 0.0f},
+		{"-0 with a siege of -0", -0.0f, -1.0f, 0.0f, 0.0f, -0.0f},
+		{"-0 besieged", -0.0f, -1.0f, 0.0f, 0.0f, 0.5f},
+		{"covered, the maximum not a number", 1.0f, 10.0f, 0.0f, nan, 0.0f},
+		{"covered, the maximum not a number, besieged", 1.0f, 10.0f, 0.0f, nan, 0.25f},
+		{"covered, a siege below 0", 1.0f, 10.0f, 0.0f, 0.0f, -0.25f},
+		{"covered, a siege not a number", 1.0f, 10.0f, 0.0f, 0.0f, nan},
+		{"covered by the local modifier", 1.0f, 0.0f, 4.0f, 0.0f, 0.0f},
+		{"not covered, the maximum not a number", 1.0f, 0.0f, 0.0f, nan, 0.0f},
+		{"not covered, a negative maximum", 1.0f, 0.0f, 0.0f, -5.0f, 0.0f},
+	};
+	int32_t covered = 0;
+	for(auto const& r : rows) {
+		auto ws = make_world();
+		auto const a = add_army(*ws, nation(0), 1, 2, r.strength);
+		provincial(*ws, prov(1), pmod::supply_limit) = r.supply_limit;
+		provincial(*ws, prov(1), pmod::attrition) = r.local;
+		provincial(*ws, prov(1), pmod::max_attrition) = r.max_attrition;
+		ws->container.province.siege_progress[prov(1)] = r.siege;
+		// The formula as written, with no fort next door.
+		float const load = 3.0f * strength_of(*ws, a);
+		float const supply = float(military::supply_limit_in_province(*ws, nation(0), prov(1)));
+		float const excess = load - (supply + r.local + 0.0f);
+		bool const expected = std::min(std::max(excess, 0.0f), std::max(r.max_attrition, 0.001f)) + r.siege > 0.0f;
+		covered += load - (supply + r.local) <= 0.0f ? 1 : 0;
+		EXPECT_EQ(military::will_receive_attrition(*ws, a), expected) << r.what;
+		EXPECT_EQ(military::will_receive_attrition(*ws, a, strength_of(*ws, a), military::attrition_inputs_of(*ws, nation(0))),
+			expected)
+			<< r.what;
+	}
+	EXPECT_EQ(covered, 11); // all but the last two rows take the early answer
 }
 
 TEST(attrition, which_armies_count_and_suffer) {
