@@ -140,6 +140,9 @@ void unit_icons_root::rebuild(sys::state& state) {
 	candidates.assign((n + 63) / 64, 0);
 	always.clear();
 	live.clear();
+	// For the index, each panel's province and causes (0 for a child that is no panel of a province).
+	std::vector<uint32_t> province_of(n, 0);
+	std::vector<uint8_t> named_causes(n, 0);
 	for(size_t i = 0; i < n; ++i) {
 		auto& c = children[i];
 		auto* panel = dynamic_cast<province_map_icon*>(c.get());
@@ -147,6 +150,8 @@ void unit_icons_root::rebuild(sys::state& state) {
 		panel_of[i] = panel;
 		slots[i] = child_slot{};
 		if(panel && p && uint32_t(p.index()) < provinces) {
+			province_of[i] = uint32_t(p.index());
+			named_causes[i] = panel->causes();
 			// The classes told apart by their type names' addresses, which needs no string compare: a
 			// class whose name lies elsewhere only takes the general path.
 			char const* const type = typeid(*panel).name();
@@ -173,15 +178,10 @@ void unit_icons_root::rebuild(sys::state& state) {
 	// The index by province and cause: each panel under every cause it names.
 	cause_start.assign(size_t(provinces) * icon_cause::count + 1, 0);
 	auto const each_cause = [&](auto&& use) {
-		for(size_t i = 0; i < n; ++i) {
-			auto const p = panel_of[i] ? panel_of[i]->province : dcon::province_id{};
-			if(!p || uint32_t(p.index()) >= provinces)
-				continue;
-			auto const causes = panel_of[i]->causes();
+		for(size_t i = 0; i < n; ++i)
 			for(uint32_t b = 0; b < icon_cause::count; ++b)
-				if(causes & (1u << b))
-					use(size_t(p.index()) * icon_cause::count + b, uint32_t(i));
-		}
+				if(named_causes[i] & (1u << b))
+					use(size_t(province_of[i]) * icon_cause::count + b, uint32_t(i));
 	};
 	each_cause([&](size_t key, uint32_t) { ++cause_start[key + 1]; });
 	for(size_t k = 1; k < cause_start.size(); ++k)
