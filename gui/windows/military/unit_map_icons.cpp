@@ -558,11 +558,12 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 	auto const player = state.local_player_nation;
 	if(!rebels && controller == player)
 		return 0;
-	if(rebels || military::are_at_war(state, controller, player))
+	if(rebels)
 		return 1;
-	if(military::are_allied_in_war(state, controller, player))
-		return 3;
-	return 2;
+	// In their first common war they are either enemies or allies; most nations share none.
+	if(!military::are_in_same_war(state, controller, player))
+		return 2;
+	return military::are_at_war(state, controller, player) ? 1 : 3;
 }
 
 // ---- the children

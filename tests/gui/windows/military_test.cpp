@@ -1283,6 +1283,47 @@ TEST(unit_map_icons, show_the_players_army_first_count_every_army_and_skip_the_c
 	EXPECT_EQ(ui::unit_relation_frame(s, w.player, false), 0);
 }
 
+// The frame of a unit's controller: 0 own, 1 enemy or rebels, 3 ally, 2 other; in the first war the
+// two share, as the war questions answer.
+TEST(unit_map_icons, the_relation_frame_of_own_rebel_enemy_allied_and_other_units) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.nation_size(), 5u);
+	auto const nation = [](int32_t i) { return dcon::nation_id(uint16_t(i + 1)); };
+	auto const player = s.local_player_nation;
+	auto const join = [&](dcon::war_id war, dcon::nation_id n, bool attacker) {
+		c.war_participant.is_attacker.set(c.create_war_participant(war, n), attacker);
+	};
+	ASSERT_TRUE(player == nation(0));
+	// War 1: the player and nation 1 against nation 2. War 2: nation 3 against nation 4, the player not in it.
+	auto const first = c.create_war();
+	join(first, player, true);
+	join(first, nation(1), true);
+	join(first, nation(2), false);
+	auto const second = c.create_war();
+	join(second, nation(3), true);
+	join(second, nation(4), false);
+	struct row {
+		dcon::nation_id controller;
+		bool rebels;
+		int32_t frame;
+	} const rows[] = {
+		{player, false, 0}, {dcon::nation_id{}, true, 1}, {player, true, 1}, {nation(1), false, 3},
+		{nation(2), false, 1}, {nation(3), false, 2}, {nation(4), false, 2}, {dcon::nation_id{}, false, 2},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::unit_relation_frame(s, r.controller, r.rebels), r.frame)
+			<< "nation " << r.controller.value << (r.rebels ? " as rebels" : "");
+	// Nation 2 joins the player's side in war 2 as well: the first common war still makes it the enemy.
+	join(second, player, false);
+	join(second, nation(2), false);
+	EXPECT_EQ(ui::unit_relation_frame(s, nation(2), false), 1);
+	EXPECT_EQ(ui::unit_relation_frame(s, nation(4), false), 3);
+	EXPECT_EQ(ui::unit_relation_frame(s, nation(3), false), 1);
+}
+
 TEST(unit_map_icons, a_hidden_or_undrawn_icon_takes_no_clicks_and_stands_centred_and_lifted) {
 	icon_world w;
 	ASSERT_TRUE(w);
