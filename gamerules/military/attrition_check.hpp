@@ -64,19 +64,15 @@ inline constexpr float load_per_strength = 3.0f;
 	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
 }
 
-// Whether army a suffers attrition where it stands, for a caller that already summed the province's
-// load and read the controller's inputs: counted_strength is the float sum, in the province's army
-// order, of the regiment strengths of the armies there that count for attrition with battles, and
-// `of_controller` is attrition_inputs_of the army's controller. As will_receive_attrition(ws, a).
-[[nodiscard]] inline bool will_receive_attrition(sys::state const& ws, dcon::army_id a, float counted_strength,
-		attrition_inputs const& of_controller) noexcept {
-	auto const p = ws.container.army_location.location[a];
-	if(!a || !p)
-		return false;
+// Whether an army of n standing in province p suffers attrition there (as will_receive_attrition(ws,
+// army)), for a caller that already summed the province's load and read n's inputs: counted_strength
+// is the float sum, in the province's army order, of the regiment strengths of the armies there that
+// count for attrition with battles, and `of_n` is attrition_inputs_of(n).
+[[nodiscard]] inline bool will_receive_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p,
+		float counted_strength, attrition_inputs const& of_n) noexcept {
 	// The share lost is siege_attrition / 100 when the army suffers; a share of 0 or less is none.
-	return ws.defines.siege_attrition * 0.01f > 0.0f &&
-		suffers_attrition(ws, ws.container.army_control.controller[a], of_controller, p,
-			load_per_strength * counted_strength);
+	return p && ws.defines.siege_attrition * 0.01f > 0.0f &&
+		suffers_attrition(ws, n, of_n, p, load_per_strength * counted_strength);
 }
 
 } // namespace military

@@ -470,7 +470,7 @@ unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id 
 		// The army's controller's attrition inputs, from the root's answers when it gives them.
 		auto const n = c.army_control.controller[r.army];
 		auto const* of = n == controller ? facts : (root ? root->facts_of(state, n) : nullptr);
-		f.attrition = military::will_receive_attrition(state, r.army, counted,
+		f.attrition = military::will_receive_attrition(state, n, p, counted,
 			of ? of->attrition : military::attrition_inputs_of(state, n));
 	}
 	return r;

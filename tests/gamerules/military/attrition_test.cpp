@@ -179,7 +179,8 @@ TEST(attrition, the_answer_from_the_siege_alone_is_the_formulas_where_the_supply
 		bool const expected = std::min(std::max(excess, 0.0f), std::max(r.max_attrition, 0.001f)) + r.siege > 0.0f;
 		covered += load - (supply + r.local) <= 0.0f ? 1 : 0;
 		EXPECT_EQ(military::will_receive_attrition(*ws, a), expected) << r.what;
-		EXPECT_EQ(military::will_receive_attrition(*ws, a, strength_of(*ws, a), military::attrition_inputs_of(*ws, nation(0))),
+		EXPECT_EQ(military::will_receive_attrition(*ws, nation(0), prov(1), strength_of(*ws, a),
+					  military::attrition_inputs_of(*ws, nation(0))),
 			expected)
 			<< r.what;
 	}
