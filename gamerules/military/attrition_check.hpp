@@ -2,6 +2,7 @@
 // every army of a province and the map's unit icons for every army they show, and in the common
 // case (an army at home, the load within the supply) it is a few loads, cheaper than the calls.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "core/state.hpp"
@@ -53,8 +54,8 @@ inline constexpr float load_per_strength = 3.0f;
 	float const supply = float(supply_limit_in_province(ws, n, p, of_n.supply_limit));
 	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
 	// An enemy fort only adds to what the province gives: where that already covers the load the
-	// excess stays at or below 0 with any fort, the neighbours are not looked at, and only a siege
-	// brings attrition (what the sum below gives then, to the bit).
+	// excess stays at or below 0 with any fort and the neighbours are not looked at. Only a siege then
+	// brings attrition, which is what the formula below gives for an excess at or below 0.
 	float const fed = (1.0f + of_n.land_attrition) * load - (supply + local);
 	if(fed <= 0.0f)
 		return c.province.siege_progress[p] > 0.0f;
