@@ -99,6 +99,22 @@ void province_map_icon::dispatch_render(sys::state& state, int32_t, int32_t) {
 
 // ---- the units root
 
+namespace {
+// What the update of a province's unit icon finds (below).
+[[gnu::always_inline]] inline unit_map_icon::reading read_units(sys::state& state, dcon::province_id p, bool port,
+	unit_icons_root* root, element* self);
+
+// Hints only: fetch into the cache what read_units walks first for province p, its list of armies,
+// and then (once that list is at hand) their lists of regiments.
+void fetch_armies(sys::state const& state, dcon::province_id p) noexcept {
+	__builtin_prefetch(state.container.army_location_of_location(p).data());
+}
+void fetch_regiments(sys::state const& state, dcon::province_id p) noexcept {
+	for(auto l : state.container.army_location_of_location(p))
+		__builtin_prefetch(state.container.army_membership_of_army(dcon::army_id(l)).data());
+}
+} // namespace
+
 bool unit_icons_root::in_step() const noexcept {
 	return indexed && children.data() == seen_data && children.size() == seen_size;
 }
@@ -229,14 +245,15 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
 		note(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))), icon_cause::battle);
 	uint32_t const with_siege = std::min(provinces, c.province_size());
-	// Sieges are rare: each block of provinces is first asked whether any is besieged at all.
+	// Sieges are rare: each block of provinces is first asked whether any progress in it has a bit
+	// set, which every progress above 0 has (any other only costs the exact look).
 	constexpr uint32_t block = 64;
 	float const* const siege = c.province.siege_progress.rows();
 	for(uint32_t first = 0; first < with_siege; first += block) {
 		uint32_t const last = std::min(with_siege, first + block);
 		uint32_t any = 0;
 		for(uint32_t i = first; i < last; ++i)
-			any |= uint32_t(siege[i] > 0.0f);
+			any |= std::bit_cast<uint32_t>(siege[i]);
 		if(!any)
 			continue;
 		for(uint32_t i = first; i < last; ++i)
@@ -255,7 +272,7 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	}
 	// A unit icon is read first and updated only when that differs from what it holds; any other
 	// child is updated. What the reads look at lies far apart: the slots are fetched a few candidates
-	// ahead, then the provinces' lists of armies.
+	// ahead, then the provinces' lists of armies, then their regiment lists.
 	live.clear();
 	size_t const count = order.size();
 	for(size_t j = 0; j < count; ++j) {
@@ -263,13 +280,15 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 			__builtin_prefetch(&slots[order[j + 8]]);
 		if(j + 2 < count)
 			if(auto const& ahead = slots[order[j + 2]]; ahead.icon)
-				unit_map_icon::fetch_lists(state, ahead.province);
+				fetch_armies(state, ahead.province);
+		if(j + 1 < count)
+			if(auto const& ahead = slots[order[j + 1]]; ahead.icon)
+				fetch_regiments(state, ahead.province);
 		auto const i = order[j];
 		auto& slot = slots[i];
-		auto* const panel = panel_of[i];
 		bool shown;
 		if(auto* const icon = slot.icon) {
-			auto const r = unit_map_icon::read(state, slot.province, slot.kind == 2, this, icon);
+			auto const r = read_units(state, slot.province, slot.kind == 2, this, icon);
 			// A hidden icon is not updated and keeps what it holds, as a plain container leaves it.
 			if(!r.same_as(slot.held) && icon->is_visible()) {
 				// What a panel's update does, with the reading already made.
@@ -281,6 +300,7 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 			}
 			shown = slot.held.shown;
 		} else {
+			auto* const panel = panel_of[i];
 			auto& child = children[i];
 			if(child->is_visible()) {
 				if(panel)
@@ -392,8 +412,14 @@ bool unit_map_icon::reading::same_as(reading const& o) const noexcept {
 	return army == o.army && navy == o.navy && shown == o.shown && (!shown || shows.same_as(o.shows));
 }
 
-unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id p, bool port, unit_icons_root* root,
-		element* self) {
+namespace {
+
+// What the update of a province's unit icon (a port's when `port`) finds. The root, when given,
+// answers for the nations; `self` is the icon, asked only what its context says (never its own
+// units). Inlined where it is called: the root's update calls it for every shown icon.
+[[gnu::always_inline]] inline unit_map_icon::reading read_units(sys::state& state, dcon::province_id p, bool port,
+		unit_icons_root* root, element* self) {
+	using reading = unit_map_icon::reading;
 	auto const& c = state.container;
 	reading r;
 	double s = 0.0;
@@ -466,7 +492,7 @@ unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id 
 		f.flag = unit_flag_texture(state, i, culture::get_flag_type_of_identity(state, i));
 	else
 		f.flag = unit_flag_texture(state, dcon::national_identity_id{}, 0);
-	if(r.army && c.army_is_valid(r.army)) {
+	if(r.army) {
 		// The army's controller's attrition inputs, from the root's answers when it gives them.
 		auto const n = c.army_control.controller[r.army];
 		auto const* of = n == controller ? facts : (root ? root->facts_of(state, n) : nullptr);
@@ -476,9 +502,7 @@ unit_map_icon::reading unit_map_icon::read(sys::state& state, dcon::province_id 
 	return r;
 }
 
-void unit_map_icon::fetch_lists(sys::state const& state, dcon::province_id p) noexcept {
-	__builtin_prefetch(state.container.army_location_of_location(p).data());
-}
+} // namespace
 
 unit_map_icon::reading unit_map_icon::held() const noexcept {
 	reading r;
@@ -517,11 +541,11 @@ bool unit_map_icon::children_current() noexcept {
 }
 
 void unit_map_icon::on_update(sys::state& state) {
-	take(read(state, province, false, updating_root, this), false);
+	take(read_units(state, province, false, updating_root, this), false);
 }
 
 void port_unit_map_icon::on_update(sys::state& state) {
-	take(read(state, province, true, updating_root, this), true);
+	take(read_units(state, province, true, updating_root, this), true);
 }
 
 glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {

@@ -101,11 +101,6 @@ public:
 		// Whether taking the other leaves the icon as taking this does.
 		bool same_as(reading const& o) const noexcept;
 	};
-	// What the update of a province's icon (a port's when `port`) finds. The root, when given, answers
-	// for the nations; `self` is the icon, asked only what its context says (never its own units).
-	static reading read(sys::state& state, dcon::province_id p, bool port, unit_icons_root* root, element* self);
-	// Fetches into the cache the list of armies read() walks first for province p (a hint only).
-	static void fetch_lists(sys::state const& state, dcon::province_id p) noexcept;
 	// The reading the icon's last update took.
 	reading held() const noexcept;
 	// What the update does with the reading (its children aside); a port icon keeps its sums when hidden.

@@ -2160,6 +2160,14 @@ TEST(unit_icons_root, shows_draws_and_hits_what_a_walk_of_every_icon_does_while_
 	c.delete_land_battle(battle);
 	c.province.siege_progress[w.home()] = 0.0f;
 	same("the land battle ends, the siege lifts");
+	// Progress that is not above 0 (with bits set all the same) is no siege.
+	c.province.siege_progress[w.home()] = -0.0f;
+	c.province.siege_progress[third] = std::numeric_limits<float>::quiet_NaN();
+	c.province.siege_progress[other] = -0.5f;
+	same("progress of -0, NaN and below 0 shows no siege");
+	c.province.siege_progress[w.home()] = 0.0f;
+	c.province.siege_progress[third] = 0.0f;
+	c.province.siege_progress[other] = 0.0f;
 	s.local_player_nation = dcon::nation_id(uint16_t(2));
 	same("the other nation is the player");
 	s.local_player_nation = w.player;
