@@ -113,6 +113,14 @@ void fetch_regiments(sys::state const& state, dcon::province_id p) noexcept {
 	for(auto l : state.container.army_location_of_location(p))
 		__builtin_prefetch(state.container.army_membership_of_army(dcon::army_id(l)).data());
 }
+
+// The relation frame of a nation other than the player's, given whether the two are in a war
+// together: in their first common war they are either enemies or allies; most nations share none.
+int32_t frame_of_other_nation(sys::state const& state, dcon::nation_id n, bool in_a_war_together) noexcept {
+	if(!in_a_war_together)
+		return 2;
+	return military::are_at_war(state, n, state.local_player_nation) ? 1 : 3;
+}
 } // namespace
 
 bool unit_icons_root::in_step() const noexcept {
@@ -126,11 +134,18 @@ void unit_icons_root::begin_facts(sys::state const& state) noexcept {
 		facts_pass = 0;
 	}
 	++facts_pass;
+	// The nations in a war with the player: only theirs are asked which side they are on.
+	auto const& c = state.container;
+	if(auto const player = state.local_player_nation; player && c.nation_is_valid(player))
+		for(auto const mine : c.war_participant_of_nation(player))
+			for(auto const other : c.war_participant_of_war(c.war_participant.war[mine]))
+				if(auto const n = c.war_participant.nation[other]; n && uint32_t(n.index()) < nations)
+					facts[size_t(n.index())].war_pass = facts_pass;
 }
 
 void unit_icons_root::read_facts(sys::state& state, dcon::nation_id n, nation_facts& f) {
 	f.pass = facts_pass;
-	f.relation = unit_relation_frame(state, n, false);
+	f.relation = n == state.local_player_nation ? 0 : frame_of_other_nation(state, n, f.war_pass == facts_pass);
 	f.flag = unit_flag_texture(state, dcon::national_identity_id(state.container.identity_holder_of_nation(n).value),
 		culture::get_flag_type_of_nation(state, n));
 	f.attrition = military::attrition_inputs_of(state, n);
@@ -584,10 +599,7 @@ int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller,
 		return 0;
 	if(rebels)
 		return 1;
-	// In their first common war they are either enemies or allies; most nations share none.
-	if(!military::are_in_same_war(state, controller, player))
-		return 2;
-	return military::are_at_war(state, controller, player) ? 1 : 3;
+	return frame_of_other_nation(state, controller, military::are_in_same_war(state, controller, player));
 }
 
 // ---- the children

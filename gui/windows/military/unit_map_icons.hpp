@@ -213,6 +213,7 @@ public:
 	// what the attrition check reads of it.
 	struct nation_facts {
 		uint32_t pass = 0;
+		uint32_t war_pass = 0; // the pass of an update that found it in a war with the player
 		int32_t relation = 0;
 		uint32_t flag = 0;
 		military::attrition_inputs attrition;

@@ -1316,12 +1316,41 @@ TEST(unit_map_icons, the_relation_frame_of_own_rebel_enemy_allied_and_other_unit
 	for(auto const& r : rows)
 		EXPECT_EQ(ui::unit_relation_frame(s, r.controller, r.rebels), r.frame)
 			<< "nation " << r.controller.value << (r.rebels ? " as rebels" : "");
+	// The units root, which looks at the player's wars once for every nation, gives the icons of
+	// armies of the player and nations 1 to 4 (one in each of five land provinces) the same frames.
+	std::vector<dcon::province_id> land;
+	for(uint32_t i = 0; i < c.province_size() && land.size() < 5; ++i)
+		if(auto const p = dcon::province_id::from_index(int32_t(i)); provinces::is_land(s, p))
+			land.push_back(p);
+	ASSERT_EQ(land.size(), 5u);
+	for(int32_t k = 0; k < 5; ++k) {
+		auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+		c.army_control_set_controller(a, nation(k));
+		c.army_set_location(a, land[size_t(k)]);
+	}
+	ui::make_unit_map_icons(s);
+	auto const root_frames = [&](std::vector<int32_t> const& expected) {
+		s.ui_data.units_root->dispatch_update(s);
+		for(int32_t k = 0; k < 5; ++k) {
+			auto* i = w.icon(land[size_t(k)]);
+			ASSERT_NE(i, nullptr);
+			ASSERT_TRUE(i->shown);
+			EXPECT_EQ(i->shown_figures.relation, expected[size_t(k)]) << "nation " << nation(k).value;
+		}
+	};
+	root_frames({0, 3, 1, 2, 2});
 	// Nation 2 joins the player's side in war 2 as well: the first common war still makes it the enemy.
 	join(second, player, false);
 	join(second, nation(2), false);
 	EXPECT_EQ(ui::unit_relation_frame(s, nation(2), false), 1);
 	EXPECT_EQ(ui::unit_relation_frame(s, nation(4), false), 3);
 	EXPECT_EQ(ui::unit_relation_frame(s, nation(3), false), 1);
+	root_frames({0, 3, 1, 1, 3});
+	// The player leaves both wars: every other nation is neither enemy nor ally.
+	for(auto const wp : std::vector<dcon::war_participant_id>(c.war_participant_of_nation(player).begin(),
+				c.war_participant_of_nation(player).end()))
+		c.delete_war_participant(wp);
+	root_frames({0, 2, 2, 2, 2});
 }
 
 TEST(unit_map_icons, a_hidden_or_undrawn_icon_takes_no_clicks_and_stands_centred_and_lifted) {
