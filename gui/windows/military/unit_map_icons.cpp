@@ -260,8 +260,8 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 	for(uint32_t i = 0; i < c.naval_battle_size(); ++i)
 		note(c.naval_battle_get_location(dcon::naval_battle_id::from_index(int32_t(i))), icon_cause::battle);
 	uint32_t const with_siege = std::min(provinces, c.province_size());
-	// Sieges are rare: each block of provinces is first asked whether any progress in it has a bit
-	// set, which every progress above 0 has (any other only costs the exact look).
+	// Sieges are rare: a block of provinces is looked at one by one only when some progress in it has
+	// a bit set, as every progress above 0 has (other values with bits set only cost that look).
 	constexpr uint32_t block = 64;
 	float const* const siege = c.province.siege_progress.rows();
 	for(uint32_t first = 0; first < with_siege; first += block) {

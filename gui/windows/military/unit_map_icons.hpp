@@ -268,9 +268,9 @@ private:
 	std::vector<uint32_t> cause_children;
 	std::vector<uint32_t> live;
 	// What the update asks about a child, on one cache line: for a unit icon (kind 1) or a port's
-	// (kind 2) of those classes exactly, whose update is read() then take(), its province, the icon
-	// and the reading it holds. The update reads each such icon it finds and updates it only when the
-	// reading differs from what it holds; nothing but its updates changes what it holds.
+	// (kind 2) of those classes exactly, whose update reads its province and takes that reading, its
+	// province, the icon and the reading it holds. The update reads each such icon it finds and updates
+	// it only when the reading differs from what it holds; nothing but its updates changes what it holds.
 	struct alignas(64) child_slot {
 		uint8_t kind = 0;
 		dcon::province_id province;
