@@ -1,6 +1,8 @@
 // A player's choice among an event's options, and the local save.
 #include "commands/event_choices.hpp"
 
+#include "core/interface/popup_request.hpp"
+
 #include "gamerules/events/events.hpp"
 #include "commands/command_table.hpp"
 #include "platform/assertion.hpp"
@@ -190,7 +192,8 @@ void execute_save_game(sys::state& s, dcon::nation_id, save_game_data const& d) 
 	bool const close_window = d.close_window != 0;
 	// The file is named after this machine's player; an observer (no nation) writes a save without a tag.
 	if(!sys::write_save_file(s, sys::save_kind::normal, std::string{})) {
-		// The "Save Error" popup is raised here once ui::set_pending_popup exists.
+		// The game goes on (and a save-and-quit stays open): the player learns that nothing was saved.
+		ui::set_pending_popup(s, "Save Error", "The game could not be saved.");
 		return;
 	}
 	// Save and quit: the program closes once the save is on disk (a save is made only by this machine).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/interface/interface_records.hpp"
+#include "core/interface/popup_request.hpp"
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "engine/game_loop.hpp"
@@ -29,6 +30,7 @@
 #include "mapview/map_gl.hpp"
 #include "network/network.hpp"
 #include "platform/gl_context.hpp"
+#include "platform/message_box.hpp"
 
 namespace engine {
 
@@ -213,6 +215,13 @@ int run_windowed(sys::state& s, window::creation_settings const& settings, windo
 	reads = frame_reads{};
 	// Before the game thread starts and the window is made.
 	ogl::limit_software_rasteriser_threads();
+	// A problem that lets the game go on is shown in the interface's popup, never in a box that would
+	// hold the window's thread until the player answers it.
+	window::set_notice_sink(
+		[](void* context, std::string_view caption, std::string_view text) {
+			ui::set_pending_popup(*static_cast<sys::state*>(context), caption, text);
+		},
+		&s);
 	// Networking starts on the game thread with the window open: a connection that takes its time
 	// keeps no window from drawing, and one that fails ends the program through the window's close.
 	std::thread game_thread([&s] {
@@ -226,6 +235,7 @@ int run_windowed(sys::state& s, window::creation_settings const& settings, windo
 	uint8_t running = 0;
 	(void)s.quit_requested.compare_exchange_strong(running, 1);
 	game_thread.join();
+	window::set_notice_sink(nullptr, nullptr);
 	return sys::ended_by_fatal_error(s) ? 1 : code;
 }
 

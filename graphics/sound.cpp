@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/interface/interface_records.hpp"
@@ -17,7 +19,6 @@
 #include "platform/ascii.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
-#include "platform/message_box.hpp"
 
 namespace sound {
 
@@ -50,15 +51,21 @@ void on_music_finished() {
 	SDL_PushEvent(&event);
 }
 
-void report(char const* text) {
-	window::emit_error_message(text, false);
+// A sound problem never stops the game and asks nothing of the player: it goes to standard error,
+// with the file it is about.
+void report(char const* text, sound_file const& f) {
+	std::fprintf(stderr, "%s: %s\n", text, f.name.c_str());
+	std::fflush(stderr);
 }
 
-// Opens the device once for the set; false when there is none.
-bool open_device() {
-	if(SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+// Opens the device once for the set; false, with SDL's reason, when there is none.
+bool open_device(std::string& reason) {
+	if(SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+		reason = SDL_GetError();
 		return false;
+	}
 	if(Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+		reason = Mix_GetError();
 		SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		return false;
 	}
@@ -126,7 +133,7 @@ void play_chunk(sound_file& f, float volume, int channel) {
 		}
 		if(!f.chunk) {
 			f.volume_multiplier = 0.0f;
-			report(unplayable_file_problem);
+			report(unplayable_file_problem, f);
 			return;
 		}
 	}
@@ -134,7 +141,7 @@ void play_chunk(sound_file& f, float volume, int channel) {
 	// The mixer refuses a loaded sound the same way every time: shown once, then silent.
 	if(Mix_PlayChannel(channel, f.chunk, 0) < 0) {
 		f.volume_multiplier = 0.0f;
-		report(play_problem);
+		report(play_problem, f);
 	}
 }
 
@@ -154,13 +161,13 @@ void play_music(sound_file& f, float volume) {
 		f.music = Mix_LoadMUS_RW(SDL_RWFromFile(f.path.c_str(), "rb"), 1);
 		if(!f.music) {
 			f.volume_multiplier = 0.0f;
-			report(unplayable_file_problem);
+			report(unplayable_file_problem, f);
 			return;
 		}
 	}
 	Mix_VolumeMusic(mixer_volume(v));
 	if(Mix_PlayMusic(f.music, 0) != 0) {
-		report(play_problem);
+		report(play_problem, f);
 		return;
 	}
 	music_in_mixer = f.music;
@@ -340,9 +347,12 @@ void init_sounds(sys::state& state) {
 	// The old set closes its device before the new one opens its own.
 	state.records->sound_set.reset(nullptr, nullptr);
 	auto* set = new sound_set();
-	set->device_open = open_device() ? 1 : 0;
-	if(!set->device_open)
-		report(no_device_problem);
+	std::string reason;
+	set->device_open = open_device(reason) ? 1 : 0;
+	if(!set->device_open) {
+		std::fprintf(stderr, "%s (%s): the game plays without sound.\n", no_device_problem, reason.c_str());
+		std::fflush(stderr);
+	}
 
 	auto const root = fs::root_folder(state.file_roots);
 	auto const music = fs::subfolder(root, music_folder);

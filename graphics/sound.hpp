@@ -28,8 +28,8 @@ inline constexpr int effect_channel = 0;
 inline constexpr int interface_channel = 1;
 inline constexpr size_t sound_count = 60;
 
-// Problem texts, shown with the plain error caption; the program goes on.
-inline constexpr char no_device_problem[] = "failed to create graph builder";
+// Problem texts, written to standard error (a file's with its name); the program goes on.
+inline constexpr char no_device_problem[] = "No sound device could be opened";
 inline constexpr char unplayable_file_problem[] = "unable to play audio file";
 inline constexpr char play_problem[] = "failed to Run";
 
@@ -153,7 +153,7 @@ extern std::array<sound_source, sound_count> const sound_sources;
 [[nodiscard]] sound_set* get_sound_set(sys::state& state) noexcept;
 
 // Builds a new sound set from the content roots (it replaces the old one) and opens the audio
-// device; without a device the problem is shown once and nothing plays for the run.
+// device; without a device one line on standard error says why, and nothing plays for the run.
 void init_sounds(sys::state& state);
 // The windowed start's one entry: init_sounds, then start_music at the settings' volumes.
 void start_sound(sys::state& state);

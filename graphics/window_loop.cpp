@@ -569,7 +569,7 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			held_cpu = thread_cpu_ns() - cpu_at;
 		}
 		int64_t const released_at = steady_ns();
-		// Outside the hold: the drawing, then the game thread goes on while a box waits for its click.
+		// Outside the hold: the drawing, while the game thread goes on.
 		if(open && slots.on_frame_submit)
 			slots.on_frame_submit(s);
 		int64_t const submitted_at = steady_ns();
@@ -582,7 +582,6 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 		if(timings.frames++ == 0)
 			timings.first_frame_ns = submitted_at;
 		timings.last_frame_ns = submitted_at;
-		show_waiting_messages();
 		if(open) {
 			SDL_GL_SwapWindow(wd->window);
 			// A swap that does not wait for the display would let frames come faster than it shows

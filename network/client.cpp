@@ -8,7 +8,7 @@
 #include "commands/commands.hpp"
 #include "network/passes.hpp"
 #include "network/save_stream.hpp"
-#include "platform/message_box.hpp"
+#include "core/interface/popup_request.hpp"
 #include "core/interface/interface_members.hpp"
 
 #include <cerrno>
@@ -37,11 +37,10 @@ void close_connection(sys::state& s) {
 	}
 }
 
-// A client error ends networking for the rest of the run; the game goes on alone.
+// A client error shows the "Network Error" popup and ends networking for the rest of the run; the
+// game goes on alone.
 void client_error(sys::state& s, char const* context, int error_number) {
-	// The "Network Error" popup shows this text once ui::set_pending_popup exists; until then it
-	// goes where a headless run shows its messages.
-	window::emit_error_message(std::string("Network Error: ") + context + error_text(error_number), false);
+	ui::set_pending_popup(s, "Network Error", context + error_text(error_number));
 	close_connection(s);
 }
 

@@ -9,7 +9,7 @@
 #include "scenario/refresh.hpp"
 #include "commands/commands.hpp"
 #include "network/network.hpp"
-#include "platform/message_box.hpp"
+#include "core/interface/popup_request.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
@@ -163,7 +163,7 @@ void reload_own_state(sys::state& s) {
 	s.local_player_nation = local;
 	// A section the state cannot read back leaves the state as it was, on every machine alike.
 	if(!replace_state_from_section(s, section.data(), size_t(end - section.data())))
-		window::emit_error_message("Network Error: the state could not be rebuilt from itself", false);
+		ui::set_pending_popup(s, "Network Error", "the state could not be rebuilt from itself");
 	raise_refresh_flags(s);
 }
 
@@ -181,7 +181,7 @@ void load_pending_save(sys::state& s, native_string const& name, bool is_scenari
 		if(loaded) {
 			s.loaded_save_file = name;
 		} else {
-			window::emit_error_message("Save Error: Save file " + std::string(name) + " could not be loaded.", false);
+			ui::set_pending_popup(s, "Save Error", "Save file " + std::string(name) + " could not be loaded.");
 			s.save_list_changed.store(1);
 			loaded = scenario_start_section(s, section) && replace_state_from_section(s, section.data(), section.size());
 			if(loaded) {
@@ -192,8 +192,7 @@ void load_pending_save(sys::state& s, native_string const& name, bool is_scenari
 	}
 	if(!loaded) {
 		// Nothing was read, so the state is still the one before the request and the game goes on.
-		window::emit_error_message(
-			"Scenario Error: Scenario file " + std::string(s.loaded_scenario_file) + " could not be loaded.", false);
+		ui::set_pending_popup(s, "Scenario Error", "Scenario file " + std::string(s.loaded_scenario_file) + " could not be loaded.");
 	} else {
 		std::atomic_ref<uint8_t>(s.network_data.is_new_game).store(0);
 		if(s.network_mode == sys::network_mode_type::host) {
@@ -220,7 +219,7 @@ void resync_clients(sys::state& s) {
 	std::vector<uint8_t> section;
 	if(!decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section, &s)
 		|| !replace_state_from_section(s, section.data(), section.size())) {
-		window::emit_error_message("Network Error: the host could not read back its own save stream", false);
+		ui::set_pending_popup(s, "Network Error", "the host could not read back its own save stream");
 		nd.current_save_buffer.clear();
 		nd.current_save_length = 0;
 		return;

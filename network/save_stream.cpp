@@ -7,6 +7,7 @@
 #include "scenario/refresh.hpp"
 #include "network/network.hpp"
 #include "network/notices.hpp"
+#include "core/interface/popup_request.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/bytecode_validation.hpp"
@@ -45,7 +46,7 @@ bool joined(client_data const& cl) {
 }
 
 void network_error(sys::state& s, std::string const& text) {
-	window::emit_error_message("Network Error: " + text, false);
+	ui::set_pending_popup(s, "Network Error", text);
 	s.game_speed.exchange(0);
 }
 
@@ -440,7 +441,7 @@ bool client_handle_message(sys::state& s) {
 	uint32_t length = 0;
 	std::memcpy(&length, r.data.data() + 64, sizeof(length));
 	if(length >= max_save_stream_length) {
-		network_error(s, "Network save stream too big: " + std::to_string(length));
+		network_error(s, "Network save stream too big: " + get_last_error_text());
 		return false;
 	}
 	if(length < 8) {

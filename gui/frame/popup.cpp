@@ -4,35 +4,52 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/script_buttons.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/frame/scenes.hpp"
+#include "text/layout_text.hpp"
 
 namespace ui {
 
-namespace {
+void info_popup_description::on_create(sys::state& state) {
+	scrollable_text::on_create(state);
+	make_parts(state);
+}
 
-// The popup's agree button: hides the popup.
-class popup_close_button : public element {
-public:
-	message_result test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) override {
-		return probe == mouse_probe::scroll ? message_result::unseen : message_result::consumed;
-	}
-	message_result on_lbutton_down(sys::state& state, int32_t, int32_t, sys::key_modifiers) override {
-		if(parent)
-			parent->set_visible(state, false);
-		return message_result::consumed;
-	}
-};
-
-} // namespace
+void info_popup_description::on_update(sys::state& state) {
+	if(!text_area)
+		return;
+	auto& area = *text_area;
+	area.text_layout.chunks.clear();
+	area.text_layout.number_of_lines = 0;
+	auto p = bordered_layout_parameters(state, area.base_data, area.black_text);
+	p.suppress_links = 1;
+	text::stacked_layout writer(state, area.text_layout, p);
+	auto box = text::open_layout_box(writer, 0);
+	text::add_unparsed_text_to_box(state, writer, box, text, p.default_colour, {});
+	writer.close_box(box);
+	update_scrollbar(state);
+}
 
 owned_element info_popup::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "agreebutton")
-		return make_element<popup_close_button>(state, id);
-	if(name == "title" || name == "description") {
-		auto made = make_element_by_gui_type(state, id);
-		(name == "title" ? title : description) = made.get();
+		return make_element<generic_close_button>(state, id);
+	if(name == "title") {
+		auto made = make_element<simple_text_element>(state, id);
+		title = made.get();
+		return made;
+	}
+	if(name == "description") {
+		auto made = make_element<info_popup_description>(state, id);
+		description = made.get();
+		return made;
+	}
+	if(name == "background") {
+		auto made = make_element<draggable_target>(state, id);
+		made->base_data.size_x = base_data.size_x;
+		made->base_data.size_y = base_data.size_y;
 		return made;
 	}
 	return nullptr;
@@ -42,34 +59,33 @@ owned_element make_info_popup_window(sys::state& state, element_definition_id de
 	return make_element<info_popup>(state, definition);
 }
 
-void set_pending_popup(sys::state& s, std::string_view title, std::string_view text) {
-	auto& ui = s.ui_data;
-	std::lock_guard const lock(ui.popup_lock);
-	ui.popup_title.assign(title);
-	ui.popup_text.assign(text);
-	ui.popup_pending = true;
-}
-
 void make_info_popup(sys::state& s) {
 	auto& ui = s.ui_data;
-	std::unique_lock lock(ui.popup_lock);
-	if(!ui.popup_pending)
-		return;
+	{
+		std::lock_guard const lock(ui.popup_lock);
+		if(!ui.popup_pending)
+			return;
+	}
+	// Made outside the lock: a problem reported while making it may raise a request of its own.
 	auto* popup = static_cast<info_popup*>(window_of(s, window_id::info_popup));
 	if(!popup) {
 		auto* root = scene_root(s);
 		if(!root)
 			return; // stays pending until the scene has a root
 		popup = static_cast<info_popup*>(make_window(s, window_id::info_popup, *root, true));
-		if(!popup) {
-			ui.popup_pending = false;
-			return;
-		}
 	}
-	ui.popup_pending = false;
-	popup->title_text = ui.popup_title;
-	popup->description_text = ui.popup_text;
-	lock.unlock();
+	{
+		std::lock_guard const lock(ui.popup_lock);
+		ui.popup_pending = false;
+		if(!popup)
+			return; // no definition: the request is dropped
+		popup->title_text = ui.popup_title;
+		popup->description_text = ui.popup_text;
+	}
+	if(popup->title)
+		popup->title->set_text(s, popup->title_text);
+	if(popup->description)
+		popup->description->text = popup->description_text;
 	popup->set_visible(s, true);
 	popup->dispatch_update(s);
 }

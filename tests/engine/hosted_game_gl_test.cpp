@@ -510,7 +510,7 @@ TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_st
 
 	// The client sees the host's close once it has read everything before it, and plays on alone
 	// until it is stopped; a termination signal ends it in order.
-	bool const saw_close = seen.client_started && wait_for_text(seen.client_output, "Network Error: ", 20'000);
+	bool const saw_close = seen.client_started && wait_for_text(seen.client_output, "Network Error\nNetwork client command receive error: Host game was lost! ", 20'000);
 	EXPECT_TRUE(saw_close) << test_support::read_file(seen.client_output);
 	bool const still_running = client.running();
 	EXPECT_TRUE(still_running) << test_support::read_file(seen.client_output);

@@ -22,11 +22,16 @@ elseif(MODE STREQUAL "windowed")
     message("no display: skipped")
     return()
   endif()
+  # Boxes on, as a player gets them, and no sound device: the start goes on without sound and
+  # without a box, which would hold the window until the timeout.
   set(ENV{BRAMO_SCREENSHOT} "30:${WORK}/shot.png")
-  set(ENV{BRAMO_MESSAGE_BOXES} stderr)
+  set(ENV{SDL_AUDIODRIVER} no_such_audio_driver)
   execute_process(COMMAND ${BRAMO} WORKING_DIRECTORY ${WORK} TIMEOUT 60 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the windowed run ended with ${rc}: ${out} ${err}")
+  endif()
+  if(NOT err MATCHES "No sound device could be opened \\([^\n]+\\): the game plays without sound\\.\n")
+    message(FATAL_ERROR "no line on the missing sound device: ${err}")
   endif()
   if(NOT EXISTS ${WORK}/shot.png)
     message(FATAL_ERROR "no screenshot: ${out}")
@@ -38,22 +43,45 @@ elseif(MODE STREQUAL "windowed")
   if(NOT development)
     message(FATAL_ERROR "the development start wrote no scenario")
   endif()
-elseif(MODE STREQUAL "terminate")
-  # SIGTERM after some seconds, the window open (boxes as a player gets them: a modal box would hold
-  # the run), then headless: each run ends in order with exit 0. One signal: without --foreground,
-  # timeout sends it to the program and then to its whole process group, and a second signal ends
-  # the program at once (143) whenever the first was handled in between.
+elseif(MODE STREQUAL "terminate" OR MODE STREQUAL "notice")
+  # SIGTERM after some seconds, the window open (boxes as a player gets them, no sound device: a
+  # modal box would hold the run), then headless: each run ends in order with exit 0. One signal:
+  # without --foreground, timeout sends it to the program and then to its whole process group, and
+  # a second signal ends the program at once (143) whenever the first was handled in between.
+  # "notice": the program's assets lack a map shader, a problem the window's own thread raises
+  # while the game goes on; it is shown without a box, and the signal still ends the run.
   if("$ENV{DISPLAY}" STREQUAL "")
     message("no display: skipped")
     return()
   endif()
-  foreach(arguments "" "-headless")
+  set(ENV{SDL_AUDIODRIVER} no_such_audio_driver)
+  set(runs window headless)
+  if(MODE STREQUAL "notice")
+    file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
+    file(REMOVE ${WORK}/assets/shaders/map_far_f.glsl)
+    set(ENV{BRAMO_ASSETS_DIR} ${WORK}/assets)
+    set(runs window)
+  endif()
+  foreach(run ${runs})
+    set(arguments "")
+    if(run STREQUAL "headless")
+      set(arguments "-headless")
+    endif()
     execute_process(COMMAND timeout --foreground --preserve-status -s TERM 8 ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK} TIMEOUT 40
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "'${arguments}' given SIGTERM ended with ${rc}: ${out} ${err}")
+      message(FATAL_ERROR "the ${run} run given SIGTERM ended with ${rc}: ${out} ${err}")
+    endif()
+    if(err MATCHES "encountered a fatal error")
+      message(FATAL_ERROR "the ${run} run showed a fatal error: ${err}")
+    endif()
+    if(run STREQUAL "window" AND NOT err MATCHES "No sound device could be opened")
+      message(FATAL_ERROR "no line on the missing sound device: ${err}")
     endif()
   endforeach()
+  if(MODE STREQUAL "notice" AND NOT err MATCHES "Shader file assets/shaders/map_far_f\\.glsl could not be opened")
+    message(FATAL_ERROR "the missing shader was not reported: ${err}")
+  endif()
 elseif(MODE STREQUAL "validate")
   # A game folder (its "Common" in another case) without bookmarks.txt: an error, exit 1.
   file(MAKE_DIRECTORY ${WORK}/game/Common)

@@ -332,9 +332,10 @@ TEST_F(sound_test, unreadable_files_are_reported_once_and_then_stay_silent) {
 		set->play_new_track(*state);
 		auto const shown = testing::internal::GetCapturedStderr();
 
-		size_t const problems = c.music_refused ? 2 : 1;
-		EXPECT_EQ(count_of(shown, "unable to play audio file"), problems) << c.title << ": " << shown;
-		EXPECT_EQ(count_of(shown, "Sorvelin Engine has encountered the following problems"), problems) << c.title;
+		// One line per file, naming it; no box caption.
+		std::string const expected = std::string("unable to play audio file: GI_ErrorBlip.wav\n") +
+			(c.music_refused ? "unable to play audio file: broken.mp3\n" : "");
+		EXPECT_EQ(shown, expected) << c.title;
 		EXPECT_EQ(set->error_blip_sound.volume_multiplier, 0.0f) << c.title;
 		EXPECT_EQ(Mix_Playing(-1), 0) << c.title;
 		if(c.music_refused) {
@@ -345,7 +346,7 @@ TEST_F(sound_test, unreadable_files_are_reported_once_and_then_stay_silent) {
 	}
 }
 
-TEST_F(sound_test, without_a_device_the_problem_shows_once_and_the_game_goes_on) {
+TEST_F(sound_test, without_a_device_one_line_says_why_and_the_game_goes_on) {
 	setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
 	testing::internal::CaptureStderr();
 	start_in(test_support::data_path("mini_world"));
@@ -356,7 +357,14 @@ TEST_F(sound_test, without_a_device_the_problem_shows_once_and_the_game_goes_on)
 	sound::stop_music(*state);
 	auto const shown = testing::internal::GetCapturedStderr();
 
-	EXPECT_EQ(shown, "Sorvelin Engine has encountered the following problems\nfailed to create graph builder\n");
+	// One line with SDL's reason, no box caption.
+	std::string const opening = "No sound device could be opened (";
+	std::string const ending = "): the game plays without sound.\n";
+	ASSERT_GT(shown.size(), opening.size() + ending.size()) << shown;
+	EXPECT_EQ(shown.substr(0, opening.size()), opening) << shown;
+	EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending) << shown;
+	EXPECT_NE(shown.find("no_such_audio_driver"), std::string::npos) << shown;
+	EXPECT_EQ(count_of(shown, "\n"), 1u) << shown;
 	EXPECT_EQ(set->device_open, 0);
 	EXPECT_EQ(set->tracks.size(), 3u);
 	EXPECT_EQ(set->current_track, -1);

@@ -28,6 +28,7 @@
 #include "core/interface/interface_members.hpp"
 #include "core/network/network_state.hpp"
 #include "tests/network/loopback_peers.hpp"
+#include "core/interface/interface_members.hpp"
 
 namespace protocol_net_test {
 
@@ -288,6 +289,13 @@ TEST(protocol_net, an_orderly_close_is_noticed_on_both_sides_and_the_seat_is_hel
 	network::finish(host.s(), false);
 	ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
 	EXPECT_EQ(client.nd().socket_fd, -1);
+	// The client's player learns it from the "Network Error" popup: the context, the host-lost text
+	// for the reset that an orderly close reads as, and the technical details.
+	auto& ui = client.s().ui_data;
+	std::lock_guard const lock(ui.popup_lock);
+	EXPECT_TRUE(ui.popup_pending);
+	EXPECT_EQ(ui.popup_title, "Network Error");
+	EXPECT_EQ(ui.popup_text, "Network client command receive error: Host game was lost! Technical details: 104 => Connection reset by peer");
 }
 
 TEST(protocol_net, a_header_in_pieces_is_assembled_and_hostile_bytes_only_drop_their_sender) {

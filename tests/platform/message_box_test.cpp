@@ -62,44 +62,48 @@ TEST(message_box, without_a_window_or_when_tests_ask_the_text_goes_to_standard_e
 	window::set_message_hook(before);
 }
 
-TEST(message_box, another_threads_message_waits_for_the_window_threads_step) {
+struct sunk {
+	void* context;
+	std::string caption;
+	std::string text;
+};
+std::vector<sunk> sunk_messages;
+
+void sink(void* context, std::string_view caption, std::string_view text) {
+	sunk_messages.push_back({ context, std::string(caption), std::string(text) });
+}
+
+// With a window and boxes wanted, only a fatal message may become a box: every other one goes to
+// the sink from whatever thread raised it, or to standard error without a sink, and never waits.
+TEST(message_box, messages_that_are_not_fatal_go_to_the_sink_or_standard_error_and_never_wait) {
 	auto const before = window::set_message_hook(nullptr);
-	setenv("BRAMO_MESSAGE_BOXES", "stderr", 1);
-	window::set_message_window(reinterpret_cast<SDL_Window*>(uintptr_t(0x10))); // this thread's window
-	std::string const first = std::string(window::error_caption) + "\nNetwork Error: one\n";
-	std::string const second = "Save Error\ntwo\n";
-
-	// The poster (the game thread, perhaps under its hold) shows nothing and goes on.
-	testing::internal::CaptureStderr();
-	std::thread poster([] {
-		window::emit_error_message("Network Error: one", false);
-		window::emit_error_message("Save Error", "two", false);
-	});
-	poster.join();
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-	// Another thread's step shows nothing either; the window's step shows both, in order, once.
-	testing::internal::CaptureStderr();
-	std::thread([] { window::show_waiting_messages(); }).join();
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	testing::internal::CaptureStderr();
-	window::show_waiting_messages();
-	window::show_waiting_messages();
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), first + second);
-
-	// A fatal one is shown by its poster, since the program may end right after it; the window's
-	// own messages are shown at once.
-	testing::internal::CaptureStderr();
-	std::thread([] { window::emit_error_message("refused", true); }).join();
-	window::emit_error_message("Save Error", "two", false);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(window::fatal_error_caption) + "\nrefused\n" + second);
-
-	// Closing the window shows what still waits.
-	std::thread([] { window::emit_error_message("Network Error: one", false); }).join();
-	testing::internal::CaptureStderr();
-	window::set_message_window(nullptr);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), first);
 	unsetenv("BRAMO_MESSAGE_BOXES");
+	// Not a real window: a box over it would fail or crash, so any box asked for shows at once.
+	window::set_message_window(reinterpret_cast<SDL_Window*>(uintptr_t(0x10)));
+	sunk_messages.clear();
+	int context = 0;
+	window::set_notice_sink(&sink, &context);
+
+	testing::internal::CaptureStderr();
+	window::emit_error_message("Shader file assets/shaders/x.glsl could not be opened", false);
+	std::thread([] { window::emit_error_message("Network Error", "the host left", false); }).join();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	ASSERT_EQ(sunk_messages.size(), 2u);
+	EXPECT_EQ(sunk_messages[0].context, &context);
+	EXPECT_EQ(sunk_messages[0].caption, window::error_caption);
+	EXPECT_EQ(sunk_messages[0].text, "Shader file assets/shaders/x.glsl could not be opened");
+	EXPECT_EQ(sunk_messages[1].caption, "Network Error");
+	EXPECT_EQ(sunk_messages[1].text, "the host left");
+
+	// Without the sink: standard error, whole, on either thread.
+	window::set_notice_sink(nullptr, &context);
+	testing::internal::CaptureStderr();
+	window::emit_error_message("one", false);
+	std::thread([] { window::emit_error_message("Save Error", "two", false); }).join();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(window::error_caption) + "\none\nSave Error\ntwo\n");
+	EXPECT_EQ(sunk_messages.size(), 2u);
+
+	window::set_message_window(nullptr);
 	window::set_message_hook(before);
 }
 

@@ -1,0 +1,84 @@
+// The info popup on the fixture world with the program's own definition: a request's title and text
+// in its elements, its button hiding it, and the requests a refused load raises.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "core/interface/interface_members.hpp"
+#include "core/interface/popup_request.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/frame/popup.hpp"
+#include "network/save_stream.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace info_popup_test {
+
+namespace {
+
+// The description's chunks read back from their glyphs (the popup's font is a bitmap font: a glyph
+// is its character).
+std::string laid_out_text(ui::info_popup_description const& d) {
+	std::string out;
+	if(!d.text_area)
+		return out;
+	for(auto const& c : d.text_area->text_layout.chunks) {
+		for(auto const& g : c.glyphs)
+			out.push_back(char(g.glyph));
+	}
+	return out;
+}
+
+TEST(info_popup_window, shows_the_request_in_its_title_and_description_and_its_button_hides_it) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::set_pending_popup(s, "Network Error", "Network client command receive error: Host game was lost! ");
+	ui::make_info_popup(s);
+	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
+	ASSERT_NE(popup, nullptr);
+	EXPECT_TRUE(popup->is_visible());
+	ASSERT_NE(popup->title, nullptr);
+	ASSERT_NE(popup->description, nullptr);
+	EXPECT_EQ(popup->title->text, "Network Error");
+	EXPECT_EQ(laid_out_text(*popup->description), "Network client command receive error: Host game was lost! ");
+
+	// The agree button hides the popup; the next request shows it again with its own texts.
+	ui::button* agree = nullptr;
+	for(int32_t i = 0; auto* child = popup->child_at(i); ++i) {
+		if(auto* b = dynamic_cast<ui::generic_close_button*>(child))
+			agree = b;
+	}
+	ASSERT_NE(agree, nullptr);
+	agree->button_action(s);
+	EXPECT_FALSE(popup->is_visible());
+	ui::set_pending_popup(s, "Save Error", "Save file x.bin could not be loaded.");
+	ui::make_info_popup(s);
+	EXPECT_TRUE(popup->is_visible());
+	EXPECT_EQ(popup->title->text, "Save Error");
+	EXPECT_EQ(laid_out_text(*popup->description), "Save file x.bin could not be loaded.");
+}
+
+TEST(info_popup_window, a_save_that_cannot_be_loaded_raises_the_save_error_and_the_game_goes_on) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const date = s.current_date;
+	testing::internal::CaptureStderr();
+	network::load_pending_save(s, "no_such_save.bin", false);
+	auto const written = testing::internal::GetCapturedStderr();
+	auto& ui = s.ui_data;
+	{
+		std::lock_guard const lock(ui.popup_lock);
+		EXPECT_TRUE(ui.popup_pending);
+		EXPECT_EQ(ui.popup_title, "Save Error");
+		EXPECT_EQ(ui.popup_text, "Save file no_such_save.bin could not be loaded.");
+	}
+	EXPECT_NE(written.find("Save Error\nSave file no_such_save.bin could not be loaded.\n"), std::string::npos) << written;
+	EXPECT_EQ(s.save_list_changed.load(), 1);
+	EXPECT_EQ(s.current_date, date);
+}
+
+} // namespace
+
+} // namespace info_popup_test
