@@ -45,7 +45,6 @@ constexpr root_window root_rows[] = {
 	{window_id::request_popup, "", root_plain},
 	{window_id::message_popup, "", root_plain},
 	{window_id::leader_selection, "", root_hidden},
-	{window_id::naval_combat_end, "endofnavalcombatpopup", root_hidden},
 	{window_id::topbar, "", root_updated},
 	{window_id::ingame_lobby, "ingame_lobby_window", root_network_only},
 };
@@ -76,14 +75,8 @@ element_definition_id definition_for(sys::state& s, root_window const& r) {
 	return found;
 }
 
-bool has_class(window_id id) noexcept {
-	return row_of(id).make != &make_no_window;
-}
-
 // Makes the window of a registry row as its own root (not attached anywhere).
 owned_element make_unattached(sys::state& s, window_id id, std::string_view name) {
-	if(!has_class(id))
-		return nullptr;
 	auto const definition = definition_or_report(s, name);
 	return definition ? row_of(id).make(s, definition) : nullptr;
 }
@@ -117,7 +110,7 @@ owned_element make_no_map_icon(sys::state&, element_definition_id, dcon::provinc
 element* make_root_window(sys::state& s, window_id id, element_definition_id definition, element& parent) {
 	if(auto* kept = window_of(s, id))
 		return kept;
-	if(!definition || !has_class(id))
+	if(!definition)
 		return nullptr;
 	auto made = row_of(id).make(s, definition);
 	if(!made)
@@ -133,8 +126,7 @@ void attach_root_windows(sys::state& s, std::span<root_window const> rows) {
 	if(!root)
 		return;
 	for(auto const& r : rows) {
-		// A window whose class is not written yet is not looked up: its missing name is no fault.
-		if(!has_class(r.id) || window_of(s, r.id))
+		if(window_of(s, r.id))
 			continue;
 		auto const definition = definition_for(s, r);
 		if(!definition)

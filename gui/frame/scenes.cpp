@@ -683,7 +683,7 @@ void toggle_chat_window(sys::state& s, element* chat, element* root) {
 	if(!chat)
 		return;
 	chat->set_visible(s, !chat->is_visible());
-	s.ui_data.edit_target = chat->find_child_by_name(s, "chat_edit_box");
+	s.ui_data.edit_target = chat->find_child_by_name(s, "lobby_chat_edit");
 	if(root)
 		root->move_child_to_front(chat);
 }
@@ -696,7 +696,7 @@ void ingame_console_print(sys::state& s, std::string_view text) {
 	console_print_to(s, window_of(s, window_id::console), s.ui_data.root.get(), text);
 }
 void ingame_toggle_chat(sys::state& s) {
-	toggle_chat_window(s, window_of(s, window_id::chat), s.ui_data.root.get());
+	toggle_chat_window(s, window_of(s, window_id::ingame_lobby), s.ui_data.root.get());
 }
 void nation_picker_toggle_chat(sys::state& s) {
 	toggle_chat_window(s, window_of(s, window_id::frontend_chat), s.ui_data.nation_picker_root.get());

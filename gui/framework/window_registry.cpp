@@ -56,10 +56,6 @@ owned_element make_plain_window(sys::state& state, element_definition_id definit
 	return make_element<window>(state, definition);
 }
 
-owned_element make_no_window(sys::state&, element_definition_id) {
-	return nullptr;
-}
-
 element* window_of(sys::state const& state, window_id id) noexcept {
 	auto const& windows = state.ui_data.windows;
 	return size_t(id) < windows.size() ? windows[size_t(id)] : nullptr;
@@ -76,7 +72,7 @@ element* make_kept(sys::state& state, window_id id, std::string_view gui_name, e
 	if(kept)
 		return kept;
 	auto const& row = row_of(id);
-	if(gui_name.empty() || row.make == &make_no_window)
+	if(gui_name.empty())
 		return nullptr;
 	auto const definition = definition_or_report(state, gui_name);
 	if(!definition)

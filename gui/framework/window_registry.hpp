@@ -41,10 +41,9 @@ struct window_row {
 std::span<window_row const> window_rows() noexcept;
 window_row const& row_of(window_id id) noexcept;
 
-// The makers rows may name besides a window's own: a plain window whose children the default
-// factory makes, and none (the window's class is not written yet).
+// The maker a row may name besides a window's own: a plain window whose children the default
+// factory makes.
 owned_element make_plain_window(sys::state& state, element_definition_id definition);
-owned_element make_no_window(sys::state& state, element_definition_id definition);
 
 // The window, null until it is made.
 element* window_of(sys::state const& state, window_id id) noexcept;

@@ -47,10 +47,4 @@ void fill_chat_items(sys::state const& state, std::vector<chat_message>& out, si
 		out.erase(out.begin(), out.begin() + std::ptrdiff_t(out.size() - keep));
 }
 
-// Read in the frame's shared hold of the game-state lock, under which no command writes the ring.
-void chat_list::on_update(sys::state& state) {
-	fill_chat_items(state, items, rows.size());
-	update_rows(state);
-}
-
 } // namespace ui

@@ -248,15 +248,6 @@ private:
 	}
 };
 
-// The in-game chat list: the ring's lines oldest first, only as many of the newest as there are rows.
-class chat_list : public listbox<listbox_row<chat_message>, chat_message> {
-public:
-	std::string_view row_definition_name() override {
-		return "chat_entry";
-	}
-	void on_update(sys::state& state) override;
-};
-
 // The ring's filled slots from the next one to be written (the oldest) round to the newest, the
 // newest `keep` of them.
 void fill_chat_items(sys::state const& state, std::vector<chat_message>& out, size_t keep);

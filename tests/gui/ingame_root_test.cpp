@@ -45,7 +45,7 @@ TEST(ingame_root, a_name_defined_twice_is_made_from_its_last_definition) {
 	EXPECT_FALSE(ui::find_last_definition_named(s, ""));
 }
 
-// Windows of rows whose classes exist stand in for the root's: the flags act alike on any window.
+// Windows of other rows stand in for the root's: the flags act alike on any window.
 TEST(ingame_root, windows_are_attached_in_order_with_their_flags) {
 	gui_world w;
 	auto& s = w.s();
@@ -61,7 +61,6 @@ TEST(ingame_root, windows_are_attached_in_order_with_their_flags) {
 		{window_id::colonial_legend, "w_missing", ui::root_plain},
 		{window_id::diplomatic_legend, "w_network", ui::root_network_only},
 		{window_id::rank_legend, "w_last", ui::root_last_definition},
-		{window_id::naval_combat_end, "w_chat", ui::root_plain}, // no class yet: nothing made, nothing reported
 	};
 	ui::attach_root_windows(s, rows);
 	auto* chat = ui::window_of(s, window_id::gradient_legend);
@@ -70,7 +69,6 @@ TEST(ingame_root, windows_are_attached_in_order_with_their_flags) {
 	auto* last = ui::window_of(s, window_id::rank_legend);
 	ASSERT_TRUE(chat && hidden && network && last);
 	EXPECT_EQ(ui::window_of(s, window_id::colonial_legend), nullptr);
-	EXPECT_EQ(ui::window_of(s, window_id::naval_combat_end), nullptr);
 	EXPECT_EQ(s.ui_data.reported_missing_definitions.count("w_missing"), 1u);
 	EXPECT_EQ(s.ui_data.reported_missing_definitions.count("w_chat"), 0u);
 

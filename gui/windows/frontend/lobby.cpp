@@ -278,13 +278,4 @@ void chat_log::on_update(sys::state& state) {
 	last_index = state.chat_message_index;
 }
 
-owned_element lobby_chat_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "chatlog")
-		return make_element<chat_log>(state, id);
-	return nullptr;
-}
-owned_element make_lobby_chat_window(sys::state& state, element_definition_id definition) {
-	return make_element<lobby_chat_window>(state, definition);
-}
-
 } // namespace ui

@@ -114,11 +114,4 @@ public:
 	void on_update(sys::state& state) override;
 };
 
-// The lobby's chat window ("ingame_lobby_window" in the front end): its chat log.
-class lobby_chat_window : public window {
-public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
-};
-owned_element make_lobby_chat_window(sys::state& state, element_definition_id definition);
-
 } // namespace ui

@@ -193,7 +193,7 @@ public:
 	// The message log's class is its own window's; the bar holds it, hidden.
 	owned_element make_message_log(sys::state& s, element_definition_id id) {
 		auto const& row = row_of(window_id::message_log);
-		if(row.make == &make_no_window || window_of(s, window_id::message_log))
+		if(window_of(s, window_id::message_log))
 			return nullptr;
 		auto made = row.make(s, id);
 		if(made) {

@@ -133,10 +133,6 @@ TEST(window_registry, a_missing_definition_is_reported_once_and_nothing_opens) {
 	std::string const err = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(err, "missing GUI definition bramo_map_legend_naval\n");
 	EXPECT_EQ(s.ui_data.root->children.size(), children);
-	// A window whose class is not written yet opens nothing either, and without a word.
-	add_window(w, "chat_list");
-	EXPECT_EQ(ui::open_window(s, ui::window_id::chat), nullptr);
-	EXPECT_EQ(s.ui_data.root->children.size(), children);
 }
 
 } // namespace

@@ -453,15 +453,6 @@ TEST(listbox, the_chat_list_shows_the_newest_lines_oldest_first) {
 	EXPECT_EQ(ui::send_row_content(w.s(), &row, line), ui::message_result::consumed);
 	EXPECT_EQ(row.content.body, "line 8");
 	EXPECT_EQ(ui::send_up(nullptr, w.s(), line), ui::message_result::unseen);
-
-	// The list itself: no "chat_entry" in the fixture, so it has no rows and stays consistent.
-	ui::chat_list list;
-	list.base_data = ui::make_element_definition(ui::element_kind::listbox);
-	list.base_data.size_y = 98;
-	list.on_create(w.s());
-	list.on_update(w.s());
-	EXPECT_TRUE(list.rows.empty());
-	EXPECT_TRUE(list.items.empty());
 }
 
 uint32_t fake_handle(sys::state&, dcon::texture_id t, bool) {
