@@ -116,7 +116,7 @@ void bm_plain_elements(benchmark::State& st) {
 	st.counters["icons"] = double(count);
 }
 
-// Each icon put at the front on its own, as the design words it: quadratic in the icons.
+// Each icon put at the front on its own, as a plain container does it: quadratic in the icons.
 void bm_front_one_by_one(benchmark::State& st) {
 	icon_world w(provinces_at(st.range(0)));
 	auto& s = *w.state;

@@ -30,7 +30,7 @@ std::set<std::string> differences(test_support::state_fingerprint const& a, test
 	return out;
 }
 
-// The design's known differences of a load. Both lie in derived values that no file holds, which
+// The known differences of a load. Both lie in derived values that no file holds, which
 // the load computes afresh where the running game keeps those of its last update: the ranks and
 // great-power bits (recomputed by the load over the modifiers it rebuilds), and the triggered
 // modifiers (left out of the modifiers the load rebuilds, while the running game keeps those it

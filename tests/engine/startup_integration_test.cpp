@@ -244,10 +244,14 @@ TEST(startup, game_loop_stops_days_at_the_end_date) {
 	s->current_scene.id = ui::scene_id::in_game;
 	s->game_speed.store(6);
 	std::thread loop([&] { sys::game_loop(*s); });
-	while(std::atomic_ref<ui::scene_id>(s->current_scene.id).load() != ui::scene_id::game_over)
+	auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+	bool ended = false;
+	while(!(ended = std::atomic_ref<ui::scene_id>(s->current_scene.id).load() == ui::scene_id::game_over)
+		&& std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	s->quit_requested.store(1);
 	loop.join();
+	ASSERT_TRUE(ended) << "the game did not end within 120 s; it stood at day " << s->current_date.value;
 	EXPECT_EQ(s->start_date + int64_t(s->current_date.value) - 1, s->end_date);
 }
 

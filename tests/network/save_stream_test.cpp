@@ -528,20 +528,21 @@ TEST(pending_load, no_request_is_lost_while_the_game_thread_loads) {
 	auto& s = *w.ws;
 	constexpr int requests = 40;
 	std::atomic<int> taken = 0;
+	auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	std::thread ui([&] {
-		while(taken.load() < requests) {
+		while(taken.load() < requests && std::chrono::steady_clock::now() < deadline) {
 			if(network::request_pending_load(s, "missing.bin", taken.load() % 2 == 0))
 				taken.fetch_add(1);
 			std::this_thread::yield();
 		}
 	});
 	int ran = 0;
-	for(auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-		std::chrono::steady_clock::now() < deadline && (taken.load() < requests || s.pending_load.load() != 0);) {
+	while(std::chrono::steady_clock::now() < deadline && (taken.load() < requests || s.pending_load.load() != 0)) {
 		if(network::run_pending_load(s))
 			++ran;
 	}
 	ui.join();
+	ASSERT_EQ(taken.load(), requests) << "the requests were not all taken within 60 s";
 	EXPECT_EQ(ran, requests);
 	EXPECT_EQ(s.pending_load.load(), 0);
 }

@@ -100,7 +100,7 @@ TEST(refresh_save, a_tariff_inside_the_triggered_bound_survives_a_load) {
 	sys::reset_state(*loaded);
 	ASSERT_TRUE(sys::read_save_file(*loaded, save.data(), save.size(), "tariffs.bin", *scratch));
 	sys::fill_unsaved_data(*loaded);
-	// The loaded tables lack the triggered modifier until the next monthly rebuild, as designed.
+	// The loaded tables lack the triggered modifier until the next monthly rebuild, which adds it.
 	EXPECT_FLOAT_EQ(upper_tariff(*loaded, n), untriggered);
 	EXPECT_EQ(int(loaded->container.nation.tariffs[n]), tariff);
 
