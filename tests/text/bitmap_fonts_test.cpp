@@ -2,6 +2,7 @@
 // files, sheets that are not square, widths with kerning, and hostile descriptions and sheets.
 #include "text/bitmap_fonts.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -83,12 +84,24 @@ TEST_F(bitmap_fonts, a_font_id_loads_its_files_once_from_the_content_roots) {
 	EXPECT_EQ(f.texture_height, 256);
 	EXPECT_EQ(f.texture, 0u);
 	ASSERT_EQ(f.pixels.size(), size_t(256 * 256 * 4));
-	// Glyph 'A' is a white block at its rectangle, the sheet transparent beside it.
+	// Glyph 'A' is a letter at its rectangle: its apex inked at the top middle, the top corners beside
+	// the apex clear, white ink, and the sheet transparent in the column beside the rectangle.
 	auto const& a = f.glyphs['A'];
-	auto texel = [&](int x, int y) { return f.pixels[(size_t(y) * 256 + size_t(x)) * 4 + 3]; };
-	EXPECT_EQ(texel(a.x, a.y), 255);
-	EXPECT_EQ(texel(a.x + a.width - 1, a.y + a.height - 1), 255);
-	EXPECT_EQ(texel(a.x + a.width, a.y), 0);
+	ASSERT_GE(a.width, 5);
+	ASSERT_GE(a.height, 8);
+	auto texel = [&](int x, int y, int channel) { return f.pixels[(size_t(y) * 256 + size_t(x)) * 4 + size_t(channel)]; };
+	int apex = 0;
+	for(int x = a.x + a.width / 2 - 1; x <= a.x + (a.width + 1) / 2; ++x)
+		apex = std::max(apex, int(texel(x, a.y, 3)));
+	EXPECT_GE(apex, 160);
+	EXPECT_LT(texel(a.x, a.y, 3), 64);
+	EXPECT_LT(texel(a.x + a.width - 1, a.y, 3), 64);
+	for(int y = a.y; y < a.y + a.height; ++y) {
+		EXPECT_EQ(texel(a.x + a.width, y, 3), 0) << y;
+		for(int x = a.x; x < a.x + a.width; ++x)
+			if(texel(x, y, 3) != 0)
+				EXPECT_EQ(texel(x, y, 0), 255) << x << ", " << y;
+	}
 
 	std::filesystem::remove_all("mod");
 	EXPECT_EQ(&text::get_bitmap_font(*state, id), &f);
