@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,30 @@ TEST_F(bitmap_fonts, a_sheet_taller_or_shorter_than_wide_keeps_both_sizes) {
 	for(auto const& g : f.glyphs) {
 		EXPECT_LE(g.x + g.width, f.texture_width);
 		EXPECT_LE(g.y + g.height, f.texture_height);
+	}
+}
+
+// Every font that the fixture's and the program's interface files name draws from a sheet of the
+// fixture: with the classic-font setting on, a name without files would draw its texts as nothing.
+TEST_F(bitmap_fonts, every_font_the_interface_files_name_loads_from_the_fixture) {
+	std::set<std::string> names{ "ToolTip_Font", "FPS_Font" };
+	std::regex const font_line(R"re([fF]ont\s*=\s*"?([A-Za-z0-9_]+))re");
+	for(auto const& folder : { test_support::data_path("mini_world/interface"), text_test::assets_dir() / "interface" }) {
+		for(auto const& e : std::filesystem::directory_iterator(folder)) {
+			if(e.path().extension() != ".gui")
+				continue;
+			std::string const text = test_support::read_file(e.path());
+			for(std::sregex_iterator it(text.begin(), text.end(), font_line), end; it != end; ++it)
+				names.insert((*it)[1].str());
+		}
+	}
+	EXPECT_GE(names.size(), 5u);
+	for(auto const& name : names) {
+		auto const& f = text::get_bitmap_font(*state, text::name_to_font_id(*state, name));
+		EXPECT_GT(f.line_height, 0) << name;
+		EXPECT_GT(f.glyphs['A'].x_advance, 0) << name;
+		EXPECT_GT(f.glyphs['A'].width, 0) << name;
+		EXPECT_GT(f.texture_width, 0) << name;
 	}
 }
 
