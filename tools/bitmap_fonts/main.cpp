@@ -8,8 +8,9 @@
 //
 // garamond_14, garamond_16 and Arial14 keep the metrics the tests rely on: fixed advances of 8, 9 and 7
 // pixels, a line height of 16 and the baseline 13 pixels below the line top. vic_18 (and its bold
-// sibling vic_18_black, which the save entries and event windows name) advances 10 pixels with a line
-// height of 20 and the baseline at 16. Every font has two kerning pairs: A V by -2 and T e-acute (0xE9)
+// sibling vic_18_black, which the save entries and event windows name) advances 9 pixels with a line
+// height of 18 and the baseline at 14, so that a line fits the save entries' 18-pixel title and
+// 16-pixel date boxes. Every font has two kerning pairs: A V by -2 and T e-acute (0xE9)
 // by -1. A monospaced face is drawn, at the pixel size whose advance is the font's, so that the fixed
 // advances hold real letters. Glyphs are the printable ASCII characters and 0xA0 to 0xFF
 // (read as Latin-1); each is the face's anti-aliased bitmap, white with the coverage as alpha, packed in
@@ -44,8 +45,8 @@ constexpr font_spec fonts[] = {
 	{ "garamond_14", "DejaVuSansMono.ttf", 13, 8, 16, 13, 256, 256 },
 	{ "garamond_16", "DejaVuSansMono.ttf", 15, 9, 16, 13, 256, 256 },
 	{ "Arial14", "DejaVuSansMono.ttf", 12, 7, 16, 13, 256, 128 },
-	{ "vic_18", "DejaVuSansMono.ttf", 16, 10, 20, 16, 256, 256 },
-	{ "vic_18_black", "DejaVuSansMono-Bold.ttf", 16, 10, 20, 16, 256, 256 },
+	{ "vic_18", "DejaVuSansMono.ttf", 15, 9, 18, 14, 256, 256 },
+	{ "vic_18_black", "DejaVuSansMono-Bold.ttf", 15, 9, 18, 14, 256, 256 },
 };
 
 struct kerning_pair {
