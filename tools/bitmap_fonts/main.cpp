@@ -21,6 +21,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -265,6 +266,12 @@ int main(int argc, char** argv) {
 		std::fprintf(stderr, "make_bitmap_fonts: FreeType does not start\n");
 		return 1;
 	}
+	// Every font is rendered before any file is written: a face that fails leaves the folder as it was.
+	struct output {
+		std::filesystem::path path;
+		std::string bytes;
+	};
+	std::vector<output> outputs;
 	int status = 0;
 	for(auto const& spec : fonts) {
 		sheet s;
@@ -276,12 +283,16 @@ int main(int argc, char** argv) {
 			status = 1;
 			break;
 		}
-		auto const stem = out_folder / spec.name;
-		if(!write_file(stem.string() + ".fnt", description(spec, family, glyphs)) ||
-				!write_file(stem.string() + ".tga", tga(s))) {
-			std::fprintf(stderr, "make_bitmap_fonts: cannot write %s.fnt or .tga\n", stem.string().c_str());
-			status = 1;
+		auto const stem = (out_folder / spec.name).string();
+		outputs.push_back({ stem + ".fnt", description(spec, family, glyphs) });
+		outputs.push_back({ stem + ".tga", tga(s) });
+	}
+	for(auto const& o : outputs) {
+		if(status != 0)
 			break;
+		if(!write_file(o.path, o.bytes)) {
+			std::fprintf(stderr, "make_bitmap_fonts: cannot write %s\n", o.path.string().c_str());
+			status = 1;
 		}
 	}
 	FT_Done_FreeType(library);
