@@ -219,8 +219,9 @@ void frame(sys::state& s) {
 			break; // drawn at least once
 		seen.name_shown = text_of(s, "unitname");
 		auto const at = ui::absolute_position(s, *bg);
-		// Below the leader's portrait and left of the buttons: the background alone.
-		seen.panel_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 100), to_pixels(at.y + 75), s.window_size.y_size);
+		// Right of the attrition text (x 80 to 130), left of the unit buttons (from x 200), below the
+		// location (to y 44) and above the leader's name (from y 70): the background alone.
+		seen.panel_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 160), to_pixels(at.y + 58), s.window_size.y_size);
 		seen.png_written = engine::write_back_buffer(s, seen.png_path);
 		auto* split = army_child(s, "splitinhalf");
 		if(!split) {

@@ -1,9 +1,12 @@
 // Laid-out text drawn from the glyph atlas: a glyph lights where its outline is and nowhere beside
-// it, a character the face lacks draws nothing, and glyphs shaped before the window reach the GPU.
+// it, a character the face lacks draws nothing, and glyphs shaped before the window reach the GPU;
+// and the fixture world's bitmap font drawing letters.
 #include <algorithm>
 
 #include "graphics/renderer.hpp"
 #include "graphics/text_drawing.hpp"
+#include "parsing/interface/font_ids.hpp"
+#include "text/bitmap_fonts.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/text/text_world.hpp"
 #include "text/layout.hpp"
@@ -100,6 +103,63 @@ TEST_F(text_drawing_gl, the_fixture_names_draw_as_light_text_inside_their_box) {
 	EXPECT_GT(lit_inside, 200);
 	EXPECT_EQ(lit_outside, 0);
 	EXPECT_TRUE(fb.write_png((std::filesystem::temp_directory_path() / "text_drawing.png").string()));
+}
+
+// The fixture world's bitmap fonts, as the windows draw them with the classic-font setting on: letters,
+// not blocks. garamond_14 at (8, 8): advance 8, baseline 13 below the line top. The capital I lights a
+// narrow stem across the middle of its cap height, the o is clear in its middle and lit on both sides,
+// and nothing is lit above the line top or at the line height below it.
+TEST_F(text_drawing_gl, the_fixture_bitmap_font_draws_letters_not_blocks) {
+	state->user_settings.use_classic_fonts = 1;
+	state->user_settings.antialias_level = 0;
+	ogl::init_renderer(*state); // first: the sheet becomes a texture when the font loads
+	auto const garamond = text::name_to_font_id(*state, "garamond_14");
+	auto const& sheet = text::get_bitmap_font(*state, garamond);
+	ASSERT_NE(sheet.texture, 0u);
+	ASSERT_EQ(sheet.glyphs['I'].x_advance, 8);
+	text::glyph_run run;
+	for(char c : std::string_view("I o"))
+		run.push_back(text::shaped_glyph{ uint32_t(uint8_t(c)) });
+	gltest::framebuffer fb(width, height);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	ogl::begin_interface_pass(*state, width, height);
+	ogl::draw_text(*state, run, 0, 8.0f, 8.0f, { 1.0f, 1.0f, 1.0f }, garamond);
+	glFinish();
+	EXPECT_TRUE(fb.write_png((std::filesystem::temp_directory_path() / "bitmap_text_drawing.png").string()));
+
+	int const line_top = 8, baseline = 8 + 13;
+	// The I's stem, halfway between the baseline and the cap height (9 pixels at this size).
+	int const stem_row = baseline - 4;
+	int first = -1, last = -1;
+	for(int x = 8; x < 16; ++x) {
+		if(brightness(fb.pixel(x, stem_row)) > 100) {
+			if(first < 0)
+				first = x;
+			last = x;
+		}
+	}
+	ASSERT_GE(first, 0) << "no stem on row " << stem_row;
+	EXPECT_LE(last - first + 1, 3) << "a stem, not a block";
+	// The o in the third cell (24 to 32): its middle, halfway up the x-height (7 pixels), is clear.
+	int const o_row = baseline - 4;
+	int lit_left = 0, lit_right = 0;
+	for(int x = 24; x < 28; ++x)
+		lit_left += brightness(fb.pixel(x, o_row)) > 160;
+	for(int x = 28; x < 32; ++x)
+		lit_right += brightness(fb.pixel(x, o_row)) > 160;
+	EXPECT_GE(lit_left, 1);
+	EXPECT_GE(lit_right, 1);
+	EXPECT_LT(brightness(fb.pixel(27, o_row)), 100) << "the o's middle";
+	EXPECT_LT(brightness(fb.pixel(28, o_row)), 100) << "the o's middle";
+	// The space between them draws nothing; nothing above the line or below it.
+	for(int y = 0; y < height; ++y) {
+		for(int x = 0; x < width; ++x) {
+			bool const outside = y < line_top || y >= line_top + 16 || x < 4 || x >= 36 || (x >= 17 && x < 23);
+			if(outside && brightness(fb.pixel(x, y)) > 24)
+				ADD_FAILURE() << "lit at " << x << ", " << y;
+		}
+	}
 }
 
 // A tooltip-like line laid out from markup (a colour code, a value, a break) and drawn chunk by

@@ -2,7 +2,10 @@
 // files, sheets that are not square, widths with kerning, and hostile descriptions and sheets.
 #include "text/bitmap_fonts.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,12 +86,24 @@ TEST_F(bitmap_fonts, a_font_id_loads_its_files_once_from_the_content_roots) {
 	EXPECT_EQ(f.texture_height, 256);
 	EXPECT_EQ(f.texture, 0u);
 	ASSERT_EQ(f.pixels.size(), size_t(256 * 256 * 4));
-	// Glyph 'A' is a white block at its rectangle, the sheet transparent beside it.
+	// Glyph 'A' is a letter at its rectangle: its apex inked at the top middle, the top corners beside
+	// the apex clear, white ink, and the sheet transparent in the column beside the rectangle.
 	auto const& a = f.glyphs['A'];
-	auto texel = [&](int x, int y) { return f.pixels[(size_t(y) * 256 + size_t(x)) * 4 + 3]; };
-	EXPECT_EQ(texel(a.x, a.y), 255);
-	EXPECT_EQ(texel(a.x + a.width - 1, a.y + a.height - 1), 255);
-	EXPECT_EQ(texel(a.x + a.width, a.y), 0);
+	ASSERT_GE(a.width, 5);
+	ASSERT_GE(a.height, 8);
+	auto texel = [&](int x, int y, int channel) { return f.pixels[(size_t(y) * 256 + size_t(x)) * 4 + size_t(channel)]; };
+	int apex = 0;
+	for(int x = a.x + a.width / 2 - 1; x <= a.x + (a.width + 1) / 2; ++x)
+		apex = std::max(apex, int(texel(x, a.y, 3)));
+	EXPECT_GE(apex, 160);
+	EXPECT_LT(texel(a.x, a.y, 3), 64);
+	EXPECT_LT(texel(a.x + a.width - 1, a.y, 3), 64);
+	for(int y = a.y; y < a.y + a.height; ++y) {
+		EXPECT_EQ(texel(a.x + a.width, y, 3), 0) << y;
+		for(int x = a.x; x < a.x + a.width; ++x)
+			if(texel(x, y, 3) != 0)
+				EXPECT_EQ(texel(x, y, 0), 255) << x << ", " << y;
+	}
 
 	std::filesystem::remove_all("mod");
 	EXPECT_EQ(&text::get_bitmap_font(*state, id), &f);
@@ -104,6 +119,30 @@ TEST_F(bitmap_fonts, a_sheet_taller_or_shorter_than_wide_keeps_both_sizes) {
 	for(auto const& g : f.glyphs) {
 		EXPECT_LE(g.x + g.width, f.texture_width);
 		EXPECT_LE(g.y + g.height, f.texture_height);
+	}
+}
+
+// Every font that the fixture's and the program's interface files name draws from a sheet of the
+// fixture: with the classic-font setting on, a name without files would draw its texts as nothing.
+TEST_F(bitmap_fonts, every_font_the_interface_files_name_loads_from_the_fixture) {
+	std::set<std::string> names{ "ToolTip_Font", "FPS_Font" };
+	std::regex const font_line(R"re([fF]ont\s*=\s*"?([A-Za-z0-9_]+))re");
+	for(auto const& folder : { test_support::data_path("mini_world/interface"), text_test::assets_dir() / "interface" }) {
+		for(auto const& e : std::filesystem::directory_iterator(folder)) {
+			if(e.path().extension() != ".gui")
+				continue;
+			std::string const text = test_support::read_file(e.path());
+			for(std::sregex_iterator it(text.begin(), text.end(), font_line), end; it != end; ++it)
+				names.insert((*it)[1].str());
+		}
+	}
+	EXPECT_GE(names.size(), 5u);
+	for(auto const& name : names) {
+		auto const& f = text::get_bitmap_font(*state, text::name_to_font_id(*state, name));
+		EXPECT_GT(f.line_height, 0) << name;
+		EXPECT_GT(f.glyphs['A'].x_advance, 0) << name;
+		EXPECT_GT(f.glyphs['A'].width, 0) << name;
+		EXPECT_GT(f.texture_width, 0) << name;
 	}
 }
 
