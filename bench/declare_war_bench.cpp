@@ -59,8 +59,8 @@ void conditions_alone_against_every_nation(benchmark::State& st) {
 	for(auto _ : st) {
 		int64_t met = 0;
 		for(auto t : w.nations)
-			for(uint32_t k = 1; k < s.container.cb_type_size(); ++k)
-				met += military::cb_conditions_satisfied(s, s.local_player_nation, t, dcon::cb_type_id{dcon::cb_type_id::value_base_t(k)}) ? 1 : 0;
+			for(auto const c : s.container.cb_type_range())
+				met += military::cb_conditions_satisfied(s, s.local_player_nation, t, c) ? 1 : 0;
 		benchmark::DoNotOptimize(met);
 	}
 }

@@ -119,7 +119,7 @@ struct topbar_world {
 		s.ui_data.root->base_data.size_y = height;
 		// The first nation with provinces plays.
 		for(uint32_t i = 0; i < s.container.nation_size() && !player; ++i) {
-			dcon::nation_id const n(uint16_t(i + 1));
+			auto const n = dcon::nation_id::from_index(i);
 			if(!s.container.province_ownership_of_nation(n).empty())
 				player = n;
 		}
@@ -172,7 +172,7 @@ void BM_baseline_decisions_and_colonies(benchmark::State& st) {
 				count += trigger::evaluate(s, a, slot, slot, -1);
 		}
 		for(uint32_t i = 0; i < c.state_definition_size(); ++i)
-			count += provinces::can_start_colony(s, w.player, dcon::state_definition_id(uint16_t(i + 1)));
+			count += provinces::can_start_colony(s, w.player, dcon::state_definition_id::from_index(i));
 		benchmark::DoNotOptimize(count);
 	}
 }
@@ -332,7 +332,7 @@ struct frame_windows {
 		r.primary_slot = w.player.index();
 		r.pt = event::slot_type::nation;
 		r.date = s.current_date;
-		r.e = dcon::national_event_id(uint16_t(1));
+		r.e = dcon::national_event_id::from_value(1);
 		r.n = w.player;
 		if(!ui::open_event_window(s, event::pending_event(r), ui::event_window_kind::national))
 			return;

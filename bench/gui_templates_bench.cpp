@@ -264,7 +264,7 @@ std::vector<option_chart::entry> chart_entries(int32_t n) {
 	for(int32_t i = 0; i < n; ++i) {
 		x = x * 1664525u + 1013904223u;
 		float const value = float((x >> 8) % 5000u) * 0.25f;
-		r.push_back(option_chart::entry{value, dcon::issue_option_id(uint16_t(i + 1)), 0});
+		r.push_back(option_chart::entry{value, dcon::issue_option_id::from_index(i), 0});
 	}
 	return r;
 }
@@ -634,7 +634,7 @@ void timed_frame(sys::state& s) {
 			auto made = ui::make_element_by_name<templates_window>(s, "templates_window");
 			if(!made || !made->list || !made->chart)
 				return stop("no templates_window with a list and a chart");
-			made->province = dcon::province_id(uint16_t(3)); // Coldmere, as in the windowed test
+			made->province = dcon::province_id::from_value(3); // Coldmere, as in the windowed test
 			run.window = made.get();
 			s.ui_data.root->add_child_to_front(std::move(made));
 			run.window->dispatch_update(s);

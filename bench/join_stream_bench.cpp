@@ -82,7 +82,7 @@ built_world& built() {
 // A saved value of the host's state flipped between two values, so that each preparation meets a
 // section other than the last one and compresses it.
 void change_saved_state(sys::state& s) {
-	auto& tax = s.container.nation.poor_tax[dcon::nation_id{ dcon::nation_id::value_base_t(1) }];
+	auto& tax = s.container.nation.poor_tax[dcon::nation_id::from_value(1)];
 	tax = int8_t(tax ^ 1);
 }
 

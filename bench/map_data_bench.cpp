@@ -72,9 +72,9 @@ struct world {
 		}
 		(void)state->container.province_resize(province_count);
 		// The last fifth of the provinces are sea.
-		state->province_definitions.first_sea_province = dcon::province_id{uint16_t(province_count * 4 / 5)};
+		state->province_definitions.first_sea_province = dcon::province_id::from_value(province_count * 4 / 5);
 		for(uint32_t p = 1; p <= province_count; ++p)
-			colours[colour_of(p)] = dcon::province_id{uint16_t(p)};
+			colours[colour_of(p)] = dcon::province_id::from_value(p);
 	}
 
 	// A decoded image over a copy of the pixels (freed by the decoder's free, which is free()).

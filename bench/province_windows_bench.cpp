@@ -49,9 +49,9 @@ struct icon_world {
 		auto& s = *state;
 		if(!s.container.province_resize(n))
 			std::abort();
-		s.province_definitions.first_sea_province = dcon::province_id(uint16_t(n * 4 / 5 + 1));
+		s.province_definitions.first_sea_province = dcon::province_id::from_index(n * 4 / 5);
 		for(uint32_t i = 0; i < n; i += 3)
-			s.container.province.port_to[dcon::province_id(uint16_t(i + 1))] = dcon::province_id(uint16_t(n));
+			s.container.province.port_to[dcon::province_id::from_index(i)] = dcon::province_id::from_value(n);
 		auto d = ui::make_element_definition(ui::element_kind::window);
 		d.name = s.add_key_utf8("bench_mapicon").value;
 		d.flags |= ui::flag_top_level;
@@ -107,7 +107,7 @@ void bm_plain_elements(benchmark::State& st) {
 		std::vector<ui::owned_element> made;
 		made.reserve(count);
 		for(size_t i = 0; i < count; ++i)
-			made.push_back(make_icon(s, w.definition, dcon::province_id(uint16_t(i % 60000 + 1))));
+			made.push_back(make_icon(s, w.definition, dcon::province_id::from_index(i % 60000)));
 		benchmark::DoNotOptimize(made.data());
 		st.PauseTiming();
 		kept = std::move(made);
@@ -148,14 +148,14 @@ struct named_world {
 		text::start_locale(s);
 		uint32_t const count = s.container.province_size();
 		for(uint32_t i = 0; i < count; ++i) {
-			auto name = text::key_to_plain_string(s, s.container.province.name[dcon::province_id(uint16_t(i + 1))]);
+			auto name = text::key_to_plain_string(s, s.container.province.name[dcon::province_id::from_index(i)]);
 			for(auto& ch : name)
 				if(ch >= 'A' && ch <= 'Z')
 					ch = char(ch - 'A' + 'a');
 			lowered_names.push_back(std::move(name));
 		}
 		for(uint32_t k = 0; k < 8; ++k) {
-			auto const p = dcon::province_id(uint16_t(uint64_t(count) * (2 * k + 1) / 16 + 1));
+			auto const p = dcon::province_id::from_index(uint64_t(count) * (2 * k + 1) / 16);
 			auto const name = text::key_to_plain_string(s, s.container.province.name[p]);
 			for(size_t n = 1; n <= name.size() && n <= 8; ++n)
 				keystrokes.push_back(name.substr(0, n));
@@ -182,7 +182,7 @@ std::vector<dcon::province_id> plain_prefix_search(std::vector<std::string> cons
 			ch = char(ch - 'A' + 'a');
 	for(size_t i = 0; i < names.size(); ++i)
 		if(std::string_view(names[i]).starts_with(prefix))
-			found.push_back(dcon::province_id(uint16_t(i + 1)));
+			found.push_back(dcon::province_id::from_index(i));
 	return found;
 }
 

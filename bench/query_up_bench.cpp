@@ -12,7 +12,7 @@
 namespace {
 
 struct answering_window : ui::container {
-	dcon::nation_id nation{uint16_t(7)};
+	dcon::nation_id nation = dcon::nation_id::from_value(7);
 	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
 		if(p.holds<dcon::nation_id>()) {
 			p.assign(nation);
@@ -30,7 +30,7 @@ struct getter_node {
 };
 struct getter_top : getter_node {
 	bool nation(dcon::nation_id& out) const override {
-		out = dcon::nation_id(uint16_t(7));
+		out = dcon::nation_id::from_value(7);
 		return true;
 	}
 };

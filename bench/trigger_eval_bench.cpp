@@ -46,8 +46,8 @@ struct world {
 		for(int i = 0; i < nations; ++i) {
 			auto n = c.create_nation();
 			c.nation.rank[n] = uint16_t(1 + next() % 200);
-			c.nation.government_type[n] = dcon::government_type_id(uint8_t(1 + next() % 4));
-			c.nation.primary_culture[n] = dcon::culture_id(uint16_t(1 + next() % 8));
+			c.nation.government_type[n] = dcon::government_type_id::from_value(1 + next() % 4);
+			c.nation.primary_culture[n] = dcon::culture_id::from_value(1 + next() % 8);
 		}
 		dcon::size_arrays(*ws, {dcon::array_key::culture});
 		for(int i = 0; i < nations; ++i)

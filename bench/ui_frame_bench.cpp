@@ -78,10 +78,10 @@ struct tree_world {
 		auto& s = *state;
 		auto& defs = s.ui_definitions;
 		ui::gfx_object plain{};
-		plain.primary_texture_handle = dcon::texture_id(1);
+		plain.primary_texture_handle = dcon::texture_id::from_value(1);
 		defs.gfx.push_back(plain);
 		ui::gfx_object strip = plain;
-		strip.primary_texture_handle = dcon::texture_id(2);
+		strip.primary_texture_handle = dcon::texture_id::from_value(2);
 		strip.number_of_frames = 3;
 		defs.gfx.push_back(strip);
 		s.ui_data.textures.handle = &fake_handle;

@@ -368,7 +368,7 @@ struct ingame_world {
 		s.ui_data.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");
 		// The first nation with provinces plays; the view shows its first province.
 		for(uint32_t i = 0; i < s.container.nation_size() && !s.local_player_nation; ++i) {
-			dcon::nation_id const n(uint16_t(i + 1));
+			auto const n = dcon::nation_id::from_index(i);
 			for(auto p : s.container.province_ownership_of_nation(n)) {
 				s.local_player_nation = n;
 				shown = dcon::province_id(p);

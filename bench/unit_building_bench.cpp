@@ -28,7 +28,7 @@ struct world {
 				s.local_player_nation = n;
 			}
 		}
-		type = s.military_definitions.infantry ? s.military_definitions.infantry : dcon::unit_type_id(uint8_t(1));
+		type = s.military_definitions.infantry ? s.military_definitions.infantry : dcon::unit_type_id::from_value(1);
 	}
 };
 

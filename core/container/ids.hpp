@@ -19,8 +19,15 @@ struct typed_id {
 	constexpr typed_id() noexcept = default;
 	explicit constexpr typed_id(base_type raw) noexcept : value(raw) { }
 
+	// Two ways to make an id from a number, kept apart by name: a row index counts from 0 (a loop over
+	// the rows, an offset), a stored value is the id as written (row index plus one, 0 for none: a
+	// payload word, a column holding ids, a file). The raw constructor takes a stored value; code
+	// outside the container names which of the two it means.
 	static constexpr typed_id from_index(int32_t index) noexcept {
 		return typed_id(base_type(index + 1));
+	}
+	static constexpr typed_id from_value(base_type stored) noexcept {
+		return typed_id(stored);
 	}
 	static constexpr typed_id null() noexcept {
 		return typed_id();

@@ -123,7 +123,7 @@ struct canal_name {
 struct leader_name {
 	static text::substitution get(line_context& cx, std::string& buffer) {
 		int32_t const index = payload_int32(cx.node, 1);
-		buffer = index >= 0 && index < 0xFFFF ? std::string(cx.state.to_string_view(dcon::unit_name_id(uint16_t(index + 1))))
+		buffer = index >= 0 && index < 0xFFFF ? std::string(cx.state.to_string_view(dcon::unit_name_id::from_index(index)))
 																					: std::string();
 		return std::string_view(buffer);
 	}

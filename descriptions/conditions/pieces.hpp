@@ -77,7 +77,7 @@ template<typename Id>
 // A payload word (or its low byte) as an id of the kind; the null id past the kind's rows.
 template<typename Id>
 [[nodiscard]] Id payload_id(sys::state const& state, uint32_t raw) noexcept {
-	return raw <= rows_of(state, Id{}) ? Id(typename Id::value_base_t(raw)) : Id{};
+	return raw <= rows_of(state, Id{}) ? Id::from_value(raw) : Id{};
 }
 
 // Plain names (key text without markup); empty for the null id.

@@ -57,7 +57,7 @@ EFFECT_DESCRIBER(describe_global_flag_removals) {
 EFFECT_DESCRIBER(describe_province_renamed_by_number) {
 	uint32_t const stored = uint32_t(node[1]) | (uint32_t(node[2]) << 16);
 	auto box = text::open_layout_box(layout, indentation);
-	auto const province = dcon::province_id(dcon::province_id::value_base_t(node[3]));
+	auto const province = dcon::province_id::from_value(node[3]);
 	if(province && province.index() < int32_t(state.container.province_size())) {
 		text::add_unparsed_text_to_box(state, layout, box, text::key_to_plain_string(state, state.container.province.name[province]),
 			text::text_colour::white, text::substitution{});
@@ -72,7 +72,7 @@ EFFECT_DESCRIBER(describe_province_renamed_by_number) {
 
 EFFECT_DESCRIBER(describe_terrain_change) {
 	bool const pop = (node[0] & effect::code_mask) == effect::code::change_terrain_pop;
-	auto const m = dcon::modifier_id(dcon::modifier_id::value_base_t(node[1]));
+	auto const m = dcon::modifier_id::from_value(node[1]);
 	bool const known = m && m.index() < int32_t(state.container.modifier_size());
 	text::substitution_map map;
 	if(known)

@@ -107,21 +107,21 @@ EFFECT_DESCRIBER(describe_new_name) {
 	}
 	case trade_goods: {
 		key = "change_rgo_production_to";
-		auto const good = dcon::commodity_id(dcon::commodity_id::value_base_t(node[1] & 0xFF));
+		auto const good = dcon::commodity_id::from_value(node[1] & 0xFF);
 		if(good && good.index() < int32_t(c.commodity_size()))
 			map.add(text::variable::text, text::substitution{c.commodity.name[good]});
 		break;
 	}
 	case religion: {
 		key = "make_national_religion";
-		auto const r = dcon::religion_id(dcon::religion_id::value_base_t(node[1] & 0xFF));
+		auto const r = dcon::religion_id::from_value(node[1] & 0xFF);
 		if(r && r.index() < int32_t(c.religion_size()))
 			map.add(text::variable::text, text::substitution{c.religion.name[r]});
 		break;
 	}
 	default: {
 		key = "change_tech_school";
-		auto const m = dcon::modifier_id(dcon::modifier_id::value_base_t(node[1]));
+		auto const m = dcon::modifier_id::from_value(node[1]);
 		if(m && m.index() < int32_t(c.modifier_size()))
 			map.add(text::variable::text, text::substitution{c.modifier.name[m]});
 		break;

@@ -24,7 +24,7 @@ EFFECT_DESCRIBER(describe_culture_change) {
 	uint16_t const code = node[0] & effect::code_mask;
 	text::substitution_map map;
 	std::string_view key = "primary_culture_changes_to";
-	auto const word_culture = [&] { return culture_name(state, dcon::culture_id(dcon::culture_id::value_base_t(node[1]))); };
+	auto const word_culture = [&] { return culture_name(state, dcon::culture_id::from_value(node[1])); };
 	// The primary culture of the nation a this / from slot leads to, or the slot's placeholder.
 	auto const slot_culture = [&](dcon::nation_id n, std::string_view fallback) {
 		return n ? culture_of_nation(state, n) : slot_placeholder(state, fallback);

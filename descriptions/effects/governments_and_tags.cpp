@@ -29,7 +29,7 @@ EFFECT_DESCRIBER(describe_government_or_tag) {
 	std::string_view key = "change_government_to";
 	switch(code) {
 	case government_name:
-		name_government(dcon::government_type_id(dcon::government_type_id::value_base_t(node[1] & 0xFF)));
+		name_government(dcon::government_type_id::from_value(node[1] & 0xFF));
 		break;
 	case government_reb: {
 		// The government the rebels' type maps the nation's current one to, as execution picks it.

@@ -19,7 +19,7 @@ void add_listed_name(text::substitution_map& map, std::vector<dcon::text_key> co
 }
 
 dcon::modifier_id modifier_word(sys::state const& state, uint16_t word) noexcept {
-	auto const m = dcon::modifier_id(dcon::modifier_id::value_base_t(word));
+	auto const m = dcon::modifier_id::from_value(word);
 	return m && m.index() < int32_t(state.container.modifier_size()) ? m : dcon::modifier_id{};
 }
 

@@ -13,7 +13,7 @@ namespace {
 // The id in a payload word when it names a row of a table of `size` rows (ids are rows + 1).
 template<typename Id>
 Id id_word(uint32_t word, uint32_t size) noexcept {
-	return word != 0 && word <= size ? Id(typename Id::value_base_t(word)) : Id{};
+	return word != 0 && word <= size ? Id::from_value(word) : Id{};
 }
 
 } // namespace

@@ -103,12 +103,12 @@ EFFECT_DESCRIBER(describe_revolt) {
 		text::add_key_name_text_to_box(state, layout, line, key, map);
 		layout.close_box(line);
 	};
-	filter(node[1], c.rebel_type_size(), c.rebel_type.name, [](uint16_t v) { return dcon::rebel_type_id(dcon::rebel_type_id::value_base_t(v)); }, "of_type");
-	filter(node[2], c.culture_size(), c.culture.name, [](uint16_t v) { return dcon::culture_id(dcon::culture_id::value_base_t(v)); }, "where_culture_is");
+	filter(node[1], c.rebel_type_size(), c.rebel_type.name, [](uint16_t v) { return dcon::rebel_type_id::from_value(v); }, "of_type");
+	filter(node[2], c.culture_size(), c.culture.name, [](uint16_t v) { return dcon::culture_id::from_value(v); }, "where_culture_is");
 	filter(uint16_t(node[3] & 0xFF), c.religion_size(), c.religion.name,
-		[](uint16_t v) { return dcon::religion_id(dcon::religion_id::value_base_t(v)); }, "where_religion_is");
+		[](uint16_t v) { return dcon::religion_id::from_value(v); }, "where_religion_is");
 	filter(uint16_t(node[4] & 0xFF), c.ideology_size(), c.ideology.name,
-		[](uint16_t v) { return dcon::ideology_id(dcon::ideology_id::value_base_t(v)); }, "where_ideology_is");
+		[](uint16_t v) { return dcon::ideology_id::from_value(v); }, "where_ideology_is");
 	return 0;
 }
 

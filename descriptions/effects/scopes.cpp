@@ -388,7 +388,7 @@ EFFECT_DESCRIBER(describe_named_scope) {
 	case pop_type_scope_nation:
 	case pop_type_scope_state:
 	case pop_type_scope_province: {
-		auto const type = dcon::pop_type_id(dcon::pop_type_id::value_base_t(parameter & 0xFF));
+		auto const type = dcon::pop_type_id::from_value(parameter & 0xFF);
 		add_key_word(state, layout, box, "every");
 		text::add_space_to_box(state, layout, box);
 		if(type && type.index() < int32_t(c.pop_type_size())) {

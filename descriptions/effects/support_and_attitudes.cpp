@@ -15,7 +15,7 @@ namespace {
 
 template<typename Id>
 Id id_word(uint32_t word, uint32_t size) noexcept {
-	return word != 0 && word <= size ? Id(typename Id::value_base_t(word)) : Id{};
+	return word != 0 && word <= size ? Id::from_value(word) : Id{};
 }
 
 // The name key of an ideology (low byte) or an issue option in a payload word; none past the table.

@@ -60,9 +60,9 @@ EFFECT_DESCRIBER(describe_pop_move_or_type) {
 	bool const move = (node[0] & effect::code_mask) == effect::code::move_pop;
 	text::substitution_map map;
 	if(move) {
-		if(auto const q = dcon::province_id(dcon::province_id::value_base_t(node[1])); q && q.index() < int32_t(c.province_size()))
+		if(auto const q = dcon::province_id::from_value(node[1]); q && q.index() < int32_t(c.province_size()))
 			map.add(text::variable::text, text::substitution{q});
-	} else if(auto const type = dcon::pop_type_id(dcon::pop_type_id::value_base_t(node[1] & 0xFF));
+	} else if(auto const type = dcon::pop_type_id::from_value(node[1] & 0xFF);
 		type && type.index() < int32_t(c.pop_type_size())) {
 		map.add(text::variable::text, text::substitution{c.pop_type.name[type]});
 	}

@@ -70,7 +70,7 @@ EFFECT_DESCRIBER(describe_national_status) {
 	}
 	case nationalvalue_province:
 	case nationalvalue_nation: {
-		auto const m = dcon::modifier_id(dcon::modifier_id::value_base_t(node[1]));
+		auto const m = dcon::modifier_id::from_value(node[1]);
 		bool const known = m && m.index() < int32_t(c.modifier_size());
 		if(known)
 			map.add(text::variable::text, text::substitution{c.modifier.name[m]});

@@ -69,13 +69,13 @@ struct lookups {
 		return i ? nation(c.identity_holder.nation[i]) : dcon::nation_id{};
 	}
 	dcon::nation_id slot_nation(int32_t slot) const noexcept {
-		return slot >= 0 ? nation(dcon::nation_id(uint16_t(slot + 1))) : dcon::nation_id{};
+		return slot >= 0 ? nation(dcon::nation_id::from_index(slot)) : dcon::nation_id{};
 	}
 	dcon::state_instance_id slot_state(int32_t slot) const noexcept {
-		return slot >= 0 ? state(dcon::state_instance_id(uint16_t(slot + 1))) : dcon::state_instance_id{};
+		return slot >= 0 ? state(dcon::state_instance_id::from_index(slot)) : dcon::state_instance_id{};
 	}
 	dcon::province_id slot_province(int32_t slot) const noexcept {
-		return slot >= 0 ? province(dcon::province_id(uint16_t(slot + 1))) : dcon::province_id{};
+		return slot >= 0 ? province(dcon::province_id::from_index(slot)) : dcon::province_id{};
 	}
 };
 

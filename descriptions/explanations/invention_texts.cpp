@@ -44,7 +44,7 @@ void positive_text(sys::state& state, text::layout_base& layout, text::layout_bo
 }
 
 dcon::commodity_id commodity_of(sys::state const& state, uint8_t raw) noexcept {
-	auto const id = dcon::commodity_id(dcon::commodity_id::value_base_t(raw));
+	auto const id = dcon::commodity_id::from_value(raw);
 	return id && id.index() < int32_t(state.container.commodity_size()) ? id : dcon::commodity_id{};
 }
 
@@ -243,7 +243,7 @@ void invention_description(sys::state& state, text::layout_base& layout, dcon::i
 		unit_modifier_lines(state, layout, record, indentation);
 	for(auto const& r : in.rebel_org.get(inv)) {
 		auto box = text::open_layout_box(layout, indentation);
-		auto const type = dcon::rebel_type_id(dcon::rebel_type_id::value_base_t(r.type));
+		auto const type = dcon::rebel_type_id::from_value(r.type);
 		if(!type) {
 			text::add_key_name_text_to_box(state, layout, box, "tech_rebel_org_gain");
 		} else {

@@ -179,7 +179,7 @@ void draw_fixed_dialog_texture(sys::state& state, int32_t index, float x, float 
 	auto const get_handle = state.ui_data.textures.handle;
 	if(index < 1 || index > 3 || !get_handle || state.ui_definitions.textures.size() < size_t(index))
 		return;
-	uint32_t const texture = get_handle(state, dcon::texture_id(uint16_t(index)), false);
+	uint32_t const texture = get_handle(state, dcon::texture_id::from_value(index), false);
 	if(texture == 0)
 		return;
 	ogl::draw_bordered_rect(state, ogl::color_modification::none, 16.0f, x, y, width, height, texture, rotation, false,

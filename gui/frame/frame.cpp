@@ -127,7 +127,7 @@ void draw_tooltip(sys::state& s, int32_t x, int32_t y) {
 	tip->dispatch_render(s, x, y);
 	auto const& q = s.ui_data.textures;
 	if(q.handle) {
-		if(auto const handle = q.handle(s, dcon::texture_id{ 2 }, false))
+		if(auto const handle = q.handle(s, dcon::texture_id::from_value(2), false))
 			ogl::draw_bordered_rect(s, 0, 16.0f, float(x), float(y), float(tip->base_data.size_x), float(tip->base_data.size_y),
 				handle, 0, false, false);
 	}

@@ -159,7 +159,7 @@ void for_each_icon_province(sys::state const& s, icon_provinces which, F&& f) {
 	uint32_t const count = which == icon_provinces::land ? provinces::land_province_count(s) : all;
 	auto const& ports = s.container.province.port_to;
 	for(uint32_t i = 0; i < count; ++i) {
-		auto const p = dcon::province_id(uint16_t(i + 1));
+		auto const p = dcon::province_id::from_index(i);
 		if(which != icon_provinces::with_port || ports[p])
 			f(p);
 	}

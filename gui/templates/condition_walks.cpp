@@ -29,7 +29,7 @@ constexpr uint16_t technology_test = trigger::codes::invention_technology_nation
 uint16_t const* last_technology_in_trigger(uint16_t const* position, last_technology_slot const& out) {
 	return walk(position, [&](uint16_t code, uint16_t const* p) {
 		if(code == technology_test)
-			*out.technology = dcon::technology_id{dcon::technology_id::value_base_t(p[1])};
+			*out.technology = dcon::technology_id::from_value(p[1]);
 	});
 }
 

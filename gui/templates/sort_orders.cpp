@@ -451,11 +451,12 @@ void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nati
 			return party ? float(c.political_party.ideology[party].value) : 0.0f;
 		});
 		break;
-	case ledger_country_gdp:
-	case ledger_country_gdp_per_capita:
 	case ledger_country_prestige:
 		sort_by_page(nations, page, [&](dcon::nation_id n) { return nations::prestige_score(s, n); });
 		break;
+	// The GDP columns show no figure of their own: they order as the total score does.
+	case ledger_country_gdp:
+	case ledger_country_gdp_per_capita:
 	case ledger_country_totalscore:
 		sort_by_page(nations, page, [&](dcon::nation_id n) {
 			return float(c.nation.industrial_score[n]) + float(c.nation.military_score[n]) + nations::prestige_score(s, n);

@@ -223,7 +223,7 @@ tooltip_behavior ledger_sort_button::tooltip_kind(sys::state&) {
 void ledger_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	if(key_kind != 3)
 		return;
-	auto const type = dcon::pop_type_id(uint16_t(sort_key));
+	auto const type = dcon::pop_type_id::from_value(sort_key);
 	if(type && uint32_t(type.index()) < state.container.pop_type_size())
 		text::add_line(state, contents, state.container.pop_type.name[type]);
 }

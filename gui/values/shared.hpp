@@ -72,16 +72,16 @@ static_assert(sizeof(wargoal_info) == 12);
 struct wargoal_choice {
 	uint64_t packed = 0;
 	dcon::nation_id secondary_nation() const noexcept {
-		return dcon::nation_id(uint16_t(packed & 0xFFFF));
+		return dcon::nation_id::from_value(packed & 0xFFFF);
 	}
 	dcon::national_identity_id associated_tag() const noexcept {
-		return dcon::national_identity_id(uint16_t((packed >> 16) & 0xFFFF));
+		return dcon::national_identity_id::from_value((packed >> 16) & 0xFFFF);
 	}
 	dcon::state_definition_id associated_state() const noexcept {
-		return dcon::state_definition_id(uint16_t((packed >> 32) & 0xFFFF));
+		return dcon::state_definition_id::from_value((packed >> 32) & 0xFFFF);
 	}
 	dcon::cb_type_id cb() const noexcept {
-		return dcon::cb_type_id(uint16_t((packed >> 48) & 0xFFFF));
+		return dcon::cb_type_id::from_value((packed >> 48) & 0xFFFF);
 	}
 };
 static_assert(sizeof(wargoal_choice) == 8);

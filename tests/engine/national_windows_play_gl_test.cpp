@@ -219,9 +219,8 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 	auto const target = c.nation_get_ruler(player);
 	ASSERT_TRUE(target);
 	dcon::cb_type_id conquest;
-	for(uint32_t i = 1; i < c.cb_type_size(); ++i) {
-		dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(i)};
-		if((c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
+	for(auto const cb : c.cb_type_range()) {
+		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
 			conquest = cb;
 	}
 	ASSERT_TRUE(conquest);

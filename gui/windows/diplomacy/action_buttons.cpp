@@ -528,8 +528,8 @@ void start_transfer_selection(sys::state& state, dcon::nation_id target) {
 
 bool can_fabricate_any_cb(sys::state const& state, dcon::nation_id source, dcon::nation_id target) {
 	bool any = false;
-	for(uint32_t i = 1; i < state.container.cb_type_size(); ++i)
-		if(command::can_fabricate_cb(state, source, command::fabricate_cb_data{target, dcon::cb_type_id{dcon::cb_type_id::value_base_t(i)}}))
+	for(auto const c : state.container.cb_type_range())
+		if(command::can_fabricate_cb(state, source, command::fabricate_cb_data{target, c}))
 			any = true;
 	return any;
 }

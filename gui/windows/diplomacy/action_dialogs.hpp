@@ -52,7 +52,7 @@ struct current_influence_action {
 class gp_select_dialog : public window {
 public:
 	int32_t selected = 0;
-	dcon::nation_id target{dcon::nation_id::value_base_t(0)};
+	dcon::nation_id target{};
 	int32_t action = 0;
 	std::vector<element*> options;
 

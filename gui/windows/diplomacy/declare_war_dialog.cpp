@@ -88,9 +88,8 @@ int32_t war_goal_peace_cost(sys::state const& s, dcon::nation_id t, dcon::cb_typ
 			return -1;
 		int32_t sum = 0;
 		bool const attacking = w && military::is_attacker(s, w, p);
-		for(uint32_t k = 0; k < con.state_instance_size(); ++k) {
-			dcon::state_instance_id const si{dcon::state_instance_id::value_base_t(k)};
-			if(!con.state_instance_is_valid(si) || con.state_instance.definition[si] != d)
+		for(auto const si : con.state_instance_range()) {
+			if(con.state_instance.definition[si] != d)
 				continue;
 			auto const o = con.state_ownership.nation[si];
 			if(!o)
@@ -123,8 +122,7 @@ void war_goal_choices(sys::state const& s, dcon::nation_id p, dcon::nation_id t,
 	if(!p || !t)
 		return;
 	auto const w = military::find_war_between(s, p, t);
-	for(uint32_t k = 1; k < s.container.cb_type_size(); ++k) {
-		dcon::cb_type_id const c{dcon::cb_type_id::value_base_t(k)};
+	for(auto const c : s.container.cb_type_range()) {
 		uint32_t const b = bits_of(s, c);
 		bool const always = (b & cb_flag::always) != 0;
 		if(!w) {
@@ -158,9 +156,8 @@ void goal_countries(sys::state const& s, dcon::nation_id p, dcon::nation_id t, d
 		return;
 	auto const w = in_war ? military::find_war_between(s, p, t) : dcon::war_id{};
 	bool const transfer = (bits_of(s, c) & cb_flag::po_transfer_provinces) != 0;
-	for(uint32_t k = 0; k < s.container.nation_size(); ++k) {
-		dcon::nation_id const n{dcon::nation_id::value_base_t(k)};
-		if(!s.container.nation_is_valid(n) || n == p || s.container.nation.owned_province_count[n] == 0)
+	for(auto const n : s.container.nation_range()) {
+		if(n == p || s.container.nation.owned_province_count[n] == 0)
 			continue;
 		if(!trigger::evaluate(s, allowed, slot(t), slot(p), slot(n)))
 			continue;
@@ -234,8 +231,7 @@ void crisis_goal_choices(sys::state const& s, dcon::nation_id recipient, dcon::n
 	out.clear();
 	if(!recipient || !t)
 		return;
-	for(uint32_t k = 1; k < s.container.cb_type_size(); ++k) {
-		dcon::cb_type_id const c{dcon::cb_type_id::value_base_t(k)};
+	for(auto const c : s.container.cb_type_range()) {
 		uint32_t const b = bits_of(s, c);
 		if(military::cb_conditions_satisfied(s, recipient, t, c) &&
 			((b & cb_flag::always) != 0 || (b & cb_flag::is_not_constructing_cb) == 0))

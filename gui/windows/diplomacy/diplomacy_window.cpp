@@ -43,9 +43,8 @@ void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation
 	nation_name_places& names) {
 	out.clear();
 	auto const& nation = state.container.nation;
-	for(uint32_t i = 0; i < state.container.nation_size(); ++i) {
-		dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
-		if(!state.container.nation_is_valid(n) || nation.owned_province_count[n] == 0)
+	for(auto const n : state.container.nation_range()) {
+		if(nation.owned_province_count[n] == 0)
 			continue;
 		if(filter.kind != 0 && !nation_passes_filter(state, filter.kind, state.local_player_nation, n)) // 0 passes every nation
 			continue;
@@ -99,8 +98,8 @@ void nation_filter_button::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 
 dcon::modifier_id continent_named(sys::state const& state, std::string_view name) {
 	auto const& c = state.container;
-	for(uint32_t i = 0; i < c.province_size(); ++i) {
-		auto const m = c.province.continent[dcon::province_id{dcon::province_id::value_base_t(i)}];
+	for(auto const p : c.province_range()) {
+		auto const m = c.province.continent[p];
 		// Text keys are one per spelling up to case: whichever spelling came first is the key's.
 		if(m && text::equals_ascii_ci(state.to_string_view(c.modifier.name[m]), name))
 			return m;

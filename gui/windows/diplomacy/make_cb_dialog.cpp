@@ -41,8 +41,7 @@ void fabricable_cbs(sys::state const& state, dcon::nation_id source, dcon::natio
 	out.clear();
 	if(!source || !target)
 		return;
-	for(uint32_t i = 1; i < state.container.cb_type_size(); ++i) {
-		dcon::cb_type_id const c{dcon::cb_type_id::value_base_t(i)};
+	for(auto const c : state.container.cb_type_range()) {
 		if(command::can_fabricate_cb(state, source, command::fabricate_cb_data{target, c}))
 			out.push_back(c);
 	}

@@ -36,7 +36,7 @@ std::vector<dcon::nation_id> playable_nations(sys::state& state, int32_t sort_ke
 	std::vector<dcon::nation_id> out;
 	auto const& c = state.container;
 	for(uint32_t i = 0; i < c.nation_size(); ++i) {
-		dcon::nation_id const n(uint16_t(i + 1));
+		auto const n = dcon::nation_id::from_index(i);
 		if(c.nation_is_valid(n) && !c.province_ownership_of_nation(n).empty())
 			out.push_back(n);
 	}

@@ -208,11 +208,11 @@ public:
 		auto const& c = state.container;
 		if constexpr(Page == 4 || Page == 5) {
 			auto const n = query_up<dcon::nation_id>(state, parent);
-			auto const issue = dcon::issue_id(dcon::issue_id::value_base_t(key));
+			auto const issue = dcon::issue_id::from_value(key);
 			auto const option = n && issue.value <= c.nation.issues.key_count() ? c.nation.issues.get(n, issue) : dcon::issue_option_id{};
 			set_text(state, option ? text::key_to_plain_string(state, c.issue_option.name[option]) : std::string());
 		} else {
-			auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(key));
+			auto const t = dcon::pop_type_id::from_value(key);
 			float v = 0.0f;
 			if constexpr(Page == 6) {
 				auto const n = query_up<dcon::nation_id>(state, parent);
@@ -363,9 +363,9 @@ void add_keyed_header_buttons(sys::state& state, element& header, uint8_t page) 
 		if(issues) {
 			made->base_data.size_x = int16_t(w);
 			made->set_button_text(state,
-				text::key_to_plain_string(state, c.issue.name[dcon::issue_id(dcon::issue_id::value_base_t(keys[i]))]));
+				text::key_to_plain_string(state, c.issue.name[dcon::issue_id::from_value(keys[i])]));
 		} else {
-			auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(keys[i]));
+			auto const t = dcon::pop_type_id::from_value(keys[i]);
 			made->frame = std::max(int32_t(c.pop_type.sprite[t]) - 1, 0);
 			made->set_button_text(state, "");
 		}
@@ -515,7 +515,7 @@ void sort_ledger_province_page(sys::state const& state, std::vector<dcon::provin
 		uint8_t page) {
 	if(page == 8 && sort.kind == 3) {
 		auto const& c = state.container;
-		auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(sort.key & 0xFF));
+		auto const t = dcon::pop_type_id::from_value(sort.key & 0xFF);
 		sort_ledger_by_value(provinces, sort, [&](dcon::province_id p) {
 			auto const& d = c.province.demographics;
 			return t && d.key_count() > 0 ? d.get(p, demographics::to_key(state, t)) : 0.0f;
@@ -550,12 +550,12 @@ void sort_ledger_nation_page(sys::state const& state, std::vector<dcon::nation_i
 	auto const& c = state.container;
 	if((page == 4 || page == 5) && sort.kind == 2) {
 		// By the option in force, largest id first.
-		auto const issue = dcon::issue_id(dcon::issue_id::value_base_t(sort.key & 0xFF));
+		auto const issue = dcon::issue_id::from_value(sort.key & 0xFF);
 		sort_ledger_by_value(nations, sort, [&](dcon::nation_id n) {
 			return issue && issue.value <= c.nation.issues.key_count() ? float(c.nation.issues.get(n, issue).value) : 0.0f;
 		});
 	} else if(page == 6 && sort.kind == 3) {
-		auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(sort.key & 0xFF));
+		auto const t = dcon::pop_type_id::from_value(sort.key & 0xFF);
 		sort_ledger_by_value(nations, sort, [&](dcon::nation_id n) {
 			auto const& d = c.nation.demographics;
 			return t && d.key_count() > 0 ? d.get(n, demographics::to_key(state, t)) : 0.0f;

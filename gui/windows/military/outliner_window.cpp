@@ -706,7 +706,7 @@ outliner_text outliner_entry_text_of(sys::state& state, outliner_item const& e) 
 		return {province_name(state, province_entry(state, e)), tc::white, true};
 	case kind::commodity: {
 		auto const p = state.local_player_nation;
-		auto const g = dcon::commodity_id(uint8_t(e.id & 0xFF));
+		auto const g = dcon::commodity_id::from_value(e.id & 0xFF);
 		if(!p || !c.nation_is_valid(p) || e.id == 0 || size_t(g.index()) >= c.commodity_size())
 			break;
 		return {text::format_large_number(truncated(c.nation.stockpiles.get(p, g))) + "/"

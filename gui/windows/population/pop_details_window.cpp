@@ -288,7 +288,7 @@ void pop_movement_name_text::on_update(sys::state& state) {
 // ---- the panel ----
 
 dcon::pop_id pop_details_window::shown_pop(sys::state const& state) const noexcept {
-	auto const p = dcon::pop_id(dcon::pop_id::value_base_t(request.pop));
+	auto const p = dcon::pop_id::from_value(request.pop);
 	// A pop removed since it was chosen is no longer shown: its id may be past the pops in use.
 	return request.show == 1 && state.container.pop_is_valid(p) ? p : dcon::pop_id{};
 }

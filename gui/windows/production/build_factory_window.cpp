@@ -79,7 +79,7 @@ public:
 	void on_update(sys::state& state) override {
 		auto const t = type_of(state, *this);
 		auto const& c = state.container;
-		good = t ? dcon::commodity_id(dcon::commodity_id::value_base_t(c.factory_type.inputs[t].commodity_type[slot]))
+		good = t ? dcon::commodity_id::from_value(c.factory_type.inputs[t].commodity_type[slot])
 				 : dcon::commodity_id{};
 		frame = good ? int32_t(c.commodity.icon[good]) : 0;
 	}
@@ -203,7 +203,7 @@ float factory_type_build_cost(sys::state const& state, dcon::nation_id player, d
 	auto const& costs = c.factory_type.construction_costs[t];
 	float sum = 0.0f;
 	for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
-		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(costs.commodity_type[i]));
+		auto const g = dcon::commodity_id::from_value(costs.commodity_type[i]);
 		if(g && uint32_t(g.index()) < c.commodity_size())
 			sum += c.commodity.current_price[g] * costs.commodity_amounts[i] * f;
 	}
@@ -314,7 +314,7 @@ void factory_type_tooltip(sys::state& state, text::layout_base& contents, dcon::
 	text::add_key_name_line(state, contents, "bramo_factory_inputs");
 	auto const& inputs = c.factory_type.inputs[t];
 	for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k) {
-		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[k]));
+		auto const g = dcon::commodity_id::from_value(inputs.commodity_type[k]);
 		float const amount = inputs.commodity_amounts[k];
 		if(!g || !(amount > 0.0f))
 			continue;

@@ -477,7 +477,7 @@ void factory_stats_tooltip(sys::state& state, text::layout_base& contents, dcon:
 	float expenses = 0.0f;
 	auto const& inputs = c.factory_type.inputs[t];
 	for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k) {
-		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[k]));
+		auto const g = dcon::commodity_id::from_value(inputs.commodity_type[k]);
 		if(!g)
 			break;
 		float const amount = inputs.commodity_amounts[k] * x.throughput * x.input_multiplier * scale * x.input_use;
@@ -489,7 +489,7 @@ void factory_stats_tooltip(sys::state& state, text::layout_base& contents, dcon:
 	text::add_key_name_line(state, contents, "factory_stats_6");
 	auto const& upkeep = c.factory_type.efficiency_inputs[t];
 	for(uint32_t k = 0; k < economy::small_commodity_set::set_size; ++k) {
-		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(upkeep.commodity_type[k]));
+		auto const g = dcon::commodity_id::from_value(upkeep.commodity_type[k]);
 		if(!g)
 			break;
 		float const amount = upkeep.commodity_amounts[k] * x.maintenance * x.throughput * x.input_multiplier * scale * x.input_use *
@@ -547,7 +547,7 @@ void construction_goods_tooltip(sys::state& state, text::layout_base& contents, 
 		auto const& costs = c.factory_type.construction_costs[t];
 		auto const& bought = c.state_building_construction.purchased_goods[k];
 		for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
-			auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(costs.commodity_type[i]));
+			auto const g = dcon::commodity_id::from_value(costs.commodity_type[i]);
 			if(!g)
 				continue;
 			float const needed = f * costs.commodity_amounts[i];

@@ -38,7 +38,7 @@ void pop_project_goods(sys::state const& state, pop_project_item item, pop_proje
 	economy::commodity_set cost{};
 	economy::commodity_set purchased{};
 	if(item.kind == 1) {
-		auto const k = dcon::state_building_construction_id(dcon::state_building_construction_id::value_base_t(item.id));
+		auto const k = dcon::state_building_construction_id::from_value(item.id);
 		auto const t = c.state_building_construction.type[k];
 		cost = c.factory_type.construction_costs[t];
 		float const factor = economy::detail::state_building_cost_factor(state, k);
@@ -46,14 +46,14 @@ void pop_project_goods(sys::state const& state, pop_project_item item, pop_proje
 			a *= factor;
 		purchased = c.state_building_construction.purchased_goods[k];
 	} else {
-		auto const k = dcon::province_building_construction_id(dcon::province_building_construction_id::value_base_t(item.id));
+		auto const k = dcon::province_building_construction_id::from_value(item.id);
 		auto const t = c.province_building_construction.type[k];
 		if(t < state.economy_definitions.building_definitions.size())
 			cost = state.economy_definitions.building_definitions[t].cost;
 		purchased = c.province_building_construction.purchased_goods[k];
 	}
 	for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
-		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(cost.commodity_type[i]));
+		auto const g = dcon::commodity_id::from_value(cost.commodity_type[i]);
 		if(!g || uint32_t(g.index()) >= c.commodity_size())
 			continue;
 		out.goods.push_back(goods_need_item{g, purchased.commodity_amounts[i], cost.commodity_amounts[i]});
@@ -138,14 +138,12 @@ void pop_project_row::on_update(sys::state& state) {
 		infra->set_visible(state, !factory);
 	std::string label;
 	if(factory) {
-		auto const t = c.state_building_construction.type[dcon::state_building_construction_id(
-			dcon::state_building_construction_id::value_base_t(content.id))];
+		auto const t = c.state_building_construction.type[dcon::state_building_construction_id::from_value(content.id)];
 		if(icon && t)
 			icon->frame = int32_t(c.commodity.icon[c.factory_type.output[t]]);
 		label = t ? text::key_to_plain_string(state, c.factory_type.name[t]) : std::string();
 	} else {
-		auto const t = c.province_building_construction.type[dcon::province_building_construction_id(
-			dcon::province_building_construction_id::value_base_t(content.id))];
+		auto const t = c.province_building_construction.type[dcon::province_building_construction_id::from_value(content.id)];
 		label = text::key_name_to_plain_string(state, economy::province_building_type_get_name(economy::province_building_type(t)));
 	}
 	if(name)
@@ -165,11 +163,9 @@ message_result pop_project_row::on_message(sys::state& state, typed_payload& pay
 		auto const& c = state.container;
 		dcon::state_instance_id s;
 		if(content.kind == 1)
-			s = c.state_building_construction.state[dcon::state_building_construction_id(
-				dcon::state_building_construction_id::value_base_t(content.id))];
+			s = c.state_building_construction.state[dcon::state_building_construction_id::from_value(content.id)];
 		else
-			s = c.province.state_membership[c.province_building_construction.province[dcon::province_building_construction_id(
-				dcon::province_building_construction_id::value_base_t(content.id))]];
+			s = c.province.state_membership[c.province_building_construction.province[dcon::province_building_construction_id::from_value(content.id)]];
 		payload.assign(dcon::state_instance_id(s));
 		return message_result::consumed;
 	}

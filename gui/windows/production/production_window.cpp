@@ -342,7 +342,7 @@ void factory_info::on_update(sys::state& state) {
 	auto const t = s.type;
 	auto const& needs = c.factory_type.inputs[t];
 	for(uint32_t i = 0; i < input_slots; ++i) {
-		auto const g = t ? dcon::commodity_id(dcon::commodity_id::value_base_t(needs.commodity_type[i])) : dcon::commodity_id{};
+		auto const g = t ? dcon::commodity_id::from_value(needs.commodity_type[i]) : dcon::commodity_id{};
 		bool const real = g && uint32_t(g.index()) < c.commodity_size();
 		if(inputs[i]) {
 			inputs[i]->good = real ? g : dcon::commodity_id{};
@@ -819,7 +819,7 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		return message_result::consumed;
 	}
 	if(auto* q = payload.get<commodity_filter_query>()) {
-		q->shown = good_passes(&goods_filter, dcon::commodity_id(dcon::commodity_id::value_base_t(q->commodity)));
+		q->shown = good_passes(&goods_filter, dcon::commodity_id::from_value(q->commodity));
 		return message_result::consumed;
 	}
 	if(auto const* a = payload.get<commodity_filter_set_all>()) {

@@ -34,7 +34,7 @@ void build_province_name_index(sys::state const& s, province_name_index& out) {
 	uint32_t const count = s.container.province_size();
 	out.names.resize(count);
 	for(uint32_t i = 0; i < count; ++i) {
-		out.names[i] = text::key_to_plain_string(s, s.container.province.name[dcon::province_id(uint16_t(i + 1))]);
+		out.names[i] = text::key_to_plain_string(s, s.container.province.name[dcon::province_id::from_index(i)]);
 		lower_ascii(out.names[i]);
 	}
 }
@@ -47,7 +47,7 @@ std::vector<dcon::province_id> find_provinces_by_name_prefix(province_name_index
 	lower_ascii(prefix);
 	for(size_t i = 0; i < index.names.size(); ++i)
 		if(std::string_view(index.names[i]).starts_with(prefix))
-			found.push_back(dcon::province_id(uint16_t(i + 1)));
+			found.push_back(dcon::province_id::from_index(i));
 	return found;
 }
 

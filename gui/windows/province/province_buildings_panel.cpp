@@ -1,11 +1,13 @@
 // The province view's buildings panel: one row per building type the game defines (its level, its
 // name, and the expand button or the running construction's progress), in the designed order and
 // places. The expand buttons post constructions for the local player only.
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <utility>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "commands/economy.hpp"
 #include "commands/province_commands.hpp"
@@ -441,23 +443,42 @@ public:
 
 private:
 	static bool can_build_any(sys::state const& s, dcon::province_id p) {
-		constexpr bool naval = std::is_same_v<Mode, dcon::navy_id>;
 		if(!p)
 			return false;
-		if(!province_buildable_units(s, p, naval).empty())
-			return true;
-		if constexpr(!naval) {
-			// Regiments being raised keep the button usable, as long as some land unit is available.
-			auto const& c = s.container;
-			bool raising = false;
-			for(auto member : c.pop_location_of_province(p))
-				raising = raising || !c.province_land_construction_of_pop(dcon::pop_id(member)).empty();
-			if(raising) {
-				auto const& defs = s.military_definitions.unit_definitions;
-				for(size_t i = 0; i < defs.size(); ++i)
-					if(defs[i].is_land && unit_available(s, s.local_player_nation, dcon::unit_type_id(uint8_t(i + 1))))
+		if constexpr(std::is_same_v<Mode, dcon::navy_id>)
+			return !province_buildable_units(s, p, true).empty();
+		else
+			return can_build_army(s, p);
+	}
+	// Some available land unit type and culture, in id order, for which the construction may start and
+	// a soldier pop of that culture here is large enough for a regiment, or for which it may not start
+	// while regiments are being raised here.
+	static bool can_build_army(sys::state const& s, dcon::province_id p) {
+		auto const& c = s.container;
+		auto const player = s.local_player_nation;
+		bool raising = false;
+		for(auto member : c.pop_location_of_province(p))
+			raising = raising || !c.province_land_construction_of_pop(dcon::pop_id(member)).empty();
+		thread_local std::vector<dcon::culture_id> large;
+		soldier_cultures_of(s, p, large); // the cultures of the soldier pops here of at least the regiment size
+		auto const& defs = s.military_definitions.unit_definitions;
+		for(size_t i = 0; i < defs.size(); ++i) {
+			auto const u = dcon::unit_type_id::from_index(int32_t(i));
+			if(!defs[i].is_land || !unit_available(s, player, u))
+				continue;
+			auto const allowed = [&](dcon::culture_id k) {
+				return command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{p, k, u});
+			};
+			if(!raising) {
+				// Only a culture with a large enough pop can pass.
+				for(auto const k : large)
+					if(allowed(k))
 						return true;
+				continue;
 			}
+			for(auto const k : c.culture_range())
+				if(!allowed(k) || std::binary_search(large.begin(), large.end(), k))
+					return true;
 		}
 		return false;
 	}

@@ -40,7 +40,7 @@ employment_figures rgo_employment_figures(sys::state const& s, dcon::province_id
 	out.size = economy::rgo_total_effective_size(s, c.province_ownership.nation[p], p);
 	auto const& employment = c.province.rgo_employment_per_good;
 	for(uint32_t i = 1; i <= employment.key_count() && i <= c.commodity_size(); ++i)
-		out.employed += employment.get(p, dcon::commodity_id(uint8_t(i)));
+		out.employed += employment.get(p, dcon::commodity_id::from_value(i));
 	float const share = out.employed / (out.size + 1.0f);
 	// Kept to the strip's eleven frames whatever the figures (more workers than jobs, NaN).
 	float const tenths = share * 10.0f;

@@ -330,7 +330,7 @@ template<typename F>
 void for_each_rebel_sphere_member(sys::state const& state, dcon::nation_id n, F&& f) {
 	auto const& c = state.container;
 	for(uint32_t i = 0; i < c.nation_size(); ++i) {
-		dcon::nation_id const m(uint16_t(i + 1));
+		auto const m = dcon::nation_id::from_index(i);
 		if(c.nation_is_valid(m) && c.nation.in_sphere_of[m] == n && has_active_rebels(state, m))
 			f(m);
 	}
@@ -489,7 +489,7 @@ template<typename F>
 void for_each_startable_region(sys::state const& state, dcon::nation_id n, F&& f) {
 	auto const& c = state.container;
 	for(uint32_t i = 0; i < c.state_definition_size(); ++i) {
-		dcon::state_definition_id const d(uint16_t(i + 1));
+		auto const d = dcon::state_definition_id::from_index(i);
 		if(provinces::can_start_colony(state, n, d))
 			f(d);
 	}

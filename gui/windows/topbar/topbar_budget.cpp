@@ -296,7 +296,7 @@ void topbar_national_focus_text::fill_tooltip(sys::state& state, int32_t, int32_
 	// The primary culture's people and those of every accepted culture; none without a primary one.
 	float population = 0.0f;
 	for(uint32_t i = 0; i < c.culture_size(); ++i) {
-		dcon::culture_id const k(uint16_t(i + 1));
+		auto const k = dcon::culture_id::from_index(i);
 		if(k == c.nation.primary_culture[n] || c.nation.accepted_cultures.get(n, k))
 			population += c.nation.demographics.get(n, demographics::to_key(state, k));
 	}

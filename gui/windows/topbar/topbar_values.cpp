@@ -368,7 +368,7 @@ void topbar_research_points_text::fill_tooltip(sys::state& state, int32_t, int32
 	auto const& c = state.container;
 	float const total = demographic(state, n, demographics::total);
 	for(uint32_t i = 0; i < c.pop_type_size(); ++i) {
-		dcon::pop_type_id const t(uint8_t(i + 1));
+		auto const t = dcon::pop_type_id::from_index(i);
 		float const points = c.pop_type.research_points[t];
 		float const size = c.nation.demographics.get(n, demographics::to_key(state, t));
 		if(!(points > 0.0f) || !(size > 0.0f))
@@ -482,8 +482,8 @@ void topbar_manpower_text::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 	dcon::issue_id war_policy;
 	if(auto const key = state.find_key("war_policy"))
 		for(uint32_t i = 0; i < c.issue_size(); ++i)
-			if(c.issue.name[dcon::issue_id(uint8_t(i + 1))] == key)
-				war_policy = dcon::issue_id(uint8_t(i + 1));
+			if(c.issue.name[dcon::issue_id::from_index(i)] == key)
+				war_policy = dcon::issue_id::from_index(i);
 	int64_t raised = 0;
 	int64_t other = 0;
 	for(auto owned : c.province_ownership_of_nation(n)) {

@@ -250,7 +250,7 @@ template<typename Key>
 void collect(sys::state const& state, commodity_map& into, Key&& key) {
 	into.clear();
 	for(uint32_t i = 0; i < state.container.commodity_size(); ++i) {
-		dcon::commodity_id const c(uint8_t(i + 1));
+		auto const c = dcon::commodity_id::from_index(i);
 		float const k = key(c);
 		if(!std::isnan(k))
 			into.try_emplace(k, c);

@@ -221,7 +221,7 @@ void goods_tooltip(sys::state& state, text::layout_base& contents, dcon::commodi
 		auto box = text::open_layout_box(contents, 15);
 		text::add_flag_icon_to_box(state, contents, box, identity);
 		(void)text::add_space_to_box(state, contents, box);
-		text::add_string_to_box(state, contents, box, text::key_to_plain_string(state, text::get_name(state, m)), text::text_colour::black);
+		text::add_string_to_box(state, contents, box, text::key_to_plain_string(state, text::get_name(state, m)), contents.parameters.default_colour);
 		(void)text::add_space_to_box(state, contents, box);
 		text::add_string_to_box(state, contents, box, text::format_float(amount, 1), text::text_colour::white);
 		contents.close_box(box);

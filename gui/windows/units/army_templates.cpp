@@ -41,7 +41,7 @@ bool write_army_templates(sys::state const& s, std::vector<army_template> const&
 }
 
 dcon::nation_id army_template_nation(sys::state const& s, army_template const& t) noexcept {
-	auto const n = dcon::nation_id(uint16_t(t.nation_low | (t.nation_high << 8)));
+	auto const n = dcon::nation_id::from_value(t.nation_low | (t.nation_high << 8));
 	return n && s.container.nation_is_valid(n) ? n : dcon::nation_id{};
 }
 
@@ -143,7 +143,7 @@ army_template_plan apply_army_template(sys::state& s, army_template const& t, dc
 					continue;
 				auto const culture = c.pop.culture[pop];
 				for(size_t i = 0; i < types && room > 0; ++i) {
-					auto const u = dcon::unit_type_id(uint8_t(i + 1));
+					auto const u = dcon::unit_type_id::from_index(i);
 					if(plan.left[i] == 0 || !defs[i].is_land ||
 							!command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{ p, culture, u }))
 						continue;
@@ -176,7 +176,7 @@ army_template_plan apply_army_template(sys::state& s, army_template const& t, dc
 		};
 		by_load();
 		for(size_t i = 0; i < types; ++i) {
-			auto const u = dcon::unit_type_id(uint8_t(i + 1));
+			auto const u = dcon::unit_type_id::from_index(i);
 			if(plan.left[i] == 0 || defs[i].is_land || !unit_available(s, player, u))
 				continue;
 			for(auto const p : plan.candidates) {

@@ -74,12 +74,12 @@ std::vector<unit_construction_entry> nation_unit_queue(sys::state const& s, bool
 	auto const& c = s.container;
 	if(naval) {
 		for(auto const k : c.province_naval_construction_of_nation(player))
-			out.push_back(unit_construction_entry{dcon::province_land_construction_id(uint16_t(1)),
+			out.push_back(unit_construction_entry{dcon::province_land_construction_id::from_value(1),
 				dcon::province_naval_construction_id(k), 1});
 	} else {
 		for(auto const k : c.province_land_construction_of_nation(player))
 			out.push_back(unit_construction_entry{dcon::province_land_construction_id(k),
-				dcon::province_naval_construction_id(uint16_t(1)), 0});
+				dcon::province_naval_construction_id::from_value(1), 0});
 	}
 	return out;
 }
@@ -309,7 +309,7 @@ private:
 		for(size_t i = 0; icon != 0 && i < defs.size(); ++i) {
 			if(defs[i].icon != icon)
 				continue;
-			auto const u = dcon::unit_type_id(uint8_t(i + 1));
+			auto const u = dcon::unit_type_id::from_index(i);
 			made->unit_type = u;
 			if(defs[i].is_land) {
 				army_default_unit_type = u;

@@ -74,7 +74,7 @@ std::vector<buildable_unit_entry> province_buildable_units(sys::state const& s, 
 	std::vector<dcon::culture_id> cultures;
 	soldier_cultures_of(s, province, cultures);
 	for(size_t i = 0; i < defs.size(); ++i) {
-		auto const u = dcon::unit_type_id(uint8_t(i + 1));
+		auto const u = dcon::unit_type_id::from_index(i);
 		if(!unit_available(s, player, u) || defs[i].is_land == naval)
 			continue;
 		if(naval) {
@@ -101,7 +101,7 @@ std::vector<unit_construction_entry> province_unit_queue(sys::state const& s, dc
 	if(naval) {
 		if(province)
 			for(auto k : c.province_naval_construction_of_province(province))
-				out.push_back(unit_construction_entry{ dcon::province_land_construction_id(uint16_t(1)),
+				out.push_back(unit_construction_entry{ dcon::province_land_construction_id::from_value(1),
 					dcon::province_naval_construction_id(k), 1 });
 		return out;
 	}
@@ -110,7 +110,7 @@ std::vector<unit_construction_entry> province_unit_queue(sys::state const& s, dc
 			auto const pop = c.province_land_construction.pop[k];
 			if(pop && c.pop_location.province[pop] == province)
 				out.push_back(unit_construction_entry{ dcon::province_land_construction_id(k),
-					dcon::province_naval_construction_id(uint16_t(1)), 0 });
+					dcon::province_naval_construction_id::from_value(1), 0 });
 		}
 	}
 	return out;

@@ -64,7 +64,7 @@ void army_template_details(sys::state& s, text::layout_base& layout, army_templa
 	// Only the types the template can count and the scenario has: a stored file may count others.
 	std::vector<std::pair<dcon::unit_type_id, int32_t>> counted;
 	for(size_t i = 0; i < army_template::max_unit_types && i < defs.size(); ++i) {
-		auto const u = dcon::unit_type_id(uint8_t(i + 1));
+		auto const u = dcon::unit_type_id::from_index(i);
 		int32_t const n = army_template_count(s, t, u);
 		if(n > 0 && defs[i].is_land == is_land)
 			counted.emplace_back(u, n);
@@ -357,7 +357,7 @@ public:
 		items.clear();
 		// The template holds counts for the first 48 unit types only.
 		for(size_t i = 0; i < defs.size() && i < army_template::max_unit_types; ++i) {
-			auto const u = dcon::unit_type_id(uint8_t(i + 1));
+			auto const u = dcon::unit_type_id::from_index(i);
 			if(defs[i].is_land == land && unit_available(s, s.local_player_nation, u))
 				items.push_back(u);
 		}

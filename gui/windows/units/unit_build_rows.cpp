@@ -169,7 +169,7 @@ void unit_type_tooltip(sys::state& s, text::layout_base& layout, dcon::unit_type
 	if(u.value > activates.key_count())
 		return;
 	for(uint32_t i = 0; i < c.invention_size(); ++i) {
-		auto const inv = dcon::invention_id(uint16_t(i + 1));
+		auto const inv = dcon::invention_id::from_index(i);
 		if(!activates.get(inv, u))
 			continue;
 		text::add_line_with_variable(s, layout, "activated_by_with_a_chance_of", text::variable::x,
@@ -256,7 +256,7 @@ void post_group_build(sys::state& s, dcon::unit_type_id u, dcon::modifier_id con
 			continue;
 		}
 		for(uint32_t k = 1; k <= cultures; ++k) {
-			auto const culture = dcon::culture_id(uint16_t(k));
+			auto const culture = dcon::culture_id::from_value(k);
 			if(command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{p, culture, u}))
 				command::post::start_land_unit_construction(s, player, p, culture, u);
 		}

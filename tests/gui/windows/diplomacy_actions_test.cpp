@@ -2,6 +2,7 @@
 // enabling, tooltips, the records a press posts, and a war declared through the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,8 @@ struct actions_world : test_support::window_world {
 		window = dynamic_cast<ui::diplomacy_window*>(open(ui::window_id::diplomacy));
 		player = s().local_player_nation;
 		auto& c = s().container;
-		for(uint32_t i = 0; i < c.nation_size(); ++i) {
-			dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
-			if(n != player && c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0 && !nations::are_allied(s(), n, player) &&
+		for(auto const n : c.nation_range()) {
+			if(n != player && c.nation.owned_province_count[n] != 0 && !nations::are_allied(s(), n, player) &&
 				c.nation_get_ruler(player) != n)
 				target = n;
 		}
@@ -404,9 +404,8 @@ TEST(diplomacy_actions, state_transfer_offers_exactly_the_transferable_states_an
 	w.player = w.target;
 	s.local_player_nation = w.player;
 	dcon::nation_id receiver;
-	for(uint32_t i = 0; i < c.nation_size(); ++i) {
-		dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
-		if(n != w.player && c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0 && !c.nation_get_ruler(n))
+	for(auto const n : c.nation_range()) {
+		if(!receiver && n != w.player && c.nation.owned_province_count[n] != 0 && !c.nation_get_ruler(n))
 			receiver = n;
 	}
 	ASSERT_TRUE(receiver);
@@ -452,9 +451,8 @@ TEST(diplomacy_actions, a_war_declared_through_the_dialog_exists_once_the_comman
 	w.select(w.target);
 	// The fixture's conquest as a goal of one state, held against the target.
 	dcon::cb_type_id conquest;
-	for(uint32_t i = 1; i < c.cb_type_size(); ++i) {
-		dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(i)};
-		if((c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
+	for(auto const cb : c.cb_type_range()) {
+		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
 			conquest = cb;
 	}
 	ASSERT_TRUE(conquest);
@@ -524,9 +522,8 @@ TEST(diplomacy_actions, withdrawing_the_casus_belli_or_cancelling_the_state_pick
 	auto& s = w.s();
 	auto& c = s.container;
 	dcon::cb_type_id conquest;
-	for(uint32_t i = 1; i < c.cb_type_size(); ++i) {
-		dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(i)};
-		if((c.cb_type.type_bits[cb] & military::cb_flag::po_transfer_provinces) != 0)
+	for(auto const cb : c.cb_type_range()) {
+		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_transfer_provinces) != 0)
 			conquest = cb;
 	}
 	ASSERT_TRUE(conquest);
@@ -570,9 +567,8 @@ TEST(diplomacy_actions, a_state_pick_ending_after_the_window_is_gone_reaches_no_
 	auto& s = w.s();
 	auto& c = s.container;
 	dcon::cb_type_id conquest;
-	for(uint32_t i = 1; i < c.cb_type_size(); ++i) {
-		dcon::cb_type_id const cb{dcon::cb_type_id::value_base_t(i)};
-		if((c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
+	for(auto const cb : c.cb_type_range()) {
+		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
 			conquest = cb;
 	}
 	ASSERT_TRUE(conquest);
@@ -679,8 +675,14 @@ TEST(diplomacy_actions, the_fabrication_dialog_lists_the_fabricable_types_and_po
 		if(b->parent->is_visible() && !b->text.empty())
 			rows.push_back(b);
 	ASSERT_EQ(rows.size(), fabricable.size());
+	std::vector<dcon::cb_type_id> row_types;
+	for(auto* r : rows)
+		row_types.push_back(ui::query_up<dcon::cb_type_id>(s, r->parent));
+	std::sort(row_types.begin(), row_types.end());
+	EXPECT_EQ(row_types, fabricable);
+	auto const chosen = ui::query_up<dcon::cb_type_id>(s, rows[0]->parent);
 	rows[0]->button_action(s);
-	EXPECT_EQ(dialog->selected, fabricable[0]);
+	EXPECT_EQ(dialog->selected, chosen);
 	EXPECT_TRUE(rows[0]->disabled);
 	EXPECT_NE(description().find("days"), std::string::npos) << description();
 	EXPECT_FALSE(agree->disabled);
@@ -702,14 +704,14 @@ TEST(diplomacy_actions, the_fabrication_dialog_lists_the_fabricable_types_and_po
 	EXPECT_EQ(got[0].source, w.player);
 	auto const d = command::payload_of<command::fabricate_cb_data>(got[0]);
 	EXPECT_EQ(d.target, w.target);
-	EXPECT_EQ(d.cb, fabricable[0]);
+	EXPECT_EQ(d.cb, chosen);
 	command::execute_command(s, got[0]);
-	EXPECT_EQ(c.nation.constructing_cb_type[w.player], fabricable[0]);
+	EXPECT_EQ(c.nation.constructing_cb_type[w.player], chosen);
 
 	// Fabricating already: nothing more is listed, the choice stays and agree stays off.
 	(void)ui::send_up(w.window, s, ui::diplomacy_action{17});
 	ASSERT_TRUE(dialog->is_visible());
-	EXPECT_EQ(dialog->selected, fabricable[0]);
+	EXPECT_EQ(dialog->selected, chosen);
 	EXPECT_TRUE(agree->disabled);
 	size_t shown = 0;
 	for(auto* b : all_of<ui::tinted_button>(*dialog))

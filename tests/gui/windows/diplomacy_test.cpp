@@ -57,11 +57,9 @@ struct diplomacy_world : test_support::window_world {
 	std::vector<dcon::nation_id> landed_nations() {
 		std::vector<dcon::nation_id> out;
 		auto& c = s().container;
-		for(uint32_t i = 0; i < c.nation_size(); ++i) {
-			dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
-			if(c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0)
+		for(auto const n : c.nation_range())
+			if(c.nation.owned_province_count[n] != 0)
 				out.push_back(n);
-		}
 		return out;
 	}
 	ui::nation_sort_button* sort_button(uint8_t key) {

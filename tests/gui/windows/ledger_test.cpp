@@ -2,6 +2,7 @@
 // the player's factories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "gui/windows/ledger/ledger_window.hpp"
 #include "network/save_stream.hpp"
 #include "queries/demographics.hpp"
+#include "queries/nation_queries.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
 
@@ -448,6 +450,58 @@ TEST(name_texts, a_nation_is_named_after_its_government_only_when_the_language_h
 	goods.id = dcon::commodity_id::from_index(1);
 	good.on_update(s);
 	EXPECT_EQ(good.text, text::key_to_plain_string(s, c.commodity.name[goods.id]));
+}
+
+} // namespace
+
+} // namespace ledger_test
+
+namespace ledger_test {
+
+namespace {
+
+// Scores chosen so that the prestige order and the total score order differ in every place.
+TEST(ledger, the_gdp_columns_sort_by_total_score_and_the_prestige_column_by_prestige) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	std::vector<dcon::nation_id> n;
+	ui::ledger_nations(s, n);
+	ASSERT_EQ(n.size(), 4u);
+	std::sort(n.begin(), n.end());
+	struct scores {
+		uint16_t industrial, military;
+		float prestige;
+	};
+	// Totals 60, 75, 65 and 70; prestige 50, 5, 60 and 30.
+	scores const given[] = {{10, 0, 50.0f}, {40, 30, 5.0f}, {0, 5, 60.0f}, {20, 20, 30.0f}};
+	for(size_t i = 0; i < 4; ++i) {
+		c.nation.industrial_score[n[i]] = given[i].industrial;
+		c.nation.military_score[n[i]] = given[i].military;
+		c.nation.prestige[n[i]] = given[i].prestige;
+		ASSERT_EQ(nations::prestige_score(s, n[i]), given[i].prestige) << "no permanent prestige in the fixture";
+	}
+	std::vector<dcon::nation_id> const by_total = {n[1], n[3], n[2], n[0]};
+	std::vector<dcon::nation_id> const by_prestige = {n[2], n[0], n[3], n[1]};
+	struct sort_case {
+		int32_t key;
+		bool reversed;
+		std::vector<dcon::nation_id> expected;
+	};
+	sort_case const cases[] = {
+		{ui::ledger_country_gdp, false, by_total},
+		{ui::ledger_country_gdp, true, {by_total.rbegin(), by_total.rend()}},
+		{ui::ledger_country_gdp_per_capita, false, by_total},
+		{ui::ledger_country_gdp_per_capita, true, {by_total.rbegin(), by_total.rend()}},
+		{ui::ledger_country_totalscore, false, by_total},
+		{ui::ledger_country_prestige, false, by_prestige},
+	};
+	for(auto const& t : cases) {
+		std::vector<dcon::nation_id> listed = n;
+		ui::sort_ledger_nations(s, listed, ui::ledger_page{uint32_t(t.key), 1, t.reversed});
+		EXPECT_EQ(listed, t.expected) << t.key << (t.reversed ? " reversed" : "");
+	}
 }
 
 } // namespace

@@ -1899,3 +1899,71 @@ TEST(menu_bar, makes_the_message_log_its_definition_lacks_and_its_open_button_sh
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// "Build army" is usable when, for an available land unit type and a culture, the construction may
+// start and the province has a soldier pop of that culture of at least the regiment size, or when it
+// may not start while a pop here has a regiment being raised. The player's province has two pops: A
+// comes first in the province's list, B after it.
+TEST(build_units, the_army_button_follows_the_land_test) {
+	struct army_case {
+		char const* what;
+		bool b_soldiers;  // B made soldiers of the culture too, with room for regiments
+		bool a_regiments; // A's regiments all exist
+		bool a_raising;   // A's regiments are all being raised
+		bool enabled;
+	};
+	army_case const cases[] = {
+		{"A with room", false, false, false, true},
+		{"A full of regiments, B of the same culture with room", true, true, false, true},
+		{"A full of regiments and nobody else", false, true, false, false},
+		{"A full of regiments being raised and nobody else", false, false, true, true},
+	};
+	for(auto const& t : cases) {
+		built_world w;
+		ASSERT_TRUE(w && w.view);
+		auto& s = w.s();
+		auto& c = s.container;
+		auto const player = s.local_player_nation;
+		auto const culture = c.nation.primary_culture[player];
+		std::vector<dcon::pop_id> pops;
+		for(auto member : c.pop_location_of_province(w.own))
+			pops.push_back(dcon::pop_id(member));
+		ASSERT_GE(pops.size(), 2u);
+		auto const a = pops[0], b = pops[1];
+		for(auto p : {a, b}) {
+			c.pop.culture[p] = culture;
+			c.pop.size[p] = 20000.0f;
+		}
+		c.pop.poptype[a] = s.culture_definitions.soldiers;
+		if(t.b_soldiers)
+			c.pop.poptype[b] = s.culture_definitions.soldiers;
+		ASSERT_GE(c.pop.size[a], s.defines.pop_min_size_for_regiment);
+		int32_t const room = military::regiments_possible_from_pop(s, a);
+		ASSERT_GT(room, 0);
+		for(int32_t i = 0; i < room; ++i) {
+			if(t.a_regiments) {
+				auto const r = c.create_regiment();
+				ASSERT_TRUE(r);
+				c.regiment_set_pop(r, a);
+			} else if(t.a_raising) {
+				ASSERT_TRUE(c.create_province_land_construction(a, player));
+			}
+		}
+		if(t.a_regiments || t.a_raising) {
+			ASSERT_EQ(military::find_available_soldier_pop(s, w.own, culture), t.b_soldiers ? b : dcon::pop_id{}) << t.what;
+		}
+		ui::set_selected_province(s, w.own);
+		auto* army = dynamic_cast<ui::button*>(find_named(s, w.child("province_buildings"), "build_army"));
+		ASSERT_NE(army, nullptr);
+		army->on_update(s);
+		EXPECT_EQ(!army->disabled, t.enabled) << t.what;
+	}
+}
+
+} // namespace
+
+} // namespace province_test

@@ -17,6 +17,7 @@
 #include "gui/windows/trade/trade_window.hpp"
 #include "gui/windows/trade/trade_flow_charts.hpp"
 #include "tests/support/layout_lines.hpp"
+#include "tests/support/recording_layout.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/layout.hpp"
 #include "text/locales.hpp"
@@ -1030,6 +1031,41 @@ TEST(trade_flow_window, the_produced_total_marks_amounts_too_small_to_show) {
 		(void)ui::send_up(window, w.s(), ui::trade_flow_open{g});
 		EXPECT_EQ(w.total_text(*window), r.shown) << r.amount;
 	}
+}
+
+
+// A supplier's name is written in the tooltip's own colour (its layout's default, here yellow so that
+// it cannot pass for white or black), its amount in white.
+TEST(trade_goods_tooltip, a_suppliers_name_takes_the_tooltips_colour_and_its_amount_is_white) {
+	tooltip_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const g = good(3);
+	auto const supplier = s.local_player_nation;
+	s.container.nation.domestic_market_pool.get(supplier, g) = 2.5f;
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 600;
+	p.bottom = 2000;
+	p.default_colour = text::text_colour::yellow;
+	test_support::recording_layout writer(s, l, p);
+	std::vector<std::pair<float, dcon::nation_id>> scratch;
+	ui::goods_tooltip(s, writer, g, supplier, scratch);
+	std::vector<test_support::recorded_chunk> words;
+	for(auto const& b : writer.boxes)
+		if(b.indent == 15)
+			for(auto const& ch : b.chunks)
+				if(!ch.icon)
+					words.push_back(ch);
+	ASSERT_GE(words.size(), 2u) << writer.text();
+	EXPECT_EQ(words.back().text, "2.5");
+	EXPECT_EQ(words.back().colour, text::text_colour::white);
+	std::string name;
+	for(size_t i = 0; i + 1 < words.size(); ++i) {
+		name += words[i].text;
+		EXPECT_EQ(words[i].colour, text::text_colour::yellow) << words[i].text;
+	}
+	EXPECT_EQ(without_spaces(name), without_spaces(text::key_to_plain_string(s, text::get_name(s, supplier))));
 }
 
 } // namespace

@@ -59,13 +59,15 @@ TEST(history_world, first_bookmark) {
 	built_world w(sys::year_month_day{1836, 1, 1});
 	auto& c = w.c;
 	expect_clean_history(w);
-	// Nations in the order the province history makes them; the rebels' last.
+	// Nations in the order the province history makes them: the rebels' with Belcastra's 1830 block,
+	// before Corvania's, so that the last row owns land.
 	auto const arn = w.nation_of("ARN"), bel = w.nation_of("BEL"), cor = w.nation_of("COR"), dul = w.nation_of("DUL");
 	EXPECT_EQ(dul, dcon::nation_id(1));
 	EXPECT_EQ(arn, dcon::nation_id(2));
 	EXPECT_EQ(bel, dcon::nation_id(3));
-	EXPECT_EQ(cor, dcon::nation_id(4));
-	EXPECT_EQ(w.nation_of("REB"), dcon::nation_id(5));
+	EXPECT_EQ(w.nation_of("REB"), dcon::nation_id(4));
+	EXPECT_EQ(cor, dcon::nation_id(5));
+	EXPECT_EQ(c.nation_size(), 5u);
 	dcon::nation_id const owners[] = {arn, arn, dul, bel, cor, dcon::nation_id{}};
 	for(uint16_t p = 1; p <= 6; ++p)
 		EXPECT_EQ(c.province_ownership_get_nation(province(p)), owners[p - 1]) << p;

@@ -639,7 +639,7 @@ TEST_F(politics, fixture_world_common_files_read_without_reports) {
 	EXPECT_EQ(dc.government_type.flag[constitutional], 4);
 	EXPECT_EQ(dc.government_type.duration[constitutional], 48);
 
-	EXPECT_EQ(dc.cb_type_size(), 2u);
+	EXPECT_EQ(dc.cb_type_size(), 3u); // conquest, status_quo, border_claim
 	EXPECT_EQ(state->military_definitions.standard_status_quo, ctx.map_of_cb_types.find("status_quo")->id);
 	EXPECT_EQ(dc.leader_trait_size(), 4u);
 	EXPECT_EQ(state->military_definitions.first_background_trait, state->military_definitions.no_background);
