@@ -138,6 +138,8 @@ void forget_held_seat(sys::state& s, dcon::nation_id n);
 // The player of `n` left it to the computer: on the host the joined slots that played it play no
 // nation (their commands for it are refused); a machine whose own player it was plays none.
 void player_gave_up_nation(sys::state& s, dcon::nation_id n);
+// Single player: the local player leaves its nation (when it has one) to the computer and plays `n`.
+void play_nation_locally(sys::state& s, dcon::nation_id n);
 // The state was replaced (a load, a join reload, a resync): the cached checksum is dropped, and no
 // slot may report out-of-sync until a tick with a checksum of the new state went to it.
 void state_replaced(sys::state& s);

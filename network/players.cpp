@@ -17,6 +17,14 @@ void player_gave_up_nation(sys::state& s, dcon::nation_id n) {
 	}
 }
 
+void play_nation_locally(sys::state& s, dcon::nation_id n) {
+	auto& c = s.container;
+	if(c.nation_is_valid(s.local_player_nation))
+		c.nation.is_player_controlled.set(s.local_player_nation, false);
+	s.local_player_nation = n;
+	c.nation.is_player_controlled.set(n, true);
+}
+
 void state_replaced(sys::state& s) {
 	s.network_data.checksum_cached = 0;
 	// A report needs a checksum compared with the new state, which every joined peer was sent: what

@@ -103,13 +103,13 @@ sys::checksum_key as_key(std::array<uint8_t, 64> const& a) {
 	return k;
 }
 
-// The save section of a save file of the loaded scenario; false for a missing or refused file.
-bool save_file_section(sys::state const& s, native_string const& name, std::vector<uint8_t>& section) {
+// The save section of a save file of the loaded scenario, and its header; false for a missing or
+// refused file.
+bool save_file_section(sys::state const& s, native_string const& name, std::vector<uint8_t>& section, sys::save_header& h) {
 	auto const file = fs::open_file(fs::save_games_folder(), name);
 	if(!file)
 		return false;
 	auto const bytes = file->contents();
-	sys::save_header h;
 	sys::section_scan scan{ s, false };
 	auto const check = scan.check();
 	return sys::parse_save_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size),
@@ -132,6 +132,18 @@ bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) 
 		return false;
 	section = std::move(parts.save_section);
 	return true;
+}
+
+// Single player: the nation that now holds the identity the save was made as becomes the player's,
+// as a pick in the front end's list makes it, so that the loaded game starts at once. An identity
+// outside the table (the header is outside input) or without a holder leaves the player as kept.
+void play_the_saved_nation(sys::state& s, uint16_t saved_identity) {
+	auto& c = s.container;
+	if(saved_identity == 0 || saved_identity > c.national_identity_size())
+		return;
+	auto const n = c.identity_holder.nation[dcon::national_identity_id(saved_identity)];
+	if(c.nation_is_valid(n))
+		play_nation_locally(s, n);
 }
 
 } // namespace
@@ -177,9 +189,12 @@ void load_pending_save(sys::state& s, native_string const& name, bool is_scenari
 			s.game_seed = fresh_seed();
 		}
 	} else {
-		loaded = save_file_section(s, name, section) && replace_state_from_section(s, section.data(), section.size());
+		sys::save_header header;
+		loaded = save_file_section(s, name, section, header) && replace_state_from_section(s, section.data(), section.size());
 		if(loaded) {
 			s.loaded_save_file = name;
+			if(s.network_mode == sys::network_mode_type::single_player)
+				play_the_saved_nation(s, header.tag);
 		} else {
 			ui::set_pending_popup(s, "Save Error", "Save file " + std::string(name) + " could not be loaded.");
 			s.save_list_changed.store(1);

@@ -4,7 +4,8 @@
 // The longer game goes on with pushed input too: the console fires a free event, a click answers it in
 // its window, its message is read in the message log, the game menu saves the game, the console runs
 // three information commands; then a second start of the program in the same user folder loads that
-// save from the front end's save list and starts it.
+// save from the front end's save list and starts it with one click on the start button: the load
+// makes the saved nation the player's.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -58,7 +59,7 @@ enum class step { front, pick_pointed, picked, start_pointed, started, speed_poi
 	tab_close_pointed, tab_closed, event_console, event_typed, event_pointed, event_answered, log_pointed, log_shown, menu_pointed, menu_shown,
 	save_pointed, saved, info_console, info_typed,
 	// The second start: the save loaded from the front end's list.
-	load_front, load_pointed, loaded, pick_again_pointed, picked_again, start_again_pointed, started_again,
+	load_front, load_pointed, loaded, start_again_pointed, started_again,
 	done };
 
 struct seen_t {
@@ -92,6 +93,9 @@ struct seen_t {
 	std::string log_title; // that message's title as the log's texts give it
 	sys::date saved_date;
 	std::string saved_date_text;
+	// The played nation's name as its identity gives it: the fixture localises no government's name
+	// of a nation, so that is the title of its save.
+	std::string saved_name;
 	int64_t saved_festivities = -1;
 	std::vector<std::string> saves_before;
 	std::string save_file;
@@ -102,7 +106,12 @@ struct seen_t {
 	// The second start.
 	bool save_listed = false;
 	sys::date loaded_date;
-	dcon::nation_id picked_again;
+	std::string listed_title; // the save's row title in the list
+	bool load_click_seen = false;
+	bool busy_while_queued = false; // the busy cursor in the frame after the click, the load still queued
+	bool normal_after_load = false; // the normal cursor once the load has run
+	dcon::nation_id played_after_load;
+	bool start_enabled_after_load = false;
 	sys::date started_date;
 	std::string started_date_text;
 	int64_t started_festivities = -1;
@@ -537,6 +546,8 @@ void frame(sys::state& s) {
 			break;
 		picture(s, "menu");
 		seen.saved_date = s.current_date;
+		seen.saved_name = text::key_to_plain_string(s,
+			s.container.national_identity.name[s.container.identity_holder_of_nation(seen.picked)]);
 		seen.saved_festivities = festivities_until(s, seen.picked);
 		seen.saves_before = save_files(seen.saves_folder);
 		if(auto* date = test_support::find_shown<ui::topbar_date_text>(*s.ui_data.root))
@@ -612,8 +623,11 @@ void frame(sys::state& s) {
 			  })
 			: nullptr;
 		auto* select = row ? test_support::find_shown<ui::save_game_select_button>(*row) : nullptr;
-		if(select && !select->disabled) {
+		auto* title = row ? test_support::find_shown<ui::save_game_title_text>(*row) : nullptr;
+		if(select && !select->disabled && title && waited(settle_ms)) { // drawn before the picture
 			seen.save_listed = true;
+			seen.listed_title = title->text;
+			picture(s, "saves");
 			point_at(s, *select, step::load_pointed);
 		} else if(waited(step_limit_ms)) {
 			fail("the front end's save list does not show the save");
@@ -624,6 +638,13 @@ void frame(sys::state& s) {
 		(void)click_settled(s, step::loaded);
 		break;
 	case step::loaded: {
+		auto* wd = s.window_data;
+		if(!seen.load_click_seen && s.pending_load.load() == 1) {
+			// The click's handler and this frame (its drawing too, here) run under one hold: the load
+			// waits for it.
+			seen.load_click_seen = true;
+			seen.busy_while_queued = wd && SDL_GetCursor() == wd->cursors[size_t(::window::cursor_type::busy)];
+		}
 		auto* front = s.ui_data.nation_picker_root.get();
 		if(std::string(s.loaded_save_file) != seen.save_file || s.pending_load.load() != 0 || !front) {
 			if(waited(step_limit_ms))
@@ -631,27 +652,16 @@ void frame(sys::state& s) {
 			break;
 		}
 		seen.loaded_date = s.current_date;
-		// The nation of the first game, picked again in the list.
-		auto* pick = test_support::find_shown<ui::pick_nation_button>(*front, [&](ui::pick_nation_button& b) {
-			return !b.disabled && ui::query_up<dcon::nation_id>(s, b.parent) == seen.picked;
-		});
-		if(pick)
-			point_at(s, *pick, step::pick_again_pointed);
-		else if(waited(step_limit_ms))
-			fail("the loaded game lists no row of the saved nation");
-		break;
-	}
-	case step::pick_again_pointed:
-		(void)click_settled(s, step::picked_again);
-		break;
-	case step::picked_again: {
-		auto* play = test_support::find_shown<ui::start_game_button>(*s.ui_data.nation_picker_root);
-		if(s.local_player_nation != seen.picked || !play || play->disabled) {
+		seen.played_after_load = s.local_player_nation;
+		// The loaded game starts at one click: no nation is picked again.
+		auto* play = test_support::find_shown<ui::start_game_button>(*front);
+		if(!play || play->disabled) {
 			if(waited(step_limit_ms))
-				fail("the saved nation could not be picked again");
+				fail("the start button stayed disabled after the load");
 			break;
 		}
-		seen.picked_again = s.local_player_nation;
+		seen.normal_after_load = wd && SDL_GetCursor() == wd->cursors[size_t(::window::cursor_type::normal)];
+		seen.start_enabled_after_load = true;
 		point_at(s, *play, step::start_again_pointed);
 		break;
 	}
@@ -755,8 +765,12 @@ TEST(frontend_play_gl, pushed_input_answers_an_event_reads_the_log_saves_runs_th
 		seen.started_date_text.c_str(), (long long)seen.started_festivities);
 	ASSERT_EQ(seen.failed_at, "");
 	EXPECT_TRUE(seen.save_listed);
+	EXPECT_EQ(seen.listed_title, seen.saved_name) << "the save's row title";
+	EXPECT_TRUE(seen.busy_while_queued) << "no busy cursor while the chosen load waited";
+	EXPECT_TRUE(seen.normal_after_load) << "the busy cursor stayed after the load";
 	EXPECT_EQ(seen.loaded_date.to_raw_value(), seen.saved_date.to_raw_value());
-	EXPECT_EQ(seen.picked_again, seen.picked);
+	EXPECT_EQ(seen.played_after_load, seen.picked) << "the load did not make the saved nation the player's";
+	EXPECT_TRUE(seen.start_enabled_after_load);
 	EXPECT_EQ(seen.started_date.to_raw_value(), seen.saved_date.to_raw_value());
 	EXPECT_EQ(seen.started_date_text, seen.saved_date_text);
 	EXPECT_NE(seen.saved_festivities, -1);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "serialization/compressed_section.hpp"
+#include "serialization/checksum.hpp"
+#include "serialization/file_headers.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
@@ -585,6 +587,60 @@ TEST(pending_load, a_save_file_replaces_the_state_and_a_host_streams_it) {
 	auto const items = split_wire(slot.send_buffer);
 	ASSERT_EQ(items.size(), 1u);
 	EXPECT_EQ(items[0].record.type, 112);
+}
+
+// A save made while nation 2 was played (its header names nation 2's identity), loaded while
+// nation 1 is picked: in single player the holder of the saved identity becomes the player's
+// nation, as a pick in the list makes it; a header naming no identity, or one past the table,
+// keeps the pick; a host keeps its own nation (every machine keeps its own).
+TEST(pending_load, a_single_player_load_plays_the_holder_of_the_saved_identity) {
+	struct row {
+		char const* what;
+		sys::network_mode_type mode;
+		int32_t picked; // -1: none
+		int32_t tag;    // the header's identity: -1 as written
+		int32_t expect; // -1: none
+	};
+	row const rows[] = {
+		{"single player, nation 1 picked", sys::network_mode_type::single_player, 1, -1, 2},
+		{"single player, nothing picked", sys::network_mode_type::single_player, -1, -1, 2},
+		{"header without identity", sys::network_mode_type::single_player, 1, 0, 1},
+		{"identity past the table", sys::network_mode_type::single_player, 1, 0xFFFF, 1},
+		{"host", sys::network_mode_type::host, 0, -1, 0},
+	};
+	for(auto const& r : rows) {
+		temp_home home;
+		auto const settled = settled_world();
+		auto& s = *settled->ws;
+		auto& c = s.container;
+		s.local_player_nation = nation(2);
+		c.nation.is_player_controlled.set(nation(2), true);
+		std::vector<uint8_t> file;
+		ASSERT_TRUE(sys::make_save_file(s, "x", 1, file)) << r.what;
+		if(r.tag >= 0) {
+			sys::save_header h;
+			std::vector<uint8_t> section;
+			sys::checksum_key key;
+			std::memcpy(key.data, s.scenario_checksum.data(), sizeof(key.data));
+			ASSERT_TRUE(sys::parse_save_file(file.data(), file.size(), key, h, section)) << r.what;
+			h.tag = uint16_t(r.tag);
+			ASSERT_TRUE(sys::build_save_file(h, section.data(), section.size(), file)) << r.what;
+		}
+		ASSERT_TRUE(fs::write_file(fs::save_games_folder(), "x.bin", reinterpret_cast<char const*>(file.data()), uint32_t(file.size())));
+		c.nation.is_player_controlled.set(nation(2), false);
+		s.local_player_nation = r.picked >= 0 ? nation(r.picked) : dcon::nation_id{};
+		if(r.picked >= 0)
+			c.nation.is_player_controlled.set(nation(r.picked), true);
+		s.network_mode = r.mode;
+		ASSERT_TRUE(network::request_pending_load(s, "x.bin", false));
+		ASSERT_TRUE(network::run_pending_load(s));
+		ASSERT_EQ(s.loaded_save_file, "x.bin") << r.what;
+		EXPECT_EQ(s.local_player_nation, r.expect >= 0 ? nation(r.expect) : dcon::nation_id{}) << r.what;
+		if(r.expect >= 0)
+			EXPECT_TRUE(c.nation.is_player_controlled.get(nation(r.expect))) << r.what;
+		if(r.expect == 2)
+			EXPECT_FALSE(c.nation.is_player_controlled.get(nation(1))) << r.what << ": the pick before is let go";
+	}
 }
 
 } // namespace

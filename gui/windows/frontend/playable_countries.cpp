@@ -11,6 +11,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "network/network.hpp"
 #include "network/notices.hpp"
 #include "text/names.hpp"
 
@@ -79,11 +80,7 @@ void pick_nation(sys::state& state, dcon::nation_id n) {
 	}
 	// Single player: the pick takes effect at once (the game thread writes these only under the
 	// exclusive hold, and the interface holds it shared).
-	auto& c = state.container;
-	if(valid(state, p))
-		c.nation.is_player_controlled.set(p, false);
-	state.local_player_nation = n;
-	c.nation.is_player_controlled.set(n, true);
+	network::play_nation_locally(state, n);
 	if(auto* root = state.ui_data.nation_picker_root.get())
 		root->dispatch_update(state);
 }

@@ -7,11 +7,14 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "graphics/window_loop.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/request_windows.hpp"
 #include "gui/windows/messages/message_log.hpp"
+#include "gui/windows/messages/message_popup.hpp"
 #include "network/save_stream.hpp"
 #include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
@@ -82,9 +85,25 @@ bool choose_save(sys::state& state, save_game_item const& item) {
 	// Asked first: a load already queued keeps the messages of the game it will replace.
 	if(!network::request_pending_load(state, item.file_name, item.is_new_game))
 		return false;
+	// The game thread cannot start the load before this handler lets go of its hold: the cursor
+	// and the lists change before it begins.
+	::window::set_cursor(state, ::window::cursor_type::busy);
+	drop_references_into_game(state);
+	return true;
+}
+
+void drop_references_into_game(sys::state& state) {
+	// Each window exists only once the in-game interface has been built.
+	if(auto* icons = dynamic_cast<diplomatic_request_icons*>(window_of(state, window_id::request_icons))) {
+		icons->waiting.clear();
+		icons->contents.clear();
+	}
+	if(auto* requests = dynamic_cast<diplomatic_request_popup*>(window_of(state, window_id::request_popup)))
+		requests->requests.clear();
+	if(auto* popup = dynamic_cast<generic_popup*>(window_of(state, window_id::message_popup)))
+		popup->messages.clear(); // with the body callables the messages own
 	if(auto* log = dynamic_cast<message_log_window*>(window_of(state, window_id::message_log)))
 		log->clear_entries();
-	return true;
 }
 
 // ---- Rows
@@ -123,8 +142,8 @@ void save_game_select_button::on_update(sys::state& state) {
 	frame = item && item->file_name == state.loaded_save_file ? 1 : 0;
 }
 void save_game_select_button::button_action(sys::state& state) {
-	if(auto const* item = item_of(state, *this))
-		(void)choose_save(state, *item);
+	if(auto const* item = item_of(state, *this); item && choose_save(state, *item) && parent)
+		(void)send_up(parent, state, save_load_requested{});
 }
 
 void save_game_flag::on_update(sys::state& state) {
@@ -178,7 +197,9 @@ void save_game_title_text::on_update(sys::state& state) {
 	if(auto const g = item->government) {
 		auto const& names = c.national_identity.government_name;
 		auto const key = g.value <= names.key_count() ? names.get(identity, g) : dcon::text_key{};
-		if(key && !text::key_to_plain_string(state, key).empty()) {
+		// A key built from the tag and the government's name is registered for every pair; only
+		// the ones the localisation writes are names.
+		if(text::is_localised(state, key)) {
 			set_text(state, text::key_to_plain_string(state, key));
 			return;
 		}
@@ -208,6 +229,26 @@ void save_game_listbox::on_create(sys::state& state) {
 void save_game_listbox::on_update(sys::state& state) {
 	if(state.save_list_changed.exchange(0) != 0)
 		fill(state);
+}
+void save_game_listbox::render(sys::state& state, int32_t x, int32_t y) {
+	listbox<save_game_row, save_game_ref>::render(state, x, y);
+	if(!busy_until_loaded)
+		return;
+	// The release of the click that chose the save shows the normal cursor again: the list keeps
+	// the busy one up for as long as its load waits or runs, and ends it once the load is done.
+	if(state.pending_load.load() != 0) {
+		::window::set_cursor(state, ::window::cursor_type::busy);
+	} else {
+		busy_until_loaded = false;
+		::window::set_cursor(state, ::window::cursor_type::normal);
+	}
+}
+message_result save_game_listbox::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<save_load_requested>()) {
+		busy_until_loaded = true;
+		return message_result::consumed;
+	}
+	return listbox<save_game_row, save_game_ref>::on_message(state, payload);
 }
 void save_game_listbox::fill(sys::state& state) {
 	items = list_save_games(state);

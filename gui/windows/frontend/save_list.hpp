@@ -40,9 +40,14 @@ std::vector<save_game_ref> list_save_games(sys::state const& state);
 // Orders all but the first: bookmarks first, then by time stamp, newest first (stably).
 void sort_save_items(std::vector<save_game_ref>& items);
 // Requests the load of the item (or a restart for the new game); nothing for the save already
-// loaded, or while another load is queued. True when the request was made: the message log is
-// emptied then.
+// loaded, or while another load is queued. True when the request was made: the busy cursor is shown
+// then and the interface's references into the game that goes are dropped.
 bool choose_save(sys::state& state, save_game_item const& item);
+// Empties the lists that hold records of the current game: the request icons, the request popup,
+// the message popup and the message log, where each exists.
+void drop_references_into_game(sys::state& state);
+// Sent up by a select button whose choice requested a load.
+struct save_load_requested { };
 
 class save_game_row : public listbox_row<save_game_ref> {
 public:
@@ -51,9 +56,14 @@ public:
 };
 class save_game_listbox : public listbox<save_game_row, save_game_ref> {
 public:
+	// A load chosen in the list showed the busy cursor: each frame keeps it until the load is done.
+	bool busy_until_loaded = false;
+
 	std::string_view row_definition_name() override;
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
 	void fill(sys::state& state);
 };
 class save_game_list_window : public window {

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "console/fuzzy_match.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/windows/diplomacy/request_windows.hpp"
 #include "gui/windows/frontend/save_list.hpp"
 #include "gui/windows/messages/message_log.hpp"
+#include "gui/windows/messages/message_popup.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/file_headers.hpp"
 #include "tests/support/window_world.hpp"
@@ -126,6 +130,111 @@ TEST(save_list, the_saves_folder_lists_its_saves_of_this_scenario_and_a_choice_r
 	EXPECT_TRUE(ui::choose_save(s, *older));
 	EXPECT_TRUE(log->entries.empty()) << "the messages of the game that goes";
 	EXPECT_FALSE(ui::choose_save(s, *items[0])) << "a load is already queued";
+}
+
+dcon::government_type_id government_named(sys::state const& s, std::string_view name) {
+	for(auto g : s.container.government_type_range())
+		if(s.to_string_view(s.container.government_type.name[g]) == name)
+			return g;
+	return {};
+}
+
+// A save's title: the identity's name under the save's government where the localisation names
+// it, else the name the identity's holder goes by now. The test gives the texts: "Arnland" for the
+// identity, "ARN_republic" and later "ARN_absolute_monarchy"; no other government's name has one.
+TEST(save_list, a_title_is_the_government_name_only_where_it_is_localised) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const arn = console::identity_with_tag(s, "ARN");
+	ASSERT_TRUE(arn);
+	auto const holder = c.identity_holder.nation[arn];
+	ASSERT_TRUE(holder);
+	auto const republic = government_named(s, "republic");
+	auto const constitutional = government_named(s, "constitutional_monarchy");
+	auto const absolute = government_named(s, "absolute_monarchy");
+	ASSERT_TRUE(republic && constitutional && absolute);
+	s.set_localised_text(c.national_identity.name[arn], s.add_locale_data_utf8("Arnland"));
+	s.set_localised_text(s.find_key("ARN_republic"), s.add_locale_data_utf8("Arnish Republic"));
+	// The holder is not a republic here, so its own name stays "Arnland" until the last row.
+	c.nation.government_type[holder] = constitutional;
+
+	auto const row_id = ui::find_definition_by_name(s, "bramo_savegameentry");
+	ASSERT_TRUE(row_id);
+	auto row = ui::make_element<ui::save_game_row>(s, row_id);
+	ASSERT_TRUE(row);
+	auto* title = dynamic_cast<ui::save_game_title_text*>(row->find_child_by_name(s, "title"));
+	ASSERT_NE(title, nullptr);
+	struct case_t {
+		char const* what;
+		dcon::government_type_id government;
+		char const* localise_absolute; // a text for "ARN_absolute_monarchy" given before the row, or null
+		char const* expect;
+	};
+	case_t const cases[] = {
+		{"the save's government is localised", republic, nullptr, "Arnish Republic"},
+		{"the save's government has no text", constitutional, nullptr, "Arnland"},
+		{"no government in the header", dcon::government_type_id{}, nullptr, "Arnland"},
+		{"the holder's own government is localised", constitutional, "Kingdom of Arnland", "Kingdom of Arnland"},
+	};
+	for(auto const& k : cases) {
+		if(k.localise_absolute) {
+			s.set_localised_text(s.find_key("ARN_absolute_monarchy"), s.add_locale_data_utf8(k.localise_absolute));
+			c.nation.government_type[holder] = absolute;
+		}
+		auto item = std::make_shared<ui::save_game_item>();
+		item->file_name = "a.bin";
+		item->identity = arn;
+		item->government = k.government;
+		ui::typed_payload fresh{ui::new_row_content<ui::save_game_ref>{item}};
+		ASSERT_EQ(row->on_message(s, fresh), ui::message_result::consumed);
+		EXPECT_EQ(title->text, k.expect) << k.what;
+	}
+}
+
+// A choice drops the records of the game it replaces from the windows that hold them (each where
+// it exists), the message popup's body callables with its messages.
+TEST(save_list, a_choice_empties_the_request_icons_the_request_popup_the_message_popup_and_the_log) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& root = *s.ui_data.root;
+	// None of them made yet: a choice still requests its load.
+	ASSERT_EQ(ui::window_of(s, ui::window_id::request_icons), nullptr);
+	ASSERT_EQ(ui::window_of(s, ui::window_id::message_popup), nullptr);
+	ui::save_game_item first;
+	first.file_name = "first.bin";
+	EXPECT_TRUE(ui::choose_save(s, first));
+	s.pending_load.store(0); // as the game thread leaves it after the load
+
+	auto* icons = dynamic_cast<ui::diplomatic_request_icons*>(ui::make_window(s, ui::window_id::request_icons, root, true));
+	auto* requests = dynamic_cast<ui::diplomatic_request_popup*>(ui::make_window(s, ui::window_id::request_popup, root, true));
+	auto* popup = dynamic_cast<ui::generic_popup*>(ui::make_window(s, ui::window_id::message_popup, root, true));
+	auto* log = dynamic_cast<ui::message_log_window*>(ui::make_window(s, ui::window_id::message_log, root, true));
+	ASSERT_TRUE(icons && requests && popup && log);
+	diplomatic_message::message m{};
+	m.kind = diplomatic_message::type::alliance_request;
+	icons->waiting.push_back(m);
+	icons->contents.push_back(m);
+	requests->requests.push_back(m);
+	// The body owns what it captured: the count of owners shows when the popup lets it go.
+	auto const captured = std::make_shared<int>(0);
+	notification::message shown{};
+	shown.body = [captured](sys::state&, text::layout_base&) { };
+	popup->messages.push_back(std::move(shown));
+	log->append(s, notification::message{});
+	ASSERT_EQ(captured.use_count(), 2);
+
+	ui::save_game_item second;
+	second.file_name = "second.bin";
+	EXPECT_TRUE(ui::choose_save(s, second));
+	EXPECT_TRUE(icons->waiting.empty());
+	EXPECT_TRUE(icons->contents.empty());
+	EXPECT_TRUE(requests->requests.empty());
+	EXPECT_TRUE(popup->messages.empty());
+	EXPECT_EQ(captured.use_count(), 1) << "the popup's body callable was not destroyed";
+	EXPECT_TRUE(log->entries.empty());
 }
 
 } // namespace
