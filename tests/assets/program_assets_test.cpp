@@ -17,6 +17,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "graphics/dds.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -48,6 +49,128 @@ std::map<std::string, std::string> names_in_the_code() {
 			auto const text = test_support::read_file(e.path());
 			for(std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
 				found.emplace((*it)[1].str(), fsys::relative(e.path(), ENGINE_SOURCE_DIR).string());
+		}
+	}
+	return found;
+}
+
+// The source with its comments blanked out (string and character literals kept as they are), so that
+// a key named in a comment is not taken for one the code writes.
+std::string without_comments(std::string const& text) {
+	std::string out = text;
+	size_t i = 0;
+	while(i < out.size()) {
+		char const c = out[i];
+		if(c == '"' || c == '\'') {
+			size_t j = i + 1;
+			while(j < out.size() && out[j] != c && out[j] != '\n')
+				j += out[j] == '\\' ? 2 : 1;
+			i = j + 1;
+		} else if(out.compare(i, 2, "//") == 0) {
+			size_t const end = std::min(out.find('\n', i), out.size());
+			std::fill(out.begin() + ptrdiff_t(i), out.begin() + ptrdiff_t(end), ' ');
+			i = end;
+		} else if(out.compare(i, 2, "/*") == 0) {
+			size_t const close = out.find("*/", i + 2);
+			size_t const end = close == std::string::npos ? out.size() : close + 2;
+			std::fill(out.begin() + ptrdiff_t(i), out.begin() + ptrdiff_t(end), ' ');
+			i = end;
+		} else {
+			++i;
+		}
+	}
+	return out;
+}
+
+bool is_name_char(char c) noexcept {
+	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The calls that write the text of a key given by name: the text functions and the windows' and
+// describers' own helpers around them. A literal among their arguments (also inside a conditional
+// or a parenthesis) is a key the code writes.
+std::set<std::string, std::less<>> const key_calls = { "add_key_name_line", "add_line_with_variable", "add_line_with_two_variables",
+	"add_line_with_three_variables", "add_line_with_four_variables", "add_key_name_text_to_box", "add_key_name_text_with_variable_to_box",
+	"add_condition_line", "add_condition_line_with_variable", "add_condition_line_with_two_variables", "add_condition_line_with_x_and_n",
+	"key_name_to_plain_string", "resolve_key_name_string", "find_key",
+	// the diplomacy buttons' explanations
+	"cond", "cond_x", "cost", "self_unmet", "line_x",
+	// windows, the top bar and the describers
+	"line", "value_line", "key_line", "key_text", "add_key_word", "add_key_word_line", "stat_line", "add_condition_key",
+	"owner_words", "localised", "signed_line", "add_heading_key", "add_key_line", "support_line", "plain_key", "labelled",
+	"two_key_box", "condition_block", "heading", "blank_then", "paragraph_of_key", "make_sort_button", "money_row", "amount_line",
+	"step_tooltip", "average_box", "share_line", "goal_lines", "name_paragraph", "actor_line", "paragraph", "label", "stat",
+	"stop", "line_of" };
+// The describers' templates that take the key as a template argument (key<"owns">, chosen<"a", "b">).
+std::set<std::string, std::less<>> const key_templates = { "key", "lab", "cmp_then", "cmp", "has_then", "pct", "score_of",
+	"chosen", "has", "other_nation_value", "describe_state_membership", "month", "special_is_on" };
+
+// Whether the literal that starts at `at` is an argument of a key call or a key template.
+bool is_written_key(std::string const& text, size_t at) {
+	int32_t depth = 0;
+	for(size_t i = at; i-- > 0;) {
+		char const c = text[i];
+		if(c == ')' || c == ']' || c == '}') {
+			++depth;
+		} else if(c == '(' || c == '[' || c == '{') {
+			if(depth > 0) {
+				--depth;
+				continue;
+			}
+			if(c != '(')
+				return false;
+			size_t end = i;
+			while(end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n'))
+				--end;
+			size_t begin = end;
+			while(begin > 0 && is_name_char(text[begin - 1]))
+				--begin;
+			auto const name = std::string_view(text).substr(begin, end - begin);
+			if(name.empty() || name == "return")
+				continue; // a parenthesis of an expression: the call is further out
+			return key_calls.contains(name);
+		} else if(c == '<' && depth == 0 && i > 0 && is_name_char(text[i - 1])) {
+			size_t begin = i;
+			while(begin > 0 && is_name_char(text[begin - 1]))
+				--begin;
+			return key_templates.contains(std::string_view(text).substr(begin, i - begin));
+		} else if(c == ';' && depth == 0) {
+			return false;
+		}
+	}
+	return false;
+}
+
+// A literal joined to another piece with '+' ("canal_" + number) is part of a key built at run time.
+bool is_piece_of_a_built_key(std::string const& text, size_t at, size_t length) {
+	size_t after = at + length;
+	while(after < text.size() && (text[after] == ' ' || text[after] == '\t'))
+		++after;
+	size_t before = at;
+	while(before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t'))
+		--before;
+	return (after < text.size() && text[after] == '+') || (before > 0 && text[before - 1] == '+');
+}
+
+// The game's keys the windows, the top bar, the front end, the describers and the date write: every
+// string literal that names a key (letters, digits and '_') passed to a key call, with the first
+// place that writes it. Keys the code builds at run time (from a prefix and a number, from data
+// names) and keys kept in tables are not seen here.
+std::map<std::string, std::string> game_keys_in_the_code() {
+	std::map<std::string, std::string> found;
+	std::regex const literal("\"([A-Za-z][A-Za-z0-9_]*)\"");
+	for(auto const* folder : { "gui", "descriptions", "text" }) {
+		for(auto const& e : fsys::recursive_directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / folder)) {
+			auto const ext = e.path().extension();
+			if(!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".inc"))
+				continue;
+			auto const text = without_comments(test_support::read_file(e.path()));
+			for(std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+				auto const at = size_t(it->position(0));
+				if(is_piece_of_a_built_key(text, at, size_t(it->length(0))) || !is_written_key(text, at))
+					continue;
+				found.emplace((*it)[1].str(), fsys::relative(e.path(), ENGINE_SOURCE_DIR).string());
+			}
 		}
 	}
 	return found;
@@ -100,6 +223,30 @@ TEST_F(program_assets, every_bramo_name_of_the_code_is_a_text_a_window_or_a_defi
 			"assets/localisation/en-US/bramo.csv and no definition in assets/interface";
 		EXPECT_FALSE(text && window) << name << " is both a text and a window";
 	}
+}
+
+// Every game key the windows, the top bar, the front end and the describers write has a text of the
+// program's own, which shows where the game's tables leave the key without one.
+TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program) {
+	auto const keys = game_keys_in_the_code();
+	// The scan sees what the code writes: lines, reasons of disabled buttons, describer templates,
+	// a key in a conditional; and no element name or key of a comment.
+	for(auto const* known : { "date_string_ymd", "war_explain_1", "fab_explain_3", "factory_condition_1", "fort_build_tt_3", "atpeace",
+			"topbar_pause_speed", "demobilize", "mobilize", "a_core_ob", "owns", "does_not_own", "add_cb_reversed_no_months" })
+		EXPECT_TRUE(keys.contains(known)) << known;
+	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality" })
+		EXPECT_FALSE(keys.contains(not_a_key)) << not_a_key;
+	EXPECT_GT(keys.size(), 1000u);
+	for(auto const& [key, where] : keys)
+		EXPECT_TRUE(has_text(key)) << key << " (" << where << ") has no English text in assets/localisation/en-US";
+	// The month names of a written date, and the names the modifier lines show values under.
+	for(auto const* month : { "january", "february", "march", "april", "may_month_name", "june", "july", "august", "september",
+			"october", "november", "december" })
+		EXPECT_TRUE(has_text(month)) << month;
+	for(auto const key : sys::national_mod_display_keys)
+		EXPECT_TRUE(key.empty() || has_text(key)) << key << " (a national modifier's name) has no English text";
+	for(auto const key : sys::provincial_mod_display_keys)
+		EXPECT_TRUE(key.empty() || has_text(key)) << key << " (a provincial modifier's name) has no English text";
 }
 
 // The children the windows' classes make by name, and the texts and sprites the definitions name.
@@ -159,21 +306,28 @@ TEST_F(program_assets, the_windows_hold_the_children_their_classes_look_up) {
 	}
 }
 
-// The program's English texts use only variables the text substitution knows.
+// The program's English texts use only variables the text substitution knows, in every table.
 TEST(program_texts, the_english_texts_name_known_variables) {
-	std::ifstream file(fsys::path(ENGINE_SOURCE_DIR) / "assets/localisation/en-US/bramo.csv");
-	std::string line;
 	std::regex const variable("\\$([^$;]*)\\$");
 	int32_t lines = 0;
-	while(std::getline(file, line)) {
-		++lines;
-		auto const split = line.find(';');
-		ASSERT_NE(split, std::string::npos) << line;
-		auto const text = line.substr(split + 1);
-		for(std::sregex_iterator it(text.begin(), text.end(), variable), end; it != end; ++it)
-			EXPECT_NE(text::variable_name_to_id((*it)[1].str()), text::variable::none) << line;
+	int32_t tables = 0;
+	for(auto const& e : fsys::directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / "assets/localisation/en-US")) {
+		if(e.path().extension() != ".csv")
+			continue;
+		++tables;
+		std::ifstream file(e.path());
+		std::string line;
+		while(std::getline(file, line)) {
+			++lines;
+			auto const split = line.find(';');
+			ASSERT_NE(split, std::string::npos) << e.path().filename() << ": " << line;
+			auto const text = line.substr(split + 1);
+			for(std::sregex_iterator it(text.begin(), text.end(), variable), end; it != end; ++it)
+				EXPECT_NE(text::variable_name_to_id((*it)[1].str()), text::variable::none) << e.path().filename() << ": " << line;
+		}
 	}
-	EXPECT_GT(lines, 50);
+	EXPECT_GT(tables, 3);
+	EXPECT_GT(lines, 1000);
 }
 
 } // namespace
