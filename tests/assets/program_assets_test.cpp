@@ -105,11 +105,74 @@ std::set<std::string, std::less<>> const key_calls = { "add_key_name_line", "add
 std::set<std::string, std::less<>> const key_templates = { "key", "lab", "cmp_then", "cmp", "has_then", "pct", "score_of",
 	"chosen", "has", "other_nation_value", "describe_state_membership", "month", "special_is_on" };
 
-// Whether the literal that starts at `at` is an argument of a key call or a key template.
+// A name that says it holds a key: a variable, a member or a table of keys, tooltips, titles,
+// descriptions, labels or headings (but not a prefix that a key is built from).
+bool names_a_key(std::string_view name) {
+	if(name.find("prefix") != std::string_view::npos)
+		return false;
+	for(auto const* word : { "key", "tooltip", "title", "description", "label", "heading" })
+		if(name.find(word) != std::string_view::npos)
+			return true;
+	return false;
+}
+
+std::string_view name_before(std::string const& text, size_t end) {
+	while(end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n'))
+		--end;
+	size_t begin = end;
+	while(begin > 0 && is_name_char(text[begin - 1]))
+		--begin;
+	return std::string_view(text).substr(begin, end - begin);
+}
+
+// The position of the bracket that closes the one at `open`, or the text's end.
+size_t closing(std::string const& text, size_t open) {
+	int32_t depth = 0;
+	for(size_t i = open; i < text.size(); ++i) {
+		if(text[i] == '(' || text[i] == '[' || text[i] == '{')
+			++depth;
+		else if((text[i] == ')' || text[i] == ']' || text[i] == '}') && --depth == 0)
+			return i;
+	}
+	return text.size();
+}
+
+// The pieces of a bracketed list split at its top-level commas (or, with ';', its statements).
+std::vector<std::string_view> top_level_pieces(std::string_view list, char separator = ',') {
+	std::vector<std::string_view> pieces;
+	int32_t depth = 0;
+	size_t start = 0;
+	for(size_t i = 0; i < list.size(); ++i) {
+		char const c = list[i];
+		if(c == '(' || c == '[' || c == '{')
+			++depth;
+		else if(c == ')' || c == ']' || c == '}')
+			--depth;
+		else if(c == separator && depth == 0) {
+			pieces.push_back(list.substr(start, i - start));
+			start = i + 1;
+		}
+	}
+	if(start < list.size())
+		pieces.push_back(list.substr(start));
+	return pieces;
+}
+
+// Whether the literal that starts at `at` is an argument of a key call or a key template, or is
+// given (also through a conditional) to a variable whose name says it holds a key.
 bool is_written_key(std::string const& text, size_t at) {
+	static std::regex const assignment("^\\s*(?:(?:static|constexpr|inline|const|auto|std::string_view|char)\\s*\\*?\\s*)*(\\w+)\\s*=[^=]");
+	// At the start of a statement: whether it gives the literal to a variable named for a key.
+	auto given_to_a_key = [&](size_t start) {
+		std::smatch m;
+		std::string const statement = text.substr(start, at - start);
+		return std::regex_search(statement, m, assignment) && names_a_key(m[1].str());
+	};
 	int32_t depth = 0;
 	for(size_t i = at; i-- > 0;) {
 		char const c = text[i];
+		if(depth == 0 && (c == ';' || c == '{' || c == '}') && given_to_a_key(i + 1))
+			return true;
 		if(c == ')' || c == ']' || c == '}') {
 			++depth;
 		} else if(c == '(' || c == '[' || c == '{') {
@@ -119,21 +182,12 @@ bool is_written_key(std::string const& text, size_t at) {
 			}
 			if(c != '(')
 				return false;
-			size_t end = i;
-			while(end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n'))
-				--end;
-			size_t begin = end;
-			while(begin > 0 && is_name_char(text[begin - 1]))
-				--begin;
-			auto const name = std::string_view(text).substr(begin, end - begin);
+			auto const name = name_before(text, i);
 			if(name.empty() || name == "return")
 				continue; // a parenthesis of an expression: the call is further out
 			return key_calls.contains(name);
 		} else if(c == '<' && depth == 0 && i > 0 && is_name_char(text[i - 1])) {
-			size_t begin = i;
-			while(begin > 0 && is_name_char(text[begin - 1]))
-				--begin;
-			return key_templates.contains(std::string_view(text).substr(begin, i - begin));
+			return key_templates.contains(name_before(text, i));
 		} else if(c == ';' && depth == 0) {
 			return false;
 		}
@@ -152,25 +206,91 @@ bool is_piece_of_a_built_key(std::string const& text, size_t at, size_t length) 
 	return (after < text.size() && text[after] == '+') || (before > 0 && text[before - 1] == '+');
 }
 
-// The game's keys the windows, the top bar, the front end, the describers and the date write: every
-// string literal that names a key (letters, digits and '_') passed to a key call, with the first
-// place that writes it. Keys the code builds at run time (from a prefix and a number, from data
-// names) and keys kept in tables are not seen here.
+std::regex const key_literal("\"([A-Za-z][A-Za-z0-9_]*)\"");
+
+void add_literals(std::map<std::string, std::string>& found, std::string_view piece, std::string const& where) {
+	std::string const text(piece);
+	for(std::sregex_iterator it(text.begin(), text.end(), key_literal), end; it != end; ++it)
+		if(!is_piece_of_a_built_key(text, size_t(it->position(0)), size_t(it->length(0))))
+			found.emplace((*it)[1].str(), where);
+}
+
+// The member names of every struct of the text, in order: the last name of each declaration.
+std::map<std::string, std::vector<std::string>> struct_members(std::string const& text) {
+	std::map<std::string, std::vector<std::string>> out;
+	std::regex const head("\\bstruct\\s+(\\w+)\\s*\\{");
+	std::regex const member("(\\w+)\\s*(?:\\[[^\\]]*\\])?\\s*$");
+	for(std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
+		size_t const open = size_t(it->position(0) + it->length(0) - 1);
+		auto const body = std::string_view(text).substr(open + 1, closing(text, open) - open - 1);
+		auto& members = out[(*it)[1].str()];
+		for(auto statement : top_level_pieces(body, ';')) {
+			std::string declaration(statement.substr(0, statement.find_first_of("={")));
+			if(declaration.find('(') != std::string::npos)
+				continue; // a function
+			std::smatch m;
+			if(std::regex_search(declaration, m, member))
+				members.push_back(m[1].str());
+		}
+	}
+	return out;
+}
+
+// The keys kept in tables: the literals of a list whose name says it holds keys ("keys",
+// "tooltips" ...), and the members with such names of the rows of a table of structs.
+void add_table_keys(std::map<std::string, std::string>& found, std::string const& text,
+	std::map<std::string, std::vector<std::string>> const& shared_structs, std::string const& where) {
+	auto structs = struct_members(text); // the file's own structs first, then those of the headers
+	structs.insert(shared_structs.begin(), shared_structs.end());
+	std::regex const list("(?:std::string_view|char const\\s*\\*|std::array<std::string_view,[^>]*>)\\s+(?:const\\s+)?(\\w+)\\s*(?:\\[[^\\]]*\\])?\\s*=\\s*\\{");
+	for(std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
+		size_t const open = size_t(it->position(0) + it->length(0) - 1);
+		if(names_a_key((*it)[1].str()))
+			add_literals(found, std::string_view(text).substr(open, closing(text, open) - open), where);
+	}
+	std::regex const table("\\b(\\w+)(?:\\s+const)?\\s+(?:const\\s+)?\\w+\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
+	for(std::sregex_iterator it(text.begin(), text.end(), table), end; it != end; ++it) {
+		auto const row_type = structs.find((*it)[1].str());
+		if(row_type == structs.end())
+			continue;
+		size_t const open = size_t(it->position(0) + it->length(0) - 1);
+		for(auto row : top_level_pieces(std::string_view(text).substr(open + 1, closing(text, open) - open - 1))) {
+			auto const first = row.find_first_not_of(" \t\n");
+			if(first == std::string_view::npos || row[first] != '{')
+				continue;
+			row = row.substr(first + 1, row.rfind('}') - first - 1);
+			auto const fields = top_level_pieces(row);
+			for(size_t i = 0; i < fields.size() && i < row_type->second.size(); ++i)
+				if(names_a_key(row_type->second[i]))
+					add_literals(found, fields[i], where);
+		}
+	}
+}
+
+// The game's keys the windows, the top bar, the front end, the describers and the date write, with
+// the first place that writes each: the string literals naming a key (letters, digits and '_') that
+// are passed to a key call, given to a variable that holds a key, or kept in a table of keys. Keys
+// the code builds at run time (from a prefix and a number, from data names) are not seen here.
 std::map<std::string, std::string> game_keys_in_the_code() {
 	std::map<std::string, std::string> found;
-	std::regex const literal("\"([A-Za-z][A-Za-z0-9_]*)\"");
 	for(auto const* folder : { "gui", "descriptions", "text" }) {
+		std::vector<std::pair<std::string, std::string>> files; // (where, text without comments)
+		std::map<std::string, std::vector<std::string>> structs;
 		for(auto const& e : fsys::recursive_directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / folder)) {
 			auto const ext = e.path().extension();
 			if(!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".inc"))
 				continue;
-			auto const text = without_comments(test_support::read_file(e.path()));
-			for(std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+			auto& [where, text] = files.emplace_back(fsys::relative(e.path(), ENGINE_SOURCE_DIR).string(),
+				without_comments(test_support::read_file(e.path())));
+			structs.merge(struct_members(text));
+		}
+		for(auto const& [where, text] : files) {
+			for(std::sregex_iterator it(text.begin(), text.end(), key_literal), end; it != end; ++it) {
 				auto const at = size_t(it->position(0));
-				if(is_piece_of_a_built_key(text, at, size_t(it->length(0))) || !is_written_key(text, at))
-					continue;
-				found.emplace((*it)[1].str(), fsys::relative(e.path(), ENGINE_SOURCE_DIR).string());
+				if(!is_piece_of_a_built_key(text, at, size_t(it->length(0))) && is_written_key(text, at))
+					found.emplace((*it)[1].str(), where);
 			}
+			add_table_keys(found, text, structs, where);
 		}
 	}
 	return found;
@@ -229,12 +349,14 @@ TEST_F(program_assets, every_bramo_name_of_the_code_is_a_text_a_window_or_a_defi
 // program's own, which shows where the game's tables leave the key without one.
 TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program) {
 	auto const keys = game_keys_in_the_code();
-	// The scan sees what the code writes: lines, reasons of disabled buttons, describer templates,
-	// a key in a conditional; and no element name or key of a comment.
+	// The scan sees what the code writes: lines, reasons of disabled buttons, describer templates, a
+	// key in a conditional, a key held by a variable, the lists and the tables of keys; and no
+	// element name, key of a comment or prefix of a built key.
 	for(auto const* known : { "date_string_ymd", "war_explain_1", "fab_explain_3", "factory_condition_1", "fort_build_tt_3", "atpeace",
-			"topbar_pause_speed", "demobilize", "mobilize", "a_core_ob", "owns", "does_not_own", "add_cb_reversed_no_months" })
+			"topbar_pause_speed", "demobilize", "mobilize", "a_core_ob", "owns", "does_not_own", "add_cb_reversed_no_months",
+			"bank_in_capital", "att_call_will_decline", "bmsg_revolt", "pop_size_8", "rule_dhont", "alliancetitle", "sort_by_literacy" })
 		EXPECT_TRUE(keys.contains(known)) << known;
-	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality" })
+	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality", "canal_", "mapmode_" })
 		EXPECT_FALSE(keys.contains(not_a_key)) << not_a_key;
 	EXPECT_GT(keys.size(), 1000u);
 	for(auto const& [key, where] : keys)
