@@ -103,7 +103,7 @@ std::set<std::string, std::less<>> const key_calls = { "add_key_name_line", "add
 	"stop", "line_of" };
 // The describers' templates that take the key as a template argument (key<"owns">, chosen<"a", "b">).
 std::set<std::string, std::less<>> const key_templates = { "key", "lab", "cmp_then", "cmp", "has_then", "pct", "score_of",
-	"chosen", "has", "other_nation_value", "describe_state_membership", "month", "special_is_on" };
+	"chosen", "has", "other_nation_value", "describe_state_membership" };
 
 // A name that says it holds a key: a variable, a member or a table of keys, tooltips, titles,
 // descriptions, labels or headings (but not a prefix that a key is built from).
@@ -158,20 +158,54 @@ std::vector<std::string_view> top_level_pieces(std::string_view list, char separ
 	return pieces;
 }
 
-// Whether the literal that starts at `at` is an argument of a key call or a key template, or is
-// given (also through a conditional) to a variable whose name says it holds a key.
-bool is_written_key(std::string const& text, size_t at) {
-	static std::regex const assignment("^\\s*(?:(?:static|constexpr|inline|const|auto|std::string_view|char)\\s*\\*?\\s*)*(\\w+)\\s*=[^=]");
-	// At the start of a statement: whether it gives the literal to a variable named for a key.
-	auto given_to_a_key = [&](size_t start) {
-		std::smatch m;
-		std::string const statement = text.substr(start, at - start);
-		return std::regex_search(statement, m, assignment) && names_a_key(m[1].str());
-	};
+// Whether the literal that ends `statement` (the text from the statement's start up to it) is given
+// to a variable, a member or a designated field whose name says it holds a key: directly or as a
+// branch of a conditional ("key = a ? "x" : "y"", also after a case label or an if).
+bool given_to_a_key(std::string_view statement) {
+	size_t end = statement.find_last_not_of(" \t\n");
+	if(end == std::string_view::npos)
+		return false;
+	char const last = statement[end];
+	if(last != '=' && last != '?' && last != ':')
+		return false;
+	if(last == '=' && end > 0 && std::string_view("=!<>").find(statement[end - 1]) != std::string_view::npos)
+		return false; // a comparison
 	int32_t depth = 0;
+	size_t assignment = std::string_view::npos;
+	for(size_t i = 0; i <= end; ++i) {
+		char const c = statement[i];
+		if(c == '(' || c == '[' || c == '{')
+			++depth;
+		else if(c == ')' || c == ']' || c == '}')
+			--depth;
+		else if(c == '=' && depth == 0 && std::string_view("=!<>").find(statement[i - (i > 0 ? 1 : 0)]) == std::string_view::npos &&
+			(i + 1 >= statement.size() || statement[i + 1] != '='))
+			assignment = i;
+	}
+	if(assignment == std::string_view::npos || assignment == 0)
+		return false;
+	size_t name_end = assignment;
+	while(name_end > 0 && (statement[name_end - 1] == ' ' || statement[name_end - 1] == '\t'))
+		--name_end;
+	size_t name_begin = name_end;
+	while(name_begin > 0 && is_name_char(statement[name_begin - 1]))
+		--name_begin;
+	return names_a_key(statement.substr(name_begin, name_end - name_begin));
+}
+
+// Whether the literal that starts at `at` is an argument of a key call or a key template, or is
+// given to a variable that holds a key.
+bool is_written_key(std::string const& text, size_t at) {
+	int32_t depth = 0;
+	int32_t angles = 0; // template argument lists closed before the literal (special_is_on<T>(...) ? "on")
 	for(size_t i = at; i-- > 0;) {
 		char const c = text[i];
-		if(depth == 0 && (c == ';' || c == '{' || c == '}') && given_to_a_key(i + 1))
+		if(c == '>' && depth == 0 && i > 0 && text[i - 1] != '-' && text[i - 1] != '>' && text[i + 1] != '=') {
+			++angles;
+			continue;
+		}
+		if(depth == 0 && (c == ';' || c == '{' || c == '}') &&
+			given_to_a_key(std::string_view(text).substr(i + 1, at - i - 1)))
 			return true;
 		if(c == ')' || c == ']' || c == '}') {
 			++depth;
@@ -186,6 +220,8 @@ bool is_written_key(std::string const& text, size_t at) {
 			if(name.empty() || name == "return")
 				continue; // a parenthesis of an expression: the call is further out
 			return key_calls.contains(name);
+		} else if(c == '<' && depth == 0 && angles > 0) {
+			--angles;
 		} else if(c == '<' && depth == 0 && i > 0 && is_name_char(text[i - 1])) {
 			return key_templates.contains(name_before(text, i));
 		} else if(c == ';' && depth == 0) {
@@ -236,17 +272,48 @@ std::map<std::string, std::vector<std::string>> struct_members(std::string const
 	return out;
 }
 
+// The names the arguments of the text's key calls index (names[i]) or call (northern_season(month)).
+void names_in_key_arguments(std::string const& text, std::set<std::string>& indexed, std::set<std::string>& called) {
+	std::regex const call("\\b(\\w+)\\s*\\(");
+	std::regex const use("\\b(\\w+)\\s*([\\[(])");
+	for(std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+		if(!key_calls.contains((*it)[1].str()))
+			continue;
+		size_t const open = size_t(it->position(0) + it->length(0) - 1);
+		std::string const arguments = text.substr(open + 1, closing(text, open) - open - 1);
+		for(std::sregex_iterator u(arguments.begin(), arguments.end(), use); u != end; ++u)
+			((*u)[2].str() == "[" ? indexed : called).insert((*u)[1].str());
+	}
+}
+
 // The keys kept in tables: the literals of a list whose name says it holds keys ("keys",
-// "tooltips" ...), and the members with such names of the rows of a table of structs.
+// "tooltips" ...) or that a key call indexes, the members with such names of the rows of a table of
+// structs, and what the functions whose result a key call takes return (or list).
 void add_table_keys(std::map<std::string, std::string>& found, std::string const& text,
 	std::map<std::string, std::vector<std::string>> const& shared_structs, std::string const& where) {
 	auto structs = struct_members(text); // the file's own structs first, then those of the headers
 	structs.insert(shared_structs.begin(), shared_structs.end());
+	std::set<std::string> indexed, called;
+	names_in_key_arguments(text, indexed, called);
 	std::regex const list("(?:std::string_view|char const\\s*\\*|std::array<std::string_view,[^>]*>)\\s+(?:const\\s+)?(\\w+)\\s*(?:\\[[^\\]]*\\])?\\s*=\\s*\\{");
 	for(std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
 		size_t const open = size_t(it->position(0) + it->length(0) - 1);
-		if(names_a_key((*it)[1].str()))
+		if(names_a_key((*it)[1].str()) || indexed.contains((*it)[1].str()))
 			add_literals(found, std::string_view(text).substr(open, closing(text, open) - open), where);
+	}
+	std::regex const function("\\bstd::string_view\\s+(\\w+)\\s*\\([^;{)]*\\)\\s*(?:const\\s*)?(?:noexcept\\s*)?\\{");
+	std::regex const returned("\\breturn\\b[^;]*;");
+	for(std::sregex_iterator it(text.begin(), text.end(), function), end; it != end; ++it) {
+		if(!called.contains((*it)[1].str()))
+			continue;
+		size_t const open = size_t(it->position(0) + it->length(0) - 1);
+		std::string const body = text.substr(open, closing(text, open) - open);
+		for(std::sregex_iterator r(body.begin(), body.end(), returned); r != end; ++r)
+			add_literals(found, r->str(), where);
+		for(std::sregex_iterator l(body.begin(), body.end(), list); l != end; ++l) {
+			size_t const list_open = size_t(l->position(0) + l->length(0) - 1);
+			add_literals(found, std::string_view(body).substr(list_open, closing(body, list_open) - list_open), where);
+		}
 	}
 	std::regex const table("\\b(\\w+)(?:\\s+const)?\\s+(?:const\\s+)?\\w+\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
 	for(std::sregex_iterator it(text.begin(), text.end(), table), end; it != end; ++it) {
