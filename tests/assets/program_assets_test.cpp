@@ -519,6 +519,22 @@ TEST(program_texts, the_english_texts_name_known_variables) {
 	EXPECT_GT(lines, 1000);
 }
 
+// The program's texts fill only keys the code names: none is built from a nation's tag (a tag, its
+// adjective, its name under a government), so such a key has a text only where the game gives one.
+TEST(program_texts, no_key_is_built_from_a_tag) {
+	std::regex const from_a_tag("^[A-Z][A-Z0-9]{2}(_.*)?$");
+	for(auto const& e : fsys::directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / "assets/localisation/en-US")) {
+		if(e.path().extension() != ".csv")
+			continue;
+		std::ifstream file(e.path());
+		std::string line;
+		while(std::getline(file, line)) {
+			auto const key = line.substr(0, line.find(';'));
+			EXPECT_FALSE(std::regex_match(key, from_a_tag)) << e.path().filename() << ": " << key;
+		}
+	}
+}
+
 } // namespace
 
 } // namespace program_assets_test

@@ -355,10 +355,10 @@ TEST(nation_value_text, the_players_influence_level_and_none_for_its_own_nation)
 	auto const r = w.c.find_gp_relationship(w.other, w.player);
 	ASSERT_TRUE(r);
 	w.c.gp_relationship.status[r] = 0x18 | 4; // a priority beside the friendly level
-	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_friendly");
+	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "Friendly");
 	// The player's own nation has no relation with itself.
 	w.window.value<dcon::nation_id>() = w.player;
-	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_neutral");
+	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "Neutral");
 	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
 	EXPECT_EQ(w.shown<ui::player_investment_text>(), text::format_money(0.0f));
 }

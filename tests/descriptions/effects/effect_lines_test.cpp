@@ -399,7 +399,7 @@ TEST_F(effect_lines, culture_lines) {
 		{{ec::add_accepted_culture_name, 0}, -1, -1, "0|Accept "},
 		{{ec::add_accepted_culture_this}, 1, -1, "0|Accept Culture3"},
 		{{ec::add_accepted_culture_from}, -1, -1, "0|Accept "}, // an empty slot: no culture, no placeholder
-		{{ec::add_accepted_culture_this_union}, -1, -1, "0|union_culture_accepted"},
+		{{ec::add_accepted_culture_this_union}, -1, -1, "0|The cultures of the union become accepted"},
 		{{ec::remove_accepted_culture, 1}, -1, -1, "0|Culture1 is no longer an accepted culture"}, // the program's text
 		{{ec::primary_culture_this_nation}, -1, -1, "0|Now this_nation_culture"},
 		{{ec::primary_culture_this_province}, 9, -1, "0|Now this_nation_culture"}, // no owner
