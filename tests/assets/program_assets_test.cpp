@@ -21,7 +21,10 @@
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/dates.hpp"
 #include "text/localisation.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
 #include "text/variable_names.hpp"
 
 namespace program_assets_test {
@@ -436,6 +439,16 @@ TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program)
 		EXPECT_TRUE(key.empty() || has_text(key)) << key << " (a national modifier's name) has no English text";
 	for(auto const key : sys::provincial_mod_display_keys)
 		EXPECT_TRUE(key.empty() || has_text(key)) << key << " (a provincial modifier's name) has no English text";
+}
+
+// With no text of the game's for them, a date is written in words by the program's own texts (the top
+// bar, the bookmarks and the save list), and a disabled button names its reasons.
+TEST_F(program_assets, a_game_without_the_texts_shows_words) {
+	s->start_date = sys::year_month_day_to_days({ 1836, 1, 1 });
+	EXPECT_EQ(text::date_to_string(*s, sys::date(sys::year_month_day{ 1850, 6, 1 }, s->start_date)), "1 June 1850");
+	EXPECT_EQ(text::date_to_string(*s, sys::date(sys::year_month_day{ 1901, 5, 17 }, s->start_date)), "17 May 1901");
+	EXPECT_EQ(text::key_name_to_plain_string(*s, "war_explain_2"), "We have a casus belli against them");
+	EXPECT_TRUE(text::is_localised(*s, s->find_key("fort_build_tt_1")));
 }
 
 // The children the windows' classes make by name, and the texts and sprites the definitions name.
