@@ -29,18 +29,20 @@ protected:
 	}
 };
 
-// The special section in its order, each line met or not by the bit.
+// The special section in its order (the program's English texts of its keys, "rule_build_factory"
+// to "rule_build_university"), each line met or not by the bit.
 std::vector<std::string> special(std::vector<bool> const& met, bool bank, bool university) {
-	std::vector<std::string> const keys = {"rule_build_factory", "rule_expand_factory", "remove_rule_open_factory",
-		"rule_destroy_factory", "rule_factory_priority", "rule_can_subsidise", "rule_pop_build_factory",
-		"rule_pop_expand_factory", "rule_pop_open_factory", "rule_delete_factory_if_no_input",
-		"rule_allow_foreign_investment", "rule_build_factory_invest", "rule_build_railway_invest", "rule_slavery_allowed",
-		"rule_build_railway", "rule_build_bank", "rule_build_university"};
-	std::vector<std::string> out = {"0|special_rules"};
-	for(size_t i = 0; i < keys.size(); ++i) {
+	std::vector<std::string> const texts = {"The state builds factories", "The state expands factories",
+		"The state reopens factories", "The state deletes factories", "The state sets factory priorities",
+		"The state subsidises factories", "Capitalists build factories", "Capitalists expand factories",
+		"Capitalists reopen factories", "Factories without inputs are deleted", "Foreign investment is allowed",
+		"Foreigners may build factories", "Foreigners may build railroads", "Slavery is allowed", "Railroads may be built",
+		"Banks may be built", "Universities may be built"};
+	std::vector<std::string> out = {"0|Special rules:"};
+	for(size_t i = 0; i < texts.size(); ++i) {
 		if((i == 15 && !bank) || (i == 16 && !university))
 			continue;
-		out.push_back(std::string("0|") + (met[i] ? "[met] " : "[unmet] ") + keys[i]);
+		out.push_back(std::string("0|") + (met[i] ? "[met] " : "[unmet] ") + texts[i]);
 	}
 	return out;
 }
@@ -75,9 +77,9 @@ TEST_F(issue_rules, voting_bits_list_lowest_first_before_the_special_rules) {
 	define_buildings(false, false);
 	auto const got = lines(0x20000000u | 0x100000u | 0x80000u);
 	ASSERT_GE(got.size(), 3u);
-	EXPECT_EQ(got[0], "0|voting_rules");
-	EXPECT_EQ(got[1], "0|rule_primary_culture_voting");
-	EXPECT_EQ(got[2], "0|rule_population_vote");
+	EXPECT_EQ(got[0], "0|Voting rules:");
+	EXPECT_EQ(got[1], "0|Only the primary culture votes");
+	EXPECT_EQ(got[2], "0|Votes are weighed by population");
 	std::vector<bool> met(17, false);
 	met[13] = true;
 	auto const rest = std::vector<std::string>(got.begin() + 3, got.end());

@@ -93,6 +93,14 @@ void frame(sys::state& s) {
 		seen.tip_y = tip->base_data.position_y;
 		seen.tip_w = tip->base_data.size_x;
 		seen.tip_h = tip->base_data.size_y;
+		// With the tooltip mode that follows the pointer (the default) it is drawn beside the pointer,
+		// kept on the screen, not at its own place.
+		if(s.user_settings.tooltip_mode != 0) {
+			auto const m = ui::mouse_in_interface_units(s);
+			auto const screen = ui::screen_size(s);
+			seen.tip_x = m.x + 10 + seen.tip_w > screen.x ? screen.x - seen.tip_w : m.x + 10;
+			seen.tip_y = m.y + 10 + seen.tip_h > screen.y ? screen.y - seen.tip_h : m.y + 10;
+		}
 	}
 	if(seen.frames > 240)
 		::window::request_close();

@@ -338,9 +338,9 @@ TEST(nation_value_text, each_member_shows_its_figure_and_nothing_for_no_nation) 
 		{"leadership", [](figures_world& w) { return w.shown<nation_leadership_points_text>(); },
 			text::format_float(7.25f, 1), text::format_float(0.0f, 1)},
 		{"social reforms", [](figures_world& w) { return w.shown<social_reforms_available_text>(); },
-			"politics_can_not_do_social_refroms", ""},
+			"No social reform can be passed", ""},
 		{"political reforms", [](figures_world& w) { return w.shown<political_reforms_available_text>(); },
-			"politics_can_not_do_political_refroms", ""},
+			"No political reform can be passed", ""},
 		{"national value", [](figures_world& w) { return w.shown<national_value_text>(); }, "Order", ""},
 	};
 	for(auto const& r : rows)
@@ -355,10 +355,10 @@ TEST(nation_value_text, the_players_influence_level_and_none_for_its_own_nation)
 	auto const r = w.c.find_gp_relationship(w.other, w.player);
 	ASSERT_TRUE(r);
 	w.c.gp_relationship.status[r] = 0x18 | 4; // a priority beside the friendly level
-	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_friendly");
+	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "Friendly");
 	// The player's own nation has no relation with itself.
 	w.window.value<dcon::nation_id>() = w.player;
-	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_neutral");
+	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "Neutral");
 	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
 	EXPECT_EQ(w.shown<ui::player_investment_text>(), text::format_money(0.0f));
 }
@@ -375,12 +375,12 @@ TEST(nation_value_text, status_follows_the_standing_of_the_nation) {
 		char const* expected;
 	};
 	row const rows[] = {
-		{true, 1, true, 0.0f, "diplomacy_greatnation_status"},
-		{false, 0, false, 0.0f, "diplomacy_colonialnation_status"}, // an unranked nation counts as ranked within
-		{false, 200, true, 0.0f, "diplomacy_civilizednation_status"},
-		{false, 200, false, 0.6f, "diplomacy_almost_western_nation_status"},
-		{false, 200, false, 0.3f, "diplomacy_uncivilizednation_status"},
-		{false, 200, false, 0.1f, "diplomacy_primitivenation_status"},
+		{true, 1, true, 0.0f, "Great power"},
+		{false, 0, false, 0.0f, "Secondary power"}, // an unranked nation counts as ranked within
+		{false, 200, true, 0.0f, "Civilised nation"},
+		{false, 200, false, 0.6f, "Nearly westernised"},
+		{false, 200, false, 0.3f, "Uncivilised nation"},
+		{false, 200, false, 0.1f, "Primitive nation"},
 	};
 	for(auto const& r : rows) {
 		n.is_great_power.set(w.other, r.great);

@@ -138,7 +138,7 @@ TEST(script_button_tooltip, its_own_line_only_when_localised_then_the_effect_hea
 	w.window.value<dcon::province_id>() = dcon::province_id(uint16_t(1));
 	w.s().ui_definitions.gui[id.index()].data.button.effect =
 		sys::commit_effect_data(w.s(), {uint16_t(effect::is_slave_province_yes | effect::no_payload)}).value;
-	EXPECT_EQ(texts(b), (std::vector<std::string>{"Own line", "Effects", "make_slave_state"}));
+	EXPECT_EQ(texts(b), (std::vector<std::string>{"Own line", "Effects", "The state allows slavery"}));
 	// The pair the tooltip describes is the one the command's execution runs with.
 	w.s().current_date = sys::date(77);
 	auto const pair = command::script_button_random_pair(w.s(), id, 2);

@@ -91,9 +91,9 @@ TEST_F(effect_lines, capital_core_and_renaming_lines) {
 		std::string line;
 	};
 	std::vector<example> const cases = {
-		{{ec::no_effect}, -1, -1, "0|no_effect"},
-		{{ec::capital, 3}, -1, -1, "0|move_capital_to <Province3>"},
-		{{ec::remove_core_int, 0}, -1, -1, "0|remove_core_from"},
+		{{ec::no_effect}, -1, -1, "0|No effect"},
+		{{ec::capital, 3}, -1, -1, "0|Move the capital to <Province3>"},
+		{{ec::remove_core_int, 0}, -1, -1, "0|Lose the core in"},
 		{{ec::add_core_tag, 2}, -1, -1, "0|Add Adj2 core"},
 		{{ec::remove_core_nation_tag, 2}, -1, -1, "0|Remove Adj2 core"},
 		{{ec::add_core_tag, 0xFFFF}, -1, -1, "0|Add ??? core"},
@@ -105,7 +105,7 @@ TEST_F(effect_lines, capital_core_and_renaming_lines) {
 		{{ec::remove_core_state_from_nation}, -1, 0, "0|Remove Adj1 core"},
 		{rename, -1, -1, "0|Rename to New Name"},
 		{{ec::change_region_name_state, rename[1], rename[2]}, -1, -1, "0|Rename to New Name"},
-		{{ec::change_region_name_province, rename[1], rename[2]}, -1, -1, "0|change_state_name_to"},
+		{{ec::change_region_name_province, rename[1], rename[2]}, -1, -1, "0|The state is renamed to New Name"},
 		{{ec::trade_goods, 0xFF}, -1, -1, "0|Produce ???"},
 	};
 	for(auto const& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(effect_lines, lines_naming_one_nation) {
 		{{ec::end_war_this_province}, 4, -1, {"0|Peace with <Nation3>"}},
 		{{ec::infrastructure_province, uint16_t(-2)}, -1, -1, {"0|Railroads -2"}},
 		{{ec::infrastructure_state, 0}, -1, -1, {"0|Railroads +0"}},
-		{{ec::leadership, 5}, -1, -1, {"0|leadership_points +5"}},
+		{{ec::leadership, 5}, -1, -1, {"0|Leadership points +5"}},
 	};
 	for(auto const& c : cases) {
 		auto const d = describe(store(c.effect), 0, c.t, c.f, 5, 6);
@@ -170,8 +170,8 @@ TEST_F(effect_lines, amounts_added_to_national_scores) {
 		std::vector<std::string> lines;
 	};
 	std::vector<example> const cases = {
-		{with_float(ec::war_exhaustion, 5.0f), 0, 0, {"0|{white}military_war_exhaustion {red}+5%"}},
-		{with_float(ec::war_exhaustion, -3.0f), 0, 0, {"0|{white}military_war_exhaustion {green}-3%"}},
+		{with_float(ec::war_exhaustion, 5.0f), 0, 0, {"0|War exhaustion {red}+5%"}},
+		{with_float(ec::war_exhaustion, -3.0f), 0, 0, {"0|War exhaustion {green}-3%"}},
 		{with_float(ec::badboy, 0.0f), 0, 0, {"0|Infamy {red}+0.0"}},
 		{with_float(ec::prestige, 10.0f), 0, 0, {"0|Prestige {green}+15"}},  // scaled by the modifier
 		{with_float(ec::prestige, -30.0f), 0, 0, {"0|Prestige {red}-20"}},   // no more than it has
@@ -179,11 +179,11 @@ TEST_F(effect_lines, amounts_added_to_national_scores) {
 		{with_float(ec::prestige, -0.4f), -1, 0, {"0|Prestige {green}+0"}},
 		{with_float(ec::treasury_nation, -2.0f), 0, 0, {"0|{red}-2.00 \xC2\xA3 {black}to the treasury"}},
 		{{ec::life_rating_state, 0xFFFF}, 0, 0, {"0|Life rating {red}-1"}},
-		{{ec::research_points, 0}, 0, 0, {"0|{white}research_points {green}+0"}},
-		{{ec::is_slave_province_yes}, 0, 0, {"0|{white}make_slave_state"}},
+		{{ec::research_points, 0}, 0, 0, {"0|Research points {green}+0"}},
+		{{ec::is_slave_province_yes}, 0, 0, {"0|The state allows slavery"}},
 		{{ec::set_country_flag_pop, 2}, 0, 0, {}}, // spoilers off: nothing
 		{{ec::set_country_flag_pop, 2}, 0, 1, {"0|Set flag_b"}},
-		{{ec::clr_country_flag, 0}, 0, 1, {"0|{white}remove_national_flag"}},
+		{{ec::clr_country_flag, 0}, 0, 1, {"0|Clear the national flag ???"}},
 	};
 	for(auto const& ex : cases) {
 		state->user_settings.spoilers = ex.spoilers;
@@ -219,7 +219,7 @@ TEST_F(effect_lines, events_and_national_variables) {
 		{{ec::country_event_immediate_province_this_pop, uint16_t(national.value)}, "0|Event: The Harvest"},
 		{{ec::province_event_this_pop, uint16_t(provincial.value), 2}, "0|Event: Floods"},
 		{{ec::province_event_immediate_this_nation, 900}, "0|Event: ???"},
-		{{ec::sub_unit_int, 3, 4}, "0|no_effect"},
+		{{ec::sub_unit_int, 3, 4}, "0|No effect"},
 		{raise(ec::change_variable, 1, 0.0f), "0|tally up by 0.0"},
 		{raise(ec::change_variable, 1, -2.5f), "0|tally down by 2.5"},
 		{raise(ec::set_variable, 1, -2.5f), "0|tally set to -2.5"},
@@ -320,17 +320,17 @@ TEST_F(effect_lines, province_scope_lines_of_the_owner_and_named_switches) {
 	};
 	std::vector<example> const cases = {
 		{{ec::variable_technology_name_yes, 1}, -1, -1, 0, {"0|Enable Steam Power"}},
-		{{ec::variable_invention_name_no, 0}, -1, -1, 0, {"0|disable_blank"}},
+		{{ec::variable_invention_name_no, 0}, -1, -1, 0, {"0|??? is disabled"}},
 		{{ec::add_country_modifier_timed_province, uint16_t(m.value), 30}, -1, -1, 0,
 			{"0|Boom until " + text::date_to_string(s, sys::date(130))}},
-		{{ec::add_country_modifier_province, uint16_t(m.value)}, -1, -1, 1, {"0|o_add_modifier", "15|modifier_factory_output: +10.0%"}},
+		{{ec::add_country_modifier_province, uint16_t(m.value)}, -1, -1, 1, {"0|The owner gains the modifier Boom", "15|Factory output: +10.0%"}},
 		{{ec::relation_province_tag, 4 + 1, 10}, -1, -1, 0, {}}, // held by nobody: no line
 		{{ec::relation_province_this_nation, uint16_t(-25)}, -1, -1, 0, {"0|Relations with This nation -25"}},
 		{{ec::relation_province_from_province, 0}, -1, 4, 0, {"0|Relations with <Nation3> +0"}},
 		{{ec::relation_province_reb, 5}, -1, -1, 0, {"0|Relations with From nation +5"}},
 		{{ec::kill_leader, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16)}, -1, -1, 0, {"0|Kill Ilse Varn"}},
 		{{ec::kill_leader, 0xFFFF, 0xFFFF}, -1, -1, 0, {"0|Kill"}},
-		{{ec::set_province_flag, 1}, -1, -1, 0, {"0|o_set_provincial_flag"}},
+		{{ec::set_province_flag, 1}, -1, -1, 0, {"0|Set the province flag ???"}},
 	};
 	for(auto const& ex : cases) {
 		s.user_settings.spoilers = ex.spoilers;
@@ -359,19 +359,19 @@ TEST_F(effect_lines, capital_buildings_levels_flags_renamings_terrain_and_masque
 		std::vector<std::string> lines;
 	};
 	std::vector<example> const cases = {
-		{{ec::build_bank_in_capital_yes_whole_state_no_limit}, 0, {"15|bank_in_capital_state"}},
-		{{ec::build_university_in_capital_no_whole_state_yes_limit}, 0, {"15|university_in_capital"}},
-		{{ec::bank_state, 2}, 0, {"0|bank_level +2"}},
-		{{ec::university_province, uint16_t(-1)}, 0, {"0|university_level -1"}},
-		{{ec::annex_to_province_null}, 0, {"0|e_annex_null"}},
+		{{ec::build_bank_in_capital_yes_whole_state_no_limit}, 0, {"15|A bank is built in every province of the capital's state"}},
+		{{ec::build_university_in_capital_no_whole_state_yes_limit}, 0, {"15|A university is built in the capital"}},
+		{{ec::bank_state, 2}, 0, {"0|Bank level +2"}},
+		{{ec::university_province, uint16_t(-1)}, 0, {"0|University level -1"}},
+		{{ec::annex_to_province_null}, 0, {"0|Annexes nobody"}},
 		{{ec::clr_global_flags_2, 2, 1}, 0, {}},
 		{{ec::clr_global_flags_3, 2, 1, 0}, 1, {"0|Clear war_flag", "0|Clear old_flag", "0|Clear ???"}},
 		{{ec::change_province_name_of_number, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16), 3}, 0,
 			{"0|Province3 renamed Newport"}},
-		{{ec::change_terrain_province, uint16_t(terrain.value)}, 1, {"0|ett_change_province_terrain_to", "15|modifier_attrition: +50.0%"}},
-		{{ec::change_terrain_pop, uint16_t(terrain.value)}, 0, {"0|ett_change_pop_terrain_to"}},
-		{{ec::masquerade_as_nation_from}, 0, {"0|masquerade_as_nation Nation2"}},
-		{{ec::masquerade_as_nation_this}, 0, {"0|masquerade_as_nation"}},
+		{{ec::change_terrain_province, uint16_t(terrain.value)}, 1, {"0|The province's terrain becomes marsh", "15|Attrition: +50.0%"}},
+		{{ec::change_terrain_pop, uint16_t(terrain.value)}, 0, {"0|The pop's terrain becomes marsh"}},
+		{{ec::masquerade_as_nation_from}, 0, {"0|Appears as Nation2"}},
+		{{ec::masquerade_as_nation_this}, 0, {"0|Appears as"}},
 	};
 	for(auto const& ex : cases) {
 		s.user_settings.spoilers = ex.spoilers;
@@ -399,7 +399,7 @@ TEST_F(effect_lines, culture_lines) {
 		{{ec::add_accepted_culture_name, 0}, -1, -1, "0|Accept "},
 		{{ec::add_accepted_culture_this}, 1, -1, "0|Accept Culture3"},
 		{{ec::add_accepted_culture_from}, -1, -1, "0|Accept "}, // an empty slot: no culture, no placeholder
-		{{ec::add_accepted_culture_this_union}, -1, -1, "0|union_culture_accepted"},
+		{{ec::add_accepted_culture_this_union}, -1, -1, "0|The cultures of the union become accepted"},
 		{{ec::remove_accepted_culture, 1}, -1, -1, "0|Culture1 is no longer an accepted culture"}, // the program's text
 		{{ec::primary_culture_this_nation}, -1, -1, "0|Now this_nation_culture"},
 		{{ec::primary_culture_this_province}, 9, -1, "0|Now this_nation_culture"}, // no owner
@@ -430,7 +430,7 @@ TEST_F(effect_lines, governments_and_tags) {
 		{{ec::government_reb}, 0, -1, "0|Becomes ???"}, // no faction
 		{{ec::change_tag_tag, 2}, 0, -1, "0|Become Nation2"},
 		{{ec::change_tag_no_core_switch_tag, 4 + 1}, 0, -1, "0|Play Nation5"}, // nobody holds it: its own name
-		{{ec::change_tag_culture}, -1, -1, "0|Become ???"},
+		{{ec::change_tag_culture}, -1, -1, "0|Become the nation of its cultural union"},
 		{{ec::change_tag_no_core_switch_culture}, 5, -1, "0|Play ???"}, // no primary culture
 	};
 	for(auto const& ex : cases) {
@@ -454,14 +454,14 @@ TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
 		std::string line;
 	};
 	std::vector<example> const cases = {
-		{with_float(ec::add_tax_relative_income, 0.5f), -1, "0|+50% add_relative_income"},
-		{with_float(ec::add_tax_relative_income, 0.5f), 0, "0|+30.0 \xC2\xA3 add_to_treasury"},
-		{with_float(ec::years_of_research, 2.5f), -1, "0|+2.5 years_of_research"},
-		{with_float(ec::reduce_pop_state, 0.9f), 0, "0|pop_size -10%"},
-		{with_float(ec::reduce_pop_pop, 1.0f), 0, "0|pop_size +0%"},
+		{with_float(ec::add_tax_relative_income, 0.5f), -1, "0|+50% of a year's income"},
+		{with_float(ec::add_tax_relative_income, 0.5f), 0, "0|+30.0 \xC2\xA3 to the treasury"},
+		{with_float(ec::years_of_research, 2.5f), -1, "0|+2.5 years of research"},
+		{with_float(ec::reduce_pop_state, 0.9f), 0, "0|Pop size -10%"},
+		{with_float(ec::reduce_pop_pop, 1.0f), 0, "0|Pop size +0%"},
 		{with_float(ec::prestige_factor_negative, -0.05f), 0, "0|Prestige -5%"},
-		{{ec::move_pop, 3}, 0, "0|move_pop_to"},
-		{{ec::pop_type, 2}, 0, "0|change_pop_type"},
+		{{ec::move_pop, 3}, 0, "0|The pop moves to <Province3>"},
+		{{ec::pop_type, 2}, 0, "0|The pop becomes clerks"},
 	};
 	for(auto const& ex : cases) {
 		auto const d = describe(store(ex.effect), ex.p, -1, -1, 1, 2);
@@ -497,8 +497,8 @@ TEST_F(effect_lines, influence_relations_and_modifier_grants) {
 		{{ec::relation_from_province, 0}, -1, 9, 0, {"0|Relations with From nation +0"}},
 		{{ec::add_country_modifier_timed_nation, uint16_t(m.value), 365}, -1, -1, 0,
 			{"0|Boom until " + text::date_to_string(s, sys::date(465))}},
-		{{ec::add_province_modifier_state, uint16_t(m.value)}, -1, -1, 1, {"0|add_modifier", "15|modifier_supply_limit: +2"}},
-		{{ec::add_province_modifier_province, 0}, -1, -1, 1, {"0|add_modifier"}},
+		{{ec::add_province_modifier_state, uint16_t(m.value)}, -1, -1, 1, {"0|Gain the modifier Boom", "15|Supply limit: +2"}},
+		{{ec::add_province_modifier_province, 0}, -1, -1, 1, {"0|Gain the modifier ???"}},
 	};
 	for(auto const& ex : cases) {
 		s.user_settings.spoilers = ex.spoilers;
@@ -531,11 +531,11 @@ TEST_F(effect_lines, assimilation_attitudes_levels_and_revolts) {
 		{with_float(ec::militancy_pop, -1.5f), 0, {"0|Militancy {green}-1.5"}},
 		{with_float(ec::consciousness_nation, 2.0f), 0, {"0|Consciousness {green}+2.0"}},
 		{with_float(ec::add_crisis_temperature, -0.5f), 0, {"0|Crisis temperature {green}+0"}},
-		{with_float(ec::flashpoint_tension_province, -1.7f), 0, {"0|{white}flashpoint_tension_label {red}-1"}},
-		{{ec::rgo_size, 1}, 0, {"0|{white}rgo_size {red}+1"}},
-		{{ec::naval_base_state, uint16_t(-1)}, 0, {"0|{white}naval_base_level {red}-1"}},
-		{{ec::trigger_revolt_state, 1, 0, 0, 0}, 0, {"0|{white}trigger_every_revolt", "15|of ???"}},
-		{{ec::trigger_revolt_nation, 1, 2, 1, 1}, 0, {"0|{white}trigger_every_revolt", "15|of ???", "15|{white}where_culture_is",
+		{with_float(ec::flashpoint_tension_province, -1.7f), 0, {"0|Flashpoint tension {red}-1"}},
+		{{ec::rgo_size, 1}, 0, {"0|Size of the resource gathering {red}+1"}},
+		{{ec::naval_base_state, uint16_t(-1)}, 0, {"0|Naval base level {red}-1"}},
+		{{ec::trigger_revolt_state, 1, 0, 0, 0}, 0, {"0|Every rebel faction rises", "15|of ???"}},
+		{{ec::trigger_revolt_nation, 1, 2, 1, 1}, 0, {"0|Every rebel faction rises", "15|of ???", "15|{white}where_culture_is",
 			"15|{white}where_religion_is", "15|{white}where_ideology_is"}},
 	};
 	for(auto const& ex : cases) {
@@ -571,8 +571,8 @@ TEST_F(effect_lines, political_lines_and_world_rules) {
 		{{ec::political_reform_province, uint16_t(option.value)}, -1, "0|Trade policy: Free trade"},
 		{{ec::economic_reform, 0xFFFF}, -1, "0|???: ???"},
 		{{ec::remove_random_military_reforms, 3}, -1, "0|Undo 3 reforms"},
-		{{ec::add_crime_name, 900}, -1, "0|add_crime"},
-		{{ec::world_wars_enabled_no}, -1, "0|disable_world_wars"},
+		{{ec::add_crime_name, 900}, -1, "0|Crime in the province: ???"},
+		{{ec::world_wars_enabled_no}, -1, "0|World wars are no longer possible"},
 		{with_float(ec::plurality, 5.0f), -1, "0|Plurality +5%"},
 		{{ec::create_alliance_this_province}, 9, "0|Ally with This nation"},
 		{{ec::create_alliance_tag, 2}, -1, "0|Ally with <Nation2>"},
@@ -602,13 +602,13 @@ TEST_F(effect_lines, vassals_canals_global_flags_and_national_status) {
 		{{ec::release_vassal_tag, 4 + 1}, -1, -1, 0, {}},
 		{{ec::release_vassal_province_from_nation}, -1, 5, 0, {"0|<Nation6> becomes a vassal"}}, // nation 5 owns nothing
 		{{ec::release_vassal_this_province}, 9, -1, 0, {"0|This nation becomes a vassal"}},
-		{{ec::release_vassal_province_reb}, -1, -1, 0, {"0|release_as_independent"}},
-		{{ec::release_vassal_random}, -1, -1, 0, {"0|no_effect"}},
+		{{ec::release_vassal_province_reb}, -1, -1, 0, {"0|From nation is released as an independent nation"}},
+		{{ec::release_vassal_random}, -1, -1, 0, {"0|No effect"}},
 		{{ec::enable_canal, 2}, -1, -1, 0, {"0|Open the Long Canal"}},
 		{{ec::set_global_flag, 1}, -1, -1, 0, {}},
-		{{ec::clr_global_flag, 1}, -1, -1, 1, {"0|remove_global_flag"}},
-		{{ec::is_slave_province_no}, -1, -1, 0, {"0|free_slave_state"}},
-		{{ec::neutrality}, -1, -1, 0, {"0|make_neutral"}},
+		{{ec::clr_global_flag, 1}, -1, -1, 1, {"0|Clear the global flag great_fair"}},
+		{{ec::is_slave_province_no}, -1, -1, 0, {"0|Slavery ends in the state"}},
+		{{ec::neutrality}, -1, -1, 0, {"0|The nation becomes neutral"}},
 	};
 	for(auto const& ex : cases) {
 		s.user_settings.spoilers = ex.spoilers;
@@ -647,12 +647,12 @@ TEST_F(effect_lines, support_attitudes_war_goals_and_stockpiles) {
 		{with_id_and_float(ec::scaled_consciousness_issue_nation, 0, -0.5f), 0,
 			{"0|{red}-0.5 {white}Consciousness{black} by support of ???"}},
 		{with_float(ec::scaled_militancy_unemployment_province, -0.5f), 0,
-			{"0|{green}-0.5 {white}Militancyscaled_unemployment"}},
+			{"0|{green}-0.5 {white}Militancy{black} for each point of unemployment"}},
 		{{ec::add_war_goal, uint16_t(cb.value)}, -1, {"0|Conquest against This nation"}},
-		{{ec::build_fort_in_capital_no_whole_state_no_limit}, 0, {"15|{white}fort_in_capital"}},
-		{{ec::define_admiral, 0, 0, 0, 0}, 0, {"0|{white}create_admiral"}},
+		{{ec::build_fort_in_capital_no_whole_state_no_limit}, 0, {"15|A fort is built in the capital"}},
+		{{ec::define_admiral, 0, 0, 0, 0}, 0, {"0|A new admiral appears"}},
 		{with_id_and_float(ec::variable_commodity_name_province, 1, 2.5f), 0, {"0|{green}+2.5 {black}of coal"}},
-		{{ec::relation_reb, 0}, 0, {"0|{white}relations_with {green}+0"}},
+		{{ec::relation_reb, 0}, 0, {"0|Relations with From nation {green}+0"}},
 	};
 	for(auto const& ex : cases) {
 		test_support::layout_lines w(s, l, params(), true);
@@ -667,7 +667,7 @@ TEST_F(effect_lines, support_attitudes_war_goals_and_stockpiles) {
 	move[3] = uint16_t(bits & 0xFFFF);
 	move[4] = uint16_t(bits >> 16);
 	EXPECT_EQ(describe(store(move), 0, -1, -1, 1, 2).lines,
-		(std::vector<std::string>{"0|support_for_blank -20%", "0|support_for_blank +20%"}));
+		(std::vector<std::string>{"0|Support for ??? -20%", "0|Support for ??? +20%"}));
 }
 
 // The program's own texts of the casus belli lines (assets/localisation/en-US/effects.csv).

@@ -162,18 +162,18 @@ TEST_F(effect_scopes, scope_lines_headings_where_and_indentation) {
 	auto const owned = scope(ec::x_owned_scope_nation, {scope(ec::this_scope_pop, {})});
 	std::vector<example> const cases = {
 		{"an if with a limit: its members one pixel deeper",
-			scope(ec::if_scope, {scope(ec::from_scope_pop, {})}, yes), 0, -1, -1, {"0|et_if", "15|where", "30|[met] Always", "1|From pop"}},
+			scope(ec::if_scope, {scope(ec::from_scope_pop, {})}, yes), 0, -1, -1, {"0|If:", "15|where", "30|[met] Always", "1|From pop"}},
 		{"an else_if that would not run is written whole", scope(ec::else_if_scope, {scope(ec::this_scope_pop, {})}, no),
-			0, -1, -1, {"0|et_else_if", "15|where", "30|[unmet] Never", "1|This pop"}},
+			0, -1, -1, {"0|Else, if:", "15|where", "30|[unmet] Never", "1|This pop"}},
 		{"a bounce", scope(ec::this_bounce_scope, {scope(ec::this_scope_pop, {})}), 0, -1, -1,
 			{"0|becomes_this", "15|This pop"}},
 		{"a top-level block with a limit writes its where line", scope(ec::generic_scope, {scope(ec::from_scope_pop, {})}, no),
 			0, -1, -1, {"15|where", "30|[unmet] Never", "0|From pop"}},
 		{"every owned province of no nation", owned, -1, -1, -1, {"0|Every owned province that nation", "15|This pop"}},
 		{"random owned province of no nation", random_form(owned), -1, -1, -1,
-			{"0|random owned province that nation", "15|This pop"}},
+			{"0|A random owned province that nation", "15|This pop"}},
 		{"pops are never named", random_form(scope(ec::x_pop_scope_nation, {}, yes)), -1, -1, -1,
-			{"0|random pop", "15|where", "30|\xE2\x80\xA2 Always"}},
+			{"0|A random pop", "15|where", "30|\xE2\x80\xA2 Always"}},
 		{"strata pops", scope(ec::rich_strata_scope_province, {}), 2, -1, -1, {"0|Every rich_strata_pop"}},
 		{"owner of no state", scope(ec::owner_scope_state, {scope(ec::this_scope_pop, {})}), -1, -1, -1,
 			{"0|Owner of that state", "15|This pop"}},
@@ -184,17 +184,17 @@ TEST_F(effect_scopes, scope_lines_headings_where_and_indentation) {
 			{"0|Capital of that nation"}},
 		{"the crisis state", scope(ec::crisis_state_scope, {}, yes), 0, -1, -1, {"0|The state at stake in the crisis", "15|where", "30|\xE2\x80\xA2 Always"}},
 		{"a chance of 30", scope(ec::random_scope, {scope(ec::this_scope_pop, {})}, 0, 30), 0, -1, -1,
-			{"0|30% chance_of", "15|This pop"}},
+			{"0|30% chance of", "15|This pop"}},
 		{"a chance with a limit reads the chance after it", scope(ec::random_scope, {}, yes, 45), 0, -1, -1,
-			{"0|45% chance_of", "15|where", "30|\xE2\x80\xA2 Always"}},
+			{"0|45% chance of", "15|where", "30|\xE2\x80\xA2 Always"}},
 		{"a random list 25 / 75, entries 15 deeper",
 			random_list(100, {{25, scope(ec::this_scope_pop, {})}, {75, scope(ec::from_scope_pop, {})}}), 0, -1, -1,
-			{"0|25% chance_of", "15|This pop", "0|75% chance_of", "15|From pop"}},
+			{"0|25% chance of", "15|This pop", "0|75% chance of", "15|From pop"}},
 		{"no value modifier: no chance line", scope(ec::random_by_modifier_scope, {scope(ec::this_scope_pop, {})}, 0, 0xFFFF),
 			0, -1, -1, {"15|This pop"}},
 		{"a pop type scope", scope(ec::pop_type_scope_state, {scope(ec::this_scope_pop, {})}, 0, 1), 1, -1, -1,
 			{"0|Every pop", "15|This pop"}},
-		{"random reforms", {ec::remove_random_economic_reforms, 2}, 0, -1, -1, {"0|remove_econ_reforms"}},
+		{"random reforms", {ec::remove_random_economic_reforms, 2}, 0, -1, -1, {"0|Economic reforms are undone: 2"}},
 	};
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -233,7 +233,7 @@ TEST_F(effect_scopes, members_start_behind_the_limit_and_parameter_words) {
 TEST_F(effect_scopes, the_entry_writes_no_effect_for_key_zero_and_the_root_for_a_key) {
 	test_support::layout_lines w(*state, l, params());
 	ui::effect_description(*state, w, dcon::effect_key{}, 0, -1, -1, 1, 2);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|no_effect"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|No effect"}));
 	auto const key = store(random_form(scope(ec::x_country_scope, {scope(ec::this_scope_pop, {})})));
 	w.lines.clear();
 	ui::effect_description(*state, w, key, 0, -1, -1, 24000, 77);

@@ -58,7 +58,7 @@ TEST_F(goods_income, the_table_then_the_goods_lines_with_the_efficiency) {
 	c.province.rgo[p] = coal;
 	auto const all = chunks(p);
 	auto const has = [&](std::string const& t) { return std::find(all.begin(), all.end(), t) != all.end(); };
-	EXPECT_TRUE(has("production_output_efficiency_tooltip"));
+	EXPECT_TRUE(has("Output efficiency:"));
 	EXPECT_TRUE(has("130%")); // 1 + 0.2 + 0.1
 	EXPECT_TRUE(has("50%"));
 	EXPECT_FALSE(has("grain"));

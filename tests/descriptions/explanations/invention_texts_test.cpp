@@ -74,19 +74,19 @@ TEST_F(invention_texts, every_kind_of_change_in_its_order) {
 	in.modified_units.push_back(inv, navy);
 	in.rebel_org.push_back(inv, sys::rebel_org_modifier{0.1f, 0});
 	EXPECT_EQ(lines(30), (std::vector<std::string>{
-		"30|may_gas_attack",
-		"30|fort tech_max_level: +1",
-		"30|shared_prestige_tech: +5.0", // three holders and the new one
-		"15|tech_plurality: -5%",        // at 15 whatever the indentation
-		"30|enable_unit_tech hussar",
-		"30|coal tech_mine_output: +25.0%",
-		"30|grain tech_farm_output: -10.0%",
-		"30|colonial_points_tech: +3",
-		"30|navies",
-		"45|build_time: -5",
-		"45|gun_power: +0.50",
-		"45|evasion: -0.25",
-		"30|tech_rebel_org_gain: +10%",
+		"30|May attack with gas",
+		"30|Fort Highest level: +1",
+		"30|Prestige shared among the inventors: +5.0", // three holders and the new one
+		"15|Plurality: -5%",        // at 15 whatever the indentation
+		"30|Enables the unit: hussar",
+		"30|coal Mine output: +25.0%",
+		"30|grain Farm output: -10.0%",
+		"30|Colonial points: +3",
+		"30|Navies",
+		"45|Build time: -5",
+		"45|Gun power: +0.50",
+		"45|Evasion: -0.25",
+		"30|Rebel organisation gained: +10%",
 	}));
 }
 
@@ -98,13 +98,13 @@ TEST_F(invention_texts, unit_records_show_the_stats_of_their_kind) {
 	land.supply_consumption = -0.1f;
 	test_support::layout_lines w(*state, l, params());
 	ui::unit_modifier_lines(*state, w, land, 0);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|hussar", "15|build_time: +5", "15|supply_consumption: -10%",
-		"15|attack: +1.00"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|hussar", "15|Build time: +5", "15|Supply consumption: -10%",
+		"15|Attack: +1.00"}));
 	sys::unit_modifier army;
 	army.type = dcon::unit_type_id(1);
 	w.lines.clear();
 	ui::unit_modifier_lines(*state, w, army, 0);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|armies"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|Armies"}));
 }
 
 // A technology's own lines, then the inventions whose limit tests it, each once, in id order.
@@ -140,8 +140,8 @@ TEST_F(invention_texts, a_technology_lists_the_inventions_its_research_allows) {
 
 	test_support::layout_lines w(s, l, params());
 	ui::technology_description(s, w, tech);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"15|tech_plurality: +10%", "0|colonial_points_tech: +4",
-		"0|be_invent", "0|Steam", "0|Rails", "15|colonial_points_tech: -2"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"15|Plurality: +10%", "0|Colonial points: +4",
+		"0|Chance of invention:", "0|Steam", "0|Rails", "15|Colonial points: -2"}));
 	// Nothing to say: no lines, no heading.
 	w.lines.clear();
 	ui::technology_description(s, w, dcon::technology_id::from_index(3));

@@ -40,20 +40,20 @@ TEST_F(leader_texts, trait_sums_that_are_not_zero_one_line_each) {
 	test_support::layout_lines w(*state, l, params());
 	ui::leader_description(*state, leader, w, 15);
 	// Attack 2 - 2 shows nothing; a defense of -1 and a morale of 0.5.
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"15|trait_defend -1.00", "15|trait_morale +0.50"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"15|Defence -1.00", "15|Morale +0.50"}));
 
 	// No background: the default background's values; no leader: "no_leader" and both defaults.
 	c.leader.background[leader] = dcon::leader_trait_id{};
 	w.lines.clear();
 	ui::write_leader_name(*state, leader, w);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|Ilse Varn", "15|trait_attack +2.00", "15|trait_morale +0.50"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|Ilse Varn", "15|Attack +2.00", "15|Morale +0.50"}));
 	w.lines.clear();
 	ui::leader_description(*state, dcon::leader_id{}, w, 15);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|no_leader", "15|trait_speed +1.00"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|No leader", "15|Speed +1.00"}));
 	// A leader past the table is no leader.
 	w.lines.clear();
 	ui::write_leader_name(*state, dcon::leader_id(dcon::leader_id::value_base_t(60000)), w);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|", "0|no_leader", "15|trait_speed +1.00"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|", "0|No leader", "15|Speed +1.00"}));
 }
 
 } // namespace

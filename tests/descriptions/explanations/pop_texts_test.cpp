@@ -241,12 +241,14 @@ TEST_F(pop_texts, a_reason_nobody_moves_is_never_given_for_a_pop_the_plan_moves)
 		std::vector<std::string> stops;
 	};
 	std::vector<kind> const kinds = {
-		{&ui::describe_migration, &demographics::plan_internal_migration, {"0|pop_mig_1", "0|pop_mig_2"}},
+		{&ui::describe_migration, &demographics::plan_internal_migration, {"0|Pops in colonies do not migrate.", "0|Slaves do not migrate."}},
 		{&ui::describe_colonial_migration, &demographics::plan_colonial_migration,
-			{"0|pop_cmig_1", "0|pop_cmig_2", "0|pop_cmig_3", "0|pop_cmig_4", "0|pop_cmig_5"}},
+			{"0|Only a colonial nation's pops move to its colonies.", "0|Pops in colonies do not move to colonies.",
+				"0|Slaves do not move.", "0|Rich pops do not move to colonies.", "0|Factory workers do not move to colonies."}},
 		{&ui::describe_emigration, &demographics::plan_emigration,
-			{"0|pop_emg_1", "0|pop_emg_2", "0|pop_emg_3", "0|pop_emg_4"}},
-		{&ui::describe_promotion_demotion, &demographics::plan_promotion, {"0|pop_prom_7"}},
+			{"0|Only the pops of civilised nations emigrate.", "0|Pops in colonies do not emigrate.", "0|Slaves do not emigrate.",
+				"0|Only pops of an overseas culture group emigrate."}},
+		{&ui::describe_promotion_demotion, &demographics::plan_promotion, {"0|The pop neither promotes nor demotes."}},
 	};
 	size_t stopped = 0;
 	size_t moving = 0;
@@ -277,7 +279,7 @@ TEST_F(pop_texts, lines_of_a_believer_and_of_a_capped_life_rating) {
 	auto const location = c.pop_get_province(p);
 	c.pop.religion[p] = c.nation.religion[c.province_ownership.nation[location]];
 	demographics::regenerate_from_pop_data(s());
-	EXPECT_EQ(explain(&ui::describe_conversion, p).lines, (std::vector<std::string>{"0|Converting: 0", "0| ", "0|pop_conver_2"}));
+	EXPECT_EQ(explain(&ui::describe_conversion, p).lines, (std::vector<std::string>{"0|Converting: 0", "0| ", "0|The pop already holds the state religion."}));
 
 	c.province.life_rating[location] = 35;
 	c.province.modifier_values.values(uint32_t(sys::provincial_mod_offsets::life_rating))[location.value] = 0.5f;

@@ -96,7 +96,7 @@ TEST_F(modifier_texts, a_modifier_lists_its_provincial_values_first) {
 	auto const m = make_modifier(*state, {{43, 0.1f}}, {{3, -2.0f}});
 	test_support::layout_lines w(*state, l, params(), true);
 	ui::modifier_description(*state, w, m, 5);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"5|modifier_max_attrition: {green}-2", "5|modifier_factory_output: {green}+10.0%"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"5|Highest attrition: {green}-2", "5|Factory output: {green}+10.0%"}));
 	// Zero of a value where negative is good is red; no modifier writes nothing.
 	auto const zero = make_modifier(*state, {{1, 0.0f}});
 	w.lines.clear();
@@ -139,8 +139,8 @@ TEST_F(modifier_texts, the_sources_of_a_national_value_add_up_to_the_rebuilt_val
 	test_support::layout_lines w(s, l, params());
 	ui::active_modifiers_description(s, w, n0, 15, V, true);
 	ASSERT_FALSE(w.lines.empty());
-	EXPECT_EQ(w.lines[0], "0|modifier_global_pop_consciousness_modifier:");
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|modifier_global_pop_consciousness_modifier:", "15|value: +0.50",
+	EXPECT_EQ(w.lines[0], "0|National consciousness:");
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|National consciousness:", "15|value: +0.50",
 		"15|school: +0.25", "15|timed: +0.20", "15|tech: +1.00", "15|issue: +0.75", "15|war: +2.00", "15|Infamy: +1.50",
 		"15|holds: +0.25", "15|hills: +0.50"}));
 	EXPECT_NEAR(sum_of_values(w.lines), modifier_test::national(s, n0, V), 0.01f);
@@ -170,9 +170,9 @@ TEST_F(modifier_texts, nationalism_counts_on_a_province_that_is_no_core) {
 		bool heading = false;
 		ui::province_modifier_breakdown(s, w, pid(p), 0, heading, V);
 		EXPECT_TRUE(heading);
-		EXPECT_EQ(w.lines, p == 2 ? (std::vector<std::string>{"0|{yellow}modifier_pop_militancy_modifier:",
+		EXPECT_EQ(w.lines, p == 2 ? (std::vector<std::string>{"0|{yellow}Militancy:",
 									   "0|Nationalism: {red}+0.75"})
-								  : (std::vector<std::string>{"0|{yellow}modifier_pop_militancy_modifier:",
+								  : (std::vector<std::string>{"0|{yellow}Militancy:",
 									  "0|core: {green}-0.50"}));
 		EXPECT_NEAR(std::stof(w.lines[1].substr(w.lines[1].rfind('}') + 1)), modifier_test::provincial(s, pid(p), V), 1e-5f);
 	}

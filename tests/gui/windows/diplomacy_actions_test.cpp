@@ -307,7 +307,7 @@ TEST(diplomacy_actions, the_confirmation_dialog_shows_its_kind_and_agree_posts_o
 	c.gp_relationship.influence[w.influence_of(w.player, w.target)] = 500.0f;
 	bool const opinion_allowed = command::can_increase_opinion(s, w.player, command::influence_target_data{w.target});
 	ASSERT_TRUE(opinion_allowed);
-	row const rows[] = {{14, "Improve opinion", true}, {12, "Give command", false}, {13, "cancel_unit_commandtitle", false}, {40, "", false}};
+	row const rows[] = {{14, "Improve opinion", true}, {12, "Give command", false}, {13, "Take back unit command", false}, {40, "", false}};
 	for(auto const& r : rows) {
 		(void)ui::send_up(w.window, s, ui::diplomacy_action{r.kind});
 		ASSERT_TRUE(dialog->is_visible()) << int(r.kind);

@@ -1771,7 +1771,7 @@ TEST(multi_unit_window, lists_the_selection_and_merges_or_disbands_it_as_pressed
 	using su = ui::selected_unit;
 	EXPECT_EQ(list->items, (std::vector<su>{{a1.value, su::army_kind}, {a2.value, su::army_kind}, {a3.value, su::army_kind},
 		{n1.value, su::navy_kind}, {n2.value, su::navy_kind}}));
-	EXPECT_EQ(dynamic_cast<ui::simple_text*>(win->find_child_by_name(s, "desc"))->text, "multiunit_header");
+	EXPECT_EQ(dynamic_cast<ui::simple_text*>(win->find_child_by_name(s, "desc"))->text, "5 units selected");
 	auto* merge = dynamic_cast<ui::button*>(win->find_child_by_name(s, "mergebutton"));
 	ASSERT_NE(merge, nullptr);
 	EXPECT_FALSE(merge->disabled);

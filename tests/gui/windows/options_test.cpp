@@ -114,7 +114,7 @@ TEST(options, steppers_stop_at_their_bounds_and_checkboxes_flip_their_byte) {
 	left->button_action(s);
 	EXPECT_EQ(s.user_settings.autosaves, 2);
 	EXPECT_TRUE(w.menu->settings_changed);
-	EXPECT_EQ(value->text, "auto_save_2") << "monthly (this world shows keys without their texts)";
+	EXPECT_EQ(value->text, "Every month") << "monthly (this world shows keys without their texts)";
 	s.user_settings.autosaves = 9; // a damaged file
 	w.menu->dispatch_update(s);
 	EXPECT_EQ(value->text, "???");
@@ -186,7 +186,7 @@ TEST(options, map_and_graphics_steppers_keep_their_bounds_and_wrap_where_they_wr
 	}
 	u.map_projection = 7;
 	w.menu->dispatch_update(s);
-	EXPECT_EQ(proj_value->text, "map_projection_globe") << "an unknown projection shows the globe";
+	EXPECT_EQ(proj_value->text, "Globe") << "an unknown projection shows the globe";
 	auto* zoom_value = w.any<ui::simple_text>("zoom_mode_value");
 	ASSERT_NE(zoom_value, nullptr);
 	u.zoom_mode = 9;

@@ -1027,6 +1027,8 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 	auto* employment = dynamic_cast<ui::factory_employment_icon*>(info->find_child_by_name(s, "employment_ratio"));
 	ASSERT_TRUE(priority && subsidise && upgrade && employment);
 	auto has = [](std::string const& text, std::string_view part) { return text.find(part) != std::string::npos; };
+	// A line is found by the text of its key (the game's, else the program's).
+	auto has_key = [&](std::string const& text, std::string_view key) { return has(text, text::key_name_to_plain_string(s, key)); };
 
 	// The rules decide which lines the priority and subsidy buttons explain themselves with.
 	struct rules_case {
@@ -1048,11 +1050,16 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 		w.window->dispatch_update(s);
 		auto const p = tooltip_text(s, *priority);
 		for(auto key : k.priority_keys)
-			EXPECT_TRUE(has(p, key)) << key << " in " << p;
+			EXPECT_TRUE(has_key(p, key)) << key << " in " << p;
 		auto const sub = tooltip_text(s, *subsidise);
 		for(auto key : k.subsidy_keys)
-			EXPECT_TRUE(has(sub, key)) << key << " in " << sub;
-		EXPECT_FALSE(has(sub, k.subsidised ? "allowed_to_subsidise" : "production_cancel_subsidies")) << sub;
+			EXPECT_TRUE(has_key(sub, key)) << key << " in " << sub;
+		if(k.subsidised) {
+			EXPECT_FALSE(has_key(sub, "production_allowed_to_subsidise_tooltip")) << sub;
+			EXPECT_FALSE(has_key(sub, "production_not_allowed_to_subsidise_tooltip")) << sub;
+		} else {
+			EXPECT_FALSE(has_key(sub, "production_cancel_subsidies")) << sub;
+		}
 	}
 	c.nation.combined_issue_rules[n] = rules;
 
@@ -1069,8 +1076,8 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 	// The player's own upgrade asks the expansion rule; another nation's page the investment
 	// conditions, and there the player's controls explain nothing.
 	auto const own = tooltip_text(s, *upgrade);
-	EXPECT_TRUE(has(own, "factory_upgrade_condition_8")) << own;
-	EXPECT_FALSE(has(own, "factory_upgrade_condition_4")) << own;
+	EXPECT_TRUE(has_key(own, "factory_upgrade_condition_8")) << own;
+	EXPECT_FALSE(has_key(own, "factory_upgrade_condition_4")) << own;
 	dcon::nation_id other;
 	for(auto x : c.nation_range())
 		if(x != n)
@@ -1095,8 +1102,8 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 	ASSERT_TRUE(foreign_upgrade && foreign_priority && foreign_subsidise);
 	auto const foreign = tooltip_text(s, *foreign_upgrade);
 	for(auto key : {"factory_upgrade_condition_4", "factory_upgrade_condition_5", "factory_upgrade_condition_6", "factory_upgrade_condition_7"})
-		EXPECT_TRUE(has(foreign, key)) << key << " in " << foreign;
-	EXPECT_FALSE(has(foreign, "factory_upgrade_condition_8"));
+		EXPECT_TRUE(has_key(foreign, key)) << key << " in " << foreign;
+	EXPECT_FALSE(has_key(foreign, "factory_upgrade_condition_8"));
 	EXPECT_EQ(tooltip_text(s, *foreign_priority), "");
 	EXPECT_EQ(tooltip_text(s, *foreign_subsidise), "");
 	s.local_player_nation = n;
@@ -1142,9 +1149,10 @@ TEST(factory_controls, the_statistics_tooltip_uses_the_days_figures_and_mobilisa
 		text::format_money(produced * c.nation.effective_prices.get(n, output));
 	EXPECT_NE(std::find(running.begin(), running.end(), "0|" + output_row), running.end()) << output_row;
 	// The owners aim at the margin times every expense above it.
-	auto const wage_row = std::find_if(running.begin(), running.end(), [](auto const& l) { return l.rfind("0|factory_stats_wage", 0) == 0; });
+	auto const row_of = [&](std::string_view key) { return "0|" + text::key_name_to_plain_string(s, key); };
+	auto const wage_row = std::find_if(running.begin(), running.end(), [&](auto const& l) { return l.rfind(row_of("factory_stats_wage"), 0) == 0; });
 	ASSERT_NE(wage_row, running.end());
-	EXPECT_EQ(*wage_row, "0|factory_stats_wage " + text::format_money(-x.wage_per_unit * scale));
+	EXPECT_EQ(*wage_row, row_of("factory_stats_wage") + " " + text::format_money(-x.wage_per_unit * scale));
 
 	// Mobilised with size x impact at 1.2: nothing is used, paid or made.
 	c.nation.is_mobilized.set(n, true);
@@ -1155,8 +1163,8 @@ TEST(factory_controls, the_statistics_tooltip_uses_the_days_figures_and_mobilisa
 	auto const zero = text::format_money(0.0f);
 	int32_t money_rows = 0;
 	for(auto const& l : stopped) {
-		if(l.rfind("0|factory_stats_wage", 0) == 0 || l.rfind("0|factory_stats_expenses", 0) == 0 ||
-			l.rfind("0|factory_stats_desired_income", 0) == 0) {
+		if(l.rfind(row_of("factory_stats_wage"), 0) == 0 || l.rfind(row_of("factory_stats_expenses"), 0) == 0 ||
+			l.rfind(row_of("factory_stats_desired_income"), 0) == 0) {
 			EXPECT_NE(l.find(zero), std::string::npos) << l;
 			++money_rows;
 		}

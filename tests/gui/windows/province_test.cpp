@@ -1817,7 +1817,10 @@ namespace province_test {
 
 namespace {
 
-// The keys of the lines in order, with their indentation and met marks (the fixture has no texts for them).
+// The keys of the lines in order, with their indentation and met marks: each line that holds the
+// text of a condition key ("col_start_1" ... or "col_invest_1" ..., as the title tells; the longest
+// piece of its text outside the variables) gets the key in its place; the empty lines stay, the
+// modifier lines go.
 std::vector<std::string> colony_tooltip(sys::state& s, dcon::province_id p) {
 	text::layout l;
 	text::layout_parameters lp;
@@ -1825,10 +1828,37 @@ std::vector<std::string> colony_tooltip(sys::state& s, dcon::province_id p) {
 	lp.bottom = 4000;
 	test_support::layout_lines writer(s, l, lp);
 	ui::colony_invest_tooltip(s, writer, p);
+	// The longest piece of the key's text outside its variables.
+	auto const fixed_part = [&](std::string const& key) {
+		auto const text = std::string(s.key_to_localised_text_view(s.find_key(key)));
+		std::string longest;
+		size_t from = 0;
+		for(bool outside = true; from <= text.size(); outside = !outside) {
+			size_t const to = std::min(text.find('$', from), text.size());
+			if(outside && to - from > longest.size())
+				longest = text.substr(from, to - from);
+			from = to + 1;
+		}
+		return longest;
+	};
+	bool const investing = !writer.lines.empty() && writer.lines[0].find(fixed_part("col_invest_title")) != std::string::npos;
+	std::vector<std::string> names = { investing ? "col_invest_title" : "col_start_title" };
+	for(int32_t i = 1; i <= (investing ? 6 : 9); ++i)
+		names.push_back((investing ? "col_invest_" : "col_start_") + std::to_string(i));
 	std::vector<std::string> keys;
-	for(auto const& line : writer.lines)
-		if(line.find("col_") != std::string::npos || line == "0| ")
+	for(auto const& line : writer.lines) {
+		if(line == "0| ") {
 			keys.push_back(line);
+			continue;
+		}
+		for(auto const& name : names) {
+			auto const part = fixed_part(name);
+			if(auto const at = line.find(part); !part.empty() && at != std::string::npos) {
+				keys.push_back(line.substr(0, at) + name + line.substr(at + part.size()));
+				break;
+			}
+		}
+	}
 	return keys;
 }
 

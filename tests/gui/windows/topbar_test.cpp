@@ -798,7 +798,7 @@ TEST(topbar_alerts, reform_options_wait_for_the_delay_after_the_last_change) {
 	auto* reforms = w.child<ui::topbar_reforms_alert>("alert_can_do_reforms");
 	ASSERT_NE(reforms, nullptr);
 	if(!nations::has_reform_available(s, n)) {
-		EXPECT_EQ(w.tooltip_of(*reforms), "countryalert_no_candoreforms");
+		EXPECT_EQ(w.tooltip_of(*reforms), "No reform can be passed.");
 		return;
 	}
 	s.defines.min_delay_between_reforms = 6.0;

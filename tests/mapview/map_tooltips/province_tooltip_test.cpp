@@ -88,7 +88,7 @@ TEST_F(province_tooltip, selected_units_add_the_supply_limit_and_for_armies_the_
 
 	// The supply limit's sources follow it: the fixture's land province modifier.
 	s().selected_navies = {dcon::navy_id{1}};
-	lines const sources{"modifier_supply_limit:", "land_province: +2"};
+	lines const sources{"Supply limit:", "land_province: +2"};
 	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, sources[0], sources[1]}));
 
 	// Armies and navies together take the army branch; the key's name stands in for a missing text.
@@ -262,7 +262,7 @@ TEST_F(province_tooltip, a_crime_past_the_table_counts_as_none) {
 	// Header, efficiency, then below an empty line the crime's name and its modifier's values.
 	ASSERT_EQ(with.size(), 4u);
 	EXPECT_EQ(with[2], "Banditry");
-	EXPECT_EQ(with[3], "modifier_rgo_output: -10.0%");
+	EXPECT_EQ(with[3], "Resource output: -10.0%");
 	EXPECT_EQ(tip(arnholt, 41), (lines{"Arnholt ([flag] Arnland)", "Crime: Banditry", with[3]}));
 
 	for(uint32_t past : {uint32_t(crimes.size() + 1), uint32_t(250)}) {
