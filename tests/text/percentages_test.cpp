@@ -94,7 +94,7 @@ TEST(percentages, other_values_are_cut_toward_zero_or_rounded_and_the_edges_hold
 		{ smallest_normal, 0, ">0%" },
 		{ -0.0f, 0, "0%" },
 		// Large values: a product past the float range is an infinity.
-		{ 1e30f, 0, "inf%" },
+		{ 1e37f, 0, "inf%" },
 		{ inf, 0, "inf%" },
 		{ -inf, 0, "-inf%" },
 		{ inf, 1, "inf%" },
