@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/windows/politics/politics_window.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/layout.hpp"
 
@@ -13,17 +14,7 @@ namespace decision_tooltips_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 // The first chunk of each line of a tooltip, as a mark: 0 met, 1 not met, -1 no mark.
 std::vector<int32_t> line_marks(sys::state& s, ui::element& e) {
