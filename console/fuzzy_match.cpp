@@ -101,7 +101,8 @@ void write_suggestions(sys::state const& state, line_sink& out, std::string_view
 		auto const t = identity_tag(state, id);
 		std::string line = as_tag ? "Tag could refer to @" : "Name could refer to @";
 		line.append(t).append(" \"?Y").append(t).append("?W\" (?Y").append(identity_name(state, id));
-		line.append("?W) Id #").append(std::to_string(id.index()));
+		// The id as it is stored (row index plus one), the number the other id displays show.
+		line.append("?W) Id #").append(std::to_string(id.value));
 		out.write_line(line);
 	}
 	out.write_line(as_tag ? "Is this what you meant?" : "You need to use ?Ytags?W (3-letters) instead of the full name");

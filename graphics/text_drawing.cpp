@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "gamerules/culture/research.hpp"
 #include "graphics/textures.hpp"
+#include "platform/code_pages.hpp"
 #include "text/bitmap_fonts.hpp"
 #include "text/fonts.hpp"
 
@@ -70,11 +71,11 @@ text::texture_sink gl_text_sink() {
 void draw_text(sys::state& state, text::glyph_run const& run, uint8_t modification, float x, float y, color3 colour,
 		text::font_id font) {
 	if(state.user_settings.use_classic_fonts) {
-		// One byte per record: the character a per-character run holds, or a glyph id's low byte.
+		// One byte per record: the byte of the character a per-character run holds.
 		static thread_local std::vector<uint8_t> characters;
 		characters.clear();
 		for(auto const& g : run)
-			characters.push_back(uint8_t(g.glyph & 0xFF));
+			characters.push_back(text::bitmap_glyph_byte(g.glyph));
 		auto const& sheet_font = text::get_bitmap_font(state, font);
 		bitmap_sheet const sheet{ sheet_font.texture, sheet_font.texture_width, sheet_font.texture_height,
 			std::span<bitmap_glyph const>(sheet_font.glyphs) };

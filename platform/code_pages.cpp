@@ -1,6 +1,9 @@
 // Code-page conversions: the single-byte game-text table, UTF-8 and UTF-16, and path slash helpers.
 #include "platform/code_pages.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace text {
 
 namespace {
@@ -39,6 +42,19 @@ constexpr char16_t game_text_table[256] = {
 	0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
 	0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
+// The upper half of the table by character, for finding the byte that gives a character.
+struct unit_byte {
+	char16_t unit;
+	uint8_t byte;
+};
+constexpr auto upper_half_by_unit = [] {
+	std::array<unit_byte, 128> out{};
+	for(size_t b = 0; b < out.size(); ++b)
+		out[b] = unit_byte{ game_text_table[0x80 + b], uint8_t(0x80 + b) };
+	std::sort(out.begin(), out.end(), [](unit_byte a, unit_byte b) { return a.unit != b.unit ? a.unit < b.unit : a.byte < b.byte; });
+	return out;
+}();
 
 constexpr char32_t replacement_character = 0xFFFD;
 
@@ -143,6 +159,19 @@ std::string utf16_units_to_utf8(size_t count, unit_at&& at) {
 
 char16_t win1250_code_unit(uint8_t byte) {
 	return game_text_table[byte];
+}
+
+uint8_t bitmap_glyph_byte(char32_t c) noexcept {
+	// Up to U+00FF the low byte: the sheets hold those characters at their own places (the pound
+	// sign at 0xA3).
+	if(c > 0xFF && c <= 0xFFFF) {
+		auto const unit = char16_t(c);
+		auto const it = std::lower_bound(upper_half_by_unit.begin(), upper_half_by_unit.end(), unit,
+			[](unit_byte e, char16_t u) { return e.unit < u; });
+		if(it != upper_half_by_unit.end() && it->unit == unit)
+			return it->byte;
+	}
+	return uint8_t(c & 0xFF);
 }
 
 native_string win1250_to_wide(std::string_view bytes) {

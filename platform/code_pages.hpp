@@ -11,6 +11,11 @@ namespace text {
 // The game-text table: Windows-1250 with the control bytes (but 0x01-0x04, tab and line feed)
 // and the undefined bytes turned into spaces, and five bytes of its own.
 char16_t win1250_code_unit(uint8_t byte);
+// The byte that the bitmap fonts draw a character with, their glyph sheets being laid out by the
+// game text's bytes: a character above U+00FF that the game-text table gives is drawn with that
+// byte (U+0159 with 0xF8, U+20AC with 0x80); any other character with its low byte (U+00F6 with
+// 0xF6; U+0141, which no byte gives, with 0x41).
+[[nodiscard]] uint8_t bitmap_glyph_byte(char32_t c) noexcept;
 
 // Game-file bytes to native (UTF-8) text through the game-text table, one character per byte.
 native_string win1250_to_wide(std::string_view bytes);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace text {
 
@@ -78,9 +79,26 @@ std::string format_float(float x, int32_t decimals) {
 	return print(fixed[places], x);
 }
 
+float near_whole(float y) noexcept {
+	float const n = std::round(y);
+	// Zero is left alone: a tiny value stays ">0"; NaN and the infinities stay as they are.
+	if(n == 0.0f || !std::isfinite(n))
+		return y;
+	float const m = std::fabs(n);
+	float const ulp = std::nextafter(m, std::numeric_limits<float>::infinity()) - m;
+	return std::fabs(y - n) <= near_whole_ulps * ulp ? n : y;
+}
+
+std::string format_percent_value(float fraction, int32_t decimals) {
+	// A fraction read from a script is rounded to float, then the product is rounded again: a whole
+	// percent can land a few ulps below its number (0.53f * 100 is 52.999996) and truncation would
+	// then show one less. Rounded decimals need no help.
+	float const hundred_times = fraction * 100.0f;
+	return format_float(decimals == 0 ? near_whole(hundred_times) : hundred_times, decimals);
+}
+
 std::string format_percentage(float x, int32_t decimals) {
-	float const hundred_times = x * 100.0f;
-	return format_float(hundred_times, decimals) + "%";
+	return format_percent_value(x, decimals) + "%";
 }
 
 std::string format_integer(int64_t a) {

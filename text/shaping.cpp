@@ -12,6 +12,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/state.hpp"
+#include "platform/code_pages.hpp"
 #include "text/bitmap_fonts.hpp"
 
 namespace text {
@@ -305,7 +306,7 @@ float measure_glyph_run(sys::state& state, std::span<shaped_glyph const> glyphs,
 		bytes = large.data();
 	}
 	for(size_t i = 0; i < n; ++i)
-		bytes[i] = char(uint8_t(glyphs[first + i].glyph & 0xFF));
+		bytes[i] = char(bitmap_glyph_byte(glyphs[first + i].glyph));
 	return text_width(get_bitmap_font(state, id), std::string_view(bytes, n));
 }
 

@@ -1,6 +1,9 @@
 // The describers of the amounts added to a nation's or a province's scores (treasury, war
 // exhaustion, prestige, infamy, life rating, research points), slavery and the national flags. One
 // line each; none draws.
+#include <algorithm>
+#include <cmath>
+
 #include "core/settings/user_settings.hpp"
 #include "descriptions/effects/describer_frame.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -19,6 +22,11 @@ void labelled(sys::state& state, text::layout_base& layout, std::string_view key
 	text::add_space_to_box(state, layout, box);
 	write(box);
 	layout.close_box(box);
+}
+
+// Truncated toward zero; a payload past what 64 bits hold stops at the edge, one that is no number is 0.
+int64_t whole_change(double change) noexcept {
+	return std::isnan(change) ? 0 : int64_t(std::clamp(change, -9.2e18, 9.2e18));
 }
 
 } // namespace
@@ -43,9 +51,9 @@ EFFECT_DESCRIBER(describe_national_amount) {
 		// The change execution will make: a gain scaled by the prestige modifier, a loss no larger
 		// than the prestige held.
 		auto const n = effect::nation_slot(state, p);
-		float const change = n ? nations::prestige_change(state, n, amount) : amount;
+		double const change = n ? nations::prestige_change(state, n, amount) : double(amount);
 		labelled(state, layout, "prestige", indentation,
-			[&](text::layout_box& box) { add_signed_integer(int64_t(change), true, state, layout, box); });
+			[&](text::layout_box& box) { add_signed_integer(whole_change(change), true, state, layout, box); });
 		break;
 	}
 	default: // badboy

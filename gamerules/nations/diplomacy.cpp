@@ -229,16 +229,28 @@ void remove_cores_in_owned_provinces(sys::state& s, dcon::nation_id n, dcon::nat
 
 namespace {
 
-// n's prestige after adding delta, a gain scaled by its prestige modifier, kept in [0, 2^31].
+constexpr float prestige_ceiling = 2147483648.0f;
+
+// delta as it is added to n's prestige: a gain scaled by n's prestige modifier.
+float scaled_prestige(sys::state const& s, dcon::nation_id n, float delta) {
+	return delta > 0.0f ? delta * (1.0f + national_modifier(s, n, sys::national_mod_offsets::prestige)) : delta;
+}
+
+// n's prestige after adding delta, kept in [0, 2^31].
 float prestige_after(sys::state const& s, dcon::nation_id n, float delta) {
-	float const scaled = delta > 0.0f ? delta * (1.0f + national_modifier(s, n, sys::national_mod_offsets::prestige)) : delta;
-	return std::clamp(s.container.nation.prestige[n] + scaled, 0.0f, 2147483648.0f);
+	return std::clamp(s.container.nation.prestige[n] + scaled_prestige(s, n, delta), 0.0f, prestige_ceiling);
 }
 
 } // namespace
 
-float prestige_change(sys::state const& s, dcon::nation_id n, float delta) {
-	return n ? prestige_after(s, n, delta) - s.container.nation.prestige[n] : 0.0f;
+double prestige_change(sys::state const& s, dcon::nation_id n, float delta) {
+	if(!n)
+		return 0.0;
+	// The scaled amount itself, not the difference of two rounded floats: 1.3 + 15 - 1.3 in float is
+	// 14.999999, and a whole-number display of it would read one less than the 15 added.
+	double const p = s.container.nation.prestige[n];
+	double const g = scaled_prestige(s, n, delta);
+	return std::clamp(p + g, 0.0, double(prestige_ceiling)) - p;
 }
 
 void adjust_prestige(sys::state& s, dcon::nation_id n, float delta) {

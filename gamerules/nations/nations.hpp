@@ -35,8 +35,9 @@ void release_nation(sys::state& s, dcon::national_identity_id i, dcon::nation_id
 void remove_cores_in_owned_provinces(sys::state& s, dcon::nation_id n, dcon::national_identity_id i);
 // Adds to n's prestige, a gain scaled by its prestige modifier; the result stays in [0, 2^31].
 void adjust_prestige(sys::state& s, dcon::nation_id n, float delta);
-// What adjust_prestige would add to n's prestige; 0 for the null nation.
-[[nodiscard]] float prestige_change(sys::state const& s, dcon::nation_id n, float delta);
+// What adjust_prestige adds to n's prestige, worked out in double from the scaled amount (the
+// float sum that adjust_prestige stores can round it by a fraction); 0 for the null nation.
+[[nodiscard]] double prestige_change(sys::state const& s, dcon::nation_id n, float delta);
 
 // ---- Influence and spheres
 

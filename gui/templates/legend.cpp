@@ -7,7 +7,7 @@
 namespace ui {
 
 std::string legend_share_text(float share) {
-	return text::format_float(share * 100.0f, 1) + "%";
+	return text::format_percentage(share, 1);
 }
 
 std::string legend_name(sys::state const& state, dcon::text_key name) {

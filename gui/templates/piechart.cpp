@@ -61,7 +61,7 @@ void piechart_tooltip_line(sys::state& state, text::layout_base& contents, dcon:
 	text::add_key_text_to_box(state, contents, box, name, text::substitution_map{});
 	text::add_unparsed_text_to_box(state, contents, box, ":", text::text_colour::white, {});
 	text::add_space_to_box(state, contents, box);
-	text::add_unparsed_text_to_box(state, contents, box, text::format_float(share * 100.0f, 1) + "%",
+	text::add_unparsed_text_to_box(state, contents, box, text::format_percentage(share, 1),
 			text::text_colour::white, {});
 	contents.close_box(box);
 }

@@ -125,7 +125,7 @@ std::string state_factory_count_text::value_text(sys::state& state, dcon::state_
 }
 std::string state_admin_efficiency_text::value_text(sys::state& state, dcon::state_instance_id s) {
 	float const efficiency = valid(state, s) ? provinces::state_admin_efficiency(state, s) : 0.0f;
-	return text::format_float(efficiency * 100.0f, 1) + "%";
+	return text::format_percentage(efficiency, 1);
 }
 std::string state_rgo_owner_share_text::value_text(sys::state& state, dcon::state_instance_id s) {
 	float share = 0.0f;
@@ -134,9 +134,9 @@ std::string state_rgo_owner_share_text::value_text(sys::state& state, dcon::stat
 	if(valid(state, s) && owners && d.key_count() > uint32_t(demographics::to_key(state, owners).index())) {
 		float const total = d.get(s, demographics::key(demographics::total));
 		if(total > 0.0f)
-			share = d.get(s, demographics::to_key(state, owners)) / total * 100.0f;
+			share = d.get(s, demographics::to_key(state, owners)) / total;
 	}
-	return text::format_float(share, 1) + "%";
+	return text::format_percentage(share, 1);
 }
 
 std::string province_population_text::value_text(sys::state& state, dcon::province_id p) {
@@ -149,7 +149,7 @@ std::string province_consciousness_text::value_text(sys::state& state, dcon::pro
 	return text::format_float(valid(state, p) ? share(state, p, demographics::consciousness) : 0.0f, 2);
 }
 std::string province_literacy_text::value_text(sys::state& state, dcon::province_id p) {
-	return text::format_float(valid(state, p) ? share(state, p, demographics::literacy) * 100.0f : 0.0f, 1) + "%";
+	return text::format_percentage(valid(state, p) ? share(state, p, demographics::literacy) : 0.0f, 1);
 }
 std::string province_culture_text::value_text(sys::state& state, dcon::province_id p) {
 	if(!valid(state, p))

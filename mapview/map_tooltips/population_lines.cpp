@@ -27,7 +27,7 @@ namespace {
 
 // A share of the province's people in percent with two decimals; 0.00% without people.
 std::string share_text(float part, float total) {
-	return text::format_float(share(part, total) * 100.0f, 2) + "%";
+	return text::format_percentage(share(part, total), 2);
 }
 
 // Entries of a ranked list: an id and the value that ranks it.

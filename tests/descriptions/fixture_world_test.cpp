@@ -14,6 +14,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "network/save_stream.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 #include "tests/support/recording_layout.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"

@@ -488,7 +488,7 @@ text::percentage whole_percent(float fraction) {
 void administrative_efficiency_text::on_update(sys::state& state) {
 	auto const n = state.local_player_nation;
 	float const e = valid_nation(state, n) ? state.container.nation.administrative_efficiency[n] : 0.0f;
-	set_text(state, text::format_float(e * 100.0f, 2) + "%");
+	set_text(state, text::format_percentage(e, 2));
 }
 tooltip_behavior administrative_efficiency_text::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -627,7 +627,7 @@ void budget_pop_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::mu
 	empty_line();
 	static constexpr std::string_view types[] = {"no_need", "some_life_needs", "life_needs", "everyday_needs", "luxury_needs"};
 	for(size_t i = 0; i < 5; ++i) {
-		auto const share = text::format_float(counted.buckets[i] * 100.0f / counted.total, 1);
+		auto const share = text::format_percent_value(counted.buckets[i] / counted.total, 1);
 		auto const kind = text::key_name_to_plain_string(state, types[i]);
 		text::substitution_map map;
 		text::add_to_substitution_map(map, text::variable::val, std::string_view(share));

@@ -161,7 +161,7 @@ template<typename Battle, bool Attacker, bool Strength>
 class side_average_text : public simple_text_element {
 public:
 	void on_update(sys::state& state) override {
-		set_text(state, text::format_float(side_mean<Battle>(state, parent, Attacker, Strength) * 100.0f, 1) + "%");
+		set_text(state, text::format_percentage(side_mean<Battle>(state, parent, Attacker, Strength), 1));
 	}
 };
 

@@ -118,7 +118,7 @@ class mobilization_progress_text : public simple_text {
 public:
 	void on_update(sys::state& state) override {
 		float const v = mobilisation_progress(state, window_nation(state, parent));
-		set_text(state, text::format_float(v * 100.0f, 0) + "%");
+		set_text(state, text::format_percentage(v, 0));
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;
@@ -145,7 +145,7 @@ class mobilization_impact_text : public simple_text {
 public:
 	void on_update(sys::state& state) override {
 		float const v = mobilisation_impact(state, window_nation(state, parent));
-		set_text(state, text::format_float(v * 100.0f, 0) + "%");
+		set_text(state, text::format_percentage(v, 0));
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;
@@ -176,7 +176,7 @@ public:
 // ---- the national values
 
 std::string percent_of_one_plus(float v) {
-	return text::format_float((v + 1.0f) * 100.0f, 2) + "%";
+	return text::format_percentage(v + 1.0f, 2);
 }
 
 struct stat_row {
@@ -218,7 +218,7 @@ std::string dig_in_text(sys::state const& s, dcon::nation_id n) {
 	return std::to_string(truncated16(value_of(s, n, nmod::dig_in_cap)));
 }
 std::string tactics_text(sys::state const& s, dcon::nation_id n) {
-	return text::format_float((value_of(s, n, nmod::military_tactics) + s.defines.base_military_tactics) * 100.0f, 2) + "%";
+	return text::format_percentage(value_of(s, n, nmod::military_tactics) + s.defines.base_military_tactics, 2);
 }
 
 stat_row const stat_rows[] = {

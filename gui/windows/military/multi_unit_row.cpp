@@ -200,7 +200,7 @@ public:
 	void on_update(sys::state& state) override {
 		auto const u = unit_of(state, parent);
 		float const a = u.army ? military::attrition_in_province(state, u.army, state.container.army_get_location(u.army)) : 0.0f;
-		set_text(state, (a > 0.0f ? "?R" : "") + text::format_float(a * 100.0f, 2) + "%");
+		set_text(state, (a > 0.0f ? "?R" : "") + text::format_percentage(a, 2));
 	}
 };
 
@@ -225,7 +225,7 @@ public:
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		auto const u = unit_of(state, parent);
 		auto const m = means_of(state, u);
-		text::add_key_name_line(state, contents, text::format_float((Strength ? m.strength : m.org) * 100.0f, 2) + "%");
+		text::add_key_name_line(state, contents, text::format_percentage(Strength ? m.strength : m.org, 2));
 		if(!Strength && u)
 			active_modifiers_description(state, contents, state.local_player_nation, 0,
 				uint32_t(u.army ? nmod::land_organisation : nmod::naval_organisation), false);

@@ -45,9 +45,10 @@ void deliver_to_reorganisation(sys::state& state, window_id id) {
 		(void)send_up(w->parent, state, payload);
 }
 
-// A whole percentage, truncated; 0 for a value that is no number.
+// A whole percentage, truncated (a product a hair below a whole number is that number); 0 for a
+// value that is no number.
 int64_t truncated_percent(float share) noexcept {
-	float const p = share * 100.0f;
+	float const p = text::near_whole(share * 100.0f);
 	return std::isfinite(p) ? int64_t(p) : 0;
 }
 
@@ -290,12 +291,12 @@ template class unit_speed_text<dcon::navy_id>;
 
 void army_recon_text::on_update(sys::state& state) {
 	float const m = army_best_stat(state, live_army_of(state, parent), regiment_stat::reconnaissance);
-	set_text(state, text::format_float(m * 100.0f, 2) + "%");
+	set_text(state, text::format_percentage(m, 2));
 }
 
 void army_engineer_text::on_update(sys::state& state) {
 	float const m = army_best_stat(state, live_army_of(state, parent), regiment_stat::siege);
-	set_text(state, text::format_float(m * 100.0f, 2) + "%");
+	set_text(state, text::format_percentage(m, 2));
 }
 
 tooltip_behavior unit_supply_status_bar::tooltip_kind(sys::state&) {

@@ -187,7 +187,7 @@ public:
 		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		float const p = progress * 100.0f;
+		float const p = text::near_whole(progress * 100.0f);
 		text::add_line_with_variable(state, contents, Key, text::variable::val,
 			text::substitution{int64_t(std::isfinite(p) ? p : 0.0f)});
 	}

@@ -95,7 +95,8 @@ void national_value_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text
 }
 
 std::string whole_percent_text(float percent) {
-	return std::to_string(narrowing::to_int32(percent)) + "%";
+	// Cut toward zero, except that a percent a hair below a whole number is that number.
+	return std::to_string(narrowing::to_int32(text::near_whole(percent))) + "%";
 }
 
 void plurality_text::on_update(sys::state& state) {

@@ -221,7 +221,7 @@ void pop_promotion_targets(sys::state const& state, dcon::pop_id p, std::vector<
 // ---- the promotion items and needs rows ----
 
 void pop_promotion_percentage::on_update(sys::state& state) {
-	set_button_text(state, text::format_float(share * 100.0f, 1) + "%");
+	set_button_text(state, text::format_percentage(share, 1));
 }
 
 owned_element pop_promotion_item::make_child(sys::state& state, std::string_view name, element_definition_id id) {

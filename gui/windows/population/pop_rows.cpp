@@ -237,7 +237,7 @@ void pop_value_bar::fill_tooltip(sys::state& state, int32_t, int32_t, text::mult
 			: kind == value_kind::everyday_needs                       ? "everyday_needs"
 																		: "luxury_needs";
 		auto const need_text = text::key_name_to_plain_string(state, need);
-		auto const value_text = text::format_float(v * 100.0f, 1);
+		auto const value_text = text::format_percent_value(v, 1);
 		text::substitution_map m;
 		m.add(text::variable::need, std::string_view(need_text));
 		m.add(text::variable::val, std::string_view(value_text));

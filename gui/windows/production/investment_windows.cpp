@@ -296,7 +296,7 @@ void foreign_investment_text::fill_tooltip(sys::state& state, int32_t, int32_t, 
 		return;
 	}
 	// The leader's share as the market takes it; the key and the base factor name its class.
-	int64_t const percentage = narrowing::saturate(economy::sphere_leader_share(state, leader, n) * 100.0f, INT64_MIN, INT64_MAX);
+	int64_t const percentage = narrowing::saturate(text::near_whole(economy::sphere_leader_share(state, leader, n) * 100.0f), INT64_MIN, INT64_MAX);
 	if(!c.nation.is_civilized.get(n)) {
 		text::add_line_with_variable(state, contents, "sphere_share_unciv", text::variable::percentage, percentage);
 		return;
@@ -304,7 +304,7 @@ void foreign_investment_text::fill_tooltip(sys::state& state, int32_t, int32_t, 
 	bool const second_rank = float(c.nation.rank[n]) <= state.defines.colonial_rank;
 	float const base = second_rank ? state.defines.second_rank_base_share_factor : state.defines.civ_base_share_factor;
 	text::add_line_with_two_variables(state, contents, second_rank ? "sphere_share_2ndrank" : "sphere_share_civ",
-		text::variable::percentage, percentage, text::variable::base_percentage, narrowing::saturate(base * 100.0f, INT64_MIN, INT64_MAX));
+		text::variable::percentage, percentage, text::variable::base_percentage, narrowing::saturate(text::near_whole(base * 100.0f), INT64_MIN, INT64_MAX));
 }
 
 namespace {

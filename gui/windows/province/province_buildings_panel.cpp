@@ -419,7 +419,7 @@ template<bool Naval>
 class province_unit_construction_text : public simple_text {
 public:
 	void on_update(sys::state& s) override {
-		set_text(s, text::format_float(unit_construction_progress(s, query_up<dcon::province_id>(s, parent), Naval) * 100.0f, 2) + "%");
+		set_text(s, text::format_percentage(unit_construction_progress(s, query_up<dcon::province_id>(s, parent), Naval), 2));
 	}
 };
 

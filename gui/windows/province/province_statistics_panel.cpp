@@ -124,7 +124,7 @@ class province_crime_fighting_text : public simple_text {
 public:
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);
-		set_text(s, text::format_float(p ? provinces::crime_fighting_percent(s, p) * 100.0f : 0.0f, 1) + "%");
+		set_text(s, text::format_percentage(p ? provinces::crime_fighting_percent(s, p) : 0.0f, 1));
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;
@@ -184,7 +184,7 @@ class province_rgo_employment_text : public simple_text {
 public:
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);
-		set_text(s, text::format_float(p ? s.container.province.rgo_employment[p] * 100.0f : 0.0f, 1) + "%");
+		set_text(s, text::format_percentage(p ? s.container.province.rgo_employment[p] : 0.0f, 1));
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;

@@ -290,13 +290,13 @@ void topbar_literacy_text::on_create(sys::state& state) {
 void topbar_literacy_text::on_update(sys::state& state) {
 	auto const n = shown_nation(state, *this);
 	float const total = std::max(demographic(state, n, demographics::total), 1.0f);
-	show(state, text::format_float(demographic(state, n, demographics::literacy) / total * 100.0f, 1) + "%");
+	show(state, text::format_percentage(demographic(state, n, demographics::literacy) / total, 1));
 }
 void topbar_literacy_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	auto const n = shown_nation(state, *this);
 	if(!n)
 		return;
-	auto const avg = text::format_float(average(state, n, demographics::literacy) * 100.0f, 1) + "%";
+	auto const avg = text::format_percentage(average(state, n, demographics::literacy), 1);
 	text::substitution_map map;
 	map.add(variable::val, text::fp_three_places_alt{demographics::get_estimated_literacy_change(state, n)});
 	map.add(variable::avg, std::string_view(avg));

@@ -55,7 +55,7 @@ void land_stat_lines(sys::state& s, text::layout_base& layout, military::unit_de
 		stat_line(s, layout, "unit_support", text::format_float(st.support, 0));
 	stat_line(s, layout, "unit_maneuver", text::format_float(d.maneuver, 0));
 	stat_line(s, layout, "unit_max_speed", text::format_float(st.maximum_speed, 2));
-	stat_line(s, layout, "unit_supply_consumption", text::format_float(st.supply_consumption * 100.0f, 0));
+	stat_line(s, layout, "unit_supply_consumption", text::format_percent_value(st.supply_consumption, 0));
 }
 
 // The unit-type button writes the supply consumption as a percentage, a build button as a number.
@@ -71,7 +71,7 @@ void naval_stat_lines(sys::state& s, text::layout_base& layout, military::unit_d
 		stat_line(s, layout, "unit_evasion", text::format_percentage(d.discipline_or_evasion, 0));
 	stat_line(s, layout, "unit_supply_consumption",
 		consumption_as_percentage ? text::format_percentage(st.supply_consumption, 0)
-								  : text::format_float(st.supply_consumption * 100.0f, 0));
+								  : text::format_percent_value(st.supply_consumption, 0));
 	text::add_line_with_variable(s, layout, "unit_supply_load", text::variable::x,
 		text::substitution{int64_t(d.supply_consumption_score)});
 }

@@ -527,6 +527,7 @@ TEST_F(effect_lines, assimilation_attitudes_levels_and_revolts) {
 		{{ec::assimilate_state}, -1, {"0|Assimilate to their culture"}},
 		{{ec::assimilate_province}, 9, {"0|Assimilate to their culture"}},
 		{with_float(ec::literacy, 0.05f), 0, {"0|Literacy {green}+5%"}},
+		{with_float(ec::literacy, 0.53f), 0, {"0|Literacy {green}+53%"}}, // 0.53f * 100 is 52.999996
 		{with_float(ec::militancy_state, 2.0f), 0, {"0|Militancy {red}+2.0"}},
 		{with_float(ec::militancy_pop, -1.5f), 0, {"0|Militancy {green}-1.5"}},
 		{with_float(ec::consciousness_nation, 2.0f), 0, {"0|Consciousness {green}+2.0"}},

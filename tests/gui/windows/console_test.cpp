@@ -196,7 +196,7 @@ TEST(console_window, refuses_what_it_cannot_run_and_keeps_it_out_of_the_history)
 	auto const l = w.lines();
 	ASSERT_EQ(l.size(), 4u);
 	EXPECT_EQ(l[1], "Tag could refer to @ARN \"?YARN?W\" (?Y" + console::identity_name(s, w.identity("ARN")) + "?W) Id #" +
-		std::to_string(w.identity("ARN").index()));
+		std::to_string(w.identity("ARN").value)); // the id as stored
 	EXPECT_EQ(l[2], "Is this what you meant?");
 	auto const posted = w.posts();
 	ASSERT_EQ(posted.size(), 1u);
@@ -207,7 +207,7 @@ TEST(console_window, refuses_what_it_cannot_run_and_keeps_it_out_of_the_history)
 	auto const n = w.lines();
 	ASSERT_EQ(n.size(), 4u) << testing::PrintToString(n);
 	EXPECT_EQ(n[1], "Name could refer to @BEL \"?YBEL?W\" (?Y" + console::identity_name(s, w.identity("BEL")) + "?W) Id #" +
-		std::to_string(w.identity("BEL").index()));
+		std::to_string(w.identity("BEL").value)); // the id as stored
 	EXPECT_EQ(n[2], "You need to use ?Ytags?W (3-letters) instead of the full name");
 	EXPECT_TRUE(w.posts().empty());
 

@@ -107,7 +107,9 @@ TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_t
 		float percent;
 		std::string_view shown;
 	};
-	row const rows[] = {{55.9f, "55%"}, {12.9f, "12%"}, {-3.5f, "-3%"}, {nan, "0%"}};
+	// 0.53f * 100 is 52.999996, a hair below the 53 a script wrote; 52.99 is cut as any other value.
+	row const rows[] = {{55.9f, "55%"}, {12.9f, "12%"}, {-3.5f, "-3%"}, {nan, "0%"}, {0.53f * 100.0f, "53%"},
+		{52.99f, "52%"}, {-0.53f * 100.0f, "-53%"}};
 	for(auto const& r : rows)
 		EXPECT_EQ(ui::whole_percent_text(r.percent), r.shown) << r.percent;
 
@@ -117,6 +119,9 @@ TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_t
 	w.window->dispatch_update(w.s());
 	EXPECT_EQ(all_of<ui::plurality_text>(*w.window).at(0)->text, "55%");
 	EXPECT_EQ(all_of<ui::revanchism_text>(*w.window).at(0)->text, "12%");
+	c.nation.revanchism[w.n] = 0.53f;
+	w.window->dispatch_update(w.s());
+	EXPECT_EQ(all_of<ui::revanchism_text>(*w.window).at(0)->text, "53%");
 
 	auto const g = c.nation.government_type[w.n];
 	ASSERT_TRUE(g);
