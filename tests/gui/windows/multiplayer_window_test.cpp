@@ -11,6 +11,7 @@
 #include "gui/frame/roots.hpp"
 #include "gui/windows/frontend/multiplayer_window.hpp"
 #include "parsing/text/values.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/layout.hpp"
 #include "text/names.hpp"
@@ -75,17 +76,7 @@ ui::multiplayer_lobby_window* lobby_window(sys::state& s, ui::window_id id) {
 	return dynamic_cast<ui::multiplayer_lobby_window*>(ui::window_of(s, id));
 }
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto inner = all_of<T>(*child);
-		out.insert(out.end(), inner.begin(), inner.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 TEST(multiplayer_window, in_game_it_lists_the_players_and_tab_toggles_it_with_the_chat_entry) {
 	test_support::window_world w;
