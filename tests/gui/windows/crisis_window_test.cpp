@@ -23,6 +23,7 @@
 #include "parsing/text/values.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/names.hpp"
 
 namespace windows_crisis_window_test {
 
