@@ -62,9 +62,9 @@ void create_from_definition(sys::state& state, element& e, element_definition_id
 		d.size_x = 16;
 		d.size_y = 16;
 	}
-	// Without the renderer a sprite gives no size: only a button that nothing could size is named then.
-	bool const could_be_sized = state.ui_data.textures.size || d.data.button.sprite == 0;
-	if(get_kind(d) == element_kind::button && (d.size_x <= 0 || d.size_y <= 0) && d.name != 0 && could_be_sized
+	// Without the renderer a sprite gives no size: then only a button without a sprite has its final size.
+	bool const size_final = state.ui_data.textures.size || d.data.button.sprite == 0;
+	if(get_kind(d) == element_kind::button && (d.size_x <= 0 || d.size_y <= 0) && d.name != 0 && size_final
 		&& e.is_visible() && e.test_mouse(state, 0, 0, mouse_probe::click) == message_result::consumed)
 		report_once(state.ui_data.reported_zero_size_elements, "zero-size clickable element",
 			state.to_string_view(dcon::text_key(d.name)));
