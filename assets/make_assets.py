@@ -187,6 +187,12 @@ def write_interface_sprites(out):
         return [(40, 40, 40, 255) if x in (0, w - 1) or y in (0, h - 1) else (255, 255, 255, 255)
                 for y in range(h) for x in range(w)]
     put("bramo_swatch.dds", 14, 14, swatch(14, 14))
+    # The frame drawn where an element's sprite is missing: a mid grey that light and dark texts
+    # both read on, inside a dark and a light line that show on light windows and on the map.
+    def missing(x, y):
+        edge = min(x, y, 15 - x, 15 - y)
+        return (40, 40, 40, 255) if edge == 0 else (210, 210, 210, 255) if edge == 1 else (118, 118, 118, 255)
+    put("bramo_missing_sprite.dds", 16, 16, [missing(x, y) for y in range(16) for x in range(16)])
     put("bramo_swatch_half.dds", 7, 14, [(255, 255, 255, 255) if y not in (0, 13) and x != 6 else (40, 40, 40, 255)
                                          for y in range(14) for x in range(7)])
 

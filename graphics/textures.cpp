@@ -219,6 +219,7 @@ void set_texture_parameters(uint32_t handle, uint32_t target, uint32_t filter, u
 uint32_t load_texture_slot(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data,
 	texture_failure* why) {
 	slot.loaded = 1;
+	slot.unreadable = 0;
 	auto fail = [&](texture_failure f) -> uint32_t {
 		if(why)
 			*why = f;
@@ -299,6 +300,7 @@ uint32_t texture_handle_of(sys::state& state, uint32_t texture_id, bool keep_dat
 		report_unreadable_texture(name, why);
 	}
 	static constexpr std::array<uint8_t, 4> grey = { 128, 128, 128, 255 };
+	slot.unreadable = 1;
 	slot.handle = make_neutral_texture(grey);
 	slot.width = 1;
 	slot.height = 1;

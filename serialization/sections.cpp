@@ -588,6 +588,7 @@ void scenario_members(V& v, state& s) {
 	v.vector(s.ui_definitions.emfx, entries_per_id<dcon::emfx_object_id>);
 	v.key_map(s.font_collection.font_names);
 	v.vector(s.ui_definitions.extensions);
+	v.vector(s.ui_definitions.missing_sprites);
 }
 
 // Save section members, in file order.

@@ -186,6 +186,14 @@ struct window_extension {
 	uint16_t padding;
 };
 
+// A sprite that an icon's or button's definition names and no sprite file defines: the interface
+// draws the element without it and names the sprite once.
+struct missing_sprite {
+	element_definition_id definition;
+	uint16_t padding;
+	uint32_t name; // text_key of the sprite's name as the GUI file wrote it
+};
+
 static_assert(std::endian::native == std::endian::little, "the record is stored little-endian as it lies in memory");
 static_assert(sizeof(element_definition) == 32);
 static_assert(offsetof(element_definition, name) == 8);
@@ -206,6 +214,7 @@ static_assert(offsetof(listbox_data, spacing) == 10);
 static_assert(offsetof(scrollbar_data, max_value) == 4 && offsetof(scrollbar_data, first_child) == 6);
 static_assert(offsetof(scrollbar_data, child_count) == 8 && offsetof(scrollbar_data, scrollbar_flags) == 9);
 static_assert(sizeof(window_extension) == 8);
+static_assert(sizeof(missing_sprite) == 8);
 
 // A record of the given kind before any key is read: zero, except the kind's defaults.
 element_definition make_element_definition(element_kind kind);

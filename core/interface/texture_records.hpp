@@ -16,6 +16,7 @@ struct texture_slot {
 	int32_t height = 0;
 	int32_t channels = 4;
 	uint8_t loaded = 0; // 1 once loading was tried, whether it succeeded or not
+	uint8_t unreadable = 0; // 1 when the file could not be read: the handle is a neutral stand-in
 };
 
 // Flag types run from 0 (the plain flag) to 38.

@@ -15,6 +15,7 @@ struct definitions {
 	std::vector<element_definition> gui;
 	std::vector<emfx_object> emfx;
 	std::vector<window_extension> extensions;
+	std::vector<missing_sprite> missing_sprites; // ascending by definition id
 };
 
 } // namespace ui

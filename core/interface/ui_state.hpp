@@ -56,6 +56,8 @@ struct texture_queries {
 	uint32_t (*handle)(sys::state& s, dcon::texture_id texture, bool keep_pixels) = nullptr;
 	// The renderer's handle of an identity's flag of a flag type; 0 when none loads.
 	uint32_t (*flag)(sys::state& s, dcon::national_identity_id identity, uint8_t flag_type) = nullptr;
+	// Loading the texture was tried and its file could not be read (the renderer draws a stand-in).
+	bool (*unreadable)(sys::state& s, dcon::texture_id texture) = nullptr;
 };
 
 // The interface's half of the game state. Element pointers are non-owning unless held as
@@ -104,6 +106,10 @@ struct state {
 	definitions_by_name defs_by_name;
 	// The GUI names asked for that no definition has, each reported once.
 	mutable std::set<std::string, std::less<>> reported_missing_definitions;
+	// The sprite names that elements gave and no sprite file defines, and the names of clickable
+	// elements made without a size, each reported once.
+	mutable std::set<std::string, std::less<>> reported_missing_sprites;
+	mutable std::set<std::string, std::less<>> reported_zero_size_elements;
 
 	// The windows of the interface's window registry by id, null until made; owned by the roots.
 	std::vector<element*> windows;

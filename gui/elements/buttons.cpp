@@ -2,6 +2,7 @@
 #include "gui/elements/buttons.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -66,6 +67,11 @@ void draw_sprite(sys::state& state, sprite_to_draw const& s, int32_t frame, floa
 	}
 }
 
+// The program's own frame, drawn where an element's sprite is missing; none without its definition.
+element_definition const* missing_sprite_frame(sys::state& state) {
+	return definition_of(state, find_definition_by_name(state, "bramo_missing_sprite"));
+}
+
 } // namespace
 
 sprite_to_draw resolve_sprite(sys::state& state, element_definition const& d) {
@@ -111,7 +117,20 @@ uint8_t image::colour_modification(sys::state& state) const noexcept {
 										 : (disabled ? ogl::color_modification::disabled : ogl::color_modification::none);
 }
 
+bool image::render_missing_sprite(sys::state& state, int32_t x, int32_t y) {
+	if(!sprite_missing(state))
+		return false;
+	auto const* frame_definition = missing_sprite_frame(state);
+	auto const s = frame_definition ? resolve_sprite(state, *frame_definition) : sprite_to_draw{};
+	if(s.sprite)
+		draw_sprite(state, s, 0, float(x), float(y), float(base_data.size_x), float(base_data.size_y), false,
+				colour_modification(state), nullptr);
+	return true;
+}
+
 void image::render(sys::state& state, int32_t x, int32_t y) {
+	if(render_missing_sprite(state, x, y))
+		return;
 	auto const s = resolve_sprite(state, base_data);
 	if(!s.sprite)
 		return;
@@ -120,6 +139,8 @@ void image::render(sys::state& state, int32_t x, int32_t y) {
 }
 
 void image::render_tinted(sys::state& state, int32_t x, int32_t y, ogl::color3 tint, bool mirrored) {
+	if(render_missing_sprite(state, x, y))
+		return;
 	auto const s = resolve_sprite(state, base_data);
 	if(!s.sprite)
 		return;
@@ -181,9 +202,7 @@ std::unique_ptr<image_with_mask> make_image_with_mask(sys::state& state, element
 	if(auto* sprite = mutable_sprite(state, sprite_id_of(*definition)); sprite && sprite->primary_texture_handle)
 		sprite->flags = uint8_t(sprite->flags | gfx_object::do_transparency_check);
 	auto made = std::make_unique<image_with_mask>();
-	made->base_data = *definition;
-	element::set_size_from_sprite(state, made->base_data);
-	made->on_create(state);
+	create_from_definition(state, *made, id, *definition);
 	return made;
 }
 
@@ -297,7 +316,34 @@ void button::on_reset_text(sys::state& state) {
 	if(base_data.data.button.text == 0)
 		return;
 	text = text::key_to_plain_string(state, dcon::text_key(base_data.data.button.text));
+	fit_to_text_without_sprite(state);
 	lay_out_text(state);
+}
+
+void button::fit_to_text_without_sprite(sys::state& state) {
+	if((flags & sprite_missing_mask) == 0 || base_data.size_x != 0 || base_data.size_y != 0 || text.empty())
+		return;
+	float const line = text::line_height(state, definition_font(base_data));
+	if(!(line > 0.0f))
+		return;
+	// Laid out on one line wide enough for any text, then measured.
+	base_data.size_x = INT16_MAX / 2;
+	base_data.size_y = int16_t(std::min(std::ceil(line), 1024.0f));
+	lay_out_text(state);
+	float left = float(base_data.size_x);
+	float right = 0.0f;
+	for(auto const& c : text_layout.chunks) {
+		left = std::min(left, c.x);
+		right = std::max(right, c.x + float(c.width));
+	}
+	if(right <= left) {
+		base_data.size_x = 0;
+		base_data.size_y = 0;
+		return;
+	}
+	constexpr int32_t margin = 4;
+	base_data.size_x = int16_t(std::min(int32_t(std::ceil(right - left)) + 2 * margin, int32_t(INT16_MAX)));
+	base_data.size_y = int16_t(base_data.size_y + 2 * margin);
 }
 
 void button::set_button_text(sys::state& state, std::string_view new_text) {

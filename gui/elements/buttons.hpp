@@ -47,6 +47,9 @@ public:
 	uint8_t colour_modification(sys::state& state) const noexcept;
 	// Draws the sprite multiplied by the colour, without a look.
 	void render_tinted(sys::state& state, int32_t x, int32_t y, ogl::color3 tint, bool mirrored);
+	// Where the sprite is missing, draws the program's neutral frame over the box (with the look of
+	// the pointer and the disabled state); false when the sprite is there.
+	bool render_missing_sprite(sys::state& state, int32_t x, int32_t y);
 };
 
 // An image drawn multiplied by its colour; it answers only the tooltip probe.
@@ -110,6 +113,9 @@ protected:
 	// The main action chosen by the modifiers of a left press or a key (shift alone, control alone).
 	void act_left(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods);
 	void lay_out_text(sys::state& state);
+	// A button made without its sprite and without a size takes its text's size and a margin of 4
+	// on each side.
+	void fit_to_text_without_sprite(sys::state& state);
 	// Draws the text's chunks in a colour.
 	void render_text(sys::state& state, int32_t x, int32_t y, ogl::color3 colour, uint8_t modification);
 	// Draws the sprite in its look or colour-blind tint; answers the text's colour.

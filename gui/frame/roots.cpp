@@ -67,7 +67,7 @@ void create_ui_roots(sys::state& s) {
 		ui.main_menu_background = d->data.image.sprite;
 	// The front end's window, by its registry row's maker (the root owns it, not the in-game root).
 	auto const& frontend = row_of(window_id::frontend);
-	auto const lobby_definition = find_definition_by_name(s, frontend.gui_name);
+	auto const lobby_definition = definition_or_report(s, frontend.gui_name);
 	if(auto lobby = lobby_definition ? frontend.make(s, lobby_definition) : owned_element{}) {
 		auto* root = lobby.get();
 		replace_root(ui, ui.nation_picker_root, std::move(lobby));

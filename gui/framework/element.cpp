@@ -174,6 +174,14 @@ void element::set_size_from_sprite(sys::state& state, element_definition& d) {
 	d.size_y = wrap16(height);
 }
 
+bool element::sprite_missing(sys::state& state) const noexcept {
+	if((flags & sprite_missing_mask) != 0)
+		return true;
+	auto const* sprite = sprite_record(state, definition_sprite(base_data));
+	auto const query = state.ui_data.textures.unreadable;
+	return sprite && sprite->primary_texture_handle && query && query(state, sprite->primary_texture_handle);
+}
+
 hit_result element::hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) {
 	hit_result const miss{nullptr, xy_pair{wrap16(x), wrap16(y)}};
 	hit_result const hit{this, miss.relative_location};

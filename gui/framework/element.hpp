@@ -54,6 +54,8 @@ public:
 	uint8_t flags = 0;
 
 	static constexpr uint8_t is_invisible_mask = 0x01;
+	// Made from a definition whose sprite no sprite file defines, or whose texture cannot be read.
+	static constexpr uint8_t sprite_missing_mask = 0x02;
 
 	element() noexcept = default;
 	element(element const&) = delete;
@@ -72,6 +74,9 @@ public:
 
 	// Sizes an icon or button definition without a size from its sprite.
 	static void set_size_from_sprite(sys::state& state, element_definition& definition);
+	// The element stands without its sprite: the sprite's name is defined by no sprite file, or the
+	// sprite's texture could not be read. Classes draw a neutral frame in its place.
+	bool sprite_missing(sys::state& state) const noexcept;
 
 	// ---- the virtual operations, in their fixed order ----
 	virtual hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe);

@@ -23,17 +23,22 @@ inline element_definition const* definition_of(sys::state const& state, element_
 	return &state.ui_definitions.gui[size_t(id.index())];
 }
 
-// Constructs T (with the arguments, before anything else runs), copies the definition, sizes it from
-// its sprite and runs its on_create. Null, with nothing constructed, for an id without a definition.
+// What follows an element's construction: the definition is copied and sized from its sprite, then
+// on_create runs. An icon or button whose sprite is missing (no sprite file defines the name its
+// definition gives, or the texture cannot be read) is marked, its sprite's name is reported once, and
+// without a size in its definition it takes 16 x 16 unless its on_create sized it (a button sizes
+// itself by its text). A shown clickable button left without a size is named once.
+void create_from_definition(sys::state& state, element& e, element_definition_id id, element_definition const& definition);
+
+// Constructs T (with the arguments, before anything else runs) and makes it from the definition as
+// above. Null, with nothing constructed, for an id without a definition.
 template<typename T, typename... Args>
 std::unique_ptr<T> make_element(sys::state& state, element_definition_id id, Args&&... args) {
 	auto const* definition = definition_of(state, id);
 	if(!definition)
 		return nullptr;
 	auto made = std::make_unique<T>(std::forward<Args>(args)...);
-	made->base_data = *definition;
-	element::set_size_from_sprite(state, made->base_data);
-	made->on_create(state);
+	create_from_definition(state, *made, id, *definition);
 	return made;
 }
 
@@ -54,6 +59,11 @@ owned_element make_element_by_gui_type(sys::state& state, element_definition_id 
 // Writes "missing GUI definition <name>" to standard error the first time the state's interface
 // asks for the name.
 void report_missing_definition(sys::state const& state, std::string_view name);
+
+// The name of the sprite that the definition gives and no sprite file defines; empty for none.
+std::string_view missing_sprite_name(sys::state const& state, element_definition_id id) noexcept;
+// Writes "missing sprite <name>" to standard error the first time an element is made without it.
+void report_missing_sprite(sys::state const& state, std::string_view name);
 
 // The definition made by name, reporting the name once when the GUI files lack it.
 element_definition_id definition_or_report(sys::state const& state, std::string_view name);

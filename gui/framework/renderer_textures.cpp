@@ -15,11 +15,12 @@ ogl::texture_slot* slot_of(sys::state& s, dcon::texture_id texture) {
 	return &slots[size_t(texture.index())];
 }
 
+// A texture whose file cannot be read has no size: its stand-in's is not the sprite's.
 bool size_of(sys::state& s, dcon::texture_id texture, int32_t& width, int32_t& height) {
 	if(ogl::texture_handle_of(s, texture.value, false) == 0)
 		return false;
 	auto const* slot = slot_of(s, texture);
-	if(!slot)
+	if(!slot || slot->unreadable)
 		return false;
 	width = slot->width;
 	height = slot->height;
@@ -38,6 +39,11 @@ uint32_t handle_of(sys::state& s, dcon::texture_id texture, bool keep_pixels) {
 	return ogl::texture_handle_of(s, texture.value, keep_pixels);
 }
 
+bool unreadable_of(sys::state& s, dcon::texture_id texture) {
+	auto const* slot = slot_of(s, texture);
+	return slot && slot->loaded && slot->unreadable;
+}
+
 } // namespace
 
 void install_renderer_texture_queries(sys::state& state) {
@@ -46,6 +52,7 @@ void install_renderer_texture_queries(sys::state& state) {
 	q.alpha_at = &alpha_of;
 	q.handle = &handle_of;
 	q.flag = &ogl::flag_texture_handle;
+	q.unreadable = &unreadable_of;
 }
 
 } // namespace ui

@@ -233,9 +233,13 @@ public:
 		return message_result::consumed;
 	}
 
-	// Only the wheel, and only when there is something to scroll.
-	message_result test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) override {
-		return probe == mouse_probe::scroll && can_scroll() ? message_result::consumed : message_result::unseen;
+	// The wheel when there is something to scroll; a click on a shown row that none of the row's
+	// elements takes is the list's, so that it never reaches the map beneath.
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
+		if(probe == mouse_probe::scroll)
+			return can_scroll() ? message_result::consumed : message_result::unseen;
+		return probe == mouse_probe::click && on_shown_row(state, x, y) ? message_result::consumed
+																			: message_result::unseen;
 	}
 
 	void render(sys::state& state, int32_t x, int32_t y) override {
@@ -245,6 +249,16 @@ public:
 private:
 	bool can_scroll() const noexcept {
 		return slider && items.size() > rows.size();
+	}
+	bool on_shown_row(sys::state& state, int32_t x, int32_t y) {
+		for(Row* row : rows) {
+			if(!row->is_visible())
+				continue;
+			auto const at = child_position(state, *this, *row);
+			if(x >= at.x && y >= at.y && x < at.x + row->base_data.size_x && y < at.y + row->base_data.size_y)
+				return true;
+		}
+		return false;
 	}
 };
 

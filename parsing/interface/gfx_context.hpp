@@ -42,6 +42,10 @@ struct building_gfx_context {
 	bool pair_has_x = false;
 	// Set once per file when the GUI record vector is full, so the report is made once.
 	bool gui_records_full_reported = false;
+	// The text keys of sprite names that GUI elements gave and no sprite file defined. While a
+	// definition waits to be stored, its reserved bytes hold the position + 1 of its name here
+	// (little-endian, 0 for none); storing it moves the name to the definitions' missing sprites.
+	std::vector<uint32_t> missing_sprite_names;
 };
 
 } // namespace parsers

@@ -94,6 +94,25 @@ void set_name(parsed_gui_element& r, std::string_view v, ctx_t& ctx) {
 	r.name_text = v;
 }
 
+// A sprite reference of an icon or a button: the sprite's id. A name that no sprite file defines is
+// reported, and kept with the definition so that the interface can name it when it makes the element.
+template<auto sprite>
+void sprite_reference(parsed_gui_element& r, std::string_view name, error_handler& err, int32_t line, ctx_t& ctx) {
+	if(name.empty())
+		return;
+	if(auto const found = ctx.map_of_names.find(std::string(name)); found != ctx.map_of_names.end()) {
+		project<sprite>(r) = found->second.value;
+		mark_missing_sprite(r.definition, 0);
+		return;
+	}
+	err.error(unknown_gfx_object, name, line);
+	auto& names = ctx.missing_sprite_names;
+	if(names.size() >= UINT16_MAX)
+		return;
+	names.push_back(ctx.state.add_key_win1252(name));
+	mark_missing_sprite(r.definition, uint16_t(names.size()));
+}
+
 // ---- keys common to every element ----
 
 // Each element kind has its own result type so that its record starts with the kind's defaults.
@@ -131,7 +150,7 @@ template<auto m>
 inline constexpr auto image_at = data_at<&ui::element_data::image, m>;
 
 constexpr auto icon_block = element_block<icon_r>(
-	lookup<&ctx_t::map_of_names, image_at<&ui::image_data::sprite>, &unknown_gfx_object, empty_name::ignored>("spritetype"),
+	value<&sprite_reference<image_at<&ui::image_data::sprite>>>("spritetype"),
 	value_at<definition, &gui_frame>("frame"),
 	field<image_at<&ui::image_data::scale>>("scale"),
 	ignore_value("buttonmesh"));
@@ -175,8 +194,7 @@ constexpr auto listbox_block = element_block<listbox_r>(
 using button_r = element_result<ui::element_kind::button>;
 template<auto m>
 inline constexpr auto button_at = data_at<&ui::element_data::button, m>;
-inline constexpr auto button_sprite =
-	lookup<&ctx_t::map_of_names, button_at<&ui::button_data::sprite>, &unknown_gfx_object, empty_name::ignored>;
+inline constexpr auto button_sprite = value<&sprite_reference<button_at<&ui::button_data::sprite>>>;
 
 template<typename R, typename... D>
 constexpr auto button_block_of(D const&... own) {

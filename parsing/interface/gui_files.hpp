@@ -80,7 +80,17 @@ void finish_window_children(parsed_gui_element& window, error_handler& err, int3
 // Names the stored record of a script button as the target of its kept allow and effect blocks.
 void set_script_targets(gui_script_kind script, int32_t allow_index, int32_t effect_index, ui::element_definition_id id,
 	building_gfx_context& context);
-// Appends one record; a full vector (65535 records) is reported once per file and gives 0.
+// The mark of a definition being built whose sprite no sprite file defines: the position + 1 of its
+// name in the context's missing sprite names, 0 for none, kept in the record's reserved bytes.
+inline void mark_missing_sprite(ui::element_definition& d, uint16_t mark) noexcept {
+	d.reserved[0] = uint8_t(mark & 0xFF);
+	d.reserved[1] = uint8_t(mark >> 8);
+}
+inline uint16_t missing_sprite_mark(ui::element_definition const& d) noexcept {
+	return uint16_t(d.reserved[0] | d.reserved[1] << 8);
+}
+// Appends one record; a full vector (65535 records) is reported once per file and gives 0. A marked
+// record's sprite name goes to the definitions' missing sprites, and the stored record keeps no mark.
 [[nodiscard]] ui::element_definition_id append_gui_record(ui::element_definition const& def, error_handler& err, int32_t line,
 	building_gfx_context& context);
 

@@ -45,7 +45,13 @@ ui::element_definition_id append_gui_record(ui::element_definition const& def, e
 		return ui::element_definition_id();
 	}
 	gui.push_back(def);
-	return ui::element_definition_id(uint16_t(gui.size()));
+	auto const id = ui::element_definition_id(uint16_t(gui.size()));
+	if(auto const mark = missing_sprite_mark(def); mark != 0) {
+		mark_missing_sprite(gui.back(), 0);
+		if(mark <= context.missing_sprite_names.size())
+			context.ui_defs.missing_sprites.push_back(ui::missing_sprite{ id, 0, context.missing_sprite_names[mark - 1] });
+	}
+	return id;
 }
 
 void finish_window_children(parsed_gui_element& window, error_handler& err, int32_t line,

@@ -220,4 +220,21 @@ rgba back_buffer_pixel(int x, int y, int height) {
 	return rgba{ p[0], p[1], p[2], p[3] };
 }
 
+std::vector<rgba> back_buffer_rect(int x, int y, int width, int height, int window_height) {
+	std::vector<rgba> out;
+	if(width <= 0 || height <= 0)
+		return out;
+	std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glReadBuffer(GL_BACK);
+	glReadPixels(x, window_height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+	out.reserve(size_t(width) * size_t(height));
+	for(int r = height; r-- > 0;) // GL's rows run from the bottom
+		for(int c = 0; c < width; ++c) {
+			auto const* p = rows.data() + (size_t(r) * size_t(width) + size_t(c)) * 4;
+			out.push_back(rgba{ p[0], p[1], p[2], p[3] });
+		}
+	return out;
+}
+
 } // namespace gltest

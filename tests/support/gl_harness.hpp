@@ -84,6 +84,9 @@ private:
 // The pixel (x, y) of the default framebuffer's back buffer, y counted from the top of a window
 // `height` pixels high: what the frame just drawn shows there.
 rgba back_buffer_pixel(int x, int y, int height);
+// The rectangle (x, y, width, height; y counted from the top) of the back buffer the same way, as
+// RGBA8 rows from the top.
+std::vector<rgba> back_buffer_rect(int x, int y, int width, int height, int window_height);
 
 // Every channel within `tolerance` of the expected one.
 ::testing::AssertionResult near(rgba got, rgba want, int tolerance = 8);

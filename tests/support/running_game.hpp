@@ -20,12 +20,12 @@
 
 namespace test_support {
 
-// The fixture world built and loaded, then, as the program does before it opens its window: the
-// settings, the locale's texts and the index of the interface's definitions by name. Null when it
-// cannot be loaded.
-inline std::unique_ptr<sys::state> running_fixture_state() {
+// The game folder's world (the fixture world unless another is given) built and loaded, then, as the
+// program does before it opens its window: the settings, the locale's texts and the index of the
+// interface's definitions by name. Null when it cannot be loaded.
+inline std::unique_ptr<sys::state> running_fixture_state(std::filesystem::path const& folder = data_path("mini_world")) {
 	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(data_path("mini_world"));
+	std::filesystem::current_path(folder);
 	engine::problem_report report;
 	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
 	auto s = sys::make_state();
@@ -104,11 +104,13 @@ inline bool pointer_rests_on(sys::state& s, ui::element const* target, int x, in
 	return false;
 }
 
-// Runs the program's window on the state from inside the fixture world's folder, `frame` in place of
-// the program's frame: the program's frame and its submit are handed back through `program_frame` and
-// `program_submit` for `frame` to call first. The window's exit code.
+// Runs the program's window on the state from inside the game folder (the fixture world's unless
+// another is given), `frame` in place of the program's frame: the program's frame and its submit are
+// handed back through `program_frame` and `program_submit` for `frame` to call first. The window's
+// exit code.
 inline int run_in_fixture_window(sys::state& s, void (*frame)(sys::state&), void (*&program_frame)(sys::state&),
-	void (*&program_submit)(sys::state&), int width, int height) {
+	void (*&program_submit)(sys::state&), int width, int height,
+	std::filesystem::path const& folder = data_path("mini_world")) {
 	auto h = engine::frame_handlers();
 	program_frame = h.on_frame;
 	program_submit = h.on_frame_submit;
@@ -119,7 +121,7 @@ inline int run_in_fixture_window(sys::state& s, void (*frame)(sys::state&), void
 	settings.height = height;
 	settings.show_state = 0;
 	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(data_path("mini_world"));
+	std::filesystem::current_path(folder);
 	int const exit_code = engine::run_windowed(s, settings, h);
 	std::filesystem::current_path(cwd);
 	return exit_code;

@@ -172,6 +172,14 @@ constexpr row frontend_children[] = {
 
 } // namespace
 
+void frontend_window::on_create(sys::state& state) {
+	window::on_create(state);
+	for(auto const name : {"playable_countries_window", "play_button", "back_button"}) {
+		if(!find_child_by_name(state, name))
+			report_missing_definition(state, name);
+	}
+}
+
 owned_element frontend_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<frontend_window>(frontend_children, *this, state, name, id);
 }

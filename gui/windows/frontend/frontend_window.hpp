@@ -41,6 +41,9 @@ public:
 
 class frontend_window : public window {
 public:
+	// Its children, then the names of those a player needs to pick, start or leave that its GUI
+	// definition lacks, each reported as a missing definition.
+	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	// Every element shows the local player's nation.
 	message_result on_message(sys::state& state, typed_payload& payload) override;

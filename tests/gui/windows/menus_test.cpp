@@ -9,6 +9,7 @@
 #include "gui/frame/scenes.hpp"
 #include "gui/windows/menus/main_menu.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/shaping.hpp"
 
 namespace menus_test {
 
@@ -86,6 +87,37 @@ TEST(main_menu, the_nation_picking_menu_offers_no_saving_and_escape_makes_it_onc
 	ui::show_main_menu(s);
 	EXPECT_EQ(ui::window_of(s, ui::window_id::frontend_main_menu), menu) << "made once";
 	EXPECT_TRUE(menu->is_visible());
+}
+
+// The six buttons show their labels: the program's English texts, laid out on one line with the
+// menu's font, which the fixture's bitmap fonts have (read from the world's folder), dark on the
+// light button sprite.
+TEST(main_menu, the_six_buttons_lay_out_their_labels_in_a_real_font) {
+	test_support::in_folder const here(test_support::data_path("mini_world"));
+	menu_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* menu = w.open(ui::window_id::main_menu);
+	ASSERT_NE(menu, nullptr);
+	struct row {
+		char const* name;
+		char const* label;
+	};
+	row const rows[] = {{"settings", "Settings"}, {"message_settings", "Message settings"}, {"save", "Save"},
+		{"save_and_exit", "Save and quit"}, {"exit", "Quit"}, {"close_button", "Close"}};
+	for(auto const& r : rows) {
+		auto* b = w.child<ui::button>(*menu, r.name);
+		ASSERT_NE(b, nullptr) << r.name;
+		EXPECT_EQ(b->text, r.label) << r.name;
+		auto const font = b->base_data.data.button.font;
+		EXPECT_GT(text::line_height(s, font), 0.0f) << r.name << ": no font";
+		float width = 0.0f;
+		for(auto const& c : b->text_layout.chunks)
+			width += float(c.width);
+		EXPECT_GT(width, 0.0f) << r.name << ": nothing laid out";
+		EXPECT_LE(width, float(b->base_data.size_x)) << r.name;
+		EXPECT_TRUE(b->black_text) << r.name << ": a light button's label is drawn dark";
+	}
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // GUI files: record order and ids, element keys, scrollbar parts, pairs, script blocks and the limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "parsing/interface/gfx_files.hpp"
 #include "parsing/interface/gui_files.hpp"
@@ -354,6 +357,46 @@ std::string window_with_children(int32_t count, std::string_view child) {
 	}
 	text += "} }\n";
 	return text;
+}
+
+// Sprite names that no sprite file defines are reported and kept by the stored record's id, for the
+// interface to name: in windows, scrollbars and at the top level, for icons and both button keys.
+TEST(gui_files, unknown_sprite_names_are_kept_by_definition) {
+	gui_fixture f;
+	f.parse("guiTypes = {\n"
+			"windowType = { name = \"w\"\n"
+			"  iconType = { name = \"known\" spriteType = \"GFX_icon\" }\n"
+			"  iconType = { name = \"lost_icon\" spriteType = \"GFX_lost\" }\n"
+			"  guiButtonType = { name = \"lost_button\" quadTextureSprite = \"GFX_gone\" }\n"
+			"  guiButtonType = { name = \"found_later\" spriteType = \"GFX_gone\" quadTextureSprite = \"GFX_icon\" }\n"
+			"  scrollbarType = { name = \"bar\" guiButtonType = { name = \"part\" spriteType = \"GFX_part\" } }\n"
+			"}\n"
+			"guiButtonType = { name = \"top\" spriteType = \"GFX_lost\" }\n"
+			"}\n");
+	std::vector<std::pair<std::string_view, std::string_view>> kept;
+	for(auto const& m : f.defs.missing_sprites) {
+		ASSERT_TRUE(m.definition && size_t(m.definition.index()) < f.defs.gui.size());
+		kept.emplace_back(f.name(f.defs.gui[size_t(m.definition.index())]), f.keys.text(m.name));
+	}
+	std::vector<std::pair<std::string_view, std::string_view>> const expected = {
+		{"lost_icon", "GFX_lost"}, {"lost_button", "GFX_gone"}, {"part", "GFX_part"}, {"top", "GFX_lost"}};
+	auto sorted = kept;
+	std::sort(sorted.begin(), sorted.end());
+	auto sorted_expected = expected;
+	std::sort(sorted_expected.begin(), sorted_expected.end());
+	EXPECT_EQ(sorted, sorted_expected);
+	for(size_t i = 1; i < f.defs.missing_sprites.size(); ++i)
+		EXPECT_LT(f.defs.missing_sprites[i - 1].definition.value, f.defs.missing_sprites[i].definition.value);
+	EXPECT_EQ(f.by_name("lost_button").data.button.sprite, 0);
+	EXPECT_EQ(f.by_name("found_later").data.button.sprite, 1);
+	for(auto const& d : f.defs.gui)
+		EXPECT_EQ(d.reserved[0] | d.reserved[1], 0) << "the stored record keeps no mark: " << f.name(d);
+	EXPECT_EQ(f.err.errors(),
+		"referenced unknown gfx object  GFX_lost on line 4 of file tree.gui\n"
+		"referenced unknown gfx object  GFX_gone on line 5 of file tree.gui\n"
+		"referenced unknown gfx object  GFX_gone on line 6 of file tree.gui\n"
+		"referenced unknown gfx object  GFX_part on line 7 of file tree.gui\n"
+		"referenced unknown gfx object  GFX_lost on line 9 of file tree.gui\n");
 }
 
 TEST(gui_files, children_past_255_are_reported_and_dropped) {

@@ -1,0 +1,192 @@
+// Elements made without their sprite (its name defined by no sprite file, or its texture unreadable):
+// the size they take, the neutral frame they draw with their text, the mouse they take, and the names
+// reported once; clickable buttons left without a size; a list's shown rows keep clicks from the map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/templates/listbox.hpp"
+#include "tests/gui/kinds_world.hpp"
+
+namespace missing_sprites_test {
+
+namespace {
+
+using gui_test::kinds_world;
+using ogl::primitive;
+
+constexpr uint16_t unreadable_texture = 1;
+
+bool fake_unreadable(sys::state&, dcon::texture_id t) {
+	return t.value == unreadable_texture;
+}
+
+struct missing_world : kinds_world {
+	uint16_t frame_sprite = 0;
+	uint16_t unreadable_sprite = 0;
+
+	missing_world() {
+		auto& defs = s().ui_definitions;
+		// The program's frame: a bordered sprite of its own texture, found by its definition's name.
+		ui::gfx_object frame;
+		frame.flags = ui::gfx_object::bordered_rect;
+		frame.primary_texture_handle = dcon::texture_id(uint16_t(2));
+		frame.type_dependent = 2;
+		defs.gfx.push_back(frame);
+		frame_sprite = uint16_t(defs.gfx.size());
+		ui::gfx_object lost;
+		lost.primary_texture_handle = dcon::texture_id(unreadable_texture);
+		defs.gfx.push_back(lost);
+		unreadable_sprite = uint16_t(defs.gfx.size());
+		auto d = ui::make_element_definition(ui::element_kind::image);
+		d.name = s().add_key_win1252("bramo_missing_sprite").value;
+		d.flags = ui::flag_top_level;
+		d.data.image.sprite = frame_sprite;
+		(void)add_definition(d);
+		ui::fill_definitions_by_name(s());
+		s().ui_data.textures.unreadable = &fake_unreadable;
+	}
+	// A definition of the kind and size whose sprite name no sprite file defined.
+	ui::element_definition_id without_sprite(ui::element_kind kind, int16_t w, int16_t h, std::string_view sprite_name,
+		std::string_view text = {}) {
+		auto const id = definition(kind, w, h);
+		auto& d = s().ui_definitions.gui[size_t(id.index())];
+		if(!text.empty())
+			d.data.button.text = s().add_key_win1252(text).value;
+		s().ui_definitions.missing_sprites.push_back(ui::missing_sprite{id, 0, s().add_key_win1252(sprite_name).value});
+		return id;
+	}
+};
+
+size_t count_of(std::string const& text, std::string_view line) {
+	size_t n = 0;
+	for(auto at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+		++n;
+	return n;
+}
+
+TEST(missing_sprite, keeps_a_size_or_takes_its_texts_or_16_and_draws_the_frame_with_its_text) {
+	missing_world w;
+	auto& s = w.s();
+	// garamond_14: 8 pixels a character, lines of 16.
+	struct row {
+		char const* what;
+		ui::element_kind kind;
+		int16_t w, h;
+		char const* text;
+		bool unreadable; // a sprite that is defined, whose texture cannot be read
+		int16_t want_w, want_h;
+	};
+	row const rows[] = {
+		{"sized button", ui::element_kind::button, 100, 30, "Play", false, 100, 30},
+		{"sized one way", ui::element_kind::button, 0, 30, "Play", false, 0, 30},
+		{"button by its text", ui::element_kind::button, 0, 0, "Start", false, 5 * 8 + 8, 16 + 8},
+		{"button without text", ui::element_kind::button, 0, 0, "", false, 16, 16},
+		{"icon", ui::element_kind::image, 0, 0, "", false, 16, 16},
+		{"unreadable texture", ui::element_kind::button, 0, 0, "Go", true, 2 * 8 + 8, 16 + 8},
+	};
+	testing::internal::CaptureStderr();
+	for(auto const& r : rows) {
+		ui::element_definition_id id;
+		if(r.unreadable) {
+			id = w.definition(r.kind, r.w, r.h);
+			auto& d = s.ui_definitions.gui[size_t(id.index())];
+			d.data.button.sprite = w.unreadable_sprite;
+			d.data.button.text = s.add_key_win1252(r.text).value;
+		} else {
+			id = w.without_sprite(r.kind, r.w, r.h, "GFX_absent", r.text);
+		}
+		auto made = r.kind == ui::element_kind::button ? ui::owned_element(ui::make_element<ui::button>(s, id))
+													   : ui::owned_element(ui::make_element<ui::image>(s, id));
+		ASSERT_NE(made, nullptr) << r.what;
+		EXPECT_TRUE(made->sprite_missing(s)) << r.what;
+		EXPECT_EQ(made->base_data.size_x, r.want_w) << r.what;
+		EXPECT_EQ(made->base_data.size_y, r.want_h) << r.what;
+		// Taken as its kind takes the mouse, over its whole box.
+		if(r.want_w > 0)
+			EXPECT_EQ(made->hit_test(s, r.want_w - 1, r.want_h - 1, ui::mouse_probe::click).under_mouse, made.get()) << r.what;
+		w.sink.clear();
+		made->render(s, 10, 20);
+		ASSERT_FALSE(w.sink.records().empty()) << r.what;
+		auto const* frame = &w.sink.records()[0]; // under the text
+		ASSERT_EQ(frame->kind, primitive::bordered_rect) << r.what;
+		EXPECT_EQ(frame->texture, gui_test::fake_handle(s, dcon::texture_id(uint16_t(2)), false)) << r.what;
+		EXPECT_EQ(frame->x, 10.0f);
+		EXPECT_EQ(frame->width, float(r.want_w)) << r.what;
+		EXPECT_EQ(frame->height, float(r.want_h)) << r.what;
+		EXPECT_EQ(w.sink.count(primitive::sprite_frame) + w.sink.count(primitive::textured_quad), 0u) << r.what;
+		auto const* label = w.sink.find(primitive::bitmap_text);
+		if(!*r.text) {
+			EXPECT_EQ(label, nullptr) << r.what;
+		} else if(r.want_w > 0) { // over the frame, inside it
+			ASSERT_NE(label, nullptr) << r.what;
+			EXPECT_EQ(label->text, r.text);
+			EXPECT_TRUE(label->x >= 10.0f && label->x + 8.0f * float(label->text.size()) <= 10.0f + float(r.want_w)) << r.what;
+		}
+	}
+	auto const reported = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(count_of(reported, "missing sprite GFX_absent\n"), 1u) << reported;
+	EXPECT_EQ(s.ui_data.reported_missing_sprites.count("GFX_absent"), 1u);
+}
+
+TEST(missing_sprite, a_defined_sprite_is_not_missing_and_a_clickable_button_without_a_size_is_named_once) {
+	missing_world w;
+	auto& s = w.s();
+	auto const strip = w.sprite_where([](ui::gfx_object const& g) { return g.number_of_frames == 3; });
+	ASSERT_NE(strip, 0);
+	auto const sized = w.definition(ui::element_kind::button, 30, 20);
+	s.ui_definitions.gui[size_t(sized.index())].data.button.sprite = strip;
+	auto const bare = w.definition(ui::element_kind::button, 0, 0);
+	s.ui_definitions.gui[size_t(bare.index())].name = s.add_key_win1252("bare_button").value;
+	testing::internal::CaptureStderr();
+	auto with_sprite = ui::make_element<ui::button>(s, sized);
+	auto first = ui::make_element<ui::button>(s, bare);
+	auto second = ui::make_element<ui::button>(s, bare);
+	auto hidden = ui::make_element<ui::invisible_element>(s, bare);
+	auto const reported = testing::internal::GetCapturedStderr();
+	EXPECT_FALSE(with_sprite->sprite_missing(s));
+	EXPECT_FALSE(first->sprite_missing(s)) << "a button that names no sprite misses none";
+	EXPECT_EQ(first->base_data.size_x, 0);
+	EXPECT_EQ(reported, "zero-size clickable element bare_button\n");
+	w.sink.clear();
+	with_sprite->render(s, 0, 0);
+	EXPECT_EQ(w.sink.count(primitive::bordered_rect), 0u);
+	EXPECT_EQ(w.sink.count(primitive::sprite_frame), 1u);
+}
+
+struct row_item {
+	int32_t value = 0;
+	friend bool operator==(row_item, row_item) = default;
+};
+struct item_list : ui::listbox<ui::listbox_row<row_item>, row_item> {
+	std::string_view row_definition_name() override {
+		return "list_row";
+	}
+};
+
+// A press on a shown row, where none of its elements is, is the list's: it does not fall through to
+// the map. Below the last shown row it does.
+TEST(listbox_rows, a_press_on_a_shown_row_is_the_lists) {
+	missing_world w;
+	auto& s = w.s();
+	auto row = ui::make_element_definition(ui::element_kind::window);
+	row.name = s.add_key_win1252("list_row").value;
+	row.flags = ui::flag_top_level;
+	row.size_x = 100;
+	row.size_y = 20;
+	(void)w.add_definition(row);
+	ui::fill_definitions_by_name(s);
+	auto list_id = w.definition(ui::element_kind::listbox, 100, 100);
+	auto list = ui::make_element<item_list>(s, list_id);
+	ASSERT_EQ(list->rows.size(), 5u);
+	list->items = {row_item{1}, row_item{2}};
+	list->update_rows(s);
+	EXPECT_EQ(list->hit_test(s, 50, 10, ui::mouse_probe::click).under_mouse, list.get());
+	EXPECT_EQ(list->hit_test(s, 50, 30, ui::mouse_probe::click).under_mouse, list.get());
+	EXPECT_EQ(list->hit_test(s, 50, 50, ui::mouse_probe::click).under_mouse, nullptr) << "the third row is hidden";
+	EXPECT_EQ(list->hit_test(s, 50, 10, ui::mouse_probe::tooltip).under_mouse, nullptr);
+}
+
+} // namespace
+
+} // namespace missing_sprites_test
