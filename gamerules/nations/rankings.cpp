@@ -3,6 +3,7 @@
 #include "gamerules/events/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/narrowing.hpp"
 
@@ -220,7 +221,11 @@ void update_great_powers(sys::state& s) {
 		event::fire_fixed_event(s, s.national_definitions.on_lost_great_nation, g.index(), event::slot_type::nation, g, -1,
 			event::slot_type::none);
 		dissolve_influence_of(s, g);
-		notification::post(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
+		notification::post(s, notification::message_type::lose_great_power, "msg_lost_gp_title",
+			[who = notification::identity_at_posting(s, g)](sys::state& st, text::layout_base& w) {
+				text::add_line_with_variable(st, w, "msg_lost_gp_1", text::variable::x, who);
+			},
+			g);
 	}
 
 	auto const& ranked = s.nations_by_rank;
@@ -242,7 +247,11 @@ void update_great_powers(sys::state& s) {
 			con.delete_gp_relationship(rows.back());
 		event::fire_fixed_event(s, s.national_definitions.on_new_great_nation, c.index(), event::slot_type::nation, c, -1,
 			event::slot_type::none);
-		notification::post(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
+		notification::post(s, notification::message_type::become_great_power, "msg_new_gp_title",
+			[who = notification::identity_at_posting(s, c)](sys::state& st, text::layout_base& w) {
+				text::add_line_with_variable(st, w, "msg_new_gp_1", text::variable::x, who);
+			},
+			c);
 	}
 
 	if(changed) {

@@ -199,15 +199,27 @@ void post(sys::state& s, message&& m) {
 	(void)s.notification_queue.push(m);
 }
 
-void post(sys::state& s, message_type type, char const* title, dcon::nation_id source, dcon::nation_id target,
-	dcon::nation_id third) {
+void post(sys::state& s, message_type type, char const* title, body_writer body, dcon::nation_id source,
+	dcon::nation_id target, dcon::nation_id third) {
+	if(!wanted(s))
+		return;
 	message m;
+	m.body = std::move(body);
 	m.title = title;
 	m.source = source;
 	m.target = target;
 	m.third = third;
 	m.type = type_byte(type);
 	post(s, std::move(m));
+}
+
+void post(sys::state& s, message_type type, char const* title, dcon::nation_id source, dcon::nation_id target,
+	dcon::nation_id third) {
+	post(s, type, title, body_writer{}, source, target, third);
+}
+
+dcon::national_identity_id identity_at_posting(sys::state const& s, dcon::nation_id n) noexcept {
+	return n ? s.container.identity_holder_of_nation(n) : dcon::national_identity_id{};
 }
 
 uint8_t settings_handling(sys::state const& s, message const& m) noexcept {

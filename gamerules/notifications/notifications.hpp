@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace notification {
@@ -121,10 +122,26 @@ constexpr uint8_t type_byte(message_type t) noexcept {
 // (the caller goes on), and a game without a local player (run headless) posts nothing: nobody would
 // ever drain the ring. Never blocks, takes no lock.
 void post(sys::state& s, message&& m);
-// Posts a record of the type with the title key and up to three nations (null where the type has no
-// such role) and no body: the rules' body texts are written once the text layout exists.
+// Writes a record's body into the layout when the interface shows it. It captures by value what it
+// needs (ids, numbers worked out at posting), never a reference into the state: the record may be
+// shown after what it tells of has changed or gone. A nation is best captured as its identity
+// (`identity_at_posting`): its text substitution is the holder's name while the identity has one,
+// else the identity's own name.
+using body_writer = std::function<void(sys::state&, text::layout_base&)>;
+// Posts a record of the type with the title key, the body and up to three nations (null where the
+// type has no such role).
+void post(sys::state& s, message_type type, char const* title, body_writer body, dcon::nation_id source,
+	dcon::nation_id target = {}, dcon::nation_id third = {});
+// The same record without a body (its box stays empty).
 void post(sys::state& s, message_type type, char const* title, dcon::nation_id source,
 	dcon::nation_id target = {}, dcon::nation_id third = {});
+// Whether a post would reach the interface: a game without a local player posts nothing, so a site
+// can skip the work of building a body nobody would show.
+[[nodiscard]] inline bool wanted(sys::state const& s) noexcept {
+	return bool(s.local_player_nation);
+}
+// The identity a nation holds now (null for none), for a body to name the nation by.
+[[nodiscard]] dcon::national_identity_id identity_at_posting(sys::state const& s, dcon::nation_id n) noexcept;
 
 // The player's message settings OR-ed over the judged roles of a record: for each role with a
 // setting key, the local player's byte when the nation is the local player's, else the interesting
