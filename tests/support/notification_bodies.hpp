@@ -1,12 +1,16 @@
-// The notifications a test's rules posted, taken from the state's ring, and a record's body as the
-// interface would write it: one line per box, its chunks' texts joined as written.
+// For the tests of notification bodies: the fixture world with the program's English texts, the
+// records the rules posted (taken from the state's ring), and a record's body as the interface would
+// write it: one line per box, its chunks' texts joined as written.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/state.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "parsing/interface/font_ids.hpp"
+#include "parsing/text/values.hpp"
+#include "tests/support/running_game.hpp"
 #include "tests/support/recording_layout.hpp"
 
 namespace test_support {
@@ -38,6 +42,42 @@ inline std::string body_text(sys::state& s, notification::message const& m) {
 		out += "\n";
 	}
 	return out;
+}
+
+// The fixture world with the program's texts, played by its first nation.
+inline std::unique_ptr<sys::state> notification_world() {
+	auto s = running_fixture_state();
+	if(!s)
+		return s;
+	(void)s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
+	in_folder const here(data_path("mini_world"));
+	text::start_locale(*s);
+	s->local_player_nation = dcon::nation_id::from_index(0);
+	return s;
+}
+
+inline dcon::nation_id nation_tagged(sys::state const& s, char const* tag) {
+	auto const code = nations::tag_to_identifying_int(tag[0], tag[1], tag[2]);
+	for(auto n : s.container.nation_range()) {
+		auto const i = s.container.identity_holder_of_nation(n);
+		if(i && s.container.national_identity.identifying_int[i] == code)
+			return n;
+	}
+	return {};
+}
+
+// The body of the one record of the type and source; "" when there is none or more than one.
+inline std::string body_of(sys::state& s, std::vector<notification::message> const& posted, notification::message_type type,
+	dcon::nation_id source) {
+	notification::message const* found = nullptr;
+	for(auto const& m : posted) {
+		if(m.type == notification::type_byte(type) && m.source == source) {
+			if(found)
+				return "more than one";
+			found = &m;
+		}
+	}
+	return found ? body_text(s, *found) : std::string();
 }
 
 } // namespace test_support
