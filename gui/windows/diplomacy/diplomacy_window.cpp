@@ -19,6 +19,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/name_texts.hpp"
+#include "parsing/interface/font_ids.hpp"
 #include "platform/ascii.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
@@ -258,6 +259,20 @@ ui::click_sound diplomacy_tab_button::click_sound(sys::state&, int32_t, int32_t)
 	return ui::click_sound::subtab;
 }
 
+bool diplomacy_crisis_tab_button::is_active(sys::state& state) {
+	return query_up<diplomacy_tab_query>(state, parent).value == 3;
+}
+void diplomacy_crisis_tab_button::on_update(sys::state& state) {
+	disabled = state.crisis_state.type == 0;
+}
+void diplomacy_crisis_tab_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, diplomacy_tab{3});
+}
+ui::click_sound diplomacy_crisis_tab_button::click_sound(sys::state&, int32_t, int32_t) {
+	return ui::click_sound::checkbox;
+}
+
 // ---- great-power panels ----
 
 uint32_t great_power_panel_count(float define) noexcept {
@@ -334,10 +349,27 @@ owned_element filter_child(diplomacy_window&, sys::state& state, element_definit
 	made->tooltip_key = keys[Filter];
 	return made;
 }
+// A tab in the window's font, its label the tab's text rather than the definition's.
+template<typename Tab>
+void label_tab(diplomacy_window& w, sys::state& state, Tab& tab, std::string_view key) {
+	set_definition_font(tab.base_data, w.tab_font);
+	tab.on_reset_text(state);
+	tab.set_button_text(state, text::key_name_to_plain_string(state, key));
+}
 template<uint8_t Tab>
-owned_element tab_child(diplomacy_window&, sys::state& state, element_definition_id id) {
+owned_element tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
 	auto made = make_element<diplomacy_tab_button>(state, id);
+	if(!made)
+		return made;
 	made->tab = Tab;
+	constexpr std::string_view labels[] = {"tut_8c_3", "diplomacy_war_info", "diplomacy_cb_info"};
+	label_tab(w, state, *made, labels[Tab]);
+	return made;
+}
+owned_element crisis_tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
+	auto made = make_element<diplomacy_crisis_tab_button>(state, id);
+	if(made)
+		label_tab(w, state, *made, "diplomacy_crisis_info");
 	return made;
 }
 template<typename T, element* diplomacy_window::*Member, bool Visible>
@@ -356,7 +388,7 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"gp_info", &tab_child<0>},
 	{"war_info", &tab_child<1>},
 	{"cb_info", &tab_child<2>},
-	{"crisis_info", &tab_child<3>},
+	{"crisis_info", &crisis_tab_child},
 	{"gp_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"war_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"cb_info_text", &child_of<diplomacy_window, invisible_element>},
@@ -494,6 +526,7 @@ void diplomacy_window::on_update(sys::state& state) {
 }
 
 void diplomacy_window::on_create(sys::state& state) {
+	tab_font = text::name_to_font_id(state, "pem_22_black");
 	window::on_create(state);
 	// Two columns of great-power panels, the second beside the first after half of them.
 	auto const* start = definition_of(state, definition_or_report(state, "diplomacy_greatpower_pos"));

@@ -204,15 +204,37 @@ public:
 		return made;
 	}
 
-	// A bar whose definition holds no log makes it from the log's own top-level definition: without
-	// it the open button would do nothing and no message would reach the log.
+	// A bar whose definition holds no log makes it from the log's own top-level definition, or from
+	// the log inside the game's own menu bar, placed where that bar would put it: without it the
+	// open button would do nothing and no message would reach the log.
 	void on_create(sys::state& s) override {
 		window::on_create(s);
 		if(window_of(s, window_id::message_log))
 			return;
-		if(auto const id = find_definition_by_name(s, row_of(window_id::message_log).gui_name))
+		auto const log_name = row_of(window_id::message_log).gui_name;
+		if(auto const id = find_definition_by_name(s, log_name)) {
 			if(auto made = make_message_log(s, id))
 				add_child_to_back(std::move(made));
+			return;
+		}
+		auto const game_bar = find_definition_by_name(s, "menubar");
+		auto const id = find_child_definition(s, game_bar, log_name);
+		auto const* bar = definition_of(s, game_bar);
+		if(!id || !bar)
+			return;
+		auto made = make_message_log(s, id);
+		if(!made)
+			return;
+		// Inside the game's bar the log sits at its place in that bar; this bar covers the screen,
+		// so the log takes the game bar's corner and its offset from it.
+		window game_bar_frame;
+		game_bar_frame.base_data = *bar;
+		auto const inside = element::child_position_unmirrored(game_bar_frame, *made);
+		auto& d = made->base_data;
+		d.type = uint8_t((d.type & ~type_orientation_mask) | (bar->type & type_orientation_mask));
+		d.position_x = int16_t(std::clamp(int32_t(bar->position_x) + inside.x, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		d.position_y = int16_t(std::clamp(int32_t(bar->position_y) + inside.y, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		add_child_to_back(std::move(made));
 	}
 
 	void on_update(sys::state& s) override {
