@@ -306,7 +306,7 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
-// The text key of the button's tooltip: "bramo_stockpile_button_" with the variant, "_" and the stage.
+// The text key of the button's tooltip: the stockpile button key of the variant and the stage (bramo_stockpile_button_1_2 for variant 1, stage 2).
 [[nodiscard]] std::string_view buy_from_stockpile_key(uint8_t variant, uint8_t stage) noexcept;
 
 class trade_window : public window {
