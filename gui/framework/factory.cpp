@@ -46,20 +46,4 @@ void fill_definitions_by_name(sys::state& state) {
 	}
 }
 
-element_definition_id find_child_definition(sys::state const& state, element_definition_id window, std::string_view name) noexcept {
-	auto const* w = definition_of(state, window);
-	if(!w || get_kind(*w) != element_kind::window || w->data.window.first_child == 0)
-		return element_definition_id{};
-	auto const key = state.key_lookup.find(name);
-	if(key == state.key_lookup.end())
-		return element_definition_id{};
-	int32_t const first = w->data.window.first_child;
-	for(int32_t id = first; id < first + int32_t(w->data.window.child_count) && id <= int32_t(UINT16_MAX); ++id) {
-		auto const* child = definition_of(state, element_definition_id(uint16_t(id)));
-		if(child && dcon::text_key(child->name) == *key)
-			return element_definition_id(uint16_t(id));
-	}
-	return element_definition_id{};
-}
-
 } // namespace ui

@@ -15,9 +15,6 @@ namespace ui {
 
 // The definition of a top-level element of that name; none when the GUI files define none.
 element_definition_id find_definition_by_name(sys::state const& state, std::string_view name) noexcept;
-// The definition of the window's direct child of that name (any letter case); none when the window
-// has no such child or is no window.
-element_definition_id find_child_definition(sys::state const& state, element_definition_id window, std::string_view name) noexcept;
 
 // The record of a definition id; null for none or an id past the definitions.
 inline element_definition const* definition_of(sys::state const& state, element_definition_id id) noexcept {

@@ -248,6 +248,18 @@ message_result diplomacy_country_listbox::on_message(sys::state& state, typed_pa
 
 // ---- tabs ----
 
+namespace {
+// The definition's text and layout, then the tab's own label over them.
+void reset_tab_label(sys::state& state, checkbox& tab, std::string_view key) {
+	tab.checkbox::on_reset_text(state);
+	if(!key.empty())
+		tab.set_button_text(state, text::key_name_to_plain_string(state, key));
+}
+} // namespace
+
+void diplomacy_tab_button::on_reset_text(sys::state& state) {
+	reset_tab_label(state, *this, label_key);
+}
 bool diplomacy_tab_button::is_active(sys::state& state) {
 	return query_up<diplomacy_tab_query>(state, parent).value == tab;
 }
@@ -259,6 +271,9 @@ ui::click_sound diplomacy_tab_button::click_sound(sys::state&, int32_t, int32_t)
 	return ui::click_sound::subtab;
 }
 
+void diplomacy_crisis_tab_button::on_reset_text(sys::state& state) {
+	reset_tab_label(state, *this, label_key);
+}
 bool diplomacy_crisis_tab_button::is_active(sys::state& state) {
 	return query_up<diplomacy_tab_query>(state, parent).value == 3;
 }
@@ -353,8 +368,8 @@ owned_element filter_child(diplomacy_window&, sys::state& state, element_definit
 template<typename Tab>
 void label_tab(diplomacy_window& w, sys::state& state, Tab& tab, std::string_view key) {
 	set_definition_font(tab.base_data, w.tab_font);
+	tab.label_key = key;
 	tab.on_reset_text(state);
-	tab.set_button_text(state, text::key_name_to_plain_string(state, key));
 }
 template<uint8_t Tab>
 owned_element tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {

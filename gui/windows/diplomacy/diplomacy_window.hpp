@@ -98,9 +98,12 @@ private:
 
 // ---- tabs ----
 
+// A tab's label is its key's text, taken again whenever the texts are reset.
 class diplomacy_tab_button : public checkbox {
 public:
 	uint8_t tab = 0;
+	std::string_view label_key;
+	void on_reset_text(sys::state& state) override;
 	bool is_active(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
@@ -108,6 +111,8 @@ public:
 // The crisis tab: chosen only while a crisis runs (disabled otherwise).
 class diplomacy_crisis_tab_button : public checkbox {
 public:
+	std::string_view label_key;
+	void on_reset_text(sys::state& state) override;
 	bool is_active(sys::state& state) override;
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;

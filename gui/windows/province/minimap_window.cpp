@@ -3,6 +3,7 @@
 // picture, whose press moves the camera there.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "core/interface/interface_records.hpp"
@@ -47,6 +48,24 @@ float zoomed(float zoom, float factor) noexcept {
 namespace {
 
 struct toggle_message_log_request { };
+
+// The definition of the window's direct child of that name (any letter case); none when the window
+// has no such child or is no window.
+element_definition_id find_child_definition(sys::state const& state, element_definition_id window, std::string_view name) noexcept {
+	auto const* w = definition_of(state, window);
+	if(!w || get_kind(*w) != element_kind::window || w->data.window.first_child == 0)
+		return element_definition_id{};
+	auto const key = state.key_lookup.find(name);
+	if(key == state.key_lookup.end())
+		return element_definition_id{};
+	int32_t const first = w->data.window.first_child;
+	for(int32_t id = first; id < first + int32_t(w->data.window.child_count) && id <= int32_t(UINT16_MAX); ++id) {
+		auto const* child = definition_of(state, element_definition_id(uint16_t(id)));
+		if(child && dcon::text_key(child->name) == *key)
+			return element_definition_id(uint16_t(id));
+	}
+	return element_definition_id{};
+}
 
 // A button whose tooltip is one key's text, built when the mouse enters.
 class keyed_button : public button {

@@ -252,6 +252,8 @@ TEST(diplomacy_window, the_tabs_take_the_windows_font_and_their_labels_and_the_c
 		char const* label; // the fixture's texts of "tut_8c_3", "diplomacy_war_info", ...
 	};
 	row const rows[] = {{"gp_info", "Great powers"}, {"war_info", "Wars"}, {"cb_info", "Casus belli"}, {"crisis_info", "Crisis"}};
+	// A reset of the texts (a change of language) takes the labels again.
+	win->dispatch_reset_text(s);
 	for(auto const& r : rows) {
 		auto* b = dynamic_cast<ui::button*>(win->find_child_by_name(s, r.name));
 		ASSERT_NE(b, nullptr) << r.name;
