@@ -12,7 +12,9 @@
 #include "tests/gui/windows/game_layouts_world.hpp"
 #include "tests/support/gl_harness.hpp"
 
-namespace game_layouts_test {
+namespace game_layouts_gl_test {
+
+using game_layouts_test::layout_world;
 
 namespace {
 
@@ -92,4 +94,4 @@ TEST(game_layouts_gl, a_press_on_a_great_powers_banner_selects_that_nation) {
 
 } // namespace
 
-} // namespace game_layouts_test
+} // namespace game_layouts_gl_test
