@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -286,10 +287,25 @@ uint32_t texture_handle_of(sys::state& state, uint32_t texture_id, bool keep_dat
 	if(index >= names.size() || index >= tables.asset_count || index >= tables.slots.size())
 		return 0;
 	auto& slot = tables.slots[index];
-	if(slot.loaded)
-		return slot.handle;
 	// The texture names are UTF-8 text keys, the native form of a file name.
 	auto const name = state.to_string_view(dcon::text_key(names[index]));
+	if(slot.loaded) {
+		// Pixels asked for after a load that dropped them (a masked sprite drawn before it is hit
+		// tested): read once more, keeping them, for the GL texture already made. The slot's mark
+		// 2 says that this was tried, so a file that no longer reads is not opened again.
+		if(keep_data && slot.loaded == 1 && slot.handle != 0 && slot.data.empty()) {
+			slot.loaded = 2;
+			texture_slot again;
+			if(load_texture_slot(name, fs::root_folder(state.file_roots), again, true, nullptr) != 0) {
+				if(again.width == slot.width && again.height == slot.height) {
+					slot.data = std::move(again.data);
+					slot.channels = again.channels;
+				}
+				delete_texture(again.handle);
+			}
+		}
+		return slot.handle;
+	}
 	texture_failure why = texture_failure::none;
 	if(uint32_t const texture = load_texture_slot(name, fs::root_folder(state.file_roots), slot, keep_data, &why); texture != 0)
 		return texture;

@@ -44,10 +44,7 @@ struct font_swap {
 		set(saved);
 	}
 	void set(uint16_t f) noexcept {
-		if(get_kind(d) == element_kind::button)
-			d.data.button.font = f;
-		else if(get_kind(d) == element_kind::text)
-			d.data.text.font = f;
+		set_definition_font(d, f);
 	}
 };
 
@@ -125,6 +122,13 @@ text::layout_parameters bordered_layout_parameters(sys::state const& state, elem
 		p.alignment = text::alignment::right;
 	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
 	return p;
+}
+
+void set_definition_font(element_definition& d, uint16_t font) noexcept {
+	if(get_kind(d) == element_kind::button)
+		d.data.button.font = font;
+	else if(get_kind(d) == element_kind::text)
+		d.data.text.font = font;
 }
 
 uint16_t definition_font(element_definition const& d) noexcept {

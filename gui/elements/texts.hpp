@@ -19,6 +19,8 @@ ogl::color3 get_text_color(sys::state& state, text::text_colour colour);
 // The font of a definition (its button or text font; 0 for other kinds) and whether it asks for
 // dark text (bit 6 of the low byte).
 uint16_t definition_font(element_definition const& d) noexcept;
+// Gives a button or text definition another font; other kinds have none and are left alone.
+void set_definition_font(element_definition& d, uint16_t font) noexcept;
 inline bool font_is_black(uint16_t font) noexcept {
 	return (font & 0x40) != 0;
 }

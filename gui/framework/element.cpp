@@ -198,6 +198,11 @@ hit_result element::hit_test(sys::state& state, int32_t x, int32_t y, mouse_prob
 	auto const mask = dcon::texture_id(sprite->type_dependent);
 	if(sprite->get_object_type() != gfx_object::flag_mask || !mask || !primary)
 		return hit;
+	// The alphas read below need both textures' pixels, which drawing does not keep.
+	if(auto const load = state.ui_data.textures.handle) {
+		(void)load(state, mask, true);
+		(void)load(state, primary, true);
+	}
 	int32_t mask_width = 0;
 	int32_t mask_height = 0;
 	if(texture_size(state, mask, mask_width, mask_height)) {

@@ -22,13 +22,6 @@ element* grandparent(element const& e) noexcept {
 	return e.parent ? e.parent->parent : nullptr;
 }
 
-void set_definition_font(element_definition& d, uint16_t font) noexcept {
-	if(get_kind(d) == element_kind::button)
-		d.data.button.font = font;
-	else if(get_kind(d) == element_kind::text)
-		d.data.text.font = font;
-}
-
 } // namespace
 
 // ---- technology folder tabs ----

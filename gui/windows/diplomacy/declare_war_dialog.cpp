@@ -681,11 +681,13 @@ public:
 		set_text(state, "0.0");
 	}
 };
-class war_goal_heading : public simple_text {
+// The panel's heading, its key's text laid out two body sizes smaller; taken again on a text reset.
+class war_goal_heading : public small_text {
 public:
+	explicit war_goal_heading(std::string_view k = {}) noexcept : key(k) { }
 	std::string_view key;
-	void on_update(sys::state& state) override {
-		set_text(state, text::key_name_to_plain_string(state, key));
+	void on_reset_text(sys::state& state) override {
+		set_small_text(state, key.empty() ? std::string() : text::key_name_to_plain_string(state, key));
 	}
 };
 
@@ -694,9 +696,9 @@ class war_goal_effect_panel : public window {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
 		if(name == "wargoal_gain_effect_text") {
-			auto made = make_element<war_goal_heading>(state, id);
-			made->key = Panel == panel_kind::add || Panel == panel_kind::crisis_add ? "wg_result_1" : Panel == panel_kind::success ? "wg_result_2" : "wg_result_3";
-			return made;
+			constexpr std::string_view key = Panel == panel_kind::add || Panel == panel_kind::crisis_add ? "wg_result_1"
+				: Panel == panel_kind::success ? "wg_result_2" : "wg_result_3";
+			return make_element<war_goal_heading>(state, id, key);
 		}
 		if(name == "prestige_icon" || name == "infamy_icon" || name == "militancy_icon")
 			return make_element<image>(state, id);

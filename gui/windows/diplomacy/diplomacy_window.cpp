@@ -19,6 +19,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/name_texts.hpp"
+#include "parsing/interface/font_ids.hpp"
 #include "platform/ascii.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
@@ -246,6 +247,18 @@ message_result diplomacy_country_listbox::on_message(sys::state& state, typed_pa
 
 // ---- tabs ----
 
+namespace {
+// The definition's text and layout, then the tab's own label over them.
+void reset_tab_label(sys::state& state, checkbox& tab, std::string_view key) {
+	tab.checkbox::on_reset_text(state);
+	if(!key.empty())
+		tab.set_button_text(state, text::key_name_to_plain_string(state, key));
+}
+} // namespace
+
+void diplomacy_tab_button::on_reset_text(sys::state& state) {
+	reset_tab_label(state, *this, label_key);
+}
 bool diplomacy_tab_button::is_active(sys::state& state) {
 	return query_up<diplomacy_tab_query>(state, parent).value == tab;
 }
@@ -255,6 +268,23 @@ void diplomacy_tab_button::button_action(sys::state& state) {
 }
 ui::click_sound diplomacy_tab_button::click_sound(sys::state&, int32_t, int32_t) {
 	return ui::click_sound::subtab;
+}
+
+void diplomacy_crisis_tab_button::on_reset_text(sys::state& state) {
+	reset_tab_label(state, *this, label_key);
+}
+bool diplomacy_crisis_tab_button::is_active(sys::state& state) {
+	return query_up<diplomacy_tab_query>(state, parent).value == 3;
+}
+void diplomacy_crisis_tab_button::on_update(sys::state& state) {
+	disabled = state.crisis_state.type == 0;
+}
+void diplomacy_crisis_tab_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, diplomacy_tab{3});
+}
+ui::click_sound diplomacy_crisis_tab_button::click_sound(sys::state&, int32_t, int32_t) {
+	return ui::click_sound::checkbox;
 }
 
 // ---- great-power panels ----
@@ -333,10 +363,27 @@ owned_element filter_child(diplomacy_window&, sys::state& state, element_definit
 	made->tooltip_key = keys[Filter];
 	return made;
 }
+// A tab in the window's font, its label the tab's text rather than the definition's.
+template<typename Tab>
+void label_tab(diplomacy_window& w, sys::state& state, Tab& tab, std::string_view key) {
+	set_definition_font(tab.base_data, w.tab_font);
+	tab.label_key = key;
+	tab.on_reset_text(state);
+}
 template<uint8_t Tab>
-owned_element tab_child(diplomacy_window&, sys::state& state, element_definition_id id) {
+owned_element tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
 	auto made = make_element<diplomacy_tab_button>(state, id);
+	if(!made)
+		return made;
 	made->tab = Tab;
+	constexpr std::string_view labels[] = {"tut_8c_3", "diplomacy_war_info", "diplomacy_cb_info"};
+	label_tab(w, state, *made, labels[Tab]);
+	return made;
+}
+owned_element crisis_tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
+	auto made = make_element<diplomacy_crisis_tab_button>(state, id);
+	if(made)
+		label_tab(w, state, *made, "diplomacy_crisis_info");
 	return made;
 }
 template<typename T, element* diplomacy_window::*Member, bool Visible>
@@ -355,7 +402,7 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"gp_info", &tab_child<0>},
 	{"war_info", &tab_child<1>},
 	{"cb_info", &tab_child<2>},
-	{"crisis_info", &tab_child<3>},
+	{"crisis_info", &crisis_tab_child},
 	{"gp_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"war_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"cb_info_text", &child_of<diplomacy_window, invisible_element>},
@@ -493,6 +540,7 @@ void diplomacy_window::on_update(sys::state& state) {
 }
 
 void diplomacy_window::on_create(sys::state& state) {
+	tab_font = text::name_to_font_id(state, "pem_22_black");
 	window::on_create(state);
 	// Two columns of great-power panels, the second beside the first after half of them.
 	auto const* start = definition_of(state, definition_or_report(state, "diplomacy_greatpower_pos"));

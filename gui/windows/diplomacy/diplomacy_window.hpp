@@ -98,10 +98,23 @@ private:
 
 // ---- tabs ----
 
+// A tab's label is its key's text, taken again whenever the texts are reset.
 class diplomacy_tab_button : public checkbox {
 public:
 	uint8_t tab = 0;
+	std::string_view label_key;
+	void on_reset_text(sys::state& state) override;
 	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+// The crisis tab: chosen only while a crisis runs (disabled otherwise).
+class diplomacy_crisis_tab_button : public checkbox {
+public:
+	std::string_view label_key;
+	void on_reset_text(sys::state& state) override;
+	bool is_active(sys::state& state) override;
+	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
 };
@@ -125,6 +138,7 @@ class diplomacy_window : public window {
 public:
 	dcon::nation_id selected;
 	uint8_t current_tab = 0;
+	uint16_t tab_font = 0; // the tab buttons' font, "pem_22_black"
 	nation_list_filter filter;
 	nation_sort_state sort;
 	diplomacy_country_listbox* country_list = nullptr;

@@ -664,9 +664,11 @@ void event_window::on_create(sys::state& state) {
 		: window_kind() == event_window_kind::election ? "bramo_election_event_button"
 		: "bramo_nation_event_button";
 	auto list = make_element<event_option_list>(state, definition_or_report(state, list_name), row_name);
-	// The option start is a piece of the window's own definition: its made child has its position.
+	// The option start is a piece of the window's own definition (its made child has its position)
+	// or, as in a game's own files, a position of its own beside the windows.
 	auto* start_child = find_child_by_name(state, option_start_name());
-	element_definition const* start = start_child ? &start_child->base_data : nullptr;
+	element_definition const* start = start_child ? &start_child->base_data
+		: definition_of(state, find_definition_by_name(state, option_start_name()));
 	if(auto* separator = find_child_by_name(state, "event_separator_image")) {
 		auto* province_start = find_child_by_name(state, "event_province_option_start");
 		auto const* top = province_start ? &province_start->base_data

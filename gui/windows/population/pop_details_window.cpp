@@ -5,6 +5,7 @@
 
 #include "core/state.hpp"
 #include "gui/values/name_texts.hpp"
+#include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/explanations/pop_texts.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gui/elements/script_buttons.hpp"
@@ -222,6 +223,15 @@ void pop_promotion_targets(sys::state const& state, dcon::pop_id p, std::vector<
 
 void pop_promotion_percentage::on_update(sys::state& state) {
 	set_button_text(state, text::format_percentage(share, 1));
+}
+tooltip_behavior pop_promotion_percentage::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void pop_promotion_percentage::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(!pop || !state.container.pop_is_valid(pop))
+		return;
+	// Evaluated as the promotion draws it: the pop as primary and this, no from.
+	additive_value_modifier_description(state, contents, modifier, pop.index(), pop.index(), -1);
 }
 
 owned_element pop_promotion_item::make_child(sys::state& state, std::string_view name, element_definition_id id) {

@@ -195,6 +195,9 @@ public:
 	dcon::value_modifier_key modifier;
 	dcon::pop_id pop;
 	void on_update(sys::state& state) override;
+	// How the promotion chance is made up, evaluated for the pop.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 // One pop type the shown pop may promote into: answers the type to its icon.
 class pop_promotion_item : public window {

@@ -3,6 +3,7 @@
 // picture, whose press moves the camera there.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "core/interface/interface_records.hpp"
@@ -47,6 +48,24 @@ float zoomed(float zoom, float factor) noexcept {
 namespace {
 
 struct toggle_message_log_request { };
+
+// The definition of the window's direct child of that name (any letter case); none when the window
+// has no such child or is no window.
+element_definition_id find_child_definition(sys::state const& state, element_definition_id window, std::string_view name) noexcept {
+	auto const* w = definition_of(state, window);
+	if(!w || get_kind(*w) != element_kind::window || w->data.window.first_child == 0)
+		return element_definition_id{};
+	auto const key = state.key_lookup.find(name);
+	if(key == state.key_lookup.end())
+		return element_definition_id{};
+	int32_t const first = w->data.window.first_child;
+	for(int32_t id = first; id < first + int32_t(w->data.window.child_count) && id <= int32_t(UINT16_MAX); ++id) {
+		auto const* child = definition_of(state, element_definition_id(uint16_t(id)));
+		if(child && dcon::text_key(child->name) == *key)
+			return element_definition_id(uint16_t(id));
+	}
+	return element_definition_id{};
+}
 
 // A button whose tooltip is one key's text, built when the mouse enters.
 class keyed_button : public button {
@@ -204,15 +223,37 @@ public:
 		return made;
 	}
 
-	// A bar whose definition holds no log makes it from the log's own top-level definition: without
-	// it the open button would do nothing and no message would reach the log.
+	// A bar whose definition holds no log makes it from the log's own top-level definition, or from
+	// the log inside the game's own menu bar, placed where that bar would put it: without it the
+	// open button would do nothing and no message would reach the log.
 	void on_create(sys::state& s) override {
 		window::on_create(s);
 		if(window_of(s, window_id::message_log))
 			return;
-		if(auto const id = find_definition_by_name(s, row_of(window_id::message_log).gui_name))
+		auto const log_name = row_of(window_id::message_log).gui_name;
+		if(auto const id = find_definition_by_name(s, log_name)) {
 			if(auto made = make_message_log(s, id))
 				add_child_to_back(std::move(made));
+			return;
+		}
+		auto const game_bar = find_definition_by_name(s, "menubar");
+		auto const id = find_child_definition(s, game_bar, log_name);
+		auto const* bar = definition_of(s, game_bar);
+		if(!id || !bar)
+			return;
+		auto made = make_message_log(s, id);
+		if(!made)
+			return;
+		// Inside the game's bar the log sits at its place in that bar; this bar covers the screen,
+		// so the log takes the game bar's corner and its offset from it.
+		window game_bar_frame;
+		game_bar_frame.base_data = *bar;
+		auto const inside = element::child_position_unmirrored(game_bar_frame, *made);
+		auto& d = made->base_data;
+		d.type = uint8_t((d.type & ~type_orientation_mask) | (bar->type & type_orientation_mask));
+		d.position_x = int16_t(std::clamp(int32_t(bar->position_x) + inside.x, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		d.position_y = int16_t(std::clamp(int32_t(bar->position_y) + inside.y, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		add_child_to_back(std::move(made));
 	}
 
 	void on_update(sys::state& s) override {

@@ -12,6 +12,7 @@
 #include "gui/values/commodity_values.hpp"
 #include "gui/values/factory_values.hpp"
 #include "text/formats.hpp"
+#include "text/lines.hpp"
 
 namespace ui {
 
@@ -319,9 +320,51 @@ owned_element trade_window::make_child(sys::state& state, std::string_view name,
 	return make_child_from<trade_window>(window_children, *this, state, name, id);
 }
 
+std::string_view buy_from_stockpile_key(uint8_t variant, uint8_t stage) noexcept {
+	// Only the second variant has stages beyond the first.
+	constexpr std::string_view second[] = {"bramo_stockpile_button_1_0", "bramo_stockpile_button_1_1", "bramo_stockpile_button_1_2"};
+	constexpr std::string_view others[] = {"bramo_stockpile_button_0_0", "bramo_stockpile_button_1_0", "bramo_stockpile_button_2_0",
+		"bramo_stockpile_button_3_0"};
+	if(variant == 1)
+		return second[std::min<size_t>(stage, std::size(second) - 1)];
+	return others[std::min<size_t>(variant, std::size(others) - 1)];
+}
+
+void buy_from_stockpile_button::on_create(sys::state& state) {
+	button::on_create(state);
+	variant = state.network_mode != sys::network_mode_type::single_player ? uint8_t(3) : uint8_t(state.game_seed % 3);
+	stage = 0;
+	clicks = 0;
+}
+void buy_from_stockpile_button::button_action(sys::state&) {
+	if(variant != 1)
+		return;
+	clicks = uint8_t(clicks + 1);
+	// The stage only rises: a count that wraps past 255 does not bring the button back.
+	uint8_t const reached = clicks >= 15 ? 2 : clicks >= 10 ? 1 : 0;
+	stage = std::max(stage, reached);
+}
+void buy_from_stockpile_button::render(sys::state& state, int32_t x, int32_t y) {
+	if(variant == 1 && stage == 2)
+		return;
+	button::render(state, x, y);
+}
+tooltip_behavior buy_from_stockpile_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void buy_from_stockpile_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	text::add_key_name_line(state, contents, buy_from_stockpile_key(variant, stage));
+}
+
 void trade_window::on_create(sys::state& state) {
 	selected = first_trade_commodity(state);
 	window::on_create(state);
+	if(auto const id = definition_or_report(state, "bramo_buy_from_stockpile")) {
+		if(auto made = make_element<buy_from_stockpile_button>(state, id)) {
+			made->parent = this;
+			add_child_to_front(std::move(made));
+		}
+	}
 	if(auto const id = definition_or_report(state, "trade_flow")) {
 		if(auto made = make_element<trade_flow_window>(state, id)) {
 			flow_window = made.get();

@@ -291,6 +291,24 @@ public:
 	void button_action(sys::state& state) override;
 };
 
+// The button beside the stockpile settings: it buys nothing, and its tooltip answers the player in
+// one of four moods, chosen once from the game's seed (always the last one in a network game). In
+// the second mood the answer changes at the 10th and the 15th click, and after the 15th the button
+// is no longer drawn.
+class buy_from_stockpile_button : public button {
+public:
+	uint8_t variant = 0; // 0 to 3
+	uint8_t stage = 0;   // 0 to 2, above 0 only in variant 1
+	uint8_t clicks = 0;
+	void on_create(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The text key of the button's tooltip: the stockpile button key of the variant and the stage (bramo_stockpile_button_1_2 for variant 1, stage 2).
+[[nodiscard]] std::string_view buy_from_stockpile_key(uint8_t variant, uint8_t stage) noexcept;
+
 class trade_window : public window {
 public:
 	static constexpr size_t list_count = 6;

@@ -27,7 +27,9 @@
 #include "queries/nation_queries.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "tests/support/window_world.hpp"
+#include "parsing/interface/font_ids.hpp"
 #include "text/fonts.hpp"
+#include "text/names.hpp"
 
 namespace windows_diplomacy_actions_test {
 
@@ -437,6 +439,46 @@ TEST(diplomacy_actions, state_transfer_offers_exactly_the_transferable_states_an
 	EXPECT_FALSE(ui::state_selected(s, dcon::state_definition_id{}));
 	ui::cancel_state_selection(s);
 	EXPECT_TRUE(w.posts().empty());
+}
+
+// The declare-war dialog's effect panels: each heading holds its panel's text from its creation on
+// (the dialog has not been shown), laid out two body sizes below the definition's font, which the
+// element keeps.
+TEST(diplomacy_actions, the_war_goal_panel_headings_are_set_at_creation_in_the_smaller_body_font) {
+	actions_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* dialog = w.war();
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_FALSE(dialog->is_visible());
+	auto const definition_font = text::name_to_font_id(s, "garamond_14"); // the fixture's heading font
+	// Size bits (0 to 5) 14 - 2 = 12, the header bit (7) cleared, the rest kept.
+	auto const expected_font = uint16_t((definition_font & ~uint16_t(0x3F | 0x80)) | 12u);
+	struct row {
+		char const* panel;
+		char const* key;
+	};
+	row const rows[] = {{"wargoal_add_effect", "wg_result_1"}, {"wargoal_success_effect", "wg_result_2"},
+		{"wargoal_failure_effect", "wg_result_3"}};
+	for(auto const& r : rows) {
+		auto* panel = dialog->find_child_by_name(s, r.panel);
+		ASSERT_NE(panel, nullptr) << r.panel;
+		auto* heading = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, "wargoal_gain_effect_text"));
+		ASSERT_NE(heading, nullptr) << r.panel;
+		EXPECT_EQ(heading->text, text::key_name_to_plain_string(s, r.key)) << r.panel;
+		EXPECT_EQ(ui::definition_font(heading->base_data), definition_font) << r.panel;
+		// The same text laid out in the expected font gives the same chunks.
+		ui::simple_text reference;
+		reference.base_data = heading->base_data;
+		ui::set_definition_font(reference.base_data, expected_font);
+		reference.set_text(s, heading->text);
+		ASSERT_EQ(heading->text_layout.chunks.size(), reference.text_layout.chunks.size()) << r.panel;
+		ASSERT_FALSE(reference.text_layout.chunks.empty()) << r.panel;
+		for(size_t i = 0; i < reference.text_layout.chunks.size(); ++i) {
+			EXPECT_EQ(heading->text_layout.chunks[i].width, reference.text_layout.chunks[i].width) << r.panel;
+			EXPECT_EQ(heading->text_layout.chunks[i].height, reference.text_layout.chunks[i].height) << r.panel;
+		}
+	}
 }
 
 TEST(diplomacy_actions, a_war_declared_through_the_dialog_exists_once_the_command_runs) {

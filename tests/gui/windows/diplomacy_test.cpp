@@ -21,6 +21,8 @@
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "tests/support/window_world.hpp"
+#include "gui/elements/sounds.hpp"
+#include "parsing/interface/font_ids.hpp"
 #include "text/names.hpp"
 
 namespace windows_diplomacy_test {
@@ -84,7 +86,8 @@ TEST(diplomacy_window, opens_with_its_children_and_reads_great_power_slots_from_
 	EXPECT_TRUE(win->is_visible());
 	ASSERT_NE(win->country_list, nullptr);
 	ASSERT_TRUE(win->war_list && win->cb_window && win->crisis_window && win->country_facts);
-	EXPECT_EQ(all_of<ui::diplomacy_tab_button>(*win).size(), 4u);
+	EXPECT_EQ(all_of<ui::diplomacy_tab_button>(*win).size(), 3u);
+	EXPECT_EQ(all_of<ui::diplomacy_crisis_tab_button>(*win).size(), 1u);
 	EXPECT_EQ(all_of<ui::nation_filter_button>(*win).size(), 5u);
 	// Nine columns and the number of slot 0; "sort_by_gpX" names no slot and is not a sort button.
 	auto const sorts = all_of<ui::nation_sort_button>(*win);
@@ -228,16 +231,68 @@ TEST(diplomacy_window, a_row_press_and_a_flag_select_the_nation_and_the_nation_q
 	EXPECT_TRUE(win->is_visible());
 }
 
+// The tabs of a definition that gives them neither text nor font (as the game's own does): each in
+// the window's font with its own label; the crisis tab a checkbox that only a running crisis enables.
+TEST(diplomacy_window, the_tabs_take_the_windows_font_and_their_labels_and_the_crisis_tab_needs_a_crisis) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	{
+		test_support::in_folder const here(test_support::data_path("mini_world"));
+		text::start_locale(s);
+	}
+	s.crisis_state.type = 0;
+	auto* win = dynamic_cast<ui::diplomacy_window*>(w.open(ui::window_id::diplomacy));
+	ASSERT_NE(win, nullptr);
+	auto const font = text::name_to_font_id(s, "pem_22_black");
+	struct row {
+		char const* name;
+		char const* label; // the fixture's texts of "tut_8c_3", "diplomacy_war_info", ...
+	};
+	row const rows[] = {{"gp_info", "Great powers"}, {"war_info", "Wars"}, {"cb_info", "Casus belli"}, {"crisis_info", "Crisis"}};
+	// A reset of the texts (a change of language) takes the labels again.
+	win->dispatch_reset_text(s);
+	for(auto const& r : rows) {
+		auto* b = dynamic_cast<ui::button*>(win->find_child_by_name(s, r.name));
+		ASSERT_NE(b, nullptr) << r.name;
+		EXPECT_EQ(b->base_data.data.button.font, font) << r.name;
+		EXPECT_EQ(b->text, r.label) << r.name;
+		EXPECT_FALSE(b->text_layout.chunks.empty()) << r.name;
+	}
+	auto* crisis = dynamic_cast<ui::diplomacy_crisis_tab_button*>(win->find_child_by_name(s, "crisis_info"));
+	ASSERT_NE(crisis, nullptr);
+	EXPECT_EQ(crisis->click_sound(s, 0, 0), ui::click_sound::checkbox);
+	win->dispatch_update(s);
+	EXPECT_TRUE(crisis->disabled);
+	EXPECT_FALSE(crisis->is_active(s));
+	s.crisis_state.type = 2;
+	win->dispatch_update(s);
+	EXPECT_FALSE(crisis->disabled);
+	crisis->button_action(s);
+	EXPECT_EQ(win->current_tab, 3);
+	EXPECT_TRUE(crisis->is_active(s));
+	s.crisis_state.type = 0;
+	win->dispatch_update(s);
+	EXPECT_TRUE(crisis->disabled);
+	EXPECT_EQ(win->current_tab, 0);
+}
+
 TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_a_crisis) {
 	diplomacy_world w;
 	ASSERT_TRUE(w && w.window);
 	auto& s = w.s();
 	auto* win = w.window;
-	auto tab = [&](uint8_t t) {
+	auto tab = [&](uint8_t t) -> ui::button* {
+		if(t == 3)
+			return dynamic_cast<ui::button*>(win->find_child_by_name(s, "crisis_info"));
 		for(auto* b : all_of<ui::diplomacy_tab_button>(*win))
 			if(b->tab == t)
 				return b;
-		return static_cast<ui::diplomacy_tab_button*>(nullptr);
+		return nullptr;
+	};
+	auto active = [&](uint8_t t) {
+		auto* b = dynamic_cast<ui::checkbox*>(tab(t));
+		return b && b->is_active(s);
 	};
 	auto shown = [&] {
 		std::vector<ui::element*> out;
@@ -247,7 +302,7 @@ TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_
 		return out;
 	};
 	EXPECT_TRUE(shown().empty());
-	EXPECT_TRUE(tab(0)->is_active(s));
+	EXPECT_TRUE(active(0));
 	struct row {
 		uint8_t tab;
 		ui::element* pane;
@@ -256,7 +311,7 @@ TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_
 	for(auto const& r : rows) {
 		tab(r.tab)->button_action(s);
 		EXPECT_EQ(win->current_tab, r.tab);
-		EXPECT_TRUE(tab(r.tab)->is_active(s));
+		EXPECT_TRUE(active(r.tab));
 		EXPECT_EQ(shown(), r.pane ? std::vector<ui::element*>{r.pane} : std::vector<ui::element*>{});
 	}
 	s.crisis_state.type = 0;

@@ -20,6 +20,10 @@
 #include "descriptions/explanations/pop_texts.hpp"
 #include "parsing/interface/font_ids.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/layout.hpp"
+#include "script/trigger/codes.hpp"
+#include "text/fonts.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "text/formats.hpp"
@@ -439,6 +443,77 @@ TEST(pop_details, promotion_items_show_the_targets_with_a_chance_and_their_share
 	show();
 	for(auto* item : items)
 		EXPECT_FALSE(item->is_visible());
+}
+
+// The chance's tooltip is its value modifier evaluated for the shown pop: a segment whose condition
+// holds for that pop's strata, and not for the pop stored after it, counts and is marked met.
+TEST(pop_details, the_promotion_chance_tooltip_evaluates_its_modifier_for_the_shown_pop) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	auto const strata_of = [&](dcon::pop_id q) { return int32_t(c.pop_type.strata[c.pop.poptype[q]]); };
+	// A listed pop, and the pop stored after it made one of another stratum.
+	dcon::pop_id p;
+	for(auto const q : w.listed())
+		if(uint32_t(q.index() + 1) < c.pop_size())
+			p = q;
+	ASSERT_TRUE(p);
+	auto const next = dcon::pop_id::from_index(p.index() + 1);
+	for(uint32_t i = 0; i < c.pop_type_size() && strata_of(next) == strata_of(p); ++i)
+		c.pop.poptype[next] = dcon::pop_type_id::from_index(i);
+	ASSERT_NE(strata_of(next), strata_of(p)) << "the fixture has pop types of two strata";
+	uint16_t const strata_code[] = {uint16_t(trigger::codes::strata_poor_pop), uint16_t(trigger::codes::strata_middle_pop),
+		uint16_t(trigger::codes::strata_rich_pop)};
+	ASSERT_LT(strata_of(p), 3);
+	if(s.trigger_data_indices.empty()) {
+		s.trigger_data.push_back(trigger::never_true_placeholder);
+		s.trigger_data_indices.push_back(0);
+	}
+	s.trigger_data_indices.push_back(int32_t(s.trigger_data.size()));
+	s.trigger_data.push_back(uint16_t(strata_code[strata_of(p)] | trigger::association_eq | trigger::no_payload));
+	auto const condition = dcon::trigger_key(uint16_t(s.trigger_data_indices.size() - 1));
+	// Base 0.5, and 2 more in the pop's own stratum: 2.5 for the shown pop, 0.5 for its neighbour.
+	s.value_modifier_segments.push_back(sys::value_modifier_segment{2.0f, condition});
+	s.value_modifiers.push_back(
+		sys::value_modifier_description{1.0f, 0.5f, uint16_t(s.value_modifier_segments.size() - 1), 1});
+	auto const key = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	auto const from = c.pop.poptype[p];
+	auto& table = c.pop_type.promotion;
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = dcon::value_modifier_key{};
+	auto const target = dcon::pop_type_id::from_index(from.index() == 0 ? 1 : 0);
+	table.get(from, target) = key;
+	ui::typed_payload request(ui::pop_details_request{p.value, 1});
+	(void)w.window->dispatch_broadcast(s, request);
+	auto* percentage = panel->promotion_items[0]->percentage;
+	ASSERT_TRUE(percentage && panel->promotion_items[0]->is_visible());
+	EXPECT_EQ(percentage->text, "100.0%");
+	EXPECT_EQ(percentage->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+
+	text::layout l;
+	text::layout_parameters params;
+	params.right = 4000;
+	params.bottom = 30000;
+	params.font_id = text::name_to_font_id(s, "garamond_14");
+	text::multi_column_layout tooltip(s, l, params, 10);
+	percentage->fill_tooltip(s, 0, 0, tooltip);
+	test_support::glyph_text glyphs;
+	auto& font = text::get_font(s, text::kind_of(params.font_id));
+	std::string all;
+	for(auto const& ch : l.chunks)
+		all += (ch.glyphs.empty() && ch.source.is_icon() ? test_support::glyph_text::icon(ch.source) : glyphs.of(ch, font)) + " ";
+	// The program's texts "Total: $val$" and "Base: $val$", read without the gaps between chunks.
+	std::string words;
+	for(char const ch : all)
+		if(ch != ' ')
+			words.push_back(ch);
+	EXPECT_NE(words.find("Total:2.50"), std::string::npos) << all;
+	EXPECT_NE(words.find("Base:0.50"), std::string::npos) << all;
+	EXPECT_NE(words.find("2.00[met]"), std::string::npos) << all;
+	EXPECT_EQ(words.find("[unmet]"), std::string::npos) << all;
 }
 
 TEST(pop_details, needs_lists_hold_only_goods_the_owner_can_have) {

@@ -19,6 +19,9 @@
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/recording_layout.hpp"
 #include "tests/support/window_world.hpp"
+#include "gui/framework/factory.hpp"
+#include "text/fonts.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/layout.hpp"
 #include "text/locales.hpp"
 #include "text/localisation.hpp"
@@ -106,6 +109,88 @@ TEST(trade_window, starts_on_the_first_good_after_money_and_answers_the_player) 
 	window->set_visible(w.s(), false);
 	EXPECT_EQ(w.window(), window);
 	EXPECT_EQ(window->selected, good(3));
+}
+
+// The buy-from-stockpile button: in front of the window's own children (behind the trade flow
+// window), its variant from the seed (the last one in a network game), its tooltip key by variant
+// and stage, the stage of the second variant rising at the 10th and the 15th click.
+std::string without_spaces(std::string_view text); // below, with the goods tooltip's tests
+
+TEST(trade_window, the_stockpile_button_answers_by_the_seed_and_its_clicks) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	EXPECT_EQ(window->child_at(0), window->flow_window);
+	auto* button = dynamic_cast<ui::buy_from_stockpile_button*>(window->child_at(1));
+	ASSERT_NE(button, nullptr);
+	EXPECT_EQ(button->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+
+	struct row {
+		uint32_t seed;
+		sys::network_mode_type mode;
+		uint8_t variant;
+		char const* key;
+	};
+	row const rows[] = {
+		{9, sys::network_mode_type::single_player, 0, "bramo_stockpile_button_0_0"},
+		{7, sys::network_mode_type::single_player, 1, "bramo_stockpile_button_1_0"},
+		{11, sys::network_mode_type::single_player, 2, "bramo_stockpile_button_2_0"},
+		{7, sys::network_mode_type::host, 3, "bramo_stockpile_button_3_0"},
+		{9, sys::network_mode_type::client, 3, "bramo_stockpile_button_3_0"},
+	};
+	auto const tooltip_of = [&](ui::element& e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 4000;
+		p.bottom = 4000;
+		p.font_id = s.ui_data.tooltip_font;
+		text::multi_column_layout writer(s, l, p, 10);
+		e.fill_tooltip(s, 0, 0, writer);
+		// The words read back from the glyphs, without the gaps between them.
+		test_support::glyph_text glyphs;
+		auto& font = text::get_font(s, text::kind_of(p.font_id));
+		std::string out;
+		for(auto const& ch : l.chunks)
+			out += glyphs.of(ch, font);
+		return without_spaces(out);
+	};
+	auto const english = [&](char const* key) { return text::key_name_to_plain_string(s, key); };
+	for(auto const& r : rows) {
+		s.game_seed = r.seed;
+		s.network_mode = r.mode;
+		auto made = ui::make_element_by_name<ui::buy_from_stockpile_button>(s, "bramo_buy_from_stockpile");
+		ASSERT_NE(made, nullptr);
+		EXPECT_EQ(made->variant, r.variant) << r.seed;
+		EXPECT_EQ(made->stage, 0);
+		EXPECT_EQ(ui::buy_from_stockpile_key(made->variant, made->stage), r.key);
+		// Each key has a text of the program's own, and the tooltip shows it.
+		EXPECT_NE(english(r.key), r.key);
+		EXPECT_EQ(tooltip_of(*made), without_spaces(english(r.key))) << r.key;
+		// Clicks change nothing but in the second variant.
+		for(int32_t i = 0; i < 20; ++i)
+			made->button_action(s);
+		EXPECT_EQ(made->stage, r.variant == 1 ? 2 : 0);
+	}
+	s.network_mode = sys::network_mode_type::single_player;
+
+	s.game_seed = 7;
+	auto second = ui::make_element_by_name<ui::buy_from_stockpile_button>(s, "bramo_buy_from_stockpile");
+	ASSERT_NE(second, nullptr);
+	struct click_row {
+		int32_t clicks; // in all
+		uint8_t stage;
+	};
+	click_row const clicks[] = {{1, 0}, {9, 0}, {10, 1}, {14, 1}, {15, 2}, {255, 2}, {256, 2}, {270, 2}};
+	int32_t done = 0;
+	for(auto const& c : clicks) {
+		for(; done < c.clicks; ++done)
+			second->button_action(s);
+		EXPECT_EQ(second->stage, c.stage) << c.clicks;
+	}
+	EXPECT_EQ(ui::buy_from_stockpile_key(1, 1), std::string_view("bramo_stockpile_button_1_1"));
+	EXPECT_EQ(ui::buy_from_stockpile_key(1, 2), std::string_view("bramo_stockpile_button_1_2"));
 }
 
 // With fewer than two goods there is no good after money to start on.
