@@ -1,5 +1,5 @@
-// make_bitmap_fonts: renders the fixture world's bitmap fonts (garamond_14, garamond_16, Arial14, vic_18
-// and vic_18_black, a ".fnt" description and a ".tga" sheet each) from DejaVu faces with FreeType. Run
+// make_bitmap_fonts: renders the fixture world's bitmap fonts (garamond_14, garamond_16, Arial14, vic_18,
+// vic_18_black, pem_22 and pem_22_black, a ".fnt" description and a ".tga" sheet each) from DejaVu faces with FreeType. Run
 // by hand when the fonts should change; the output is committed with the fixture.
 //
 //   make_bitmap_fonts <output folder> [face folder]
@@ -8,7 +8,8 @@
 //
 // garamond_14, garamond_16 and Arial14 keep the metrics the tests rely on: fixed advances of 8, 9 and 7
 // pixels, a line height of 16 and the baseline 13 pixels below the line top. vic_18 (and its bold
-// sibling vic_18_black, which the save entries and event windows name) advances 9 pixels with a line
+// sibling vic_18_black, which the save entries and event windows name) and pem_22 with pem_22_black
+// (the diplomacy window's tabs) advance 9 pixels with a line
 // height of 18 and the baseline at 14, so that a line fits the save entries' 18-pixel title and
 // 16-pixel date boxes. Every font has two kerning pairs: A V by -2 and T e-acute (0xE9)
 // by -1. A monospaced face is drawn, at the pixel size whose advance is the font's, so that the fixed
@@ -48,6 +49,8 @@ constexpr font_spec fonts[] = {
 	{ "Arial14", "DejaVuSansMono.ttf", 12, 7, 16, 13, 256, 128 },
 	{ "vic_18", "DejaVuSansMono.ttf", 15, 9, 18, 14, 256, 256 },
 	{ "vic_18_black", "DejaVuSansMono-Bold.ttf", 15, 9, 18, 14, 256, 256 },
+	{ "pem_22", "DejaVuSansMono.ttf", 15, 9, 18, 14, 256, 256 },
+	{ "pem_22_black", "DejaVuSansMono-Bold.ttf", 15, 9, 18, 14, 256, 256 },
 };
 
 struct kerning_pair {
