@@ -29,11 +29,11 @@ namespace {
 
 struct recorder : ui::element {
 	std::vector<std::string> calls;
-	recorder() {
-		base_data.position_x = 100;
-		base_data.position_y = 100;
-		base_data.size_x = 200;
-		base_data.size_y = 100;
+	recorder(int16_t x = 100, int16_t y = 100, int16_t w = 200, int16_t h = 100) {
+		base_data.position_x = x;
+		base_data.position_y = y;
+		base_data.size_x = w;
+		base_data.size_y = h;
 	}
 	ui::message_result test_mouse(sys::state&, int32_t, int32_t, ui::mouse_probe) override {
 		return ui::message_result::consumed;
@@ -235,6 +235,99 @@ TEST(frame_input, pushed_events_reach_the_element_under_the_mouse_then_the_map) 
 	// The box ended normalised: its start is the smaller corner.
 	EXPECT_EQ(seen.box_left, 400);
 	EXPECT_EQ(seen.box_top, 250);
+}
+
+// A move and a press in the same frame: the press goes to what lies under its own position, not to
+// what the frame before found under the pointer's old one (element A, then element B, then the map).
+struct quick_t {
+	int step = 0;
+	uint64_t step_ticks = 0;
+	std::string failed;
+	recorder* a = nullptr;
+	recorder* b = nullptr;
+	bool map_pressed = false;
+	ui::element* down_on_after_b = nullptr;
+} quick;
+
+void quick_next() {
+	++quick.step;
+	quick.step_ticks = SDL_GetTicks64();
+}
+
+void quick_frame(sys::state& s) {
+	window_of_test = s.window_data ? s.window_data->window : nullptr;
+	ui::on_frame_ui(s);
+	switch(quick.step) {
+	case 0:
+		push_motion(150, 130);
+		quick_next();
+		break;
+	case 1: // the frame saw A under the pointer; the pointer goes to B and presses there at once
+		if(!pointer_at(s, 150, 130, quick.a))
+			break;
+		push_motion(450, 150);
+		push_button(true, 450, 150);
+		push_button(false, 450, 150);
+		quick_next();
+		break;
+	case 2: // the frame saw B; now off every element onto the map, pressed at once
+		quick.down_on_after_b = s.ui_data.left_mouse_down_on;
+		s.ui_data.edit_target = nullptr;
+		if(!pointer_at(s, 450, 150, quick.b))
+			break;
+		push_motion(40, 350);
+		push_button(true, 40, 350);
+		quick_next();
+		break;
+	case 3:
+		quick.map_pressed = s.map_view.left_button_down_on_map;
+		push_button(false, 40, 350);
+		quick_next();
+		::window::request_close();
+		break;
+	default:
+		break;
+	}
+	if(quick.step < 4 && SDL_GetTicks64() - quick.step_ticks > 10000) {
+		quick.failed = "step " + std::to_string(quick.step) + " gave up";
+		quick.step = 4;
+		::window::request_close();
+	}
+}
+
+TEST(frame_input, a_press_in_the_frame_of_a_move_goes_to_what_lies_under_the_press) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	gltest::pointer_lock const pointer;
+	auto state = sys::make_state();
+	auto& s = *state;
+	ui::make_interface_roots(s);
+	auto picker = std::make_unique<ui::container>();
+	auto a = std::make_unique<recorder>(100, 100, 200, 100);
+	auto b = std::make_unique<recorder>(400, 100, 150, 100);
+	quick = quick_t{};
+	quick.a = a.get();
+	quick.b = b.get();
+	picker->add_child_to_back(std::move(a));
+	picker->add_child_to_back(std::move(b));
+	s.ui_data.nation_picker_root.reset(picker.release(), [](ui::element* e) { delete e; });
+
+	::window::handlers h;
+	ui::install_interface_handlers(h);
+	h.create_ui_roots = nullptr;
+	h.on_frame = &quick_frame;
+	::window::creation_settings settings;
+	settings.width = 640;
+	settings.height = 400;
+	settings.show_state = 0;
+	ASSERT_EQ(::window::run_window(s, settings, h), 0);
+
+	ASSERT_EQ(quick.step, 4) << quick.failed;
+	EXPECT_TRUE(quick.a->calls.empty());
+	// Relative to B, which the press found under its own position.
+	EXPECT_EQ(quick.b->calls, (std::vector<std::string>{ "press 50,50" }));
+	EXPECT_EQ(quick.down_on_after_b, quick.b);
+	EXPECT_TRUE(quick.map_pressed) << "the press off B went to B";
 }
 
 } // namespace
