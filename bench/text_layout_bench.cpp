@@ -223,7 +223,7 @@ void single_line_cut(benchmark::State& st) {
 	}
 	st.SetComplexityN(st.range(0));
 }
-BENCHMARK(single_line_cut)->RangeMultiplier(2)->Range(1250, 10000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(single_line_cut)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 // Baseline: one HarfBuzz shape of the same line.
 void single_line_shape_baseline(benchmark::State& st) {
@@ -243,7 +243,7 @@ void single_line_shape_baseline(benchmark::State& st) {
 	hb_buffer_destroy(buf);
 	st.SetComplexityN(st.range(0));
 }
-BENCHMARK(single_line_shape_baseline)->RangeMultiplier(2)->Range(1250, 10000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(single_line_shape_baseline)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 // Markup with six codes and two variables against the same words without them.
 std::string const markup_text = "\xC2\xA7YArnland\xC2\xA7! raises \xC2\xA7Rtariffs\xC2\xA7! on $goods$ from \xC2\xA7GVelmora\xC2\xA7! "
