@@ -99,6 +99,15 @@ std::string const& paragraph() {
 	return text;
 }
 
+// One HarfBuzz shape of the whole text, left to right in Latin: the baselines' shaping pass.
+void shape_once(text::font& f, hb_buffer_t* buf, std::u16string const& units) {
+	hb_buffer_clear_contents(buf);
+	hb_buffer_add_utf16(buf, reinterpret_cast<uint16_t const*>(units.data()), int(units.size()), 0, int(units.size()));
+	hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+	hb_buffer_set_script(buf, HB_SCRIPT_LATIN);
+	hb_shape(f.hb_font, buf, nullptr, 0);
+}
+
 text::layout_parameters box_params(text::font_id id) {
 	text::layout_parameters p;
 	p.right = 300;
@@ -147,11 +156,7 @@ void layout_vector_baseline(benchmark::State& st) {
 	hb_buffer_t* buf = hb_buffer_create();
 	auto& rules = text::fonts(*w.state).line_break_rules;
 	for(auto _ : st) {
-		hb_buffer_clear_contents(buf);
-		hb_buffer_add_utf16(buf, reinterpret_cast<uint16_t const*>(units.data()), int(units.size()), 0, int(units.size()));
-		hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
-		hb_buffer_set_script(buf, HB_SCRIPT_LATIN);
-		hb_shape(f.hb_font, buf, nullptr, 0);
+		shape_once(f, buf, units);
 		UErrorCode status = U_ZERO_ERROR;
 		auto* it = ubrk_openBinaryRules(rules.data(), int32_t(rules.size()), units.data(), int32_t(units.size()), &status);
 		int32_t breaks = 0;
@@ -233,11 +238,7 @@ void single_line_shape_baseline(benchmark::State& st) {
 	text::utf8_to_utf16_units(typed_line(st.range(0)), units);
 	hb_buffer_t* buf = hb_buffer_create();
 	for(auto _ : st) {
-		hb_buffer_clear_contents(buf);
-		hb_buffer_add_utf16(buf, reinterpret_cast<uint16_t const*>(units.data()), int(units.size()), 0, int(units.size()));
-		hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
-		hb_buffer_set_script(buf, HB_SCRIPT_LATIN);
-		hb_shape(f.hb_font, buf, nullptr, 0);
+		shape_once(f, buf, units);
 		benchmark::DoNotOptimize(hb_buffer_get_length(buf));
 	}
 	hb_buffer_destroy(buf);
