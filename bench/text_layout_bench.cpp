@@ -1,5 +1,6 @@
 // Text: laying out a 1,000-word paragraph (vector fonts against one HarfBuzz shape and one line-break
-// walk of the same text; bitmap fonts against a loop summing advances), markup against its plain
+// walk of the same text; bitmap fonts against a loop summing advances), a long typed line cut to one
+// line against one HarfBuzz shape of it (by doubling length), markup against its plain
 // text, and making glyph tiles against FreeType's rendering alone, the distance field against a
 // copy of its floats. The shaped-run cache is emptied before every layout that is meant to shape.
 #include <benchmark/benchmark.h>
@@ -98,6 +99,15 @@ std::string const& paragraph() {
 	return text;
 }
 
+// One HarfBuzz shape of the whole text, left to right in Latin: the baselines' shaping pass.
+void shape_once(text::font& f, hb_buffer_t* buf, std::u16string const& units) {
+	hb_buffer_clear_contents(buf);
+	hb_buffer_add_utf16(buf, reinterpret_cast<uint16_t const*>(units.data()), int(units.size()), 0, int(units.size()));
+	hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+	hb_buffer_set_script(buf, HB_SCRIPT_LATIN);
+	hb_shape(f.hb_font, buf, nullptr, 0);
+}
+
 text::layout_parameters box_params(text::font_id id) {
 	text::layout_parameters p;
 	p.right = 300;
@@ -146,11 +156,7 @@ void layout_vector_baseline(benchmark::State& st) {
 	hb_buffer_t* buf = hb_buffer_create();
 	auto& rules = text::fonts(*w.state).line_break_rules;
 	for(auto _ : st) {
-		hb_buffer_clear_contents(buf);
-		hb_buffer_add_utf16(buf, reinterpret_cast<uint16_t const*>(units.data()), int(units.size()), 0, int(units.size()));
-		hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
-		hb_buffer_set_script(buf, HB_SCRIPT_LATIN);
-		hb_shape(f.hb_font, buf, nullptr, 0);
+		shape_once(f, buf, units);
 		UErrorCode status = U_ZERO_ERROR;
 		auto* it = ubrk_openBinaryRules(rules.data(), int32_t(rules.size()), units.data(), int32_t(units.size()), &status);
 		int32_t breaks = 0;
@@ -193,6 +199,52 @@ void layout_bitmap_baseline(benchmark::State& st) {
 	}
 }
 BENCHMARK(layout_bitmap_baseline)->Unit(benchmark::kMicrosecond);
+
+// A line of n letters without a break (a held key in an edit box): the single-line cut of 600 pixels
+// searches the whole run for the ellipsis.
+std::string typed_line(int64_t n) {
+	std::string s;
+	s.reserve(size_t(n));
+	for(int64_t i = 0; i < n; ++i)
+		s += char('a' + i % 26);
+	return s;
+}
+
+void single_line_cut(benchmark::State& st) {
+	auto& w = world();
+	w.state->user_settings.use_classic_fonts = 0;
+	auto const line = typed_line(st.range(0));
+	text::layout l;
+	text::layout_parameters p = box_params(w.body);
+	p.right = 600;
+	p.single_line = 1;
+	for(auto _ : st) {
+		w.forget_shaped_runs();
+		l.chunks.clear();
+		text::single_line_layout writer(l, p, false);
+		text::add_unparsed_text_to_box(*w.state, writer, writer.box, line, text::text_colour::black, text::substitution{});
+		writer.close_box(writer.box);
+		benchmark::DoNotOptimize(l.chunks.data());
+	}
+	st.SetComplexityN(st.range(0));
+}
+BENCHMARK(single_line_cut)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);
+
+// Baseline: one HarfBuzz shape of the same line.
+void single_line_shape_baseline(benchmark::State& st) {
+	auto& w = world();
+	auto& f = text::get_font(*w.state, text::font_kind::body);
+	std::u16string units;
+	text::utf8_to_utf16_units(typed_line(st.range(0)), units);
+	hb_buffer_t* buf = hb_buffer_create();
+	for(auto _ : st) {
+		shape_once(f, buf, units);
+		benchmark::DoNotOptimize(hb_buffer_get_length(buf));
+	}
+	hb_buffer_destroy(buf);
+	st.SetComplexityN(st.range(0));
+}
+BENCHMARK(single_line_shape_baseline)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 // Markup with six codes and two variables against the same words without them.
 std::string const markup_text = "\xC2\xA7YArnland\xC2\xA7! raises \xC2\xA7Rtariffs\xC2\xA7! on $goods$ from \xC2\xA7GVelmora\xC2\xA7! "

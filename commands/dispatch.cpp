@@ -125,12 +125,15 @@ bool field_ok(sys::state const& s, command_record const& r, payload_field const&
 }
 
 // Types that act for a nation and so need one: player actions (except a local save, which an
-// observer may make), picking, joining and leaving, and the cheats.
+// observer may make), picking, joining and leaving, and the cheats but the switch of nation, which
+// lets an observer (a game where the computer plays every nation) take one.
 bool needs_source(uint8_t type) {
 	if(type >= 1 && type <= 100)
 		return type != uint8_t(command_type::save_game);
 	if(type >= uint8_t(command_type::notify_player_picks_nation) && type <= uint8_t(command_type::notify_player_leaves))
 		return true;
+	if(type == uint8_t(command_type::cheat_switch_nation))
+		return false;
 	return type >= 128 && type <= 161;
 }
 

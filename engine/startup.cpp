@@ -96,13 +96,6 @@ ui::scene_id current_scene_id(sys::state& s) {
 	return std::atomic_ref<ui::scene_id>(s.current_scene.id).load();
 }
 
-void start_headless_play(sys::state& s, int32_t speed) {
-	s.game_speed.exchange(speed);
-	s.paused_by_popup.store(0);
-	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::in_game);
-	s.local_player_nation = dcon::nation_id{};
-}
-
 // Headless play with networking: a host takes its own nation in network::init, after which the
 // game starts; a client is given its nation by the host.
 void start_headless_network_play(sys::state& s, int32_t speed) {
@@ -163,6 +156,13 @@ void wipe_password_variable() {
 }
 
 } // namespace
+
+void start_headless_play(sys::state& s, int32_t speed) {
+	s.game_speed.exchange(speed);
+	s.paused_by_popup.store(0);
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::in_game);
+	s.local_player_nation = dcon::nation_id{};
+}
 
 void problem_report::append(parsers::error_handler const& err) {
 	append_new_lines(errors_text, earlier_errors, err.errors());

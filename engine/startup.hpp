@@ -95,6 +95,10 @@ void show_unreadable_scenario(native_string const& name);
 // The fatal message of a build that could not go on: its fatal problem's own line.
 void show_fatal_build(build_result const& built);
 
+// Play without a player, as a start given -speed does: days pass at the speed, in game, while the
+// computer plays every nation (the local player's nation is 0).
+void start_headless_play(sys::state& s, int32_t speed);
+
 // The whole program after the crash handler: returns the exit code.
 int run(int argc, char** argv);
 

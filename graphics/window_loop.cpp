@@ -267,9 +267,18 @@ bool in_units_root(sys::state& s, window_data& wd, ui::element const& e) {
 	return wd.slots.in_units_root && wd.slots.in_units_root(s, e);
 }
 
+// A press or a release goes to what lies under its own position: a move in the same frame has
+// left the frame's finding behind.
+void probe_at(sys::state& s, window_data& wd, SDL_MouseButtonEvent const& e) {
+	if(wd.slots.probe_pointer)
+		wd.slots.probe_pointer(s, e.x, e.y);
+}
+
 void button_down(sys::state& s, window_data& wd, SDL_MouseButtonEvent const& e) {
 	key_modifiers const mods = mouse_modifiers();
 	auto& ui = s.ui_data;
+	if(e.button == SDL_BUTTON_LEFT || e.button == SDL_BUTTON_RIGHT)
+		probe_at(s, wd, e);
 	switch(e.button) {
 	case SDL_BUTTON_LEFT:
 		if(wd.window)
@@ -313,6 +322,7 @@ void button_up(sys::state& s, window_data& wd, SDL_MouseButtonEvent const& e) {
 	case SDL_BUTTON_LEFT:
 		if(wd.window)
 			SDL_CaptureMouse(SDL_FALSE);
+		probe_at(s, wd, e);
 		if(wd.slots.on_lbutton_up)
 			wd.slots.on_lbutton_up(s, e.x, e.y, mouse_modifiers());
 		set_last_position(s, e.x, e.y);
@@ -559,9 +569,10 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			held_at = steady_ns();
 			int64_t const cpu_at = thread_cpu_ns();
 			SDL_Event e;
-			while(open && SDL_PollEvent(&e))
+			// A termination signal closes the window as the player would, also in the middle of a
+			// long queue of waiting events.
+			while(open && !sys::termination_requested() && SDL_PollEvent(&e))
 				open = handle_event(s, e) == loop_action::go_on;
-			// A termination signal closes the window as the player would.
 			open = open && !sys::termination_requested();
 			sync_text_input(s);
 			if(open && slots.on_frame)

@@ -65,6 +65,9 @@ struct handlers {
 	void (*on_rbutton_down_map)(sys::state&, int32_t x, int32_t y, key_modifiers) = nullptr;
 	void (*on_lbutton_up)(sys::state&, int32_t x, int32_t y, key_modifiers) = nullptr;
 	void (*on_mouse_move)(sys::state&, int32_t x, int32_t y, key_modifiers) = nullptr;
+	// A button goes down or up at a window position: the element under it is found there (the
+	// frame's finding may be older than the pointer's last move).
+	void (*probe_pointer)(sys::state&, int32_t x, int32_t y) = nullptr;
 	// The dragged element, old and new position in interface units.
 	void (*on_drag)(sys::state&, ui::element&, int32_t old_x, int32_t old_y, int32_t x, int32_t y, key_modifiers) = nullptr;
 	// The middle button pans the map: pressed at a window position, let go.

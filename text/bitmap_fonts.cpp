@@ -105,4 +105,41 @@ float text_width(bitmap_font const& font, std::string_view bytes) noexcept {
 	return width;
 }
 
+prefix_fit longest_prefix_within(bitmap_font const& font, std::string_view bytes, float extra, float room) noexcept {
+	// A prefix is measured as text_width measures it: every step before its last byte as in the whole
+	// run (the kerning with the next byte included), its last step without kerning and, when it would
+	// join C2 A3, with the lone C2. `before` is the width of the whole steps so far.
+	auto const kerning = [&](float w, uint8_t c, uint8_t next) {
+		if(auto it = font.kernings.find(uint16_t(uint32_t(c) << 8 | uint32_t(next))); it != font.kernings.end())
+			w += float(it->second);
+		return w;
+	};
+	prefix_fit best;
+	auto const consider = [&](size_t count, float w) {
+		if(w + extra <= room)
+			best = prefix_fit{ count, w };
+	};
+	float before = 0.0f;
+	size_t const n = bytes.size();
+	for(size_t i = 0; i < n;) {
+		uint8_t const c = uint8_t(bytes[i]);
+		if(i != 0 && i + 1 < n && c == 0xC2 && uint8_t(bytes[i + 1]) == 0xA3) {
+			consider(i + 1, before + float(font.glyphs[0xC2].x_advance));
+			consider(i + 2, before + float(font.glyphs[0xA3].x_advance));
+			if(i + 2 < n)
+				before = kerning(before, 0xA3, uint8_t(bytes[i + 2]));
+			before += float(font.glyphs[0xA3].x_advance);
+			i += 2;
+			continue;
+		}
+		uint8_t const g = c == 0xA4 ? uint8_t(0xA3) : c;
+		consider(i + 1, before + float(font.glyphs[g].x_advance));
+		if(i + 1 < n)
+			before = kerning(before, g, uint8_t(bytes[i + 1]));
+		before += float(font.glyphs[g].x_advance);
+		++i;
+	}
+	return best;
+}
+
 } // namespace text

@@ -35,4 +35,13 @@ void load_bitmap_font(bitmap_font& font, std::span<uint8_t const> description, s
 // C2 A3 past the first position is the one glyph 0xA3 (the pound sign as UTF-8); a lone 0xA4 is 0xA3.
 float text_width(bitmap_font const& font, std::string_view bytes) noexcept;
 
+// A prefix of a run and its width.
+struct prefix_fit {
+	size_t count = 0;
+	float width = 0.0f;
+};
+// The longest prefix of the bytes, 1 to bytes.size() long, whose text_width plus `extra` is at most
+// `room` (count 0 when none), in one pass: each prefix's width is the one text_width gives it.
+prefix_fit longest_prefix_within(bitmap_font const& font, std::string_view bytes, float extra, float room) noexcept;
+
 } // namespace text

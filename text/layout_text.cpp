@@ -111,17 +111,11 @@ struct text_walk {
 			e = 3.0f * f.glyph_advance(f.glyph_of('.')) * px / 64.0f;
 		}
 		float const room = rtl ? box.x_position - float(writer.parameters.left) : float(writer.parameters.right) - box.x_position;
+		// The most glyphs short of the whole segment that fit with the mark: one pass over the widths.
 		size_t const m = n - pending_glyph;
-		size_t k = 0;
-		float kept = 0.0f;
-		for(size_t j = m > 0 ? m - 1 : 0; j > 0; --j) {
-			float const w = width_of(pending_glyph, j);
-			if(w + e <= room) {
-				k = j;
-				kept = w;
-				break;
-			}
-		}
+		auto const fit = longest_prefix_within(state, measured, pending_glyph, m > 0 ? m - 1 : 0, e, room, writer.parameters.font_id);
+		size_t const k = fit.count;
+		float const kept = fit.width;
 		size_t const cut = k < measured.size() - pending_glyph ? std::max<size_t>(measured[pending_glyph + k].cluster, pending_start)
 		                                                       : units.size();
 		std::u16string text = units.substr(pending_start, cut - pending_start);

@@ -283,11 +283,19 @@ void shape_text(glyph_run& output, sys::state& state, font_kind kind, std::strin
 
 // ---- measuring ----------------------------------------------------------------------------------
 
+namespace {
+
+float glyph_width(shaped_glyph const& g, float pixel_size) noexcept {
+	return float(g.x_advance) * (1.0f / 256.0f) * pixel_size * (1.0f / 64.0f);
+}
+
+} // namespace
+
 float glyph_run_width(std::span<shaped_glyph const> glyphs, size_t first, size_t count, float pixel_size) noexcept {
 	float width = 0.0f;
 	size_t const last = std::min(glyphs.size(), first + count);
 	for(size_t i = first; i < last; ++i)
-		width += float(glyphs[i].x_advance) * (1.0f / 256.0f) * pixel_size * (1.0f / 64.0f);
+		width += glyph_width(glyphs[i], pixel_size);
 	return width;
 }
 
@@ -308,6 +316,30 @@ float measure_glyph_run(sys::state& state, std::span<shaped_glyph const> glyphs,
 	for(size_t i = 0; i < n; ++i)
 		bytes[i] = char(bitmap_glyph_byte(glyphs[first + i].glyph));
 	return text_width(get_bitmap_font(state, id), std::string_view(bytes, n));
+}
+
+prefix_fit longest_prefix_within(sys::state& state, std::span<shaped_glyph const> glyphs, size_t first, size_t max_count, float extra,
+	float room, font_id id) {
+	first = std::min(first, glyphs.size());
+	size_t const last = first + std::min(max_count, glyphs.size() - first);
+	if(state.user_settings.use_classic_fonts != 0) {
+		// The bytes measure_glyph_run would measure, kept per thread so that no layout allocates.
+		thread_local std::string bytes;
+		bytes.resize(last - first);
+		for(size_t i = first; i < last; ++i)
+			bytes[i - first] = char(uint8_t(glyphs[i].glyph & 0xFF));
+		return longest_prefix_within(get_bitmap_font(state, id), bytes, extra, room);
+	}
+	// The running sum adds the glyphs in the order glyph_run_width does, so each prefix's width is its own.
+	float const pixels = float(pixel_size(id));
+	prefix_fit best;
+	float width = 0.0f;
+	for(size_t i = first; i < last; ++i) {
+		width += glyph_width(glyphs[i], pixels);
+		if(width + extra <= room)
+			best = prefix_fit{ i + 1 - first, width };
+	}
+	return best;
 }
 
 float line_height(sys::state& state, font_id id) {

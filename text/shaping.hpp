@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "parsing/interface/font_ids.hpp"
+#include "text/bitmap_fonts.hpp"
 #include "text/fonts.hpp"
 #include "text/glyph_run.hpp"
 
@@ -49,6 +50,11 @@ void shape_text(glyph_run& output, sys::state& state, font_kind kind, std::strin
 float glyph_run_width(std::span<shaped_glyph const> glyphs, size_t first, size_t count, float pixel_size) noexcept;
 // The same at the font id's pixel size, or in its bitmap font while the bitmap-font setting is on.
 float measure_glyph_run(sys::state& state, std::span<shaped_glyph const> glyphs, size_t first, size_t count, font_id id);
+// The longest prefix of glyphs first .. first + max_count - 1, at least one glyph long, whose
+// measure_glyph_run width plus `extra` is at most `room` (count 0 when none): one pass over the
+// glyphs, each prefix measured to the same value as measure_glyph_run gives it.
+prefix_fit longest_prefix_within(sys::state& state, std::span<shaped_glyph const> glyphs, size_t first, size_t max_count, float extra,
+	float room, font_id id);
 // A font id's line height in pixels.
 float line_height(sys::state& state, font_id id);
 

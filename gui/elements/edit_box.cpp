@@ -96,7 +96,7 @@ void edit_box::on_text(sys::state& state, uint32_t code_point) {
 	if(code_point < 32 || code_point == 96 || code_point == 127)
 		return;
 	auto const bytes = utf8_of(code_point);
-	if(bytes.empty())
+	if(bytes.empty() || text.size() + bytes.size() > max_bytes)
 		return;
 	cursor = clamp_to_text(text, cursor);
 	std::string next = text;

@@ -14,13 +14,20 @@ namespace ui {
 
 class edit_box : public simple_text {
 public:
+	// Longer than any line a box of the program takes: each typed character lays the whole text out
+	// again, so the text is bounded.
+	static constexpr size_t default_max_bytes = 256;
+
 	int32_t cursor = 0; // in bytes, always at the start of a code point
+	// A typed character that would make the text longer is refused.
+	size_t max_bytes = default_max_bytes;
 
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 	// Takes the focus.
 	message_result on_lbutton_down(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods) override;
 	message_result on_key_down(sys::state& state, sys::virtual_key key, sys::key_modifiers mods) override;
-	// A typed character as a code point, stored as UTF-8; codes below 32, 96 and 127 are ignored.
+	// A typed character as a code point, stored as UTF-8; codes below 32, 96 and 127 are ignored, and
+	// so is one that would take the text past max_bytes.
 	void on_text(sys::state& state, uint32_t code_point) override;
 	// The background, then the text with a bar at the cursor.
 	void render(sys::state& state, int32_t x, int32_t y) override;

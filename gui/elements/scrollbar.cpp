@@ -393,6 +393,22 @@ void scrollable_text::update_scrollbar(sys::state& state) {
 	}
 }
 
+bool scrollable_text::shows_last_line() const noexcept {
+	return !text_area || text_area->current_line >= text_area->text_layout.number_of_lines - text_area->visible_lines;
+}
+
+void scrollable_text::scroll_to_last_line(sys::state& state) {
+	if(!text_area)
+		return;
+	int32_t const last = std::max(text_area->text_layout.number_of_lines - text_area->visible_lines, 0);
+	if(text_slider) {
+		text_slider->update_raw_value(state, last);
+		text_area->current_line = std::clamp(text_slider->raw_value, 0, last);
+	} else {
+		text_area->current_line = last;
+	}
+}
+
 message_result scrollable_text::on_scroll(sys::state& state, int32_t, int32_t, float amount, sys::key_modifiers) {
 	if(!text_area)
 		return message_result::unseen;

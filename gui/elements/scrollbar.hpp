@@ -140,6 +140,10 @@ public:
 	void make_parts(sys::state& state);
 	// Shows the slider when there are more lines than fit, hides it (and scrolls to the top) else.
 	void update_scrollbar(sys::state& state);
+	// Whether the last laid-out line is in view (it is when the text fits).
+	bool shows_last_line() const noexcept;
+	// Scrolls so that the last line is the bottom one in view; call after update_scrollbar.
+	void scroll_to_last_line(sys::state& state);
 	// Takes the first shown line from the slider.
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	// One line per notch, whatever the amount; not taken when the text fits.

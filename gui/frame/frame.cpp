@@ -345,6 +345,11 @@ void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) 
 	} else if(e && e->tooltip_kind(s) == tooltip_behavior::rebuilt_every_frame) {
 		build_element_tooltip(s, *e, probes.tip.relative_location.x, probes.tip.relative_location.y, root_height - 20, 10);
 	}
+	// Over no element with a tooltip none stays up: not the map's after the pointer went onto an
+	// element, nor one whose element a list forgot as it scrolled. Over the map the province's is
+	// built again below.
+	if(!e)
+		hide_tooltip(s);
 	if(auto* shown = ui.last_tooltip_element; shown && tooltip_shown(s)) {
 		auto* tip = ui.tooltip_window.get();
 		auto const root_size = root ? xy_pair{ root->base_data.size_x, root->base_data.size_y } : screen_size(s);

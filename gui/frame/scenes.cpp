@@ -309,18 +309,22 @@ element* scene_root(sys::state& s) {
 
 // ---- mouse
 
-void on_lbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
-	// The element under the mouse is found once a frame: a press that comes before the frame after
-	// the mouse reached an element belongs to that element, not to the map beneath it.
+void probe_pointer(sys::state& s, int32_t x, int32_t y) {
 	auto& ui = s.ui_data;
 	s.mouse_state.mouse_x = x;
 	s.mouse_state.mouse_y = y;
 	auto const probe = probe_under_mouse(s, scene_root(s));
-	if(auto* e = probe.click.under_mouse) {
-		ui.under_mouse = e;
-		ui.relative_mouse_location = probe.click.relative_location;
-		(void)e->dispatch_lbutton_down(s, probe.click.relative_location.x, probe.click.relative_location.y,
-			sys::key_modifiers(modifiers));
+	ui.under_mouse = probe.click.under_mouse;
+	ui.relative_mouse_location = probe.click.relative_location;
+}
+
+void on_lbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
+	// A press that comes before the frame after the mouse reached an element belongs to that
+	// element, not to the map beneath it.
+	auto& ui = s.ui_data;
+	probe_pointer(s, x, y);
+	if(auto* e = ui.under_mouse) {
+		(void)e->dispatch_lbutton_down(s, ui.relative_mouse_location.x, ui.relative_mouse_location.y, sys::key_modifiers(modifiers));
 		ui.left_mouse_down_on = e;
 		return;
 	}

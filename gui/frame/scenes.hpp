@@ -35,6 +35,10 @@ void sync_scene(sys::state& s);
 
 // ---- the window's mouse, in window pixels
 
+// The pointer is at (x, y): the element under it (the click probe of the scene's root and its map
+// icons) and the place relative to it are found again, for a press or a release. The frame finds
+// them once a frame, and a press can come after a move in the same frame.
+void probe_pointer(sys::state& s, int32_t x, int32_t y);
 void on_lbutton_up(sys::state& s, int32_t x, int32_t y, uint8_t modifiers);
 void finish_map_click(sys::state& s, int32_t x, int32_t y, uint8_t modifiers);
 void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers);

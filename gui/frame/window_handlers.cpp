@@ -116,6 +116,7 @@ void install_interface_handlers(::window::handlers& h) {
 	h.on_rbutton_down_map = &on_rbutton_down_map;
 	h.on_lbutton_up = &on_lbutton_up;
 	h.on_mouse_move = &on_mouse_move;
+	h.probe_pointer = &probe_pointer;
 	h.on_drag = &on_drag;
 	h.on_middle_down = &on_middle_down;
 	h.on_middle_up = &on_middle_up;

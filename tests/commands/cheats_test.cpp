@@ -269,6 +269,16 @@ TEST_F(cheats, switch_nation_moves_the_player_to_an_unplayed_nation) {
 	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(4)));
 }
 
+TEST_F(cheats, switch_nation_gives_an_observer_the_nation) {
+	// A game where the computer plays every nation: the console's switch comes from nation 0.
+	s.local_player_nation = dcon::nation_id{};
+	auto const identity = dcon::national_identity_id::from_index(3);
+	ASSERT_EQ(c.national_identity_get_holder(identity), nation(3));
+	run(command_type::cheat_switch_nation, dcon::nation_id{}, command::cheat_identity_data{identity});
+	EXPECT_EQ(s.local_player_nation, nation(3));
+	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(3)));
+}
+
 TEST_F(cheats, nation_flags_alliance_and_core_toggles) {
 	run(command_type::cheat_westernize, nation(3));
 	EXPECT_TRUE(c.nation.is_civilized.get(nation(3)));

@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/file_system.hpp"
+#include "platform/termination.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -224,6 +227,45 @@ TEST(window_loop, a_resize_rebuilds_the_multisampled_target_at_the_new_size) {
 	EXPECT_EQ(target_seen.recorded_height, 200);
 	EXPECT_EQ(target_seen.width, 320);
 	EXPECT_EQ(target_seen.height, 200);
+}
+
+// A termination signal that comes while a long queue of typed characters waits: the loop stops
+// handling them and closes, rather than working through the queue first. In a child process, as
+// the signal's note stays for the rest of the process.
+struct queue_seen {
+	int handled = 0;
+} queued;
+constexpr int queued_characters = 20000;
+
+int run_a_signalled_queue() {
+	sys::install_termination_handler();
+	auto s = sys::make_state();
+	window::handlers h;
+	h.on_frame = [](sys::state& st) {
+		st.ui_data.edit_target = reinterpret_cast<ui::element*>(edit_box);
+		SDL_Event e{};
+		e.type = SDL_TEXTINPUT;
+		e.text.text[0] = 'a';
+		for(int i = 0; i < queued_characters; ++i)
+			SDL_PushEvent(&e);
+	};
+	h.on_text = [](sys::state&, ui::element&, char32_t) {
+		if(++queued.handled == 10)
+			std::raise(SIGTERM);
+	};
+	window::creation_settings settings;
+	settings.width = 320;
+	settings.height = 200;
+	settings.show_state = 0;
+	int const code = window::run_window(*s, settings, h);
+	return code == 0 && queued.handled < queued_characters ? 0 : 1;
+}
+
+TEST(window_loop_death, a_termination_signal_closes_the_window_without_working_through_the_waiting_events) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(std::exit(run_a_signalled_queue()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -350,6 +350,8 @@ void console_list::on_update(sys::state& state) {
 	if(!text_area || !console)
 		return;
 	auto& area = *text_area;
+	// The newest line stays in view unless the player has scrolled back from it.
+	bool const following = shows_last_line();
 	area.text_layout.chunks.clear();
 	area.text_layout.number_of_lines = 0;
 	auto p = box_layout_parameters(state, area.base_data, font_is_black(definition_font(base_data)));
@@ -360,6 +362,8 @@ void console_list::on_update(sys::state& state) {
 	text::add_parsed_text_to_box(state, writer, box, console->log, text::substitution_map{});
 	writer.close_box(box);
 	update_scrollbar(state);
+	if(following)
+		scroll_to_last_line(state);
 }
 
 // ---- the window

@@ -17,6 +17,10 @@ namespace ui {
 // The console's command line: an edit box with the lines executed, newest first.
 class console_edit : public edit_box {
 public:
+	// The longest command line: far more than any command with its arguments takes.
+	static constexpr size_t line_bytes = 256;
+	console_edit() noexcept { max_bytes = line_bytes; }
+
 	std::vector<std::string> history;
 	// 0 while not browsing; k shows the k-th line from the newest.
 	int32_t history_position = 0;

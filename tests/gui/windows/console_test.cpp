@@ -433,6 +433,60 @@ TEST(console_window, hints_complete_and_history_follow_the_typing) {
 	EXPECT_FALSE(w.console->is_visible());
 }
 
+TEST(console_window, keeps_the_newest_line_in_view_unless_scrolled_back) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	ASSERT_TRUE(w.console->list && w.console->list->text_area && w.console->list->text_slider);
+	auto& list = *w.console->list;
+	auto& area = *list.text_area;
+	auto const last_first = [&] { return area.text_layout.number_of_lines - area.visible_lines; };
+	// This world loads no face, so the log cannot count the lines its height takes: five, say.
+	if(area.visible_lines == 0)
+		area.visible_lines = 5;
+
+	w.enter("help");
+	ASSERT_GT(last_first(), 0) << "the help fits: the test shows nothing";
+	EXPECT_EQ(area.current_line, last_first());
+	EXPECT_EQ(list.text_slider->raw_value, area.current_line); // the slider shows the end too
+	w.enter("help dp");
+	EXPECT_EQ(area.current_line, last_first());
+
+	// Three notches of the wheel back: later lines leave the view where the player put it.
+	for(int i = 0; i < 3; ++i)
+		EXPECT_EQ(list.on_scroll(s, 0, 0, 1.0f, key_modifiers::none), ui::message_result::consumed);
+	int32_t const back = area.current_line;
+	EXPECT_EQ(back, last_first() - 3);
+	w.enter("help dp");
+	EXPECT_EQ(area.current_line, back);
+	EXPECT_LT(area.current_line, last_first());
+
+	// Scrolled to the end again, it follows; a cleared log starts at the top.
+	while(area.current_line < last_first())
+		ASSERT_EQ(list.on_scroll(s, 0, 0, -1.0f, key_modifiers::none), ui::message_result::consumed);
+	w.enter("help dp");
+	EXPECT_EQ(area.current_line, last_first());
+	w.enter("clr");
+	EXPECT_EQ(area.current_line, 0);
+	w.enter("help dp");
+	EXPECT_EQ(area.current_line, 0); // it fits
+}
+
+TEST(console_window, the_command_line_takes_at_most_256_bytes) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	w.type(std::string(300, 'a'));
+	EXPECT_EQ(w.edit().text, std::string(256, 'a'));
+	EXPECT_EQ(w.edit().cursor, 256);
+	// A character of two bytes that would pass the bound is refused whole; one byte still fits.
+	w.key(8);
+	w.edit().on_text(s, 0xE9);
+	EXPECT_EQ(w.edit().text.size(), 255u);
+	w.type("b");
+	EXPECT_EQ(w.edit().text, std::string(255, 'a') + "b");
+}
+
 TEST(console_window, prints_counts_game_information_and_the_colour_codes) {
 	console_world w;
 	ASSERT_TRUE(w && w.console);
