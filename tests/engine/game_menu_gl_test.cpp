@@ -18,6 +18,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_steps.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
@@ -39,10 +40,7 @@ struct label_seen {
 
 enum class step { front, escaped, done };
 
-struct seen_t {
-	step at = step::front;
-	uint64_t step_ms = 0;
-	std::string failed_at;
+struct seen_t : test_support::step_run<step, step::done> {
 	label_seen labels[6] = {{"settings"}, {"message_settings"}, {"save"}, {"save_and_exit"}, {"exit"}, {"close_button"}};
 	std::string png;
 } seen;
@@ -50,21 +48,6 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-uint64_t now() {
-	return SDL_GetTicks64();
-}
-void next(step s) {
-	seen.at = s;
-	seen.step_ms = now();
-}
-bool waited(uint64_t ms) {
-	return now() >= seen.step_ms + ms;
-}
-void fail(char const* what) {
-	seen.failed_at = what;
-	seen.at = step::done;
-	::window::request_close();
-}
 int luminance(gltest::rgba p) {
 	return (int(p.r) * 299 + int(p.g) * 587 + int(p.b) * 114) / 1000;
 }
@@ -103,10 +86,10 @@ void frame(sys::state& s) {
 	switch(seen.at) {
 	case step::front:
 		if(seen.step_ms == 0)
-			seen.step_ms = now();
-		if(s.current_scene.installed_id != ui::scene_id::nation_picking || !s.ui_data.nation_picker_root || !waited(settle_ms)) {
-			if(waited(step_limit_ms))
-				fail("no front end");
+			seen.step_ms = seen.now();
+		if(s.current_scene.installed_id != ui::scene_id::nation_picking || !s.ui_data.nation_picker_root || !seen.waited(settle_ms)) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("no front end");
 			break;
 		}
 		{
@@ -115,13 +98,13 @@ void frame(sys::state& s) {
 			e.key.keysym.sym = SDLK_ESCAPE;
 			SDL_PushEvent(&e);
 		}
-		next(step::escaped);
+		seen.next(step::escaped);
 		break;
 	case step::escaped: {
 		auto* menu = ui::window_of(s, ui::window_id::frontend_main_menu);
-		if(!menu || !menu->is_visible() || !waited(settle_ms)) {
-			if(waited(step_limit_ms))
-				fail("Escape did not open the game menu");
+		if(!menu || !menu->is_visible() || !seen.waited(settle_ms)) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("Escape did not open the game menu");
 			break;
 		}
 		if(!seen.png.empty())

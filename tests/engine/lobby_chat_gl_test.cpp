@@ -26,6 +26,7 @@
 #include "network/notices.hpp"
 #include "parsing/text/values.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_steps.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -38,10 +39,7 @@ constexpr uint64_t settle_ms = 300;
 
 enum class step { lobby, joining, chatting, ready, start_pointed, started, tab_hides, tab_shows, back_pointed, returned, done };
 
-struct seen_t {
-	step at = step::lobby;
-	uint64_t step_ms = 0;
-	std::string failed_at;
+struct seen_t : test_support::step_run<step, step::done> {
 	sys::state* client = nullptr;
 	dcon::nation_id host_nation;
 	dcon::nation_id client_nation;
@@ -60,31 +58,16 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-uint64_t now() {
-	return SDL_GetTicks64();
-}
-void next(step s) {
-	seen.at = s;
-	seen.step_ms = now();
-}
-bool waited(uint64_t ms) {
-	return now() >= seen.step_ms + ms;
-}
-void fail(char const* what) {
-	seen.failed_at = what;
-	seen.at = step::done;
-	::window::request_close();
-}
 void point_at(sys::state& s, ui::element& e, step then) {
 	auto const at = test_support::middle_in_window(s, e);
 	seen.x = at.x;
 	seen.y = at.y;
 	seen.pointed = &e;
 	test_support::push_motion(s, seen.x, seen.y);
-	next(then);
+	seen.next(then);
 }
 bool click_may_go(sys::state& s) {
-	return waited(settle_ms) && test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y);
+	return seen.waited(settle_ms) && test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y);
 }
 ui::scene_id installed(sys::state& s) {
 	return s.current_scene.installed_id;
@@ -139,7 +122,7 @@ void frame(sys::state& s) {
 	switch(seen.at) {
 	case step::lobby: {
 		if(seen.step_ms == 0)
-			seen.step_ms = now();
+			seen.step_ms = seen.now();
 		bool const shown = front && installed(s) == ui::scene_id::nation_picking
 			&& test_support::find_shown<ui::frontend_multiplayer_window>(*front);
 		if(shown && s.local_player_nation && s.network_data.port != 0) {
@@ -150,9 +133,9 @@ void frame(sys::state& s) {
 			c.network_data.ip_address = "127.0.0.1";
 			std::memcpy(c.network_data.player_name.data(), "client", 6);
 			network::init(c);
-			next(step::joining);
-		} else if(waited(step_limit_ms)) {
-			fail("the host's lobby did not show");
+			seen.next(step::joining);
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("the host's lobby did not show");
 		}
 		break;
 	}
@@ -170,16 +153,16 @@ void frame(sys::state& s) {
 			client_types("@" + tag_of(s, seen.third_nation) + " only for the third");
 			client_types("  @" + tag_of(s, seen.host_nation) + " for the host  ");
 			client_types("hello everyone");
-			next(step::chatting);
-		} else if(waited(60'000)) {
-			fail("the client did not join");
+			seen.next(step::chatting);
+		} else if(seen.waited(60'000)) {
+			seen.fail("the client did not join");
 		}
 		break;
 	}
 	case step::chatting: {
 		auto* window = front ? test_support::find_shown<ui::multiplayer_lobby_window>(*front) : nullptr;
 		if(!window || !window->chat) {
-			fail("the lobby shows no multiplayer window with a chat log");
+			seen.fail("the lobby shows no multiplayer window with a chat log");
 			break;
 		}
 		window->dispatch_update(s);
@@ -190,9 +173,9 @@ void frame(sys::state& s) {
 			ui::fill_chat_items(*seen.client, ring, ui::chat_ring_size);
 			seen.client_ring = client_lines(ring);
 			write_shot(s, "BRAMO_TEST_PNG_LOBBY_CHAT");
-			next(step::ready);
-		} else if(waited(step_limit_ms)) {
-			fail("the client's line did not reach the host's chat log");
+			seen.next(step::ready);
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("the client's line did not reach the host's chat log");
 		}
 		break;
 	}
@@ -200,29 +183,29 @@ void frame(sys::state& s) {
 		auto* play = test_support::find_shown<ui::start_game_button>(*front);
 		if(play && !play->disabled && !ui::any_client_pending(s))
 			point_at(s, *play, step::start_pointed);
-		else if(waited(step_limit_ms))
-			fail("the start button did not become usable");
+		else if(seen.waited(step_limit_ms))
+			seen.fail("the start button did not become usable");
 		break;
 	}
 	case step::start_pointed:
 		if(click_may_go(s)) {
 			test_support::push_click(s, seen.x, seen.y);
-			next(step::started);
-		} else if(waited(step_limit_ms)) {
-			fail("the start button was never under the pointer");
+			seen.next(step::started);
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("the start button was never under the pointer");
 		}
 		break;
 	case step::started:
 		if(installed(s) == ui::scene_id::in_game && s.ui_data.root && seen.client->current_scene.id == ui::scene_id::in_game) {
 			seen.both_in_game = true;
-			if(waited(settle_ms)) {
+			if(seen.waited(settle_ms)) {
 				auto const* window = ui::window_of(s, ui::window_id::ingame_lobby);
 				seen.shown_in_game = window && window->is_visible();
 				push_tab();
-				next(step::tab_hides);
+				seen.next(step::tab_hides);
 			}
-		} else if(waited(step_limit_ms)) {
-			fail("the click on the start button did not start the game on both machines");
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("the click on the start button did not start the game on both machines");
 		}
 		break;
 	case step::tab_hides: {
@@ -230,9 +213,9 @@ void frame(sys::state& s) {
 		if(window && !window->is_visible()) {
 			seen.tab_hid = true;
 			push_tab();
-			next(step::tab_shows);
-		} else if(waited(step_limit_ms)) {
-			fail("Tab did not hide the multiplayer window");
+			seen.next(step::tab_shows);
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("Tab did not hide the multiplayer window");
 		}
 		break;
 	}
@@ -242,16 +225,16 @@ void frame(sys::state& s) {
 			write_shot(s, "BRAMO_TEST_PNG_INGAME_CHAT");
 			point_at(s, *back, step::back_pointed);
 		}
-		else if(waited(step_limit_ms))
-			fail("Tab did not show the multiplayer window with its back button");
+		else if(seen.waited(step_limit_ms))
+			seen.fail("Tab did not show the multiplayer window with its back button");
 		break;
 	}
 	case step::back_pointed:
 		if(click_may_go(s)) {
 			test_support::push_click(s, seen.x, seen.y);
-			next(step::returned);
-		} else if(waited(step_limit_ms)) {
-			fail("the back button was never under the pointer");
+			seen.next(step::returned);
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("the back button was never under the pointer");
 		}
 		break;
 	case step::returned:
@@ -259,8 +242,8 @@ void frame(sys::state& s) {
 			seen.both_in_lobby = true;
 			seen.at = step::done;
 			::window::request_close();
-		} else if(waited(step_limit_ms)) {
-			fail("the back button did not return both machines to the lobby");
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("the back button did not return both machines to the lobby");
 		}
 		break;
 	case step::done:

@@ -21,6 +21,7 @@
 #include "network/notices.hpp"
 #include "parsing/text/values.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_steps.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
@@ -35,10 +36,7 @@ constexpr uint64_t settle_ms = 300;
 
 enum class step { start, in_game, done };
 
-struct seen_t {
-	step at = step::start;
-	uint64_t step_ms = 0;
-	std::string failed_at;
+struct seen_t : test_support::step_run<step, step::done> {
 	std::string source_tag; // of the message the popup shows
 	std::string body;       // its text box's characters
 	int box_pixels = 0;
@@ -49,21 +47,6 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-uint64_t now() {
-	return SDL_GetTicks64();
-}
-void next(step s) {
-	seen.at = s;
-	seen.step_ms = now();
-}
-bool waited(uint64_t ms) {
-	return now() >= seen.step_ms + ms;
-}
-void fail(char const* what) {
-	seen.failed_at = what;
-	seen.at = step::done;
-	::window::request_close();
-}
 int luminance(gltest::rgba p) {
 	return (int(p.r) * 299 + int(p.g) * 587 + int(p.b) * 114) / 1000;
 }
@@ -113,13 +96,13 @@ void frame(sys::state& s) {
 	switch(seen.at) {
 	case step::start:
 		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
-		next(step::in_game);
+		seen.next(step::in_game);
 		break;
 	case step::in_game: {
 		auto* popup = dynamic_cast<ui::generic_popup*>(ui::window_of(s, ui::window_id::message_popup));
-		if(s.current_scene.installed_id != ui::scene_id::in_game || !popup || !popup->is_visible() || !waited(settle_ms)) {
-			if(waited(step_limit_ms))
-				fail("the message popup did not open");
+		if(s.current_scene.installed_id != ui::scene_id::in_game || !popup || !popup->is_visible() || !seen.waited(settle_ms)) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("the message popup did not open");
 			break;
 		}
 		if(!seen.png.empty())

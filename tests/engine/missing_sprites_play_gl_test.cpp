@@ -23,6 +23,7 @@
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_steps.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -70,10 +71,7 @@ std::filesystem::path world_without_sprites(std::filesystem::path const& into) {
 
 enum class step { front, row_pointed, row_clicked, pick_pointed, picked, start_pointed, started, done };
 
-struct seen_t {
-	step at = step::front;
-	uint64_t step_ms = 0;
-	std::string failed_at;
+struct seen_t : test_support::step_run<step, step::done> {
 	int x = 0;
 	int y = 0;
 	ui::element* pointed = nullptr;
@@ -96,39 +94,24 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-uint64_t now() {
-	return SDL_GetTicks64();
-}
-void next(step s) {
-	seen.at = s;
-	seen.step_ms = now();
-}
-bool waited(uint64_t ms) {
-	return now() >= seen.step_ms + ms;
-}
-void fail(char const* what) {
-	seen.failed_at = what;
-	seen.at = step::done;
-	::window::request_close();
-}
 void point_at(sys::state& s, ui::element& e, int x, int y, step then) {
 	seen.x = x;
 	seen.y = y;
 	seen.pointed = &e;
 	push_motion(s, x, y);
-	next(then);
+	seen.next(then);
 }
 void point_at_middle(sys::state& s, ui::element& e, step then) {
 	auto const at = test_support::middle_in_window(s, e);
 	point_at(s, e, at.x, at.y, then);
 }
 bool click_settled(sys::state& s, step then) {
-	if(!waited(settle_ms))
+	if(!seen.waited(settle_ms))
 		return false;
-	if(!test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y) && !waited(step_limit_ms))
+	if(!test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y) && !seen.waited(step_limit_ms))
 		return false;
 	push_click(s, seen.x, seen.y);
-	next(then);
+	seen.next(then);
 	return true;
 }
 bool within(ui::element const* e, ui::element const* ancestor) {
@@ -145,17 +128,17 @@ void frame(sys::state& s) {
 	switch(seen.at) {
 	case step::front: {
 		if(seen.step_ms == 0)
-			seen.step_ms = now();
+			seen.step_ms = seen.now();
 		auto* pick = front && s.current_scene.installed_id == ui::scene_id::nation_picking
 			? test_support::find_shown<ui::pick_nation_button>(*front, [](ui::pick_nation_button const& b) { return !b.disabled; })
 			: nullptr;
 		auto* play = front ? test_support::find_shown<ui::start_game_button>(*front) : nullptr;
 		if(!pick || !play) {
-			if(waited(step_limit_ms))
-				fail("no enabled nation button or no play button in the front end");
+			if(seen.waited(step_limit_ms))
+				seen.fail("no enabled nation button or no play button in the front end");
 			break;
 		}
-		if(!waited(settle_ms)) // drawn a few times before the picture
+		if(!seen.waited(settle_ms)) // drawn a few times before the picture
 			break;
 		if(!seen.png.empty())
 			(void)engine::write_back_buffer(s, seen.png);
@@ -170,7 +153,7 @@ void frame(sys::state& s) {
 		auto* row = pick->parent;
 		seen.list = row ? row->parent : nullptr;
 		if(!row || !seen.list) {
-			fail("the nation button stands in no list");
+			seen.fail("the nation button stands in no list");
 			break;
 		}
 		float const scale = ::window::interface_scale(s);
@@ -184,13 +167,13 @@ void frame(sys::state& s) {
 		(void)click_settled(s, step::row_clicked);
 		break;
 	case step::row_clicked: {
-		if(!waited(settle_ms))
+		if(!seen.waited(settle_ms))
 			break;
 		seen.row_press_stayed_in_list = within(s.ui_data.left_mouse_down_on, seen.list);
 		seen.nothing_picked_by_row_press = !s.local_player_nation;
 		auto* pick = test_support::find_shown<ui::pick_nation_button>(*front, [](ui::pick_nation_button const& b) { return !b.disabled; });
 		if(!pick) {
-			fail("the nation button went away");
+			seen.fail("the nation button went away");
 			break;
 		}
 		point_at_middle(s, *pick, step::pick_pointed);
@@ -202,8 +185,8 @@ void frame(sys::state& s) {
 	case step::picked: {
 		auto* play = test_support::find_shown<ui::start_game_button>(*front);
 		if(!s.local_player_nation || !play || play->disabled) {
-			if(waited(step_limit_ms))
-				fail("the click on the nation's button picked none, or the play button stayed disabled");
+			if(seen.waited(step_limit_ms))
+				seen.fail("the click on the nation's button picked none, or the play button stayed disabled");
 			break;
 		}
 		seen.picked = s.local_player_nation;
@@ -215,8 +198,8 @@ void frame(sys::state& s) {
 		break;
 	case step::started:
 		if(s.current_scene.installed_id != ui::scene_id::in_game) {
-			if(waited(step_limit_ms))
-				fail("the click on the play button did not start the game");
+			if(seen.waited(step_limit_ms))
+				seen.fail("the click on the play button did not start the game");
 			break;
 		}
 		seen.started = true;
