@@ -37,9 +37,11 @@ struct run_result {
 	std::string output; // standard output and standard error
 };
 
-// Runs the program in `folder` (no game data there: it plays the fixture world).
+// Runs the program in `folder` (no game data there: it plays the fixture world), its music on SDL's
+// dummy device whatever sound this machine has.
 run_result run_program(std::filesystem::path const& folder, std::string const& environment, std::string const& arguments) {
-	std::string const command = "cd '" + folder.string() + "' && " + environment + " '" BRAMO_PATH "' " + arguments + " 2>&1";
+	std::string const command =
+		"cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy " + environment + " '" BRAMO_PATH "' " + arguments + " 2>&1";
 	run_result r;
 	FILE* p = popen(command.c_str(), "r");
 	if(!p)
