@@ -29,6 +29,7 @@
 #include "tests/support/gl_steps.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
 
 namespace lobby_chat_gl_test {
 
@@ -47,6 +48,7 @@ struct seen_t : test_support::step_run<step, step::done> {
 	std::vector<std::string> host_log;   // the bodies of the host's chat log, once the last line came
 	std::vector<std::string> client_ring; // the bodies the client keeps
 	bool both_in_game = false;
+	bool join_line_shown = false; // the host's log names the client as joined
 	bool shown_in_game = false; // the multiplayer window, shown in a network game from its start
 	bool tab_hid = false;
 	bool both_in_lobby = false;
@@ -93,7 +95,7 @@ void client_types(std::string_view line) {
 std::vector<std::string> client_lines(std::vector<ui::chat_message> const& items) {
 	std::vector<std::string> out;
 	for(auto const& m : items)
-		if(m.source == seen.client_nation && m.body != "chat_player_joins")
+		if(m.source == seen.client_nation && m.body != "client joined the game.")
 			out.push_back(m.body);
 	return out;
 }
@@ -167,6 +169,8 @@ void frame(sys::state& s) {
 		}
 		window->dispatch_update(s);
 		auto const shown = client_lines(window->chat->items);
+		for(auto const& m : window->chat->items)
+			seen.join_line_shown = seen.join_line_shown || (m.source == seen.client_nation && m.body == "client joined the game.");
 		if(!shown.empty() && shown.back() == "hello everyone") {
 			seen.host_log = shown;
 			std::vector<ui::chat_message> ring;
@@ -261,6 +265,13 @@ TEST(lobby_chat_gl, a_clients_chat_reaches_the_host_and_the_back_button_returns_
 	ASSERT_TRUE(s && client);
 	command::install_notice_rows();
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	ASSERT_TRUE(client->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	{
+		// Again, with the program's own texts.
+		test_support::in_folder const here(test_support::data_path("mini_world"));
+		text::start_locale(*s);
+		text::start_locale(*client);
+	}
 	s->network_mode = sys::network_mode_type::host;
 	s->network_data.port = 0; // any free port
 	s->local_player_nation = dcon::nation_id{};
@@ -278,6 +289,7 @@ TEST(lobby_chat_gl, a_clients_chat_reaches_the_host_and_the_back_button_returns_
 	EXPECT_EQ(seen.client_ring, (std::vector<std::string>{ "@" + tag_of(*s, seen.third_nation) + " only for the third",
 		"@" + tag_of(*s, seen.host_nation) + " for the host", "hello everyone" }));
 	EXPECT_TRUE(seen.both_in_game);
+	EXPECT_TRUE(seen.join_line_shown);
 	EXPECT_TRUE(seen.shown_in_game);
 	EXPECT_TRUE(seen.tab_hid);
 	EXPECT_TRUE(seen.both_in_lobby);
