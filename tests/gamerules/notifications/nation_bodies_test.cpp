@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gamerules/ai/focuses.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
@@ -149,6 +151,25 @@ TEST(message_bodies_nations, each_posting_site_writes_its_text_with_the_values_f
 			},
 			// Thirty days after 1 January 1836.
 			message_type::electionstart, "ARN", "The campaign has begun. The votes are counted on 31 January 1836.\n" },
+		{ "the upper house renewed",
+			[](sys::state& s, fixture_nations const& n) {
+				auto& c = s.container;
+				auto const party = c.nation.ruling_party[n.arn];
+				ASSERT_TRUE(party && c.political_party.ideology[party]);
+				c.ideology.name[c.political_party.ideology[party]] = localise(s, "test_ruling_ideology", "Liberal");
+				c.nation.combined_issue_rules[n.arn] = culture::issue_rule::same_as_ruling_party;
+				politics::recalculate_upper_house(s, n.arn);
+			},
+			message_type::upperhouse, "ARN", "The upper house has been renewed. Its seats:\n100.0% Liberal\n" },
+		{ "a decision the computer takes",
+			[](sys::state& s, fixture_nations const& n) {
+				auto& c = s.container;
+				for(auto m : c.nation_range())
+					c.nation.prestige[m] = 0.0f;
+				c.nation.prestige[n.bel] = 10.0f;
+				ai::take_ai_decisions(s);
+			},
+			message_type::decision, "BEL", "Belmark took the decision: Found the Academy.\nCan be taken when:\n" },
 		{ "a chat line",
 			[](sys::state& s, fixture_nations const& n) {
 				command::post_chat_message(s, ui::chat_message{ n.bel, {}, "Ready when you are" });
