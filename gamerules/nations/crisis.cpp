@@ -11,6 +11,7 @@
 #include "text/lines.hpp"
 #include "text/names.hpp"
 #include "text/resolved.hpp"
+#include "text/substitutions.hpp"
 
 #include <algorithm>
 #include <array>
@@ -181,7 +182,7 @@ bool try_start_liberation_crisis(sys::state& s) {
 		if(notification::wanted(s)) {
 			// The state's name as it reads today: the state may change hands or go before the message shows.
 			notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title",
-				[name = text::get_state_name(s, st)](sys::state& t, text::layout_base& w) {
+				[name = text::substitution_to_string(s, text::substitution{ st })](sys::state& t, text::layout_base& w) {
 					text::add_line_with_variable(t, w, "msg_new_crisis_1", text::variable::x, std::string_view(name));
 				},
 				s.local_player_nation);
