@@ -14,6 +14,7 @@
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/game_files.hpp"
+#include "text/lines.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -179,10 +180,16 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 	if(m.target && s.local_player_nation != m.source && s.local_player_nation != m.target)
 		return; // a private line is seen only by its two ends
 	auto const source = m.source;
+	// The body keeps its own copy of the line: the ring's slot is overwritten 32 lines later.
+	notification::body_writer body;
+	if(notification::wanted(s))
+		body = [who = notification::identity_at_posting(s, source), text = m.body](sys::state& t, text::layout_base& w) {
+			text::add_line_with_variable(t, w, "msg_chat_message_1", text::variable::x, who);
+			text::add_line_with_variable(t, w, "msg_chat_message_2", text::variable::x, std::string_view(text));
+		};
 	s.chat_messages[s.chat_message_index] = std::move(m);
 	s.chat_message_index = uint8_t((s.chat_message_index + 1) % ui::chat_ring_size);
-	// Its body: "msg_chat_message_1" with the source and "msg_chat_message_2" with the text.
-	notification::post(s, notification::message_type::chat_message, "msg_chat_message_title", source);
+	notification::post(s, notification::message_type::chat_message, "msg_chat_message_title", std::move(body), source);
 }
 
 void post::chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {

@@ -5,6 +5,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/lines.hpp"
 
 #include <algorithm>
 
@@ -35,9 +36,15 @@ void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 	uint32_t const first = ws.current_date.to_raw_value();
 	uint32_t const second = (uint32_t(n.index()) * 16u) ^ uint32_t(d.id.index());
 	effect::execute(ws, d.effect, slot, slot, -1, first, second);
-	// Its body: "msg_decision_1" with the decision's name and the nation, "msg_decision_2", then the
-	// effect's description with the same slots and random values.
-	notification::post(ws, notification::message_type::decision, "msg_decision_title", n);
+	// Its body: "msg_decision_1" with the nation and the decision's name (as the player's decisions
+	// write it), then "msg_decision_2".
+	notification::post(ws, notification::message_type::decision, "msg_decision_title",
+		[id = d.id, who = notification::identity_at_posting(ws, n)](sys::state& st, text::layout_base& w) {
+			text::add_line_with_two_variables(
+				st, w, "msg_decision_1", text::variable::x, who, text::variable::y, st.container.decision.name[id]);
+			text::add_key_name_line(st, w, "msg_decision_2");
+		},
+		n);
 }
 
 // The nations of the block starting at row `first` that take the decision.

@@ -14,6 +14,7 @@
 #include "gamerules/modifiers/modifier_records.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 #include "queries/nation_queries.hpp"
 
 namespace culture {
@@ -224,8 +225,12 @@ void update_research(sys::state& s, uint32_t year) {
 			// A cost below 0 (long after the technology's year) completes it without crediting points.
 			c.nation.research_points[n] -= std::max(cost, 0.0f);
 			apply_technology(s, n, t);
-			// Its body: the technology's name and its effects.
-			notification::post(s, notification::message_type::tech, "msg_tech_title", n);
+			// Its body names the technology, read when shown.
+			notification::post(s, notification::message_type::tech, "msg_tech_title",
+				[t](sys::state& st, text::layout_base& w) {
+					text::add_line_with_variable(st, w, "msg_tech_1", text::variable::x, st.container.technology.name[t]);
+				},
+				n);
 			c.nation.current_research[n] = dcon::technology_id{};
 		}
 	}

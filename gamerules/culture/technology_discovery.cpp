@@ -10,6 +10,7 @@
 #include "core/ve/ve.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace culture {
@@ -67,8 +68,12 @@ void discover_inventions(sys::state& s) {
 				auto const n = dcon::nation_id::from_index(first + j);
 				if(discovers(s, i, n, chances[j])) {
 					apply_invention(s, n, i);
-					// Its body: the invention's name and its effects.
-					notification::post(s, notification::message_type::invention, "msg_inv_title", n);
+					// Its body names the invention, read when shown.
+					notification::post(s, notification::message_type::invention, "msg_inv_title",
+						[i](sys::state& st, text::layout_base& w) {
+							text::add_line_with_variable(st, w, "msg_inv_1", text::variable::x, st.container.invention.name[i]);
+						},
+						n);
 				}
 			}
 		}

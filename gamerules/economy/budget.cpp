@@ -8,6 +8,7 @@
 #include "gamerules/economy/production_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -296,6 +297,14 @@ void update_effective_spending_and_refunds(sys::state& ws, dcon::nation_id n) {
 	treasury(ws, n) += refund;
 }
 
+notification::body_writer war_subsidies_end_body(sys::state const& ws, dcon::nation_id payer,
+	dcon::nation_id receiver) {
+	return [x = notification::identity_at_posting(ws, payer), y = notification::identity_at_posting(ws, receiver)](
+				 sys::state& st, text::layout_base& w) {
+		text::add_line_with_two_variables(st, w, "msg_wsub_end_1", text::variable::x, x, text::variable::y, y);
+	};
+}
+
 void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 	auto& c = ws.container;
 	// The list may not change while it is walked: nothing below creates or deletes a relationship.
@@ -307,7 +316,8 @@ void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 			float const amount = c.nation.maximum_military_costs[target] * ws.defines.warsubsidies_percent;
 			if(treasury(ws, p) < amount) {
 				c.unilateral_relationship.war_subsidies.set(rel, false);
-				notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", p, target);
+				notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title",
+					war_subsidies_end_body(ws, p, target), p, target);
 			} else {
 				treasury(ws, p) -= amount;
 				treasury(ws, target) += amount;

@@ -8,6 +8,7 @@
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 #include "queries/economy_queries.hpp"
 #include "queries/state_queries.hpp"
 #include "platform/parallel.hpp"
@@ -17,6 +18,17 @@
 #include <vector>
 
 namespace economy {
+
+namespace {
+
+// The finished construction and unit messages: the body is the title key's own line, the same for
+// every message of its kind (the record names neither the building nor the province).
+void post_key_line(sys::state& ws, notification::message_type type, char const* key, dcon::nation_id n) {
+	notification::post(ws, type, key,
+		[key](sys::state& st, text::layout_base& w) { text::add_key_name_line(st, w, key); }, n);
+}
+
+} // namespace
 
 using namespace detail;
 
@@ -97,7 +109,7 @@ void resolve_land_constructions(sys::state& ws) {
 		military::move_new_army_to_rally_point(ws, e, a, p, rally);
 		c.delete_province_land_construction(lc);
 		if(is_local_player(ws, e))
-			notification::post(ws, notification::message_type::army_built, "bmsg_army_built", e);
+			post_key_line(ws, notification::message_type::army_built, "bmsg_army_built", e);
 	}
 }
 
@@ -129,13 +141,13 @@ void resolve_province_building_constructions(sys::state& ws) {
 			continue;
 		switch(province_building_type(type)) {
 		case province_building_type::railroad:
-			notification::post(ws, notification::message_type::rr_complete, "bmsg_rr_complete", e);
+			post_key_line(ws, notification::message_type::rr_complete, "bmsg_rr_complete", e);
 			break;
 		case province_building_type::fort:
-			notification::post(ws, notification::message_type::fort_complete, "bmsg_fort_complete", e);
+			post_key_line(ws, notification::message_type::fort_complete, "bmsg_fort_complete", e);
 			break;
 		case province_building_type::naval_base:
-			notification::post(ws, notification::message_type::naval_base_complete, "bmsg_naval_base_complete", e);
+			post_key_line(ws, notification::message_type::naval_base_complete, "bmsg_naval_base_complete", e);
 			break;
 		default:
 			break;
@@ -163,7 +175,7 @@ void resolve_state_building_constructions(sys::state& ws) {
 			continue;
 		c.delete_state_building_construction(sc);
 		if(pop_project && is_local_player(ws, e))
-			notification::post(ws, notification::message_type::factory_complete, "bmsg_factory_complete", e);
+			post_key_line(ws, notification::message_type::factory_complete, "bmsg_factory_complete", e);
 	}
 }
 
@@ -219,7 +231,7 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 	c.delete_province_naval_construction(nc);
 	military::move_new_navy_to_rally_point(ws, e, v, where, rally);
 	if(is_local_player(ws, e))
-		notification::post(ws, notification::message_type::navy_built, "bmsg_navy_built", e);
+		post_key_line(ws, notification::message_type::navy_built, "bmsg_navy_built", e);
 }
 
 void resolve_constructions(sys::state& ws) {

@@ -6,6 +6,7 @@
 #include "gamerules/economy/construction_internal.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 
 #include <algorithm>
 
@@ -63,7 +64,11 @@ void go_bankrupt(sys::state& ws, dcon::nation_id n) {
 	c.nation.bankrupt_until[n] = today + ban_days;
 	c.nation.is_bankrupt.set(n, true);
 
-	notification::post(ws, notification::message_type::bankruptcy, "msg_bankruptcy_title", n);
+	notification::post(ws, notification::message_type::bankruptcy, "msg_bankruptcy_title",
+		[who = notification::identity_at_posting(ws, n)](sys::state& st, text::layout_base& w) {
+			text::add_line_with_variable(st, w, "msg_bankruptcy_1", text::variable::x, who);
+		},
+		n);
 }
 
 void update_bankruptcy(sys::state& ws, dcon::nation_id n) {

@@ -8,6 +8,10 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/narrowing.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
+#include "text/substitutions.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,6 +28,20 @@ inline constexpr float colonial_crisis_temperature = 100.0f;
 inline constexpr float crisis_war_temperature = 100.0f;
 
 using participant_list = std::vector<sys::crisis_participant>;
+
+// The crisis fizzled: the body is the one line of the key.
+void post_crisis_fizzle(sys::state& s, char const* key) {
+	notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title",
+		[key](sys::state& t, text::layout_base& w) { text::add_key_name_line(t, w, key); }, s.local_player_nation);
+}
+
+// An identity's adjective: its holder's (by government where localised) while it has one.
+dcon::text_key adjective_of(sys::state const& s, dcon::national_identity_id i) {
+	if(!i)
+		return {};
+	auto const holder = s.container.national_identity_get_holder(i);
+	return holder ? text::get_adjective(s, holder) : s.container.national_identity.adjective[i];
+}
 
 // Calls f(entry) with a copy of every listed participant, up to the first empty entry. Walked by
 // index: what f runs (a war goal's effects) may list another participant meanwhile.
@@ -161,7 +179,14 @@ bool try_start_liberation_crisis(sys::state& s) {
 		auto const owner = con.state_ownership.nation[st];
 		if(con.nation.is_great_power.get(owner))
 			cr.primary_defender = owner;
-		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
+		if(notification::wanted(s)) {
+			// The state's name as it reads today: the state may change hands or go before the message shows.
+			notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title",
+				[name = text::substitution_to_string(s, text::substitution{ st })](sys::state& t, text::layout_base& w) {
+					text::add_line_with_variable(t, w, "msg_new_crisis_1", text::variable::x, std::string_view(name));
+				},
+				s.local_player_nation);
+		}
 		return true;
 	}
 	return false;
@@ -182,7 +207,11 @@ bool try_start_colonial_crisis(sys::state& s) {
 			cr.primary_attacker = first;
 		if(con.nation.is_great_power.get(second))
 			cr.primary_defender = second;
-		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title",
+			[d](sys::state& t, text::layout_base& w) {
+				text::add_line_with_variable(t, w, "msg_new_crisis_2", text::variable::x, d);
+			},
+			s.local_player_nation);
 		return true;
 	}
 	return false;
@@ -288,8 +317,12 @@ void recruit_volunteers(sys::state& s) {
 			continue;
 		entry.supports_attacker = attacks ? 1 : 0;
 		entry.merely_interested = 0;
-		// The body reads "msg_crisis_vol_join_1" (attacker side) or "msg_crisis_vol_join_2" (defender side).
-		notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", n);
+		notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title",
+			[who = notification::identity_at_posting(s, n), attacks](sys::state& t, text::layout_base& w) {
+				text::add_line_with_variable(
+					t, w, attacks ? "msg_crisis_vol_join_1" : "msg_crisis_vol_join_2", text::variable::x, who);
+			},
+			n);
 	}
 }
 
@@ -390,9 +423,9 @@ void escalate(sys::state& s) {
 		con.war.name[w] = it == s.key_lookup.end() ? dcon::text_key{} : *it;
 	}
 	s.crisis_state.war = w;
-	// Its body: the war's name with its leaders and target, "msg_crisis_escalates_1".
-	notification::post(
-		s, notification::message_type::crisis_becomes_war, "msg_crisis_escalates_title", s.local_player_nation);
+	notification::post(s, notification::message_type::crisis_becomes_war, "msg_crisis_escalates_title",
+		[e = crisis_escalation_of(s, w)](sys::state& t, text::layout_base& l) { write_crisis_escalates_text(t, l, e); },
+		s.local_player_nation);
 }
 
 void heat_up(sys::state& s) {
@@ -414,6 +447,27 @@ void heat_up(sys::state& s) {
 }
 
 } // namespace
+
+crisis_escalation crisis_escalation_of(sys::state const& s, dcon::war_id w) {
+	auto const& con = s.container;
+	return crisis_escalation{ notification::identity_at_posting(s, con.war.primary_attacker[w]),
+		notification::identity_at_posting(s, con.war.primary_defender[w]), military::war_name_key(s, w),
+		con.war.over_tag[w], con.war.over_state[w] };
+}
+
+void write_crisis_escalates_text(sys::state& s, text::layout_base& w, crisis_escalation const& e) {
+	text::substitution_map map;
+	map.add(text::variable::order, std::string_view{});
+	map.add(text::variable::first, adjective_of(s, e.attacker));
+	map.add(text::variable::second, adjective_of(s, e.defender));
+	map.add(text::variable::second_country, e.defender);
+	// A goal over no identity (a colony) or no state names none.
+	map.add(text::variable::third, e.target ? text::substitution{ e.target } : text::substitution{ std::string_view{} });
+	map.add(text::variable::state, e.state ? text::substitution{ e.state } : text::substitution{ std::string_view{} });
+	map.add(text::variable::country_adj, e.target ? s.container.national_identity.adjective[e.target] : dcon::text_key{});
+	auto const name = text::resolve_string(s, e.name, map);
+	text::add_line_with_variable(s, w, "msg_crisis_escalates_1", text::variable::x, std::string_view(name));
+}
 
 void update_crisis(sys::state& s) {
 	auto& cr = s.crisis_state;
@@ -462,16 +516,15 @@ void reject_crisis_participation(sys::state& s) {
 			ask_to_attack_in_crisis(s, great_power_at(s, cr.asked_index));
 			return;
 		}
-		// The body reads "msg_crisis_fizzle_1".
-		notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
+		post_crisis_fizzle(s, "msg_crisis_fizzle_1");
 		cleanup_crisis(s);
 	} else if(cr.phase == 2) {
 		if(!past_end) {
 			ask_to_defend_in_crisis(s, great_power_at(s, cr.asked_index));
 			return;
 		}
-		// The body reads "msg_crisis_fizzle_2". Nobody defends: the attacker gets its goal without war.
-		notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
+		// Nobody defends: the attacker gets its goal without war.
+		post_crisis_fizzle(s, "msg_crisis_fizzle_2");
 		if(cr.type == 2) {
 			auto const cb = s.military_definitions.crisis_liberate;
 			auto const owner = crisis_state_owner(s);

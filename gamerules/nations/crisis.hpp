@@ -62,6 +62,20 @@ void add_crisis_interest(sys::state& s, dcon::nation_id n);
 // Goal i; a zero record out of range.
 [[nodiscard]] sys::full_wargoal get_crisis_wargoal(sys::state const& s, int32_t i);
 
+// What the message that a crisis became a war tells, taken when it is posted: the war's leaders, the
+// key of its name, and the identity and state its goal is over.
+struct crisis_escalation {
+	dcon::national_identity_id attacker;
+	dcon::national_identity_id defender;
+	dcon::text_key name;
+	dcon::national_identity_id target;
+	dcon::state_definition_id state;
+};
+[[nodiscard]] crisis_escalation crisis_escalation_of(sys::state const& s, dcon::war_id w);
+// The body of that message: the war's name with its leaders and target filled in, in the line
+// "msg_crisis_escalates_1".
+void write_crisis_escalates_text(sys::state& s, text::layout_base& w, crisis_escalation const& e);
+
 // ---- Flashpoints and tension
 
 // Monthly: picks the flashpoint identity of every state (keeping a valid flashpoint focus, removing

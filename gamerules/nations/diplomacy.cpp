@@ -5,6 +5,8 @@
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +40,12 @@ void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
 	}
 	// The interface shows the player's own alliances through the request that made them.
 	if(a != s.local_player_nation && b != s.local_player_nation)
-		notification::post(s, notification::message_type::alliance_starts, "msg_alliance_starts_title", a, b);
+		notification::post(s, notification::message_type::alliance_starts, "msg_alliance_starts_title",
+			[x = notification::identity_at_posting(s, a), y = notification::identity_at_posting(s, b)](
+				sys::state& t, text::layout_base& w) {
+				text::add_line_with_two_variables(t, w, "msg_alliance_starts_1", text::variable::x, x, text::variable::y, y);
+			},
+			a, b);
 }
 
 void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
@@ -50,7 +57,12 @@ void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
 	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 0)]);
 	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 1)]);
 	if(a != s.local_player_nation)
-		notification::post(s, notification::message_type::alliance_ends, "msg_alliance_ends_title", a, b);
+		// The names as they read now: a government change later does not rename the ended alliance.
+		notification::post(s, notification::message_type::alliance_ends, "msg_alliance_ends_title",
+			[x = text::get_name(s, a), y = text::get_name(s, b)](sys::state& t, text::layout_base& w) {
+				text::add_line_with_two_variables(t, w, "msg_alliance_ends_1", text::variable::x, x, text::variable::y, y);
+			},
+			a, b);
 }
 
 void make_vassal(sys::state& s, dcon::nation_id subject, dcon::nation_id overlord) {
@@ -171,7 +183,13 @@ void cleanup_nation(sys::state& s, dcon::nation_id n) {
 	for(auto m : con.nation_range()) {
 		if(con.nation.in_sphere_of[m] != n)
 			continue;
-		notification::post(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", n, m);
+		// The sphere's leader first, as every sphere message names it; n is named by the identity it
+		// held, its row being empty now.
+		notification::post(s, notification::message_type::rem_sphere, "msg_rem_sphere_title",
+			[x = identity, y = notification::identity_at_posting(s, m)](sys::state& t, text::layout_base& w) {
+				text::add_line_with_two_variables(t, w, "msg_rem_sphere_1", text::variable::x, x, text::variable::y, y);
+			},
+			n, m);
 		con.nation.in_sphere_of[m] = dcon::nation_id{};
 	}
 

@@ -1,6 +1,7 @@
 // Elections and the upper house: who may vote and how much, the campaign with its events, the count
 // that moves provincial loyalty and picks the new party in power, and the yearly upper house.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/rng.hpp"
@@ -13,6 +14,7 @@
 #include "gamerules/politics/politics_internal.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/lines.hpp"
 
 namespace politics {
 
@@ -132,7 +134,8 @@ void count_election(sys::state& s, dcon::nation_id n) {
 	float const population = c.nation.demographics.get(n, demographics::key(demographics::total));
 	float const militancy = c.nation.demographics.get(n, demographics::key(demographics::militancy));
 	size_t winner = 0;
-	if(population > 0.0f && militancy / population > rigged_election_militancy) {
+	bool const rigged = population > 0.0f && militancy / population > rigged_election_militancy;
+	if(rigged) {
 		winner = first_largest(b.tallies);
 	} else {
 		// Calm nations choose a family of ideologies first, then its strongest party.
@@ -162,8 +165,20 @@ void count_election(sys::state& s, dcon::nation_id n) {
 	}
 	set_ruling_party(s, n, b.candidates[winner]);
 
-	// Its body: the winner's name and its share of the votes.
-	notification::post(s, notification::message_type::electiondone, "msg_election_end_title", n);
+	if(notification::wanted(s)) {
+		float all = 0.0f;
+		for(size_t i = 0; i < k; ++i)
+			all += b.tallies[i];
+		// No votes anywhere: the winner holds no share.
+		float const share = all > 0.0f ? b.tallies[winner] / all : 0.0f;
+		notification::post(s, notification::message_type::electiondone, "msg_election_end_title",
+			[key = rigged ? "msg_election_end_1" : "msg_election_end_2", name = c.political_party.name[b.candidates[winner]],
+				share](sys::state& t, text::layout_base& w) {
+				text::add_line_with_two_variables(
+					t, w, key, text::variable::x, name, text::variable::y, text::percentage{ share });
+			},
+			n);
+	}
 	event::fire_fixed_event(s, s.national_definitions.on_election_finished, n.index(), event::slot_type::nation, n, -1,
 		event::slot_type::none);
 }
@@ -264,8 +279,11 @@ void start_election(sys::state& s, dcon::nation_id n) {
 		return;
 	c.nation.election_ends[n] = s.current_date + int32_t(s.defines.campaign_duration) * 30;
 	if(n == s.local_player_nation) {
-		// Its body: the end date.
-		notification::post(s, notification::message_type::electionstart, "msg_election_start_title", n);
+		notification::post(s, notification::message_type::electionstart, "msg_election_start_title",
+			[ends = c.nation.election_ends[n]](sys::state& t, text::layout_base& w) {
+				text::add_line_with_variable(t, w, "msg_election_start_1", text::variable::x, ends);
+			},
+			n);
 	}
 	event::fire_fixed_event(s, s.national_definitions.on_election_started, n.index(), event::slot_type::nation, n, -1,
 		event::slot_type::none);
@@ -385,8 +403,19 @@ void recalculate_upper_house(sys::state& s, dcon::nation_id n) {
 		c.nation.upper_house.get(n, dcon::ideology_id::from_index(int32_t(g))) = b.shares[g];
 
 	if(n == s.local_player_nation) {
-		// Its body: one line per ideology with a seat share.
-		notification::post(s, notification::message_type::upperhouse, "msg_upper_house_title", n);
+		// Its body: a line per ideology holding seats, the shares as they are now.
+		std::vector<std::pair<dcon::ideology_id, float>> seats;
+		for(uint32_t g = 0; g < ideologies; ++g)
+			if(b.shares[g] > 0.0f)
+				seats.emplace_back(dcon::ideology_id::from_index(int32_t(g)), b.shares[g]);
+		notification::post(s, notification::message_type::upperhouse, "msg_upper_house_title",
+			[seats = std::move(seats)](sys::state& t, text::layout_base& w) {
+				text::add_key_name_line(t, w, "msg_upper_house_1");
+				for(auto const& [ideology, share] : seats)
+					text::add_line_with_two_variables(t, w, "msg_upper_house_2", text::variable::x,
+						text::fp_one_place{ share }, text::variable::y, t.container.ideology.name[ideology]);
+			},
+			n);
 	}
 }
 

@@ -18,6 +18,8 @@
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
 
 namespace rebel {
 
@@ -405,6 +407,33 @@ dcon::army_id find_or_create_rebel_army(sys::state& s, dcon::rebel_faction_id f,
 	return a;
 }
 
+revolt_record revolt_of(sys::state const& s, dcon::rebel_faction_id f) {
+	auto const& c = s.container;
+	revolt_record r{ rebel_name(s, f), {} };
+	for(auto a : c.army_rebel_control_of_controller(f)) {
+		auto const p = c.army_get_location(a);
+		auto const it = std::find_if(r.armies.begin(), r.armies.end(), [p](auto const& e) { return e.first == p; });
+		if(it != r.armies.end())
+			++it->second;
+		else if(p)
+			r.armies.emplace_back(p, 1);
+	}
+	return r;
+}
+
+void revolt_message_text(sys::state& s, text::layout_base& w, revolt_record const& r) {
+	text::add_line_with_variable(s, w, "msg_revolt_1", text::variable::x, std::string_view(r.name));
+	auto const colour = w.parameters.default_colour;
+	for(auto const& [province, count] : r.armies) {
+		auto box = text::open_layout_box(w, 0);
+		text::add_substitution_to_box(s, w, box, province, colour);
+		text::add_unparsed_text_to_box(s, w, box, " (", colour, text::substitution{});
+		text::add_substitution_to_box(s, w, box, text::int_wholenum{ count }, colour);
+		text::add_unparsed_text_to_box(s, w, box, ")", colour, text::substitution{});
+		w.close_box(box);
+	}
+}
+
 void trigger_revolts(sys::state& s) {
 	auto& c = s.container;
 	auto& new_armies = detail::scratch().new_armies;
@@ -455,9 +484,10 @@ void trigger_revolts(sys::state& s) {
 			++raised;
 		}
 		c.rebel_faction.organization[f] = 0.0f;
-		if(raised > 0) {
-			// Its body: revolt_message_text.
-			notification::post(s, notification::message_type::revolt, "msg_revolt_title", c.rebel_faction_get_ruler(f));
+		if(raised > 0 && notification::wanted(s)) {
+			notification::post(s, notification::message_type::revolt, "msg_revolt_title",
+				[r = revolt_of(s, f)](sys::state& t, text::layout_base& w) { revolt_message_text(t, w, r); },
+				c.rebel_faction_get_ruler(f));
 		}
 		if(tables_full)
 			break;

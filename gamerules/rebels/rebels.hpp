@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state.hpp"
@@ -115,10 +116,29 @@ struct rebel_name_keys {
 };
 [[nodiscard]] rebel_name_keys rebel_name_substitutions(sys::state const& s, dcon::rebel_faction_id f);
 
+// What the message of a revolt tells, taken when the faction rose: its name, and each province
+// holding its armies (in the order of its army list, each once) with the number of them there.
+struct revolt_record {
+	std::string name;
+	std::vector<std::pair<dcon::province_id, int32_t>> armies;
+};
+[[nodiscard]] revolt_record revolt_of(sys::state const& s, dcon::rebel_faction_id f);
+// The body of that message: "msg_revolt_1" with the name, then a line per province ("Province (2)").
+void revolt_message_text(sys::state& s, text::layout_base& w, revolt_record const& r);
+
 // ---- rebel victories and defection ----
 
 // Day 24: factions whose demands condition holds enforce their demands and dissolve.
 void execute_rebel_victories(sys::state& s);
+// What the message of a rebel victory tells, taken when it was enforced: the rebels' type, the
+// prestige the nation lost and the government it was given (0 for none).
+struct rebel_victory {
+	dcon::rebel_type_id type;
+	float prestige_change = 0.0f;
+	dcon::government_type_id government;
+};
+// The body of that message: the lines "msg_rebels_win_1" to "msg_rebels_win_6" that apply.
+void rebels_win_message_text(sys::state& s, text::layout_base& w, rebel_victory const& v);
 // Day 25: rebel-held provinces pass, after their type's delay, to the nation the rebels fight for.
 void update_province_defections(sys::state& s);
 // The nation that receives province p from faction f's rebels (reviving one if needed); 0 for none.

@@ -11,6 +11,7 @@
 #include "gamerules/rebels/rebels_internal.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/lines.hpp"
 
 namespace rebel {
 
@@ -46,9 +47,12 @@ void execute_rebel_victories(sys::state& s) {
 		if(!condition || !trigger::evaluate(s, condition, n.index(), n.index(), f.index()))
 			continue;
 
+		dcon::government_type_id given;
 		if(auto const gov = c.nation.government_type[n]; gov) {
-			if(auto const next = c.rebel_type.government_change.get(t, gov); next)
+			if(auto const next = c.rebel_type.government_change.get(t, gov); next) {
 				politics::change_government_type(s, n, next);
+				given = next;
+			}
 		}
 		if(auto const ideology = c.rebel_type.ideology[t]; ideology)
 			politics::force_nation_ideology(s, n, ideology);
@@ -63,10 +67,27 @@ void execute_rebel_victories(sys::state& s) {
 			uint32_t const second = uint32_t(n.index()) ^ (16u * uint32_t(f.index()));
 			(void)effect::execute(s, demands, n.index(), n.index(), f.index(), s.current_date.value, second);
 		}
-		// Its body: rebels_win_message_text.
-		notification::post(s, notification::message_type::breakcountry, "msg_rebels_win_title", n);
+		notification::post(s, notification::message_type::breakcountry, "msg_rebels_win_title",
+			[v = rebel_victory{ t, prestige_change, given }](sys::state& st, text::layout_base& w) {
+				rebels_win_message_text(st, w, v);
+			},
+			n);
 		delete_faction(s, f);
 	}
+}
+
+void rebels_win_message_text(sys::state& s, text::layout_base& w, rebel_victory const& v) {
+	auto const& c = s.container;
+	text::add_line_with_variable(s, w, "msg_rebels_win_1", text::variable::x, c.rebel_type.title[v.type]);
+	text::add_line_with_variable(s, w, "msg_rebels_win_2", text::variable::x, text::fp_one_place{ v.prestige_change });
+	if(v.government)
+		text::add_line_with_variable(s, w, "msg_rebels_win_3", text::variable::x, c.government_type.name[v.government]);
+	if(auto const ideology = c.rebel_type.ideology[v.type]; ideology)
+		text::add_line_with_variable(s, w, "msg_rebels_win_4", text::variable::x, c.ideology.name[ideology]);
+	if(c.rebel_type.break_alliance_on_win.get(v.type))
+		text::add_key_name_line(s, w, "msg_rebels_win_5");
+	if(c.rebel_type.demands_enforced_effect[v.type])
+		text::add_key_name_line(s, w, "msg_rebels_win_6");
 }
 
 dcon::nation_id get_defection_nation(sys::state& s, dcon::province_id p, dcon::rebel_faction_id f) {
