@@ -1,6 +1,6 @@
 // The bodies of the diplomatic notifications (relations, military access, influence, decisions and the
 // answers to diplomatic requests), written as the interface writes them, on the fixture world with
-// the program's English texts. Arnland (ARN) is the local player.
+// the program's English texts. Arnland (ARN) is the local player unless a case says otherwise.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,12 +28,15 @@ namespace dm = diplomatic_message;
 struct bodies_world {
 	std::unique_ptr<sys::state> owned = test_support::notification_world();
 	sys::state& s = *owned;
-	// Arnland plays.
-	bool const playing = (s.local_player_nation = nation_tagged(s, "ARN"), true);
 	dcon::nation_id arn = nation_tagged(s, "ARN");
 	dcon::nation_id bel = nation_tagged(s, "BEL");
 	dcon::nation_id cor = nation_tagged(s, "COR");
 	dcon::nation_id dul = nation_tagged(s, "DUL");
+
+	// Arnland plays.
+	bodies_world() {
+		s.local_player_nation = arn;
+	}
 
 	bool ready() const {
 		return owned && arn && bel && cor && dul;
@@ -215,6 +218,44 @@ TEST(message_bodies_diplomacy, crisis_backers_and_settlements_name_their_nations
 	dm::accept(s, offer());
 	EXPECT_EQ(body_of(s, w.posted(), message_type::crisis_resolution_accepted, w.cor),
 		"Corvania accepted the settlement Belmark offered: the crisis is over.\n");
+}
+
+TEST(message_bodies_diplomacy, a_call_to_arms_answer_names_the_war_as_it_was) {
+	// Arnland attacks Corvania, which calls its ally Dulmere: once accepted, once refused.
+	for(bool const accepted : {true, false}) {
+		SCOPED_TRACE(accepted ? "accepted" : "refused");
+		bodies_world w;
+		ASSERT_TRUE(w.ready());
+		auto& s = w.s;
+		ASSERT_TRUE(nations::are_allied(s, w.cor, w.dul));
+		ASSERT_GT(s.container.cb_type_size(), 0u);
+		auto const war = military::create_war(s, w.arn, w.cor, dcon::cb_type_id::from_index(0), {}, {}, {});
+		ASSERT_TRUE(war);
+		// A name of the test's own, with the order (empty), the attacker's adjective and the defender.
+		s.container.war.name[war] = s.add_key_utf8("diplomacy_test_war");
+		w.localise("diplomacy_test_war", "$order$$first$ War on $second_country$");
+		auto m = w.request(dm::call_ally_request, w.cor, w.dul);
+		dm::set_war(m, war);
+		// Played by Dulmere, which also hears here of the alliance a refusal ends.
+		s.local_player_nation = w.dul;
+		(void)w.posted();
+		if(accepted)
+			dm::accept(s, m);
+		else
+			dm::decline(s, m);
+		auto const p = w.posted();
+		// Shown after the war has been renamed, the body keeps the name it had.
+		s.container.war.name[war] = s.add_key_utf8("renamed_war");
+		if(accepted) {
+			EXPECT_EQ(body_of(s, p, message_type::ally_called_accepted, w.dul),
+				"Dulmere answered the call of Corvania and joined the Arnish War on Corvania.\n");
+		} else {
+			EXPECT_EQ(body_of(s, p, message_type::ally_called_declined, w.dul),
+				"Dulmere refused the call of Corvania to join the Arnish War on Corvania.\n");
+			EXPECT_EQ(body_of(s, p, message_type::alliance_ends, w.dul),
+				"The alliance between Corvania and Dulmere has ended.\n");
+		}
+	}
 }
 
 } // namespace
