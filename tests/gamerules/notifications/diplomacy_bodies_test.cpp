@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/alliances.hpp"
+#include "core/definitions/cb_flags.hpp"
 #include "commands/influence.hpp"
 #include "commands/politics.hpp"
 #include "commands/relations.hpp"
@@ -212,6 +213,26 @@ TEST(message_bodies_diplomacy, crisis_backers_and_settlements_name_their_nations
 		dm::set_peace(m, o);
 		return m;
 	};
+	// Dulmere, merely interested, takes Belmark's side against Corvania.
+	cr.participants.assign(4, sys::crisis_participant{});
+	cr.participants[0].id = w.bel;
+	cr.participants[0].supports_attacker = 1;
+	cr.participants[1].id = w.cor;
+	cr.participants[2].id = w.dul;
+	cr.participants[2].merely_interested = 1;
+	auto join = w.request(dm::take_crisis_side_offer, w.bel, w.dul);
+	sys::crisis_join_offer side;
+	side.target = w.cor;
+	side.wargoal_type = dcon::cb_type_id::from_index(0);
+	s.container.cb_type.type_bits[side.wargoal_type] |= military::cb_flag::always;
+	for(auto o : s.container.state_ownership_of_nation(w.cor))
+		side.wargoal_state = s.container.state_instance.definition[o];
+	dm::set_crisis_offer(join, side);
+	ASSERT_TRUE(dm::can_accept(s, join));
+	dm::accept(s, join);
+	EXPECT_EQ(body_of(s, w.posted(), message_type::crisis_join_offer_accepted, w.dul),
+		"Dulmere accepted the offer of Belmark and joined its side of the crisis.\n");
+
 	dm::decline(s, offer());
 	EXPECT_EQ(body_of(s, w.posted(), message_type::crisis_resolution_declined, w.cor),
 		"Corvania refused the settlement Belmark offered.\n");
