@@ -73,6 +73,8 @@ sys::date penalty_end(sys::state const& s, float days) {
 // line with the date its penalty ends (x).
 notification::body_writer penalty_body(sys::state const& s, char const* action_key, char const* until_key,
 	dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival, sys::date until) {
+	if(!notification::wanted(s))
+		return {}; // nobody will show it: spare the capture, which does not fit a small buffer
 	return [action = notification::nations_line(s, action_key, sender, target, rival), until_key, until](
 				 sys::state& st, text::layout_base& w) {
 		action(st, w);
