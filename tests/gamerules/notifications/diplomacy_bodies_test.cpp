@@ -91,6 +91,12 @@ TEST(message_bodies_diplomacy, relations_and_access_commands_name_sender_and_tar
 		auto const p = w.posted();
 		EXPECT_EQ(body_of(s, p, k.type, k.source), k.body);
 	}
+
+	// Shown after its target is gone, a body still names it.
+	command::execute_increase_relations(s, w.arn, {w.bel});
+	auto const p = w.posted();
+	nations::cleanup_nation(s, w.bel);
+	EXPECT_EQ(body_of(s, p, message_type::increase_relation, w.arn), "Arnland improved its relations with Belmark.\n");
 }
 
 TEST(message_bodies_diplomacy, influence_actions_name_the_rival_and_the_penalty_end) {
