@@ -159,7 +159,8 @@ void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, allia
 	military::remove_military_access(s, sender, target);
 	pay(s, sender, s.defines.cancelaskmilaccess_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelaskmilaccess_relation_on_accept);
-	notification::post(s, notification::message_type::mil_access_end, "msg_access_canceled_a_title", sender, target);
+	notification::post(s, notification::message_type::mil_access_end, "msg_access_canceled_a_title",
+		notification::nations_line(s, "msg_access_canceled_a_1", sender, target), sender, target);
 }
 
 void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
@@ -168,7 +169,8 @@ void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender,
 	pay(s, sender, s.defines.cancelgivemilaccess_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelgivemilaccess_relation_on_accept);
 	if(sender != s.local_player_nation)
-		notification::post(s, notification::message_type::mil_access_end, "msg_access_canceled_b_title", sender, target);
+		notification::post(s, notification::message_type::mil_access_end, "msg_access_canceled_b_title",
+			notification::nations_line(s, "msg_access_canceled_b_1", sender, target), sender, target);
 }
 
 void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {

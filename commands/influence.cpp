@@ -3,6 +3,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 #include "queries/military_queries.hpp"
 #include "commands/commands.hpp"
 #include "commands/command_table.hpp"
@@ -64,10 +65,21 @@ bool rival_not_above(sys::state const& s, dcon::nation_id sender, dcon::nation_i
 	return !inf::is_greater_level(level_of(s, rival, target), level_of(s, sender, target));
 }
 
-// The messages' body lines, once written: x = sender, y = target, val = rival, and the penalty's end
-// date for discredits and bans.
 sys::date penalty_end(sys::state const& s, float days) {
 	return s.current_date + int32_t(days);
+}
+
+// The body of a discredit or a ban: the action's line (x = sender, y = target, val = rival), then the
+// line with the date its penalty ends (x).
+notification::body_writer penalty_body(sys::state const& s, char const* action_key, char const* until_key,
+	dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival, sys::date until) {
+	if(!notification::wanted(s))
+		return {}; // nobody will show it: spare the capture, which does not fit a small buffer
+	return [action = notification::nations_line(s, action_key, sender, target, rival), until_key, until](
+				 sys::state& st, text::layout_base& w) {
+		action(st, w);
+		text::add_line_with_variable(st, w, until_key, text::variable::x, until);
+	};
 }
 
 void post_action(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
@@ -187,7 +199,8 @@ void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, influence
 	con.gp_relationship.status[theirs] |= inf::is_discredited;
 	auto const until = penalty_end(s, s.defines.discredit_days);
 	con.gp_relationship.penalty_expires_date[theirs] = until;
-	notification::post(s, notification::message_type::discredit, "msg_discredit_title", sender, rival, target);
+	notification::post(s, notification::message_type::discredit, "msg_discredit_title",
+		penalty_body(s, "msg_discredit_1", "msg_discredit_2", sender, target, rival, until), sender, rival, target);
 }
 
 void execute_expel_advisors(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -203,7 +216,8 @@ void execute_expel_advisors(sys::state& s, dcon::nation_id sender, influence_act
 		con.gp_relationship.influence[theirs] = 0.0f;
 		con.gp_relationship.status[theirs] &= uint8_t(~inf::is_discredited);
 	}
-	notification::post(s, notification::message_type::expell, "msg_expel_title", sender, rival, target);
+	notification::post(s, notification::message_type::expell, "msg_expel_title",
+		notification::nations_line(s, "msg_expel_1", sender, target, rival), sender, rival, target);
 }
 
 void execute_ban_embassy(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -218,8 +232,10 @@ void execute_ban_embassy(sys::state& s, dcon::nation_id sender, influence_action
 	nations::adjust_relationship(s, sender, rival, s.defines.banembassy_relation_on_accept);
 	con.gp_relationship.status[theirs] |= inf::is_banned;
 	con.gp_relationship.influence[theirs] = 0.0f;
-	con.gp_relationship.penalty_expires_date[theirs] = penalty_end(s, s.defines.banembassy_days);
-	notification::post(s, notification::message_type::ban, "msg_ban_title", sender, rival, target);
+	auto const until = penalty_end(s, s.defines.banembassy_days);
+	con.gp_relationship.penalty_expires_date[theirs] = until;
+	notification::post(s, notification::message_type::ban, "msg_ban_title",
+		penalty_body(s, "msg_ban_1", "msg_ban_2", sender, target, rival, until), sender, rival, target);
 }
 
 void execute_increase_opinion(sys::state& s, dcon::nation_id sender, influence_target_data const& d) {
@@ -230,7 +246,8 @@ void execute_increase_opinion(sys::state& s, dcon::nation_id sender, influence_t
 		return;
 	con.gp_relationship.influence[own] -= s.defines.increaseopinion_influence_cost;
 	con.gp_relationship.status[own] = inf::increase_level(con.gp_relationship.status[own]);
-	notification::post(s, notification::message_type::increase_opinion, "msg_op_inc_title", sender, target);
+	notification::post(s, notification::message_type::increase_opinion, "msg_op_inc_title",
+		notification::nations_line(s, "msg_op_inc_1", sender, target), sender, target);
 }
 
 void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -244,7 +261,8 @@ void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, influence_a
 	con.gp_relationship.influence[own] -= s.defines.decreaseopinion_influence_cost;
 	nations::adjust_relationship(s, sender, rival, s.defines.decreaseopinion_relation_on_accept);
 	con.gp_relationship.status[theirs] = inf::decrease_level(con.gp_relationship.status[theirs]);
-	notification::post(s, notification::message_type::decrease_opinion, "msg_op_dec_title", sender, rival, target);
+	notification::post(s, notification::message_type::decrease_opinion, "msg_op_dec_title",
+		notification::nations_line(s, "msg_op_dec_1", sender, target, rival), sender, rival, target);
 }
 
 void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, influence_target_data const& d) {
@@ -256,7 +274,8 @@ void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, influence_targ
 	con.gp_relationship.influence[own] -= s.defines.addtosphere_influence_cost;
 	con.gp_relationship.status[own] = inf::increase_level(con.gp_relationship.status[own]);
 	con.nation.in_sphere_of[target] = sender;
-	notification::post(s, notification::message_type::add_sphere, "msg_add_sphere_title", sender, target);
+	notification::post(s, notification::message_type::add_sphere, "msg_add_sphere_title",
+		notification::nations_line(s, "msg_add_sphere_1", sender, target), sender, target);
 }
 
 void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -276,7 +295,11 @@ void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence
 		con.gp_relationship.influence[own] -= s.defines.removefromsphere_influence_cost;
 		nations::adjust_relationship(s, sender, rival, s.defines.removefromsphere_relation_on_accept);
 	}
-	notification::post(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", sender, rival, target);
+	// The leader letting go names no rival.
+	notification::post(s, notification::message_type::rem_sphere, "msg_rem_sphere_title",
+		sender == rival ? notification::nations_line(s, "msg_rem_sphere_1", sender, target)
+										: notification::nations_line(s, "msg_rem_sphere_2", sender, target, rival),
+		sender, rival, target);
 }
 
 // ---- posting

@@ -7,6 +7,7 @@
 #include "gamerules/events/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "text/lines.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "queries/modifier_values.hpp"
 #include "gamerules/rebels/rebels.hpp"
@@ -333,9 +334,12 @@ void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data 
 		effect::execute(s, eff, slot, slot, -1, first, second);
 		event::fire_delayed_events(s);
 	}
-	// Its body: "msg_decision_1" with the nation and the decision's name, then "msg_decision_2" and the
-	// effect's description.
-	notification::post(s, notification::message_type::decision, "msg_decision_title", source);
+	// The body names the nation and the decision.
+	notification::post(s, notification::message_type::decision, "msg_decision_title",
+		[who = notification::identity_at_posting(s, source), name = c.decision.name[d]](sys::state& st, text::layout_base& w) {
+			text::add_line_with_two_variables(st, w, "msg_decision_1", text::variable::x, who, text::variable::y, name);
+		},
+		source);
 }
 
 void post::take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {

@@ -82,14 +82,16 @@ void execute_increase_relations(sys::state& s, dcon::nation_id sender, relations
 	dcon::nation_id const target = d.target;
 	nations::adjust_relationship(s, sender, target, s.defines.increaserelation_relation_on_accept);
 	s.container.nation.diplomatic_points[sender] -= s.defines.increaserelation_diplomatic_cost;
-	notification::post(s, notification::message_type::increase_relation, "msg_inc_rel_title", sender, target);
+	notification::post(s, notification::message_type::increase_relation, "msg_inc_rel_title",
+		notification::nations_line(s, "msg_inc_rel_1", sender, target), sender, target);
 }
 
 void execute_decrease_relations(sys::state& s, dcon::nation_id sender, relations_target_data const& d) {
 	dcon::nation_id const target = d.target;
 	nations::adjust_relationship(s, sender, target, s.defines.decreaserelation_relation_on_accept);
 	s.container.nation.diplomatic_points[sender] -= s.defines.decreaserelation_diplomatic_cost;
-	notification::post(s, notification::message_type::decrease_relation, "msg_dec_rel_title", sender, target);
+	notification::post(s, notification::message_type::decrease_relation, "msg_dec_rel_title",
+		notification::nations_line(s, "msg_dec_rel_1", sender, target), sender, target);
 }
 
 void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d) {
@@ -103,7 +105,8 @@ void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, relations
 	nations::adjust_relationship(s, sender, target, s.defines.warsubsidy_relation_on_accept);
 	con.nation.diplomatic_points[sender] -= s.defines.warsubsidy_diplomatic_cost;
 	con.unilateral_relationship.war_subsidies.set(row, true);
-	notification::post(s, notification::message_type::war_subsidies_start, "msg_wsub_start_title", sender, target);
+	notification::post(s, notification::message_type::war_subsidies_start, "msg_wsub_start_title",
+		notification::nations_line(s, "msg_wsub_start_1", sender, target), sender, target);
 }
 
 void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d) {
@@ -114,7 +117,8 @@ void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relatio
 	if(auto const row = con.find_unilateral_relationship(target, sender))
 		con.unilateral_relationship.war_subsidies.set(row, false);
 	if(sender != s.local_player_nation)
-		notification::post(s, notification::message_type::war_subsidies_end, "msg_wsub_end_title", sender, target);
+		notification::post(s, notification::message_type::war_subsidies_end, "msg_wsub_end_title",
+			notification::nations_line(s, "msg_wsub_end_1", sender, target), sender, target);
 }
 
 // ---- posting

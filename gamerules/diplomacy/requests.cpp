@@ -14,6 +14,9 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
 
 #include <cstring>
 #include <deque>
@@ -211,6 +214,13 @@ void join_crisis_side(sys::state& s, message const& m) {
 		s.container.nation.infamy[m.from] += infamy * s.defines.crisis_wargoal_infamy_mult;
 }
 
+// A crisis backer's body: one line naming the nation that now leads its side (x).
+notification::body_writer backer_body(sys::state const& s, char const* key, dcon::nation_id backer) {
+	return [key, who = notification::identity_at_posting(s, backer)](sys::state& st, text::layout_base& w) {
+		text::add_line_with_variable(st, w, key, text::variable::x, who);
+	};
+}
+
 } // namespace
 
 // ---- services
@@ -332,7 +342,8 @@ void accept(sys::state& s, message const& m) {
 	case uint8_t(access_request):
 		nations::adjust_relationship(s, m.from, m.to, d.askmilaccess_relation_on_accept);
 		military::give_military_access(s, m.from, m.to);
-		notification::post(s, notification::message_type::mil_access_start, "msg_access_granted_title", m.to, m.from);
+		notification::post(s, notification::message_type::mil_access_start, "msg_access_granted_title",
+			notification::nations_line(s, "msg_access_granted_1", m.from, m.to), m.to, m.from);
 		break;
 	case uint8_t(alliance_request):
 		nations::adjust_relationship(s, m.from, m.to, d.alliance_relation_on_accept);
@@ -342,18 +353,19 @@ void accept(sys::state& s, message const& m) {
 		auto const w = war_of(m);
 		military::add_to_war(s, w, m.to, military::is_attacker(s, w, m.from), false);
 		nations::adjust_relationship(s, m.from, m.to, d.callally_relation_on_accept);
-		// Its body: the war's name with its leaders, captured now.
-		notification::post(
-			s, notification::message_type::ally_called_accepted, "msg_ally_call_accepted_title", m.to, m.from);
+		notification::post(s, notification::message_type::ally_called_accepted, "msg_ally_call_accepted_title",
+			write_ally_call_accepted_text(s, m.from, m.to, w), m.to, m.from);
 		break;
 	}
 	case uint8_t(be_crisis_primary_defender):
 		nations::add_as_primary_crisis_defender(s, m.to);
-		notification::post(s, notification::message_type::crisis_defender_backer, "msg_crisis_defender_title", m.to);
+		notification::post(s, notification::message_type::crisis_defender_backer, "msg_crisis_defender_title",
+			backer_body(s, "msg_crisis_defender_1", m.to), m.to);
 		break;
 	case uint8_t(be_crisis_primary_attacker):
 		nations::add_as_primary_crisis_attacker(s, m.to);
-		notification::post(s, notification::message_type::crisis_attacker_backer, "msg_crisis_attacker_title", m.to);
+		notification::post(s, notification::message_type::crisis_attacker_backer, "msg_crisis_attacker_title",
+			backer_body(s, "msg_crisis_attacker_1", m.to), m.to);
 		break;
 	case uint8_t(peace_offer):
 		military::accept_peace_offer(s, peace_of(m));
@@ -361,7 +373,8 @@ void accept(sys::state& s, message const& m) {
 	case uint8_t(take_crisis_side_offer):
 		join_crisis_side(s, m);
 		notification::post(
-			s, notification::message_type::crisis_join_offer_accepted, "msg_crisis_joffer_accepted", m.to, m.from);
+			s, notification::message_type::crisis_join_offer_accepted, "msg_crisis_joffer_accepted",
+			notification::nations_line(s, "msg_crisis_joffer_accepted_1", m.from, m.to), m.to, m.from);
 		break;
 	case uint8_t(crisis_peace_offer): {
 		auto const p = peace_of(m);
@@ -369,7 +382,8 @@ void accept(sys::state& s, message const& m) {
 		military::cleanup_peace_offer(s, p);
 		nations::cleanup_crisis(s);
 		notification::post(
-			s, notification::message_type::crisis_resolution_accepted, "msg_crisis_settled_title", m.to, m.from);
+			s, notification::message_type::crisis_resolution_accepted, "msg_crisis_settled_title",
+			notification::nations_line(s, "msg_crisis_settled_1", m.from, m.to), m.to, m.from);
 		break;
 	}
 	case uint8_t(state_transfer):
@@ -389,14 +403,16 @@ void decline(sys::state& s, message const& m) {
 			return;
 		nations::adjust_relationship(s, m.from, m.to, d.askmilaccess_relation_on_decline);
 		notification::post(
-			s, notification::message_type::mil_access_declined, "msg_access_refused_title", m.to, m.from);
+			s, notification::message_type::mil_access_declined, "msg_access_refused_title",
+			notification::nations_line(s, "msg_access_refused_1", m.from, m.to), m.to, m.from);
 		break;
 	case uint8_t(alliance_request):
 		if(!m.from || !m.to || !command::can_ask_for_alliance(s, m.from, m.to, false))
 			return;
 		nations::adjust_relationship(s, m.from, m.to, d.alliance_relation_on_decline);
 		notification::post(
-			s, notification::message_type::alliance_declined, "msg_alliance_declined_title", m.to, m.from);
+			s, notification::message_type::alliance_declined, "msg_alliance_declined_title",
+			notification::nations_line(s, "msg_alliance_declined_1", m.from, m.to), m.to, m.from);
 		break;
 	case uint8_t(call_ally_request): {
 		auto const w = war_of(m);
@@ -409,10 +425,11 @@ void decline(sys::state& s, message const& m) {
 			// break_alliance tells everyone but the local player; a refused call to arms tells everyone.
 			if(m.to == s.local_player_nation)
 				notification::post(
-					s, notification::message_type::alliance_ends, "msg_alliance_ends_title", m.to, m.from);
+					s, notification::message_type::alliance_ends, "msg_alliance_ends_title",
+					notification::nations_line(s, "msg_alliance_ends_1", m.from, m.to), m.to, m.from);
 		}
-		notification::post(
-			s, notification::message_type::ally_called_declined, "msg_ally_call_declined_title", m.to, m.from);
+		notification::post(s, notification::message_type::ally_called_declined, "msg_ally_call_declined_title",
+			write_ally_call_declined_text(s, m.from, m.to, w), m.to, m.from);
 		break;
 	}
 	case uint8_t(be_crisis_primary_defender):
@@ -425,7 +442,8 @@ void decline(sys::state& s, message const& m) {
 		break;
 	case uint8_t(take_crisis_side_offer):
 		notification::post(
-			s, notification::message_type::crisis_join_offer_declined, "msg_crisis_joffer_rejected", m.to, m.from);
+			s, notification::message_type::crisis_join_offer_declined, "msg_crisis_joffer_rejected",
+			notification::nations_line(s, "msg_crisis_joffer_reject_1", m.from, m.to), m.to, m.from);
 		break;
 	case uint8_t(crisis_peace_offer): {
 		// A refusal counts only for a crisis offer that still exists while a crisis heats up: an id freed
@@ -436,7 +454,8 @@ void decline(sys::state& s, message const& m) {
 		s.crisis_state.temperature += d.crisis_temperature_on_offer_decline;
 		military::cleanup_peace_offer(s, p);
 		notification::post(
-			s, notification::message_type::crisis_resolution_declined, "msg_crisis_not_settled_title", m.to, m.from);
+			s, notification::message_type::crisis_resolution_declined, "msg_crisis_not_settled_title",
+			notification::nations_line(s, "msg_crisis_not_settled_1", m.from, m.to), m.to, m.from);
 		break;
 	}
 	default:
@@ -456,6 +475,48 @@ void decline_expired(sys::state& s) {
 			slot = message{};
 	}
 	flush_request_queue(s);
+}
+
+namespace {
+
+// A call to arms' body: the war's name as it was when the answer came (its key with the leaders'
+// adjectives, the defender, the target identity and state, all taken now), then one line naming the
+// caller (x), the called (y) and the war (val).
+notification::body_writer ally_call_body(sys::state const& s, char const* key, dcon::nation_id from, dcon::nation_id to,
+	dcon::war_id w) {
+	if(!notification::wanted(s))
+		return {}; // nobody will show it: spare the capture
+	auto const& c = s.container;
+	auto const attacker = c.war.primary_attacker[w];
+	auto const defender = c.war.primary_defender[w];
+	return [key, name = c.war.name[w],
+					 first = text::get_adjective(s, attacker), second = text::get_adjective(s, defender),
+					 second_country = notification::identity_at_posting(s, defender), third = c.war.over_tag[w],
+					 state = c.war.over_state[w], caller = notification::identity_at_posting(s, from),
+					 called = notification::identity_at_posting(s, to)](sys::state& st, text::layout_base& wr) {
+		text::substitution_map map;
+		text::add_to_substitution_map(map, text::variable::order, std::string_view{});
+		text::add_to_substitution_map(map, text::variable::first, first);
+		text::add_to_substitution_map(map, text::variable::second, second);
+		text::add_to_substitution_map(map, text::variable::second_country, second_country);
+		text::add_to_substitution_map(map, text::variable::third, third);
+		text::add_to_substitution_map(map, text::variable::state, state);
+		std::string const war = text::resolve_string(st, name, map);
+		text::add_line_with_three_variables(st, wr, key, text::variable::x, caller, text::variable::y, called,
+			text::variable::val, std::string_view{war});
+	};
+}
+
+} // namespace
+
+notification::body_writer write_ally_call_accepted_text(sys::state const& s, dcon::nation_id from, dcon::nation_id to,
+	dcon::war_id w) {
+	return ally_call_body(s, "msg_ally_call_accepted_1", from, to, w);
+}
+
+notification::body_writer write_ally_call_declined_text(sys::state const& s, dcon::nation_id from, dcon::nation_id to,
+	dcon::war_id w) {
+	return ally_call_body(s, "msg_ally_call_decline_1", from, to, w);
 }
 
 } // namespace diplomatic_message

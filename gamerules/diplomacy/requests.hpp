@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "gamerules/notifications/notifications.hpp"
 
 #include <cstdint>
 
@@ -66,5 +67,12 @@ void flush_request_queue(sys::state& s);
 // valid; a crisis side offer when it targets the receiver's rival or annexes or takes a state; a
 // state transfer never). Also what the diplomacy window previews.
 [[nodiscard]] bool ai_will_accept(sys::state const& s, message const& m);
+
+// The bodies of an answered call to arms (`from` called `to` into the war): the war's name with its
+// leaders, target and state as they are now, then the accepted or declined line naming both nations.
+[[nodiscard]] notification::body_writer write_ally_call_accepted_text(sys::state const& s, dcon::nation_id from,
+	dcon::nation_id to, dcon::war_id w);
+[[nodiscard]] notification::body_writer write_ally_call_declined_text(sys::state const& s, dcon::nation_id from,
+	dcon::nation_id to, dcon::war_id w);
 
 } // namespace diplomatic_message

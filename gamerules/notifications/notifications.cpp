@@ -2,6 +2,7 @@
 // message type, and how a record is judged against the player's message settings.
 #include "gamerules/notifications/notifications.hpp"
 #include "core/settings/user_settings.hpp"
+#include "text/lines.hpp"
 
 #include <utility>
 
@@ -220,6 +221,19 @@ void post(sys::state& s, message_type type, char const* title, dcon::nation_id s
 
 dcon::national_identity_id identity_at_posting(sys::state const& s, dcon::nation_id n) noexcept {
 	return n ? s.container.identity_holder_of_nation(n) : dcon::national_identity_id{};
+}
+
+body_writer nations_line(sys::state const& s, char const* key, dcon::nation_id x, dcon::nation_id y, dcon::nation_id val) {
+	auto const ix = identity_at_posting(s, x);
+	auto const iy = identity_at_posting(s, y);
+	if(!val)
+		return [key, ix, iy](sys::state& st, text::layout_base& w) {
+			text::add_line_with_two_variables(st, w, key, text::variable::x, ix, text::variable::y, iy);
+		};
+	return [key, ix, iy, ival = identity_at_posting(s, val)](sys::state& st, text::layout_base& w) {
+		text::add_line_with_three_variables(
+			st, w, key, text::variable::x, ix, text::variable::y, iy, text::variable::val, ival);
+	};
 }
 
 uint8_t settings_handling(sys::state const& s, message const& m) noexcept {

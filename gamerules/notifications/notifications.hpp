@@ -142,6 +142,10 @@ void post(sys::state& s, message_type type, char const* title, dcon::nation_id s
 }
 // The identity a nation holds now (null for none), for a body to name the nation by.
 [[nodiscard]] dcon::national_identity_id identity_at_posting(sys::state const& s, dcon::nation_id n) noexcept;
+// A body of one line: the key's text with the nations x and y (and val, when given) as they are at
+// posting. `key` must name a text that outlives the record (a literal).
+[[nodiscard]] body_writer nations_line(sys::state const& s, char const* key, dcon::nation_id x, dcon::nation_id y,
+	dcon::nation_id val = {});
 
 // The player's message settings OR-ed over the judged roles of a record: for each role with a
 // setting key, the local player's byte when the nation is the local player's, else the interesting
