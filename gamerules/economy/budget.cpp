@@ -297,14 +297,6 @@ void update_effective_spending_and_refunds(sys::state& ws, dcon::nation_id n) {
 	treasury(ws, n) += refund;
 }
 
-notification::body_writer war_subsidies_end_body(sys::state const& ws, dcon::nation_id payer,
-	dcon::nation_id receiver) {
-	return [x = notification::identity_at_posting(ws, payer), y = notification::identity_at_posting(ws, receiver)](
-				 sys::state& st, text::layout_base& w) {
-		text::add_line_with_two_variables(st, w, "msg_wsub_end_1", text::variable::x, x, text::variable::y, y);
-	};
-}
-
 void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 	auto& c = ws.container;
 	// The list may not change while it is walked: nothing below creates or deletes a relationship.
@@ -317,7 +309,7 @@ void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 			if(treasury(ws, p) < amount) {
 				c.unilateral_relationship.war_subsidies.set(rel, false);
 				notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title",
-					war_subsidies_end_body(ws, p, target), p, target);
+					notification::nations_line(ws, "msg_wsub_end_1", p, target), p, target);
 			} else {
 				treasury(ws, p) -= amount;
 				treasury(ws, target) += amount;

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "core/state.hpp"
-#include "gamerules/notifications/notifications.hpp"
 #include "queries/economy_queries.hpp"
 
 namespace economy {
@@ -32,11 +31,6 @@ void add_government_demand(sys::state& ws, dcon::nation_id n, float paid_fractio
 void update_effective_spending_and_refunds(sys::state& ws, dcon::nation_id n);
 // The war subsidies and reparations that p pays, in the order of p's relationships.
 void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p);
-// The body of the message that war subsidies ended, for the payment that fails and for the command
-// that cancels them: the line "msg_wsub_end_1" with x the paying nation and y the receiving one, both
-// named by the identities they hold at posting.
-[[nodiscard]] notification::body_writer war_subsidies_end_body(sys::state const& ws, dcon::nation_id payer,
-	dcon::nation_id receiver);
 // Clamps n's taxes, tariffs and bounded spending sliders into the bounds its modifiers give.
 void bound_budget_settings(sys::state& ws, dcon::nation_id n);
 // Clamps the same sliders into their fixed ranges only (tariffs -100..100, the others 0..100): the
