@@ -190,7 +190,7 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 
 	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w) && has_great_powers_on_both_sides(ws, w)) {
 		// The message names the war as it was called until now, and by its new name.
-		std::string old_name = notification::wanted(ws) ? war_name(ws, w) : std::string();
+		std::string old_name = notification::wanted(ws) ? war_name(ws, war_name_at(ws, w)) : std::string();
 		con.war.is_great.set(w, true);
 		if(auto const key = detail::find_text_key(ws, "great_war_name"))
 			con.war.name[w] = key;
@@ -323,14 +323,18 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	con.war.over_tag[w] = secondary ? detail::identity_of(ws, secondary) : tag;
 	con.war.original_target[w] = target;
 
+	// The war is named before its leaders join too, so that the messages of their joining name it.
+	auto const aggression_name = cb ? dcon::text_key{} : detail::find_text_key(ws, "agression_war_name");
+	con.war.name[w] = cb ? con.cb_type.war_name[cb] : aggression_name;
+
 	add_to_war(ws, w, attacker, true, true);
 	add_to_war(ws, w, defender, false, true);
 
 	if(cb) {
 		add_wargoal(ws, w, attacker, target, cb, state, tag, secondary);
 		con.war.name[w] = con.cb_type.war_name[cb];
-	} else if(auto const key = detail::find_text_key(ws, "agression_war_name")) {
-		con.war.name[w] = key;
+	} else if(aggression_name) {
+		con.war.name[w] = aggression_name;
 	}
 	// The computer-run leaders add their goals (each side's leader as it stands after joining).
 	if(!con.nation.is_player_controlled.get(attacker))
@@ -452,17 +456,19 @@ dcon::text_key identity_adjective(sys::state const& ws, dcon::national_identity_
 
 war_name_parts war_name_at(sys::state const& ws, dcon::war_id w) {
 	auto const& con = ws.container;
-	return war_name_parts{war_name_key(ws, w), detail::identity_of(ws, con.war.primary_attacker[w]),
+	return war_name_parts{w, con.war.start_date[w], war_name_key(ws, w), detail::identity_of(ws, con.war.primary_attacker[w]),
 		detail::identity_of(ws, con.war.original_target[w]), con.war.over_tag[w], con.war.over_state[w]};
 }
 
 war_name_parts settled_war_name_at(sys::state const& ws, dcon::war_id w) {
 	auto const& con = ws.container;
-	return war_name_parts{con.war.name[w], detail::identity_of(ws, con.war.primary_attacker[w]),
+	return war_name_parts{{}, {}, con.war.name[w], detail::identity_of(ws, con.war.primary_attacker[w]),
 		detail::identity_of(ws, con.war.primary_defender[w]), con.war.over_tag[w], con.war.over_state[w]};
 }
 
-std::string war_name(sys::state const& ws, war_name_parts const& parts) {
+namespace {
+
+std::string written_war_name(sys::state const& ws, war_name_parts const& parts) {
 	text::substitution_map map;
 	text::add_to_substitution_map(map, text::variable::order, std::string_view{});
 	text::add_to_substitution_map(map, text::variable::first, identity_adjective(ws, parts.first));
@@ -475,8 +481,15 @@ std::string war_name(sys::state const& ws, war_name_parts const& parts) {
 	return text::resolve_string(ws, parts.name, map);
 }
 
-std::string war_name(sys::state const& ws, dcon::war_id w) {
-	return war_name(ws, war_name_at(ws, w));
+} // namespace
+
+std::string war_name(sys::state const& ws, war_name_parts const& parts) {
+	auto const& con = ws.container;
+	auto const w = parts.war;
+	if(w && con.war_is_valid(w) && con.war.start_date[w] == parts.start &&
+		detail::identity_of(ws, con.war.original_target[w]) == parts.second)
+		return written_war_name(ws, war_name_at(ws, w));
+	return written_war_name(ws, parts);
 }
 
 } // namespace military

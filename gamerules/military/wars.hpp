@@ -162,6 +162,10 @@ void update_ticking_war_score(sys::state& ws);
 // the name later, when the war may have ended and its id may name another war. The nations are held
 // by identity, so a nation gone by then is still named.
 struct war_name_parts {
+	// The war and its start while it lasts, whose name is then written as it is at that moment; none
+	// for a name that is only rebuilt from the parts below.
+	dcon::war_id war;
+	sys::date start;
 	dcon::text_key name;
 	dcon::national_identity_id first;  // the primary attacker
 	dcon::national_identity_id second; // the original target, or the primary defender for a settlement
@@ -169,12 +173,13 @@ struct war_name_parts {
 	dcon::state_definition_id state;   // the war's over_state
 };
 // The parts of the war's name as its declaration and joining messages show it: the key of
-// war_name_key, second = the original target.
+// war_name_key, second = the original target, and the war itself.
 [[nodiscard]] war_name_parts war_name_at(sys::state const& ws, dcon::war_id w);
 // The parts a peace settlement rebuilds the name from: the war's own name key (no special key),
-// second = the primary defender.
+// second = the primary defender; never the war as it is later.
 [[nodiscard]] war_name_parts settled_war_name_at(sys::state const& ws, dcon::war_id w);
-// The name written from the parts, colour codes removed: "order" empty, "first" and "second" the
+// The name of the parts' war while it still exists (the same id, start and original target), else
+// the name written from the parts, colour codes removed: "order" empty, "first" and "second" the
 // adjectives of those nations, "second_country" the second nation, "third" the over_tag, "state" the
 // state and "country_adj" the over_tag's adjective. An identity names its holder, or itself when no
 // nation holds it any more.
