@@ -9,6 +9,7 @@
 #include "queries/military_queries.hpp"
 #include "commands/command_table.hpp"
 #include "platform/assertion.hpp"
+#include "text/lines.hpp"
 
 namespace command {
 
@@ -181,9 +182,12 @@ void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, take_si
 		return;
 	entry->merely_interested = 0;
 	entry->supports_attacker = back_attacker ? 1 : 0;
-	// Its body: "msg_crisis_vol_join_1" backing the attacker, "msg_crisis_vol_join_2" the defender, x = the
-	// sender.
-	notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", source);
+	notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title",
+		[back_attacker, x = notification::identity_at_posting(s, source)](sys::state& st, text::layout_base& lw) {
+			text::add_line_with_variable(
+				st, lw, back_attacker ? "msg_crisis_vol_join_1" : "msg_crisis_vol_join_2", text::variable::x, x);
+		},
+		source);
 }
 
 void post::take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {

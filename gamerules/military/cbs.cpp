@@ -10,6 +10,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/lines.hpp"
 
 namespace military {
 
@@ -168,7 +169,8 @@ void discover_cb_fabrication(sys::state& ws, dcon::nation_id n) {
 	auto const cb = con.nation.constructing_cb_type[n];
 	auto const target = con.nation.constructing_cb_target[n];
 	float const progress = con.nation.constructing_cb_progress[n];
-	con.nation.infamy[n] += std::max(0.0f, cb_infamy(ws, cb) * (100.0f - progress) / 100.0f);
+	float const infamy = std::max(0.0f, cb_infamy(ws, cb) * (100.0f - progress) / 100.0f);
+	con.nation.infamy[n] += infamy;
 	nations::adjust_relationship(ws, n, target, ws.defines.on_cb_detected_relation_change);
 	for(auto s : con.state_ownership_of_nation(target)) {
 		if(!con.state_instance.flashpoint_tag[s])
@@ -176,7 +178,20 @@ void discover_cb_fabrication(sys::state& ws, dcon::nation_id n) {
 		float& tension = con.state_instance.flashpoint_tension[s];
 		tension = std::min(tension + ws.defines.tension_on_cb_discovered, 100.0f);
 	}
-	notification::post(ws, notification::message_type::cb_detected, "msg_fab_discovered_title", n, target);
+	// The player is told the infamy its discovered fabrication cost; others who fabricated and against whom.
+	if(n == ws.local_player_nation)
+		notification::post(ws, notification::message_type::cb_detected, "msg_fab_discovered_title",
+			[infamy](sys::state& st, text::layout_base& lw) {
+				text::add_line_with_variable(st, lw, "msg_fab_discovered_1", text::variable::x, text::fp_one_place{infamy});
+			},
+			n, target);
+	else
+		notification::post(ws, notification::message_type::cb_detected, "msg_fab_discovered_title",
+			[x = notification::identity_at_posting(ws, n), y = notification::identity_at_posting(ws, target)](
+				sys::state& st, text::layout_base& lw) {
+				text::add_line_with_two_variables(st, lw, "msg_fab_discovered_2", text::variable::x, x, text::variable::y, y);
+			},
+			n, target);
 }
 
 namespace {
@@ -233,7 +248,8 @@ void update_cbs(sys::state& ws) {
 		if(are_at_war(ws, n, target) || con.province_ownership_of_nation(target).empty() ||
 			!cb_conditions_satisfied(ws, n, target, cb)) {
 			if(n == ws.local_player_nation)
-				notification::post(ws, notification::message_type::cb_fab_cancelled, "msg_fab_canceled_title", n);
+				notification::post(ws, notification::message_type::cb_fab_cancelled, "msg_fab_canceled_title",
+					[](sys::state& st, text::layout_base& lw) { text::add_key_name_line(st, lw, "msg_fab_canceled_1"); }, n);
 			clear_fabrication(ws, n);
 			continue;
 		}
@@ -262,7 +278,13 @@ void update_cbs(sys::state& ws) {
 			entry.cb_type = cb.value;
 			(void)con.nation.available_cbs.push_back(n, entry);
 			if(n == ws.local_player_nation)
-				notification::post(ws, notification::message_type::cb_fab_finished, "msg_fab_finished_title", n, target);
+				notification::post(ws, notification::message_type::cb_fab_finished, "msg_fab_finished_title",
+					[name = con.cb_type.name[cb], y = notification::identity_at_posting(ws, target)](
+						sys::state& st, text::layout_base& lw) {
+						text::add_line_with_two_variables(
+							st, lw, "msg_fab_finished_1", text::variable::x, name, text::variable::y, y);
+					},
+					n, target);
 			clear_fabrication(ws, n);
 		}
 	}

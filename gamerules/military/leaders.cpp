@@ -12,6 +12,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
+#include "text/lines.hpp"
 
 namespace military {
 
@@ -140,13 +141,19 @@ void kill_leader(sys::state& ws, dcon::leader_id l) {
 	if(!c.leader_is_valid(l))
 		return;
 	auto const n = c.leader_get_nation(l);
-	bool const commands = c.army_leadership_of_general(l) || c.navy_leadership_of_admiral(l);
-	c.delete_leader(l);
-	if(n && n == ws.local_player_nation && commands) {
-		// Its body: "msg_leader_died_1" for a general, "_2" for an admiral, with the leader's name and
-		// the province of its unit.
-		notification::post(ws, notification::message_type::leader_dies, "msg_leader_died_title", n);
+	auto const army = c.army_leadership_of_general(l);
+	auto const navy = c.navy_leadership_of_admiral(l);
+	if(n && n == ws.local_player_nation && (army || navy)) {
+		// The leader's name and where its unit stands, taken before the leader goes.
+		notification::post(ws, notification::message_type::leader_dies, "msg_leader_died_title",
+			[general = bool(army), name = c.leader.name[l],
+				where = army ? c.army_get_location(army) : c.navy_get_location(navy)](sys::state& st, text::layout_base& lw) {
+				text::add_line_with_two_variables(st, lw, general ? "msg_leader_died_1" : "msg_leader_died_2",
+					text::variable::x, st.to_string_view(name), text::variable::y, where);
+			},
+			n);
 	}
+	c.delete_leader(l);
 }
 
 void update_leader_deaths(sys::state& ws) {

@@ -12,6 +12,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "queries/nation_queries.hpp"
 #include "gamerules/provinces/paths.hpp"
+#include "text/lines.hpp"
 
 namespace military {
 
@@ -23,6 +24,11 @@ inline constexpr float rail_mobilization_divisor = 5.0f;
 inline constexpr float mobilized_org = 0.1f;
 
 using nmod = sys::national_mod_offsets;
+
+// The body of a mobilisation message: the key's line naming the nation.
+notification::body_writer nation_line(char const* key, dcon::national_identity_id x) {
+	return [key, x](sys::state& st, text::layout_base& lw) { text::add_line_with_variable(st, lw, key, text::variable::x, x); };
+}
 
 // Days between two provinces' turns: railroads shorten the wait, never below a day.
 int32_t mobilization_delay(sys::state const& ws, dcon::province_id p) noexcept {
@@ -160,8 +166,8 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 				ws.crisis_state.temperature += ws.defines.crisis_temperature_on_mobilize;
 		}
 	}
-	// Its body: "msg_mobilize_start_1" with x = the nation.
-	notification::post(ws, notification::message_type::mobilization_start, "msg_mobilize_start_title", n);
+	notification::post(ws, notification::message_type::mobilization_start, "msg_mobilize_start_title",
+		nation_line("msg_mobilize_start_1", notification::identity_at_posting(ws, n)), n);
 }
 
 void end_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -181,8 +187,8 @@ void end_mobilization(sys::state& ws, dcon::nation_id n) {
 			}
 		}
 	}
-	// Its body: "msg_mobilize_end_1" with x = the nation.
-	notification::post(ws, notification::message_type::mobilization_end, "msg_mobilize_end_title", n);
+	notification::post(ws, notification::message_type::mobilization_end, "msg_mobilize_end_title",
+		nation_line("msg_mobilize_end_1", notification::identity_at_posting(ws, n)), n);
 }
 
 void advance_mobilizations(sys::state& ws) {

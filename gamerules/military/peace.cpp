@@ -14,6 +14,7 @@
 #include "platform/assertion.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/lines.hpp"
 
 namespace military {
 
@@ -25,6 +26,18 @@ inline constexpr float crisis_prestige_scale = 0.05f;
 constexpr uint8_t level_mask = 0x07;
 constexpr uint8_t level_hostile = 2;
 constexpr uint8_t level_in_sphere = 5;
+
+// The body of a peace offer's answer: the key's line with x = the receiver of the offer, y = its sender
+// and val = the war's name, rebuilt from what the war was at posting (it may end before the text shows).
+notification::body_writer peace_answer_body(sys::state const& ws, char const* key, dcon::nation_id receiver,
+	dcon::nation_id sender, dcon::war_id w) {
+	return [key, x = notification::identity_at_posting(ws, receiver), y = notification::identity_at_posting(ws, sender),
+			   name = settled_war_name_at(ws, w)](sys::state& st, text::layout_base& lw) {
+		auto const text = war_name(st, name);
+		text::add_line_with_three_variables(
+			st, lw, key, text::variable::x, x, text::variable::y, y, text::variable::val, std::string_view(text));
+	};
+}
 
 bool owns_provinces(sys::state const& ws, dcon::nation_id n) {
 	return n && !ws.container.province_ownership_of_nation(n).empty();
@@ -93,7 +106,13 @@ void take_from_sphere(sys::state& ws, dcon::nation_id member, dcon::nation_id ne
 	status = uint8_t((status & ~level_mask) | level_in_sphere);
 	con.gp_relationship.influence[rel] = ws.defines.max_influence;
 	con.nation.in_sphere_of[member] = new_gp;
-	notification::post(ws, notification::message_type::rem_sphere, "msg_rem_sphere_title", new_gp, old_leader, member);
+	notification::post(ws, notification::message_type::rem_sphere, "msg_rem_sphere_title",
+		[x = notification::identity_at_posting(ws, new_gp), y = notification::identity_at_posting(ws, member),
+			val = notification::identity_at_posting(ws, old_leader)](sys::state& st, text::layout_base& lw) {
+			text::add_line_with_three_variables(
+				st, lw, "msg_rem_sphere_2", text::variable::x, x, text::variable::y, y, text::variable::val, val);
+		},
+		new_gp, old_leader, member);
 }
 
 namespace {
@@ -393,8 +412,9 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	auto const w = con.war_settlement.war[offer];
 	bool const crisis = con.peace_offer.is_crisis_offer.get(offer);
 
-	if(!crisis)
-		notification::post(ws, notification::message_type::peace_accepted, "msg_peace_offer_accepted_title", to, from);
+	if(!crisis && notification::wanted(ws))
+		notification::post(ws, notification::message_type::peace_accepted, "msg_peace_offer_accepted_title",
+			peace_answer_body(ws, "msg_peace_offer_accepted_1", to, from, w), to, from);
 
 	bool status_quo = false;
 	{
@@ -492,9 +512,12 @@ void reject_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	auto& con = ws.container;
 	if(!con.peace_offer_is_valid(offer))
 		return;
-	if(con.war_settlement.war[offer])
+	if(auto const w = con.war_settlement.war[offer]; w && notification::wanted(ws)) {
+		auto const receiver = con.peace_offer.target[offer];
+		auto const sender = con.pending_peace_offer.nation[offer];
 		notification::post(ws, notification::message_type::peace_rejected, "msg_peace_offer_rejected_title",
-			con.peace_offer.target[offer], con.pending_peace_offer.nation[offer]);
+			peace_answer_body(ws, "msg_peace_offer_rejected_1", receiver, sender, w), receiver, sender);
+	}
 	con.peace_offer_set_war(offer, dcon::war_id{});
 	con.peace_offer.is_crisis_offer.set(offer, false);
 }

@@ -17,6 +17,7 @@
 #include "platform/parallel.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/lines.hpp"
 
 namespace military {
 
@@ -230,8 +231,24 @@ void complete_siege(sys::state& ws, dcon::province_id p) {
 		out.new_rebel_controller[i] = dcon::rebel_faction_id{};
 		provinces::set_province_controller(ws, p, taker);
 		eject_ships(ws, p);
-		notification::post(ws, notification::message_type::siegeover, "msg_siegeover_title", taker,
-			ws.container.province.former_controller[p]);
+		auto const former = ws.container.province.former_controller[p];
+		if(notification::wanted(ws)) {
+			// The former controller, or the rebels who held the province when there was none.
+			auto const rebels = ws.container.province.former_rebel_controller[p];
+			auto const rebel_type = rebels ? ws.container.rebel_faction.type[rebels] : dcon::rebel_type_id{};
+			notification::post(ws, notification::message_type::siegeover, "msg_siegeover_title",
+				[p, was = notification::identity_at_posting(ws, former),
+					rebel_name = rebel_type ? ws.container.rebel_type.name[rebel_type] : dcon::text_key{},
+					now = notification::identity_at_posting(ws, taker)](sys::state& st, text::layout_base& lw) {
+					text::add_line_with_variable(st, lw, "msg_siegeover_1", text::variable::x, p);
+					if(was)
+						text::add_line_with_variable(st, lw, "msg_siegeover_2", text::variable::x, was);
+					else
+						text::add_line_with_variable(st, lw, "msg_siegeover_3", text::variable::x, rebel_name);
+					text::add_line_with_variable(st, lw, "msg_siegeover_4", text::variable::x, now);
+				},
+				taker, former);
+		}
 		// Idle rebel hunters of players in the province look for their next target.
 		auto& c = ws.container;
 		for(auto a : c.army_location_of_location(p)) {

@@ -20,6 +20,9 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
 #include "queries/province_kinds.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
 
 namespace military {
 
@@ -162,29 +165,47 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		if(con.unilateral_relationship.war_subsidies.get(rel) &&
 			get_role(ws, w, con.unilateral_relationship.target[rel]) == enemy) {
 			con.unilateral_relationship.war_subsidies.set(rel, false);
-			notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
-				con.unilateral_relationship.target[rel]);
+			auto const receiver = con.unilateral_relationship.target[rel];
+			notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title",
+				notification::nations_line(ws, "msg_wsub_end_1", n, receiver), n, receiver);
 		}
 	}
 	for(auto rel : con.unilateral_relationship_of_target(n)) {
 		if(con.unilateral_relationship.war_subsidies.get(rel) &&
 			get_role(ws, w, con.unilateral_relationship.source[rel]) == enemy) {
 			con.unilateral_relationship.war_subsidies.set(rel, false);
-			notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
-				con.unilateral_relationship.source[rel]);
+			auto const payer = con.unilateral_relationship.source[rel];
+			notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title",
+				notification::nations_line(ws, "msg_wsub_end_1", payer, n), n, payer);
 		}
 	}
 
 	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w) && has_great_powers_on_both_sides(ws, w)) {
+		// The message names the war as it was called until now, and by its new name.
+		std::string old_name = notification::wanted(ws) ? war_name(ws, war_name_at(ws, w)) : std::string();
 		con.war.is_great.set(w, true);
 		if(auto const key = detail::find_text_key(ws, "great_war_name"))
 			con.war.name[w] = key;
-		notification::post(
-			ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title", ws.local_player_nation);
+		if(notification::wanted(ws)) {
+			notification::post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title",
+				[old_name = std::move(old_name), now = war_name_at(ws, w)](sys::state& st, text::layout_base& lw) {
+					auto const new_name = war_name(st, now);
+					text::add_line_with_two_variables(st, lw, "msg_war_becomes_great_1", text::variable::x,
+						std::string_view(old_name), text::variable::y, std::string_view(new_name));
+				},
+				ws.local_player_nation);
+		}
 	}
-	auto const player = ws.local_player_nation;
-	notification::post(ws, notification::message_type::join_war, "msg_war_join_title", n,
-		player && get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{});
+	if(notification::wanted(ws)) {
+		auto const player = ws.local_player_nation;
+		notification::post(ws, notification::message_type::join_war, "msg_war_join_title",
+			[x = notification::identity_at_posting(ws, n), name = war_name_at(ws, w)](sys::state& st, text::layout_base& lw) {
+				auto const text = war_name(st, name);
+				text::add_line_with_two_variables(
+					st, lw, "msg_war_join_1", text::variable::x, x, text::variable::val, std::string_view(text));
+			},
+			n, get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{});
+	}
 
 	// A computer-run nation joining a running war adds its goals; at creation the leaders add theirs
 	// once the war's first goal is in place.
@@ -294,14 +315,18 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	con.war.over_tag[w] = secondary ? detail::identity_of(ws, secondary) : tag;
 	con.war.original_target[w] = target;
 
+	// The war is named before its leaders join too, so that the messages of their joining name it.
+	auto const aggression_name = cb ? dcon::text_key{} : detail::find_text_key(ws, "agression_war_name");
+	con.war.name[w] = cb ? con.cb_type.war_name[cb] : aggression_name;
+
 	add_to_war(ws, w, attacker, true, true);
 	add_to_war(ws, w, defender, false, true);
 
 	if(cb) {
 		add_wargoal(ws, w, attacker, target, cb, state, tag, secondary);
 		con.war.name[w] = con.cb_type.war_name[cb];
-	} else if(auto const key = detail::find_text_key(ws, "agression_war_name")) {
-		con.war.name[w] = key;
+	} else if(aggression_name) {
+		con.war.name[w] = aggression_name;
 	}
 	// The computer-run leaders add their goals (each side's leader as it stands after joining).
 	if(!con.nation.is_player_controlled.get(attacker))
@@ -309,7 +334,16 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	if(auto const leader = con.war.primary_defender[w]; con.war_is_valid(w) && leader &&
 		!con.nation.is_player_controlled.get(leader))
 		ai::add_wargoals_to_war(ws, leader, w);
-	notification::post(ws, notification::message_type::war, "msg_war_title", attacker, target);
+	if(notification::wanted(ws)) {
+		notification::post(ws, notification::message_type::war, "msg_war_title",
+			[x = notification::identity_at_posting(ws, attacker), y = notification::identity_at_posting(ws, target),
+				name = war_name_at(ws, w)](sys::state& st, text::layout_base& lw) {
+				auto const text = war_name(st, name);
+				text::add_line_with_three_variables(st, lw, "msg_war_1", text::variable::x, x, text::variable::y, y,
+					text::variable::val, std::string_view(text));
+			},
+			attacker, target);
+	}
 	return w;
 }
 
@@ -397,6 +431,57 @@ dcon::text_key war_name_key(sys::state const& ws, dcon::war_id w) {
 			return key;
 	}
 	return name;
+}
+
+namespace {
+
+// The adjective of the nation holding the identity, else the identity's own.
+dcon::text_key identity_adjective(sys::state const& ws, dcon::national_identity_id i) {
+	if(!i)
+		return {};
+	if(auto const holder = ws.container.national_identity_get_holder(i))
+		return text::get_adjective(ws, holder);
+	return ws.container.national_identity.adjective[i];
+}
+
+} // namespace
+
+war_name_parts war_name_at(sys::state const& ws, dcon::war_id w) {
+	auto const& con = ws.container;
+	return war_name_parts{w, con.war.start_date[w], war_name_key(ws, w), detail::identity_of(ws, con.war.primary_attacker[w]),
+		detail::identity_of(ws, con.war.original_target[w]), con.war.over_tag[w], con.war.over_state[w]};
+}
+
+war_name_parts settled_war_name_at(sys::state const& ws, dcon::war_id w) {
+	auto const& con = ws.container;
+	return war_name_parts{{}, {}, con.war.name[w], detail::identity_of(ws, con.war.primary_attacker[w]),
+		detail::identity_of(ws, con.war.primary_defender[w]), con.war.over_tag[w], con.war.over_state[w]};
+}
+
+namespace {
+
+std::string written_war_name(sys::state const& ws, war_name_parts const& parts) {
+	text::substitution_map map;
+	text::add_to_substitution_map(map, text::variable::order, std::string_view{});
+	text::add_to_substitution_map(map, text::variable::first, identity_adjective(ws, parts.first));
+	text::add_to_substitution_map(map, text::variable::second, identity_adjective(ws, parts.second));
+	text::add_to_substitution_map(map, text::variable::second_country, parts.second);
+	text::add_to_substitution_map(map, text::variable::third, parts.third);
+	text::add_to_substitution_map(map, text::variable::state, parts.state);
+	text::add_to_substitution_map(map, text::variable::country_adj,
+		parts.third ? ws.container.national_identity.adjective[parts.third] : dcon::text_key{});
+	return text::resolve_string(ws, parts.name, map);
+}
+
+} // namespace
+
+std::string war_name(sys::state const& ws, war_name_parts const& parts) {
+	auto const& con = ws.container;
+	auto const w = parts.war;
+	if(w && con.war_is_valid(w) && con.war.start_date[w] == parts.start &&
+		detail::identity_of(ws, con.war.original_target[w]) == parts.second)
+		return written_war_name(ws, war_name_at(ws, w));
+	return written_war_name(ws, parts);
 }
 
 } // namespace military

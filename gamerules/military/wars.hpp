@@ -3,6 +3,7 @@
 // function only reads; the read-only war and truce questions live in gamerules/queries.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/state.hpp"
 #include "queries/cb_queries.hpp"
@@ -157,6 +158,34 @@ void update_ticking_war_score(sys::state& ws);
 // of the primary attacker's and defender's identities) when the key store knows it, else the war's
 // name key.
 [[nodiscard]] dcon::text_key war_name_key(sys::state const& ws, dcon::war_id w);
+// What a war's name is written from, taken when a message about the war is posted: its body writes
+// the name later, when the war may have ended and its id may name another war. The nations are held
+// by identity, so a nation gone by then is still named.
+struct war_name_parts {
+	// The war and its start while it lasts, whose name is then written as it is at that moment; none
+	// for a name that is only rebuilt from the parts below.
+	dcon::war_id war;
+	sys::date start;
+	dcon::text_key name;
+	dcon::national_identity_id first;  // the primary attacker
+	dcon::national_identity_id second; // the original target, or the primary defender for a settlement
+	dcon::national_identity_id third;  // the war's over_tag
+	dcon::state_definition_id state;   // the war's over_state
+};
+// The parts of the war's name as its declaration and joining messages show it: the key of
+// war_name_key, second = the original target, and the war itself.
+[[nodiscard]] war_name_parts war_name_at(sys::state const& ws, dcon::war_id w);
+// The parts a peace settlement rebuilds the name from: the war's own name key (no special key),
+// second = the primary defender; never the war as it is later.
+[[nodiscard]] war_name_parts settled_war_name_at(sys::state const& ws, dcon::war_id w);
+// The name of the parts' war while it still exists (the same id, start and original target), else
+// the name written from the parts, colour codes removed: "order" empty, "first" and "second" the
+// adjectives of those nations, "second_country" the second nation, "third" the over_tag, "state" the
+// state and "country_adj" the over_tag's adjective. An identity names its holder, or itself when no
+// nation holds it any more.
+[[nodiscard]] std::string war_name(sys::state const& ws, war_name_parts const& parts);
+// The war's name as it is now.
+[[nodiscard]] std::string war_name(sys::state const& ws, dcon::war_id w);
 // Daily: deletes stale offers and goals, re-elects or ends leaderless wars, deletes empty units.
 void update_war_cleanup(sys::state& ws);
 // Gives every army without a general (navy without an admiral) the first free leader of its

@@ -16,6 +16,8 @@
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "queries/province_kinds.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
 
 namespace military {
 
@@ -166,7 +168,23 @@ void add_wargoal(sys::state& ws, dcon::war_id w, dcon::nation_id adder, dcon::na
 	}
 	auto const player = ws.local_player_nation;
 	if(player && adder != player && get_role(ws, w, player) != war_role::none) {
-		notification::post(ws, notification::message_type::wargoal_added, "msg_wargoal_title", adder, target, player);
+		auto const third = secondary ? notification::identity_at_posting(ws, secondary) : tag;
+		notification::post(ws, notification::message_type::wargoal_added, "msg_wargoal_title",
+			[from = notification::identity_at_posting(ws, adder), recipient = notification::identity_at_posting(ws, target),
+				third, cb, state](sys::state& st, text::layout_base& lw) {
+				text::add_line_with_variable(st, lw, "msg_wargoal_1", text::variable::x, from);
+				// The goal as its cb type describes it.
+				text::substitution_map map;
+				text::add_to_substitution_map(map, text::variable::recipient, recipient);
+				text::add_to_substitution_map(map, text::variable::from, from);
+				if(third)
+					text::add_to_substitution_map(map, text::variable::third, third);
+				text::add_to_substitution_map(map, text::variable::state, state);
+				auto box = text::open_layout_box(lw, 0);
+				text::add_key_text_to_box(st, lw, box, st.container.cb_type.shortest_desc[cb], map);
+				lw.close_box(box);
+			},
+			adder, target, player);
 	}
 }
 
