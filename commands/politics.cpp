@@ -327,17 +327,25 @@ void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data 
 	dcon::decision_id const d = payload.d;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto const& c = s.container;
-	if(auto const eff = c.decision.effect[d]) {
-		int32_t const slot = source.index();
-		uint32_t const first = s.current_date.to_raw_value();
-		uint32_t const second = uint32_t(d.index()) ^ (uint32_t(source.index()) * 16u);
+	auto const eff = c.decision.effect[d];
+	int32_t const slot = source.index();
+	uint32_t const first = s.current_date.to_raw_value();
+	uint32_t const second = uint32_t(d.index()) ^ (uint32_t(source.index()) * 16u);
+	if(eff) {
 		effect::execute(s, eff, slot, slot, -1, first, second);
 		event::fire_delayed_events(s);
 	}
-	// The body names the nation and the decision.
+	// The body names the nation and the decision; with an effect, it goes on with the description of
+	// what ran, from the same slots and random values.
 	notification::post(s, notification::message_type::decision, "msg_decision_title",
-		[who = notification::identity_at_posting(s, source), name = c.decision.name[d]](sys::state& st, text::layout_base& w) {
+		[who = notification::identity_at_posting(s, source), name = c.decision.name[d], eff, slot, first, second](
+			sys::state& st, text::layout_base& w) {
 			text::add_line_with_two_variables(st, w, "msg_decision_1", text::variable::x, who, text::variable::y, name);
+			if(!eff)
+				return;
+			text::add_key_name_line(st, w, "msg_decision_2");
+			if(auto const describe = st.message_describers.effect)
+				describe(st, w, eff, slot, slot, -1, first, second);
 		},
 		source);
 }

@@ -250,6 +250,7 @@ struct alignas(64) state {
 	// any newer copy, and never waits for the interface.
 	std::deque<diplomatic_message::message> diplomatic_request_overflow;
 	ring<notification::message, notification_capacity> notification_queue;
+	notification::describers message_describers; // set by the program before it shows a message
 	ring<military::naval_battle_report, battle_report_capacity> naval_battle_reports;
 	ring<military::land_battle_report, battle_report_capacity> land_battle_reports;
 

@@ -25,6 +25,9 @@ struct window_data;
 namespace sound {
 struct sound_set;
 }
+namespace event {
+struct pending_event;
+}
 
 namespace command {
 
@@ -57,6 +60,18 @@ struct message {
 	dcon::nation_id target;
 	dcon::nation_id third;
 	uint8_t type = 0;
+};
+
+// The texts that some bodies end with and that only the descriptions (a library above the rules) can
+// write: an event's name and description, what a technology, an invention or an effect does. The
+// program sets them before it shows a message; a null one writes nothing.
+struct describers {
+	void (*event_text)(sys::state&, text::layout_base&, event::pending_event const&) = nullptr;
+	void (*technology)(sys::state&, text::layout_base&, dcon::technology_id) = nullptr;
+	void (*invention)(sys::state&, text::layout_base&, dcon::invention_id, int32_t indentation) = nullptr;
+	// As effect::execute takes the slots and the random pair.
+	void (*effect)(sys::state&, text::layout_base&, dcon::effect_key, int32_t primary_slot, int32_t this_slot,
+		int32_t from_slot, uint32_t random_first, uint32_t random_second) = nullptr;
 };
 
 } // namespace notification
@@ -191,6 +206,25 @@ struct pending_free_provincial_event {
 	dcon::province_id p;
 };
 static_assert(sizeof(pending_free_provincial_event) == 16);
+
+// Which of the four pending records a fired event is.
+enum class pending_kind : uint8_t { national = 0, free_national = 1, provincial = 2, free_provincial = 3 };
+
+// Any one of the four records, with its kind.
+struct pending_event {
+	pending_kind kind = pending_kind::national;
+	union {
+		pending_national_event national;
+		pending_free_national_event free_national;
+		pending_provincial_event provincial;
+		pending_free_provincial_event free_provincial;
+	};
+	pending_event() noexcept : national{} { }
+	explicit pending_event(pending_national_event const& e) noexcept : kind(pending_kind::national), national(e) { }
+	explicit pending_event(pending_free_national_event const& e) noexcept : kind(pending_kind::free_national), free_national(e) { }
+	explicit pending_event(pending_provincial_event const& e) noexcept : kind(pending_kind::provincial), provincial(e) { }
+	explicit pending_event(pending_free_provincial_event const& e) noexcept : kind(pending_kind::free_provincial), free_provincial(e) { }
+};
 
 // Events that effects schedule for a later day; laid out as the pending records. The two random words
 // are written and read by position: the word at offset 0 (field r_lo) is the first random value of

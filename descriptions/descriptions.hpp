@@ -31,4 +31,7 @@ void issue_rules_description(sys::state& state, text::layout_base& writer, uint3
 void province_modifier_breakdown(sys::state& state, text::layout_base& writer, dcon::province_id province,
 		int32_t indentation, bool& heading_written, uint32_t provincial_slot);
 
+// Gives the state the describers that message bodies call (sys::state::message_describers).
+void set_message_describers(sys::state& state);
+
 } // namespace ui

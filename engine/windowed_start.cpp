@@ -16,6 +16,7 @@
 #include "core/interface/popup_request.hpp"
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
 #include "engine/game_loop.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/sound.hpp"
@@ -89,6 +90,8 @@ void context_ready(sys::state& s) {
 	s.gl_data.load_map = &map::load_map;
 	// Choosing a map mode opens its legend; elements ask the renderer for their textures' sizes.
 	s.map_view.open_legends = &ui::show_map_legends;
+	// The message popup and log write the descriptions that bodies end with.
+	ui::set_message_describers(s);
 	ogl::init_renderer(s);
 	ui::install_renderer_texture_queries(s);
 	sound::start_sound(s);

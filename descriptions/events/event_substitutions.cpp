@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/economy/production.hpp"
 #include "queries/demographics.hpp"
+#include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace event {
@@ -186,6 +187,52 @@ from_objects from_of(lookups const& l, event_objects const& o) {
 
 
 } // namespace
+
+event_texts texts_of(sys::state const& s, pending_event const& e) noexcept {
+	auto const& c = s.container;
+	event_texts t;
+	switch(e.kind) {
+	case pending_kind::national:
+		if(auto const id = e.national.e; id && uint32_t(id.index()) < c.national_event_size()) {
+			t = {c.national_event.name[id], c.national_event.description[id], c.national_event.immediate_effect[id],
+				c.national_event.options[id].data(), c.national_event.image[id]};
+		}
+		break;
+	case pending_kind::free_national:
+		if(auto const id = e.free_national.e; id && uint32_t(id.index()) < c.free_national_event_size()) {
+			t = {c.free_national_event.name[id], c.free_national_event.description[id],
+				c.free_national_event.immediate_effect[id], c.free_national_event.options[id].data(),
+				c.free_national_event.image[id]};
+		}
+		break;
+	case pending_kind::provincial:
+		if(auto const id = e.provincial.e; id && uint32_t(id.index()) < c.provincial_event_size()) {
+			t = {c.provincial_event.name[id], c.provincial_event.description[id], c.provincial_event.immediate_effect[id],
+				c.provincial_event.options[id].data(), {}};
+		}
+		break;
+	case pending_kind::free_provincial:
+		if(auto const id = e.free_provincial.e; id && uint32_t(id.index()) < c.free_provincial_event_size()) {
+			t = {c.free_provincial_event.name[id], c.free_provincial_event.description[id],
+				c.free_provincial_event.immediate_effect[id], c.free_provincial_event.options[id].data(), {}};
+		}
+		break;
+	}
+	return t;
+}
+
+void write_message_text(sys::state& state, text::layout_base& writer, pending_event const& target) {
+	text::substitution_map map;
+	fill_event_substitutions(state, map, target);
+	auto const t = texts_of(state, target);
+	auto name = text::open_layout_box(writer, 0);
+	text::add_key_text_to_box(state, writer, name, t.name, map);
+	writer.close_box(name);
+	auto description = text::open_layout_box(writer, 0);
+	text::add_line_break_to_box(state, writer, description);
+	text::add_key_text_to_box(state, writer, description, t.description, map);
+	writer.close_box(description);
+}
 
 void fill_event_substitutions(sys::state const& state, text::substitution_map& map, pending_event const& target) {
 	lookups const l{state};

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/state_members.hpp"
+#include "core/container_types.hpp"
+#include "text/layout.hpp"
 #include "text/substitutions.hpp"
 
 namespace sys {
@@ -13,26 +15,23 @@ struct state;
 
 namespace event {
 
-// Which of the four pending records a fired event is.
-enum class pending_kind : uint8_t { national = 0, free_national = 1, provincial = 2, free_provincial = 3 };
-
-struct pending_event {
-	pending_kind kind = pending_kind::national;
-	union {
-		pending_national_event national;
-		pending_free_national_event free_national;
-		pending_provincial_event provincial;
-		pending_free_provincial_event free_provincial;
-	};
-	pending_event() noexcept : national{} { }
-	explicit pending_event(pending_national_event const& e) noexcept : kind(pending_kind::national), national(e) { }
-	explicit pending_event(pending_free_national_event const& e) noexcept : kind(pending_kind::free_national), free_national(e) { }
-	explicit pending_event(pending_provincial_event const& e) noexcept : kind(pending_kind::provincial), provincial(e) { }
-	explicit pending_event(pending_free_provincial_event const& e) noexcept : kind(pending_kind::free_provincial), free_provincial(e) { }
+// What an event's texts read of its definition, whatever the kind; all none for a record whose event
+// is no row of its table.
+struct event_texts {
+	dcon::text_key name;
+	dcon::text_key description;
+	dcon::effect_key immediate;
+	sys::event_option const* options = nullptr;
+	dcon::gfx_object_id image;
 };
+[[nodiscard]] event_texts texts_of(sys::state const& state, pending_event const& e) noexcept;
 
 // Writes every variable of the event's texts into the map (replacing what it held). Reads the state
 // only; an object that no longer exists counts as none.
 void fill_event_substitutions(sys::state const& state, text::substitution_map& map, pending_event const& target);
+
+// The text of the message that tells of the event: its name in a box of its own, then a box that
+// opens with an empty line and holds its description, both with the event's substitutions.
+void write_message_text(sys::state& state, text::layout_base& writer, pending_event const& target);
 
 } // namespace event

@@ -37,12 +37,16 @@ void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 	uint32_t const second = (uint32_t(n.index()) * 16u) ^ uint32_t(d.id.index());
 	effect::execute(ws, d.effect, slot, slot, -1, first, second);
 	// Its body: "msg_decision_1" with the nation and the decision's name (as the player's decisions
-	// write it), then "msg_decision_2".
+	// write it), then "msg_decision_2" and the description of the effect from the same slots and
+	// random values.
 	notification::post(ws, notification::message_type::decision, "msg_decision_title",
-		[id = d.id, who = notification::identity_at_posting(ws, n)](sys::state& st, text::layout_base& w) {
+		[id = d.id, eff = d.effect, slot, first, second, who = notification::identity_at_posting(ws, n)](
+			sys::state& st, text::layout_base& w) {
 			text::add_line_with_two_variables(
 				st, w, "msg_decision_1", text::variable::x, who, text::variable::y, st.container.decision.name[id]);
 			text::add_key_name_line(st, w, "msg_decision_2");
+			if(auto const describe = st.message_describers.effect)
+				describe(st, w, eff, slot, slot, -1, first, second);
 		},
 		n);
 }

@@ -225,10 +225,12 @@ void update_research(sys::state& s, uint32_t year) {
 			// A cost below 0 (long after the technology's year) completes it without crediting points.
 			c.nation.research_points[n] -= std::max(cost, 0.0f);
 			apply_technology(s, n, t);
-			// Its body names the technology, read when shown.
+			// Its body names the technology and tells what it does, read when shown.
 			notification::post(s, notification::message_type::tech, "msg_tech_title",
 				[t](sys::state& st, text::layout_base& w) {
 					text::add_line_with_variable(st, w, "msg_tech_1", text::variable::x, st.container.technology.name[t]);
+					if(auto const describe = st.message_describers.technology)
+						describe(st, w, t);
 				},
 				n);
 			c.nation.current_research[n] = dcon::technology_id{};

@@ -68,10 +68,12 @@ void discover_inventions(sys::state& s) {
 				auto const n = dcon::nation_id::from_index(first + j);
 				if(discovers(s, i, n, chances[j])) {
 					apply_invention(s, n, i);
-					// Its body names the invention, read when shown.
+					// Its body names the invention and tells what it does, read when shown.
 					notification::post(s, notification::message_type::invention, "msg_inv_title",
 						[i](sys::state& st, text::layout_base& w) {
 							text::add_line_with_variable(st, w, "msg_inv_1", text::variable::x, st.container.invention.name[i]);
+							if(auto const describe = st.message_describers.invention)
+								describe(st, w, i, 0);
 						},
 						n);
 				}

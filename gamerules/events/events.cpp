@@ -83,21 +83,30 @@ void hand_to_interface(ring_type& ring, std::deque<record>& waiting, record cons
 		waiting.push_back(r);
 }
 
+// The body of an event's message: a copy of its record, whose event's name and description the
+// interface writes with the substitutions of the day it fired.
+notification::body_writer event_body(pending_event const& record) {
+	return [record](sys::state& st, text::layout_base& w) {
+		if(auto const write = st.message_describers.event_text)
+			write(st, w, record);
+	};
+}
+
 // The message of a new national event: a major event tells every player, another one only its
-// receiver. Its body: the event's name and description with its substitutions.
-void post_national_message(sys::state& ws, bool is_major, dcon::nation_id n) {
+// receiver.
+void post_national_message(sys::state& ws, bool is_major, dcon::nation_id n, pending_event const& record) {
 	if(!is_major && n != ws.local_player_nation)
 		return;
 	if(is_major)
-		notification::post(ws, notification::message_type::major_event, "msg_m_event_title", n);
+		notification::post(ws, notification::message_type::major_event, "msg_m_event_title", event_body(record), n);
 	else
-		notification::post(ws, notification::message_type::national_event, "msg_n_event_title", n);
+		notification::post(ws, notification::message_type::national_event, "msg_n_event_title", event_body(record), n);
 }
 
-void post_provincial_message(sys::state& ws, dcon::nation_id owner) {
+void post_provincial_message(sys::state& ws, dcon::nation_id owner, pending_event const& record) {
 	if(!owner || owner != ws.local_player_nation)
 		return;
-	notification::post(ws, notification::message_type::province_event, "msg_p_event_title", owner);
+	notification::post(ws, notification::message_type::province_event, "msg_p_event_title", event_body(record), owner);
 }
 
 int32_t index_of(dcon::nation_id n) noexcept {
@@ -123,7 +132,7 @@ void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nat
 		return;
 
 	pending_national_event const record{r_lo, r_hi + 1, primary_slot, from_slot, ws.current_date, e, n, pt, ft, 0};
-	post_national_message(ws, c.national_event.is_major.get(e), n);
+	post_national_message(ws, c.national_event.is_major.get(e), n, pending_event(record));
 
 	int32_t const primary = slot_argument(primary_slot, pt);
 	int32_t const from = slot_argument(from_slot, ft);
@@ -151,7 +160,7 @@ void trigger_national_event(sys::state& ws, dcon::free_national_event_id e, dcon
 	c.free_national_event.has_been_triggered.set(e, true);
 
 	pending_free_national_event const record{r_lo, r_hi + 1, ws.current_date, e, n};
-	post_national_message(ws, c.free_national_event.is_major.get(e), n);
+	post_national_message(ws, c.free_national_event.is_major.get(e), n, pending_event(record));
 
 	int32_t const self = index_of(n);
 	if(immediate)
@@ -182,9 +191,9 @@ void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon:
 
 	// The immediate effect may have changed hands: the owner after it receives and decides.
 	auto const owner = c.province_ownership.nation[p];
-	post_provincial_message(ws, owner);
+	pending_provincial_event const record{r_lo, r_hi, from_slot, ws.current_date, e, p, ft, {}};
+	post_provincial_message(ws, owner, pending_event(record));
 	if(owner && c.nation.is_player_controlled.get(owner)) {
-		pending_provincial_event const record{r_lo, r_hi, from_slot, ws.current_date, e, p, ft, {}};
 		ws.pending_provincial_events.push_back(record);
 		if(owner == ws.local_player_nation)
 			hand_to_interface(ws.new_provincial_event_queue, ws.new_provincial_event_overflow, record);
@@ -209,9 +218,9 @@ void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, 
 		effect::execute(ws, immediate, self, self, -1, r_lo, r_hi);
 
 	auto const owner = c.province_ownership.nation[p];
-	post_provincial_message(ws, owner);
+	pending_free_provincial_event const record{r_lo, r_hi, ws.current_date, e, p};
+	post_provincial_message(ws, owner, pending_event(record));
 	if(owner && c.nation.is_player_controlled.get(owner)) {
-		pending_free_provincial_event const record{r_lo, r_hi, ws.current_date, e, p};
 		ws.pending_free_provincial_events.push_back(record);
 		if(owner == ws.local_player_nation)
 			hand_to_interface(ws.new_free_provincial_event_queue, ws.new_free_provincial_event_overflow, record);

@@ -214,11 +214,6 @@ void post(sys::state& s, message_type type, char const* title, body_writer body,
 	post(s, std::move(m));
 }
 
-void post(sys::state& s, message_type type, char const* title, dcon::nation_id source, dcon::nation_id target,
-	dcon::nation_id third) {
-	post(s, type, title, body_writer{}, source, target, third);
-}
-
 dcon::national_identity_id identity_at_posting(sys::state const& s, dcon::nation_id n) noexcept {
 	return n ? s.container.identity_holder_of_nation(n) : dcon::national_identity_id{};
 }

@@ -132,9 +132,6 @@ using body_writer = std::function<void(sys::state&, text::layout_base&)>;
 // type has no such role).
 void post(sys::state& s, message_type type, char const* title, body_writer body, dcon::nation_id source,
 	dcon::nation_id target = {}, dcon::nation_id third = {});
-// The same record without a body (its box stays empty).
-void post(sys::state& s, message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target = {}, dcon::nation_id third = {});
 // Whether a post would reach the interface: a game without a local player posts nothing, so a site
 // can skip the work of building a body nobody would show.
 [[nodiscard]] inline bool wanted(sys::state const& s) noexcept {

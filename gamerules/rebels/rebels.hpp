@@ -136,8 +136,13 @@ struct rebel_victory {
 	dcon::rebel_type_id type;
 	float prestige_change = 0.0f;
 	dcon::government_type_id government;
+	dcon::nation_id nation;
+	// The random pair the demands ran with.
+	uint32_t random_first = 0;
+	uint32_t random_second = 0;
 };
-// The body of that message: the lines "msg_rebels_win_1" to "msg_rebels_win_6" that apply.
+// The body of that message: the lines "msg_rebels_win_1" to "msg_rebels_win_6" that apply, the last
+// followed by the description of the demands (the nation as primary and this slot, no from slot).
 void rebels_win_message_text(sys::state& s, text::layout_base& w, rebel_victory const& v);
 // Day 25: rebel-held provinces pass, after their type's delay, to the nation the rebels fight for.
 void update_province_defections(sys::state& s);

@@ -63,12 +63,12 @@ void execute_rebel_victories(sys::state& s) {
 			nations::break_all_diplomatic_ties(s, n);
 		float const prestige_change = nations::prestige_score(s, n) * s.defines.prestige_hit_on_break_country;
 		nations::adjust_prestige(s, n, prestige_change);
-		if(auto const demands = c.rebel_type.demands_enforced_effect[t]; demands) {
-			uint32_t const second = uint32_t(n.index()) ^ (16u * uint32_t(f.index()));
-			(void)effect::execute(s, demands, n.index(), n.index(), f.index(), s.current_date.value, second);
-		}
+		uint32_t const first = s.current_date.value;
+		uint32_t const second = uint32_t(n.index()) ^ (16u * uint32_t(f.index()));
+		if(auto const demands = c.rebel_type.demands_enforced_effect[t]; demands)
+			(void)effect::execute(s, demands, n.index(), n.index(), f.index(), first, second);
 		notification::post(s, notification::message_type::breakcountry, "msg_rebels_win_title",
-			[v = rebel_victory{ t, prestige_change, given }](sys::state& st, text::layout_base& w) {
+			[v = rebel_victory{ t, prestige_change, given, n, first, second }](sys::state& st, text::layout_base& w) {
 				rebels_win_message_text(st, w, v);
 			},
 			n);
@@ -86,8 +86,11 @@ void rebels_win_message_text(sys::state& s, text::layout_base& w, rebel_victory 
 		text::add_line_with_variable(s, w, "msg_rebels_win_4", text::variable::x, c.ideology.name[ideology]);
 	if(c.rebel_type.break_alliance_on_win.get(v.type))
 		text::add_key_name_line(s, w, "msg_rebels_win_5");
-	if(c.rebel_type.demands_enforced_effect[v.type])
+	if(auto const demands = c.rebel_type.demands_enforced_effect[v.type]; demands) {
 		text::add_key_name_line(s, w, "msg_rebels_win_6");
+		if(auto const describe = s.message_describers.effect)
+			describe(s, w, demands, v.nation.index(), v.nation.index(), -1, v.random_first, v.random_second);
+	}
 }
 
 dcon::nation_id get_defection_nation(sys::state& s, dcon::province_id p, dcon::rebel_faction_id f) {

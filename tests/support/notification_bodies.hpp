@@ -4,9 +4,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "parsing/interface/font_ids.hpp"
 #include "parsing/text/values.hpp"
@@ -44,6 +46,20 @@ inline std::string body_text(sys::state& s, notification::message const& m) {
 	return out;
 }
 
+// What a body writer writes, outside of a record.
+inline std::string written(sys::state& s, notification::body_writer body) {
+	notification::message m;
+	m.body = std::move(body);
+	return body_text(s, m);
+}
+
+// Gives the key (made when new) the text in the current locale.
+inline dcon::text_key localise(sys::state& s, std::string_view key, std::string_view text) {
+	auto const k = s.add_key_win1252(key);
+	s.set_localised_text(k, s.add_locale_data_utf8(text));
+	return k;
+}
+
 // The fixture world with the program's texts, played by its first nation.
 inline std::unique_ptr<sys::state> notification_world() {
 	auto s = running_fixture_state();
@@ -53,6 +69,7 @@ inline std::unique_ptr<sys::state> notification_world() {
 	in_folder const here(data_path("mini_world"));
 	text::start_locale(*s);
 	s->local_player_nation = dcon::nation_id::from_index(0);
+	ui::set_message_describers(*s);
 	return s;
 }
 

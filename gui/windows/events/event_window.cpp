@@ -33,52 +33,12 @@ namespace ui {
 
 namespace {
 
+using event::event_texts;
 using event::pending_kind;
-
-// What an event's texts read of its definition, whatever the kind.
-struct event_texts {
-	dcon::text_key name;
-	dcon::text_key description;
-	dcon::effect_key immediate;
-	sys::event_option const* options = nullptr;
-	dcon::gfx_object_id image;
-};
+using event::texts_of;
 
 bool valid_kind(event::pending_event const& e) noexcept {
 	return uint8_t(e.kind) <= 3;
-}
-
-event_texts texts_of(sys::state const& s, event::pending_event const& e) noexcept {
-	auto const& c = s.container;
-	event_texts t;
-	switch(e.kind) {
-	case pending_kind::national:
-		if(auto const id = e.national.e; id && uint32_t(id.index()) < c.national_event_size()) {
-			t = {c.national_event.name[id], c.national_event.description[id], c.national_event.immediate_effect[id],
-				c.national_event.options[id].data(), c.national_event.image[id]};
-		}
-		break;
-	case pending_kind::free_national:
-		if(auto const id = e.free_national.e; id && uint32_t(id.index()) < c.free_national_event_size()) {
-			t = {c.free_national_event.name[id], c.free_national_event.description[id],
-				c.free_national_event.immediate_effect[id], c.free_national_event.options[id].data(),
-				c.free_national_event.image[id]};
-		}
-		break;
-	case pending_kind::provincial:
-		if(auto const id = e.provincial.e; id && uint32_t(id.index()) < c.provincial_event_size()) {
-			t = {c.provincial_event.name[id], c.provincial_event.description[id], c.provincial_event.immediate_effect[id],
-				c.provincial_event.options[id].data(), {}};
-		}
-		break;
-	case pending_kind::free_provincial:
-		if(auto const id = e.free_provincial.e; id && uint32_t(id.index()) < c.free_provincial_event_size()) {
-			t = {c.free_provincial_event.name[id], c.free_provincial_event.description[id],
-				c.free_provincial_event.immediate_effect[id], c.free_provincial_event.options[id].data(), {}};
-		}
-		break;
-	}
-	return t;
 }
 
 sys::event_option const* option_of(sys::state const& s, event::pending_event const& e, uint32_t option) noexcept {

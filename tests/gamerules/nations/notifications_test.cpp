@@ -157,15 +157,16 @@ TEST(Notifications, AGameWithoutLocalPlayerPostsNothing) {
 	EXPECT_EQ(w.s.notification_queue.read_available(), 1u);
 }
 
-// The rules post through the overload that fills a bodiless record: every field lands in its place,
-// and the nations a type does not name stay null.
-TEST(Notifications, ThePostOfTypeTitleAndNationsFillsTheRecord) {
+// The rules post through the overload that fills the record: every field lands in its place, the body
+// is carried along, and the nations a type does not name stay null.
+TEST(Notifications, ThePostOfTypeTitleBodyAndNationsFillsTheRecord) {
 	world w;
-	notification::post(w.s, message_type::wargoal_added, "msg_wargoal_title", nation(1), nation(2), nation(3));
+	auto const body = [](sys::state&, text::layout_base&) { };
+	notification::post(w.s, message_type::wargoal_added, "msg_wargoal_title", body, nation(1), nation(2), nation(3));
 	EXPECT_EQ(w.s.notification_queue.read_available(), 0u);
 	w.s.local_player_nation = nation(3);
-	notification::post(w.s, message_type::wargoal_added, "msg_wargoal_title", nation(1), nation(2), nation(3));
-	notification::post(w.s, message_type::bankruptcy, "msg_bankruptcy_title", nation(4));
+	notification::post(w.s, message_type::wargoal_added, "msg_wargoal_title", body, nation(1), nation(2), nation(3));
+	notification::post(w.s, message_type::bankruptcy, "msg_bankruptcy_title", {}, nation(4));
 	message m;
 	ASSERT_TRUE(w.s.notification_queue.pop(m));
 	EXPECT_EQ(m.type, notification::type_byte(message_type::wargoal_added));
@@ -173,7 +174,7 @@ TEST(Notifications, ThePostOfTypeTitleAndNationsFillsTheRecord) {
 	EXPECT_EQ(m.source, nation(1));
 	EXPECT_EQ(m.target, nation(2));
 	EXPECT_EQ(m.third, nation(3));
-	EXPECT_FALSE(m.body);
+	EXPECT_TRUE(m.body);
 	ASSERT_TRUE(w.s.notification_queue.pop(m));
 	EXPECT_EQ(m.type, notification::type_byte(message_type::bankruptcy));
 	EXPECT_STREQ(m.title, "msg_bankruptcy_title");

@@ -154,7 +154,10 @@ TEST(message_bodies_diplomacy, a_decision_names_the_nation_and_the_decision) {
 	(void)w.posted();
 	command::execute_take_decision(s, w.arn, {academy});
 	auto const p = w.posted();
-	EXPECT_EQ(body_of(s, p, message_type::decision, w.arn), "Arnland took the decision: Found the Academy.\n");
+	// Its effect follows: prestige +2, the event 1101 in five days and an event of its own at once.
+	EXPECT_EQ(body_of(s, p, message_type::decision, w.arn),
+		"Arnland took the decision: Found the Academy.\nEffects:\nPrestige+2\nThe event EVT_1101_NAME happens\n"
+		"The event EVT_ACADEMY_OPENED_NAME happens\n");
 }
 
 TEST(message_bodies_diplomacy, answers_to_requests_name_the_asker_and_the_answerer) {

@@ -1,5 +1,5 @@
 // The bodies of the notifications that the nations' rules post (debt, subsidies, constructions,
-// research, alliances, spheres, crises, elections, rebels and chat), written as the interface writes
+// alliances, spheres, crises, elections, rebels and chat), written as the interface writes
 // them on the fixture world with the program's English texts.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gamerules/ai/focuses.hpp"
 #include "gamerules/culture/reforms.hpp"
-#include "gamerules/culture/research.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/nations/crisis.hpp"
@@ -26,20 +24,9 @@ namespace {
 
 using notification::message_type;
 using test_support::body_of;
+using test_support::localise;
 using test_support::nation_tagged;
-
-dcon::text_key localise(sys::state& s, std::string_view key, std::string_view text) {
-	auto const k = s.add_key_win1252(key);
-	s.set_localised_text(k, s.add_locale_data_utf8(text));
-	return k;
-}
-
-// What a body writer writes, outside of a record.
-std::string written(sys::state& s, std::function<void(sys::state&, text::layout_base&)> body) {
-	notification::message m;
-	m.body = std::move(body);
-	return test_support::body_text(s, m);
-}
+using test_support::written;
 
 dcon::province_id province_named(sys::state const& s, char const* key) {
 	auto const k = s.find_key(key);
@@ -94,21 +81,6 @@ TEST(message_bodies_nations, each_posting_site_writes_its_text_with_the_values_f
 				economy::resolve_constructions(s);
 			},
 			message_type::factory_complete, "ARN", "A factory is finished\n" },
-		{ "research finished",
-			[](sys::state& s, fixture_nations const& n) {
-				auto& c = s.container;
-				auto const signals = s.find_key("field_signals");
-				dcon::technology_id t;
-				for(auto i : c.technology_range())
-					if(c.technology.name[i] == signals)
-						t = i;
-				ASSERT_TRUE(t);
-				ASSERT_FALSE(c.nation.active_technologies.get(n.arn, t));
-				c.nation.current_research[n.arn] = t;
-				c.nation.research_points[n.arn] = 1.0e9f;
-				culture::update_research(s, 1836);
-			},
-			message_type::tech, "ARN", "Our scholars have finished researching Field Signals.\n" },
 		{ "an alliance of others",
 			[](sys::state& s, fixture_nations const& n) { nations::make_alliance(s, n.bel, n.cor); },
 			message_type::alliance_starts, "BEL", "Belmark and Corvania are now allies.\n" },
@@ -161,15 +133,6 @@ TEST(message_bodies_nations, each_posting_site_writes_its_text_with_the_values_f
 				politics::recalculate_upper_house(s, n.arn);
 			},
 			message_type::upperhouse, "ARN", "The upper house has been renewed. Its seats:\n100.0% Liberal\n" },
-		{ "a decision the computer takes",
-			[](sys::state& s, fixture_nations const& n) {
-				auto& c = s.container;
-				for(auto m : c.nation_range())
-					c.nation.prestige[m] = 0.0f;
-				c.nation.prestige[n.bel] = 10.0f;
-				ai::take_ai_decisions(s);
-			},
-			message_type::decision, "BEL", "Belmark took the decision: Found the Academy.\nCan be taken when:\n" },
 		{ "a chat line",
 			[](sys::state& s, fixture_nations const& n) {
 				command::post_chat_message(s, ui::chat_message{ n.bel, {}, "Ready when you are" });
