@@ -1,6 +1,6 @@
 // The notification popup in the running program on the fixture world: the great power messages of a
-// game's first day open it, and it shows the shown message's body, laid out in its text box and
-// drawn there as pixels that stand out from the popup behind them.
+// game's first day, or a major event, open it, and it shows the shown message's
+// body, laid out in its text box and drawn there as pixels that stand out from the popup behind them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "commands/commands.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/state.hpp"
 #include "engine/windowed_start.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -22,6 +24,7 @@
 #include "parsing/text/values.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
+#include "tests/support/notification_bodies.hpp"
 #include "tests/support/running_game.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
@@ -117,20 +120,29 @@ void frame(sys::state& s) {
 	}
 }
 
-TEST(message_popup_gl, a_great_power_message_shows_its_body) {
-	gltest::pointer_lock const pointer;
-	if(gltest::display_missing())
-		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
+// The fixture world with the program's texts, played by its first nation.
+std::unique_ptr<sys::state> popup_world() {
 	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
+	if(!s)
+		return s;
 	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	if(!s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
+		return nullptr;
 	{
 		test_support::in_folder const here(test_support::data_path("mini_world"));
 		text::start_locale(*s); // again, with the program's own texts
 	}
 	s->local_player_nation = dcon::nation_id::from_index(0);
+	return s;
+}
+
+TEST(message_popup_gl, a_great_power_message_shows_its_body) {
+	gltest::pointer_lock const pointer;
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = popup_world();
+	ASSERT_TRUE(s);
 	// Every nation with land becomes a great power of an empty list: messages wait in the ring.
 	s->great_powers.clear();
 	for(auto n : s->container.nation_range())
@@ -145,6 +157,40 @@ TEST(message_popup_gl, a_great_power_message_shows_its_body) {
 		{ "ARN", "Arnland" }, { "BEL", "Belmark" }, { "COR", "Corvania" }, { "DUL", "Dulmere" } };
 	ASSERT_TRUE(names.contains(seen.source_tag)) << seen.source_tag;
 	EXPECT_EQ(seen.body, names.at(seen.source_tag) + " is now a great power.");
+	ASSERT_GT(seen.box_pixels, 0);
+	EXPECT_GT(seen.standing_out * 20, seen.box_pixels) << seen.standing_out << " of " << seen.box_pixels;
+}
+
+// A major event of another nation (the player's own events open their window instead): the popup shows
+// the event's name and then its description, with the nation filled in.
+TEST(message_popup_gl, an_event_message_shows_the_events_name_and_description) {
+	gltest::pointer_lock const pointer;
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = popup_world();
+	ASSERT_TRUE(s);
+	auto& c = s->container;
+	auto const fair_name = s->find_key("EVT_1001_NAME");
+	dcon::national_event_id fair;
+	for(auto e : c.national_event_range())
+		if(c.national_event.name[e] == fair_name)
+			fair = e;
+	ASSERT_TRUE(fair);
+	s->set_localised_text(fair_name, s->add_locale_data_utf8("A Fair in $country$"));
+	s->set_localised_text(s->find_key("EVT_1001_DESC"), s->add_locale_data_utf8("The granaries of $country$ are full."));
+	c.national_event.is_major.set(fair, true);
+	auto const other = test_support::nation_tagged(*s, "BEL");
+	ASSERT_TRUE(other && other != s->local_player_nation);
+	event::trigger_national_event(*s, fair, other, 1, 2, other.index(), event::slot_type::nation, 0, event::slot_type::none);
+	ASSERT_EQ(s->notification_queue.read_available(), 1u);
+	seen = seen_t{};
+	if(auto const* png = std::getenv("BRAMO_TEST_PNG_EVENT_POPUP"))
+		seen.png = png;
+	ASSERT_EQ(test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768), 0);
+	ASSERT_EQ(seen.failed_at, "");
+	EXPECT_EQ(seen.source_tag, "BEL");
+	EXPECT_EQ(seen.body, "A Fair in BelmarkThe granaries of Belmark are full.");
 	ASSERT_GT(seen.box_pixels, 0);
 	EXPECT_GT(seen.standing_out * 20, seen.box_pixels) << seen.standing_out << " of " << seen.box_pixels;
 }
