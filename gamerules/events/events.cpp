@@ -95,7 +95,7 @@ notification::body_writer event_body(pending_event const& record) {
 // The message of a new national event: a major event tells every player, another one only its
 // receiver.
 void post_national_message(sys::state& ws, bool is_major, dcon::nation_id n, pending_event const& record) {
-	if(!is_major && n != ws.local_player_nation)
+	if(!notification::wanted(ws) || (!is_major && n != ws.local_player_nation))
 		return;
 	if(is_major)
 		notification::post(ws, notification::message_type::major_event, "msg_m_event_title", event_body(record), n);
