@@ -18,7 +18,7 @@ namespace ui::effect_text {
 // Members stand this much deeper than their scope's heading.
 inline constexpr int32_t indentation_step = 15;
 
-// The describer functions, each serving the codes the table gives it (describers.cpp).
+// The describer functions, each serving the codes the table in frame.cpp gives it.
 EFFECT_DESCRIBER(describe_if);
 EFFECT_DESCRIBER(describe_else_if);
 EFFECT_DESCRIBER(describe_from_bounce);
