@@ -3,14 +3,14 @@
 // close button and the image with a pixel test.
 #include <gtest/gtest.h>
 
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "tests/support/answering.hpp"
 
 namespace buttons_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using ogl::primitive;
 using sys::key_modifiers;
 
@@ -28,7 +28,7 @@ struct counting_button : ui::button {
 };
 
 TEST(button_input, presses_releases_and_right_presses_choose_their_action) {
-	kinds_world w;
+	gui_text_world w;
 	auto b = ui::make_element<counting_button>(w.s(), w.definition(ui::element_kind::button, 40, 20));
 	enum class how { press, release_over, release_away, right };
 	struct row {
@@ -98,7 +98,7 @@ bool may_act(sys::state&, ui::element& self) {
 }
 
 TEST(action_button, acts_through_its_function_and_its_test_disables_it) {
-	kinds_world w;
+	gui_text_world w;
 	acting_window window;
 	auto const id = w.definition(ui::element_kind::button, 40, 20);
 	window.add_child_to_back(ui::action_child<acting_window, act, may_act>(window, w.s(), id));
@@ -128,7 +128,7 @@ TEST(action_button, acts_through_its_function_and_its_test_disables_it) {
 }
 
 TEST(button_input, the_shortcut_key_runs_the_action_and_minus_matches_the_keypad) {
-	kinds_world w;
+	gui_text_world w;
 	auto const id = w.definition(ui::element_kind::button, 40, 20);
 	w.s().ui_definitions.gui[id.index()].data.button.shortcut = 189; // "-"
 	auto b = ui::make_element<counting_button>(w.s(), id);
@@ -145,7 +145,7 @@ TEST(button_input, the_shortcut_key_runs_the_action_and_minus_matches_the_keypad
 }
 
 TEST(button_render, the_chosen_frame_its_look_or_tint_then_the_text_on_the_middle_line) {
-	kinds_world w;
+	gui_text_world w;
 	auto const strip = w.sprite_where([](ui::gfx_object const& g) { return g.number_of_frames == 3; });
 	ASSERT_NE(strip, 0);
 	auto const id = w.definition(ui::element_kind::button, 60, 30);
@@ -207,7 +207,7 @@ TEST(button_render, the_chosen_frame_its_look_or_tint_then_the_text_on_the_middl
 }
 
 TEST(button_kinds, checkbox_frames_close_buttons_and_tinted_colours) {
-	kinds_world w;
+	gui_text_world w;
 	struct checked : ui::checkbox {
 		bool on = false;
 		bool is_active(sys::state&) override { return on; }
@@ -276,7 +276,7 @@ uint8_t mask_alpha(sys::state&, dcon::texture_id, int32_t x, int32_t y) {
 }
 
 TEST(image_with_mask, only_transparent_pixels_inside_the_texture_pass) {
-	kinds_world w;
+	gui_text_world w;
 	auto const kept = w.sprite_where([](ui::gfx_object const& g) { return g.size.x == 24; });
 	ASSERT_NE(kept, 0);
 	auto d = ui::make_element_definition(ui::element_kind::image);

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "text/names.hpp"
 
 namespace classic_text_bytes_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using ogl::primitive;
 
 TEST(classic_text_bytes, a_party_name_reaches_the_sheet_as_the_bytes_of_its_file) {
-	kinds_world w;
+	gui_text_world w;
 	// "Partia N" r-caron "rsk" o-diaeresis ", S" s-caron, euro sign, as a mod's file holds them.
 	std::string const bytes = "Partia N\xF8rsk\xF6, S\x9A \x80";
 	auto const key = w.s().add_key_win1252(bytes);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "gui/framework/typed_payload.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace edit_box_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using sys::key_modifiers;
 
 struct recording_box : ui::edit_box {
@@ -19,7 +19,7 @@ struct recording_box : ui::edit_box {
 	void edit_box_enter(sys::state&, std::string_view t) override { entered = t; }
 };
 
-struct box_world : kinds_world {
+struct box_world : gui_text_world {
 	std::unique_ptr<recording_box> box = ui::make_element<recording_box>(s(), definition(ui::element_kind::text, 300, 20));
 	box_world() { s().ui_data.edit_target = box.get(); }
 	void type(std::initializer_list<uint32_t> codes) {
@@ -118,7 +118,7 @@ TEST(edit_box, without_the_focus_or_hidden_it_takes_nothing) {
 }
 
 TEST(edit_box, draws_its_background_and_the_bar_at_the_cursor) {
-	kinds_world w;
+	gui_text_world w;
 	auto console = ui::make_element_by_name<ui::console_window>(w.s(), "console_wnd");
 	ASSERT_TRUE(console && console->edit);
 	auto& edit = *console->edit;
@@ -161,7 +161,7 @@ TEST(edit_box, draws_its_background_and_the_bar_at_the_cursor) {
 }
 
 TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
-	kinds_world w;
+	gui_text_world w;
 	auto console = ui::make_element_by_name<ui::console_window>(w.s(), "console_wnd");
 	ASSERT_TRUE(console && console->list && console->edit);
 	EXPECT_FALSE(console->is_visible());

@@ -9,7 +9,7 @@
 
 #include "gui/framework/typed_payload.hpp"
 #include "tests/support/answering.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "text/formats.hpp"
 
 namespace factory_values_test {
@@ -40,7 +40,7 @@ std::string text_of(text::text_chunk const& c) {
 }
 
 // Two goods: steel made by a factory type, coal a mine good; one province with a steel factory.
-struct factory_world : gui_test::kinds_world {
+struct factory_world : gui_test::gui_text_world {
 	answering_window window;
 	dcon::commodity_id steel, coal, grain;
 	dcon::factory_type_id steel_works;

@@ -9,13 +9,13 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
 #include "tests/support/answering.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace flags_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using ogl::primitive;
 
 TEST(overlapping_layout, steps_and_starts_of_the_row) {
@@ -63,7 +63,7 @@ struct counting_flags : ui::overlapping_flags_box {
 };
 
 TEST(overlapping_box, makes_sub_elements_once_hides_the_surplus_and_keeps_the_first_width) {
-	kinds_world w;
+	gui_text_world w;
 	auto box = ui::make_element_by_name<counting_flags>(w.s(), "kinds_flags");
 	ASSERT_TRUE(box);
 	auto items = [](size_t n) {
@@ -107,7 +107,7 @@ TEST(overlapping_box, makes_sub_elements_once_hides_the_surplus_and_keeps_the_fi
 }
 
 TEST(overlapping_box, right_aligned_the_last_item_ends_at_the_right_edge) {
-	kinds_world w;
+	gui_text_world w;
 	auto box = ui::make_element_by_name<counting_flags>(w.s(), "kinds_flags_right");
 	ASSERT_TRUE(box);
 	for(size_t n : {4, 10}) {
@@ -128,7 +128,7 @@ bool fake_size(sys::state&, dcon::texture_id, int32_t& w, int32_t& h) {
 }
 
 TEST(flag_button, identity_zero_shows_the_rebels_and_masks_centre_the_flag) {
-	kinds_world w;
+	gui_text_world w;
 	auto& c = w.s().container;
 	auto const arnland = c.create_national_identity();
 	auto const rebels = c.create_national_identity();
@@ -190,7 +190,7 @@ namespace {
 // Five nations with identities: 0 allied with 1, at war with 2 (twice) and 3, in truce with 4 (and
 // with 2, at war, and 1, expired); 0 rules 1 and 4; 0 is a great power with 1 friendly, 4 cordial
 // and 3 in its sphere.
-struct relations_world : gui_test::kinds_world {
+struct relations_world : gui_test::gui_text_world {
 	std::vector<dcon::nation_id> n;
 	std::vector<dcon::national_identity_id> id;
 	relations_world() {
@@ -280,7 +280,7 @@ namespace {
 
 // Arnland holds provinces under a government drawn with flag type 2; Borland holds none; a rebel
 // faction rises in Arnland. The window answers whatever the test sets.
-struct unit_flag_world : gui_test::kinds_world {
+struct unit_flag_world : gui_test::gui_text_world {
 	dcon::nation_id arnland, borland;
 	dcon::national_identity_id arn, bor, rebels;
 	dcon::rebel_faction_id faction;

@@ -2,7 +2,7 @@
 // it draws by colour-blind mode.
 #include <gtest/gtest.h>
 
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace line_graph_test {
 
@@ -59,7 +59,7 @@ TEST(line_graph, heights_follow_the_values_range) {
 }
 
 TEST(line_graph, draws_an_outline_in_modes_one_to_three_and_its_colour) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	ui::line_graph g(5);
 	g.base_data.size_x = 100;
 	g.base_data.size_y = 40;

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "gui/templates/listbox.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace missing_sprites_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using ogl::primitive;
 
 constexpr uint16_t unreadable_texture = 1;
@@ -21,7 +21,7 @@ bool fake_unreadable(sys::state&, dcon::texture_id t) {
 	return t.value == unreadable_texture;
 }
 
-struct missing_world : kinds_world {
+struct missing_world : gui_text_world {
 	uint16_t frame_sprite = 0;
 	uint16_t unreadable_sprite = 0;
 

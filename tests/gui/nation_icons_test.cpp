@@ -4,7 +4,7 @@
 
 #include "gui/framework/typed_payload.hpp"
 #include "tests/support/answering.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace nation_icons_test {
 
@@ -17,7 +17,7 @@ uint32_t fake_flag(sys::state&, dcon::national_identity_id i, uint8_t) {
 using answering = test_support::answering<dcon::nation_id, dcon::religion_id>;
 
 TEST(nation_flags, the_sphere_leader_flag_hides_without_a_sphere) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	auto& c = w.s().container;
 	auto const member = c.create_nation();
 	auto const leader = c.create_nation();
@@ -54,7 +54,7 @@ TEST(nation_flags, the_sphere_leader_flag_hides_without_a_sphere) {
 }
 
 TEST(nation_icons, sprite_indexes_count_from_one) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	auto& c = w.s().container;
 	auto const first = c.create_religion();
 	auto const third = c.create_religion();

@@ -8,7 +8,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/military/units.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "tests/gui/nation_world.hpp"
 #include "text/formats.hpp"
 
@@ -27,7 +27,7 @@ struct nation_window : ui::container {
 	}
 };
 
-struct values_world : gui_test::kinds_world {
+struct values_world : gui_test::gui_text_world {
 	nation_window window;
 	dcon::nation_id player;
 	dcon::nation_id other;
@@ -129,7 +129,7 @@ std::string glyph_text(text::layout const& l) {
 }
 
 TEST(movement_texts, reform_and_national_movements_name_themselves) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	auto& s = w.s();
 	auto& c = s.container;
 	auto localised = [&](std::string_view key, std::string_view text) {
@@ -183,7 +183,7 @@ struct province_window : ui::container {
 };
 
 TEST(province_value_texts, shares_of_a_province_without_population_are_zero) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	auto& c = w.s().container;
 	ASSERT_TRUE(c.province_resize(2));
 	c.province.demographics.set_key_count(demographics::size(w.s()));

@@ -13,7 +13,7 @@
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "tests/support/answering.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace gui_test {
 
@@ -28,7 +28,7 @@ inline std::string glyph_text(text::layout const& l) {
 	return t;
 }
 
-struct nation_world : kinds_world {
+struct nation_world : gui_text_world {
 	answering_window window;
 	dcon::data_container& c = s().container;
 	dcon::nation_id player, other;

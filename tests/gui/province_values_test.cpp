@@ -11,7 +11,7 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "queries/demographics.hpp"
 #include "tests/support/answering.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "text/formats.hpp"
 
 namespace province_values_test {
@@ -48,7 +48,7 @@ std::string glyphs(std::string_view utf8) {
 
 // Three goods (grain a farm good, coal and iron mine goods) and one province of the first state,
 // the province's RGO grain; every per-good column has a row per good.
-struct rgo_world : gui_test::kinds_world {
+struct rgo_world : gui_test::gui_text_world {
 	answering_window window;
 	dcon::commodity_id grain, coal, iron;
 	dcon::province_id p;

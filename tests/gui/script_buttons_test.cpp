@@ -8,18 +8,18 @@
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
 #include "tests/support/answering.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "text/layout_text.hpp"
 
 namespace script_buttons_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 
 using answering = test_support::answering<dcon::province_id, dcon::nation_id>;
 
-struct script_world : kinds_world {
+struct script_world : gui_text_world {
 	answering window;
 	dcon::nation_id player;
 	script_world() {
@@ -147,7 +147,7 @@ TEST(script_button_tooltip, its_own_line_only_when_localised_then_the_effect_hea
 }
 
 TEST(draggable_target, drags_the_nearest_movable_window) {
-	kinds_world w;
+	gui_text_world w;
 	auto movable = ui::make_element_by_name<ui::window>(w.s(), "mini_window");
 	ASSERT_TRUE(movable);
 	auto fixed = ui::make_element<ui::window>(w.s(), w.definition(ui::element_kind::window, 50, 50));

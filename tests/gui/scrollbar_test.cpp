@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "gui/framework/typed_payload.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace scrollbar_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using sys::key_modifiers;
 
-struct bar_world : kinds_world {
+struct bar_world : gui_text_world {
 	std::unique_ptr<ui::scrollbar> bar = ui::make_element_by_name<ui::scrollbar>(s(), "kinds_volume");
 	ui::scrollbar_track& track() { return *static_cast<ui::scrollbar_track*>(bar->track); }
 	ui::scrollbar_slider& slider() { return *static_cast<ui::scrollbar_slider*>(bar->slider); }
@@ -246,7 +246,7 @@ TEST(scrollbar, empty_ranges_short_tracks_and_scale_zero_divide_by_at_least_one)
 }
 
 TEST(scrollable_text, the_list_slider_shows_only_when_the_text_does_not_fit) {
-	kinds_world w;
+	gui_text_world w;
 	auto const id = w.any_definition("kinds_scroll_text");
 	ASSERT_TRUE(id);
 	w.s().ui_definitions.gui[id.index()].data.text.font = w.garamond;

@@ -1,7 +1,7 @@
 // The names of shortcut keys and the line they add to a button's tooltip.
 #include <gtest/gtest.h>
 
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "text/layout_text.hpp"
 
 namespace shortcuts_test {
@@ -24,7 +24,7 @@ TEST(shortcut_names, table_entries_and_codes_without_names) {
 }
 
 TEST(shortcut_tooltip, a_button_with_a_shortcut_ends_with_the_key_line) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	w.s().set_localised_text(w.s().add_key_win1252("shortcut_tooltip"), w.s().add_locale_data_utf8("Key: $x$"));
 	auto lay_out = [&](ui::element const& e) {
 		text::layout l;

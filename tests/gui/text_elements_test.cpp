@@ -2,7 +2,7 @@
 // cut, what labels, multi-line texts and the tooltip window draw, and link clicks.
 #include <gtest/gtest.h>
 
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "tests/support/answering.hpp"
 #include "text/layout_text.hpp"
 
@@ -10,7 +10,7 @@ namespace text_elements_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using ogl::primitive;
 using text::text_colour;
 
@@ -51,7 +51,7 @@ std::string nation_number(sys::state& state, ui::element& self) {
 }
 
 TEST(value_text, its_text_is_the_value_for_what_its_window_answers_at_each_update) {
-	kinds_world w;
+	gui_text_world w;
 	test_support::answering<dcon::nation_id> window;
 	window.add_child_to_back(ui::make_element<ui::value_text<nation_number>>(w.s(), w.definition(ui::element_kind::text, 100, 20)));
 	auto* t = static_cast<ui::simple_text*>(window.child_at(0));
@@ -64,7 +64,7 @@ TEST(value_text, its_text_is_the_value_for_what_its_window_answers_at_each_updat
 }
 
 TEST(simple_text, the_border_narrows_set_text_but_not_a_reset) {
-	kinds_world w;
+	gui_text_world w;
 	std::string const long_text = "Arnland Arnland Arnland";
 	auto const id = w.definition(ui::element_kind::text, 100, 20);
 	auto& d = w.s().ui_definitions.gui[id.index()];
@@ -100,7 +100,7 @@ TEST(simple_text, the_border_narrows_set_text_but_not_a_reset) {
 // A multi-line text lays out inside its border in its definition's alignment; a left-aligned one
 // turns right under a right-to-left locale, the others keep theirs.
 TEST(multiline_text, bordered_parameters_keep_the_border_and_turn_only_left_alignment) {
-	kinds_world w;
+	gui_text_world w;
 	auto const id = w.definition(ui::element_kind::text, 200, 80);
 	auto& d = w.s().ui_definitions.gui[id.index()];
 	d.data.text.border_x = 6;
@@ -134,7 +134,7 @@ TEST(multiline_text, bordered_parameters_keep_the_border_and_turn_only_left_alig
 }
 
 TEST(simple_text, chunks_starting_at_the_limit_and_after_are_dropped) {
-	kinds_world w;
+	gui_text_world w;
 	auto const id = w.definition(ui::element_kind::text, 100, 20);
 	w.s().ui_definitions.gui[id.index()].data.text.border_x = 5;
 	auto t = ui::make_element<ui::simple_text_element>(w.s(), id);
@@ -149,7 +149,7 @@ TEST(simple_text, chunks_starting_at_the_limit_and_after_are_dropped) {
 }
 
 TEST(simple_text, draws_at_the_border_or_the_middle_line_in_palette_colours) {
-	kinds_world w;
+	gui_text_world w;
 	auto const text_id = w.definition(ui::element_kind::text, 200, 30);
 	auto& d = w.s().ui_definitions.gui[text_id.index()];
 	d.data.text.border_x = 4;
@@ -194,7 +194,7 @@ TEST(simple_text, small_text_uses_the_body_font_two_sizes_smaller) {
 }
 
 TEST(tooltip_window, draws_its_background_then_its_chunks) {
-	kinds_world w;
+	gui_text_world w;
 	w.s().ui_data.tooltip_font = w.garamond;
 	auto& tip = *w.s().ui_data.tooltip_window;
 	tip.base_data.size_x = 120;
@@ -226,7 +226,7 @@ TEST(tooltip_window, draws_its_background_then_its_chunks) {
 }
 
 TEST(multiline_text, links_select_and_plain_text_passes_clicks_on) {
-	kinds_world w;
+	gui_text_world w;
 	auto t = ui::make_element<ui::multiline_text>(w.s(), w.definition(ui::element_kind::text, 300, 64));
 	EXPECT_EQ(t->line_height, 16.0f);
 	EXPECT_EQ(t->visible_lines, 4);

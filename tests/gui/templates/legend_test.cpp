@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/container_sizing.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace templates_legend_test {
 
@@ -46,7 +46,7 @@ constexpr char const* legend_definitions = R"(guiTypes = {
 	}
 })";
 
-struct legend_world : gui_test::kinds_world {
+struct legend_world : gui_test::gui_text_world {
 	legend_world() {
 		parsers::state_text_keys keys(*state);
 		parsers::building_gfx_context context(keys, state->ui_definitions);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/container_sizing.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 #include "text/layout_text.hpp"
 
 namespace templates_piechart_test {
@@ -18,7 +18,7 @@ namespace {
 
 using culture_chart = ui::piechart<dcon::culture_id>;
 
-struct chart_world : gui_test::kinds_world {
+struct chart_world : gui_test::gui_text_world {
 	dcon::culture_id cultures[3];
 	dcon::province_id province;
 	dcon::nation_id nation;

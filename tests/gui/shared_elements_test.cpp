@@ -5,13 +5,13 @@
 #include "commands/commands.hpp"
 #include "queries/demographics.hpp"
 #include "gui/framework/typed_payload.hpp"
-#include "tests/gui/kinds_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
-namespace shared_kinds_test {
+namespace shared_elements_test {
 
 namespace {
 
-using gui_test::kinds_world;
+using gui_test::gui_text_world;
 using culture::tech_category;
 
 struct selecting_window : ui::container {
@@ -26,7 +26,7 @@ struct selecting_window : ui::container {
 };
 
 TEST(technology_folders, a_tab_shows_the_entries_of_its_category) {
-	kinds_world w;
+	gui_text_world w;
 	auto& c = w.s().container;
 	auto& folders = w.s().culture_definitions.tech_folders;
 	folders.push_back(culture::folder_info{dcon::text_key{}, tech_category::army});
@@ -98,7 +98,7 @@ TEST(ledger_sort_button, a_second_press_flips_and_another_column_starts_ascendin
 }
 
 TEST(tab_button, other_tabs_look_disabled_but_stay_clickable) {
-	kinds_world w;
+	gui_text_world w;
 	auto const strip = w.sprite_where([](ui::gfx_object const& g) { return g.number_of_frames == 3; });
 	auto const id = w.definition(ui::element_kind::button, 20, 20);
 	w.s().ui_definitions.gui[id.index()].data.button.sprite = strip;
@@ -134,7 +134,7 @@ TEST(tab_button, other_tabs_look_disabled_but_stay_clickable) {
 }
 
 TEST(wargoal_icons, frame_from_the_type_and_the_exact_child_name) {
-	kinds_world w;
+	gui_text_world w;
 	auto& c = w.s().container;
 	auto const first = c.create_cb_type();
 	auto const fourth = c.create_cb_type();
@@ -161,7 +161,7 @@ TEST(wargoal_icons, frame_from_the_type_and_the_exact_child_name) {
 }
 
 TEST(inset_text, fits_its_text_inside_the_insets_and_draws_at_them) {
-	kinds_world w;
+	gui_text_world w;
 	auto const id = w.definition(ui::element_kind::text, 75, 20); // 100 wide once made
 	auto& d = w.s().ui_definitions.gui[id.index()];
 	d.position_x = 40;
@@ -184,7 +184,7 @@ TEST(inset_text, fits_its_text_inside_the_insets_and_draws_at_them) {
 }
 
 TEST(compact_layout_text, lays_out_two_sizes_smaller_unless_bitmap_fonts_are_on) {
-	kinds_world w;
+	gui_text_world w;
 	struct content : ui::compact_layout_text {
 		uint16_t seen_font = 0;
 		text::alignment seen_alignment = text::alignment::left;
@@ -218,7 +218,7 @@ TEST(compact_layout_text, lays_out_two_sizes_smaller_unless_bitmap_fonts_are_on)
 namespace {
 
 TEST(colony_upgrade_button, only_the_players_state_and_one_command_per_press) {
-	gui_test::kinds_world w;
+	gui_test::gui_text_world w;
 	auto& c = w.s().container;
 	ASSERT_TRUE(c.province_resize(3));
 	auto const player = c.create_nation();
@@ -267,4 +267,4 @@ TEST(colony_upgrade_button, only_the_players_state_and_one_command_per_press) {
 
 } // namespace
 
-} // namespace shared_kinds_test
+} // namespace shared_elements_test

@@ -23,13 +23,13 @@ inline uint32_t fake_handle(sys::state&, dcon::texture_id t, bool) {
 	return 1000u + t.value;
 }
 
-struct kinds_world : gui_world {
+struct gui_text_world : gui_world {
 	test_support::temp_dir tmp;
 	std::filesystem::path previous = std::filesystem::current_path();
 	ogl::recording_sink sink;
 	text::font_id garamond = 0;
 
-	kinds_world() {
+	gui_text_world() {
 		auto const game = tmp.path() / "game";
 		std::filesystem::create_directories(game);
 		std::filesystem::create_directory_symlink(std::filesystem::path(ENGINE_TEST_ASSETS_DIR), game / "assets");
@@ -52,7 +52,7 @@ struct kinds_world : gui_world {
 		s().ui_data.textures.handle = &fake_handle;
 		sink.install(s());
 	}
-	~kinds_world() {
+	~gui_text_world() {
 		sink.uninstall();
 		state.reset();
 		std::filesystem::current_path(previous);
