@@ -3,7 +3,8 @@
 // columns (the pops' numbers, the provinces' and nations' daily values, the regiments) as a plain
 // scalar loop on the same data in the same run. Each worker count builds the same world and plays the
 // same days; the save bytes after the last day must be the same for every worker count, or the
-// program stops.
+// program stops. The played runs give the first nation a local player: the rules then post their
+// messages with their bodies, and the ring is emptied after each day as the interface empties it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,16 +75,20 @@ cpu_seconds cpu_now() {
 	return {seconds(u.ru_utime), seconds(u.ru_stime)};
 }
 
-std::vector<uint8_t>& first_result() {
-	static std::vector<uint8_t> bytes;
-	return bytes;
+std::vector<uint8_t>& first_result(bool played) {
+	static std::vector<uint8_t> bytes[2];
+	return bytes[played ? 1 : 0];
 }
 
 void game_days(benchmark::State& st) {
 	uint32_t const workers = uint32_t(st.range(0));
+	bool const played = st.range(1) != 0;
 	for(auto _ : st) {
 		auto world = make_world();
 		auto& s = *world;
+		if(played)
+			s.local_player_nation = dcon::nation_id::from_index(0);
+		double messages = 0.0;
 		parallel::set_worker_count(workers);
 		auto const steps = sys::game_day_steps();
 		std::vector<double> step_seconds(steps.size(), 0.0);
@@ -103,6 +108,9 @@ void game_days(benchmark::State& st) {
 					steps[k].run(s, dv);
 				step_seconds[k] += std::chrono::duration<double>(clock_type::now() - t0).count();
 			}
+			notification::message m;
+			while(s.notification_queue.pop(m))
+				messages += 1.0;
 			auto const p0 = clock_type::now();
 			sink += streaming_pass(s);
 			pass_seconds += std::chrono::duration<double>(clock_type::now() - p0).count();
@@ -119,17 +127,23 @@ void game_days(benchmark::State& st) {
 		st.counters["system_share"] = user + system > 0.0 ? system / (user + system) : 0.0;
 		st.counters["cpu_per_wall"] = (user + system) / (total + pass_seconds);
 		st.counters["pops"] = double(s.container.pop_size());
+		st.counters["messages"] = messages;
 		for(size_t k = 0; k < steps.size(); ++k)
 			st.counters[std::string("share ") + steps[k].name] = step_seconds[k] / total;
 		auto bytes = save_bytes(s);
-		if(first_result().empty()) {
-			first_result() = std::move(bytes);
-		} else if(bytes != first_result()) {
+		if(first_result(played).empty()) {
+			first_result(played) = std::move(bytes);
+		} else if(bytes != first_result(played)) {
 			std::fprintf(stderr, "the game differs between worker counts\n");
 			std::abort();
 		}
 	}
 }
-BENCHMARK(game_days)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(game_days)
+	->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+	->ArgNames({"workers", "played"})
+	->Iterations(1)
+	->UseManualTime()
+	->Unit(benchmark::kMillisecond);
 
 } // namespace
