@@ -42,7 +42,7 @@
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
-#include "gui/windows/politics/politics_window.hpp"
+#include "gui/windows/politics/decisions.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"

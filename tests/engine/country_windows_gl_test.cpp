@@ -26,7 +26,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/budget/budget_window.hpp"
 #include "gui/windows/diplomacy/action_buttons.hpp"
-#include "gui/windows/politics/politics_window.hpp"
+#include "gui/windows/politics/reforms.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "network/notices.hpp"

@@ -9,7 +9,7 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/piechart.hpp"
 #include "gui/values/politics.hpp"
-#include "gui/windows/politics/politics_window.hpp"
+#include "gui/windows/politics/issue_support.hpp"
 
 namespace ui {
 

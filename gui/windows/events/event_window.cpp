@@ -21,6 +21,8 @@
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/nation_values.hpp"
+#include "gui/windows/politics/issue_support.hpp"
+#include "gui/windows/politics/politics_messages.hpp"
 #include "queries/demographics.hpp"
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"

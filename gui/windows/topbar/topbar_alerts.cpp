@@ -20,7 +20,7 @@
 #include "core/map_state.hpp"
 #include "text/names.hpp"
 #include "gui/framework/typed_payload.hpp"
-#include "gui/windows/politics/politics_window.hpp"
+#include "gui/windows/politics/politics_messages.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "queries/demographics.hpp"
 #include "text/layout_text.hpp"

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "gui/windows/politics/decisions.hpp"
 #include "gui/windows/politics/politics_window.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"

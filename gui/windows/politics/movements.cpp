@@ -1,0 +1,297 @@
+// The politics window's movements and rebels: the movement list and its orders, suppression, and the
+// rebel factions' names, demands, strength and chance to rise.
+#include "gui/windows/politics/movements.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "commands/politics.hpp"
+#include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
+#include "gamerules/narrowing.hpp"
+#include "gamerules/rebels/rebels.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/framework/child_table.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/values/nation_values.hpp"
+#include "gui/windows/politics/politics_lookups.hpp"
+#include "text/formats.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
+
+namespace ui {
+
+using namespace politics_lookups;
+
+std::string movement_sort_name(sys::state const& state, dcon::movement_id m) {
+	auto const& c = state.container;
+	if(auto const identity = c.movement.associated_independence[m])
+		return text::key_to_plain_string(state, c.national_identity.name[identity]);
+	auto const o = c.movement.associated_issue_option[m];
+	return o ? text::key_to_plain_string(state, c.issue_option.movement_name[o]) : std::string();
+}
+
+void visible_movements(sys::state const& state, dcon::nation_id n, uint32_t order, std::vector<dcon::movement_id>& out) {
+	out.clear();
+	if(!valid_nation(state, n))
+		return;
+	auto const& c = state.container;
+	for(auto row : c.movement_within_of_nation(n)) {
+		dcon::movement_id const m(row);
+		if(c.movement.pop_support[m] >= 1.0f)
+			out.push_back(m);
+	}
+	if(order == 2) {
+		std::vector<std::pair<std::string, dcon::movement_id>> keyed;
+		keyed.reserve(out.size());
+		for(auto m : out)
+			keyed.emplace_back(movement_sort_name(state, m), m);
+		std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
+			if(int const r = a.first.compare(b.first); r != 0)
+				return r < 0;
+			return a.second.index() < b.second.index();
+		});
+		for(size_t i = 0; i < out.size(); ++i)
+			out[i] = keyed[i].second;
+	} else if(order == 0 || order == 1) {
+		std::vector<std::pair<float, dcon::movement_id>> keyed;
+		keyed.reserve(out.size());
+		for(auto m : out)
+			keyed.emplace_back(order == 0 ? c.movement.pop_support[m] : c.movement.radicalism[m], m);
+		std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
+			bool const a_nan = std::isnan(a.first);
+			bool const b_nan = std::isnan(b.first);
+			if(a_nan != b_nan)
+				return b_nan;
+			if(!a_nan && a.first != b.first)
+				return a.first > b.first;
+			return a.second.index() < b.second.index();
+		});
+		for(size_t i = 0; i < out.size(); ++i)
+			out[i] = keyed[i].second;
+	}
+}
+
+bool can_pay_suppression(sys::state const& state, dcon::nation_id n, dcon::movement_id m) {
+	if(!m || !valid_nation(state, n))
+		return false;
+	auto const& c = state.container;
+	if(c.movement_within.nation[m] != n || c.pop_movement_membership_of_movement(m).empty())
+		return false;
+	return c.nation.suppression_points[n] >= command::suppression_cost(state, m);
+}
+
+void movement_sort_button::button_action(sys::state& state) {
+	if(!parent)
+		return;
+	typed_payload message(movements_sort_order{order});
+	if(parent->on_message(state, message) != message_result::consumed)
+		(void)send_up(parent->parent, state, message);
+}
+
+void movement_suppress_button::on_update(sys::state& state) {
+	disabled = !can_pay_suppression(state, nation_of(state, parent), query_up<dcon::movement_id>(state, parent));
+}
+void movement_suppress_button::button_action(sys::state& state) {
+	auto const m = query_up<dcon::movement_id>(state, parent);
+	// The player acts for its own nation only.
+	auto const n = state.local_player_nation;
+	if(nation_of(state, parent) != n || !can_pay_suppression(state, n, m))
+		return;
+	auto const& c = state.container;
+	command::post::suppress_movement(state, n, c.movement.associated_issue_option[m], c.movement.associated_independence[m]);
+}
+
+namespace {
+constexpr child_row<movement_entry> movement_children[] = {
+	{"name", &child_of<movement_entry, movement_issue_text>},
+	{"nationalist_name", &child_of<movement_entry, movement_name_text>},
+	{"flag",
+		[](movement_entry& row, sys::state& state, element_definition_id id) {
+			auto made = make_element<nation_flag_button>(state, id);
+			row.flag = made.get();
+			return owned_element(std::move(made));
+		}},
+	{"size", &child_of<movement_entry, movement_support_text>},
+	{"radical_val", &child_of<movement_entry, movement_radicalism_text>},
+	{"suppress_button", &child_of<movement_entry, movement_suppress_button>},
+};
+} // namespace
+
+owned_element movement_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<movement_entry>(movement_children, *this, state, name, id);
+}
+message_result movement_entry::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<dcon::national_identity_id>()) {
+		payload.assign(content ? state.container.movement.associated_independence[content] : dcon::national_identity_id{});
+		return message_result::consumed;
+	}
+	return listbox_row<dcon::movement_id>::on_message(state, payload);
+}
+void movement_entry::on_update(sys::state& state) {
+	if(flag)
+		flag->set_visible(state, content && bool(state.container.movement.associated_independence[content]));
+}
+
+void movements_listbox::on_update(sys::state& state) {
+	visible_movements(state, state.local_player_nation, order, items);
+	update_rows(state);
+}
+
+namespace {
+dcon::rebel_faction_id faction_of(sys::state& state, element* from) {
+	return query_up<dcon::rebel_faction_id>(state, from);
+}
+} // namespace
+
+void rebel_faction_name_text::on_update(sys::state& state) {
+	auto const f = faction_of(state, parent);
+	set_text(state, f ? rebel::rebel_name(state, f) : std::string());
+}
+tooltip_behavior rebel_faction_name_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void rebel_faction_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const f = faction_of(state, parent);
+	auto const n = state.local_player_nation;
+	if(!f || !valid_nation(state, n))
+		return;
+	auto const& c = state.container;
+	auto const t = c.rebel_faction.type[f];
+	if(!t)
+		return;
+	int32_t const nation_slot = n.index();
+	auto condition = [&](dcon::trigger_key k, int32_t slot) {
+		trigger_description(state, contents, k, slot, slot, -1);
+	};
+	auto effect = [&](dcon::effect_key k, int32_t slot, int32_t from, uint32_t first, uint32_t second) {
+		effect_description(state, contents, k, slot, slot, from, first, second);
+	};
+	uint32_t const faction_index = uint32_t(f.index());
+	if(auto const k = c.rebel_type.demands_enforced_trigger[t]) {
+		text::add_key_name_line(state, contents, "bramo_rf_demands_enforced_trigger", 0);
+		condition(k, nation_slot);
+	}
+	if(auto const k = c.rebel_type.demands_enforced_effect[t]) {
+		text::add_key_name_line(state, contents, "bramo_rf_demands_enforced_effect", 0);
+		effect(k, nation_slot, -1, state.current_date.value, (faction_index << 4) ^ uint32_t(nation_slot));
+	}
+	auto const capital = c.nation.capital[n];
+	if(auto const k = c.rebel_type.siege_won_trigger[t]) {
+		text::add_line_with_variable(state, contents, "bramo_rf_siege_won_trigger", text::variable::x, capital);
+		condition(k, capital ? capital.index() : -1);
+	}
+	if(auto const k = c.rebel_type.siege_won_effect[t]) {
+		text::add_line_with_variable(state, contents, "bramo_rf_siege_won_effect", text::variable::x, capital);
+		effect(k, capital ? capital.index() : -1, int32_t(faction_index), state.current_date.value,
+			(faction_index << 4) ^ faction_index);
+	}
+}
+
+void rebel_faction_type_icon::on_update(sys::state& state) {
+	auto const f = faction_of(state, parent);
+	auto const t = f ? state.container.rebel_faction.type[f] : dcon::rebel_type_id{};
+	uint8_t const icon = t ? state.container.rebel_type.icon[t] : uint8_t(0);
+	frame = icon > 0 ? int32_t(icon) - 1 : 0;
+}
+
+void rebel_faction_value_text::on_update(sys::state& state) {
+	auto const f = faction_of(state, parent);
+	if(!f) {
+		set_text(state, std::string_view());
+		return;
+	}
+	auto const& c = state.container;
+	switch(kind) {
+	case 0: {
+		float people = 0.0f;
+		for(auto p : c.pop_rebellion_membership_of_rebel_faction(f))
+			people += c.pop.size[dcon::pop_id(p)];
+		set_text(state, text::format_large_number(narrowing::saturate(people, INT64_MIN, INT64_MAX)));
+		break;
+	}
+	case 1:
+		set_text(state, text::format_large_number(int64_t(c.rebel_faction.possible_regiments[f]) - rebel::get_faction_active_regiments(state, f)));
+		break;
+	case 2: set_text(state, text::format_large_number(rebel::get_faction_active_regiments(state, f))); break;
+	case 3: set_text(state, text::format_percentage(c.rebel_faction.organization[f], 1)); break;
+	default: set_text(state, text::format_percentage(rebel::get_faction_revolt_chance(state, f), 1)); break;
+	}
+}
+
+namespace {
+template<uint8_t Kind>
+owned_element faction_value(rebel_faction_entry&, sys::state& state, element_definition_id id) {
+	auto made = make_element<rebel_faction_value_text>(state, id);
+	if(made)
+		made->kind = Kind;
+	return made;
+}
+constexpr child_row<rebel_faction_entry> faction_children[] = {
+	{"size", &faction_value<0>},
+	{"name", &child_of<rebel_faction_entry, rebel_faction_name_text>},
+	{"type", &child_of<rebel_faction_entry, rebel_faction_type_icon>},
+	{"brigades_ready", &faction_value<1>},
+	{"brigades_active", &faction_value<2>},
+	{"organization", &faction_value<3>},
+	{"revolt_risk", &faction_value<4>},
+};
+} // namespace
+
+owned_element rebel_faction_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<rebel_faction_entry>(faction_children, *this, state, name, id);
+}
+
+void rebel_factions_listbox::on_update(sys::state& state) {
+	items.clear();
+	auto const n = state.local_player_nation;
+	if(valid_nation(state, n))
+		for(auto f : state.container.rebellion_within_of_ruler(n))
+			items.push_back(dcon::rebel_faction_id(f));
+	update_rows(state);
+}
+
+namespace {
+template<uint32_t Order, int32_t Lift>
+owned_element movement_sort(movements_window&, sys::state& state, element_definition_id id) {
+	auto made = make_element<movement_sort_button>(state, id);
+	if(made) {
+		made->order = Order;
+		made->base_data.position_y = int16_t(std::max(int32_t(made->base_data.position_y) - Lift, int32_t(INT16_MIN)));
+	}
+	return made;
+}
+constexpr child_row<movements_window> movements_children[] = {
+	{"sortby_size_button", &movement_sort<0, 1>},
+	{"sortby_radical_button", &movement_sort<1, 1>},
+	{"sortby_name_button", &movement_sort<2, 0>},
+	{"rebel_listbox", &child_of<movements_window, rebel_factions_listbox>},
+	{"movements_listbox",
+		[](movements_window& w, sys::state& state, element_definition_id id) {
+			auto made = make_element<movements_listbox>(state, id);
+			w.list = made.get();
+			return owned_element(std::move(made));
+		}},
+	{"suppression_value", &child_of<movements_window, suppression_points_text>},
+};
+} // namespace
+
+owned_element movements_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<movements_window>(movements_children, *this, state, name, id);
+}
+message_result movements_window::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* order = payload.get<movements_sort_order>()) {
+		if(list) {
+			list->order = order->value;
+			list->dispatch_update(state);
+		}
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+} // namespace ui
