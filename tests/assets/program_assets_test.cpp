@@ -424,7 +424,7 @@ TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program)
 	// element name, key of a comment or prefix of a built key.
 	for(auto const* known : { "date_string_ymd", "war_explain_1", "fab_explain_3", "factory_condition_1", "fort_build_tt_3", "atpeace",
 			"topbar_pause_speed", "demobilize", "mobilize", "a_core_ob", "owns", "does_not_own", "add_cb_reversed_no_months",
-			"bank_in_capital", "att_call_will_decline", "bmsg_revolt", "pop_size_8", "rule_dhont", "alliancetitle", "sort_by_literacy" })
+			"bank_in_capital", "att_call_will_decline", "bmsg_revolt", "pop_size_8", "rule_dhont", "discredittitle", "sort_by_literacy" })
 		EXPECT_TRUE(keys.contains(known)) << known;
 	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality", "canal_", "mapmode_" })
 		EXPECT_FALSE(keys.contains(not_a_key)) << not_a_key;

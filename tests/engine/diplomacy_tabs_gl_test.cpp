@@ -95,7 +95,7 @@ void frame(sys::state& s) {
 		}
 		break;
 	case step::clicked:
-		if(auto* w = diplomacy(s); w && w->current_tab == 1) {
+		if(auto* w = diplomacy(s); w && w->current_tab == ui::diplomacy_pane::wars) {
 			seen.war_list_shown = w->war_list && w->war_list->is_visible();
 			::window::request_close();
 			seen.at = step::done;

@@ -612,22 +612,22 @@ void diplomacy_command_button::button_action(sys::state& state) {
 			command::post::give_war_subsidies(state, player, target);
 		break;
 	case dc::war_or_peace:
-		ask(diplomacy_action{uint8_t(v.war() ? 18 : 11)});
+		ask(diplomacy_action{v.war() ? diplomacy_dialog::offer_peace : diplomacy_dialog::declare_war});
 		break;
 	case dc::release_subject:
 		command::post::release_subject(state, player, target);
 		break;
 	case dc::discredit_advisors:
-		ask(open_gp_select_dialog{0});
+		ask(open_gp_select_dialog{influence_action::discredit});
 		break;
 	case dc::expel_advisors:
-		ask(open_gp_select_dialog{1});
+		ask(open_gp_select_dialog{influence_action::expel_advisors});
 		break;
 	case dc::ban_embassy:
-		ask(open_gp_select_dialog{2});
+		ask(open_gp_select_dialog{influence_action::ban_embassy});
 		break;
 	case dc::decrease_opinion:
-		ask(open_gp_select_dialog{3});
+		ask(open_gp_select_dialog{influence_action::decrease_opinion});
 		break;
 	case dc::increase_opinion:
 		command::post::increase_opinion(state, player, target);
@@ -639,7 +639,7 @@ void diplomacy_command_button::button_action(sys::state& state) {
 		command::post::remove_from_sphere(state, player, target, v.sphere_leader(target));
 		break;
 	case dc::make_cb:
-		ask(diplomacy_action{17});
+		ask(diplomacy_action{diplomacy_dialog::make_cb});
 		break;
 	case dc::state_transfer:
 		start_transfer_selection(state, target);

@@ -374,7 +374,7 @@ void add_wargoal_button::on_update(sys::state& state) {
 }
 void add_wargoal_button::button_action(sys::state& state) {
 	if(parent)
-		(void)send_up(parent, state, diplomacy_action{21});
+		(void)send_up(parent, state, diplomacy_action{diplomacy_dialog::add_war_goal});
 }
 tooltip_behavior add_wargoal_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -443,14 +443,14 @@ void non_gp_value_text::on_update(sys::state& state) {
 	auto const s = standing_of(state, parent);
 	auto const& c = state.container;
 	switch(kind) {
-	case 0:
+	case great_power_standing::opinion:
 		set_text(state, text::get_influence_level_name(state,
 				s.relation ? uint8_t(c.gp_relationship.status[s.relation] & nations::influence::level_mask) : nations::influence::level_neutral));
 		break;
-	case 1:
+	case great_power_standing::influence:
 		set_text(state, text::format_float(s.relation ? c.gp_relationship.influence[s.relation] : 0.0f, 1));
 		break;
-	default: {
+	case great_power_standing::investment: {
 		auto const n = nation_of(state, parent);
 		dcon::unilateral_relationship_id row;
 		if(s.great_power && n)
@@ -480,7 +480,7 @@ void non_gp_penalty_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text
 
 namespace {
 
-template<uint8_t Kind>
+template<great_power_standing Kind>
 owned_element value_child(non_gp_influence_row&, sys::state& state, element_definition_id id) {
 	auto made = make_element<non_gp_value_text>(state, id);
 	if(made)
@@ -497,9 +497,9 @@ owned_element penalty_child(non_gp_influence_row&, sys::state& state, element_de
 
 constexpr child_row<non_gp_influence_row> non_gp_children[] = {
 	{"country_flag", &child_of<non_gp_influence_row, non_gp_flag_button>},
-	{"nongp_country_opinion", &value_child<0>},
-	{"nongp_country_influence", &value_child<1>},
-	{"nongp_country_invest", &value_child<2>},
+	{"nongp_country_opinion", &value_child<great_power_standing::opinion>},
+	{"nongp_country_influence", &value_child<great_power_standing::influence>},
+	{"nongp_country_invest", &value_child<great_power_standing::investment>},
 	{"country_discredited", &penalty_child<nations::influence::is_discredited>},
 	{"country_banned_embassy", &penalty_child<nations::influence::is_banned>},
 };
@@ -652,11 +652,11 @@ void diplomacy_country_facts::on_create(sys::state& state) {
 void diplomacy_country_facts::on_update(sys::state& state) {
 	auto const n = nation_of(state, parent);
 	show(state, relation_group, n != state.local_player_nation);
-	uint8_t const tab = query_up<diplomacy_tab_query>(state, parent).value;
+	bool const on_powers = query_up<diplomacy_tab_query>(state, parent).value == diplomacy_pane::great_powers;
 	bool const great = n && state.container.nation.is_great_power.get(n);
-	show(state, situation_group, tab != 0);
-	show(state, great_power_group, tab == 0 && great);
-	show(state, lesser_group, tab == 0 && !great);
+	show(state, situation_group, !on_powers);
+	show(state, great_power_group, on_powers && great);
+	show(state, lesser_group, on_powers && !great);
 }
 
 } // namespace ui

@@ -120,10 +120,12 @@ public:
 	dcon::national_identity_id get_current_nation(sys::state& state) override;
 	void on_update(sys::state& state) override;
 };
-// Opinion (0), influence (1) or investment (2) of the row's great power in the nation.
+// What a lesser-nation row tells of its great power's standing in the nation.
+enum class great_power_standing : uint8_t { opinion, influence, investment };
+// The standing of the row's great power in the nation.
 class non_gp_value_text : public simple_text {
 public:
-	uint8_t kind = 0;
+	great_power_standing kind = great_power_standing::opinion;
 	void on_update(sys::state& state) override;
 };
 // Shown while the row's great power is discredited (bit 6) or banned (bit 7) in the nation.

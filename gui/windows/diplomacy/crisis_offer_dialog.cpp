@@ -16,6 +16,7 @@
 #include "gui/values/nation_icons.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/diplomacy/war_goal_lists.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 

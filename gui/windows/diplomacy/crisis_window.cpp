@@ -280,7 +280,7 @@ void crisis_back_down_button::on_update(sys::state& state) {
 void crisis_back_down_button::button_action(sys::state& state) {
 	if(!shown)
 		return;
-	typed_payload action(diplomacy_action{19});
+	typed_payload action(diplomacy_action{diplomacy_dialog::crisis_peace_offer});
 	if(parent && parent->on_message(state, action) != message_result::consumed)
 		(void)send_up(parent->parent, state, action);
 }

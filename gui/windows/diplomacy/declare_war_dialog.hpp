@@ -12,6 +12,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/diplomacy/war_goal_lists.hpp"
 
 namespace ui {
 
@@ -53,35 +54,12 @@ struct offer_recipient {
 [[nodiscard]] int32_t war_goal_peace_cost(sys::state const& state, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id st, dcon::national_identity_id identity, dcon::nation_id holder = {});
 
-// The cb types the player may use against the target now, in id order: to declare war when the two
-// are not at war, else to add to their war.
-void war_goal_choices(sys::state const& state, dcon::nation_id player, dcon::nation_id target, std::vector<dcon::cb_type_id>& out);
-// The countries a goal of this type may name.
-void war_goal_countries(sys::state const& state, dcon::nation_id player, dcon::nation_id target, dcon::cb_type_id cb,
-	std::vector<dcon::national_identity_id>& out);
-// The states a goal of this type (with the country chosen) may claim, in the target's state order.
-void war_goal_states(sys::state const& state, dcon::nation_id player, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::national_identity_id identity, std::vector<dcon::state_definition_id>& out);
-
-// The crisis offer's lists: the cb types the recipient could hold against the target, the countries
-// and states such a goal may name (no war yet, so nothing is redundant), and the nations on the other
-// side from the player, a crisis leader, in participant order.
-void crisis_goal_choices(sys::state const& state, dcon::nation_id recipient, dcon::nation_id target, std::vector<dcon::cb_type_id>& out);
-void crisis_goal_countries(sys::state const& state, dcon::nation_id recipient, dcon::nation_id target, dcon::cb_type_id cb,
-	std::vector<dcon::national_identity_id>& out);
-void crisis_goal_states(sys::state const& state, dcon::nation_id recipient, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::national_identity_id identity, std::vector<dcon::state_definition_id>& out);
-void crisis_targets(sys::state const& state, dcon::nation_id player, std::vector<dcon::nation_id>& out);
-
 // The pieces the crisis offer dialog shares with this one: each reads the dialog it sits in.
 owned_element make_war_goal_shield(sys::state& state, element_definition_id id);
 owned_element make_war_goal_description(sys::state& state, element_definition_id id);
 owned_element make_war_goal_long_description(sys::state& state, element_definition_id id);
 owned_element make_crisis_add_effect_panel(sys::state& state, element_definition_id id);
 owned_element make_war_goal_decline_button(sys::state& state, element_definition_id id);
-owned_element make_crisis_goal_list_window(sys::state& state, element_definition_id id);
-owned_element make_crisis_country_list_window(sys::state& state, element_definition_id id);
-owned_element make_crisis_target_list_window(sys::state& state, element_definition_id id);
 
 class declare_war_dialog : public window {
 public:

@@ -38,7 +38,7 @@ void show(sys::state& state, element* e) {
 } // namespace
 
 void action_dialog_set::hide_all(sys::state& state) {
-	for(element* e : {static_cast<element*>(confirm), static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb), static_cast<element*>(crisis_offer),
+	for(element* e : {static_cast<element*>(great_power), static_cast<element*>(war), static_cast<element*>(make_cb), static_cast<element*>(crisis_offer),
 			window_of(state, window_id::peace_offer), window_of(state, window_id::crisis_peace_offer)})
 		if(e)
 			e->set_visible(state, false);
@@ -46,7 +46,6 @@ void action_dialog_set::hide_all(sys::state& state) {
 
 void make_action_dialogs(diplomacy_window& window, sys::state& state) {
 	auto& d = window.dialogs;
-	d.confirm = make_hidden<diplomacy_confirm_dialog>(window, state, "defaultdiplomacydialog");
 	d.war = make_hidden<declare_war_dialog>(window, state, "declarewardialog");
 	d.great_power = make_hidden<gp_select_dialog>(window, state, "gpselectdiplomacydialog");
 	d.make_cb = make_hidden<make_cb_dialog>(window, state, "makecbdialog");
@@ -75,55 +74,25 @@ message_result route_action_message(diplomacy_window& window, sys::state& state,
 	if(!m)
 		return message_result::unseen;
 	d.hide_all(state);
-	uint8_t const kind = m->code;
-	auto const target = window.selected;
-	switch(kind) {
-	case 0:
-	case 1:
-	case 2:
-	case 3:
-	case 4:
-	case 6:
-	case 7:
-	case 8:
-	case 9:
-	case 10:
-	case 15:
-		// Posted as they are: the game thread checks every command again.
-		if(target && state.local_player_nation)
-			confirm_post(state, kind, target);
-		break;
-	case 5:
-	case 20:
-		break;
-	case 11:
-	case 21:
+	switch(m->dialog) {
+	case diplomacy_dialog::declare_war:
+	case diplomacy_dialog::add_war_goal:
 		if(d.war) {
 			d.war->reset(state);
 			show(state, d.war);
 		}
 		break;
-	case 16:
-		show(state, d.great_power);
-		break;
-	case 17:
+	case diplomacy_dialog::make_cb:
 		if(d.make_cb) {
 			show(state, d.make_cb);
 			d.make_cb->dispatch_update(state);
 		}
 		break;
-	case 18:
+	case diplomacy_dialog::offer_peace:
 		(void)open_peace_offer_window(state);
 		break;
-	case 19:
+	case diplomacy_dialog::crisis_peace_offer:
 		(void)open_crisis_peace_offer_window(state);
-		break;
-	default:
-		if(d.confirm) {
-			d.confirm->kind = kind;
-			show(state, d.confirm);
-			d.confirm->dispatch_update(state);
-		}
 		break;
 	}
 	return message_result::consumed;

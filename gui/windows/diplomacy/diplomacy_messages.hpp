@@ -9,22 +9,36 @@
 namespace ui {
 
 // diplomacy_select_nation (gui/elements): makes the nation the window's selected one.
-// A tab's press: 0 great powers, 1 wars, 2 casus belli, 3 crisis.
+
+// The middle pane a tab shows.
+enum class diplomacy_pane : uint8_t { great_powers, wars, casus_belli, crisis };
+// A tab's press.
 struct diplomacy_tab {
-	uint8_t value = 0;
+	diplomacy_pane value = diplomacy_pane::great_powers;
 };
 // The window's current tab.
 struct diplomacy_tab_query {
-	uint8_t value = 0;
+	diplomacy_pane value = diplomacy_pane::great_powers;
 };
-// An action button's request for a dialog: 11 and 21 declare war, 17 fabricate a casus belli,
-// 18 offer peace, 19 the crisis peace offer.
+
+// The dialogs a button asks the window for.
+enum class diplomacy_dialog : uint8_t {
+	declare_war,        // the war-goal dialog, to declare war with the goal
+	add_war_goal,       // the same dialog, its goal added to the war the two fight
+	make_cb,            // the fabrication of a casus belli
+	offer_peace,        // the peace offer
+	crisis_peace_offer, // the crisis side's peace offer
+};
+// An action button's request for a dialog.
 struct diplomacy_action {
-	uint8_t code = 0;
+	diplomacy_dialog dialog = diplomacy_dialog::declare_war;
 };
-// The great-power selection dialog for 0 discredit, 1 expel advisors, 2 ban embassy, 3 decrease opinion.
+
+// The influence actions aimed at a rival great power in the target.
+enum class influence_action : uint8_t { discredit, expel_advisors, ban_embassy, decrease_opinion };
+// The great-power selection dialog for the action.
 struct open_gp_select_dialog {
-	int32_t kind = 0;
+	influence_action kind = influence_action::discredit;
 };
 // The war-goal dialog against the nation.
 struct open_wargoal_dialog {

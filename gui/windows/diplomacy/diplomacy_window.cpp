@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <utility>
 
 #include "commands/alliances.hpp"
@@ -47,7 +48,7 @@ void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation
 	for(auto const n : state.container.nation_range()) {
 		if(nation.owned_province_count[n] == 0)
 			continue;
-		if(filter.kind != 0 && !nation_passes_filter(state, filter.kind, state.local_player_nation, n)) // 0 passes every nation
+		if(filter.kind != uint8_t(nation_filter::all) && !nation_passes_filter(state, filter.kind, state.local_player_nation, n))
 			continue;
 		if(filter.continent) {
 			auto const capital = nation.capital[n];
@@ -72,21 +73,33 @@ void nation_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 
 void great_power_flag_sort_button::button_action(sys::state& state) {
 	if(parent)
-		(void)send_up(parent, state, nation_sort_key{uint8_t(0x40 | (gp_index & 0x3F))});
+		(void)send_up(parent, state, nation_sort_key{uint8_t(uint8_t(nation_sort::great_power_influence) | (gp_index & 0x3F))});
 }
 
 void nation_filter_button::button_action(sys::state& state) {
 	if(!parent)
 		return;
 	(void)send_up(parent, state, nation_filter_kind{filter});
-	if(filter == 0)
+	if(filter == uint8_t(nation_filter::all))
 		(void)send_up(parent, state, dcon::modifier_id{});
 }
 void nation_filter_button::render(sys::state& state, int32_t x, int32_t y) {
 	// The filters without a button of their own show as the nearest one.
-	uint8_t shown = query_up<nation_list_filter>(state, parent).kind;
-	shown = shown == 5 ? 4 : shown == 6 ? 1 : shown == 7 ? 2 : shown;
-	disabled = shown != filter;
+	auto shown = nation_filter(query_up<nation_list_filter>(state, parent).kind);
+	switch(shown) {
+	case nation_filter::would_ally:
+		shown = nation_filter::allies;
+		break;
+	case nation_filter::neighbours_through_subjects:
+		shown = nation_filter::neighbours;
+		break;
+	case nation_filter::prioritised_outside_sphere:
+		shown = nation_filter::sphere;
+		break;
+	default:
+		break;
+	}
+	disabled = uint8_t(shown) != filter;
 	button::render(state, x, y);
 	disabled = false;
 }
@@ -274,14 +287,14 @@ void diplomacy_crisis_tab_button::on_reset_text(sys::state& state) {
 	reset_tab_label(state, *this, label_key);
 }
 bool diplomacy_crisis_tab_button::is_active(sys::state& state) {
-	return query_up<diplomacy_tab_query>(state, parent).value == 3;
+	return query_up<diplomacy_tab_query>(state, parent).value == diplomacy_pane::crisis;
 }
 void diplomacy_crisis_tab_button::on_update(sys::state& state) {
 	disabled = state.crisis_state.type == 0;
 }
 void diplomacy_crisis_tab_button::button_action(sys::state& state) {
 	if(parent)
-		(void)send_up(parent, state, diplomacy_tab{3});
+		(void)send_up(parent, state, diplomacy_tab{diplomacy_pane::crisis});
 }
 ui::click_sound diplomacy_crisis_tab_button::click_sound(sys::state&, int32_t, int32_t) {
 	return ui::click_sound::checkbox;
@@ -346,21 +359,25 @@ void diplomacy_window::add_action_option(sys::state& state, uint32_t position) {
 
 namespace {
 
-template<uint8_t Key>
+template<nation_sort Key>
 owned_element sort_child(diplomacy_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<nation_sort_button>(state, id);
-	made->key = Key;
+	made->key = uint8_t(Key);
+	// By key, up to the last key the window has a button for.
 	constexpr std::string_view keys[] = {"sort_by_country", "sort_by_spherelord", "sort_by_economic_rank", "sort_by_military_rank",
 		"sort_by_prestige_rank", "sort_by_rank", "sort_by_relation", "sort_by_opinion", "sort_by_priority"};
-	made->tooltip_key = keys[Key];
+	static_assert(size_t(Key) < std::size(keys));
+	made->tooltip_key = keys[size_t(Key)];
 	return made;
 }
-template<uint8_t Filter>
+template<nation_filter Filter>
 owned_element filter_child(diplomacy_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<nation_filter_button>(state, id);
-	made->filter = Filter;
+	made->filter = uint8_t(Filter);
+	// By filter, up to the last filter the window has a button for.
 	constexpr std::string_view keys[] = {"filter_all", "filter_neighbours", "filter_sphere", "filter_enemies", "filter_allies"};
-	made->tooltip_key = keys[Filter];
+	static_assert(size_t(Filter) < std::size(keys));
+	made->tooltip_key = keys[size_t(Filter)];
 	return made;
 }
 // A tab in the window's font, its label the tab's text rather than the definition's.
@@ -370,14 +387,16 @@ void label_tab(diplomacy_window& w, sys::state& state, Tab& tab, std::string_vie
 	tab.label_key = key;
 	tab.on_reset_text(state);
 }
-template<uint8_t Tab>
+template<diplomacy_pane Tab>
 owned_element tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
 	auto made = make_element<diplomacy_tab_button>(state, id);
 	if(!made)
 		return made;
 	made->tab = Tab;
+	// The crisis tab has a class of its own.
 	constexpr std::string_view labels[] = {"tut_8c_3", "diplomacy_war_info", "diplomacy_cb_info"};
-	label_tab(w, state, *made, labels[Tab]);
+	static_assert(size_t(Tab) < std::size(labels));
+	label_tab(w, state, *made, labels[size_t(Tab)]);
 	return made;
 }
 owned_element crisis_tab_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
@@ -399,33 +418,33 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"main_bg", &child_of<diplomacy_window, image>},
 	{"bg_diplomacy", &child_of<diplomacy_window, image>},
 	{"close_button", &child_of<diplomacy_window, generic_close_button>},
-	{"gp_info", &tab_child<0>},
-	{"war_info", &tab_child<1>},
-	{"cb_info", &tab_child<2>},
+	{"gp_info", &tab_child<diplomacy_pane::great_powers>},
+	{"war_info", &tab_child<diplomacy_pane::wars>},
+	{"cb_info", &tab_child<diplomacy_pane::casus_belli>},
 	{"crisis_info", &crisis_tab_child},
 	{"gp_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"war_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"cb_info_text", &child_of<diplomacy_window, invisible_element>},
 	{"crisis_info_text", &child_of<diplomacy_window, invisible_element>},
-	{"filter_all", &filter_child<0>},
-	{"filter_neighbours", &filter_child<1>},
-	{"filter_sphere", &filter_child<2>},
-	{"filter_enemies", &filter_child<3>},
-	{"filter_allies", &filter_child<4>},
+	{"filter_all", &filter_child<nation_filter::all>},
+	{"filter_neighbours", &filter_child<nation_filter::neighbours>},
+	{"filter_sphere", &filter_child<nation_filter::sphere>},
+	{"filter_enemies", &filter_child<nation_filter::enemies>},
+	{"filter_allies", &filter_child<nation_filter::allies>},
 	{"cb_info_win", &pane_child<cb_info_window, &diplomacy_window::cb_window, false>},
 	{"crisis_info_win", &pane_child<ui::crisis_window, &diplomacy_window::crisis_window, false>},
 	{"war_listbox", &pane_child<diplomacy_war_listbox, &diplomacy_window::war_list, false>},
 	{"diplomacy_country_facts", &pane_child<diplomacy_country_facts, &diplomacy_window::country_facts, true>},
 	{"country_listbox", &kept_child<diplomacy_window, diplomacy_country_listbox, &diplomacy_window::country_list>},
-	{"sort_by_country", &sort_child<0>},
-	{"sort_by_boss", &sort_child<1>},
-	{"sort_by_prestige", &sort_child<4>},
-	{"sort_by_economic", &sort_child<2>},
-	{"sort_by_military", &sort_child<3>},
-	{"sort_by_total", &sort_child<5>},
-	{"sort_by_relation", &sort_child<6>},
-	{"sort_by_opinion", &sort_child<7>},
-	{"sort_by_prio", &sort_child<8>},
+	{"sort_by_country", &sort_child<nation_sort::name>},
+	{"sort_by_boss", &sort_child<nation_sort::sphere_leader>},
+	{"sort_by_prestige", &sort_child<nation_sort::prestige_rank>},
+	{"sort_by_economic", &sort_child<nation_sort::industrial_rank>},
+	{"sort_by_military", &sort_child<nation_sort::military_rank>},
+	{"sort_by_total", &sort_child<nation_sort::overall_rank>},
+	{"sort_by_relation", &sort_child<nation_sort::relations>},
+	{"sort_by_opinion", &sort_child<nation_sort::opinion>},
+	{"sort_by_prio", &sort_child<nation_sort::influence_priority>},
 };
 
 } // namespace
@@ -449,7 +468,7 @@ owned_element diplomacy_window::make_child(sys::state& state, std::string_view n
 	}
 	if(auto n = number_after_prefix(name, "sort_by_gp", "", 63)) {
 		auto made = make_element<nation_sort_button>(state, id);
-		made->key = uint8_t(0x40 | *n);
+		made->key = uint8_t(uint8_t(nation_sort::great_power_influence) | *n);
 		made->base_data.position_y = int16_t(made->base_data.position_y - 2);
 		return made;
 	}
@@ -464,13 +483,26 @@ owned_element diplomacy_window::make_child(sys::state& state, std::string_view n
 	return nullptr;
 }
 
-void diplomacy_window::show_tab(sys::state& state, uint8_t tab) {
+void diplomacy_window::show_tab(sys::state& state, diplomacy_pane tab) {
 	for(auto* pane : {war_list, cb_window, crisis_window})
 		if(pane)
 			pane->set_visible(state, false);
 	for(auto* panel : gp_panels)
-		panel->set_visible(state, tab == 0);
-	element* shown = tab == 1 ? war_list : tab == 2 ? cb_window : tab == 3 ? crisis_window : nullptr;
+		panel->set_visible(state, tab == diplomacy_pane::great_powers);
+	element* shown = nullptr;
+	switch(tab) {
+	case diplomacy_pane::great_powers:
+		break;
+	case diplomacy_pane::wars:
+		shown = war_list;
+		break;
+	case diplomacy_pane::casus_belli:
+		shown = cb_window;
+		break;
+	case diplomacy_pane::crisis:
+		shown = crisis_window;
+		break;
+	}
 	if(shown)
 		shown->set_visible(state, true);
 	current_tab = tab;
@@ -535,8 +567,8 @@ message_result diplomacy_window::on_message(sys::state& state, typed_payload& pa
 }
 
 void diplomacy_window::on_update(sys::state& state) {
-	if(current_tab == 3 && state.crisis_state.type == 0)
-		show_tab(state, 0);
+	if(current_tab == diplomacy_pane::crisis && state.crisis_state.type == 0)
+		show_tab(state, diplomacy_pane::great_powers);
 }
 
 void diplomacy_window::on_create(sys::state& state) {

@@ -46,7 +46,7 @@ public:
 // shows another filter, yet always clickable.
 class nation_filter_button : public button {
 public:
-	uint8_t filter = 0;
+	uint8_t filter = uint8_t(nation_filter::all);
 	std::string_view tooltip_key;
 	void button_action(sys::state& state) override;
 	void render(sys::state& state, int32_t x, int32_t y) override;
@@ -101,7 +101,7 @@ private:
 // A tab's label is its key's text, taken again whenever the texts are reset.
 class diplomacy_tab_button : public checkbox {
 public:
-	uint8_t tab = 0;
+	diplomacy_pane tab = diplomacy_pane::great_powers;
 	std::string_view label_key;
 	void on_reset_text(sys::state& state) override;
 	bool is_active(sys::state& state) override;
@@ -137,7 +137,7 @@ public:
 class diplomacy_window : public window {
 public:
 	dcon::nation_id selected;
-	uint8_t current_tab = 0;
+	diplomacy_pane current_tab = diplomacy_pane::great_powers;
 	uint16_t tab_font = 0; // the tab buttons' font, "pem_22_black"
 	nation_list_filter filter;
 	nation_sort_state sort;
@@ -161,7 +161,7 @@ public:
 	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 
-	void show_tab(sys::state& state, uint8_t tab);
+	void show_tab(sys::state& state, diplomacy_pane tab);
 };
 
 owned_element make_diplomacy_window(sys::state& state, element_definition_id definition);

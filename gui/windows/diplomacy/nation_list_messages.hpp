@@ -9,9 +9,38 @@
 
 namespace ui {
 
-// A sort button's press: 0 name, 1 sphere leader, 2 industrial rank, 3 military rank, 4 prestige
-// rank, 5 overall rank, 6 relations, 7 opinion, 8 influence priority, 9 the player's investment,
-// 11 factories; 0x40 | N the N-th great power's influence, 0x80 | N its investment.
+// The keys a nation list sorts by, numbered as ui::sort_nations_by reads them. A great power's column
+// is its base with the great power's place added: great_power_influence | N the N-th great power's
+// influence, great_power_investment | N its investment.
+enum class nation_sort : uint8_t {
+	name = 0,
+	sphere_leader = 1,
+	industrial_rank = 2,
+	military_rank = 3,
+	prestige_rank = 4,
+	overall_rank = 5,
+	relations = 6,
+	opinion = 7,
+	influence_priority = 8,
+	player_investment = 9,
+	player_influence = 10,
+	factories = 11,
+	great_power_influence = 0x40,
+	great_power_investment = 0x80,
+};
+// The filters of a nation list, numbered as ui::nation_passes_filter reads them.
+enum class nation_filter : uint8_t {
+	all = 0,
+	neighbours = 1,
+	sphere = 2,
+	enemies = 3,
+	allies = 4,
+	would_ally = 5,
+	neighbours_through_subjects = 6,
+	prioritised_outside_sphere = 7,
+};
+
+// A sort button's press: a nation_sort key, a great power's with its place added.
 struct nation_sort_key {
 	uint8_t value = 0;
 };
@@ -20,7 +49,7 @@ struct nation_sort_state {
 	uint8_t key = 0;
 	uint8_t in_order = 1;
 };
-// A filter button's press: the kinds of ui::nation_passes_filter.
+// A filter button's press: a nation_filter.
 struct nation_filter_kind {
 	uint8_t value = 0;
 };

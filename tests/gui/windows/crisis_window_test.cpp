@@ -66,11 +66,11 @@ std::vector<command::command_record> take_posts(sys::state& s) {
 // Stands where the diplomacy window routes the crisis window's requests: it records them.
 class request_catcher : public ui::window {
 public:
-	std::vector<uint8_t> actions;
+	std::vector<ui::diplomacy_dialog> actions;
 	std::vector<dcon::nation_id> offer_targets;
 	ui::message_result on_message(sys::state&, ui::typed_payload& payload) override {
 		if(auto const* a = payload.get<ui::diplomacy_action>()) {
-			actions.push_back(a->code);
+			actions.push_back(a->dialog);
 			return ui::message_result::consumed;
 		}
 		if(auto const* t = payload.get<ui::crisis_offer_target>()) {
@@ -387,7 +387,7 @@ TEST(crisis_window, a_fence_sitter_supports_a_side_and_a_leader_backs_down) {
 	back_attacker->button_action(s);
 	EXPECT_TRUE(w.catcher.actions.empty()) << "a hidden button takes no click";
 	back_defender->button_action(s);
-	EXPECT_EQ(w.catcher.actions, std::vector<uint8_t>{19});
+	EXPECT_EQ(w.catcher.actions, std::vector<ui::diplomacy_dialog>{ui::diplomacy_dialog::crisis_peace_offer});
 	// With an offer of its own pending, or before heating up, no back-down.
 	command::execute_start_crisis_peace_offer(s, w.cor, command::start_crisis_peace_offer_data{});
 	w.update();

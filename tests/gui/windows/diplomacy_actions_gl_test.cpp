@@ -58,9 +58,8 @@ TEST(diplomacy_dialogs_gl, each_dialog_opened_by_its_message_is_drawn_over_the_w
 		int32_t x, y; // a point of the dialog's background, in the window
 	};
 	auto& d = window->dialogs;
-	ASSERT_TRUE(d.confirm && d.great_power && d.war && d.make_cb);
+	ASSERT_TRUE(d.great_power && d.war && d.make_cb);
 	shown const dialogs[] = {
-		{"confirm", d.confirm, 200 + 380, 150 + 150},
 		{"great_power", d.great_power, 200 + 460, 150 + 200},
 		{"declare_war", d.war, 150 + 390, 60 + 440},
 		{"make_cb", d.make_cb, 200 + 300, 120 + 380},
@@ -71,14 +70,12 @@ TEST(diplomacy_dialogs_gl, each_dialog_opened_by_its_message_is_drawn_over_the_w
 		before.push_back(target_buffer.pixel(40 + one.x, 40 + one.y));
 
 	auto open = [&](std::string const& name) {
-		if(name == "confirm")
-			(void)ui::send_up(window, s, ui::diplomacy_action{14});
-		else if(name == "great_power")
-			(void)ui::send_up(window, s, ui::open_gp_select_dialog{0});
+		if(name == "great_power")
+			(void)ui::send_up(window, s, ui::open_gp_select_dialog{ui::influence_action::discredit});
 		else if(name == "declare_war")
-			(void)ui::send_up(window, s, ui::diplomacy_action{11});
+			(void)ui::send_up(window, s, ui::diplomacy_action{ui::diplomacy_dialog::declare_war});
 		else
-			(void)ui::send_up(window, s, ui::diplomacy_action{17});
+			(void)ui::send_up(window, s, ui::diplomacy_action{ui::diplomacy_dialog::make_cb});
 	};
 	for(size_t i = 0; i < std::size(dialogs); ++i) {
 		auto const& one = dialogs[i];

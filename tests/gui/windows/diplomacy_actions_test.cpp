@@ -128,9 +128,6 @@ struct actions_world : test_support::window_world {
 	ui::declare_war_dialog* war() {
 		return window->dialogs.war;
 	}
-	ui::diplomacy_confirm_dialog* confirm() {
-		return window->dialogs.confirm;
-	}
 	void make_great_power(dcon::nation_id n, bool gp) {
 		s().container.nation.is_great_power.set(n, gp);
 	}
@@ -234,7 +231,7 @@ TEST(diplomacy_actions, influence_buttons_open_the_rival_picker_which_posts_agai
 	auto* dialog = w.gp();
 	EXPECT_TRUE(dialog->is_visible());
 	EXPECT_EQ(dialog->target, minor);
-	EXPECT_EQ(dialog->action, 0);
+	EXPECT_EQ(dialog->action, ui::influence_action::discredit);
 	// One option per great-power slot, two to a column.
 	uint32_t const slots = ui::great_power_panel_count(s.defines.great_nations_count);
 	ASSERT_EQ(dialog->options.size(), size_t(slots));
@@ -268,123 +265,47 @@ TEST(diplomacy_actions, influence_buttons_open_the_rival_picker_which_posts_agai
 	EXPECT_EQ(d.rival, rival);
 
 	// Opened again for another action, the pick is kept.
-	(void)ui::send_up(discredit, s, ui::open_gp_select_dialog{2});
+	(void)ui::send_up(discredit, s, ui::open_gp_select_dialog{ui::influence_action::ban_embassy});
 	EXPECT_TRUE(dialog->is_visible());
-	EXPECT_EQ(dialog->action, 2);
+	EXPECT_EQ(dialog->action, ui::influence_action::ban_embassy);
 	EXPECT_EQ(dialog->selected, rival_index);
 }
 
-TEST(diplomacy_actions, the_confirmation_dialog_shows_its_kind_and_agree_posts_only_what_its_validator_allows) {
+TEST(diplomacy_actions, the_window_opens_the_dialog_each_request_asks_for_and_posts_nothing) {
 	actions_world w;
 	ASSERT_TRUE(w && w.window && w.target);
 	auto& s = w.s();
-	auto& c = s.container;
-	auto* dialog = w.confirm();
-	ASSERT_NE(dialog, nullptr);
-	EXPECT_FALSE(dialog->is_visible());
-	ui::button* agree = nullptr;
-	ui::button* decline = nullptr;
-	for(auto* b : all_of<ui::button>(*dialog)) {
-		if(b->text == "Agree")
-			agree = b;
-		if(b->text == "Decline")
-			decline = b;
-	}
-	ASSERT_TRUE(agree && decline);
-	auto title = [&] {
-		auto texts = all_of<ui::simple_text>(*dialog);
-		for(auto* t : texts)
-			if(t->base_data.position_y == 10)
-				return w.text_of(*t);
-		return std::string{};
-	};
-
+	auto& d = w.window->dialogs;
+	ASSERT_TRUE(d.great_power && d.war && d.make_cb);
+	std::vector<ui::element*> const dialogs = {d.great_power, d.war, d.make_cb};
 	struct row {
-		uint8_t kind;
-		std::string title;
-		bool enabled;
-	};
-	w.make_great_power(w.player, true);
-	w.make_great_power(w.target, false);
-	c.gp_relationship.influence[w.influence_of(w.player, w.target)] = 500.0f;
-	bool const opinion_allowed = command::can_increase_opinion(s, w.player, command::influence_target_data{w.target});
-	ASSERT_TRUE(opinion_allowed);
-	row const rows[] = {{14, "Improve opinion", true}, {12, "Give command", false}, {13, "Take back unit command", false}, {40, "", false}};
-	for(auto const& r : rows) {
-		(void)ui::send_up(w.window, s, ui::diplomacy_action{r.kind});
-		ASSERT_TRUE(dialog->is_visible()) << int(r.kind);
-		EXPECT_EQ(dialog->kind, r.kind);
-		EXPECT_EQ(title(), r.title) << int(r.kind);
-		EXPECT_EQ(agree->disabled, !r.enabled) << int(r.kind);
-		agree->button_action(s);
-		EXPECT_FALSE(dialog->is_visible());
-		auto const got = w.posts();
-		if(r.enabled) {
-			ASSERT_EQ(got.size(), 1u);
-			EXPECT_EQ(got[0].type, uint8_t(command::command_type::increase_opinion));
-			EXPECT_EQ(command::payload_of<command::influence_target_data>(got[0]).target, w.target);
-		} else {
-			EXPECT_TRUE(got.empty()) << int(r.kind);
-		}
-	}
-	// Decline only closes.
-	(void)ui::send_up(w.window, s, ui::diplomacy_action{14});
-	decline->button_action(s);
-	EXPECT_FALSE(dialog->is_visible());
-	EXPECT_TRUE(w.posts().empty());
-}
-
-TEST(diplomacy_actions, the_window_routes_each_action_kind_to_its_dialog_or_command) {
-	actions_world w;
-	ASSERT_TRUE(w && w.window && w.target);
-	auto& s = w.s();
-	auto any_shown = [&] {
-		auto& d = w.window->dialogs;
-		return (d.confirm && d.confirm->is_visible()) || (d.great_power && d.great_power->is_visible()) ||
-			(d.war && d.war->is_visible());
-	};
-	struct row {
-		uint8_t kind;
+		ui::diplomacy_dialog dialog;
 		ui::element* shown;
-		int32_t posted; // the command type posted, -1 none
 	};
 	row const rows[] = {
-		{7, nullptr, int32_t(command::command_type::increase_relations)},
-		{0, nullptr, int32_t(command::command_type::ask_for_alliance)},
-		{5, nullptr, -1},
-		{20, nullptr, -1},
-		{11, w.war(), -1},
-		{21, w.war(), -1},
-		{16, w.gp(), -1},
-		{12, w.confirm(), -1},
+		{ui::diplomacy_dialog::declare_war, d.war},
+		{ui::diplomacy_dialog::add_war_goal, d.war},
+		{ui::diplomacy_dialog::make_cb, d.make_cb},
 	};
 	for(auto const& r : rows) {
-		(void)ui::send_up(w.window, s, ui::diplomacy_action{r.kind});
-		if(r.shown) {
-			EXPECT_TRUE(r.shown->is_visible()) << int(r.kind);
-		} else {
-			EXPECT_FALSE(any_shown()) << int(r.kind);
-		}
-		auto const got = w.posts();
-		if(r.posted < 0) {
-			EXPECT_TRUE(got.empty()) << int(r.kind);
-		} else {
-			ASSERT_EQ(got.size(), 1u) << int(r.kind);
-			EXPECT_EQ(got[0].type, uint8_t(r.posted));
-			EXPECT_EQ(got[0].source, w.player);
-		}
+		(void)ui::send_up(w.window, s, ui::diplomacy_action{r.dialog});
+		for(auto* one : dialogs)
+			EXPECT_EQ(one->is_visible(), one == r.shown) << int(r.dialog);
+		EXPECT_TRUE(w.posts().empty()) << int(r.dialog);
 	}
 	// Making peace opens the peace offer dialog, the crisis form its own; the next dialog hides it.
-	for(auto const& [kind, id] : {std::pair{uint8_t(18), ui::window_id::peace_offer}, std::pair{uint8_t(19), ui::window_id::crisis_peace_offer}}) {
-		(void)ui::send_up(w.window, s, ui::diplomacy_action{kind});
-		auto* dialog = ui::window_of(s, id);
-		ASSERT_NE(dialog, nullptr) << int(kind);
-		EXPECT_TRUE(dialog->is_visible()) << int(kind);
-		EXPECT_FALSE(any_shown()) << int(kind);
-		EXPECT_TRUE(w.posts().empty()) << int(kind);
-		(void)ui::send_up(w.window, s, ui::diplomacy_action{12});
-		EXPECT_FALSE(dialog->is_visible()) << int(kind);
-		EXPECT_TRUE(w.confirm()->is_visible()) << int(kind);
+	for(auto const& [dialog, id] : {std::pair{ui::diplomacy_dialog::offer_peace, ui::window_id::peace_offer},
+			 std::pair{ui::diplomacy_dialog::crisis_peace_offer, ui::window_id::crisis_peace_offer}}) {
+		(void)ui::send_up(w.window, s, ui::diplomacy_action{dialog});
+		auto* offer = ui::window_of(s, id);
+		ASSERT_NE(offer, nullptr) << int(dialog);
+		EXPECT_TRUE(offer->is_visible()) << int(dialog);
+		for(auto* one : dialogs)
+			EXPECT_FALSE(one->is_visible()) << int(dialog);
+		EXPECT_TRUE(w.posts().empty()) << int(dialog);
+		(void)ui::send_up(w.window, s, ui::diplomacy_action{ui::diplomacy_dialog::declare_war});
+		EXPECT_FALSE(offer->is_visible()) << int(dialog);
+		EXPECT_TRUE(d.war->is_visible()) << int(dialog);
 	}
 }
 
@@ -571,7 +492,7 @@ TEST(diplomacy_actions, withdrawing_the_casus_belli_or_cancelling_the_state_pick
 	ASSERT_TRUE(conquest);
 	ASSERT_TRUE(ui::is_country_goal(s, conquest));
 	auto* dialog = w.war();
-	(void)ui::send_up(w.window, s, ui::diplomacy_action{11});
+	(void)ui::send_up(w.window, s, ui::diplomacy_action{ui::diplomacy_dialog::declare_war});
 	ASSERT_TRUE(dialog->is_visible());
 
 	// A country goal swaps the goal list for the country list; the country list's back withdraws it.
@@ -616,7 +537,7 @@ TEST(diplomacy_actions, a_state_pick_ending_after_the_window_is_gone_reaches_no_
 	ASSERT_TRUE(conquest);
 	c.cb_type.type_bits[conquest] = military::cb_flag::po_demand_state;
 	auto* dialog = w.war();
-	(void)ui::send_up(w.window, s, ui::diplomacy_action{11});
+	(void)ui::send_up(w.window, s, ui::diplomacy_action{ui::diplomacy_dialog::declare_war});
 	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{conquest});
 	ASSERT_EQ(dialog->goal_cb_type, conquest);
 	// The pick's callables find the dialog through the window registry when they run.
@@ -751,7 +672,7 @@ TEST(diplomacy_actions, the_fabrication_dialog_lists_the_fabricable_types_and_po
 	EXPECT_EQ(c.nation.constructing_cb_type[w.player], chosen);
 
 	// Fabricating already: nothing more is listed, the choice stays and agree stays off.
-	(void)ui::send_up(w.window, s, ui::diplomacy_action{17});
+	(void)ui::send_up(w.window, s, ui::diplomacy_action{ui::diplomacy_dialog::make_cb});
 	ASSERT_TRUE(dialog->is_visible());
 	EXPECT_EQ(dialog->selected, chosen);
 	EXPECT_TRUE(agree->disabled);

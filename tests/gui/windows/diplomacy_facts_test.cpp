@@ -56,7 +56,7 @@ struct facts_world : test_support::window_world {
 			if(c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0 && n != s().local_player_nation)
 				others.push_back(n);
 	}
-	void select(dcon::nation_id n, uint8_t tab) {
+	void select(dcon::nation_id n, ui::diplomacy_pane tab) {
 		(void)ui::send_up(window, s(), ui::diplomacy_select_nation{n});
 		(void)ui::send_up(window, s(), ui::diplomacy_tab{tab});
 		window->dispatch_update(s());
@@ -97,13 +97,13 @@ TEST(diplomacy_country_facts, the_groups_follow_the_tab_and_whether_the_nation_i
 	auto* f = w.facts;
 	struct {
 		dcon::nation_id n;
-		uint8_t tab;
+		ui::diplomacy_pane tab;
 		bool great, small, situation;
 	} const cases[] = {
-		{gp, 0, true, false, false},
-		{lesser, 0, false, true, false},
-		{gp, 1, false, false, true},
-		{lesser, 2, false, false, true},
+		{gp, ui::diplomacy_pane::great_powers, true, false, false},
+		{lesser, ui::diplomacy_pane::great_powers, false, true, false},
+		{gp, ui::diplomacy_pane::wars, false, false, true},
+		{lesser, ui::diplomacy_pane::casus_belli, false, false, true},
 	};
 	for(auto const& k : cases) {
 		w.select(k.n, k.tab);
@@ -113,7 +113,7 @@ TEST(diplomacy_country_facts, the_groups_follow_the_tab_and_whether_the_nation_i
 		EXPECT_TRUE(w.all_visible(f->relation_group, true));
 	}
 	// The player's own nation: no relation with itself.
-	w.select(w.s().local_player_nation, 0);
+	w.select(w.s().local_player_nation, ui::diplomacy_pane::great_powers);
 	EXPECT_TRUE(w.all_visible(f->relation_group, false));
 }
 
@@ -170,11 +170,11 @@ TEST(diplomacy_country_facts, a_great_powers_row_shows_its_standing_and_only_the
 		r = c.create_gp_relationship(lesser, g);
 	c.gp_relationship.influence[r] = 12.3f;
 	c.gp_relationship.status[r] = uint8_t(nations::influence::level_friendly | nations::influence::is_discredited);
-	w.select(lesser, 0);
+	w.select(lesser, ui::diplomacy_pane::great_powers);
 	auto* row = w.facts->lesser_rows.at(0);
 	ui::non_gp_value_text* values[3] = {};
 	for(auto* t : all_of<ui::non_gp_value_text>(*row))
-		values[t->kind] = t;
+		values[size_t(t->kind)] = t;
 	ASSERT_TRUE(values[0] && values[1] && values[2]);
 	EXPECT_EQ(values[0]->text, text::get_influence_level_name(s, nations::influence::level_friendly));
 	EXPECT_EQ(values[1]->text, "12.3");
@@ -184,7 +184,7 @@ TEST(diplomacy_country_facts, a_great_powers_row_shows_its_standing_and_only_the
 	if(w.facts->lesser_rows.size() > s.great_powers.size()) {
 		auto* empty = w.facts->lesser_rows[s.great_powers.size()];
 		for(auto* t : all_of<ui::non_gp_value_text>(*empty)) {
-			if(t->kind == 1) {
+			if(t->kind == ui::great_power_standing::influence) {
 				EXPECT_EQ(t->text, "0.0");
 			}
 		}
@@ -204,11 +204,11 @@ TEST(diplomacy_country_facts, the_war_goal_button_and_the_exhaustion_change) {
 	auto* add = buttons[0];
 
 	// Against oneself: one unmet line only.
-	w.select(p, 1);
+	w.select(p, ui::diplomacy_pane::wars);
 	EXPECT_TRUE(add->disabled);
 	EXPECT_EQ(w.tooltip(*add), "[unmet] Not against ourselves ");
 	// Not at war: the list stops at the war line; the cheat enables it all the same.
-	w.select(n, 1);
+	w.select(n, ui::diplomacy_pane::wars);
 	ASSERT_FALSE(military::find_war_between(s, p, n)) << "the fixture's player is at peace with it";
 	EXPECT_TRUE(add->disabled);
 	auto const peace = w.tooltip(*add);

@@ -34,7 +34,7 @@ TEST(diplomacy_war_list_gl, an_even_war_fills_half_of_its_score_bar) {
 
 	auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy));
 	ASSERT_NE(window, nullptr);
-	(void)ui::send_up(window, s, ui::diplomacy_tab{1});
+	(void)ui::send_up(window, s, ui::diplomacy_tab{ui::diplomacy_pane::wars});
 	window->dispatch_update(s);
 	auto* list = dynamic_cast<ui::diplomacy_war_listbox*>(window->war_list);
 	ASSERT_TRUE(list && !list->items.empty()) << "the fixture has a war";

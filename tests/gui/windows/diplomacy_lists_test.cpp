@@ -176,7 +176,7 @@ TEST(diplomacy_war_list, wars_of_the_player_crisis_and_great_wars_first_then_old
 	EXPECT_EQ(got, (std::vector<dcon::war_id>{great, players, crisis, old_foreign, new_foreign}));
 
 	// The tab shows one row per war, in that order.
-	(void)ui::send_up(w.window, s, ui::diplomacy_tab{1});
+	(void)ui::send_up(w.window, s, ui::diplomacy_tab{ui::diplomacy_pane::wars});
 	w.window->dispatch_update(s);
 	auto* list = dynamic_cast<ui::diplomacy_war_listbox*>(w.window->war_list);
 	ASSERT_NE(list, nullptr);
@@ -219,7 +219,7 @@ TEST(diplomacy_war_list, goals_go_to_the_side_of_their_adder_and_a_goal_of_one_w
 	auto const by_attacker = w.goal(war, n[0], n[1]);
 	auto const by_defender = w.goal(war, n[1], n[0]);
 	auto const by_outsider = w.goal(war, n[2], n[1]);
-	(void)ui::send_up(w.window, s, ui::diplomacy_tab{1});
+	(void)ui::send_up(w.window, s, ui::diplomacy_tab{ui::diplomacy_pane::wars});
 	w.window->dispatch_update(s);
 	auto* list = dynamic_cast<ui::diplomacy_war_listbox*>(w.window->war_list);
 	ASSERT_TRUE(list && !list->rows.empty());
@@ -297,7 +297,7 @@ TEST(diplomacy_war_list, joining_posts_for_the_player_when_the_validator_allows_
 	c.gp_relationship.status[rel] = nations::influence::level_friendly;
 	(void)w.posts();
 
-	(void)ui::send_up(w.window, s, ui::diplomacy_tab{1});
+	(void)ui::send_up(w.window, s, ui::diplomacy_tab{ui::diplomacy_pane::wars});
 	w.window->dispatch_update(s);
 	auto* list = dynamic_cast<ui::diplomacy_war_listbox*>(w.window->war_list);
 	ASSERT_TRUE(list && !list->rows.empty());
@@ -368,7 +368,7 @@ TEST(diplomacy_cb_list, the_players_fabrication_first_then_discovered_ones_with_
 	EXPECT_EQ(got, (std::vector<dcon::nation_id>{p, std::min(n[1], n[3]), std::max(n[1], n[3])}));
 
 	// The cancel button shows on the player's row only and posts only for the player.
-	(void)ui::send_up(w.window, s, ui::diplomacy_tab{2});
+	(void)ui::send_up(w.window, s, ui::diplomacy_tab{ui::diplomacy_pane::casus_belli});
 	w.window->dispatch_update(s);
 	auto* info = dynamic_cast<ui::cb_info_window*>(w.window->cb_window);
 	ASSERT_TRUE(info && info->list);
@@ -426,7 +426,7 @@ TEST(diplomacy_cb_list, progress_shows_its_whole_percent_and_the_finish_date_onl
 	}
 	c.cb_type.construction_speed[cb] = 2.0f;
 
-	(void)ui::send_up(w.window, s, ui::diplomacy_tab{2});
+	(void)ui::send_up(w.window, s, ui::diplomacy_tab{ui::diplomacy_pane::casus_belli});
 	w.window->dispatch_update(s);
 	auto* info = dynamic_cast<ui::cb_info_window*>(w.window->cb_window);
 	ASSERT_TRUE(info && info->list && !info->list->rows.empty());

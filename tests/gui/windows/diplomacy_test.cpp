@@ -269,12 +269,12 @@ TEST(diplomacy_window, the_tabs_take_the_windows_font_and_their_labels_and_the_c
 	win->dispatch_update(s);
 	EXPECT_FALSE(crisis->disabled);
 	crisis->button_action(s);
-	EXPECT_EQ(win->current_tab, 3);
+	EXPECT_EQ(win->current_tab, ui::diplomacy_pane::crisis);
 	EXPECT_TRUE(crisis->is_active(s));
 	s.crisis_state.type = 0;
 	win->dispatch_update(s);
 	EXPECT_TRUE(crisis->disabled);
-	EXPECT_EQ(win->current_tab, 0);
+	EXPECT_EQ(win->current_tab, ui::diplomacy_pane::great_powers);
 }
 
 TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_a_crisis) {
@@ -282,15 +282,15 @@ TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_
 	ASSERT_TRUE(w && w.window);
 	auto& s = w.s();
 	auto* win = w.window;
-	auto tab = [&](uint8_t t) -> ui::button* {
-		if(t == 3)
+	auto tab = [&](ui::diplomacy_pane t) -> ui::button* {
+		if(t == ui::diplomacy_pane::crisis)
 			return dynamic_cast<ui::button*>(win->find_child_by_name(s, "crisis_info"));
 		for(auto* b : all_of<ui::diplomacy_tab_button>(*win))
 			if(b->tab == t)
 				return b;
 		return nullptr;
 	};
-	auto active = [&](uint8_t t) {
+	auto active = [&](ui::diplomacy_pane t) {
 		auto* b = dynamic_cast<ui::checkbox*>(tab(t));
 		return b && b->is_active(s);
 	};
@@ -302,12 +302,13 @@ TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_
 		return out;
 	};
 	EXPECT_TRUE(shown().empty());
-	EXPECT_TRUE(active(0));
+	EXPECT_TRUE(active(ui::diplomacy_pane::great_powers));
 	struct row {
-		uint8_t tab;
+		ui::diplomacy_pane tab;
 		ui::element* pane;
 	};
-	row const rows[] = {{1, win->war_list}, {2, win->cb_window}, {3, win->crisis_window}, {0, nullptr}};
+	row const rows[] = {{ui::diplomacy_pane::wars, win->war_list}, {ui::diplomacy_pane::casus_belli, win->cb_window}, {ui::diplomacy_pane::crisis, win->crisis_window},
+		{ui::diplomacy_pane::great_powers, nullptr}};
 	for(auto const& r : rows) {
 		tab(r.tab)->button_action(s);
 		EXPECT_EQ(win->current_tab, r.tab);
@@ -315,14 +316,14 @@ TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_
 		EXPECT_EQ(shown(), r.pane ? std::vector<ui::element*>{r.pane} : std::vector<ui::element*>{});
 	}
 	s.crisis_state.type = 0;
-	tab(3)->button_action(s);
+	tab(ui::diplomacy_pane::crisis)->button_action(s);
 	win->dispatch_update(s);
-	EXPECT_EQ(win->current_tab, 0);
+	EXPECT_EQ(win->current_tab, ui::diplomacy_pane::great_powers);
 	EXPECT_TRUE(shown().empty());
 	s.crisis_state.type = 2;
-	tab(3)->button_action(s);
+	tab(ui::diplomacy_pane::crisis)->button_action(s);
 	win->dispatch_update(s);
-	EXPECT_EQ(win->current_tab, 3);
+	EXPECT_EQ(win->current_tab, ui::diplomacy_pane::crisis);
 	s.crisis_state.type = 0;
 }
 
@@ -360,10 +361,10 @@ TEST(diplomacy_window, great_power_panels_come_from_the_define_and_show_their_sl
 	EXPECT_EQ(second_column->base_data.position_x, first->base_data.position_x + first->base_data.size_x / 2 + 62);
 	EXPECT_EQ(win->gp_panels[1]->base_data.position_y, first->base_data.position_y + first->base_data.size_y);
 	// Another tab hides them; the great powers' tab shows them again.
-	(void)ui::send_up(win, s, ui::diplomacy_tab{1});
+	(void)ui::send_up(win, s, ui::diplomacy_tab{ui::diplomacy_pane::wars});
 	for(auto* panel : win->gp_panels)
 		EXPECT_FALSE(panel->is_visible());
-	(void)ui::send_up(win, s, ui::diplomacy_tab{0});
+	(void)ui::send_up(win, s, ui::diplomacy_tab{ui::diplomacy_pane::great_powers});
 	for(auto* panel : win->gp_panels)
 		EXPECT_TRUE(panel->is_visible());
 }

@@ -90,7 +90,7 @@ TEST(peace_offer_gl, the_dialog_and_the_crisis_page_draw_their_texts) {
 	cr.primary_defender = bel;
 	cr.liberation_tag = dcon::national_identity_id(c.identity_holder_of_nation(cor).value);
 	cr.state = *c.state_ownership_of_nation(bel).begin();
-	window->show_tab(s, 3);
+	window->show_tab(s, ui::diplomacy_pane::crisis);
 	ASSERT_TRUE(window->crisis_window && window->crisis_window->is_visible());
 	{
 		gltest::framebuffer target(width, height);
