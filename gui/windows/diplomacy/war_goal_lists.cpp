@@ -17,6 +17,7 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
+#include "gui/windows/diplomacy/war_goal_lookups.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -29,30 +30,7 @@ namespace cb_flag = military::cb_flag;
 
 namespace {
 
-uint32_t bits_of(sys::state const& s, dcon::cb_type_id cb) {
-	return cb ? s.container.cb_type.type_bits[cb] : 0u;
-}
-dcon::nation_id holder_of(sys::state const& s, dcon::national_identity_id i) {
-	return i ? s.container.identity_holder.nation[dcon::identity_holder_id(i.value)] : dcon::nation_id{};
-}
-dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) {
-	return n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
-}
-int32_t slot(auto id) {
-	return id ? int32_t(id.index()) : -1;
-}
-bool holds_cb(sys::state const& s, dcon::nation_id n, dcon::nation_id target, dcon::cb_type_id cb) {
-	for(auto const& held : s.container.nation.available_cbs.get(n))
-		if(held.target == target.value && held.cb_type == cb.value)
-			return true;
-	return false;
-}
-float jingoism_need(sys::state const& s, dcon::war_id w) {
-	float need = s.defines.wargoal_jingoism_requirement;
-	if(w && s.container.war.is_great.get(w))
-		need *= s.defines.gw_wargoal_jingoism_requirement_mod;
-	return need;
-}
+using namespace war_goal_lookups;
 
 } // namespace
 
@@ -204,19 +182,6 @@ void crisis_targets(sys::state const& s, dcon::nation_id player, std::vector<dco
 
 namespace {
 
-// The nation the dialog is about: the diplomacy window's, or the crisis offer's target.
-dcon::nation_id target_of(sys::state& state, element* from) {
-	return query_up<dcon::nation_id>(state, from);
-}
-// Who would hold the goal: the crisis offer's recipient, else the player.
-dcon::nation_id holder_nation(sys::state& state, element* from) {
-	if(auto const r = query_up<offer_recipient>(state, from).nation)
-		return r;
-	return state.local_player_nation;
-}
-dcon::war_id war_of(sys::state& state, element* from) {
-	return query_up<dcon::war_id>(state, from);
-}
 
 // ---- the goal list
 
