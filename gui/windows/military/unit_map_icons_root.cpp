@@ -87,11 +87,11 @@ void unit_icons_root::rebuild(sys::state& state) {
 		if(panel && p && uint32_t(p.index()) < provinces) {
 			province_of[i] = uint32_t(p.index());
 			named_causes[i] = panel->causes();
-			// The classes told apart by their type names' addresses, which needs no string compare: a
-			// class whose name lies elsewhere only takes the general path.
-			char const* const type = typeid(*panel).name();
+			// Exactly these two classes: a class derived from them may update otherwise, and takes the
+			// general path.
+			auto const& type = typeid(*panel);
 			auto& slot = slots[i];
-			slot.kind = type == typeid(unit_map_icon).name() ? 1 : (type == typeid(port_unit_map_icon).name() ? 2 : 0);
+			slot.kind = type == typeid(unit_map_icon) ? 1 : (type == typeid(port_unit_map_icon) ? 2 : 0);
 			if(slot.kind) {
 				slot.province = p;
 				slot.icon = static_cast<unit_map_icon*>(panel);
