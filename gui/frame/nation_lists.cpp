@@ -76,27 +76,7 @@ void stable_by_small_rank(std::vector<dcon::nation_id>& list, uint32_t bound, Ra
 		list[starts[size_t(rank(n))]++] = n;
 }
 
-// The rank of a value in greater_nan_last's order: larger numbers first, -0 as +0, every NaN after
-// every number.
-uint32_t descending_rank(float v) noexcept {
-	if(std::isnan(v))
-		return UINT32_MAX;
-	if(v == 0.0f)
-		v = 0.0f;
-	uint32_t const bits = std::bit_cast<uint32_t>(v);
-	uint32_t const ascending = (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
-	return ~ascending;
-}
-
 } // namespace
-
-bool greater_nan_last(float a, float b) noexcept {
-	if(std::isnan(a))
-		return false;
-	if(std::isnan(b))
-		return true;
-	return a > b;
-}
 
 bool nation_passes_filter(sys::state& s, uint8_t filter, dcon::nation_id player, dcon::nation_id n) {
 	auto const& c = s.container;
@@ -261,7 +241,7 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 						influence[size_t(target.index())] = c.gp_relationship.influence[r];
 			stable_by_rank(list, [&](dcon::nation_id n) {
 				size_t const i = size_t(n.index());
-				return descending_rank(i < influence.size() ? influence[i] : 0.0f);
+				return nan_last_key(i < influence.size() ? influence[i] : 0.0f, true);
 			});
 		} else if(key >= 0x80) {
 			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x80));

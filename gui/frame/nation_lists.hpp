@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
+#include "gui/templates/nan_last_order.hpp"
 #include "text/text_stamp.hpp"
 
 namespace sys {
@@ -52,8 +53,5 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 	dcon::nation_id b);
 // The localised status text of the nation.
 [[nodiscard]] std::string nation_status_key(sys::state& s, dcon::nation_id n);
-
-// Descending order of floats with NaN after every number.
-[[nodiscard]] bool greater_nan_last(float a, float b) noexcept;
 
 } // namespace ui

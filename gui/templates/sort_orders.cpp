@@ -10,6 +10,7 @@
 #include "gamerules/economy/production.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/population/pop_moves.hpp"
+#include "gui/templates/nan_last_order.hpp"
 #include "queries/demographics.hpp"
 #include "queries/nation_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -19,16 +20,6 @@
 namespace ui {
 
 namespace {
-
-// a before b on float keys: numbers in order, a key that is no number after every number; 0 when
-// neither comes first.
-int32_t float_order(float a, float b) noexcept {
-	bool const na = std::isnan(a);
-	bool const nb = std::isnan(b);
-	if(na || nb)
-		return na == nb ? 0 : (na ? 1 : -1);
-	return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 // The rank of each row's name among the names of its kind: equal names share a rank.
 template<typename Id, typename NameOf>
@@ -54,17 +45,6 @@ uint32_t rank_of(std::vector<uint32_t> const& ranks, Id id) noexcept {
 	return id ? ranks[size_t(id.index())] + 1 : 0; // no row before every name
 }
 
-// A float as an unsigned number in the order of `float_order`: -0 as 0, a key that is no number
-// after every number.
-uint32_t float_rank(float f) noexcept {
-	if(std::isnan(f))
-		return 0xFFFFFFFFu;
-	if(f == 0.0f)
-		f = 0.0f;
-	uint32_t const bits = std::bit_cast<uint32_t>(f);
-	return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-}
-
 uint64_t with_tie(uint32_t key, uint32_t tie) noexcept {
 	return (uint64_t(key) << 32) | tie;
 }
@@ -79,7 +59,7 @@ void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const
 			e.key = key_of(dcon::pop_id::from_index(int32_t(e.pop)), e.pop, e.position);
 	};
 	auto by_float = [&](auto const& value) {
-		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(float_rank(value(p)), id); });
+		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(nan_last_key(value(p)), id); });
 	};
 	auto by_rank = [&](auto const& value) {
 		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(value(p), id); });
@@ -145,7 +125,7 @@ void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const
 		// the list's order.
 		fill([&](dcon::pop_id p, uint32_t, uint32_t position) {
 			float const g = demographics::get_monthly_pop_increase(s, p);
-			return with_tie(std::isnan(g) ? 0u : 0xFFFFFFFFu - float_rank(g), position);
+			return with_tie(std::isnan(g) ? 0u : nan_last_key(g, true), position);
 		});
 		break;
 	case 16:
@@ -332,14 +312,8 @@ namespace {
 template<typename Id, typename Key>
 void sort_by_page(std::vector<Id>& ids, ledger_page const& page, Key const& key) {
 	std::sort(ids.begin(), ids.end(), [&](Id a, Id b) {
-		float const ka = key(a);
-		float const kb = key(b);
-		if(std::isnan(ka) || std::isnan(kb)) {
-			if(std::isnan(ka) != std::isnan(kb))
-				return !std::isnan(ka);
-		} else if(ka != kb) {
-			return page.reversed ? ka < kb : kb < ka;
-		}
+		if(auto const o = nan_last_compare(key(a), key(b), !page.reversed))
+			return o < 0;
 		return a.index() < b.index(); // equal keys by id, so the order is total
 	});
 }
@@ -599,7 +573,7 @@ void sort_nations_by_influence(sys::state const& s, std::vector<dcon::nation_id>
 		return r ? c.gp_relationship.influence[r] : 0.0f;
 	};
 	std::sort(nations.begin(), nations.end(),
-		[&](dcon::nation_id a, dcon::nation_id b) { return float_order(influence(b), influence(a)) < 0; });
+		[&](dcon::nation_id a, dcon::nation_id b) { return nan_last_compare(influence(b), influence(a)) < 0; });
 	if(!descending)
 		std::reverse(nations.begin(), nations.end());
 }

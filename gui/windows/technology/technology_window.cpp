@@ -23,6 +23,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/templates/condition_walks.hpp"
+#include "gui/templates/nan_last_order.hpp"
 #include "gui/values/politics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "text/formats.hpp"
@@ -763,12 +764,8 @@ void sort_inventions(sys::state const& state, dcon::nation_id n, std::vector<dco
 		for(auto i : items)
 			keyed.emplace_back(invention_chance(state, n, i), i);
 		std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
-			bool const a_nan = std::isnan(a.first);
-			bool const b_nan = std::isnan(b.first);
-			if(a_nan != b_nan)
-				return b_nan;
-			if(!a_nan && a.first != b.first)
-				return a.first > b.first;
+			if(auto const o = nan_last_compare(a.first, b.first, true))
+				return o < 0;
 			return a.second.index() < b.second.index();
 		});
 		for(size_t k = 0; k < items.size(); ++k)

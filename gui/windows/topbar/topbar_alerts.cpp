@@ -15,6 +15,7 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "graphics/sound.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/templates/nan_last_order.hpp"
 #include "mapview/map_view.hpp"
 #include "queries/province_kinds.hpp"
 #include "core/map_state.hpp"
@@ -178,11 +179,10 @@ void topbar_unemployment_alert::fill_tooltip(sys::state& state, int32_t, int32_t
 		total += e.unemployed;
 	// Largest first; among equals the higher state, then the higher pop type. A NaN count goes last.
 	std::stable_sort(entries.begin(), entries.end(), [](unemployment_entry const& a, unemployment_entry const& b) {
-		bool const a_nan = std::isnan(a.unemployed);
-		bool const b_nan = std::isnan(b.unemployed);
-		if(a_nan != b_nan)
-			return b_nan;
-		return std::tuple(a.unemployed, a.state.index(), a.type.index()) > std::tuple(b.unemployed, b.state.index(), b.type.index());
+		if(auto const o = nan_last_compare(a.unemployed, b.unemployed, true))
+			return o < 0;
+		// Two NaN counts keep their order.
+		return !std::isnan(a.unemployed) && std::tuple(a.state.index(), a.type.index()) > std::tuple(b.state.index(), b.type.index());
 	});
 	size_t const shown = std::min(entries.size(), size_t(10));
 	for(size_t i = 0; i < shown; ++i) {
