@@ -10,6 +10,7 @@
 #include "gamerules/politics/politics.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/templates/nan_last_order.hpp"
 #include "gui/values/politics.hpp"
 #include "gui/windows/politics/politics_lookups.hpp"
 #include "gui/windows/politics/politics_messages.hpp"
@@ -59,12 +60,8 @@ void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<
 	for(auto o : items)
 		keyed.emplace_back(order == 1 ? issue_option_people_support(state, n, o) : issue_option_voter_support(state, n, o), o);
 	std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
-		bool const a_nan = std::isnan(a.first);
-		bool const b_nan = std::isnan(b.first);
-		if(a_nan != b_nan)
-			return b_nan;
-		if(!a_nan && a.first != b.first)
-			return a.first > b.first;
+		if(auto const r = nan_last_compare(a.first, b.first, true); r != 0)
+			return r < 0;
 		return a.second.index() < b.second.index();
 	});
 	for(size_t i = 0; i < items.size(); ++i)

@@ -16,6 +16,7 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/templates/nan_last_order.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/politics/politics_lookups.hpp"
 #include "text/formats.hpp"
@@ -63,12 +64,8 @@ void visible_movements(sys::state const& state, dcon::nation_id n, uint32_t orde
 		for(auto m : out)
 			keyed.emplace_back(order == 0 ? c.movement.pop_support[m] : c.movement.radicalism[m], m);
 		std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
-			bool const a_nan = std::isnan(a.first);
-			bool const b_nan = std::isnan(b.first);
-			if(a_nan != b_nan)
-				return b_nan;
-			if(!a_nan && a.first != b.first)
-				return a.first > b.first;
+			if(auto const r = nan_last_compare(a.first, b.first, true); r != 0)
+				return r < 0;
 			return a.second.index() < b.second.index();
 		});
 		for(size_t i = 0; i < out.size(); ++i)
