@@ -22,7 +22,7 @@
 #include "parsing/text/values.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 #include "text/locales.hpp"
@@ -118,14 +118,11 @@ void frame(sys::state& s) {
 }
 
 TEST(message_popup_gl, a_great_power_message_shows_its_body) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	{
 		test_support::in_folder const here(test_support::data_path("mini_world"));
 		text::start_locale(*s); // again, with the program's own texts
