@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/settings/user_settings.hpp"
+#include "core/state.hpp"
 #include "graphics/renderer.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/framework/renderer_textures.hpp"
