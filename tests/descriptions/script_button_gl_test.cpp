@@ -33,7 +33,7 @@
 #include "gui/framework/factory.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/layout.hpp"
 #include "text/locales.hpp"
@@ -205,30 +205,16 @@ void frame_submit(sys::state& s) {
 TEST(script_button_gl, the_gamble_tooltip_names_its_draws_and_the_click_runs_one_of_them) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
+	launch.play_first_by_rank();
 	ASSERT_TRUE(s->local_player_nation);
 	seen = seen_t{};
 	seen.step_start = std::chrono::steady_clock::now();
 
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = &frame;
-	h.on_frame_submit = &frame_submit;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
+	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 800, 600,
+		test_support::data_path("mini_world"), &frame_submit);
 	ASSERT_EQ(exit_code, 0);
 	ASSERT_NE(seen.button, nullptr) << "mini_gamble was not made";
 	ASSERT_TRUE(seen.probed) << "the tooltip never showed";

@@ -140,10 +140,7 @@ TEST(script_button_tooltip, shows_the_condition_with_its_mark_in_the_running_win
 	auto h = engine_handlers;
 	h.on_frame = &frame;
 	h.on_frame_submit = &frame_submit;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
+	auto const settings = gltest::normal_window(800, 600);
 	ASSERT_EQ(::window::run_window(s, settings, h), 0);
 	ASSERT_TRUE(seen.made);
 	ASSERT_NE(seen.shown_at, 0) << "the tooltip never showed";

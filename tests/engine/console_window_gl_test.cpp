@@ -28,7 +28,7 @@
 #include "gui/windows/console/console_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 

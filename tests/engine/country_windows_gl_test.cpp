@@ -31,7 +31,7 @@
 #include "gui/windows/trade/trade_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace country_windows_gl_test {
@@ -225,12 +225,9 @@ float stockpile_target_total(sys::state const& s, dcon::nation_id n) {
 TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and_stockpiles) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	auto& c = s->container;
 
 	// A player with land that has a technology to start, and another nation with land.

@@ -16,7 +16,7 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace diplomacy_tabs_gl_test {
@@ -115,13 +115,10 @@ void frame(sys::state& s) {
 TEST(diplomacy_tabs, the_running_program_labels_each_tab_and_a_click_switches_the_pane) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
+	launch.play_first_by_rank();
 	seen = seen_t{};
 	auto const* out = std::getenv("BRAMO_TEST_PNG");
 	seen.png_path = out ? std::string(out) : (std::filesystem::temp_directory_path() / "diplomacy_tabs_gl_test.png").string();

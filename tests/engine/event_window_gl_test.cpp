@@ -21,7 +21,7 @@
 #include "gui/windows/events/event_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
@@ -149,13 +149,10 @@ void frame(sys::state& s) {
 TEST(event_window, a_fired_event_shows_its_window_and_a_click_on_its_option_closes_it) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
+	launch.play_first_by_rank();
 	seen = seen_t{};
 	auto const fair = s->find_key("EVT_1001_NAME");
 	for(uint32_t i = 0; i < s->container.national_event_size(); ++i) {

@@ -38,7 +38,7 @@
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/glyph_text.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/names.hpp"
 
@@ -693,14 +693,11 @@ void frame(sys::state& s) {
 }
 
 TEST(frontend_play_gl, pushed_clicks_pick_a_nation_start_the_game_run_and_pause_it_and_open_a_tab) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	s->local_player_nation = dcon::nation_id{}; // as a new player starts: nothing picked
 	seen = seen_t{};
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);

@@ -19,7 +19,7 @@
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 #include "text/shaping.hpp"
@@ -124,14 +124,11 @@ void frame(sys::state& s) {
 }
 
 TEST(game_menu_gl, escape_opens_the_menu_and_each_button_shows_its_label) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	text::start_locale(*s); // again, with the program's own texts
 	s->local_player_nation = dcon::nation_id{};
 	seen = seen_t{};

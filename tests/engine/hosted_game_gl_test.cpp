@@ -39,7 +39,7 @@
 #include "network/network.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 extern char** environ;
@@ -458,15 +458,12 @@ bool wait_for_text(std::filesystem::path const& file, std::string const& text, u
 // the host's last date: no dump on either side means that the two states' checksums were equal on
 // every day up to that common date.
 TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_step) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	test_support::temp_dir client_home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	s->network_mode = sys::network_mode_type::host;
 	s->network_data.port = 0; // any free port: never the default one, which other tests use
 	s->console_cheats.daily_oos_check = 1;
@@ -522,7 +519,8 @@ TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_st
 	EXPECT_EQ(output.find("fatal error"), std::string::npos) << output;
 
 	EXPECT_FALSE(file_exists(client_home.path() / "docs/Sorvelin Engine/oos/save.bin")) << "the client found its state out of step";
-	EXPECT_FALSE(file_exists(home.dir.path() / "docs/Sorvelin Engine/oos/save.bin")) << "the host had an out-of-sync report";
+	EXPECT_FALSE(file_exists(launch.home.dir.path() / "docs/Sorvelin Engine/oos/save.bin"))
+		<< "the host had an out-of-sync report";
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 #include "parsing/text/values.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
@@ -256,15 +256,13 @@ void frame(sys::state& s) {
 }
 
 TEST(lobby_chat_gl, a_clients_chat_reaches_the_host_and_the_back_button_returns_both_to_the_lobby) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	auto client = test_support::running_fixture_state();
-	ASSERT_TRUE(s && client);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	ASSERT_TRUE(client);
 	ASSERT_TRUE(client->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	{
 		// Again, with the program's own texts.

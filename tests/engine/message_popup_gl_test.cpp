@@ -25,7 +25,7 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
 #include "tests/support/notification_bodies.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 #include "text/locales.hpp"
@@ -120,29 +120,25 @@ void frame(sys::state& s) {
 	}
 }
 
-// The fixture world with the program's texts, played by its first nation.
-std::unique_ptr<sys::state> popup_world() {
-	auto s = test_support::running_fixture_state();
-	if(!s)
-		return s;
-	command::install_notice_rows();
-	if(!s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
-		return nullptr;
+// The running program's fixture world with the program's texts, played by its first nation.
+bool start_popup_world(test_support::running_fixture& launch) {
+	if(!launch)
+		return false;
+	auto& s = launch.state;
 	{
 		test_support::in_folder const here(test_support::data_path("mini_world"));
 		text::start_locale(*s); // again, with the program's own texts
 	}
 	s->local_player_nation = dcon::nation_id::from_index(0);
-	return s;
+	return true;
 }
 
 TEST(message_popup_gl, a_great_power_message_shows_its_body) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
-	auto s = popup_world();
-	ASSERT_TRUE(s);
+	test_support::running_fixture launch;
+	ASSERT_TRUE(start_popup_world(launch));
+	auto& s = launch.state;
 	// Every nation with land becomes a great power of an empty list: messages wait in the ring.
 	s->great_powers.clear();
 	for(auto n : s->container.nation_range())
@@ -164,12 +160,11 @@ TEST(message_popup_gl, a_great_power_message_shows_its_body) {
 // A major event of another nation (the player's own events open their window instead): the popup shows
 // the event's name and then its description, with the nation filled in.
 TEST(message_popup_gl, an_event_message_shows_the_events_name_and_description) {
-	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	test_support::temp_home home;
-	auto s = popup_world();
-	ASSERT_TRUE(s);
+	test_support::running_fixture launch;
+	ASSERT_TRUE(start_popup_world(launch));
+	auto& s = launch.state;
 	auto& c = s->container;
 	auto const fair_name = s->find_key("EVT_1001_NAME");
 	dcon::national_event_id fair;

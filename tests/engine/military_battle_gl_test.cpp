@@ -27,7 +27,7 @@
 #include "mapview/map_view.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace military_battle_gl_test {
@@ -356,12 +356,9 @@ void frame(sys::state& s) {
 TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its_end_shows_the_losses) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	seen = seen_t{};
 	auto& c = s->container;
 	for(uint32_t i = 0; i < c.army_size(); ++i) {

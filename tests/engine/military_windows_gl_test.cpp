@@ -35,7 +35,7 @@
 #include "mapview/map_view.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
@@ -318,12 +318,9 @@ void frame(sys::state& s) {
 TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_moves_the_selection_to_the_new_army) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	seen = seen_t{};
 	auto& c = s->container;
 	for(uint32_t i = 0; i < c.army_size() && !seen.army; ++i) {

@@ -24,7 +24,7 @@
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace missing_sprites_play_gl_test {

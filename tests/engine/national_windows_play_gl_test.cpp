@@ -34,8 +34,9 @@
 #include "gui/windows/production/production_window.hpp"
 #include "network/notices.hpp"
 #include "queries/military_queries.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace national_windows_play_gl_test {
@@ -72,14 +73,6 @@ void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
 constexpr uint64_t limit_ms = 20000;
-
-template<typename T>
-void all_of(ui::element& e, std::vector<T*>& out) {
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		all_of(*child, out);
-}
 
 bool shown(ui::element const* e) {
 	for(; e; e = e->parent)
@@ -178,12 +171,9 @@ ui::element* topbar_button(sys::state& s, char const* name) {
 TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_declare_a_war) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	run = run_t{};
 	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
 	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
@@ -318,9 +308,7 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 				auto* w = diplomacy(st);
 				if(!w)
 					return nullptr;
-				std::vector<ui::diplomacy_command_button*> buttons;
-				all_of(*w, buttons);
-				for(auto* b : buttons)
+				for(auto* b : test_support::all_of<ui::diplomacy_command_button>(*w))
 					if(b->action == ui::diplomacy_command::war_or_peace && !b->disabled)
 						return b;
 				return nullptr;
@@ -331,9 +319,7 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 				auto* d = war_dialog(st);
 				if(!d || !d->goal_list_window)
 					return nullptr;
-				std::vector<ui::button*> buttons;
-				all_of(*d->goal_list_window, buttons);
-				for(auto* b : buttons)
+				for(auto* b : test_support::all_of<ui::button>(*d->goal_list_window))
 					if(shown(b) && !b->text.empty() && b->text != "Back")
 						return b;
 				return nullptr;
@@ -353,9 +339,7 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 				auto* d = war_dialog(st);
 				if(!d)
 					return nullptr;
-				std::vector<ui::button*> buttons;
-				all_of(*d, buttons);
-				for(auto* b : buttons)
+				for(auto* b : test_support::all_of<ui::button>(*d))
 					if(b->base_data.position_y == 480 && b->base_data.position_x == 60 && !b->disabled)
 						return b;
 				return nullptr;

@@ -27,7 +27,7 @@
 #include "network/notices.hpp"
 #include "queries/military_queries.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
@@ -159,12 +159,9 @@ void frame(sys::state& s) {
 TEST(peace_offer_window_gl, a_pushed_click_on_send_makes_the_peace) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	seen = seen_t{};
 	auto& c = s->container;
 	for(auto war : c.war_range()) {

@@ -42,7 +42,7 @@
 #include "network/notices.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace province_view_gl_test {
@@ -677,12 +677,9 @@ void reset_run() {
 TEST(province_view_gl, pushed_clicks_switch_the_map_mode_open_the_province_start_a_fort_and_raise_a_regiment) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer_held;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
 	reset_run();
 	seen = seen_t{};
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);

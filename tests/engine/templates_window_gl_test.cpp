@@ -30,7 +30,7 @@
 #include "text/locales.hpp"
 #include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/running_game.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/templates_window.hpp"
 
@@ -166,13 +166,10 @@ void frame(sys::state& s) {
 TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a_nation_list_scrolls_by_one_on_the_wheel) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
-	gltest::pointer_lock const pointer;
-	test_support::temp_home home;
-	auto s = test_support::running_fixture_state();
-	ASSERT_TRUE(s);
-	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	test_support::running_fixture launch;
+	ASSERT_TRUE(launch);
+	auto& s = launch.state;
+	launch.play_first_by_rank();
 
 	seen = seen_t{};
 	// Coldmere: 7000 dulmish and 3000 belish farmers.

@@ -47,6 +47,7 @@
 #include "text/locales.hpp"
 #include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace windowed_frame_gl_test {
@@ -86,21 +87,9 @@ void drawn_frame(sys::state& s) {
 // draws before the hook returns, unless `submit` is given: then the program's frame keeps its
 // drawing for the window loop to submit after the hold, through `submit`).
 int run_fixture_window(sys::state& s, void (*hook)(sys::state&), void (*submit)(sys::state&) = nullptr) {
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	real_frame = submit ? program_frame : &drawn_frame;
-	h.on_frame = hook;
-	h.on_frame_submit = submit;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(s, settings, h);
-	std::filesystem::current_path(cwd);
-	return exit_code;
+	real_frame = submit ? engine::frame_handlers().on_frame : &drawn_frame;
+	return test_support::run_in_fixture_window(s, hook, program_frame, program_submit, 800, 600,
+		test_support::data_path("mini_world"), submit);
 }
 
 void frame(sys::state& s) {

@@ -11,6 +11,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
+#include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 
 namespace primitives_gl_test {
@@ -50,9 +51,7 @@ protected:
 		GL_TEST_REQUIRE_CONTEXT();
 		state = sys::make_state();
 		ASSERT_TRUE(state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-		state->user_settings.antialias_level = 0;
-		ogl::init_renderer(*state);
-		ASSERT_NE(state->gl_data.ui_program, 0u);
+		ASSERT_TRUE(test_support::start_renderer(*state, test_support::texture_queries::none));
 		target = std::make_unique<gltest::framebuffer>(size, size);
 		clear();
 		ogl::begin_interface_pass(*state, size, size);

@@ -7,6 +7,7 @@
 #include "graphics/text_drawing.hpp"
 #include "parsing/interface/font_ids.hpp"
 #include "text/bitmap_fonts.hpp"
+#include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/text/text_world.hpp"
 #include "text/layout.hpp"
@@ -39,10 +40,8 @@ protected:
 	gltest::framebuffer const& draw(std::string_view utf8, float x = 8.0f) {
 		text::glyph_run run;
 		text::shape_text(run, *state, text::font_kind::body, utf8);
-		if(!state->gl_data.ui_program) {
-			state->user_settings.antialias_level = 0;
-			ogl::init_renderer(*state);
-		}
+		if(!state->gl_data.ui_program)
+			(void)test_support::start_renderer(*state, test_support::texture_queries::none);
 		target = std::make_unique<gltest::framebuffer>(width, height);
 		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 		glClear(GL_COLOR_BUFFER_BIT);
@@ -111,8 +110,8 @@ TEST_F(text_drawing_gl, the_fixture_names_draw_as_light_text_inside_their_box) {
 // and nothing is lit above the line top or at the line height below it.
 TEST_F(text_drawing_gl, the_fixture_bitmap_font_draws_letters_not_blocks) {
 	state->user_settings.use_classic_fonts = 1;
-	state->user_settings.antialias_level = 0;
-	ogl::init_renderer(*state); // first: the sheet becomes a texture when the font loads
+	// first: the sheet becomes a texture when the font loads
+	(void)test_support::start_renderer(*state, test_support::texture_queries::none);
 	auto const garamond = text::name_to_font_id(*state, "garamond_14");
 	auto const& sheet = text::get_bitmap_font(*state, garamond);
 	ASSERT_NE(sheet.texture, 0u);
@@ -187,8 +186,7 @@ TEST_F(text_drawing_gl, a_laid_out_line_with_a_colour_and_a_value_draws_each_chu
 	ASSERT_EQ(red.colour, text::text_colour::red);
 	ASSERT_EQ(value.colour, text::text_colour::white);
 
-	state->user_settings.antialias_level = 0;
-	ogl::init_renderer(*state);
+	(void)test_support::start_renderer(*state, test_support::texture_queries::none);
 	gltest::framebuffer fb(width, height);
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 	glClear(GL_COLOR_BUFFER_BIT);

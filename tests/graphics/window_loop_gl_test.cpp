@@ -123,10 +123,7 @@ int run_over(std::filesystem::path const& folder, sys::state& s) {
 	std::filesystem::current_path(folder);
 	[[maybe_unused]] bool const root = s.file_roots.add_root(".");
 	seen = record{};
-	window::creation_settings settings;
-	settings.width = 640;
-	settings.height = 400;
-	settings.show_state = 0;
+	auto const settings = gltest::normal_window(640, 400);
 	int const code = window::run_window(s, settings, test_handlers());
 	std::filesystem::current_path(cwd);
 	return code;
@@ -214,10 +211,7 @@ TEST(window_loop, a_resize_rebuilds_the_multisampled_target_at_the_new_size) {
 		}
 	};
 	h.on_teardown = [](sys::state& st) { ogl::release_renderer(st); };
-	window::creation_settings settings;
-	settings.width = 640;
-	settings.height = 400;
-	settings.show_state = 0;
+	auto const settings = gltest::normal_window(640, 400);
 	ASSERT_EQ(window::run_window(*s, settings, h), 0);
 	if(!target_seen.started)
 		GTEST_SKIP() << "no multisampled target on this driver";
@@ -253,10 +247,7 @@ int run_a_signalled_queue() {
 		if(++queued.handled == 10)
 			std::raise(SIGTERM);
 	};
-	window::creation_settings settings;
-	settings.width = 320;
-	settings.height = 200;
-	settings.show_state = 0;
+	auto const settings = gltest::normal_window(320, 200);
 	int const code = window::run_window(*s, settings, h);
 	return code == 0 && queued.handled < queued_characters ? 0 : 1;
 }

@@ -141,10 +141,7 @@ int run_test_window(sys::state& s, void (*frame)(sys::state&)) {
 	ui::install_interface_handlers(h);
 	h.create_ui_roots = nullptr; // the test made its own
 	h.on_frame = frame;
-	::window::creation_settings settings;
-	settings.width = 640;
-	settings.height = 400;
-	settings.show_state = 0;
+	auto const settings = gltest::normal_window(640, 400);
 	return ::window::run_window(s, settings, h);
 }
 

@@ -6,15 +6,14 @@
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
-#include "graphics/renderer.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/interface_state.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/frame/map_legends.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
+#include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
@@ -44,12 +43,10 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 	// The locale's own font faces, not the game's bitmap fonts.
 	s.user_settings.use_classic_fonts = 0;
 	text::start_locale(s);
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
+	bool const started = test_support::start_renderer(s);
 	std::filesystem::current_path(previous);
 	EXPECT_EQ(err.errors(), "");
-	ASSERT_NE(s.gl_data.ui_program, 0u);
+	ASSERT_TRUE(started);
 
 	ui::fill_definitions_by_name(s);
 	ui::make_interface_roots(s);
@@ -63,14 +60,8 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 	s.ui_data.root->base_data.size_y = int16_t(legend->base_data.size_y + 12);
 	{
 		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		legend->dispatch_update(s);
-		legend->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
-			(void)target.write_png(out);
+		test_support::draw_frame(s, target, *legend, test_support::update_first::yes);
+		test_support::write_png_if_asked(target);
 		// The background's light inside and its dark rim; the first swatch, in the rank legend's green
 		// for the first rank, at (12, 34); its label to its right, in the black of plain texts.
 		EXPECT_TRUE(gltest::near(target.pixel(200, 66), rgba{205, 195, 165, 255}, 12)) << "background";

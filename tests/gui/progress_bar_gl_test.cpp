@@ -8,9 +8,8 @@
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
-#include "graphics/renderer.hpp"
 #include "gui/elements/buttons.hpp"
-#include "gui/framework/renderer_textures.hpp"
+#include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -41,15 +40,9 @@ protected:
 		state = sys::make_state();
 		ASSERT_TRUE(state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		ASSERT_TRUE(state->file_roots.add_root("."));
-		state->user_settings.antialias_level = 0;
-		ogl::init_renderer(*state);
-		ASSERT_NE(state->gl_data.ui_program, 0u);
-		ui::install_renderer_texture_queries(*state);
+		ASSERT_TRUE(test_support::start_renderer(*state));
 		target = std::make_unique<gltest::framebuffer>(width, height);
-		target->bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(*state, width, height);
+		test_support::begin_frame(*state, *target);
 	}
 	void TearDown() override {
 		target.reset();

@@ -10,7 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window_sdl.hpp"
+
 namespace gltest {
+
+// The settings of a window the windowed tests open: that size, neither maximised nor minimised.
+inline ::window::creation_settings normal_window(int width, int height) {
+	::window::creation_settings settings;
+	settings.width = width;
+	settings.height = height;
+	settings.show_state = 0;
+	return settings;
+}
 
 // Makes the context current on the calling thread, once per process; false (with the reason in
 // `why`) when there is no display or the context cannot be made.

@@ -104,27 +104,4 @@ inline bool pointer_rests_on(sys::state& s, ui::element const* target, int x, in
 	return false;
 }
 
-// Runs the program's window on the state from inside the game folder (the fixture world's unless
-// another is given), `frame` in place of the program's frame: the program's frame and its submit are
-// handed back through `program_frame` and `program_submit` for `frame` to call first. The window's
-// exit code.
-inline int run_in_fixture_window(sys::state& s, void (*frame)(sys::state&), void (*&program_frame)(sys::state&),
-	void (*&program_submit)(sys::state&), int width, int height,
-	std::filesystem::path const& folder = data_path("mini_world")) {
-	auto h = engine::frame_handlers();
-	program_frame = h.on_frame;
-	program_submit = h.on_frame_submit;
-	h.on_frame = frame;
-	h.on_frame_submit = nullptr;
-	::window::creation_settings settings;
-	settings.width = width;
-	settings.height = height;
-	settings.show_state = 0;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(folder);
-	int const exit_code = engine::run_windowed(s, settings, h);
-	std::filesystem::current_path(cwd);
-	return exit_code;
-}
-
 } // namespace test_support

@@ -7,9 +7,9 @@
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
-#include "graphics/renderer.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/piechart.hpp"
+#include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 
 namespace templates_templates_gl_test {
@@ -26,14 +26,9 @@ protected:
 		GL_TEST_REQUIRE_CONTEXT();
 		state = sys::make_state();
 		ASSERT_TRUE(state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-		state->user_settings.antialias_level = 0;
-		ogl::init_renderer(*state);
-		ASSERT_NE(state->gl_data.ui_program, 0u);
+		ASSERT_TRUE(test_support::start_renderer(*state, test_support::texture_queries::none));
 		target = std::make_unique<gltest::framebuffer>(width, height);
-		target->bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(*state, width, height);
+		test_support::begin_frame(*state, *target);
 	}
 	void TearDown() override {
 		if(texture)

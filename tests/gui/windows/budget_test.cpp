@@ -17,6 +17,7 @@
 #include "gui/windows/budget/budget_window.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/formats.hpp"
 
@@ -24,17 +25,7 @@ namespace windows_budget_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 struct budget_world : test_support::window_world {
 	dcon::nation_id n;

@@ -21,6 +21,7 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "network/save_stream.hpp"
 #include "parsing/text/values.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
@@ -32,17 +33,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 template<typename T>
 T* one_of(ui::element& e) {
 	auto const all = all_of<T>(e);

@@ -25,6 +25,7 @@
 #include <limits>
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "tests/support/window_world.hpp"
 #include "parsing/interface/font_ids.hpp"
@@ -35,19 +36,7 @@ namespace windows_diplomacy_actions_test {
 
 namespace {
 
-template<typename T>
-void collect(ui::element& e, std::vector<T*>& out) {
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		collect(*child, out);
-}
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	collect(e, out);
-	return out;
-}
+using test_support::all_of;
 
 struct actions_world : test_support::window_world {
 	ui::diplomacy_window* window = nullptr;

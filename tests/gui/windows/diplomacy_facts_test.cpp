@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/all_of.hpp"
 #include "text/names.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/military_queries.hpp"
@@ -24,17 +25,7 @@ namespace diplomacy_facts_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 struct facts_world : test_support::window_world {
 	ui::diplomacy_window* window = nullptr;

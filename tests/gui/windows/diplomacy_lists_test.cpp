@@ -16,6 +16,7 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/diplomacy/influence_explanation.hpp"
 #include "gui/windows/diplomacy/war_list.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
@@ -26,17 +27,7 @@ namespace diplomacy_lists_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 struct lists_world : test_support::window_world {
 	ui::diplomacy_window* window = nullptr;

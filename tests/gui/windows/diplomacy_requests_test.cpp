@@ -12,6 +12,7 @@
 #include "gamerules/diplomacy/requests.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/request_windows.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/locales.hpp"
@@ -23,17 +24,7 @@ namespace {
 
 namespace dm = diplomatic_message;
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 struct requests_world : test_support::window_world {
 	ui::diplomatic_request_popup* popup = nullptr;

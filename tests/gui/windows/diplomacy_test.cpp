@@ -20,6 +20,7 @@
 #include "gui/values/name_texts.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 #include "gui/elements/sounds.hpp"
 #include "parsing/interface/font_ids.hpp"
@@ -29,17 +30,7 @@ namespace windows_diplomacy_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 struct diplomacy_world : test_support::window_world {
 	ui::diplomacy_window* window = nullptr;

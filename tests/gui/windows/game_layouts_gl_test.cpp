@@ -4,12 +4,11 @@
 #include <string>
 
 #include "gamerules/nations/nations.hpp"
-#include "graphics/renderer.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "tests/gui/windows/game_layouts_world.hpp"
+#include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 
 namespace game_layouts_gl_test {
@@ -58,18 +57,13 @@ TEST(game_layouts_gl, a_press_on_a_great_powers_banner_selects_that_nation) {
 	auto& s = w.s();
 	test_support::in_folder const here(w.folder.path() / "mini_world");
 	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
-	ASSERT_NE(s.gl_data.ui_program, 0u);
+	ASSERT_TRUE(test_support::start_renderer(s));
 	auto* win = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy));
 	ASSERT_NE(win, nullptr);
 	ASSERT_GE(s.great_powers.size(), 2u);
 	{
 		gltest::framebuffer target(1024, 768);
-		target.bind();
-		ogl::begin_interface_pass(s, 1024, 768);
-		s.ui_data.root->dispatch_render(s, 0, 0);
+		test_support::draw_frame(s, target, *s.ui_data.root);
 	}
 	int32_t pressed = 0;
 	for(auto* panel : win->gp_panels) {

@@ -2,17 +2,11 @@
 // of nations, then the header of one of them over its states.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "graphics/renderer.hpp"
 #include "gui/framework/container.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/production/investment_windows.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace investment_gl_test {
 
@@ -22,20 +16,9 @@ using gltest::rgba;
 
 TEST(investment_pages_gl, draw_the_browser_rows_and_the_chosen_nations_header) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	s.user_settings.antialias_level = 0;
-	{
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-		text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
-		text::start_locale(s);
-		ogl::init_renderer(s);
-		ui::install_renderer_texture_queries(s);
-	}
 	auto* window = dynamic_cast<ui::production_window*>(w.open(ui::window_id::production));
 	ASSERT_NE(window, nullptr);
 	window->base_data.position_x = 0;
@@ -44,15 +27,9 @@ TEST(investment_pages_gl, draw_the_browser_rows_and_the_chosen_nations_header) {
 	auto* browser = dynamic_cast<ui::investment_browser*>(window->find_child_by_name(s, "investment_browser"));
 	ASSERT_TRUE(browser && browser->list);
 	auto draw = [&](char const* variable) {
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		window->dispatch_update(s);
-		window->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv(variable))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+		test_support::write_png_if_asked(target, variable);
 		EXPECT_TRUE(gltest::near(target.pixel(990, 600), rgba{205, 195, 165, 255}, 14)) << "window background";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 		return target.pixel(40, 134);
@@ -64,7 +41,6 @@ TEST(investment_pages_gl, draw_the_browser_rows_and_the_chosen_nations_header) {
 	ui::typed_payload open(ui::open_foreign_investment{browser->list->items.back()});
 	(void)window->on_message(s, open);
 	(void)draw("BRAMO_TEST_PNG_INVEST_HEADER");
-	ogl::release_renderer(s);
 }
 
 } // namespace

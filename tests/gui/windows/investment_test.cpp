@@ -15,6 +15,7 @@
 #include "gui/windows/production/investment_windows.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/all_of.hpp"
 #include "text/formats.hpp"
 #include "text/locales.hpp"
 #include "text/localisation.hpp"
@@ -24,17 +25,7 @@ namespace investment_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 std::string glyphs_of(text::layout const& l) {
 	std::string t;

@@ -1,18 +1,13 @@
 // The military window, the outliner, a battle window and an end-of-combat popup drawn with GL on the
 // fixture world: each stands where its layout puts it and draws only what it shows.
-#include <cstdlib>
 #include <string>
 
-#include "graphics/renderer.hpp"
 #include "gui/frame/ingame_root.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/military/battle_window.hpp"
 #include "gui/windows/military/combat_end_popup.hpp"
 #include "gui/windows/military/outliner_window.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace military_gl_test {
 
@@ -20,31 +15,11 @@ namespace {
 
 using gltest::rgba;
 
-struct drawn_world : test_support::window_world {
-	static constexpr int width = 1024;
-	static constexpr int height = 768;
-
-	bool start() {
-		auto& st = s();
-		if(!st.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
-			return false;
-		text::set_bitmap_mode(st, false);
-		text::start_locale(st);
-		st.user_settings.antialias_level = 0;
-		ogl::init_renderer(st);
-		ui::install_renderer_texture_queries(st);
-		return st.gl_data.ui_program != 0;
-	}
-	void draw(gltest::framebuffer& target, std::string_view name) {
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s(), width, height);
-		s().ui_data.root->dispatch_render(s(), 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
-			(void)target.write_png(std::string(out) + "_" + std::string(name) + ".png");
-	}
-};
+// One frame of the interface into the target; its picture is named after what it shows.
+void draw(test_support::gl_world& w, gltest::framebuffer& target, std::string const& name) {
+	w.draw(target);
+	test_support::write_png_if_asked(target, "BRAMO_TEST_PNG", "_" + name + ".png");
+}
 
 bool black(rgba p) {
 	return p.r < 8 && p.g < 8 && p.b < 8;
@@ -52,9 +27,7 @@ bool black(rgba p) {
 
 TEST(military_windows_gl, the_outliner_draws_its_rows_and_the_popup_and_military_window_stand_where_defined) {
 	GL_TEST_REQUIRE_CONTEXT();
-	drawn_world w;
-	ASSERT_TRUE(w);
-	test_support::in_folder const here(test_support::data_path("mini_world"));
+	test_support::gl_world w;
 	ASSERT_TRUE(w.start());
 	auto& s = w.s();
 	auto& c = s.container;
@@ -72,8 +45,8 @@ TEST(military_windows_gl, the_outliner_draws_its_rows_and_the_popup_and_military
 	auto* outliner = ui::window_of(s, ui::window_id::outliner);
 	ASSERT_NE(outliner, nullptr);
 	outliner->dispatch_update(s);
-	gltest::framebuffer target(drawn_world::width, drawn_world::height);
-	w.draw(target, "outliner");
+	gltest::framebuffer target(w.width, w.height);
+	draw(w, target, "outliner");
 	// The outliner at (760, 60), its list 44 below: a header row and two army rows of 20, then the
 	// bottom strip; nothing under it.
 	int32_t const list_y = 60 + 44;
@@ -86,15 +59,14 @@ TEST(military_windows_gl, the_outliner_draws_its_rows_and_the_popup_and_military
 	r.attacker_won = 1;
 	r.battle_location = home;
 	ui::show_land_combat_end_popup(s, r);
-	w.draw(target, "popup");
+	draw(w, target, "popup");
 	EXPECT_FALSE(black(target.pixel(300 + 200, 120 + 380))) << "the popup's background";
 	// The military window in front of the map, at (0, 40).
 	auto* military = ui::open_window(s, ui::window_id::military);
 	ASSERT_NE(military, nullptr);
-	w.draw(target, "military");
+	draw(w, target, "military");
 	EXPECT_FALSE(black(target.pixel(500, 40 + 600))) << "the military window's background";
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-	ogl::release_renderer(s);
 }
 
 } // namespace

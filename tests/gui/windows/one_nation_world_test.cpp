@@ -18,6 +18,7 @@
 #include "gui/windows/production/production_header.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "tools/worldgen/worldgen.hpp"
@@ -25,14 +26,6 @@
 namespace one_nation_world_test {
 
 namespace {
-
-template<typename T>
-void collect(ui::element& e, std::vector<T*>& out) {
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		collect(*child, out);
-}
 
 template<typename Item>
 std::vector<Item> by_index(std::vector<Item> v) {
@@ -132,8 +125,7 @@ TEST(one_nation_world, the_population_and_production_windows_list_every_pop_and_
 	population->dispatch_update(s);
 	EXPECT_EQ(by_index(population->pop_list->items), pops);
 	EXPECT_EQ(population->location_list->items.size(), 1 + states.size());
-	std::vector<ui::pop_sort_button*> pop_sorts;
-	collect(*population, pop_sorts);
+	auto const pop_sorts = test_support::all_of<ui::pop_sort_button>(*population);
 	ASSERT_GE(pop_sorts.size(), 10u);
 	for(auto* button : pop_sorts) {
 		button->button_action(s);
@@ -159,8 +151,7 @@ TEST(one_nation_world, the_population_and_production_windows_list_every_pop_and_
 	production->dispatch_update(s);
 	ASSERT_TRUE(production->show_empty_states);
 	EXPECT_EQ(by_index(production->state_list->items), by_index(listed_states));
-	std::vector<ui::production_sort_button*> state_sorts;
-	collect(*production, state_sorts);
+	auto const state_sorts = test_support::all_of<ui::production_sort_button>(*production);
 	ASSERT_GE(state_sorts.size(), 3u);
 	for(auto* button : state_sorts) {
 		button->button_action(s);

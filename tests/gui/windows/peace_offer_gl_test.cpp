@@ -2,18 +2,12 @@
 // world: the dialog's title and war score, and the crisis page's stage text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "graphics/renderer.hpp"
 #include "gui/framework/container.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/diplomacy/peace_offer_window.hpp"
 #include "queries/military_queries.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace peace_offer_gl_test {
 
@@ -32,18 +26,9 @@ int32_t dark_pixels(gltest::framebuffer& target, int32_t x0, int32_t y0, int32_t
 
 TEST(peace_offer_gl, the_dialog_and_the_crisis_page_draw_their_texts) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::in_folder const here(test_support::data_path("mini_world"));
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	s.user_settings.antialias_level = 0;
-	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
-	text::start_locale(s);
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
 	auto* window = dynamic_cast<ui::diplomacy_window*>(w.open(ui::window_id::diplomacy));
 	ASSERT_NE(window, nullptr);
 	window->base_data.position_x = 0;
@@ -64,15 +49,9 @@ TEST(peace_offer_gl, the_dialog_and_the_crisis_page_draw_their_texts) {
 	auto* dialog = ui::open_peace_offer_window(s);
 	ASSERT_NE(dialog, nullptr);
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		window->dispatch_update(s);
-		window->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG_PEACE"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+		test_support::write_png_if_asked(target, "BRAMO_TEST_PNG_PEACE");
 		// The dialog at (200, 100): its background at its right edge, away from its children.
 		EXPECT_TRUE(gltest::near(target.pixel(612, 160), rgba{205, 195, 165, 255}, 14)) << "dialog background";
 		EXPECT_GT(dark_pixels(target, 240, 108, 400, 126), 20) << "no title";
@@ -93,20 +72,13 @@ TEST(peace_offer_gl, the_dialog_and_the_crisis_page_draw_their_texts) {
 	window->show_tab(s, ui::diplomacy_pane::crisis);
 	ASSERT_TRUE(window->crisis_window && window->crisis_window->is_visible());
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		window->dispatch_update(s);
-		window->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG_CRISIS"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+		test_support::write_png_if_asked(target, "BRAMO_TEST_PNG_CRISIS");
 		// The page at (20, 330): its stage text at (320, 22) of it.
 		EXPECT_GT(dark_pixels(target, 340, 352, 440, 370), 20) << "no stage text";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
-	ogl::release_renderer(s);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "network/save_stream.hpp"
 #include "parsing/text/values.hpp"
 #include "queries/military_queries.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace windows_peace_offer_test {
@@ -28,17 +29,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 template<typename T>
 T* one_of(ui::element& e) {
 	auto const all = all_of<T>(e);

@@ -21,6 +21,7 @@
 #include "gui/windows/politics/release_nations.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
+#include "tests/support/all_of.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -28,17 +29,7 @@ namespace windows_politics_test {
 
 namespace {
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 struct politics_world : test_support::window_world {
 	dcon::nation_id n;

@@ -2,18 +2,12 @@
 // the workforce chart tinted with the largest pop type's colour, and its rows' texts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "graphics/renderer.hpp"
 #include "gui/framework/container.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace population_gl_test {
 
@@ -23,37 +17,17 @@ using gltest::rgba;
 
 TEST(population_window_gl, draws_its_background_a_tinted_swatch_and_row_texts) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	s.user_settings.antialias_level = 0;
-	{
-		// The renderer reads the sprites' textures from the game folder and the program's assets.
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-		// The locale's own font faces, not the game's bitmap fonts.
-		text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
-		text::start_locale(s);
-		ogl::init_renderer(s);
-		ui::install_renderer_texture_queries(s);
-	}
-	ASSERT_NE(s.gl_data.ui_program, 0u);
 	auto* window = dynamic_cast<ui::population_window*>(w.open(ui::window_id::population));
 	ASSERT_NE(window, nullptr);
 	window->base_data.position_x = 0;
 	window->base_data.position_y = 0;
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		window->dispatch_update(s);
-		window->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+		test_support::write_png_if_asked(target);
 		// The background's light inside, away from every child.
 		EXPECT_TRUE(gltest::near(target.pixel(120, 560), rgba{205, 195, 165, 255}, 14)) << "background";
 		// The workforce legend's first swatch: the largest type's colour over the white swatch.
@@ -73,7 +47,6 @@ TEST(population_window_gl, draws_its_background_a_tinted_swatch_and_row_texts) {
 		EXPECT_GT(dark, 10) << "no size text in the first row";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
-	ogl::release_renderer(s);
 }
 
 } // namespace
@@ -88,20 +61,9 @@ namespace {
 // background, and the build window's own background in front of the state list.
 TEST(production_window_gl, draws_the_state_rows_and_the_build_window) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	s.user_settings.antialias_level = 0;
-	{
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-		text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
-		text::start_locale(s);
-		ogl::init_renderer(s);
-		ui::install_renderer_texture_queries(s);
-	}
 	auto* window = w.open(ui::window_id::production);
 	ASSERT_NE(window, nullptr);
 	window->base_data.position_x = 0;
@@ -114,21 +76,14 @@ TEST(production_window_gl, draws_the_state_rows_and_the_build_window) {
 	ASSERT_TRUE(first);
 	ui::open_production_window_at_state(s, first);
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		window->dispatch_update(s);
-		window->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG_PRODUCTION"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+		test_support::write_png_if_asked(target, "BRAMO_TEST_PNG_PRODUCTION");
 		EXPECT_TRUE(gltest::near(target.pixel(990, 600), rgba{205, 195, 165, 255}, 14)) << "window background";
 		// The build window sits at (200, 100) over the list: its own background there.
 		EXPECT_TRUE(gltest::near(target.pixel(590, 390), rgba{205, 195, 165, 255}, 14)) << "build window background";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
-	ogl::release_renderer(s);
 }
 
 } // namespace

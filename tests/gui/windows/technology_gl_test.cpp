@@ -1,14 +1,8 @@
 // The technology window drawn with GL on the fixture world: its background, the entries' buttons in
 // the frames of their research states and the folder tabs where the layout puts them.
-#include <cstdlib>
-
-#include "graphics/renderer.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace technology_gl_test {
 
@@ -18,20 +12,9 @@ using gltest::rgba;
 
 TEST(technology_window_gl, draws_its_background_tabs_and_entries_in_their_research_frames) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	// The scenario's roots are relative to the fixture's folder: textures and texts are read there.
-	test_support::in_folder const here(test_support::data_path("mini_world"));
-	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
-	text::start_locale(s);
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
-	ASSERT_NE(s.gl_data.ui_program, 0u);
 
 	auto& c = s.container;
 	auto const n = s.local_player_nation;
@@ -51,14 +34,9 @@ TEST(technology_window_gl, draws_its_background_tabs_and_entries_in_their_resear
 	auto* window = ui::open_window(s, ui::window_id::technology);
 	ASSERT_NE(window, nullptr);
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		s.ui_data.root->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		w.draw(target);
+		test_support::write_png_if_asked(target);
 		// The window at (40, 40): its background low on the left, where nothing else stands.
 		EXPECT_TRUE(gltest::near(target.pixel(40 + 5, 40 + 630), rgba{170, 160, 135, 255}, 10)) << "background";
 		// The army column at (20, 168) in the window: line drill known (green), field signals
@@ -72,7 +50,6 @@ TEST(technology_window_gl, draws_its_background_tabs_and_entries_in_their_resear
 		EXPECT_TRUE(gltest::near(target.pixel(60 + 170 + 150, 100 + 60), rgba{80, 80, 100, 255}, 10)) << "other tab";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
-	ogl::release_renderer(s);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/explanations/invention_texts.hpp"
 #include "gui/windows/technology/technology_window.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "text/fonts.hpp"
 #include "text/names.hpp"
@@ -79,17 +80,7 @@ struct tech_world : test_support::window_world {
 	}
 };
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 // The same among the shown elements only.
 template<typename T>

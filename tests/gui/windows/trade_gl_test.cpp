@@ -1,15 +1,10 @@
 // The trade window drawn with GL on the fixture world: a goods entry short of its good is tinted
 // red, or grey in the achromatic mode, against a neutral one; the trade flow window opens over it.
-#include <cstdlib>
 #include <vector>
 
-#include "graphics/renderer.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace trade_gl_test {
 
@@ -19,19 +14,9 @@ using gltest::rgba;
 
 TEST(trade_window_gl, a_good_in_short_supply_is_tinted_against_a_neutral_one) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	test_support::in_folder const here(test_support::data_path("mini_world"));
-	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
-	text::start_locale(s);
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
-	ASSERT_NE(s.gl_data.ui_program, 0u);
 
 	auto& c = s.container;
 	auto const n = s.local_player_nation;
@@ -57,14 +42,10 @@ TEST(trade_window_gl, a_good_in_short_supply_is_tinted_against_a_neutral_one) {
 	for(int32_t mode : {0, 4}) {
 		s.user_settings.color_blind_mode = mode;
 		window->dispatch_update(s);
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		s.ui_data.root->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"); out && mode == 0)
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		w.draw(target);
+		if(mode == 0)
+			test_support::write_png_if_asked(target);
 		// The entries' lower right, inside the button where no text or icon stands.
 		auto const probe = [&](ui::element& e) {
 			auto const at = ui::absolute_position(s, e);
@@ -91,21 +72,15 @@ TEST(trade_window_gl, a_good_in_short_supply_is_tinted_against_a_neutral_one) {
 	(void)ui::send_up(window, s, ui::trade_flow_open{shortage->good});
 	ASSERT_TRUE(window->flow_window && window->flow_window->is_visible());
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		s.ui_data.root->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG_FLOW"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		w.draw(target);
+		test_support::write_png_if_asked(target, "BRAMO_TEST_PNG_FLOW");
 		auto const at = ui::absolute_position(s, *window->flow_window);
 		// Low in the panel's middle, clear of its texts and lists.
 		EXPECT_TRUE(gltest::near(target.pixel(at.x + 400, at.y + 250), rgba{200, 190, 160, 255}, 10)) << "flow panel";
 		// Outside it, the trade window's background.
 		EXPECT_TRUE(gltest::near(target.pixel(at.x + 400, at.y + 270), rgba{150, 140, 115, 255}, 10)) << "trade background";
 	}
-	ogl::release_renderer(s);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "gamerules/economy/economy.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "gui/windows/trade/trade_flow_charts.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/recording_layout.hpp"
 #include "tests/support/window_world.hpp"
@@ -1016,17 +1017,7 @@ TEST(trade_flow_window, a_right_click_opens_it_on_the_good_with_its_producers_an
 	EXPECT_EQ(used_total->text, "7.00");
 }
 
-template<typename T>
-std::vector<T*> all_of(ui::element& e) {
-	std::vector<T*> out;
-	if(auto* t = dynamic_cast<T*>(&e))
-		out.push_back(t);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-		auto more = all_of<T>(*child);
-		out.insert(out.end(), more.begin(), more.end());
-	}
-	return out;
-}
+using test_support::all_of;
 
 TEST(trade_flow_window, three_charts_share_the_good_among_suppliers_buyers_and_the_players_workers) {
 	flow_world w;

@@ -1,16 +1,11 @@
 // The large build-units window drawn with GL on the fixture world: the build button of a pop too
 // small for a whole regiment is drawn in the understaffed tint of the colour-blind mode.
-#include <cstdlib>
 #include <string>
 
 #include "core/settings/user_settings.hpp"
-#include "graphics/renderer.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace unit_building_gl_test {
 
@@ -20,19 +15,9 @@ using gltest::rgba;
 
 TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	test_support::in_folder const here(test_support::data_path("mini_world"));
-	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	text::set_bitmap_mode(s, false);
-	text::start_locale(s);
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
-	ASSERT_NE(s.gl_data.ui_program, 0u);
 
 	// The player's province: soldiers of two cultures, the second too few for a whole regiment.
 	auto& c = s.container;
@@ -70,16 +55,10 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 	for(auto const& m : {mode{0, 1.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}, mode{2, 1.0f, 0x64 / 255.0f, 1.0f},
 			mode{3, 1.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}, mode{4, 0xC4 / 255.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}}) {
 		s.user_settings.color_blind_mode = m.color_blind;
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
+		gltest::framebuffer target(w.width, w.height);
 		s.ui_data.under_mouse = nullptr;
-		s.ui_data.root->dispatch_update(s);
-		s.ui_data.root->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
-			(void)target.write_png(std::string(out) + "." + std::to_string(m.color_blind) + ".png");
+		test_support::draw_frame(s, target, *s.ui_data.root, test_support::update_first::yes);
+		test_support::write_png_if_asked(target, "BRAMO_TEST_PNG", "." + std::to_string(m.color_blind) + ".png");
 		auto const plain = target.pixel(x, staffed_y);
 		auto const tinted = target.pixel(x, understaffed_y);
 		ASSERT_GT(int(plain.r) + plain.g + plain.b, 60) << "the staffed button is drawn";
@@ -89,7 +68,6 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 	}
 	s.user_settings.color_blind_mode = 0;
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-	ogl::release_renderer(s);
 }
 
 } // namespace
