@@ -3,16 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "graphics/renderer.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/diplomacy/make_cb_dialog.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace diplomacy_actions_gl_test {
 
@@ -20,19 +16,9 @@ namespace {
 
 TEST(diplomacy_dialogs_gl, each_dialog_opened_by_its_message_is_drawn_over_the_window) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	test_support::in_folder const here(test_support::data_path("mini_world"));
-	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	text::set_bitmap_mode(s, false);
-	text::start_locale(s);
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
-	ASSERT_NE(s.gl_data.ui_program, 0u);
 
 	auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy));
 	ASSERT_NE(window, nullptr);
@@ -41,16 +27,10 @@ TEST(diplomacy_dialogs_gl, each_dialog_opened_by_its_message_is_drawn_over_the_w
 	(void)ui::send_up(window, s, ui::diplomacy_select_nation{target});
 	s.container.nation.diplomatic_points[s.local_player_nation] = 100.0f;
 
-	gltest::framebuffer target_buffer(width, height);
+	gltest::framebuffer target_buffer(w.width, w.height);
 	auto draw = [&](std::string const& name) {
-		target_buffer.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		s.ui_data.root->dispatch_update(s);
-		s.ui_data.root->dispatch_render(s, 0, 0);
-		if(auto const* dir = std::getenv("BRAMO_TEST_PNG_DIR"))
-			(void)target_buffer.write_png(std::string(dir) + "/" + name + ".png");
+		test_support::draw_frame(s, target_buffer, *s.ui_data.root, test_support::update_first::yes);
+		test_support::write_png_if_asked(target_buffer, "BRAMO_TEST_PNG_DIR", "/" + name + ".png");
 	};
 	struct shown {
 		std::string name;
@@ -102,7 +82,6 @@ TEST(diplomacy_dialogs_gl, each_dialog_opened_by_its_message_is_drawn_over_the_w
 	for(size_t i = 0; i < std::size(dialogs); ++i)
 		EXPECT_TRUE(gltest::near(target_buffer.pixel(40 + dialogs[i].x, 40 + dialogs[i].y), before[i], 8)) << dialogs[i].name;
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-	ogl::release_renderer(s);
 }
 
 } // namespace

@@ -3,14 +3,10 @@
 #include <cstdlib>
 
 #include "gamerules/military/wars.hpp"
-#include "graphics/renderer.hpp"
-#include "gui/framework/renderer_textures.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/diplomacy/war_list.hpp"
 #include "tests/support/gl_harness.hpp"
-#include "tests/support/window_world.hpp"
-#include "text/fonts.hpp"
-#include "text/locales.hpp"
+#include "tests/support/gl_world.hpp"
 
 namespace diplomacy_lists_gl_test {
 
@@ -18,19 +14,9 @@ namespace {
 
 TEST(diplomacy_war_list_gl, an_even_war_fills_half_of_its_score_bar) {
 	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 1024;
-	constexpr int height = 768;
-	test_support::window_world w;
-	ASSERT_TRUE(w);
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
 	auto& s = w.s();
-	test_support::in_folder const here(test_support::data_path("mini_world"));
-	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	text::set_bitmap_mode(s, false);
-	text::start_locale(s);
-	s.user_settings.antialias_level = 0;
-	ogl::init_renderer(s);
-	ui::install_renderer_texture_queries(s);
-	ASSERT_NE(s.gl_data.ui_program, 0u);
 
 	auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy));
 	ASSERT_NE(window, nullptr);
@@ -47,14 +33,9 @@ TEST(diplomacy_war_list_gl, an_even_war_fills_half_of_its_score_bar) {
 	ASSERT_NE(bar, nullptr);
 	float const score = military::primary_warscore(s, war);
 	{
-		gltest::framebuffer target(width, height);
-		target.bind();
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		ogl::begin_interface_pass(s, width, height);
-		s.ui_data.root->dispatch_render(s, 0, 0);
-		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
-			(void)target.write_png(out);
+		gltest::framebuffer target(w.width, w.height);
+		w.draw(target);
+		test_support::write_png_if_asked(target);
 		int32_t const x = window->base_data.position_x + list->base_data.position_x + list->rows.front()->base_data.position_x +
 			bar->base_data.position_x;
 		int32_t const y = window->base_data.position_y + list->base_data.position_y + list->rows.front()->base_data.position_y +
@@ -70,7 +51,6 @@ TEST(diplomacy_war_list_gl, an_even_war_fills_half_of_its_score_bar) {
 		}
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
-	ogl::release_renderer(s);
 }
 
 } // namespace
