@@ -1,4 +1,5 @@
-// Making the interface state's roots and destroying elements without leaving a pointer to them.
+// Making the interface state's roots, destroying elements without leaving a pointer to them, and
+// what the windows keep beside their elements.
 #pragma once
 
 #include <cstdint>
