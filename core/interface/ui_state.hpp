@@ -33,6 +33,8 @@ namespace ui {
 class element;
 class container;
 class tooltip_window;
+// What the interface's windows keep beside their elements (gui/framework/interface_state.hpp).
+struct window_records;
 
 // The index of the GUI definitions by element name. Text keys are unique per name (the key store
 // folds ASCII case), so the key's value is the whole hash.
@@ -120,12 +122,8 @@ struct state {
 	bool popup_pending = false;
 	std::string popup_title;
 	std::string popup_text;
-	std::vector<dcon::technology_id> research_queue;
-	// Technology window: the start the research queue posted last and the day it posted it. The
-	// queue waits for that start to run before it posts another, so that a refresh in between
-	// cannot replace it with the next queued technology.
-	dcon::technology_id research_posted;
-	uint32_t research_posted_date = 0;
+	// Made by the interface library on first use.
+	sys::owned<window_records> window_data;
 	uint16_t main_menu_background = 0;
 	// The closed end-of-combat popups (land, naval), detached from the root and owned here until
 	// reused; destroyed through the deleter the interface gives them.
@@ -138,12 +136,6 @@ struct state {
 	// The in-game root and the map's mouse: the mouse-sensitive target's box in unscaled interface
 	// units (x min, y min, x max, y max; a point on the border is inside), kept by whoever sets it.
 	std::array<int16_t, 4> mouse_sensitive_box{0, 0, 0, 0};
-	// The province view's build-units window (made by the view) and the military window's (made by it).
-	element* build_unit_view = nullptr;
-	element* build_unit_view_large = nullptr;
-	// The military window's lists of armies and of navies, which the large window covers while open.
-	element* army_unit_list = nullptr;
-	element* navy_unit_list = nullptr;
 
 	// The top bar: the player's population and treasury of the last 32 days, slot (day AND 31),
 	// sampled by the interface as the days pass (outside the game state: no rule reads them);
@@ -166,8 +158,7 @@ struct state {
 	// Every non-owning element pointer of the record besides the windows, so that none is left behind.
 	static constexpr element* state::*element_pointers[] = {
 		&state::under_mouse, &state::left_mouse_down_on, &state::scroll_target, &state::drag_target,
-		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target, &state::build_unit_view,
-		&state::build_unit_view_large, &state::army_unit_list, &state::navy_unit_list,
+		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target,
 	};
 	void clear_element_pointers() noexcept {
 		for(auto m : element_pointers)

@@ -10,6 +10,7 @@
 #include "graphics/sound.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/element.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/ingame_root.hpp"
@@ -83,7 +84,7 @@ sound::sound_file& minor_blip(sound::sound_set& set) {
 // At most one technology leaves the queue per update. A start posted earlier holds the queue until
 // the game has run it (the research is current or known) or the day has passed (it was refused).
 void advance_research_queue(sys::state& s) {
-	auto& ui = s.ui_data;
+	auto& ui = window_records_of(s);
 	auto& queue = ui.research_queue;
 	auto const n = s.local_player_nation;
 	if(ui.research_posted) {

@@ -1,5 +1,5 @@
-// The in-game interface's build: the state-selection and game-over roots, the map icons and the
-// windows of the in-game root, each from its table.
+// The in-game interface's build: the state-selection and game-over roots, the map icons from their
+// table and the windows of the in-game root from the window registry.
 #include "gui/frame/ingame_root.hpp"
 
 #include <algorithm>
@@ -27,28 +27,6 @@ constexpr map_icon_row icon_rows[] = {
 };
 #undef BRAMO_MAP_ICON
 
-// Back to front: the multiplayer window ends in front, the chat list at the back.
-constexpr root_window root_rows[] = {
-	{window_id::chat, "", root_chat_offset | root_updated},
-	{window_id::outliner, "", root_updated},
-	{window_id::outliner_button_background, "topbar_outlinerbutton_bg", root_last_definition},
-	{window_id::outliner_button, "topbar_outlinerbutton", root_last_definition | root_updated},
-	{window_id::menubar, "", root_plain},
-	{window_id::minimap_picture, "", root_plain},
-	{window_id::province, "", root_plain},
-	// One definition serves the army's and the navy's windows; the army's is made first.
-	{window_id::army_status, "sup_unit_status", root_hidden},
-	{window_id::navy_status, "sup_unit_status", root_hidden},
-	{window_id::multi_unit, "", root_hidden},
-	{window_id::army_reorg, "reorg_window", root_hidden},
-	{window_id::navy_reorg, "reorg_window", root_hidden},
-	{window_id::request_popup, "", root_plain},
-	{window_id::message_popup, "", root_plain},
-	{window_id::leader_selection, "", root_hidden},
-	{window_id::topbar, "", root_updated},
-	{window_id::ingame_lobby, "ingame_lobby_window", root_network_only},
-};
-
 container* icon_root_of(ui::state& ui, icon_root r) noexcept {
 	switch(r) {
 	case icon_root::units: return ui.units_root.get();
@@ -56,23 +34,6 @@ container* icon_root_of(ui::state& ui, icon_root r) noexcept {
 	case icon_root::province_values: return ui.province_values_root.get();
 	}
 	return nullptr;
-}
-
-std::string_view name_of(root_window const& r) noexcept {
-	return r.gui_name.empty() ? row_of(r.id).gui_name : r.gui_name;
-}
-
-// The definition a window of the root is made from; reported once when the GUI files lack it.
-element_definition_id definition_for(sys::state& s, root_window const& r) {
-	auto const name = name_of(r);
-	if(name.empty())
-		return {};
-	if((r.flags & root_last_definition) == 0)
-		return definition_or_report(s, name);
-	auto const found = find_last_definition_named(s, name);
-	if(!found)
-		report_missing_definition(s, name);
-	return found;
 }
 
 // Makes the window of a registry row as its own root (not attached anywhere).
@@ -83,20 +44,12 @@ owned_element make_unattached(sys::state& s, window_id id, std::string_view name
 
 } // namespace
 
-element_definition_id find_last_definition_named(sys::state const& s, std::string_view name) noexcept {
-	auto const key = s.key_lookup.find(name);
-	if(key == s.key_lookup.end())
-		return {};
-	auto const& gui = s.ui_definitions.gui;
-	for(size_t i = gui.size(); i-- > 0;) {
-		if(gui[i].name == key->value)
-			return element_definition_id(uint16_t(i + 1));
-	}
-	return {};
-}
-
-std::span<root_window const> ingame_root_windows() noexcept {
-	return root_rows;
+std::vector<window_row> ingame_root_windows() {
+	std::vector<window_row> out;
+	for(auto const& row : window_rows())
+		if(row.flags & window_in_root)
+			out.push_back(row);
+	return out;
 }
 
 std::span<map_icon_row const> map_icon_rows() noexcept {
@@ -107,45 +60,35 @@ owned_element make_no_map_icon(sys::state&, element_definition_id, dcon::provinc
 	return nullptr;
 }
 
-element* make_root_window(sys::state& s, window_id id, element_definition_id definition, element& parent) {
-	if(auto* kept = window_of(s, id))
-		return kept;
-	if(!definition)
-		return nullptr;
-	auto made = row_of(id).make(s, definition);
-	if(!made)
-		return nullptr;
-	auto* w = made.get();
-	set_window(s, id, w);
-	parent.add_child_to_front(std::move(made));
-	return w;
+void attach_root_windows(sys::state& s) {
+	attach_root_windows(s, window_rows());
 }
 
-void attach_root_windows(sys::state& s, std::span<root_window const> rows) {
+void attach_root_windows(sys::state& s, std::span<window_row const> rows) {
 	auto* root = s.ui_data.root.get();
 	if(!root)
 		return;
 	for(auto const& r : rows) {
-		if(window_of(s, r.id))
+		if((r.flags & window_in_root) == 0 || window_of(s, r.id))
 			continue;
-		auto const definition = definition_for(s, r);
+		auto const definition = definition_of_row(s, r);
 		if(!definition)
 			continue;
-		auto made = row_of(r.id).make(s, definition);
+		auto made = r.make(s, definition);
 		if(!made)
 			continue;
 		auto* w = made.get();
-		if(r.flags & root_chat_offset) {
+		if(r.flags & window_chat_offset) {
 			w->base_data.position_x = int16_t(std::clamp(w->base_data.position_x + 156, -32768, 32767));
 			w->base_data.position_y = int16_t(std::clamp(w->base_data.position_y + 24, -32768, 32767));
 		}
-		if(r.flags & root_updated)
+		if(r.flags & window_updated)
 			w->dispatch_update(s);
 		set_window(s, r.id, w);
 		root->add_child_to_front(std::move(made));
-		if(r.flags & root_hidden)
+		if(r.flags & window_hidden)
 			w->set_visible(s, false);
-		if(r.flags & root_network_only)
+		if(r.flags & window_network_only)
 			w->set_visible(s, s.network_mode != sys::network_mode_type::single_player);
 	}
 }
@@ -248,7 +191,7 @@ void build_ingame_ui(sys::state& s) {
 		(void)make_window(s, window_id::end_game, *end_root, true);
 	}
 	create_map_icons(s, icon_rows);
-	attach_root_windows(s, root_rows);
+	attach_root_windows(s);
 	if(ui.rgo_icons_root)
 		ui.rgo_icons_root->dispatch_update(s);
 	if(ui.units_root)

@@ -21,34 +21,14 @@ namespace ui {
 
 class container;
 
-// The definition of that name read last from the GUI files, among all definitions (children
-// included); none when no definition has the name.
-[[nodiscard]] element_definition_id find_last_definition_named(sys::state const& s, std::string_view name) noexcept;
+// The in-game root's windows, the registry's rows marked window_in_root, back to front.
+std::vector<window_row> ingame_root_windows();
 
-// A window of the in-game root, in the order of attaching (each in front of those before it).
-enum root_window_flags : uint8_t {
-	root_plain = 0,
-	root_hidden = 1,           // hidden once attached
-	root_updated = 2,          // one update before it is attached
-	root_chat_offset = 4,      // moved by (156, 24) from its definition's place
-	root_network_only = 8,     // shown only in a network game
-	root_last_definition = 16, // its definition is the last of its name, not the indexed one
-};
-struct root_window {
-	window_id id;
-	std::string_view gui_name; // the definition the root makes it from (its row's when empty)
-	uint8_t flags;
-};
-// The in-game root's windows, back to front.
-std::span<root_window const> ingame_root_windows() noexcept;
-
-// Makes the window of `id` from `definition` with its row's maker, records it and attaches it at
-// the front of `parent`; null when its class is not written yet or the definition is missing. A
-// window made before is only answered.
-element* make_root_window(sys::state& s, window_id id, element_definition_id definition, element& parent);
-
-// Makes and attaches the windows of the table to the in-game root in order, as the flags say.
-void attach_root_windows(sys::state& s, std::span<root_window const> rows);
+// Makes and attaches the in-game root's windows in their rows' order (each in front of those before
+// it), as their flags say; a window made before is left as it is. The rows outside the root are
+// passed over.
+void attach_root_windows(sys::state& s);
+void attach_root_windows(sys::state& s, std::span<window_row const> rows);
 
 // The map icons: one element per province and kind, made by its kind's maker from the kind's GUI
 // definition and bound to the province. The kinds are the rows of map_icon_list.inc.

@@ -780,13 +780,12 @@ void ingame_per_frame_update(sys::state& s) {
 namespace {
 
 // A unit details window, made (hidden, at the front of the in-game root) the first time it is needed;
-// the navy form from the army form's definition.
+// the navy form from the army form's definition, as its row says.
 element* unit_window(sys::state& s, window_id id) {
 	auto* root = s.ui_data.root.get();
 	if(!root)
 		return window_of(s, id);
-	return id == window_id::navy_status ? make_window_from(s, id, window_id::army_status, *root, true)
-										: make_window(s, id, *root, true);
+	return make_window(s, id, *root, true);
 }
 
 // Shows the unit in its window: a hidden window is shown (updated, then on_show), a shown one with

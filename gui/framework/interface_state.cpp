@@ -9,6 +9,19 @@
 
 namespace ui {
 
+window_records& window_records_of(sys::state& state) {
+	auto& kept = state.ui_data.window_data;
+	if(!kept)
+		kept.reset(new window_records(), [](window_records* r) { delete r; });
+	return *kept;
+}
+
+window_records const& window_records_of(sys::state const& state) noexcept {
+	static window_records const none;
+	auto const& kept = state.ui_data.window_data;
+	return kept ? *kept : none;
+}
+
 void clear_pointers_into(ui::state& ui, element const* subtree) noexcept {
 	if(!subtree)
 		return;

@@ -12,15 +12,21 @@ namespace ui {
 
 // The makers the rows name; each window's file defines its own.
 #define BRAMO_WINDOW(id, name, group, flags, maker) owned_element maker(sys::state&, element_definition_id);
+#define BRAMO_WINDOW_FORM(id, other, group, flags, maker) BRAMO_WINDOW(id, "", group, flags, maker)
 #include "gui/framework/window_list.inc"
+#undef BRAMO_WINDOW_FORM
 #undef BRAMO_WINDOW
 
 namespace {
 
-#define BRAMO_WINDOW(id, name, group, flags, maker) window_row{window_id::id, name, window_group::group, flags, &maker},
+#define BRAMO_WINDOW(id, name, group, flags, maker) \
+	window_row{window_id::id, name, window_group::group, uint16_t(flags), &maker, window_id::id},
+#define BRAMO_WINDOW_FORM(id, other, group, flags, maker) \
+	window_row{window_id::id, "", window_group::group, uint16_t(flags), &maker, window_id::other},
 constexpr window_row rows[] = {
 #include "gui/framework/window_list.inc"
 };
+#undef BRAMO_WINDOW_FORM
 #undef BRAMO_WINDOW
 
 constexpr bool rows_in_id_order() {
@@ -30,6 +36,15 @@ constexpr bool rows_in_id_order() {
 	return true;
 }
 static_assert(rows_in_id_order());
+
+// A second form names a row of its own name.
+constexpr bool forms_name_named_rows() {
+	for(auto const& row : rows)
+		if(row.named != row.id && (rows[size_t(row.named)].gui_name.empty() || !row.gui_name.empty()))
+			return false;
+	return true;
+}
+static_assert(forms_name_named_rows());
 
 element*& slot_of(ui::state& ui, window_id id) {
 	if(ui.windows.size() < std::size(rows))
@@ -52,6 +67,34 @@ window_row const& row_of(window_id id) noexcept {
 	return rows[size_t(id)];
 }
 
+element_definition_id find_last_definition_named(sys::state const& s, std::string_view name) noexcept {
+	auto const key = s.key_lookup.find(name);
+	if(key == s.key_lookup.end())
+		return {};
+	auto const& gui = s.ui_definitions.gui;
+	for(size_t i = gui.size(); i-- > 0;) {
+		if(gui[i].name == key->value)
+			return element_definition_id(uint16_t(i + 1));
+	}
+	return {};
+}
+
+std::string_view definition_name_of(window_row const& row) noexcept {
+	return row.gui_name.empty() && row.named != row.id ? row_of(row.named).gui_name : row.gui_name;
+}
+
+element_definition_id definition_of_row(sys::state& state, window_row const& row) {
+	auto const name = definition_name_of(row);
+	if(name.empty())
+		return {};
+	if((row.flags & window_last_definition) == 0)
+		return definition_or_report(state, name);
+	auto const found = find_last_definition_named(state, name);
+	if(!found)
+		report_missing_definition(state, name);
+	return found;
+}
+
 owned_element make_plain_window(sys::state& state, element_definition_id definition) {
 	return make_element<window>(state, definition);
 }
@@ -67,17 +110,11 @@ void set_window(sys::state& state, window_id id, element* window) noexcept {
 
 namespace {
 
-element* make_kept(sys::state& state, window_id id, std::string_view gui_name, element& parent, bool at_front) {
+element* make_kept(sys::state& state, window_id id, element_definition_id definition, element& parent, bool at_front) {
 	element*& kept = slot_of(state.ui_data, id);
-	if(kept)
-		return kept;
-	auto const& row = row_of(id);
-	if(gui_name.empty())
-		return nullptr;
-	auto const definition = definition_or_report(state, gui_name);
 	if(!definition)
 		return nullptr;
-	auto made = row.make(state, definition);
+	auto made = row_of(id).make(state, definition);
 	if(!made)
 		return nullptr;
 	kept = made.get();
@@ -91,11 +128,9 @@ element* make_kept(sys::state& state, window_id id, std::string_view gui_name, e
 } // namespace
 
 element* make_window(sys::state& state, window_id id, element& parent, bool at_front) {
-	return make_kept(state, id, row_of(id).gui_name, parent, at_front);
-}
-
-element* make_window_from(sys::state& state, window_id id, window_id named, element& parent, bool at_front) {
-	return make_kept(state, id, row_of(named).gui_name, parent, at_front);
+	if(auto* kept = window_of(state, id))
+		return kept;
+	return make_kept(state, id, definition_of_row(state, row_of(id)), parent, at_front);
 }
 
 element* shown_window_of_group(sys::state const& state, window_group group) noexcept {
@@ -119,13 +154,13 @@ void hide_group(sys::state& state, window_group group) {
 	}
 }
 
-element* open_window(sys::state& state, window_id id) {
+element* open_window(sys::state& state, window_id id, uint16_t how) {
 	auto* root = state.ui_data.root.get();
 	if(!root)
 		return nullptr;
 	auto const& row = row_of(id);
 	element* const existing = window_of(state, id);
-	if(existing && existing->is_visible() && (row.flags & window_toggles) != 0) {
+	if(existing && existing->is_visible() && ((row.flags | how) & window_toggles) != 0) {
 		existing->set_visible(state, false);
 		return nullptr;
 	}
@@ -137,15 +172,39 @@ element* open_window(sys::state& state, window_id id) {
 		w->set_visible(state, false);
 	hide_group(state, row.group);
 	show(state, *w);
-	if(w->parent == root)
-		root->move_child_to_front(w);
+	if(w->parent)
+		w->parent->move_child_to_front(w);
 	return w;
 }
 
-element* open_window(sys::state& state, window_id id, typed_payload& payload) {
-	element* const w = open_window(state, id);
-	if(w && w->on_message(state, payload) != message_result::consumed)
-		(void)send_up(w->parent, state, payload);
+element* open_window(sys::state& state, window_id id, typed_payload& payload, uint16_t how) {
+	auto const& row = row_of(id);
+	auto const offer = [&](element& w) {
+		if(w.on_message(state, payload) != message_result::consumed)
+			(void)send_up(w.parent, state, payload);
+	};
+	if(((row.flags | how) & window_offered_first) == 0) {
+		element* const w = open_window(state, id, how);
+		if(w)
+			offer(*w);
+		return w;
+	}
+	auto* root = state.ui_data.root.get();
+	if(!root)
+		return nullptr;
+	element* const existing = window_of(state, id);
+	if(existing && existing->is_visible() && ((row.flags | how) & window_toggles) != 0) {
+		existing->set_visible(state, false);
+		return nullptr;
+	}
+	element* const w = existing ? existing : make_window(state, id, *root, (row.flags & window_at_front) != 0);
+	if(!w)
+		return nullptr;
+	hide_group(state, row.group);
+	offer(*w);
+	show(state, *w);
+	if(w->parent)
+		w->parent->move_child_to_front(w);
 	return w;
 }
 

@@ -15,16 +15,27 @@ namespace ui {
 // Windows of one group are shown one at a time.
 enum class window_group : uint8_t { none, topbar, legend };
 
-enum window_flags : uint8_t {
+enum window_flags : uint16_t {
 	no_window_flags = 0,
-	window_toggles = 1,  // opening it while it is shown hides it
-	window_at_front = 2, // attached at the front of the in-game root (else at the back)
+	window_toggles = 1,          // opening it while it is shown hides it
+	window_at_front = 2,         // made at the front of the in-game root (else at the back)
+	window_last_definition = 4,  // made from the last definition of its name, not the indexed one
+	// The in-game root's own windows: made and attached when the game's interface is built.
+	window_in_root = 8,
+	window_hidden = 16,          // hidden once attached
+	window_updated = 32,         // updated once before it is attached
+	window_chat_offset = 64,     // moved by (156, 24) from its definition's place
+	window_network_only = 128,   // shown only in a network game
+	// Opened with a payload: offered it before it is shown (a shown window is only offered it).
+	window_offered_first = 256,
 };
 
 #define BRAMO_WINDOW(id, name, group, flags, maker) id,
+#define BRAMO_WINDOW_FORM(id, other, group, flags, maker) id,
 enum class window_id : uint16_t {
 #include "gui/framework/window_list.inc"
 };
+#undef BRAMO_WINDOW_FORM
 #undef BRAMO_WINDOW
 
 using window_maker = owned_element (*)(sys::state& state, element_definition_id definition);
@@ -33,8 +44,11 @@ struct window_row {
 	window_id id;
 	std::string_view gui_name;
 	window_group group;
-	uint8_t flags;
+	uint16_t flags;
 	window_maker make;
+	// The row whose GUI name the window is made from when its own is empty: its own id, or the row
+	// of the window it is a second form of.
+	window_id named;
 };
 
 // The rows in id order.
@@ -45,30 +59,39 @@ window_row const& row_of(window_id id) noexcept;
 // factory makes.
 owned_element make_plain_window(sys::state& state, element_definition_id definition);
 
+// The definition of that name read last from the GUI files, among all definitions (children
+// included); none when no definition has the name.
+[[nodiscard]] element_definition_id find_last_definition_named(sys::state const& s, std::string_view name) noexcept;
+
+// The GUI name a row's window is made from: its own, or that of the row it is a second form of.
+std::string_view definition_name_of(window_row const& row) noexcept;
+// The definition a row's window is made from, as its name and flags say; reported once by name when
+// the GUI files lack it, none when the row names none.
+element_definition_id definition_of_row(sys::state& state, window_row const& row);
+
 // The window, null until it is made.
 element* window_of(sys::state const& state, window_id id) noexcept;
 // Records a window its builder made (null forgets it).
 void set_window(sys::state& state, window_id id, element* window) noexcept;
 
-// Makes the window on first use from its row's definition and attaches it to `parent` (at the
-// front or the back); the window made before when there is one. Null when the GUI files lack the
-// definition (reported once by name) or the window's class is not written yet.
+// Makes the window on first use from its row's definition (definition_of_row) and attaches it to
+// `parent` (at the front or the back); the window made before when there is one. Null when the GUI
+// files lack the definition (reported once by name) or the window's class is not written yet.
 element* make_window(sys::state& state, window_id id, element& parent, bool at_front);
-// The same for a window of no GUI name of its own, made from the definition of another row's name
-// (a second form of one window).
-element* make_window_from(sys::state& state, window_id id, window_id named, element& parent, bool at_front);
 
 // Opens the window in the in-game root: made on first use (at the back, or the front when its row
 // says so), the shown window of its group hidden, then shown (a window already shown is hidden,
-// updated and shown again, or only hidden when its row toggles) and brought to the front. Answers
-// the window when it is shown after the call.
-element* open_window(sys::state& state, window_id id);
-// Opens the window and then offers it the payload (then its parent, unless it consumes it).
-element* open_window(sys::state& state, window_id id, typed_payload& payload);
+// updated and shown again, or only hidden when its row or `how` toggles) and brought to the front
+// of its parent. Answers the window when it is shown after the call. `how` adds flags to the row's
+// for this call: window_toggles for an opener that hides the window when it is shown.
+element* open_window(sys::state& state, window_id id, uint16_t how = no_window_flags);
+// Opens the window and then offers it the payload (then its parent, unless it consumes it); a
+// window_offered_first window is offered it first, then shown when hidden, and brought to the front.
+element* open_window(sys::state& state, window_id id, typed_payload& payload, uint16_t how = no_window_flags);
 template<typename T>
-element* open_window_with(sys::state& state, window_id id, T value) {
+element* open_window_with(sys::state& state, window_id id, T value, uint16_t how = no_window_flags) {
 	typed_payload payload(std::move(value));
-	return open_window(state, id, payload);
+	return open_window(state, id, payload, how);
 }
 
 // The shown window of a group, null when none is.

@@ -595,7 +595,7 @@ void frame(sys::state& s) {
 			next(step::build_army_clicked);
 		break;
 	case step::build_army_clicked: {
-		auto* window = s.ui_data.build_unit_view;
+		auto* window = ui::window_of(s, ui::window_id::build_unit_view);
 		auto* row_button = window && window->is_visible() ? usable_button(s, window, "build_button") : nullptr;
 		if(!row_button) {
 			if(pace.too_long())
@@ -635,7 +635,7 @@ void frame(sys::state& s) {
 			break;
 		}
 		s.game_speed.store(0);
-		auto* cancel = usable_button(s, s.ui_data.build_unit_view, "button2");
+		auto* cancel = usable_button(s, ui::window_of(s, ui::window_id::build_unit_view), "button2");
 		if(!cancel) {
 			if(pace.too_long())
 				fail("the queue does not list the regiment after the day");

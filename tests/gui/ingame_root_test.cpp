@@ -34,6 +34,11 @@ ui::element_definition_id add_window(gui_world& w, std::string_view name, int16_
 	return id;
 }
 
+// A row of the in-game root made from the given name with the given root flags.
+ui::window_row root_row(ui::window_id id, std::string_view name, uint16_t flags) {
+	return ui::window_row{id, name, ui::window_group::none, uint16_t(ui::window_in_root | flags), ui::row_of(id).make, id};
+}
+
 TEST(ingame_root, a_name_defined_twice_is_made_from_its_last_definition) {
 	gui_world w;
 	auto& s = w.s();
@@ -55,12 +60,12 @@ TEST(ingame_root, windows_are_attached_in_order_with_their_flags) {
 	add_window(w, "w_last", 1, 1);
 	add_window(w, "w_last", 7, 7);
 	using ui::window_id;
-	ui::root_window const rows[] = {
-		{window_id::gradient_legend, "w_chat", ui::root_chat_offset | ui::root_updated},
-		{window_id::civ_level_legend, "w_hidden", ui::root_hidden},
-		{window_id::colonial_legend, "w_missing", ui::root_plain},
-		{window_id::diplomatic_legend, "w_network", ui::root_network_only},
-		{window_id::rank_legend, "w_last", ui::root_last_definition},
+	ui::window_row const rows[] = {
+		root_row(window_id::gradient_legend, "w_chat", ui::window_chat_offset | ui::window_updated),
+		root_row(window_id::civ_level_legend, "w_hidden", ui::window_hidden),
+		root_row(window_id::colonial_legend, "w_missing", ui::no_window_flags),
+		root_row(window_id::diplomatic_legend, "w_network", ui::window_network_only),
+		root_row(window_id::rank_legend, "w_last", ui::window_last_definition),
 	};
 	ui::attach_root_windows(s, rows);
 	auto* chat = ui::window_of(s, window_id::gradient_legend);
@@ -94,7 +99,7 @@ TEST(ingame_root, the_multiplayer_window_shows_in_a_network_game) {
 	auto& s = w.s();
 	add_window(w, "w_network");
 	s.network_mode = sys::network_mode_type::host;
-	ui::root_window const rows[] = {{ui::window_id::diplomatic_legend, "w_network", ui::root_network_only}};
+	ui::window_row const rows[] = {root_row(ui::window_id::diplomatic_legend, "w_network", ui::window_network_only)};
 	ui::attach_root_windows(s, rows);
 	ASSERT_NE(ui::window_of(s, ui::window_id::diplomatic_legend), nullptr);
 	EXPECT_TRUE(ui::window_of(s, ui::window_id::diplomatic_legend)->is_visible());

@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/military_window.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "text/formats.hpp"
@@ -134,7 +135,7 @@ public:
 		text::add_key_name_line(state, contents, key);
 	}
 	void button_action(sys::state& state) override {
-		open_build_units_window(state, navy_list<Entry>);
+		(void)open_window_with(state, window_id::build_unit_view_large, build_units_mode{navy_list<Entry>});
 	}
 };
 

@@ -332,12 +332,12 @@ void military_window::on_create(sys::state& state) {
 	window::on_create(state);
 	if(auto made = make_placed<military_army_list_window>(state, "unit_window", "army_pos")) {
 		army_list = made.get();
-		state.ui_data.army_unit_list = army_list;
+		set_window(state, window_id::army_unit_list, army_list);
 		add_child_to_front(std::move(made));
 	}
 	if(auto made = make_placed<military_navy_list_window>(state, "unit_window", "navy_pos")) {
 		navy_list = made.get();
-		state.ui_data.navy_unit_list = navy_list;
+		set_window(state, window_id::navy_unit_list, navy_list);
 		add_child_to_front(std::move(made));
 	}
 	if(auto made = make_placed<mobilized_ai_checkbox>(state, "bramo_military_mobilized_is_ai_controlled"))
@@ -352,6 +352,13 @@ void military_window::on_create(sys::state& state) {
 		}
 	}
 	set_visible(state, false);
+}
+
+owned_element make_army_unit_list(sys::state& state, element_definition_id definition) {
+	return make_element<military_army_list_window>(state, definition);
+}
+owned_element make_navy_unit_list(sys::state& state, element_definition_id definition) {
+	return make_element<military_navy_list_window>(state, definition);
 }
 
 owned_element military_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {

@@ -371,13 +371,12 @@ owned_element make_hidden_reorganisation(sys::state& state, element_definition_i
 	return made;
 }
 
-// The window, made the first time; the navy form from the army form's definition.
+// The window, made the first time; the navy form from the army form's definition, as its row says.
 element* reorganisation_window_of(sys::state& state, window_id id) {
 	auto* root = state.ui_data.root.get();
 	if(!root)
 		return window_of(state, id);
-	return id == window_id::navy_reorg ? make_window_from(state, id, window_id::army_reorg, *root, true)
-									   : make_window(state, id, *root, true);
+	return make_window(state, id, *root, true);
 }
 
 template<typename T>

@@ -79,20 +79,11 @@ public:
 	}
 };
 
-// Hides the window when it is shown; otherwise opens it through the registry, at the front.
-void toggle_window(sys::state& s, window_id id) {
-	if(auto* w = window_of(s, id); w && w->is_visible()) {
-		w->set_visible(s, false);
-		return;
-	}
-	(void)open_window(s, id);
-}
-
 class window_toggle_button : public keyed_button {
 public:
 	window_id target = window_id::main_menu;
 	void button_action(sys::state& s) override {
-		toggle_window(s, target);
+		(void)open_window(s, target, window_toggles); // hides it when shown
 	}
 };
 

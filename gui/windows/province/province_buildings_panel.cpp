@@ -21,6 +21,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -431,7 +432,7 @@ public:
 		disabled = !can_build_any(s, query_up<dcon::province_id>(s, parent));
 	}
 	void button_action(sys::state& s) override {
-		auto* w = s.ui_data.build_unit_view;
+		auto* w = window_of(s, window_id::build_unit_view);
 		if(!w)
 			return;
 		if(!w->is_visible())

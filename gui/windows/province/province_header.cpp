@@ -13,6 +13,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/values/province_header_values.hpp"
 #include "gui/values/province_values.hpp"
 #include "gui/templates/listbox.hpp"
@@ -202,7 +203,7 @@ public:
 		frame = flashpoint ? icon(s.national_definitions.flashpoint_focus) : icon(owner_focus);
 	}
 	void button_action(sys::state& s) override {
-		toggle_province_view_focus_window(s);
+		(void)open_window(s, window_id::province_focus); // its row toggles
 	}
 	void button_right_action(sys::state& s) override {
 		clear_focus(s);

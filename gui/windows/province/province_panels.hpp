@@ -43,9 +43,9 @@ void rgo_employment_tooltip(sys::state& s, text::layout_base& contents, dcon::pr
 void colony_invest_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id province);
 // The life rating bar's tooltip: the rating, then the inventions raising colonial life rating.
 void province_liferating_tooltip(sys::state& s, text::layout_base& contents, dcon::province_id p);
-// The header's national focus button: shows the province view's national focus window when hidden,
-// hides it when shown.
-void toggle_province_view_focus_window(sys::state& s);
+// The province view's national focus window, made by the view among its children; the header's
+// focus button opens it and hides it through the registry.
+owned_element make_province_focus_window(sys::state& s, element_definition_id definition);
 
 // Whether each condition of moving the nation's capital to the province holds, in the order of the
 // move button's tooltip: no crisis, not at war, not the capital, not colonial, the capital's

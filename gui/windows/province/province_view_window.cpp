@@ -51,7 +51,6 @@ public:
 	element* statistics = nullptr;
 	element* buildings = nullptr;
 	element* colony = nullptr;
-	element* national_focus = nullptr;
 
 	void on_create(sys::state& s) override {
 		window::on_create(s);
@@ -59,7 +58,7 @@ public:
 		// The build-units window lives inside the view, in front of its panels.
 		if(auto const definition = definition_or_report(s, "build_unit_view")) {
 			if(auto made = make_build_unit_window(s, definition)) {
-				s.ui_data.build_unit_view = made.get();
+				set_window(s, window_id::build_unit_view, made.get());
 				add_child_to_front(std::move(made));
 			}
 		}
@@ -80,8 +79,14 @@ public:
 			return remember(s, statistics, make_province_statistics_panel(s, id), false);
 		if(name == "province_buildings")
 			return remember(s, buildings, make_province_buildings_panel(s, id), true);
-		if(name == "national_focus_window")
-			return remember(s, national_focus, make_element<national_focus_window>(s, id), false);
+		if(name == "national_focus_window") {
+			// Registered, so that the header's focus button opens it through the registry.
+			auto made = make_province_focus_window(s, id);
+			if(made)
+				made->set_visible(s, false);
+			set_window(s, window_id::province_focus, made.get());
+			return made;
+		}
 		return nullptr;
 	}
 
@@ -110,7 +115,7 @@ public:
 		for(auto* e : { header, other, statistics, buildings, colony })
 			if(e)
 				e->dispatch_update(s);
-		auto* build = s.ui_data.build_unit_view;
+		auto* build = window_of(s, window_id::build_unit_view);
 		if(build && build->is_visible() && holder_of(s, province) != province_holder::player)
 			build->set_visible(s, false);
 	}
@@ -126,15 +131,8 @@ private:
 
 } // namespace
 
-void toggle_province_view_focus_window(sys::state& s) {
-	auto* view = dynamic_cast<province_view_window*>(window_of(s, window_id::province));
-	auto* focus = view ? view->national_focus : nullptr;
-	if(!focus)
-		return;
-	// Shown, its update runs first (set_visible updates a newly shown element, then shows it).
-	focus->set_visible(s, !focus->is_visible());
-	if(focus->is_visible())
-		view->move_child_to_front(focus);
+owned_element make_province_focus_window(sys::state& s, element_definition_id definition) {
+	return make_element<national_focus_window>(s, definition);
 }
 
 owned_element make_province_view_window(sys::state& s, element_definition_id definition) {

@@ -20,6 +20,7 @@
 #include "gui/elements/sounds.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/templates/condition_walks.hpp"
@@ -410,7 +411,7 @@ int32_t technology_entry_frame(sys::state const& state, dcon::nation_id n, dcon:
 }
 
 int32_t research_queue_position(sys::state const& state, dcon::technology_id t) noexcept {
-	auto const& queue = state.ui_data.research_queue;
+	auto const& queue = window_records_of(state).research_queue;
 	auto const it = std::find(queue.begin(), queue.end(), t);
 	return it == queue.end() ? 0 : int32_t(it - queue.begin()) + 1;
 }
@@ -425,7 +426,7 @@ void technology_entry_button::button_action(sys::state& state) {
 
 void technology_entry_button::button_right_action(sys::state& state) {
 	auto const t = technology_of(state, parent);
-	auto& queue = state.ui_data.research_queue;
+	auto& queue = window_records_of(state).research_queue;
 	auto const it = std::find(queue.begin(), queue.end(), t);
 	if(!t || it == queue.end())
 		return;
@@ -438,7 +439,7 @@ void technology_entry_button::button_shift_action(sys::state& state) {
 	if(!valid_technology(state, t))
 		return;
 	auto const n = state.local_player_nation;
-	auto& queue = state.ui_data.research_queue;
+	auto& queue = window_records_of(state).research_queue;
 	if(auto const it = std::find(queue.begin(), queue.end(), t); it != queue.end()) {
 		queue.erase(it);
 	} else if(knows(state, n, t) || (n && state.container.nation.current_research[n] == t)) {

@@ -591,19 +591,11 @@ void topbar_colonial_alert::fill_tooltip(sys::state& state, int32_t, int32_t, te
 
 namespace ui {
 
-void toggle_politics_window(sys::state& state, uint8_t tab) {
-	if(auto* w = window_of(state, window_id::politics); w && w->is_visible()) {
-		w->set_visible(state, false);
-		return;
-	}
-	(void)open_window_with(state, window_id::politics, politics_tab_change{tab});
-}
-
 int32_t topbar_reforms_alert::frame_of(sys::state& state, dcon::nation_id n) {
 	return valid(state, n) && nations::has_reform_available(state, n) ? 0 : 1;
 }
 void topbar_reforms_alert::button_action(sys::state& state) {
-	toggle_politics_window(state, 0);
+	(void)open_window_with(state, window_id::politics, politics_tab_change{0}, window_toggles);
 }
 tooltip_behavior topbar_reforms_alert::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -659,7 +651,7 @@ int32_t topbar_decisions_alert::frame_of(sys::state& state, dcon::nation_id n) {
 	return valid(state, n) && nations::has_decision_available(state, n) ? 0 : 1;
 }
 void topbar_decisions_alert::button_action(sys::state& state) {
-	toggle_politics_window(state, 2);
+	(void)open_window_with(state, window_id::politics, politics_tab_change{2}, window_toggles);
 }
 tooltip_behavior topbar_decisions_alert::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -708,7 +700,7 @@ void topbar_rebels_alert::on_update(sys::state& state) {
 		for_each_organised_faction(state, n, [&](dcon::rebel_faction_id) { frame = 0; });
 }
 void topbar_rebels_alert::button_action(sys::state& state) {
-	toggle_politics_window(state, 1);
+	(void)open_window_with(state, window_id::politics, politics_tab_change{1}, window_toggles);
 }
 tooltip_behavior topbar_rebels_alert::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;

@@ -110,18 +110,15 @@ bool topbar_tab_button::is_active(sys::state& state) {
 }
 
 void topbar_tab_button::button_action(sys::state& state) {
-	if(auto* w = target_window(state); w && w->is_visible()) {
-		w->set_visible(state, false);
-		return;
-	}
+	// A shown window of the tab is hidden.
 	if(target_name.empty()) {
-		(void)open_window(state, target);
+		(void)open_window(state, target, window_toggles);
 		return;
 	}
 	// A window of the tab known only by its GUI name: its row, once a window file adds one.
 	for(auto const& r : window_rows()) {
 		if(r.gui_name == target_name) {
-			(void)open_window(state, r.id);
+			(void)open_window(state, r.id, window_toggles);
 			return;
 		}
 	}

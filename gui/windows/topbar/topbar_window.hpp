@@ -267,9 +267,6 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
-// Closes the politics window when it is shown, else opens it on the tab.
-void toggle_politics_window(sys::state& state, uint8_t tab);
-
 class topbar_reforms_alert : public nation_frame_button {
 public:
 	int32_t frame_of(sys::state& state, dcon::nation_id n) override;

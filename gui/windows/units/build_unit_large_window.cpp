@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/units/unit_build_rows.hpp"
 #include "gui/windows/units/unit_building.hpp"
 
@@ -159,13 +160,11 @@ public:
 };
 
 void close_large_window(sys::state& s) {
-	auto& ui = s.ui_data;
-	if(ui.army_unit_list)
-		ui.army_unit_list->set_visible(s, true);
-	if(ui.navy_unit_list)
-		ui.navy_unit_list->set_visible(s, true);
-	if(ui.build_unit_view_large)
-		ui.build_unit_view_large->set_visible(s, false);
+	for(auto const id : { window_id::army_unit_list, window_id::navy_unit_list })
+		if(auto* list = window_of(s, id))
+			list->set_visible(s, true);
+	if(auto* large = window_of(s, window_id::build_unit_view_large))
+		large->set_visible(s, false);
 }
 
 class build_unit_large_close_button : public button {
@@ -209,7 +208,7 @@ public:
 
 	void on_create(sys::state& s) override {
 		window::on_create(s);
-		s.ui_data.build_unit_view_large = this;
+		set_window(s, window_id::build_unit_view_large, this);
 		set_visible(s, false);
 	}
 	owned_element make_child(sys::state& s, std::string_view n, element_definition_id id) override {
@@ -268,6 +267,15 @@ public:
 		return message_result::consumed;
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
+		if(auto const* mode = payload.get<build_units_mode>()) {
+			// Opened: the window covers the military window's unit lists.
+			for(auto const id : { window_id::army_unit_list, window_id::navy_unit_list })
+				if(auto* unit_list = window_of(s, id))
+					unit_list->set_visible(s, false);
+			typed_payload units = mode->naval ? typed_payload{dcon::navy_id{}} : typed_payload{dcon::army_id{}};
+			(void)dispatch_broadcast(s, units);
+			return message_result::consumed;
+		}
 		if(auto const* chosen = payload.get<unit_type_selection>()) {
 			selected_unit_type = chosen->type;
 			refresh_lists(s);
@@ -327,29 +335,6 @@ private:
 
 owned_element make_build_unit_large_window(sys::state& s, element_definition_id id) {
 	return make_element<build_unit_large_window>(s, id);
-}
-
-void open_build_units_window(sys::state& s, bool naval) {
-	auto& ui = s.ui_data;
-	if(!ui.build_unit_view_large) {
-		auto const id = definition_or_report(s, "build_unit_view_large");
-		if(!id || !ui.root)
-			return;
-		auto made = make_build_unit_large_window(s, id);
-		if(!made)
-			return;
-		ui.root->add_child_to_back(std::move(made));
-	}
-	auto* w = ui.build_unit_view_large;
-	if(ui.army_unit_list)
-		ui.army_unit_list->set_visible(s, false);
-	if(ui.navy_unit_list)
-		ui.navy_unit_list->set_visible(s, false);
-	if(w->parent)
-		w->parent->move_child_to_front(w);
-	typed_payload mode = naval ? typed_payload{dcon::navy_id{}} : typed_payload{dcon::army_id{}};
-	(void)w->dispatch_broadcast(s, mode);
-	w->set_visible(s, true);
 }
 
 } // namespace ui

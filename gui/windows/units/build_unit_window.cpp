@@ -16,6 +16,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/units/unit_build_rows.hpp"
 #include "gui/windows/units/unit_building.hpp"
@@ -183,7 +184,7 @@ public:
 class build_unit_close_button : public button {
 public:
 	void button_action(sys::state& s) override {
-		if(auto* w = s.ui_data.build_unit_view)
+		if(auto* w = window_of(s, window_id::build_unit_view))
 			w->set_visible(s, false);
 	}
 	void on_update(sys::state& s) override {

@@ -43,15 +43,18 @@ struct unit_type_selection {
 	dcon::unit_type_id type;
 };
 
-// Made hidden; an empty army or navy id payload switches its mode and refreshes it.
+// Made hidden; an empty army or navy id payload switches its mode and refreshes it. The province
+// view makes it among its children and registers it.
 owned_element make_build_unit_window(sys::state& s, element_definition_id id);
-// The military window's large build-units window ("build_unit_view_large"), made hidden; it stores
-// itself in ui::state::build_unit_view_large. The military window makes it among its children.
+// The military window's large build-units window ("build_unit_view_large"), made hidden; it
+// registers itself. The military window makes it among its children.
 owned_element make_build_unit_large_window(sys::state& s, element_definition_id id);
-// What the military window's build army / build navy buttons do: hides the military window's unit
-// lists, brings the large window to the front of its parent, switches its mode and shows it. Made at
-// the back of the root first when no military window has made it.
-void open_build_units_window(sys::state& s, bool naval);
+// What the large window is opened with (the military window's build army / build navy buttons):
+// it hides the military window's unit lists and switches to the mode; the opener then shows it and
+// brings it to the front of its parent.
+struct build_units_mode {
+	bool naval = false;
+};
 
 // The unit type's localised name; empty for none.
 [[nodiscard]] std::string unit_type_name(sys::state const& s, dcon::unit_type_id u);

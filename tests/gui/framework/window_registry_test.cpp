@@ -123,6 +123,101 @@ TEST(window_registry, made_once_from_the_definition_and_a_toggling_row_hides) {
 	EXPECT_EQ(ui::window_of(s, ui::window_id::console), nullptr);
 }
 
+// An opener may toggle a row that does not: a shown window is hidden, and no payload reaches it.
+TEST(window_registry, an_opener_that_toggles_hides_a_shown_window) {
+	gui_world w;
+	auto& s = w.s();
+	std::vector<std::string> log;
+	auto* politics = attach(w, log, ui::window_id::politics, "pol");
+	ASSERT_EQ((ui::row_of(ui::window_id::politics).flags & ui::window_toggles), 0);
+
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::politics, dcon::nation_id{2}, ui::window_toggles), politics);
+	EXPECT_TRUE(politics->is_visible());
+	log.clear();
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::politics, dcon::nation_id{5}, ui::window_toggles), nullptr);
+	EXPECT_FALSE(politics->is_visible());
+	EXPECT_EQ(log, (std::vector<std::string>{"pol:hide"}));
+	EXPECT_EQ(politics->nations, (std::vector<dcon::nation_id>{dcon::nation_id{2}}));
+	// Without the toggle the same window is refreshed instead.
+	(void)ui::open_window(s, ui::window_id::politics);
+	log.clear();
+	EXPECT_EQ(ui::open_window(s, ui::window_id::politics), politics);
+	EXPECT_EQ(log, (std::vector<std::string>{"pol:hide", "pol:update", "pol:show"}));
+}
+
+// A window inside another window is brought to the front of its own parent.
+TEST(window_registry, a_window_inside_another_comes_to_the_front_of_its_parent) {
+	gui_world w;
+	auto& s = w.s();
+	std::vector<std::string> log;
+	auto* outer = attach(w, log, ui::window_id::province, "view");
+	outer->flags &= ~ui::element::is_invisible_mask;
+	auto inner = std::make_unique<recorded_window>(&log, "focus");
+	inner->flags |= ui::element::is_invisible_mask;
+	auto* focus = inner.get();
+	outer->add_child_to_front(std::move(inner));
+	outer->add_child_to_front(std::make_unique<recorded_window>(&log, "other"));
+	ui::set_window(s, ui::window_id::province_focus, focus);
+
+	EXPECT_EQ(ui::open_window(s, ui::window_id::province_focus), focus);
+	EXPECT_TRUE(focus->is_visible());
+	EXPECT_EQ(outer->child_at(0), focus);
+	EXPECT_EQ(focus->parent, outer);
+	// Its row toggles.
+	EXPECT_EQ(ui::open_window(s, ui::window_id::province_focus), nullptr);
+	EXPECT_FALSE(focus->is_visible());
+}
+
+// A window offered its payload first: it switches before it is shown, and a shown one is only offered it.
+struct offered_window : recorded_window {
+	using recorded_window::recorded_window;
+	ui::message_result on_message(sys::state& s, ui::typed_payload& p) override {
+		if(p.holds<dcon::nation_id>())
+			note("offered");
+		return recorded_window::on_message(s, p);
+	}
+};
+
+TEST(window_registry, a_window_offered_first_switches_before_it_shows) {
+	gui_world w;
+	auto& s = w.s();
+	std::vector<std::string> log;
+	ASSERT_NE((ui::row_of(ui::window_id::build_unit_view_large).flags & ui::window_offered_first), 0);
+	auto made = std::make_unique<offered_window>(&log, "big");
+	made->flags |= ui::element::is_invisible_mask;
+	auto* big = made.get();
+	s.ui_data.root->add_child_to_front(std::move(made));
+	s.ui_data.root->add_child_to_front(std::make_unique<recorded_window>(&log, "front"));
+	ui::set_window(s, ui::window_id::build_unit_view_large, big);
+
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::build_unit_view_large, dcon::nation_id{1}), big);
+	EXPECT_EQ(log, (std::vector<std::string>{"big:offered", "big:update", "big:show"}));
+	EXPECT_EQ(s.ui_data.root->child_at(0), big);
+	log.clear();
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::build_unit_view_large, dcon::nation_id{4}), big);
+	EXPECT_EQ(log, (std::vector<std::string>{"big:offered"}));
+	EXPECT_EQ(big->nations, (std::vector<dcon::nation_id>{dcon::nation_id{1}, dcon::nation_id{4}}));
+}
+
+// A row's definition: its own name, the name of the row it is a second form of, or the last
+// definition of its name where its row says so.
+TEST(window_registry, a_rows_definition_follows_its_name_its_form_and_its_flags) {
+	gui_world w;
+	auto& s = w.s();
+	auto const unit_status = add_window(w, "sup_unit_status");
+	auto const lobby = add_window(w, "ingame_lobby_window");
+	add_window(w, "topbar_outlinerbutton");
+	auto const last_button = add_window(w, "topbar_outlinerbutton");
+	using ui::window_id;
+	EXPECT_EQ(ui::definition_of_row(s, ui::row_of(window_id::army_status)), unit_status);
+	EXPECT_EQ(ui::definition_of_row(s, ui::row_of(window_id::navy_status)), unit_status);
+	EXPECT_EQ(ui::definition_of_row(s, ui::row_of(window_id::ingame_lobby)), lobby);
+	EXPECT_EQ(ui::definition_of_row(s, ui::row_of(window_id::outliner_button)), last_button);
+	// No name of its own and no other row's: nothing, and nothing reported.
+	EXPECT_FALSE(ui::definition_of_row(s, ui::row_of(window_id::province_focus)));
+	EXPECT_TRUE(s.ui_data.reported_missing_definitions.empty());
+}
+
 TEST(window_registry, a_missing_definition_is_reported_once_and_nothing_opens) {
 	gui_world w;
 	auto& s = w.s();

@@ -11,6 +11,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/military/military_window.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "network/save_stream.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "gamerules/military/units.hpp"
@@ -452,7 +453,7 @@ TEST(military_unit_lists, a_build_button_opens_the_large_window_inside_the_milit
 	(void)c.create_province_land_construction(pop, w.player);
 	auto* win = w.window();
 	ASSERT_NE(win, nullptr);
-	auto* large = s.ui_data.build_unit_view_large;
+	auto* large = ui::window_of(s, ui::window_id::build_unit_view_large);
 	ASSERT_NE(large, nullptr);
 	EXPECT_EQ(large->parent, win);
 	EXPECT_FALSE(large->is_visible());

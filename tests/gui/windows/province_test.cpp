@@ -37,6 +37,7 @@
 #include "text/formats.hpp"
 #include "text/names.hpp"
 #include "gui/elements/flags.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -768,7 +769,7 @@ TEST(build_units, the_army_button_lists_what_the_province_can_raise_and_a_row_bu
 	ASSERT_TRUE(w);
 	ASSERT_NE(w.view, nullptr);
 	auto& s = w.s();
-	auto* build = s.ui_data.build_unit_view;
+	auto* build = ui::window_of(s, ui::window_id::build_unit_view);
 	ASSERT_NE(build, nullptr);
 	EXPECT_EQ(build->parent, w.view);
 	EXPECT_FALSE(build->is_visible());
@@ -830,7 +831,7 @@ TEST(build_units, the_queue_cancels_the_players_constructions_only) {
 	c.province_naval_construction.type[foreign_ship] = ship_type;
 
 	ui::set_selected_province(s, w.own);
-	auto* build = s.ui_data.build_unit_view;
+	auto* build = ui::window_of(s, ui::window_id::build_unit_view);
 	ASSERT_NE(build, nullptr);
 	build->set_visible(s, true);
 	ui::typed_payload army{dcon::army_id{}};
@@ -1001,7 +1002,7 @@ TEST(build_units, cancelling_more_ships_than_the_ring_holds_loses_none) {
 		c.province_naval_construction.type[k] = dcon::unit_type_id(uint8_t(1 + i % 2));
 	}
 	ui::set_selected_province(s, w.own);
-	auto* build = s.ui_data.build_unit_view;
+	auto* build = ui::window_of(s, ui::window_id::build_unit_view);
 	ASSERT_NE(build, nullptr);
 	ui::typed_payload navy{dcon::navy_id{}};
 	(void)build->on_message(s, navy);

@@ -13,6 +13,7 @@
 #include "gui/frame/game_updates.hpp"
 #include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/explanations/invention_texts.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
@@ -239,7 +240,7 @@ TEST(technology_window, entries_show_the_research_state_and_queue_by_shift_click
 	}
 	c.nation.current_research[w.n] = dcon::technology_id{};
 
-	auto& queue = w.s().ui_data.research_queue;
+	auto& queue = ui::window_records_of(w.s()).research_queue;
 	auto name_of = [&](ui::technology_entry_window* e) {
 		auto texts = all_of<ui::technology_entry_name_text>(*e);
 		return texts.empty() ? std::string() : texts[0]->text;
@@ -275,7 +276,7 @@ TEST(technology_window, the_research_queue_waits_for_the_start_it_posted) {
 	auto& c = w.s().container;
 	c.technology.year[w.field_signals] = 1830;
 	c.nation.active_technologies.set(w.n, w.guild_ledgers, false);
-	auto& queue = w.s().ui_data.research_queue;
+	auto& queue = ui::window_records_of(w.s()).research_queue;
 	queue = {w.field_signals, w.guild_ledgers};
 	(void)w.posts();
 

@@ -4,6 +4,7 @@
 
 #include "core/settings/user_settings.hpp"
 #include "gui/windows/units/unit_building.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
 
@@ -35,8 +36,8 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 		if(++culture > 2)
 			break;
 	}
-	ui::open_build_units_window(s, false);
-	auto* large = s.ui_data.build_unit_view_large;
+	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	auto* large = ui::window_of(s, ui::window_id::build_unit_view_large);
 	ASSERT_NE(large, nullptr);
 	auto* irregular = dynamic_cast<ui::button*>(large->find_child_by_name(s, "unit_folder_2"));
 	ASSERT_NE(irregular, nullptr);
