@@ -154,58 +154,53 @@ void hide_group(sys::state& state, window_group group) {
 	}
 }
 
-element* open_window(sys::state& state, window_id id, uint16_t how) {
+namespace {
+
+// Finds or makes the window and shows it in front of its parent, offering it the payload (when one is
+// given) before it is shown where the row or the call asks so, else once it is shown. Null when a
+// toggling call hid it instead, or when it cannot be made.
+element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* payload) {
 	auto* root = state.ui_data.root.get();
 	if(!root)
 		return nullptr;
 	auto const& row = row_of(id);
+	uint16_t const flags = row.flags | how;
 	element* const existing = window_of(state, id);
-	if(existing && existing->is_visible() && ((row.flags | how) & window_toggles) != 0) {
+	if(existing && existing->is_visible() && (flags & window_toggles) != 0) {
 		existing->set_visible(state, false);
 		return nullptr;
 	}
 	element* const w = existing ? existing : make_window(state, id, *root, (row.flags & window_at_front) != 0);
 	if(!w)
 		return nullptr;
-	// A shown window is hidden first, so that showing it again updates it.
-	if(w->is_visible())
+	auto const offer = [&] {
+		if(w->on_message(state, *payload) != message_result::consumed)
+			(void)send_up(w->parent, state, *payload);
+	};
+	bool const offered_first = payload && (flags & window_offered_first) != 0;
+	// A shown window is hidden first, so that showing it again updates it (one offered its payload
+	// first is updated by that).
+	if(!offered_first && w->is_visible())
 		w->set_visible(state, false);
 	hide_group(state, row.group);
+	if(offered_first)
+		offer();
 	show(state, *w);
 	if(w->parent)
 		w->parent->move_child_to_front(w);
+	if(payload && !offered_first)
+		offer();
 	return w;
 }
 
+} // namespace
+
+element* open_window(sys::state& state, window_id id, uint16_t how) {
+	return open_row(state, id, how, nullptr);
+}
+
 element* open_window(sys::state& state, window_id id, typed_payload& payload, uint16_t how) {
-	auto const& row = row_of(id);
-	auto const offer = [&](element& w) {
-		if(w.on_message(state, payload) != message_result::consumed)
-			(void)send_up(w.parent, state, payload);
-	};
-	if(((row.flags | how) & window_offered_first) == 0) {
-		element* const w = open_window(state, id, how);
-		if(w)
-			offer(*w);
-		return w;
-	}
-	auto* root = state.ui_data.root.get();
-	if(!root)
-		return nullptr;
-	element* const existing = window_of(state, id);
-	if(existing && existing->is_visible() && ((row.flags | how) & window_toggles) != 0) {
-		existing->set_visible(state, false);
-		return nullptr;
-	}
-	element* const w = existing ? existing : make_window(state, id, *root, (row.flags & window_at_front) != 0);
-	if(!w)
-		return nullptr;
-	hide_group(state, row.group);
-	offer(*w);
-	show(state, *w);
-	if(w->parent)
-		w->parent->move_child_to_front(w);
-	return w;
+	return open_row(state, id, how, &payload);
 }
 
 } // namespace ui
