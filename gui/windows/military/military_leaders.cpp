@@ -6,6 +6,7 @@
 #include "commands/units.hpp"
 #include "core/state.hpp"
 #include "descriptions/explanations/leader_texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
@@ -279,24 +280,24 @@ void military_leader_entry::on_create(sys::state& state) {
 	base_data.position_y = 0;
 }
 
+namespace {
+
+using entry_row = child_row<military_leader_entry>;
+constexpr entry_row entry_children[] = {
+	{"name", &child_of<military_leader_entry, leader_value_text<&name_of>>},
+	{"leader", &child_of<military_leader_entry, military_leader_portrait>},
+	{"background", &child_of<military_leader_entry, leader_value_text<&background_of>>},
+	{"personality", &child_of<military_leader_entry, leader_value_text<&personality_of>>},
+	{"use_leader", &child_of<military_leader_entry, invisible_element>},
+	{"army", &child_of<military_leader_entry, leader_value_text<&unit_of>>},
+	{"location", &child_of<military_leader_entry, leader_value_text<&location_of>>},
+	{"leader_prestige_bar", &child_of<military_leader_entry, leader_prestige_bar>},
+};
+
+} // namespace
+
 owned_element military_leader_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "name")
-		return make_element<leader_value_text<&name_of>>(state, id);
-	if(name == "leader")
-		return make_element<military_leader_portrait>(state, id);
-	if(name == "background")
-		return make_element<leader_value_text<&background_of>>(state, id);
-	if(name == "personality")
-		return make_element<leader_value_text<&personality_of>>(state, id);
-	if(name == "use_leader")
-		return make_element<invisible_element>(state, id);
-	if(name == "army")
-		return make_element<leader_value_text<&unit_of>>(state, id);
-	if(name == "location")
-		return make_element<leader_value_text<&location_of>>(state, id);
-	if(name == "leader_prestige_bar")
-		return make_element<leader_prestige_bar>(state, id);
-	return nullptr;
+	return make_child_from<military_leader_entry>(entry_children, *this, state, name, id);
 }
 
 void military_leader_listbox::on_update(sys::state& state) {
@@ -324,6 +325,34 @@ message_result military_leader_listbox::on_message(sys::state& state, typed_payl
 	return listbox<military_leader_entry, dcon::leader_id>::on_message(state, payload);
 }
 
+namespace {
+
+// The buttons that start a leader and the counts of leaders: one class each for generals and admirals.
+template<bool General>
+owned_element new_leader_child(military_leaders_window&, sys::state& state, element_definition_id id) {
+	return make_element<new_leader_button>(state, id, General);
+}
+template<bool Admirals>
+owned_element leader_count_child(military_leaders_window&, sys::state& state, element_definition_id id) {
+	return make_element<leader_count_text>(state, id, Admirals);
+}
+
+using leaders_row = child_row<military_leaders_window>;
+constexpr leaders_row leaders_children[] = {
+	{"sort_prestige_icon", &child_of<military_leaders_window, image>},
+	{"leader_listbox", &kept_child<military_leaders_window, military_leader_listbox, &military_leaders_window::list>},
+	{"new_general", &new_leader_child<true>},
+	{"new_admiral", &new_leader_child<false>},
+	{"generals", &leader_count_child<false>},
+	{"admirals", &leader_count_child<true>},
+	{"auto_create", &child_of<military_leaders_window, auto_create_checkbox>},
+	{"auto_create_text", &child_of<military_leaders_window, auto_create_text>},
+	{"auto_assign", &child_of<military_leaders_window, auto_assign_checkbox>},
+	{"auto_assign_text", &child_of<military_leaders_window, simple_text>},
+};
+
+} // namespace
+
 owned_element military_leaders_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	struct sort_child {
 		std::string_view name;
@@ -339,26 +368,7 @@ owned_element military_leaders_window::make_child(sys::state& state, std::string
 	for(auto const& s : sorts)
 		if(s.name == name)
 			return make_element<leader_order_button>(state, id, s.value, s.tooltip);
-	if(name == "sort_prestige_icon")
-		return make_element<image>(state, id);
-	if(name == "leader_listbox") {
-		auto made = make_element<military_leader_listbox>(state, id);
-		list = made.get();
-		return made;
-	}
-	if(name == "new_general" || name == "new_admiral")
-		return make_element<new_leader_button>(state, id, name == "new_general");
-	if(name == "generals" || name == "admirals")
-		return make_element<leader_count_text>(state, id, name == "admirals");
-	if(name == "auto_create")
-		return make_element<auto_create_checkbox>(state, id);
-	if(name == "auto_create_text")
-		return make_element<auto_create_text>(state, id);
-	if(name == "auto_assign")
-		return make_element<auto_assign_checkbox>(state, id);
-	if(name == "auto_assign_text")
-		return make_element<simple_text>(state, id);
-	return nullptr;
+	return make_child_from<military_leaders_window>(leaders_children, *this, state, name, id);
 }
 
 message_result military_leaders_window::on_message(sys::state& state, typed_payload& payload) {
