@@ -9,6 +9,7 @@
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
 #include "gamerules/military/units.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -361,31 +362,33 @@ owned_element make_navy_unit_list(sys::state& state, element_definition_id defin
 	return make_element<military_navy_list_window>(state, definition);
 }
 
+namespace {
+
+using window_row = child_row<military_window>;
+constexpr window_row window_children[] = {
+	{"main_bg", &child_of<military_window, image>},
+	{"bg_military", &child_of<military_window, image>},
+	{"icon_army", &child_of<military_window, image>},
+	{"icon_navy", &child_of<military_window, image>},
+	{"mobilize_progress_frame", &child_of<military_window, image>},
+	{"headline_military", &child_of<military_window, simple_text>},
+	{"mob_size_label", &child_of<military_window, simple_text>},
+	{"mob_impact_label", &child_of<military_window, simple_text>},
+	{"close_button", &child_of<military_window, generic_close_button>},
+	{"mobilize", &child_of<military_window, mobilize_button>},
+	{"demobilize", &child_of<military_window, invisible_element>},
+	{"mobilize_progress", &child_of<military_window, mobilization_progress_bar>},
+	{"mobilize_progress_text", &child_of<military_window, mobilization_progress_text>},
+	{"mob_size", &child_of<military_window, mobilization_size_text>},
+	{"mob_impact", &child_of<military_window, mobilization_impact_text>},
+	{"leaders", &child_of<military_window, military_leaders_window>},
+	{"stats", &child_of<military_window, military_stats_window>},
+};
+
+} // namespace
+
 owned_element military_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "main_bg" || name == "bg_military" || name == "icon_army" || name == "icon_navy"
-		|| name == "mobilize_progress_frame")
-		return make_element<image>(state, id);
-	if(name == "headline_military" || name == "mob_size_label" || name == "mob_impact_label")
-		return make_element<simple_text>(state, id);
-	if(name == "close_button")
-		return make_element<generic_close_button>(state, id);
-	if(name == "mobilize")
-		return make_element<mobilize_button>(state, id);
-	if(name == "demobilize")
-		return make_element<invisible_element>(state, id);
-	if(name == "mobilize_progress")
-		return make_element<mobilization_progress_bar>(state, id);
-	if(name == "mobilize_progress_text")
-		return make_element<mobilization_progress_text>(state, id);
-	if(name == "mob_size")
-		return make_element<mobilization_size_text>(state, id);
-	if(name == "mob_impact")
-		return make_element<mobilization_impact_text>(state, id);
-	if(name == "leaders")
-		return make_element<military_leaders_window>(state, id);
-	if(name == "stats")
-		return make_element<military_stats_window>(state, id);
-	return nullptr;
+	return make_child_from<military_window>(window_children, *this, state, name, id);
 }
 
 message_result military_window::on_message(sys::state& state, typed_payload& payload) {
