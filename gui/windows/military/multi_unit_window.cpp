@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "text/lines.hpp"
@@ -111,18 +112,22 @@ void multi_unit_window::on_create(sys::state& state) {
 		add_child_to_front(std::move(list));
 }
 
+namespace {
+
+using window_row = child_row<multi_unit_window>;
+constexpr window_row window_children[] = {
+	{"desc", &child_of<multi_unit_window, multi_unit_header_text>},
+	{"mergebutton", &child_of<multi_unit_window, merge_all_button>},
+	{"reorganizebutton", &child_of<multi_unit_window, invisible_element>},
+	{"multiunit_slider", &child_of<multi_unit_window, invisible_element>},
+	{"close_multiunit", &child_of<multi_unit_window, deselect_all_button>},
+	{"disband_multiunit", &child_of<multi_unit_window, disband_all_button>},
+};
+
+} // namespace
+
 owned_element multi_unit_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "desc")
-		return make_element<multi_unit_header_text>(state, id);
-	if(name == "mergebutton")
-		return make_element<merge_all_button>(state, id);
-	if(name == "reorganizebutton" || name == "multiunit_slider")
-		return make_element<invisible_element>(state, id);
-	if(name == "close_multiunit")
-		return make_element<deselect_all_button>(state, id);
-	if(name == "disband_multiunit")
-		return make_element<disband_all_button>(state, id);
-	return nullptr;
+	return make_child_from<multi_unit_window>(window_children, *this, state, name, id);
 }
 
 owned_element make_multi_unit_window(sys::state& state, element_definition_id definition) {
