@@ -16,6 +16,7 @@
 #include "gui/elements/diplomacy_selection.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -444,28 +445,25 @@ public:
 
 class outliner_row : public pulling_row {
 public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "outliner_header")
-			return make_element<header_image>(state, id);
-		if(name == "header_text")
-			return make_element<header_text>(state, id);
-		if(name == "outliner_standard")
-			return make_element<entry_button>(state, id);
-		if(name == "combat_icon")
-			return make_element<entry_icon<&in_combat>>(state, id);
-		if(name == "moving_icon")
-			return make_element<entry_icon<&moving>>(state, id);
-		if(name == "rally_land_icon")
-			return make_element<entry_icon<&land_rally>>(state, id);
-		if(name == "rally_navy_icon")
-			return make_element<entry_icon<&naval_rally>>(state, id);
-		if(name == "entry_text")
-			return make_element<entry_text>(state, id);
-		if(name == "info_text")
-			return make_element<invisible_element>(state, id);
-		return nullptr;
-	}
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+
+using outliner_row_table = child_row<outliner_row>;
+constexpr outliner_row_table row_children[] = {
+	{"outliner_header", &child_of<outliner_row, header_image>},
+	{"header_text", &child_of<outliner_row, header_text>},
+	{"outliner_standard", &child_of<outliner_row, entry_button>},
+	{"combat_icon", &child_of<outliner_row, entry_icon<&in_combat>>},
+	{"moving_icon", &child_of<outliner_row, entry_icon<&moving>>},
+	{"rally_land_icon", &child_of<outliner_row, entry_icon<&land_rally>>},
+	{"rally_navy_icon", &child_of<outliner_row, entry_icon<&naval_rally>>},
+	{"entry_text", &child_of<outliner_row, entry_text>},
+	{"info_text", &child_of<outliner_row, invisible_element>},
+};
+
+owned_element outliner_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<outliner_row>(row_children, *this, state, name, id);
+}
 
 class view_toggle : public checkbox_button {
 public:
@@ -741,14 +739,19 @@ bool outliner_window::view_on(sys::state const& state, uint8_t view) const noexc
 	return view == uint8_t(outliner_view::stockpile) && stockpile_on;
 }
 
+namespace {
+
+using window_row = child_row<outliner_window>;
+constexpr window_row window_children[] = {
+	{"outliner_top", &child_of<outliner_window, button>},
+	{"outliner_list", &kept_child<outliner_window, outliner_listbox, &outliner_window::list>},
+};
+
+} // namespace
+
 owned_element outliner_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "outliner_top")
-		return make_element<button>(state, id);
-	if(name == "outliner_list") {
-		auto made = make_element<outliner_listbox>(state, id);
-		list = made.get();
+	if(auto made = make_child_from<outliner_window>(window_children, *this, state, name, id))
 		return made;
-	}
 	for(uint8_t v = 0; v < outliner_view_total; ++v)
 		if(toggle_names[v] == name)
 			return make_element<view_toggle>(state, id, v);
