@@ -6,6 +6,7 @@
 #include "commands/units.hpp"
 #include "core/rng.hpp"
 #include "core/state.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -220,13 +221,20 @@ void leader_selection_entry::on_create(sys::state& state) {
 	base_data.position_y = 0;
 }
 
+namespace {
+
+using entry_row = child_row<leader_selection_entry>;
+constexpr entry_row entry_children[] = {
+	{"leader_button", &child_of<leader_selection_entry, leader_assign_button>},
+	{"photo", &child_of<leader_selection_entry, leader_photo>},
+	{"leader_name", &child_of<leader_selection_entry, leader_name_text>},
+};
+
+} // namespace
+
 owned_element leader_selection_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "leader_button")
-		return make_element<leader_assign_button>(state, id);
-	if(name == "photo")
-		return make_element<leader_photo>(state, id);
-	if(name == "leader_name")
-		return make_element<leader_name_text>(state, id);
+	if(auto made = make_child_from<leader_selection_entry>(entry_children, *this, state, name, id))
+		return made;
 	return make_trait_text(state, name, id);
 }
 
@@ -280,31 +288,32 @@ message_result leader_selection_window::on_message(sys::state& state, typed_payl
 	return message_result::unseen;
 }
 
+namespace {
+
+// The sort buttons and the trait totals come from the table of traits.
+using window_row = child_row<leader_selection_window>;
+constexpr window_row window_children[] = {
+	{"select_leader_bg", &child_of<leader_selection_window, image>},
+	{"prestige_bar_frame", &child_of<leader_selection_window, image>},
+	{"current_leader_prestige_bar", &child_of<leader_selection_window, turned_progress_bar>},
+	{"selected_photo", &child_of<leader_selection_window, leader_photo>},
+	{"selected_leader_name", &child_of<leader_selection_window, leader_name_text>},
+	{"sort_prestige", &child_of<leader_selection_window, button>},
+	{"back_button", &child_of<leader_selection_window, generic_close_button>},
+	{"noleader_button", &child_of<leader_selection_window, no_leader_button>},
+	{"leaderlist", &kept_child<leader_selection_window, leader_selection_listbox, &leader_selection_window::list>},
+};
+
+} // namespace
+
 owned_element leader_selection_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "select_leader_bg" || name == "prestige_bar_frame")
-		return make_element<image>(state, id);
-	if(name == "current_leader_prestige_bar")
-		return make_element<turned_progress_bar>(state, id);
-	if(name == "selected_photo")
-		return make_element<leader_photo>(state, id);
-	if(name == "selected_leader_name")
-		return make_element<leader_name_text>(state, id);
+	if(auto made = make_child_from<leader_selection_window>(window_children, *this, state, name, id))
+		return made;
 	if(auto made = make_trait_text(state, name, id))
 		return made;
-	if(name == "sort_prestige")
-		return make_element<button>(state, id);
 	for(auto const& r : sort_rows)
 		if(r.button == name)
 			return make_element<leader_sort_button>(state, id, r.key);
-	if(name == "back_button")
-		return make_element<generic_close_button>(state, id);
-	if(name == "noleader_button")
-		return make_element<no_leader_button>(state, id);
-	if(name == "leaderlist") {
-		auto made = make_element<leader_selection_listbox>(state, id);
-		list = made.get();
-		return made;
-	}
 	return nullptr;
 }
 
