@@ -13,6 +13,7 @@
 #include "gamerules/provinces/paths.hpp"
 #include "gui/elements/conditional.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
@@ -25,10 +26,6 @@
 namespace ui {
 
 namespace {
-
-owned_element invisible(sys::state& state, element_definition_id id) {
-	return make_element<invisible_element>(state, id);
-}
 
 military::unit_definition const* definition_of_type(sys::state const& state, dcon::unit_type_id t) noexcept {
 	auto const& defs = state.military_definitions.unit_definitions;
@@ -293,29 +290,31 @@ void unit_details_buttons<T>::on_create(sys::state& state) {
 
 template<typename T>
 owned_element unit_details_buttons<T>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	using buttons = unit_details_buttons<T>;
 	if constexpr(std::is_same_v<T, dcon::army_id>) {
-		if(name == "load_button")
-			return make_element<army_load_button>(state, id);
-		if(name == "unload_button")
-			return make_element<army_unload_button>(state, id);
-		if(name == "enable_rebel_button")
-			return make_element<rebel_hunt_button<true>>(state, id);
-		if(name == "disable_rebel_button")
-			return make_element<rebel_hunt_button<false>>(state, id);
-		if(name == "select_land" || name == "attach_unit_button" || name == "detach_unit_button" || name == "header")
-			return invisible(state, id);
+		static constexpr child_row<buttons> children[] = {
+			{"load_button", &child_of<buttons, army_load_button>},
+			{"unload_button", &child_of<buttons, army_unload_button>},
+			{"enable_rebel_button", &child_of<buttons, rebel_hunt_button<true>>},
+			{"disable_rebel_button", &child_of<buttons, rebel_hunt_button<false>>},
+			{"select_land", &child_of<buttons, invisible_element>},
+			{"attach_unit_button", &child_of<buttons, invisible_element>},
+			{"detach_unit_button", &child_of<buttons, invisible_element>},
+			{"header", &child_of<buttons, invisible_element>},
+		};
+		return make_child_from<buttons>(children, *this, state, name, id);
 	} else {
-		if(name == "unload_button")
-			return make_element<navy_unload_button>(state, id);
-		if(name == "enable_rebel_button" || name == "disable_rebel_button" || name == "attach_unit_button"
-			|| name == "detach_unit_button")
-			return invisible(state, id);
-		if(name == "select_land")
-			return make_element<navy_select_land_button>(state, id);
-		if(name == "header")
-			return make_element<navy_transport_capacity_text>(state, id);
+		static constexpr child_row<buttons> children[] = {
+			{"unload_button", &child_of<buttons, navy_unload_button>},
+			{"enable_rebel_button", &child_of<buttons, invisible_element>},
+			{"disable_rebel_button", &child_of<buttons, invisible_element>},
+			{"attach_unit_button", &child_of<buttons, invisible_element>},
+			{"detach_unit_button", &child_of<buttons, invisible_element>},
+			{"select_land", &child_of<buttons, navy_select_land_button>},
+			{"header", &child_of<buttons, navy_transport_capacity_text>},
+		};
+		return make_child_from<buttons>(children, *this, state, name, id);
 	}
-	return nullptr;
 }
 
 template class unit_details_buttons<dcon::army_id>;
@@ -360,16 +359,13 @@ void unit_type_summary_item::on_update(sys::state& state) {
 }
 
 owned_element unit_type_summary_item::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "unit_amount") {
-		auto made = make_element<simple_text>(state, id);
-		amount = made.get();
+	using item = unit_type_summary_item;
+	static constexpr child_row<item> children[] = {
+		{"unit_amount", &kept_child<item, simple_text, &item::amount>},
+		{"unit_strength", &kept_child<item, simple_text, &item::strength>},
+	};
+	if(auto made = make_child_from<item>(children, *this, state, name, id))
 		return made;
-	}
-	if(name == "unit_strength") {
-		auto made = make_element<simple_text>(state, id);
-		strength = made.get();
-		return made;
-	}
 	if(name == "unit_icon") {
 		auto made = make_element<image>(state, id);
 		if(made)

@@ -12,6 +12,7 @@
 #include "gui/elements/conditional.hpp"
 #include "gui/elements/turned_bars.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
@@ -457,11 +458,28 @@ void unit_details_top_panel<T>::on_create(sys::state& state) {
 
 template<typename T>
 owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "unitpanel_bg")
-		return make_element<image>(state, id);
-	if(name == "leader_prestige_icon" || name == "leader_prestige_bar" || name == "prestige_bar_frame"
-		|| name == "only_unit_from_selection_button")
-		return invisible(state, id);
+	using panel = unit_details_top_panel<T>;
+	static constexpr child_row<panel> children[] = {
+		{"unitpanel_bg", &child_of<panel, image>},
+		{"leader_prestige_icon", &child_of<panel, invisible_element>},
+		{"leader_prestige_bar", &child_of<panel, invisible_element>},
+		{"prestige_bar_frame", &child_of<panel, invisible_element>},
+		{"only_unit_from_selection_button", &child_of<panel, invisible_element>},
+		{"remove_unit_from_selection_button", &child_of<panel, unit_deselect_button>},
+		{"newunitbutton", &child_of<panel, unit_reorganise_button>},
+		{"splitinhalf", &child_of<panel, unit_split_button<T>>},
+		{"str_bar", &child_of<panel, unit_mean_bar<T, true>>},
+		{"org_bar", &child_of<panel, unit_mean_bar<T, false>>},
+		{"unitattrition_icon", &child_of<panel, unit_attrition_icon<T>>},
+		{"unitattrition", &child_of<panel, unit_attrition_text<T>>},
+		{"unitstrength", &child_of<panel, unit_strength_text<T>>},
+		{"unitlocation", &child_of<panel, unit_location_text<T>>},
+		{"unit_location_button", &child_of<panel, unit_location_button<T>>},
+		{"unitleader", &child_of<panel, unit_leader_name_text<T>>},
+		{"leader_button", &child_of<panel, unit_leader_button<T>>},
+		{"unit_activity", &child_of<panel, image>},
+		{"leader_photo", &child_of<panel, unit_leader_photo<T>>},
+	};
 	if(name == "unitname") {
 		auto made = make_element<unit_name_text<T>>(state, id);
 		if(made) {
@@ -470,12 +488,6 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		}
 		return made;
 	}
-	if(name == "remove_unit_from_selection_button")
-		return make_element<unit_deselect_button>(state, id);
-	if(name == "newunitbutton")
-		return make_element<unit_reorganise_button>(state, id);
-	if(name == "splitinhalf")
-		return make_element<unit_split_button<T>>(state, id);
 	if(name == "disbandbutton") {
 		auto made = make_element<unit_disband_button<T>>(state, id);
 		if(made && get_kind(made->base_data) == element_kind::button)
@@ -491,29 +503,7 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 			return made;
 		}
 	}
-	if(name == "str_bar")
-		return make_element<unit_mean_bar<T, true>>(state, id);
-	if(name == "org_bar")
-		return make_element<unit_mean_bar<T, false>>(state, id);
-	if(name == "unitattrition_icon")
-		return make_element<unit_attrition_icon<T>>(state, id);
-	if(name == "unitattrition")
-		return make_element<unit_attrition_text<T>>(state, id);
-	if(name == "unitstrength")
-		return make_element<unit_strength_text<T>>(state, id);
-	if(name == "unitlocation")
-		return make_element<unit_location_text<T>>(state, id);
-	if(name == "unit_location_button")
-		return make_element<unit_location_button<T>>(state, id);
-	if(name == "unitleader")
-		return make_element<unit_leader_name_text<T>>(state, id);
-	if(name == "leader_button")
-		return make_element<unit_leader_button<T>>(state, id);
-	if(name == "unit_activity")
-		return make_element<image>(state, id);
-	if(name == "leader_photo")
-		return make_element<unit_leader_photo<T>>(state, id);
-	return nullptr;
+	return make_child_from<panel>(children, *this, state, name, id);
 }
 
 template class unit_details_top_panel<dcon::army_id>;
