@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/definitions/game_definitions.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -88,10 +90,6 @@ void sort_by_type(sys::state const& state, std::vector<U>& items) {
 	});
 }
 
-owned_element invisible(sys::state& state, element_definition_id id) {
-	return make_element<invisible_element>(state, id);
-}
-
 // A heading of the share's key followed by the share in its colour, in one box.
 void share_line(sys::state& state, text::layout_base& writer, std::string_view key, float share) {
 	auto box = text::open_layout_box(writer, 0);
@@ -154,34 +152,34 @@ void subunit_list<T>::on_update(sys::state& state) {
 template class subunit_list<dcon::army_id>;
 template class subunit_list<dcon::navy_id>;
 
+namespace {
+
+// A child shown only in the rows of one kind of subunit; the rows of the other kind hide it.
+template<typename U, typename T>
+using regiment_only_t = std::conditional_t<is_regiment<U>, T, invisible_element>;
+template<typename U, typename T>
+using ship_only_t = std::conditional_t<is_regiment<U>, invisible_element, T>;
+
+} // namespace
+
 template<typename U>
 owned_element subunit_row<U>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	constexpr bool regiment = is_regiment<U>;
-	if(name == "select")
-		return regiment ? owned_element(make_element<image>(state, id)) : invisible(state, id);
-	if(name == "select_naval")
-		return regiment ? invisible(state, id) : owned_element(make_element<image>(state, id));
-	if(name == "sunit_icon")
-		return make_element<subunit_type_icon<U>>(state, id);
-	if(name == "subunit_name")
-		return make_element<subunit_name_text<U>>(state, id);
-	if(name == "subunit_type")
-		return make_element<subunit_type_text<U>>(state, id);
-	if(name == "subunit_amount")
-		return regiment ? owned_element(make_element<regiment_men_text>(state, id)) : invisible(state, id);
-	if(name == "subunit_amount_naval")
-		return regiment ? invisible(state, id) : owned_element(make_element<ship_strength_text>(state, id));
-	if(name == "connected_pop")
-		return regiment ? owned_element(make_element<regiment_pop_icon>(state, id)) : invisible(state, id);
-	if(name == "rebel_faction")
-		return invisible(state, id);
-	if(name == "unit_experience")
-		return make_element<subunit_experience_icon<U>>(state, id);
-	if(name == "org_bar")
-		return make_element<subunit_org_bar<U>>(state, id);
-	if(name == "str_bar")
-		return make_element<subunit_strength_bar<U>>(state, id);
-	return nullptr;
+	using row = subunit_row<U>;
+	static constexpr child_row<row> children[] = {
+		{"select", &child_of<row, regiment_only_t<U, image>>},
+		{"select_naval", &child_of<row, ship_only_t<U, image>>},
+		{"sunit_icon", &child_of<row, subunit_type_icon<U>>},
+		{"subunit_name", &child_of<row, subunit_name_text<U>>},
+		{"subunit_type", &child_of<row, subunit_type_text<U>>},
+		{"subunit_amount", &child_of<row, regiment_only_t<U, regiment_men_text>>},
+		{"subunit_amount_naval", &child_of<row, ship_only_t<U, ship_strength_text>>},
+		{"connected_pop", &child_of<row, regiment_only_t<U, regiment_pop_icon>>},
+		{"rebel_faction", &child_of<row, invisible_element>},
+		{"unit_experience", &child_of<row, subunit_experience_icon<U>>},
+		{"org_bar", &child_of<row, subunit_org_bar<U>>},
+		{"str_bar", &child_of<row, subunit_strength_bar<U>>},
+	};
+	return make_child_from<row>(children, *this, state, name, id);
 }
 
 template class subunit_row<dcon::regiment_id>;
