@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "commands/units.hpp"
 #include "core/state.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -53,10 +55,6 @@ bool flagged(sys::state const& state, dcon::ship_id v) noexcept {
 template<typename U>
 bool contains(std::vector<U> const& v, U x) {
 	return std::find(v.begin(), v.end(), x) != v.end();
-}
-
-owned_element invisible(sys::state& state, element_definition_id id) {
-	return make_element<invisible_element>(state, id);
 }
 
 template<typename U>
@@ -139,27 +137,22 @@ void reorganisation_row<U>::on_create(sys::state& state) {
 
 template<typename U>
 owned_element reorganisation_row<U>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "band_reorg_regiment" || name == "band_reorg_naval" || name == "transferbutton")
-		return make_element<reorganisation_transfer_button<U>>(state, id);
-	if(name == "unit_icon")
-		return make_element<subunit_type_icon<U>>(state, id);
-	if(name == "subunit_name")
-		return make_element<subunit_name_text<U>>(state, id);
-	if(name == "subunit_type")
-		return make_element<subunit_type_text<U>>(state, id);
-	if(name == "subunit_strength")
-		return make_element<regiment_men_text>(state, id);
-	if(name == "subunit_strength_naval")
-		return make_element<ship_strength_text>(state, id);
-	if(name == "connected_pop")
-		return is_regiment<U> ? owned_element(make_element<regiment_pop_icon>(state, id)) : invisible(state, id);
-	if(name == "rebel_faction")
-		return invisible(state, id);
-	if(name == "org_bar")
-		return make_element<subunit_org_bar<U>>(state, id);
-	if(name == "str_bar")
-		return make_element<subunit_strength_bar<U>>(state, id);
-	return nullptr;
+	using row = reorganisation_row<U>;
+	static constexpr child_row<row> children[] = {
+		{"band_reorg_regiment", &child_of<row, reorganisation_transfer_button<U>>},
+		{"band_reorg_naval", &child_of<row, reorganisation_transfer_button<U>>},
+		{"transferbutton", &child_of<row, reorganisation_transfer_button<U>>},
+		{"unit_icon", &child_of<row, subunit_type_icon<U>>},
+		{"subunit_name", &child_of<row, subunit_name_text<U>>},
+		{"subunit_type", &child_of<row, subunit_type_text<U>>},
+		{"subunit_strength", &child_of<row, regiment_men_text>},
+		{"subunit_strength_naval", &child_of<row, ship_strength_text>},
+		{"connected_pop", &child_of<row, std::conditional_t<is_regiment<U>, regiment_pop_icon, invisible_element>>},
+		{"rebel_faction", &child_of<row, invisible_element>},
+		{"org_bar", &child_of<row, subunit_org_bar<U>>},
+		{"str_bar", &child_of<row, subunit_strength_bar<U>>},
+	};
+	return make_child_from<row>(children, *this, state, name, id);
 }
 
 template<typename U>
@@ -306,22 +299,21 @@ void reorganisation_window<T>::on_hide(sys::state& state) {
 
 template<typename T>
 owned_element reorganisation_window<T>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "reorg_bg")
-		return make_element<image>(state, id);
-	if(name == "reorg_label" || name == "unitname_2")
-		return make_element<simple_text>(state, id);
-	if(name == "unitname_1") {
-		auto made = make_element<simple_text>(state, id);
-		name_text = made.get();
+	using panel = reorganisation_window<T>;
+	static constexpr child_row<panel> children[] = {
+		{"reorg_bg", &child_of<panel, image>},
+		{"reorg_label", &child_of<panel, simple_text>},
+		{"unitname_2", &child_of<panel, simple_text>},
+		{"unitname_1", &kept_child<panel, simple_text, &panel::name_text>},
+		{"cell_window_left", &child_of<panel, invisible_element>},
+		{"cell_window_right", &child_of<panel, invisible_element>},
+		{"external_scroll_slider_left", &child_of<panel, invisible_element>},
+		{"external_scroll_slider_right", &child_of<panel, invisible_element>},
+		{"balancebutton", &child_of<panel, reorganisation_action_button<reorganisation_action::balance>>},
+		{"closebutton", &child_of<panel, reorganisation_action_button<reorganisation_action::commit_and_close>>},
+	};
+	if(auto made = make_child_from<panel>(children, *this, state, name, id))
 		return made;
-	}
-	if(name == "cell_window_left" || name == "cell_window_right" || name == "external_scroll_slider_left"
-		|| name == "external_scroll_slider_right")
-		return invisible(state, id);
-	if(name == "balancebutton")
-		return make_element<reorganisation_action_button<reorganisation_action::balance>>(state, id);
-	if(name == "closebutton")
-		return make_element<reorganisation_action_button<reorganisation_action::commit_and_close>>(state, id);
 	if(name == "left_list" || name == "right_list") {
 		auto made = make_element<reorganisation_list<subunit>>(state, id, name == "right_list");
 		if(made)
