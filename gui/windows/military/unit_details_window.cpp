@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "core/definitions/game_definitions.hpp"
 #include "core/state.hpp"
@@ -132,43 +133,28 @@ message_result unit_details_window<T>::on_message(sys::state& state, typed_paylo
 
 namespace {
 
-template<typename T>
-owned_element army_only(sys::state& state, element_definition_id id) {
-	if constexpr(is_army<T>)
-		return make_element<image>(state, id);
-	else
-		return make_element<invisible_element>(state, id);
-}
+// A child the army's window shows and the navy's window hides.
 template<typename T, typename Army>
-owned_element army_only_as(sys::state& state, element_definition_id id) {
-	if constexpr(is_army<T>)
-		return make_element<Army>(state, id);
-	else
-		return make_element<invisible_element>(state, id);
-}
-
-template<typename T>
-owned_element make_status_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "unit_bottom_bg" || name == "icon_speed" || name == "icon_supplies_small" || name == "unitstatus_dugin")
-		return make_element<image>(state, id);
-	if(name == "speed")
-		return make_element<unit_speed_text<T>>(state, id);
-	if(name == "icon_recon" || name == "icon_engineer")
-		return army_only<T>(state, id);
-	if(name == "recon")
-		return army_only_as<T, army_recon_text>(state, id);
-	if(name == "engineer")
-		return army_only_as<T, army_engineer_text>(state, id);
-	if(name == "supply_status")
-		return make_element<unit_supply_status_bar>(state, id);
-	return nullptr;
-}
+using army_only_t = std::conditional_t<is_army<T>, Army, invisible_element>;
 
 } // namespace
 
 template<typename T>
 owned_element unit_details_window<T>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	return make_status_child<T>(state, name, id);
+	using panel = unit_details_window<T>;
+	static constexpr child_row<panel> children[] = {
+		{"unit_bottom_bg", &child_of<panel, image>},
+		{"icon_speed", &child_of<panel, image>},
+		{"icon_supplies_small", &child_of<panel, image>},
+		{"unitstatus_dugin", &child_of<panel, image>},
+		{"speed", &child_of<panel, unit_speed_text<T>>},
+		{"icon_recon", &child_of<panel, army_only_t<T, image>>},
+		{"icon_engineer", &child_of<panel, army_only_t<T, image>>},
+		{"recon", &child_of<panel, army_only_t<T, army_recon_text>>},
+		{"engineer", &child_of<panel, army_only_t<T, army_engineer_text>>},
+		{"supply_status", &child_of<panel, unit_supply_status_bar>},
+	};
+	return make_child_from<panel>(children, *this, state, name, id);
 }
 
 template class unit_details_window<dcon::army_id>;
