@@ -11,6 +11,7 @@
 #include "graphics/sound.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -147,18 +148,17 @@ void combat_window<Battle>::on_update(sys::state& state) {
 
 template<typename Battle>
 owned_element combat_window<Battle>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "combat_bg")
-		return make_element<image>(state, id);
-	if(name == "label_battlename")
-		return make_element<combat_battle_title<Battle>>(state, id);
-	if(name == "combat_retreat")
-		return make_element<combat_retreat_button<Battle>>(state, id);
-	if(name == "closebutton")
-		return make_element<generic_close_button>(state, id);
-	if(name == "attacker")
-		return make_element<combat_side_window<Battle, true>>(state, id);
-	if(name == "defender")
-		return make_element<combat_side_window<Battle, false>>(state, id);
+	using panel = combat_window<Battle>;
+	static constexpr child_row<panel> children[] = {
+		{"combat_bg", &child_of<panel, image>},
+		{"label_battlename", &child_of<panel, combat_battle_title<Battle>>},
+		{"combat_retreat", &child_of<panel, combat_retreat_button<Battle>>},
+		{"closebutton", &child_of<panel, generic_close_button>},
+		{"attacker", &child_of<panel, combat_side_window<Battle, true>>},
+		{"defender", &child_of<panel, combat_side_window<Battle, false>>},
+	};
+	if(auto made = make_child_from<panel>(children, *this, state, name, id))
+		return made;
 	if constexpr(is_land<Battle>) {
 		// The terrain picture's class comes with the province view; until then the plain image.
 		if(name == "combat_terrain1")
