@@ -6,6 +6,7 @@
 #include "commands/economy.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "core/state.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -224,10 +225,14 @@ void military_unit_listbox<Entry>::on_update(sys::state& state) {
 
 template<typename Entry>
 owned_element military_unit_list_window<Entry>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "current_count")
-		return make_element<unit_count_text<Entry>>(state, id);
-	if(name == "under_construction")
-		return make_element<under_construction_text<Entry>>(state, id);
+	using panel = military_unit_list_window<Entry>;
+	static constexpr child_row<panel> children[] = {
+		{"current_count", &child_of<panel, unit_count_text<Entry>>},
+		{"under_construction", &child_of<panel, under_construction_text<Entry>>},
+		{"unit_listbox", &child_of<panel, military_unit_listbox<Entry>>},
+	};
+	if(auto made = make_child_from<panel>(children, *this, state, name, id))
+		return made;
 	if(name == "cut_down_to_size") {
 		auto made = make_element<image>(state, id);
 		if(made) {
@@ -246,8 +251,6 @@ owned_element military_unit_list_window<Entry>::make_child(sys::state& state, st
 			made->set_button_text(state, text::key_name_to_plain_string(state, list_keys<Entry>::label));
 		return made;
 	}
-	if(name == "unit_listbox")
-		return make_element<military_unit_listbox<Entry>>(state, id);
 	return nullptr;
 }
 
