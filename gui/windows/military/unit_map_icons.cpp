@@ -16,6 +16,7 @@
 #include "gui/elements/turned_bars.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/naval_battles.hpp"
@@ -319,33 +320,34 @@ namespace {
 
 // A child that reads its icon's figures directly.
 template<typename T>
-owned_element child_of(sys::state& state, element_definition_id id, unit_map_icon* icon) {
+owned_element icon_child(unit_map_icon& icon, sys::state& state, element_definition_id id) {
 	auto made = make_element<T>(state, id);
 	if(made)
-		made->icon = icon;
+		made->icon = &icon;
 	return made;
 }
+// The flag sits a pixel above its definition.
+owned_element icon_flag_child(unit_map_icon& icon, sys::state& state, element_definition_id id) {
+	auto made = icon_child<unit_icon_flag>(icon, state, id);
+	if(made)
+		made->base_data.position_y = int16_t(made->base_data.position_y - 1);
+	return made;
+}
+
+using icon_row = child_row<unit_map_icon>;
+constexpr icon_row icon_children[] = {
+	{"unit_panel_bg", &icon_child<unit_icon_background>},
+	{"unit_panel_color", &icon_child<unit_icon_relation>},
+	{"unit_strength", &icon_child<unit_icon_strength>},
+	{"unit_panel_org_bar", &icon_child<unit_icon_org_bar>},
+	{"unit_panel_country_flag", &icon_flag_child},
+	{"unit_panel_attr", &icon_child<unit_icon_attrition>},
+};
 
 } // namespace
 
 owned_element unit_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "unit_panel_bg")
-		return child_of<unit_icon_background>(state, id, this);
-	if(name == "unit_panel_color")
-		return child_of<unit_icon_relation>(state, id, this);
-	if(name == "unit_strength")
-		return child_of<unit_icon_strength>(state, id, this);
-	if(name == "unit_panel_org_bar")
-		return child_of<unit_icon_org_bar>(state, id, this);
-	if(name == "unit_panel_country_flag") {
-		auto made = child_of<unit_icon_flag>(state, id, this);
-		if(made)
-			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
-		return made;
-	}
-	if(name == "unit_panel_attr")
-		return child_of<unit_icon_attrition>(state, id, this);
-	return nullptr;
+	return make_child_from<unit_map_icon>(icon_children, *this, state, name, id);
 }
 
 
@@ -488,31 +490,28 @@ public:
 };
 
 template<typename T>
-owned_element lowered(sys::state& state, element_definition_id id) {
+owned_element lowered(combat_map_icon&, sys::state& state, element_definition_id id) {
 	auto made = make_element<T>(state, id);
 	if(made)
 		made->base_data.position_y = int16_t(made->base_data.position_y - 1);
 	return made;
 }
 
+using combat_row = child_row<combat_map_icon>;
+constexpr combat_row combat_children[] = {
+	{"combat_panel_bg", &child_of<combat_map_icon, combat_icon_background>},
+	{"unit_strengthl", &child_of<combat_map_icon, combat_icon_strength<false>>},
+	{"unit_strengthr", &child_of<combat_map_icon, combat_icon_strength<true>>},
+	{"combat_country_flagl", &lowered<combat_icon_flag<false>>},
+	{"combat_country_flagr", &lowered<combat_icon_flag<true>>},
+	{"unit_panel_org_barl", &child_of<combat_map_icon, combat_icon_org_bar<false>>},
+	{"unit_panel_org_barr", &child_of<combat_map_icon, combat_icon_org_bar<true>>},
+};
+
 } // namespace
 
 owned_element combat_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "combat_panel_bg")
-		return make_element<combat_icon_background>(state, id);
-	if(name == "unit_strengthl")
-		return make_element<combat_icon_strength<false>>(state, id);
-	if(name == "unit_strengthr")
-		return make_element<combat_icon_strength<true>>(state, id);
-	if(name == "combat_country_flagl")
-		return lowered<combat_icon_flag<false>>(state, id);
-	if(name == "combat_country_flagr")
-		return lowered<combat_icon_flag<true>>(state, id);
-	if(name == "unit_panel_org_barl")
-		return make_element<combat_icon_org_bar<false>>(state, id);
-	if(name == "unit_panel_org_barr")
-		return make_element<combat_icon_org_bar<true>>(state, id);
-	return nullptr;
+	return make_child_from<combat_map_icon>(combat_children, *this, state, name, id);
 }
 
 // ---- the siege and mobilisation icons
@@ -552,6 +551,12 @@ public:
 	}
 };
 
+using mobilization_row = child_row<mobilization_map_icon>;
+constexpr mobilization_row mobilization_children[] = {
+	{"mobilization_progress_bar", &child_of<mobilization_map_icon, mobilization_icon_progress>},
+	{"units_left", &child_of<mobilization_map_icon, mobilization_icon_units_left>},
+};
+
 } // namespace
 
 int32_t pending_mobilization(sys::state const& state, dcon::province_id p) noexcept {
@@ -589,11 +594,7 @@ void mobilization_map_icon::on_update(sys::state& state) {
 	shown = pending_mobilization(state, province) > 0;
 }
 owned_element mobilization_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "mobilization_progress_bar")
-		return make_element<mobilization_icon_progress>(state, id);
-	if(name == "units_left")
-		return make_element<mobilization_icon_units_left>(state, id);
-	return nullptr;
+	return make_child_from<mobilization_map_icon>(mobilization_children, *this, state, name, id);
 }
 
 owned_element make_mobilization_map_icon(sys::state& s, element_definition_id d, dcon::province_id p) {
