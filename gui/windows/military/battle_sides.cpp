@@ -13,6 +13,7 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "gui/elements/flags_box.inl"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/military/combat_end_popup.hpp"
@@ -366,12 +367,18 @@ message_result combat_modifier_window::on_message(sys::state&, typed_payload& pa
 	return message_result::unseen;
 }
 
+namespace {
+
+using modifier_row = child_row<combat_modifier_window>;
+constexpr modifier_row modifier_children[] = {
+	{"modifier_icon", &child_of<combat_modifier_window, modifier_icon>},
+	{"modifier_value", &child_of<combat_modifier_window, modifier_value_text>},
+};
+
+} // namespace
+
 owned_element combat_modifier_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "modifier_icon")
-		return make_element<modifier_icon>(state, id);
-	if(name == "modifier_value")
-		return make_element<modifier_value_text>(state, id);
-	return nullptr;
+	return make_child_from<combat_modifier_window>(modifier_children, *this, state, name, id);
 }
 
 template<typename Battle, bool Attacker>
@@ -392,12 +399,17 @@ void combat_modifier_box<Battle, Attacker>::on_update(sys::state& state) {
 
 template<typename Battle, bool Attacker>
 owned_element combat_side_window<Battle, Attacker>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "shield")
-		return make_element<side_flag<Battle, Attacker>>(state, id);
-	if(name == "leader_icon")
-		return make_element<side_leader_portrait<Battle, Attacker>>(state, id);
-	if(name == "leader_name")
-		return make_element<side_leader_name<Battle, Attacker>>(state, id);
+	using side = combat_side_window<Battle, Attacker>;
+	static constexpr child_row<side> children[] = {
+		{"shield", &child_of<side, side_flag<Battle, Attacker>>},
+		{"leader_icon", &child_of<side, side_leader_portrait<Battle, Attacker>>},
+		{"leader_name", &child_of<side, side_leader_name<Battle, Attacker>>},
+		{"morale_text", &child_of<side, side_average_text<Battle, Attacker, false>>},
+		{"strength_text", &child_of<side, side_average_text<Battle, Attacker, true>>},
+		{"modifiers", &child_of<side, combat_modifier_box<Battle, Attacker>>},
+	};
+	if(auto made = make_child_from<side>(children, *this, state, name, id))
+		return made;
 	if(name == "morale" || name == "strength") {
 		owned_element made = name == "morale" ? owned_element(make_element<side_average_bar<Battle, Attacker, false>>(state, id))
 											  : owned_element(make_element<side_average_bar<Battle, Attacker, true>>(state, id));
@@ -405,10 +417,6 @@ owned_element combat_side_window<Battle, Attacker>::make_child(sys::state& state
 			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
 		return made;
 	}
-	if(name == "morale_text")
-		return make_element<side_average_text<Battle, Attacker, false>>(state, id);
-	if(name == "strength_text")
-		return make_element<side_average_text<Battle, Attacker, true>>(state, id);
 	constexpr std::string_view land_icons[] = {"unit_type_1", "unit_type_2", "unit_type_3"};
 	constexpr std::string_view land_values[] = {"unit_type_1_value", "unit_type_2_value", "unit_type_3_value"};
 	constexpr std::string_view naval_icons[] = {"big_ship_icon", "small_ship_icon", "trade_ship_icon"};
@@ -423,8 +431,6 @@ owned_element combat_side_window<Battle, Attacker>::make_child(sys::state& state
 				return make_element<side_ship_count_text<Attacker>>(state, id, i);
 		}
 	}
-	if(name == "modifiers")
-		return make_element<combat_modifier_box<Battle, Attacker>>(state, id);
 	return nullptr;
 }
 
