@@ -14,6 +14,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "mapview/map_view.hpp"
@@ -331,22 +332,28 @@ template<typename Report>
 owned_element combat_end_popup<Report>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	constexpr std::string_view lost = is_land<Report> ? "combat_end_land_lost" : "combat_end_naval_lost";
 	constexpr std::string_view won = is_land<Report> ? "combat_end_land_won" : "combat_end_naval_won";
-	if(name == "background")
-		return make_element<draggable_target>(state, id);
+	using popup = combat_end_popup<Report>;
+	static constexpr child_row<popup> children[] = {
+		{"background", &child_of<popup, draggable_target>},
+		{"line1", &child_of<popup, battle_name_text<Report>>},
+		{"we_number", &child_of<popup, blank_text>},
+		{"we_number2", &child_of<popup, blank_text>},
+		{"centerok", &child_of<popup, invisible_element>},
+		{"warscore", &child_of<popup, warscore_text<Report>>},
+		{"winorlose", &child_of<popup, result_text<Report>>},
+	};
+	if(auto made = make_child_from<popup>(children, *this, state, name, id))
+		return made;
 	if(name == lost)
 		return make_element<won_image<Report>>(state, id, false);
 	if(name == won)
 		return make_element<won_image<Report>>(state, id, true);
-	if(name == "line1")
-		return make_element<battle_name_text<Report>>(state, id);
 	if(name == "ourleader_photo" || name == "enemyleader_photo")
 		return make_element<leader_portrait_image<Report>>(state, id, name == "ourleader_photo");
 	if(name == "ourleader" || name == "enemyleader")
 		return make_element<popup_leader_name<Report>>(state, id, name == "ourleader");
 	if(name == "prestige_number" || name == "prestige_number2")
 		return make_element<prestige_text<Report>>(state, id, name == "prestige_number");
-	if(name == "we_number" || name == "we_number2")
-		return make_element<blank_text>(state, id);
 	if(auto made = make_loss_element<Report>(state, name, id))
 		return made;
 	if(name == "agreebutton" || name == "declinebutton") {
@@ -363,12 +370,6 @@ owned_element combat_end_popup<Report>::make_child(sys::state& state, std::strin
 			made->base_data.position_y = int16_t(std::clamp(int32_t(made->base_data.position_y) + 146, int32_t(INT16_MIN), int32_t(INT16_MAX)));
 		return made;
 	}
-	if(name == "centerok")
-		return make_element<invisible_element>(state, id);
-	if(name == "warscore")
-		return make_element<warscore_text<Report>>(state, id);
-	if(name == "winorlose")
-		return make_element<result_text<Report>>(state, id);
 	return nullptr;
 }
 
