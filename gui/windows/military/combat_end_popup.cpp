@@ -328,14 +328,42 @@ message_result combat_end_popup<Report>::on_message(sys::state&, typed_payload& 
 	return message_result::unseen;
 }
 
+namespace {
+
+// The children made once for each side or outcome: the flag says which.
+template<typename Report, bool Won>
+owned_element won_child(combat_end_popup<Report>&, sys::state& state, element_definition_id id) {
+	return make_element<won_image<Report>>(state, id, Won);
+}
+template<typename Report, bool Ours>
+owned_element leader_photo_child(combat_end_popup<Report>&, sys::state& state, element_definition_id id) {
+	return make_element<leader_portrait_image<Report>>(state, id, Ours);
+}
+template<typename Report, bool Ours>
+owned_element leader_name_child(combat_end_popup<Report>&, sys::state& state, element_definition_id id) {
+	return make_element<popup_leader_name<Report>>(state, id, Ours);
+}
+template<typename Report, bool Ours>
+owned_element prestige_child(combat_end_popup<Report>&, sys::state& state, element_definition_id id) {
+	return make_element<prestige_text<Report>>(state, id, Ours);
+}
+
+} // namespace
+
 template<typename Report>
 owned_element combat_end_popup<Report>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	constexpr std::string_view lost = is_land<Report> ? "combat_end_land_lost" : "combat_end_naval_lost";
-	constexpr std::string_view won = is_land<Report> ? "combat_end_land_won" : "combat_end_naval_won";
 	using popup = combat_end_popup<Report>;
 	static constexpr child_row<popup> children[] = {
 		{"background", &child_of<popup, draggable_target>},
+		{is_land<Report> ? "combat_end_land_lost" : "combat_end_naval_lost", &won_child<Report, false>},
+		{is_land<Report> ? "combat_end_land_won" : "combat_end_naval_won", &won_child<Report, true>},
 		{"line1", &child_of<popup, battle_name_text<Report>>},
+		{"ourleader_photo", &leader_photo_child<Report, true>},
+		{"enemyleader_photo", &leader_photo_child<Report, false>},
+		{"ourleader", &leader_name_child<Report, true>},
+		{"enemyleader", &leader_name_child<Report, false>},
+		{"prestige_number", &prestige_child<Report, true>},
+		{"prestige_number2", &prestige_child<Report, false>},
 		{"we_number", &child_of<popup, blank_text>},
 		{"we_number2", &child_of<popup, blank_text>},
 		{"centerok", &child_of<popup, invisible_element>},
@@ -344,16 +372,6 @@ owned_element combat_end_popup<Report>::make_child(sys::state& state, std::strin
 	};
 	if(auto made = make_child_from<popup>(children, *this, state, name, id))
 		return made;
-	if(name == lost)
-		return make_element<won_image<Report>>(state, id, false);
-	if(name == won)
-		return make_element<won_image<Report>>(state, id, true);
-	if(name == "ourleader_photo" || name == "enemyleader_photo")
-		return make_element<leader_portrait_image<Report>>(state, id, name == "ourleader_photo");
-	if(name == "ourleader" || name == "enemyleader")
-		return make_element<popup_leader_name<Report>>(state, id, name == "ourleader");
-	if(name == "prestige_number" || name == "prestige_number2")
-		return make_element<prestige_text<Report>>(state, id, name == "prestige_number");
 	if(auto made = make_loss_element<Report>(state, name, id))
 		return made;
 	if(name == "agreebutton" || name == "declinebutton") {
