@@ -9,6 +9,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/edit_box.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -113,19 +114,13 @@ public:
 			s.ui_data.edit_target = edit;
 	}
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "cancel")
-			return make_element<generic_close_button>(s, id);
-		if(name == "goto_edit") {
-			auto made = make_element<goto_edit_box>(s, id);
-			edit = made.get();
-			return made;
-		}
-		if(name == "provinces") {
-			auto made = make_element<goto_results_listbox>(s, id);
-			results = made.get();
-			return made;
-		}
-		return nullptr;
+		using w = goto_window;
+		static constexpr child_row<w> rows[] = {
+			{"cancel", &child_of<w, generic_close_button>},
+			{"goto_edit", &kept_child<w, goto_edit_box, &w::edit>},
+			{"provinces", &kept_child<w, goto_results_listbox, &w::results>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_show(sys::state& s) override {
 		build_province_name_index(s, names);

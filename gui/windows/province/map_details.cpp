@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/elements/buttons.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -84,21 +85,17 @@ public:
 	element* university_icon = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "capital_icon")
-			return kept(capital_icon, make_element<image>(s, id));
-		if(name == "rail_icon")
-			return kept(rail_icon, make_element<image>(s, id));
-		if(name == "rail_dots")
-			return kept(rail_dots, make_element<province_level_dots<province_building_type::railroad>>(s, id));
-		if(name == "fort_icon")
-			return kept(fort_icon, make_element<image>(s, id));
-		if(name == "fort_dots")
-			return kept(fort_dots, make_element<province_level_dots<province_building_type::fort>>(s, id));
-		if(name == "bank_icon")
-			return kept(bank_icon, make_element<image>(s, id));
-		if(name == "university_icon")
-			return kept(university_icon, make_element<image>(s, id));
-		return nullptr;
+		using w = province_details_window;
+		static constexpr child_row<w> rows[] = {
+			{"capital_icon", &kept<image, &w::capital_icon>},
+			{"rail_icon", &kept<image, &w::rail_icon>},
+			{"rail_dots", &kept<province_level_dots<province_building_type::railroad>, &w::rail_dots>},
+			{"fort_icon", &kept<image, &w::fort_icon>},
+			{"fort_dots", &kept<province_level_dots<province_building_type::fort>, &w::fort_dots>},
+			{"bank_icon", &kept<image, &w::bank_icon>},
+			{"university_icon", &kept<image, &w::university_icon>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	hit_result hit_test(sys::state&, int32_t, int32_t, mouse_probe) override {
 		return {};
@@ -185,8 +182,11 @@ public:
 	}
 
 private:
-	static owned_element kept(element*& member, owned_element made) {
-		member = made.get();
+	// A row's maker: a child of class T kept in an element member.
+	template<typename T, element* province_details_window::*Member>
+	static owned_element kept(province_details_window& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<T>(s, id);
+		window.*Member = made.get();
 		return made;
 	}
 	static void show(sys::state& s, element* e, bool visible) {

@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -103,15 +104,14 @@ public:
 class gradient_legend_window : public legend_window {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "legend_title")
-			return make_element<gradient_legend_text<&title_prefix>>(s, id);
-		if(name == "gradient_icon")
-			return make_element<gradient_legend_icon>(s, id);
-		if(name == "gradient_min")
-			return make_element<gradient_legend_text<&min_prefix>>(s, id);
-		if(name == "gradient_max")
-			return make_element<gradient_legend_text<&max_prefix>>(s, id);
-		return nullptr;
+		using w = gradient_legend_window;
+		static constexpr child_row<w> rows[] = {
+			{"legend_title", &child_of<w, gradient_legend_text<&title_prefix>>},
+			{"gradient_icon", &child_of<w, gradient_legend_icon>},
+			{"gradient_min", &child_of<w, gradient_legend_text<&min_prefix>>},
+			{"gradient_max", &child_of<w, gradient_legend_text<&max_prefix>>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 };
 

@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/elements/buttons.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -155,39 +156,65 @@ constexpr std::string_view hidden_names[] = { "chat_window", "menubar_mail_bg", 
 	"menubar_msg_other", "menubar_plans_toggle", "menubar_plans_open" };
 
 class minimap_window : public window {
+	// Rows' makers: the message log and its open button, the bar's buttons with their tooltips, the
+	// masked background.
+	static owned_element message_log(minimap_window& window, sys::state& s, element_definition_id id) {
+		return window.make_message_log(s, id);
+	}
+	static owned_element open_log_button(minimap_window& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<minimap_open_msg_log_button>(s, id);
+		if(made) {
+			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
+			window.open_button = made.get();
+		}
+		return made;
+	}
+	static owned_element menu_button(minimap_window&, sys::state& s, element_definition_id id) {
+		return toggle(s, id, window_id::main_menu, "m_menu_button");
+	}
+	static owned_element macro_button(minimap_window&, sys::state& s, element_definition_id id) {
+		return toggle(s, id, window_id::macro_builder, "macro_builder");
+	}
+	static owned_element console(minimap_window&, sys::state& s, element_definition_id id) {
+		return keyed<console_button>(s, id, "console_button_tooltip");
+	}
+	static owned_element goto_button(minimap_window&, sys::state& s, element_definition_id id) {
+		return toggle(s, id, window_id::go_to, "goto_goto");
+	}
+	static owned_element ledger_button(minimap_window&, sys::state& s, element_definition_id id) {
+		return toggle(s, id, window_id::ledger, "m_ledger_button");
+	}
+	static owned_element zoom_in(minimap_window&, sys::state& s, element_definition_id id) {
+		return keyed<zoom_button<true>>(s, id, "zoom_in");
+	}
+	static owned_element zoom_out(minimap_window&, sys::state& s, element_definition_id id) {
+		return keyed<zoom_button<false>>(s, id, "zoom_out");
+	}
+	static owned_element masked_background(minimap_window&, sys::state& s, element_definition_id id) {
+		return make_image_with_mask(s, id);
+	}
+
 public:
 	std::string_view mapmode_prefix = "mapmode_";
 	element* open_button = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "messagelog_window")
-			return make_message_log(s, id);
-		if(name == "minimap_bg")
-			return make_element<image>(s, id);
-		if(name == "openbutton") {
-			auto made = make_element<minimap_open_msg_log_button>(s, id);
-			if(made) {
-				made->base_data.position_y = int16_t(made->base_data.position_y + 1);
-				open_button = made.get();
-			}
+		using w = minimap_window;
+		static constexpr child_row<w> rows[] = {
+			{"messagelog_window", &message_log},
+			{"minimap_bg", &child_of<w, image>},
+			{"openbutton", &open_log_button},
+			{"menu_button", &menu_button},
+			{"button_macro", &macro_button},
+			{"button_console", &console},
+			{"button_goto", &goto_button},
+			{"ledger_button", &ledger_button},
+			{"map_zoom_in", &zoom_in},
+			{"map_zoom_out", &zoom_out},
+			{"menubar_bg", &masked_background},
+		};
+		if(auto made = make_child_from<w>(rows, *this, s, name, id))
 			return made;
-		}
-		if(name == "menu_button")
-			return toggle(s, id, window_id::main_menu, "m_menu_button");
-		if(name == "button_macro")
-			return toggle(s, id, window_id::macro_builder, "macro_builder");
-		if(name == "button_console")
-			return keyed<console_button>(s, id, "console_button_tooltip");
-		if(name == "button_goto")
-			return toggle(s, id, window_id::go_to, "goto_goto");
-		if(name == "ledger_button")
-			return toggle(s, id, window_id::ledger, "m_ledger_button");
-		if(name == "map_zoom_in")
-			return keyed<zoom_button<true>>(s, id, "zoom_in");
-		if(name == "map_zoom_out")
-			return keyed<zoom_button<false>>(s, id, "zoom_out");
-		if(name == "menubar_bg")
-			return make_image_with_mask(s, id);
 		for(auto const hidden : hidden_names)
 			if(name == hidden)
 				return make_element<invisible_element>(s, id);

@@ -18,6 +18,7 @@
 #include "gamerules/military/units.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -243,21 +244,15 @@ public:
 		// Every other level icon of the row stays hidden.
 		if(name.size() >= 10 && name.substr(0, 10) == "build_icon")
 			return make_element<invisible_element>(s, id);
-		if(name == "underconstruction_icon")
-			return kept(under_construction, make_element<image>(s, id));
-		if(name == "building_progress")
-			return kept(progress, make_element<province_building_progress_bar<T>>(s, id));
-		if(name == "expand_text")
-			return kept(expand_text, make_element<simple_text_element>(s, id));
-		if(name == "expand")
-			return kept(expand, make_element<province_building_expand_button<T>>(s, id));
-		if(name == "description") {
-			auto text = make_element<simple_text_element>(s, id);
-			if(text)
-				text->set_text(s, text::key_name_to_plain_string(s, building_names[size_t(T)]));
-			return text;
-		}
-		return nullptr;
+		using w = province_building_row;
+		static constexpr child_row<w> rows[] = {
+			{"underconstruction_icon", &kept<image, &w::under_construction>},
+			{"building_progress", &kept<province_building_progress_bar<T>, &w::progress>},
+			{"expand_text", &kept<simple_text_element, &w::expand_text>},
+			{"expand", &kept<province_building_expand_button<T>, &w::expand>},
+			{"description", &description},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {
 		bool const under = has_construction_of<T>(s, query_up<dcon::province_id>(s, parent));
@@ -268,9 +263,18 @@ public:
 	}
 
 private:
-	static owned_element kept(element*& member, owned_element made) {
-		member = made.get();
+	// Rows' makers: a child of class U kept in an element member; the text naming the building.
+	template<typename U, element* province_building_row::*Member>
+	static owned_element kept(province_building_row& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<U>(s, id);
+		window.*Member = made.get();
 		return made;
+	}
+	static owned_element description(province_building_row&, sys::state& s, element_definition_id id) {
+		auto text = make_element<simple_text_element>(s, id);
+		if(text)
+			text->set_text(s, text::key_name_to_plain_string(s, building_names[size_t(T)]));
+		return text;
 	}
 	static void show(sys::state& s, element* e, bool visible) {
 		if(e && e->is_visible() != visible)
@@ -341,18 +345,26 @@ public:
 
 template<bool Immigrator>
 class province_special_row : public window {
+	// A row's maker: the text naming the special building.
+	static owned_element description(province_special_row&, sys::state& s, element_definition_id id) {
+		auto text = make_element<simple_text_element>(s, id);
+		if(text)
+			text->set_text(s, text::key_name_to_plain_string(s, Immigrator ? "province_immigrator" : "province_selector"));
+		return text;
+	}
+
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "underconstruction_icon" || name == "building_progress" || name == "expand_text")
-			return make_element<invisible_element>(s, id);
-		if(name == "expand")
-			return make_element<province_special_button<Immigrator>>(s, id);
-		if(name == "description") {
-			auto text = make_element<simple_text_element>(s, id);
-			if(text)
-				text->set_text(s, text::key_name_to_plain_string(s, Immigrator ? "province_immigrator" : "province_selector"));
-			return text;
-		}
+		using w = province_special_row;
+		static constexpr child_row<w> rows[] = {
+			{"underconstruction_icon", &child_of<w, invisible_element>},
+			{"building_progress", &child_of<w, invisible_element>},
+			{"expand_text", &child_of<w, invisible_element>},
+			{"expand", &child_of<w, province_special_button<Immigrator>>},
+			{"description", &description},
+		};
+		if(auto made = make_child_from<w>(rows, *this, s, name, id))
+			return made;
 		if(name.starts_with("build_icon")) {
 			if(special_icon_digit_matches(name, defined_building_types(s) + (Immigrator ? 1 : 0)))
 				return make_element<province_special_icon<Immigrator>>(s, id);
@@ -486,30 +498,33 @@ private:
 };
 
 class province_buildings_window : public window {
+	// Rows' makers: the rally point buttons.
+	static owned_element land_rally(province_buildings_window&, sys::state& s, element_definition_id id) {
+		return make_land_rally_button(s, id);
+	}
+	static owned_element naval_rally(province_buildings_window&, sys::state& s, element_definition_id id) {
+		return make_naval_rally_button(s, id);
+	}
+
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "build_army")
-			return make_element<province_build_units_button<dcon::army_id>>(s, id);
-		if(name == "build_navy")
-			return make_element<province_build_units_button<dcon::navy_id>>(s, id);
-		if(name == "army_size")
-			return make_element<province_army_size_text>(s, id);
-		if(name == "army_progress")
-			return make_element<province_unit_construction_bar<false>>(s, id);
-		if(name == "navy_progress")
-			return make_element<province_unit_construction_bar<true>>(s, id);
-		if(name == "army_text")
-			return make_element<province_unit_construction_text<false>>(s, id);
-		if(name == "navy_text")
-			return make_element<province_unit_construction_text<true>>(s, id);
-		if(name == "rallypoint_checkbox")
-			return make_land_rally_button(s, id);
-		if(name == "rallypoint_checkbox_naval")
-			return make_naval_rally_button(s, id);
-		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
-				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
-			return make_element<invisible_element>(s, id);
-		return nullptr;
+		using w = province_buildings_window;
+		static constexpr child_row<w> rows[] = {
+			{"build_army", &child_of<w, province_build_units_button<dcon::army_id>>},
+			{"build_navy", &child_of<w, province_build_units_button<dcon::navy_id>>},
+			{"army_size", &child_of<w, province_army_size_text>},
+			{"army_progress", &child_of<w, province_unit_construction_bar<false>>},
+			{"navy_progress", &child_of<w, province_unit_construction_bar<true>>},
+			{"army_text", &child_of<w, province_unit_construction_text<false>>},
+			{"navy_text", &child_of<w, province_unit_construction_text<true>>},
+			{"rallypoint_checkbox", &land_rally},
+			{"rallypoint_checkbox_naval", &naval_rally},
+			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
+			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
+			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
+			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_create(sys::state& s) override {
 		window::on_create(s);

@@ -20,6 +20,7 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -32,6 +33,14 @@
 namespace ui {
 
 namespace {
+
+// A row's maker: a child of class T that the window keeps in a member of a base class pointer.
+template<typename Window, typename T, auto Member>
+owned_element kept_as(Window& window, sys::state& s, element_definition_id id) {
+	auto made = make_element<T>(s, id);
+	window.*Member = made.get();
+	return made;
+}
 
 dcon::state_definition_id state_of(sys::state const& s, dcon::province_id p) {
 	return p ? s.container.abstract_state_membership.state[p] : dcon::state_definition_id{};
@@ -209,17 +218,12 @@ public:
 	element* invest = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "progress_icon") {
-			auto made = make_element<image>(s, id);
-			icon = made.get();
-			return made;
-		}
-		if(name == "progress_button") {
-			auto made = make_element<colony_invest_button>(s, id);
-			invest = made.get();
-			return made;
-		}
-		return nullptr;
+		using w = colonist_level_entry;
+		static constexpr child_row<w> rows[] = {
+			{"progress_icon", &kept_as<w, image, &w::icon>},
+			{"progress_button", &kept_as<w, colony_invest_button, &w::invest>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state&, typed_payload& payload) override {
 		if(auto const* fresh = payload.get<new_row_content<int8_t>>()) {
@@ -272,13 +276,13 @@ public:
 class colonist_item_window : public listbox_row<dcon::colonization_id> {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "controller_flag")
-			return make_element<nation_flag_button>(s, id);
-		if(name == "levels")
-			return make_element<colonist_levels_box>(s, id);
-		if(name == "progress_counter")
-			return make_element<colonist_progress_counter>(s, id);
-		return nullptr;
+		using w = colonist_item_window;
+		static constexpr child_row<w> rows[] = {
+			{"controller_flag", &child_of<w, nation_flag_button>},
+			{"levels", &child_of<w, colonist_levels_box>},
+			{"progress_counter", &child_of<w, colonist_progress_counter>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
 		if(payload.holds<dcon::national_identity_id>()) {
@@ -341,39 +345,37 @@ public:
 };
 
 class province_colony_window : public window {
+	static owned_element land_rally(province_colony_window&, sys::state& s, element_definition_id id) {
+		return make_land_rally_button(s, id);
+	}
+	static owned_element naval_rally(province_colony_window&, sys::state& s, element_definition_id id) {
+		return make_naval_rally_button(s, id);
+	}
+
 public:
 	simple_text* population = nullptr;
 	element* culture_chart = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "total_population") {
-			auto made = make_element<simple_text_element>(s, id);
-			population = made.get();
-			return made;
-		}
-		if(name == "colonize_button")
-			return make_element<colonize_button>(s, id);
-		if(name == "withdraw_button")
-			return make_element<withdraw_colonization_button>(s, id);
-		if(name == "colonist_list")
-			return make_element<colonist_listbox>(s, id);
-		if(name == "crisis_temperature")
-			return make_element<colonization_temperature_bar>(s, id);
-		if(name == "rallypoint_checkbox")
-			return make_land_rally_button(s, id);
-		if(name == "rallypoint_checkbox_naval")
-			return make_naval_rally_button(s, id);
-		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
-				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
-			return make_element<invisible_element>(s, id);
+		using w = province_colony_window;
+		static constexpr child_row<w> rows[] = {
+			{"total_population", &kept_as<w, simple_text_element, &w::population>},
+			{"colonize_button", &child_of<w, colonize_button>},
+			{"withdraw_button", &child_of<w, withdraw_colonization_button>},
+			{"colonist_list", &child_of<w, colonist_listbox>},
+			{"crisis_temperature", &child_of<w, colonization_temperature_bar>},
+			{"rallypoint_checkbox", &land_rally},
+			{"rallypoint_checkbox_naval", &naval_rally},
+			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
+			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
+			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
+			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
+			{"culture_chart", &kept_as<w, province_culture_piechart, &w::culture_chart>},
+		};
+		// The goods icon is made as on every province panel.
 		if(name == "goods_type")
 			return make_province_element(s, name, id);
-		if(name == "culture_chart") {
-			auto made = make_element<province_culture_piechart>(s, id);
-			culture_chart = made.get();
-			return made;
-		}
-		return nullptr;
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {
 		auto const p = province_of(s, parent);

@@ -10,6 +10,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -155,9 +156,10 @@ public:
 class province_railroad_progress_window : public window {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "building_progress")
-			return make_element<province_railroad_progress_bar>(s, id);
-		return nullptr;
+		static constexpr child_row<province_railroad_progress_window> rows[] = {
+			{"building_progress", &child_of<province_railroad_progress_window, province_railroad_progress_bar>},
+		};
+		return make_child_from<province_railroad_progress_window>(rows, *this, s, name, id);
 	}
 	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
 		if(railroad_under_construction(s, province_of(s, parent)))

@@ -10,6 +10,7 @@
 #include "descriptions/descriptions.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/flags.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -148,9 +149,10 @@ class province_modifier_entry : public window {
 public:
 	sys::dated_modifier row;
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "modifier")
-			return make_element<province_modifier_icon>(s, id);
-		return nullptr;
+		static constexpr child_row<province_modifier_entry> rows[] = {
+			{"modifier", &child_of<province_modifier_entry, province_modifier_icon>},
+		};
+		return make_child_from<province_modifier_entry>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
 		if(auto const* fresh = payload.get<new_row_content<sys::dated_modifier>>()) {
@@ -434,49 +436,28 @@ public:
 	element* slave_state_icon = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "state_name")
-			return make_element<province_state_text>(s, id);
-		if(name == "province_name")
-			return make_element<province_name_text>(s, id);
-		if(name == "prov_terrain")
-			return make_element<province_terrain_image>(s, id);
-		if(name == "occupation_progress")
-			return make_element<province_occupation_progress_bar>(s, id);
-		if(name == "admin_efficiency")
-			return make_element<state_admin_efficiency_text>(s, id);
-		if(name == "bramo_move_capital")
-			return make_element<move_capital_button>(s, id);
-		if(name == "province_modifiers")
-			return make_element<province_modifier_strip>(s, id);
-		if(name == "colony_button") {
-			auto made = make_element<colony_upgrade_button>(s, id);
-			colony_button = made.get();
-			return made;
-		}
-		if(name == "national_focus")
-			return make_element<province_national_focus_button>(s, id);
-		if(name == "liferating")
-			return make_element<province_liferating_bar>(s, id);
-		if(name == "controller_flag")
-			return make_element<province_controller_flag>(s, id);
-		if(name == "occupation_icon")
-			return make_element<province_occupation_icon>(s, id);
-		if(name == "occupation_flag")
-			return make_element<province_occupation_flag>(s, id);
-		if(name == "owner_presence")
-			return make_element<state_rgo_owner_share_text>(s, id);
-		if(name == "flashpoint_indicator")
-			return make_element<province_flashpoint_indicator>(s, id);
-		if(name == "admin_icon")
-			return make_pop_type_icon(s, id, s.culture_definitions.bureaucrats);
-		if(name == "owner_icon")
-			return make_pop_type_icon(s, id, s.culture_definitions.rgo_owner);
-		if(name == "slave_state_icon") {
-			auto made = make_pop_type_icon(s, id, s.culture_definitions.slaves);
-			slave_state_icon = made.get();
-			return made;
-		}
-		return nullptr;
+		using w = province_view_header;
+		static constexpr child_row<w> rows[] = {
+			{"state_name", &child_of<w, province_state_text>},
+			{"province_name", &child_of<w, province_name_text>},
+			{"prov_terrain", &child_of<w, province_terrain_image>},
+			{"occupation_progress", &child_of<w, province_occupation_progress_bar>},
+			{"admin_efficiency", &child_of<w, state_admin_efficiency_text>},
+			{"bramo_move_capital", &child_of<w, move_capital_button>},
+			{"province_modifiers", &child_of<w, province_modifier_strip>},
+			{"colony_button", &colony},
+			{"national_focus", &child_of<w, province_national_focus_button>},
+			{"liferating", &child_of<w, province_liferating_bar>},
+			{"controller_flag", &child_of<w, province_controller_flag>},
+			{"occupation_icon", &child_of<w, province_occupation_icon>},
+			{"occupation_flag", &child_of<w, province_occupation_flag>},
+			{"owner_presence", &child_of<w, state_rgo_owner_share_text>},
+			{"flashpoint_indicator", &child_of<w, province_flashpoint_indicator>},
+			{"admin_icon", &admin_icon},
+			{"owner_icon", &owner_icon},
+			{"slave_state_icon", &slave_icon},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {
 		auto const p = query_up<dcon::province_id>(s, parent);
@@ -486,6 +467,25 @@ public:
 		bool const slave = p && s.container.province.is_slave.get(p);
 		if(slave_state_icon && slave_state_icon->is_visible() != slave)
 			slave_state_icon->set_visible(s, slave);
+	}
+
+private:
+	// Rows' makers: the kept colony button and slave icon; the icons of the state's pop types.
+	static owned_element colony(province_view_header& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<colony_upgrade_button>(s, id);
+		window.colony_button = made.get();
+		return made;
+	}
+	static owned_element admin_icon(province_view_header&, sys::state& s, element_definition_id id) {
+		return make_pop_type_icon(s, id, s.culture_definitions.bureaucrats);
+	}
+	static owned_element owner_icon(province_view_header&, sys::state& s, element_definition_id id) {
+		return make_pop_type_icon(s, id, s.culture_definitions.rgo_owner);
+	}
+	static owned_element slave_icon(province_view_header& window, sys::state& s, element_definition_id id) {
+		auto made = make_pop_type_icon(s, id, s.culture_definitions.slaves);
+		window.slave_state_icon = made.get();
+		return made;
 	}
 };
 

@@ -6,6 +6,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -35,67 +36,44 @@ public:
 	element* culture_chart = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "country_name")
-			return make_element<owner_name_text>(s, id);
-		if(name == "country_flag")
-			return kept(flag, make_element<nation_flag_button>(s, id));
-		if(name == "country_gov")
-			return make_element<nation_government_text>(s, id);
-		if(name == "country_party")
-			return make_element<nation_ruling_party_text>(s, id);
-		if(name == "country_prestige")
-			return make_element<nation_prestige_text>(s, id);
-		if(name == "country_economic")
-			return make_element<nation_industry_score_text>(s, id);
-		if(name == "country_military")
-			return make_element<nation_military_score_text>(s, id);
-		if(name == "country_total")
-			return make_element<nation_total_score_text>(s, id);
-		if(name == "selected_prestige_rank")
-			return make_element<nation_prestige_rank_text>(s, id);
-		if(name == "selected_industry_rank")
-			return make_element<nation_industry_rank_text>(s, id);
-		if(name == "selected_military_rank")
-			return make_element<nation_military_rank_text>(s, id);
-		if(name == "selected_total_rank")
-			return make_element<nation_overall_rank_text>(s, id);
-		if(name == "country_status")
-			return make_element<nation_status_text>(s, id);
-		if(name == "country_flag_overlay")
-			return make_element<nation_status_icon>(s, id);
-		if(name == "total_population")
-			return make_element<province_population_text>(s, id);
-		if(name == "puppet_label")
-			return make_element<nation_overlord_text>(s, id);
-		if(name == "sphere_label")
-			return make_element<nation_sphere_label_text>(s, id);
-		if(name == "selected_military_icon")
-			return make_element<nation_mobilized_icon>(s, id);
-		if(name == "our_relation")
-			return make_element<nation_opinion_text>(s, id);
-		if(name == "workforce_chart")
-			return kept(workforce_chart, make_element<province_workforce_piechart>(s, id));
-		if(name == "ideology_chart")
-			return kept(ideology_chart, make_element<province_ideology_piechart>(s, id));
-		if(name == "culture_chart")
-			return kept(culture_chart, make_element<province_culture_piechart>(s, id));
-		if(name == "invest_build_infra")
-			return make_railroad_expand_button(s, id);
-		if(name == "sphere_targets")
-			return make_element<overlapping_sphere_flags>(s, id);
-		if(name == "puppet_targets")
-			return make_element<overlapping_puppet_flags>(s, id);
-		if(name == "allied_targets")
-			return make_element<overlapping_ally_flags>(s, id);
-		if(name == "war_targets")
-			return make_element<overlapping_enemy_flags>(s, id);
-		if(name == "rallypoint_checkbox")
-			return make_land_rally_button(s, id);
-		if(name == "rallypoint_checkbox_naval")
-			return make_naval_rally_button(s, id);
-		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
-				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
-			return make_element<invisible_element>(s, id);
+		using w = province_other_window;
+		static constexpr child_row<w> rows[] = {
+			{"country_name", &child_of<w, owner_name_text>},
+			{"country_flag", &kept<nation_flag_button, &w::flag>},
+			{"country_gov", &child_of<w, nation_government_text>},
+			{"country_party", &child_of<w, nation_ruling_party_text>},
+			{"country_prestige", &child_of<w, nation_prestige_text>},
+			{"country_economic", &child_of<w, nation_industry_score_text>},
+			{"country_military", &child_of<w, nation_military_score_text>},
+			{"country_total", &child_of<w, nation_total_score_text>},
+			{"selected_prestige_rank", &child_of<w, nation_prestige_rank_text>},
+			{"selected_industry_rank", &child_of<w, nation_industry_rank_text>},
+			{"selected_military_rank", &child_of<w, nation_military_rank_text>},
+			{"selected_total_rank", &child_of<w, nation_overall_rank_text>},
+			{"country_status", &child_of<w, nation_status_text>},
+			{"country_flag_overlay", &child_of<w, nation_status_icon>},
+			{"total_population", &child_of<w, province_population_text>},
+			{"puppet_label", &child_of<w, nation_overlord_text>},
+			{"sphere_label", &child_of<w, nation_sphere_label_text>},
+			{"selected_military_icon", &child_of<w, nation_mobilized_icon>},
+			{"our_relation", &child_of<w, nation_opinion_text>},
+			{"workforce_chart", &kept<province_workforce_piechart, &w::workforce_chart>},
+			{"ideology_chart", &kept<province_ideology_piechart, &w::ideology_chart>},
+			{"culture_chart", &kept<province_culture_piechart, &w::culture_chart>},
+			{"invest_build_infra", &railroad_expand},
+			{"sphere_targets", &child_of<w, overlapping_sphere_flags>},
+			{"puppet_targets", &child_of<w, overlapping_puppet_flags>},
+			{"allied_targets", &child_of<w, overlapping_ally_flags>},
+			{"war_targets", &child_of<w, overlapping_enemy_flags>},
+			{"rallypoint_checkbox", &land_rally},
+			{"rallypoint_checkbox_naval", &naval_rally},
+			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
+			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
+			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
+			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
+		};
+		if(auto made = make_child_from<w>(rows, *this, s, name, id))
+			return made;
 		if(auto made = make_province_element(s, name, id))
 			return made;
 		return make_foreign_level_icon(s, name, id);
@@ -116,10 +94,21 @@ public:
 	}
 
 private:
-	template<typename T>
-	static owned_element kept(element*& member, std::unique_ptr<T> made) {
-		member = made.get();
+	// Rows' makers: a child of class T kept in an element member; the rally buttons and the railroad button.
+	template<typename T, element* province_other_window::*Member>
+	static owned_element kept(province_other_window& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<T>(s, id);
+		window.*Member = made.get();
 		return made;
+	}
+	static owned_element railroad_expand(province_other_window&, sys::state& s, element_definition_id id) {
+		return make_railroad_expand_button(s, id);
+	}
+	static owned_element land_rally(province_other_window&, sys::state& s, element_definition_id id) {
+		return make_land_rally_button(s, id);
+	}
+	static owned_element naval_rally(province_other_window&, sys::state& s, element_definition_id id) {
+		return make_naval_rally_button(s, id);
 	}
 };
 

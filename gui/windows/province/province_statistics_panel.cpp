@@ -14,6 +14,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -288,43 +289,30 @@ public:
 class province_statistics_window : public window {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "total_population")
-			return make_element<province_population_text>(s, id);
-		if(name == "crime_icon")
-			return make_element<province_crime_icon>(s, id);
-		if(name == "crime_name")
-			return make_element<province_crime_name_text>(s, id);
-		if(name == "crimefight_percent")
-			return make_element<province_crime_fighting_text>(s, id);
-		if(name == "rebel_percent")
-			return make_element<statistics_militancy_text>(s, id);
-		if(name == "employment_ratio")
-			return make_element<province_employment_icon>(s, id);
-		if(name == "rgo_population")
-			return make_element<province_subsistence_text>(s, id);
-		if(name == "rgo_percent")
-			return make_element<province_rgo_employment_text>(s, id);
-		if(name == "produced")
-			return make_element<goods_income_tip<province_rgo_production_text>>(s, id);
-		if(name == "income")
-			return make_element<goods_income_tip<province_rgo_profit_text>>(s, id);
-		if(name == "goods_type")
-			return make_province_goods_income_icon(s, id);
-		if(name == "build_factory_button")
-			return make_element<province_build_factory_button>(s, id);
-		if(name == "growth")
-			return make_element<province_growth_text>(s, id);
-		if(name == "migration")
-			return make_element<province_migration_text>(s, id);
+		using w = province_statistics_window;
+		static constexpr child_row<w> rows[] = {
+			{"total_population", &child_of<w, province_population_text>},
+			{"crime_icon", &child_of<w, province_crime_icon>},
+			{"crime_name", &child_of<w, province_crime_name_text>},
+			{"crimefight_percent", &child_of<w, province_crime_fighting_text>},
+			{"rebel_percent", &child_of<w, statistics_militancy_text>},
+			{"employment_ratio", &child_of<w, province_employment_icon>},
+			{"rgo_population", &child_of<w, province_subsistence_text>},
+			{"rgo_percent", &child_of<w, province_rgo_employment_text>},
+			{"produced", &child_of<w, goods_income_tip<province_rgo_production_text>>},
+			{"income", &child_of<w, goods_income_tip<province_rgo_profit_text>>},
+			{"goods_type", &goods_income_icon},
+			{"build_factory_button", &child_of<w, province_build_factory_button>},
+			{"growth", &child_of<w, province_growth_text>},
+			{"migration", &child_of<w, province_migration_text>},
+			{"workforce_chart", &kept<province_workforce_piechart, &w::workforce_chart>},
+			{"ideology_chart", &kept<province_ideology_piechart, &w::ideology_chart>},
+			{"culture_chart", &kept<province_culture_piechart, &w::culture_chart>},
+		};
+		// These three are made as on every province panel.
 		if(name == "core_icons" || name == "supply_limit" || name == "open_popscreen")
 			return make_province_element(s, name, id);
-		if(name == "workforce_chart")
-			return kept(workforce_chart, make_element<province_workforce_piechart>(s, id));
-		if(name == "ideology_chart")
-			return kept(ideology_chart, make_element<province_ideology_piechart>(s, id));
-		if(name == "culture_chart")
-			return kept(culture_chart, make_element<province_culture_piechart>(s, id));
-		return nullptr;
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {
 		auto const owner = query_up<dcon::nation_id>(s, parent);
@@ -341,10 +329,15 @@ private:
 	element* workforce_chart = nullptr;
 	element* ideology_chart = nullptr;
 	element* culture_chart = nullptr;
-	template<typename T>
-	static owned_element kept(element*& member, std::unique_ptr<T> made) {
-		member = made.get();
+	// Rows' makers: a chart of class T kept in an element member; the goods icon with its income tip.
+	template<typename T, element* province_statistics_window::*Member>
+	static owned_element kept(province_statistics_window& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<T>(s, id);
+		window.*Member = made.get();
 		return made;
+	}
+	static owned_element goods_income_icon(province_statistics_window&, sys::state& s, element_definition_id id) {
+		return make_province_goods_income_icon(s, id);
 	}
 };
 

@@ -9,6 +9,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -65,29 +66,18 @@ public:
 	}
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "close_button")
-			return make_element<province_view_close_button>(s, id);
-		if(name == "background")
-			return make_element<draggable_target>(s, id);
-		if(name == "province_view_header")
-			return remember(s, header, make_province_view_header(s, id), true);
-		if(name == "province_other")
-			return remember(s, other, make_province_other_panel(s, id), false);
-		if(name == "province_colony")
-			return remember(s, colony, make_province_colony_panel(s, id), false);
-		if(name == "province_statistics")
-			return remember(s, statistics, make_province_statistics_panel(s, id), false);
-		if(name == "province_buildings")
-			return remember(s, buildings, make_province_buildings_panel(s, id), true);
-		if(name == "national_focus_window") {
-			// Registered, so that the header's focus button opens it through the registry.
-			auto made = make_province_focus_window(s, id);
-			if(made)
-				made->set_visible(s, false);
-			set_window(s, window_id::province_focus, made.get());
-			return made;
-		}
-		return nullptr;
+		using w = province_view_window;
+		static constexpr child_row<w> rows[] = {
+			{"close_button", &child_of<w, province_view_close_button>},
+			{"background", &child_of<w, draggable_target>},
+			{"province_view_header", &panel<&make_province_view_header, &w::header, true>},
+			{"province_other", &panel<&make_province_other_panel, &w::other, false>},
+			{"province_colony", &panel<&make_province_colony_panel, &w::colony, false>},
+			{"province_statistics", &panel<&make_province_statistics_panel, &w::statistics, false>},
+			{"province_buildings", &panel<&make_province_buildings_panel, &w::buildings, true>},
+			{"national_focus_window", &focus_window},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 
 	message_result on_message(sys::state& s, typed_payload& payload) override {
@@ -125,6 +115,21 @@ private:
 		member = made.get();
 		if(made && !visible)
 			made->set_visible(s, false);
+		return made;
+	}
+
+	// Rows' makers: a panel the view keeps in a member (shown at first or not); the focus window.
+	template<owned_element (*Make)(sys::state&, element_definition_id), element* province_view_window::*Member,
+			bool Visible>
+	static owned_element panel(province_view_window& window, sys::state& s, element_definition_id id) {
+		return window.remember(s, window.*Member, Make(s, id), Visible);
+	}
+	static owned_element focus_window(province_view_window&, sys::state& s, element_definition_id id) {
+		// Registered, so that the header's focus button opens it through the registry.
+		auto made = make_province_focus_window(s, id);
+		if(made)
+			made->set_visible(s, false);
+		set_window(s, window_id::province_focus, made.get());
 		return made;
 	}
 };

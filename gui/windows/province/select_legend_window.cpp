@@ -7,6 +7,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -40,9 +41,10 @@ public:
 class select_legend_entry : public listbox_row<dcon::state_definition_id> {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "button")
-			return make_element<select_legend_state_button>(s, id);
-		return nullptr;
+		static constexpr child_row<select_legend_entry> rows[] = {
+			{"button", &child_of<select_legend_entry, select_legend_state_button>},
+		};
+		return make_child_from<select_legend_entry>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
 		if(payload.holds<dcon::nation_id>()) {
@@ -78,11 +80,12 @@ public:
 class select_legend_window : public window {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "legend_title")
-			return make_element<select_legend_title>(s, id);
-		if(name == "selectable")
-			return make_element<selectable_states_list>(s, id);
-		return nullptr;
+		using w = select_legend_window;
+		static constexpr child_row<w> rows[] = {
+			{"legend_title", &child_of<w, select_legend_title>},
+			{"selectable", &child_of<w, selectable_states_list>},
+		};
+		return make_child_from<w>(rows, *this, s, name, id);
 	}
 };
 
