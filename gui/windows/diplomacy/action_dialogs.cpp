@@ -10,6 +10,7 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/name_texts.hpp"
@@ -323,22 +324,25 @@ bool influence_action_allowed(sys::state const& s, influence_action action, dcon
 	return false;
 }
 
+namespace {
+
+constexpr child_row<gp_select_dialog> gp_select_dialog_children[] = {
+	{"title", &child_of<gp_select_dialog, gp_select_title>},
+	{"description", &child_of<gp_select_dialog, gp_select_description>},
+	{"leftshield", &child_of<gp_select_dialog, player_flag_button>},
+	{"rightshield", &child_of<gp_select_dialog, nation_flag_button>},
+};
+
+} // namespace
+
 owned_element gp_select_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "title")
-		return make_element<gp_select_title>(state, id);
-	if(name == "description")
-		return make_element<gp_select_description>(state, id);
 	if(name == "agreebutton")
 		return labelled<gp_select_agree>(state, id, "ok");
 	if(name == "declinebutton")
 		return labelled<dialog_close_button>(state, id, "cancel");
-	if(name == "leftshield")
-		return make_element<player_flag_button>(state, id);
-	if(name == "rightshield")
-		return make_element<nation_flag_button>(state, id);
 	if(name == "background")
 		return background_of(*this, state, id);
-	return nullptr;
+	return make_child_from<gp_select_dialog>(gp_select_dialog_children, *this, state, name, id);
 }
 
 void gp_select_dialog::on_create(sys::state& state) {
