@@ -12,6 +12,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
@@ -174,6 +175,17 @@ public:
 	}
 };
 
+constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
+	{"diplo_makecb_bg", &child_of<make_cb_dialog, image>},
+	{"title", &child_of<make_cb_dialog, make_cb_title>},
+	{"description", &child_of<make_cb_dialog, make_cb_description>},
+	{"leftshield", &child_of<make_cb_dialog, player_flag_button>},
+	{"rightshield", &child_of<make_cb_dialog, nation_flag_button>},
+	{"agreebutton", &child_of<make_cb_dialog, make_cb_agree_button>},
+	{"declinebutton", &child_of<make_cb_dialog, make_cb_close_button>},
+	{"cb_list", &child_of<make_cb_dialog, cb_type_listbox>},
+};
+
 } // namespace
 
 owned_element make_cb_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -183,23 +195,7 @@ owned_element make_cb_dialog::make_child(sys::state& state, std::string_view nam
 		made->base_data.size_y = base_data.size_y;
 		return made;
 	}
-	if(name == "diplo_makecb_bg")
-		return make_element<image>(state, id);
-	if(name == "title")
-		return make_element<make_cb_title>(state, id);
-	if(name == "description")
-		return make_element<make_cb_description>(state, id);
-	if(name == "leftshield")
-		return make_element<player_flag_button>(state, id);
-	if(name == "rightshield")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "agreebutton")
-		return make_element<make_cb_agree_button>(state, id);
-	if(name == "declinebutton")
-		return make_element<make_cb_close_button>(state, id);
-	if(name == "cb_list")
-		return make_element<cb_type_listbox>(state, id);
-	return nullptr;
+	return make_child_from<make_cb_dialog>(make_cb_dialog_children, *this, state, name, id);
 }
 
 message_result make_cb_dialog::on_message(sys::state& state, typed_payload& payload) {
