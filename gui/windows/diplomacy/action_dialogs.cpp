@@ -285,24 +285,23 @@ public:
 		}
 		return message_result::unseen;
 	}
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "country_flag")
-			return make_element<gp_option_flag>(state, id);
-		if(name == "country_name")
-			return make_element<nation_name_text>(state, id);
-		if(name == "country_selected")
-			return option_icon<0>(state, id, {});
-		if(name == "country_discredited")
-			return option_icon<nations::influence::is_discredited>(state, id, "dp_inf_tooltip_discredit");
-		if(name == "country_banned_embassy")
-			return option_icon<nations::influence::is_banned>(state, id, "dp_inf_tooltip_ban");
-		if(name == "country_opinion")
-			return make_element<gp_option_opinion>(state, id);
-		if(name == "country_influence")
-			return make_element<gp_option_influence>(state, id);
-		return nullptr;
-	}
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+constexpr child_row<gp_select_option> gp_select_option_children[] = {
+	{"country_flag", &child_of<gp_select_option, gp_option_flag>},
+	{"country_name", &child_of<gp_select_option, nation_name_text>},
+	{"country_opinion", &child_of<gp_select_option, gp_option_opinion>},
+	{"country_influence", &child_of<gp_select_option, gp_option_influence>},
+};
+owned_element gp_select_option::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "country_selected")
+		return option_icon<0>(state, id, {});
+	if(name == "country_discredited")
+		return option_icon<nations::influence::is_discredited>(state, id, "dp_inf_tooltip_discredit");
+	if(name == "country_banned_embassy")
+		return option_icon<nations::influence::is_banned>(state, id, "dp_inf_tooltip_ban");
+	return make_child_from<gp_select_option>(gp_select_option_children, *this, state, name, id);
+}
 
 } // namespace
 
