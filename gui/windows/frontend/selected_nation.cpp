@@ -36,6 +36,11 @@ owned_element moved(sys::state& state, element_definition_id id, int16_t dx, int
 	return made;
 }
 
+// A row whose child stands dx right and dy down of its definition's place.
+template<typename T, int16_t dx, int16_t dy>
+owned_element moved_child(selected_nation_panel&, sys::state& state, element_definition_id id) {
+	return moved<T>(state, id, dx, dy);
+}
 
 constexpr child_row<selected_nation_panel> selected_nation_panel_children[] = {
 	{"player_shield", &child_of<selected_nation_panel, nation_flag_button>},
@@ -48,18 +53,15 @@ constexpr child_row<selected_nation_panel> selected_nation_panel_children[] = {
 	{"selected_industry_rank", &child_of<selected_nation_panel, nation_industry_rank_text>},
 	{"selected_military_rank", &child_of<selected_nation_panel, nation_military_rank_text>},
 	{"selected_population_amount", &child_of<selected_nation_panel, nation_population_text>},
+	{"wars_overlappingbox", &moved_child<overlapping_enemy_flags, 0, -7>},
+	{"allies_overlappingbox", &moved_child<overlapping_ally_flags, 0, -7>},
+	{"puppets_overlappingbox", &moved_child<overlapping_puppet_flags, 20, -7>},
 	{"puppets_label", &child_of<selected_nation_panel, nation_overlord_text>},
 };
 
 } // namespace
 
 owned_element selected_nation_panel::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "wars_overlappingbox")
-		return moved<overlapping_enemy_flags>(state, id, 0, -7);
-	if(name == "allies_overlappingbox")
-		return moved<overlapping_ally_flags>(state, id, 0, -7);
-	if(name == "puppets_overlappingbox")
-		return moved<overlapping_puppet_flags>(state, id, 20, -7);
 	if(name == "selected_population_chart") {
 		auto culture = make_element<nation_culture_piechart>(state, id);
 		if(!culture)
