@@ -100,14 +100,15 @@ public:
 };
 class cb_type_row : public listbox_row<dcon::cb_type_id> {
 public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "wargoal_icon")
-			return make_element<cb_type_icon>(state, id);
-		if(name == "select_cb")
-			return make_element<cb_type_select_button>(state, id);
-		return nullptr;
-	}
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+constexpr child_row<cb_type_row> cb_type_row_children[] = {
+	{"wargoal_icon", &child_of<cb_type_row, cb_type_icon>},
+	{"select_cb", &child_of<cb_type_row, cb_type_select_button>},
+};
+owned_element cb_type_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<cb_type_row>(cb_type_row_children, *this, state, name, id);
+}
 class cb_type_listbox : public listbox<cb_type_row, dcon::cb_type_id> {
 public:
 	std::string_view row_definition_name() override {
