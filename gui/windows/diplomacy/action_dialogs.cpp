@@ -10,6 +10,7 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/name_texts.hpp"
@@ -284,24 +285,23 @@ public:
 		}
 		return message_result::unseen;
 	}
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "country_flag")
-			return make_element<gp_option_flag>(state, id);
-		if(name == "country_name")
-			return make_element<nation_name_text>(state, id);
-		if(name == "country_selected")
-			return option_icon<0>(state, id, {});
-		if(name == "country_discredited")
-			return option_icon<nations::influence::is_discredited>(state, id, "dp_inf_tooltip_discredit");
-		if(name == "country_banned_embassy")
-			return option_icon<nations::influence::is_banned>(state, id, "dp_inf_tooltip_ban");
-		if(name == "country_opinion")
-			return make_element<gp_option_opinion>(state, id);
-		if(name == "country_influence")
-			return make_element<gp_option_influence>(state, id);
-		return nullptr;
-	}
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+constexpr child_row<gp_select_option> gp_select_option_children[] = {
+	{"country_flag", &child_of<gp_select_option, gp_option_flag>},
+	{"country_name", &child_of<gp_select_option, nation_name_text>},
+	{"country_opinion", &child_of<gp_select_option, gp_option_opinion>},
+	{"country_influence", &child_of<gp_select_option, gp_option_influence>},
+};
+owned_element gp_select_option::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "country_selected")
+		return option_icon<0>(state, id, {});
+	if(name == "country_discredited")
+		return option_icon<nations::influence::is_discredited>(state, id, "dp_inf_tooltip_discredit");
+	if(name == "country_banned_embassy")
+		return option_icon<nations::influence::is_banned>(state, id, "dp_inf_tooltip_ban");
+	return make_child_from<gp_select_option>(gp_select_option_children, *this, state, name, id);
+}
 
 } // namespace
 
@@ -323,22 +323,25 @@ bool influence_action_allowed(sys::state const& s, influence_action action, dcon
 	return false;
 }
 
+namespace {
+
+constexpr child_row<gp_select_dialog> gp_select_dialog_children[] = {
+	{"title", &child_of<gp_select_dialog, gp_select_title>},
+	{"description", &child_of<gp_select_dialog, gp_select_description>},
+	{"leftshield", &child_of<gp_select_dialog, player_flag_button>},
+	{"rightshield", &child_of<gp_select_dialog, nation_flag_button>},
+};
+
+} // namespace
+
 owned_element gp_select_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "title")
-		return make_element<gp_select_title>(state, id);
-	if(name == "description")
-		return make_element<gp_select_description>(state, id);
 	if(name == "agreebutton")
 		return labelled<gp_select_agree>(state, id, "ok");
 	if(name == "declinebutton")
 		return labelled<dialog_close_button>(state, id, "cancel");
-	if(name == "leftshield")
-		return make_element<player_flag_button>(state, id);
-	if(name == "rightshield")
-		return make_element<nation_flag_button>(state, id);
 	if(name == "background")
 		return background_of(*this, state, id);
-	return nullptr;
+	return make_child_from<gp_select_dialog>(gp_select_dialog_children, *this, state, name, id);
 }
 
 void gp_select_dialog::on_create(sys::state& state) {

@@ -10,6 +10,7 @@
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -138,6 +139,28 @@ void offer_war_goal_dialog::state_cancelled(sys::state& state) {
 	dispatch_update(state);
 }
 
+namespace {
+
+// A row whose child comes from one of the war goal dialog's shared makers.
+template<owned_element (*Make)(sys::state&, element_definition_id)>
+owned_element shared_child(offer_war_goal_dialog&, sys::state& state, element_definition_id id) {
+	return Make(state, id);
+}
+
+using offer_dialog = offer_war_goal_dialog;
+constexpr child_row<offer_dialog> offer_dialog_children[] = {
+	{"leftshield", &child_of<offer_dialog, player_flag_button>},
+	{"rightshield", &shared_child<&make_war_goal_shield>},
+	{"description", &shared_child<&make_war_goal_description>},
+	{"description2", &shared_child<&make_war_goal_long_description>},
+	{"wargoal_add_effect", &shared_child<&make_crisis_add_effect_panel>},
+	{"acceptance", &child_of<offer_dialog, simple_text_element>},
+	{"agreebutton", &child_of<offer_dialog, crisis_offer_agree_button>},
+	{"declinebutton", &shared_child<&make_war_goal_decline_button>},
+};
+
+} // namespace
+
 owned_element offer_war_goal_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "background") {
 		auto made = make_element<draggable_target>(state, id);
@@ -145,33 +168,17 @@ owned_element offer_war_goal_dialog::make_child(sys::state& state, std::string_v
 		made->base_data.size_y = base_data.size_y;
 		return made;
 	}
-	if(name == "leftshield")
-		return make_element<player_flag_button>(state, id);
-	if(name == "rightshield")
-		return make_war_goal_shield(state, id);
 	if(name == "title") {
 		auto made = make_element<simple_text_element>(state, id);
 		made->set_text(state, text::key_name_to_plain_string(state, "crisis_offertitle"));
 		return made;
 	}
-	if(name == "description")
-		return make_war_goal_description(state, id);
-	if(name == "description2")
-		return make_war_goal_long_description(state, id);
-	if(name == "wargoal_add_effect")
-		return make_crisis_add_effect_panel(state, id);
 	if(name == "wargoal_success_effect" || name == "wargoal_failure_effect" || name == "call_allies_checkbox" ||
 		name == "call_allies_text" || name == "wargoal_state_select") {
 		auto made = make_element<invisible_element>(state, id);
 		made->set_visible(state, false);
 		return made;
 	}
-	if(name == "acceptance")
-		return make_element<simple_text_element>(state, id);
-	if(name == "agreebutton")
-		return make_element<crisis_offer_agree_button>(state, id);
-	if(name == "declinebutton")
-		return make_war_goal_decline_button(state, id);
 	if(name == "wargoal_setup") {
 		auto made = make_crisis_target_list_window(state, id);
 		target_list_window = made.get();
@@ -191,7 +198,7 @@ owned_element offer_war_goal_dialog::make_child(sys::state& state, std::string_v
 			made->set_visible(state, false);
 		return made;
 	}
-	return nullptr;
+	return make_child_from<offer_dialog>(offer_dialog_children, *this, state, name, id);
 }
 
 message_result offer_war_goal_dialog::on_message(sys::state& state, typed_payload& payload) {

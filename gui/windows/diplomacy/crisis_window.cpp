@@ -404,12 +404,18 @@ message_result crisis_fence_sitter_entry::on_message(sys::state& state, typed_pa
 	}
 	return message_result::unseen;
 }
+
+namespace {
+
+constexpr child_row<crisis_fence_sitter_entry> crisis_fence_sitter_entry_children[] = {
+	{"country_flag", &child_of<crisis_fence_sitter_entry, crisis_fence_sitter_flag>},
+	{"make_offer", &child_of<crisis_fence_sitter_entry, crisis_make_offer_button>},
+};
+
+} // namespace
+
 owned_element crisis_fence_sitter_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "country_flag")
-		return make_element<crisis_fence_sitter_flag>(state, id);
-	if(name == "make_offer")
-		return make_element<crisis_make_offer_button>(state, id);
-	return nullptr;
+	return make_child_from<crisis_fence_sitter_entry>(crisis_fence_sitter_entry_children, *this, state, name, id);
 }
 
 void crisis_join_entry::on_update(sys::state& state) {

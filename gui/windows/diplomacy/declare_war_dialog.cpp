@@ -14,6 +14,7 @@
 #include "gui/elements/script_buttons.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -567,6 +568,26 @@ void declare_war_dialog::state_cancelled(sys::state& state) {
 	dispatch_update(state);
 }
 
+namespace {
+
+constexpr child_row<declare_war_dialog> declare_war_dialog_children[] = {
+	{"leftshield", &child_of<declare_war_dialog, player_flag_button>},
+	{"rightshield", &child_of<declare_war_dialog, war_goal_shield>},
+	{"title", &child_of<declare_war_dialog, war_dialog_title>},
+	{"description", &child_of<declare_war_dialog, war_goal_description>},
+	{"description2", &child_of<declare_war_dialog, war_goal_long_description>},
+	{"wargoal_add_effect", &child_of<declare_war_dialog, war_goal_effect_panel<panel_kind::add>>},
+	{"wargoal_success_effect", &child_of<declare_war_dialog, war_goal_effect_panel<panel_kind::success>>},
+	{"wargoal_failure_effect", &child_of<declare_war_dialog, war_goal_effect_panel<panel_kind::failure>>},
+	{"acceptance", &child_of<declare_war_dialog, simple_text_element>},
+	{"call_allies_checkbox", &child_of<declare_war_dialog, call_allies_checkbox>},
+	{"call_allies_text", &child_of<declare_war_dialog, call_allies_label>},
+	{"agreebutton", &child_of<declare_war_dialog, declare_war_agree_button>},
+	{"declinebutton", &child_of<declare_war_dialog, war_goal_decline_button>},
+};
+
+} // namespace
+
 owned_element declare_war_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "background") {
 		auto made = make_element<draggable_target>(state, id);
@@ -576,32 +597,6 @@ owned_element declare_war_dialog::make_child(sys::state& state, std::string_view
 	}
 	if(name == "diplo_declarewar_bg" || name == "prestige_icon")
 		return make_element<image>(state, id);
-	if(name == "leftshield")
-		return make_element<player_flag_button>(state, id);
-	if(name == "rightshield")
-		return make_element<war_goal_shield>(state, id);
-	if(name == "title")
-		return make_element<war_dialog_title>(state, id);
-	if(name == "description")
-		return make_element<war_goal_description>(state, id);
-	if(name == "description2")
-		return make_element<war_goal_long_description>(state, id);
-	if(name == "wargoal_add_effect")
-		return make_element<war_goal_effect_panel<panel_kind::add>>(state, id);
-	if(name == "wargoal_success_effect")
-		return make_element<war_goal_effect_panel<panel_kind::success>>(state, id);
-	if(name == "wargoal_failure_effect")
-		return make_element<war_goal_effect_panel<panel_kind::failure>>(state, id);
-	if(name == "acceptance")
-		return make_element<simple_text_element>(state, id);
-	if(name == "call_allies_checkbox")
-		return make_element<call_allies_checkbox>(state, id);
-	if(name == "call_allies_text")
-		return make_element<call_allies_label>(state, id);
-	if(name == "agreebutton")
-		return make_element<declare_war_agree_button>(state, id);
-	if(name == "declinebutton")
-		return make_element<war_goal_decline_button>(state, id);
 	if(name == "wargoal_setup") {
 		auto made = make_war_goal_list_window(state, id);
 		goal_list_window = made.get();
@@ -618,7 +613,7 @@ owned_element declare_war_dialog::make_child(sys::state& state, std::string_view
 		made->set_visible(state, false);
 		return made;
 	}
-	return nullptr;
+	return make_child_from<declare_war_dialog>(declare_war_dialog_children, *this, state, name, id);
 }
 
 message_result declare_war_dialog::on_message(sys::state& state, typed_payload& payload) {

@@ -12,6 +12,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
@@ -99,14 +100,15 @@ public:
 };
 class cb_type_row : public listbox_row<dcon::cb_type_id> {
 public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "wargoal_icon")
-			return make_element<cb_type_icon>(state, id);
-		if(name == "select_cb")
-			return make_element<cb_type_select_button>(state, id);
-		return nullptr;
-	}
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+constexpr child_row<cb_type_row> cb_type_row_children[] = {
+	{"wargoal_icon", &child_of<cb_type_row, cb_type_icon>},
+	{"select_cb", &child_of<cb_type_row, cb_type_select_button>},
+};
+owned_element cb_type_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<cb_type_row>(cb_type_row_children, *this, state, name, id);
+}
 class cb_type_listbox : public listbox<cb_type_row, dcon::cb_type_id> {
 public:
 	std::string_view row_definition_name() override {
@@ -174,6 +176,17 @@ public:
 	}
 };
 
+constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
+	{"diplo_makecb_bg", &child_of<make_cb_dialog, image>},
+	{"title", &child_of<make_cb_dialog, make_cb_title>},
+	{"description", &child_of<make_cb_dialog, make_cb_description>},
+	{"leftshield", &child_of<make_cb_dialog, player_flag_button>},
+	{"rightshield", &child_of<make_cb_dialog, nation_flag_button>},
+	{"agreebutton", &child_of<make_cb_dialog, make_cb_agree_button>},
+	{"declinebutton", &child_of<make_cb_dialog, make_cb_close_button>},
+	{"cb_list", &child_of<make_cb_dialog, cb_type_listbox>},
+};
+
 } // namespace
 
 owned_element make_cb_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -183,23 +196,7 @@ owned_element make_cb_dialog::make_child(sys::state& state, std::string_view nam
 		made->base_data.size_y = base_data.size_y;
 		return made;
 	}
-	if(name == "diplo_makecb_bg")
-		return make_element<image>(state, id);
-	if(name == "title")
-		return make_element<make_cb_title>(state, id);
-	if(name == "description")
-		return make_element<make_cb_description>(state, id);
-	if(name == "leftshield")
-		return make_element<player_flag_button>(state, id);
-	if(name == "rightshield")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "agreebutton")
-		return make_element<make_cb_agree_button>(state, id);
-	if(name == "declinebutton")
-		return make_element<make_cb_close_button>(state, id);
-	if(name == "cb_list")
-		return make_element<cb_type_listbox>(state, id);
-	return nullptr;
+	return make_child_from<make_cb_dialog>(make_cb_dialog_children, *this, state, name, id);
 }
 
 message_result make_cb_dialog::on_message(sys::state& state, typed_payload& payload) {

@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "gui/elements/flags_box.inl"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -80,17 +81,19 @@ void diplomatic_request_icon_flag::button_action(sys::state& state) {
 		entry->icon->button_action(state);
 }
 
+namespace {
+
+using icon_entry = diplomatic_request_icon_entry;
+constexpr child_row<icon_entry> diplomatic_request_icon_entry_children[] = {
+	{"diplomessageicon_button", &kept_child<icon_entry, diplomatic_request_icon_button, &icon_entry::icon>},
+	{"flag", &child_of<icon_entry, diplomatic_request_icon_flag>},
+	{"messageicon_bg_overlay", &child_of<icon_entry, image>},
+};
+
+} // namespace
+
 owned_element diplomatic_request_icon_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "diplomessageicon_button") {
-		auto made = make_element<diplomatic_request_icon_button>(state, id);
-		icon = made.get();
-		return made;
-	}
-	if(name == "flag")
-		return make_element<diplomatic_request_icon_flag>(state, id);
-	if(name == "messageicon_bg_overlay")
-		return make_element<image>(state, id);
-	return nullptr;
+	return make_child_from<diplomatic_request_icon_entry>(diplomatic_request_icon_entry_children, *this, state, name, id);
 }
 message_result diplomatic_request_icon_entry::on_message(sys::state& state, typed_payload& payload) {
 	if(payload.holds<dcon::nation_id>()) {

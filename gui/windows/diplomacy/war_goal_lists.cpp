@@ -12,6 +12,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
@@ -266,18 +267,16 @@ public:
 };
 class war_goal_row : public listbox_row<dcon::cb_type_id> {
 public:
-	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
-		if(name == "wargoal_icon")
-			return make_element<war_goal_item_icon>(state, id);
-		if(name == "select_goal_invalid") {
-			auto made = make_element<invisible_element>(state, id);
-			return made;
-		}
-		if(name == "select_goal")
-			return make_element<war_goal_select_button>(state, id);
-		return nullptr;
-	}
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+constexpr child_row<war_goal_row> war_goal_row_children[] = {
+	{"wargoal_icon", &child_of<war_goal_row, war_goal_item_icon>},
+	{"select_goal_invalid", &child_of<war_goal_row, invisible_element>},
+	{"select_goal", &child_of<war_goal_row, war_goal_select_button>},
+};
+owned_element war_goal_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<war_goal_row>(war_goal_row_children, *this, state, name, id);
+}
 class war_goal_listbox : public listbox<war_goal_row, dcon::cb_type_id> {
 public:
 	std::string_view row_definition_name() override {

@@ -9,6 +9,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/elements/flags_box.inl"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/piechart.hpp"
@@ -142,16 +143,19 @@ void end_game_flag_button2::button_action(sys::state&) { }
 
 // ---- Rows and lists
 
+namespace {
+
+constexpr child_row<end_game_great_power_row> end_game_great_power_row_children[] = {
+	{"country_flag", &child_of<end_game_great_power_row, nation_flag_button>},
+	{"country_flag_overlay", &child_of<end_game_great_power_row, nation_status_icon>},
+	{"score", &child_of<end_game_great_power_row, nation_total_score_text>},
+	{"country_name", &child_of<end_game_great_power_row, nation_name_text>},
+};
+
+} // namespace
+
 owned_element end_game_great_power_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "country_flag")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "country_flag_overlay")
-		return make_element<nation_status_icon>(state, id);
-	if(name == "score")
-		return make_element<nation_total_score_text>(state, id);
-	if(name == "country_name")
-		return make_element<nation_name_text>(state, id);
-	return nullptr;
+	return make_child_from<end_game_great_power_row>(end_game_great_power_row_children, *this, state, name, id);
 }
 message_result end_game_great_power_row::on_message(sys::state&, typed_payload& payload) {
 	if(auto* n = payload.get<dcon::nation_id>()) {
@@ -186,72 +190,56 @@ std::string_view end_game_second_rank_box::subelement_name(sys::state&) {
 
 // ---- The player panel and the window
 
+namespace {
+
+constexpr child_row<end_game_player_window> end_game_player_window_children[] = {
+	{"country_flag1", &child_of<end_game_player_window, end_game_flag_button>},
+	{"country_flag2", &child_of<end_game_player_window, end_game_flag_button2>},
+	{"country_name", &child_of<end_game_player_window, nation_name_text>},
+	{"country_class", &child_of<end_game_player_window, nation_status_text>},
+	{"total_score", &child_of<end_game_player_window, nation_total_score_text>},
+	{"country_rank", &child_of<end_game_player_window, nation_overall_rank_text>},
+	{"country_prestige", &child_of<end_game_player_window, nation_prestige_text>},
+	{"country_economic", &child_of<end_game_player_window, nation_industry_score_text>},
+	{"country_military", &child_of<end_game_player_window, nation_military_score_text>},
+	{"country_money", &child_of<end_game_player_window, nation_treasury_text>},
+	{"population_value", &child_of<end_game_player_window, nation_population_text>},
+	{"provinces_value", &child_of<end_game_player_window, owned_provinces_text>},
+	{"factories_value", &child_of<end_game_player_window, owned_factories_text>},
+	{"literacy_value", &child_of<end_game_player_window, nation_demographic_share_text>},
+	{"army_value", &child_of<end_game_player_window, regiment_count_text>},
+	{"navy_value", &child_of<end_game_player_window, ship_count_text>},
+	{"gov_type_value", &child_of<end_game_player_window, nation_government_text>},
+	{"politics_party_icon", &child_of<end_game_player_window, ruling_ideology_icon>},
+	{"party_value", &child_of<end_game_player_window, nation_ruling_party_text>},
+	{"technologies_value", &child_of<end_game_player_window, technology_count_text>},
+	{"inventions_value", &child_of<end_game_player_window, invention_count_text>},
+	{"ideology_chart", &child_of<end_game_player_window, nation_ideology_piechart>},
+	{"workforce_chart", &child_of<end_game_player_window, end_game_pop_type_piechart>},
+	{"ledger_button", &child_of<end_game_player_window, invisible_element>},
+};
+
+} // namespace
+
 owned_element end_game_player_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "country_flag1")
-		return make_element<end_game_flag_button>(state, id);
-	if(name == "country_flag2")
-		return make_element<end_game_flag_button2>(state, id);
-	if(name == "country_name")
-		return make_element<nation_name_text>(state, id);
-	if(name == "country_class")
-		return make_element<nation_status_text>(state, id);
-	if(name == "total_score")
-		return make_element<nation_total_score_text>(state, id);
-	if(name == "country_rank")
-		return make_element<nation_overall_rank_text>(state, id);
-	if(name == "country_prestige")
-		return make_element<nation_prestige_text>(state, id);
-	if(name == "country_economic")
-		return make_element<nation_industry_score_text>(state, id);
-	if(name == "country_military")
-		return make_element<nation_military_score_text>(state, id);
-	if(name == "country_money")
-		return make_element<nation_treasury_text>(state, id);
-	if(name == "population_value")
-		return make_element<nation_population_text>(state, id);
-	if(name == "provinces_value")
-		return make_element<owned_provinces_text>(state, id);
-	if(name == "factories_value")
-		return make_element<owned_factories_text>(state, id);
-	if(name == "literacy_value")
-		return make_element<nation_demographic_share_text>(state, id);
-	if(name == "army_value")
-		return make_element<regiment_count_text>(state, id);
-	if(name == "navy_value")
-		return make_element<ship_count_text>(state, id);
-	if(name == "gov_type_value")
-		return make_element<nation_government_text>(state, id);
-	if(name == "politics_party_icon")
-		return make_element<ruling_ideology_icon>(state, id);
-	if(name == "party_value")
-		return make_element<nation_ruling_party_text>(state, id);
-	if(name == "technologies_value")
-		return make_element<technology_count_text>(state, id);
-	if(name == "inventions_value")
-		return make_element<invention_count_text>(state, id);
-	if(name == "ideology_chart")
-		return make_element<nation_ideology_piechart>(state, id);
-	if(name == "workforce_chart")
-		return make_element<end_game_pop_type_piechart>(state, id);
-	if(name == "ledger_button")
-		return make_element<invisible_element>(state, id);
-	return nullptr;
+	return make_child_from<end_game_player_window>(end_game_player_window_children, *this, state, name, id);
 }
 
+namespace {
+
+constexpr child_row<end_game_window> end_game_window_children[] = {
+	{"year_text", &child_of<end_game_window, world_year_text>},
+	{"great_powers_list", &child_of<end_game_window, end_game_great_powers_box>},
+	{"great_powers_list2", &child_of<end_game_window, end_game_great_powers_box2>},
+	{"second_rank_list", &child_of<end_game_window, end_game_second_rank_box>},
+	{"exit", &child_of<end_game_window, exit_button>},
+	{"player_window", &child_of<end_game_window, end_game_player_window>},
+};
+
+} // namespace
+
 owned_element end_game_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "year_text")
-		return make_element<world_year_text>(state, id);
-	if(name == "great_powers_list")
-		return make_element<end_game_great_powers_box>(state, id);
-	if(name == "great_powers_list2")
-		return make_element<end_game_great_powers_box2>(state, id);
-	if(name == "second_rank_list")
-		return make_element<end_game_second_rank_box>(state, id);
-	if(name == "exit")
-		return make_element<exit_button>(state, id);
-	if(name == "player_window")
-		return make_element<end_game_player_window>(state, id);
-	return nullptr;
+	return make_child_from<end_game_window>(end_game_window_children, *this, state, name, id);
 }
 message_result end_game_window::on_message(sys::state& state, typed_payload& payload) {
 	if(auto* n = payload.get<dcon::nation_id>()) {

@@ -8,6 +8,7 @@
 #include "core/network/network_state.hpp"
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "network/notices.hpp"
@@ -76,7 +77,7 @@ bool is_host(sys::state const& state) {
 
 // Every element of a player row stands 10 right and 7 down of its definition's place.
 template<typename T>
-owned_element shifted(sys::state& state, element_definition_id id) {
+owned_element shifted(lobby_player_row&, sys::state& state, element_definition_id id) {
 	auto made = make_element<T>(state, id);
 	if(made) {
 		made->base_data.position_x = int16_t(made->base_data.position_x + 10);
@@ -85,22 +86,19 @@ owned_element shifted(sys::state& state, element_definition_id id) {
 	return made;
 }
 
+constexpr child_row<lobby_player_row> player_row_children[] = {
+	{"player_shield", &shifted<nation_flag_button>},
+	{"name", &shifted<player_name_text>},
+	{"save_progress", &shifted<save_stream_progress_text>},
+	{"button_kick", &shifted<kick_player_button>},
+	{"button_ban", &shifted<ban_player_button>},
+	{"frontend_player_entry", &shifted<image>},
+};
+
 } // namespace
 
 owned_element lobby_player_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "player_shield")
-		return shifted<nation_flag_button>(state, id);
-	if(name == "name")
-		return shifted<player_name_text>(state, id);
-	if(name == "save_progress")
-		return shifted<save_stream_progress_text>(state, id);
-	if(name == "button_kick")
-		return shifted<kick_player_button>(state, id);
-	if(name == "button_ban")
-		return shifted<ban_player_button>(state, id);
-	if(name == "frontend_player_entry")
-		return shifted<image>(state, id);
-	return nullptr;
+	return make_child_from<lobby_player_row>(player_row_children, *this, state, name, id);
 }
 message_result lobby_player_row::on_message(sys::state& state, typed_payload& payload) {
 	return listbox_row<dcon::nation_id>::on_message(state, payload);
@@ -178,14 +176,18 @@ void ban_player_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::
 	text::add_key_name_line(state, contents, "tip_ban");
 }
 
+namespace {
+
+constexpr child_row<frontend_multiplayer_window> frontend_multiplayer_window_children[] = {
+	{"multiplayer_list", &child_of<frontend_multiplayer_window, lobby_player_list>},
+	{"checksum", &child_of<frontend_multiplayer_window, lobby_checksum_text>},
+	{"num_players", &child_of<frontend_multiplayer_window, player_count_text>},
+};
+
+} // namespace
+
 owned_element frontend_multiplayer_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "multiplayer_list")
-		return make_element<lobby_player_list>(state, id);
-	if(name == "checksum")
-		return make_element<lobby_checksum_text>(state, id);
-	if(name == "num_players")
-		return make_element<player_count_text>(state, id);
-	return nullptr;
+	return make_child_from<frontend_multiplayer_window>(frontend_multiplayer_window_children, *this, state, name, id);
 }
 
 // ---- Read-me
@@ -216,14 +218,18 @@ void readme_text::lay_out(sys::state& state) {
 
 // ---- Chat
 
+namespace {
+
+constexpr child_row<chat_entry_row> chat_entry_row_children[] = {
+	{"shield", &child_of<chat_entry_row, nation_flag_button>},
+	{"text_shadow", &child_of<chat_entry_row, chat_message_shadow_text>},
+	{"text", &child_of<chat_entry_row, chat_message_text>},
+};
+
+} // namespace
+
 owned_element chat_entry_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "shield")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "text_shadow")
-		return make_element<chat_message_shadow_text>(state, id);
-	if(name == "text")
-		return make_element<chat_message_text>(state, id);
-	return nullptr;
+	return make_child_from<chat_entry_row>(chat_entry_row_children, *this, state, name, id);
 }
 message_result chat_entry_row::on_message(sys::state& state, typed_payload& payload) {
 	if(auto* n = payload.get<dcon::nation_id>()) {

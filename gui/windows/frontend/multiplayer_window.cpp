@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "mapview/map_modes/map_modes.hpp"
@@ -107,14 +108,19 @@ void multiplayer_player_entry::on_create(sys::state& state) {
 	listbox_row<dcon::nation_id>::on_create(state);
 	base_data.size_y = int16_t(base_data.size_y - 6);
 }
+
+namespace {
+
+constexpr child_row<multiplayer_player_entry> multiplayer_player_entry_children[] = {
+	{"player_shield", &child_of<multiplayer_player_entry, nation_flag_button>},
+	{"name", &child_of<multiplayer_player_entry, player_name_text>},
+	{"button_kick", &child_of<multiplayer_player_entry, kick_player_button>},
+};
+
+} // namespace
+
 owned_element multiplayer_player_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "player_shield")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "name")
-		return make_element<player_name_text>(state, id);
-	if(name == "button_kick")
-		return make_element<kick_player_button>(state, id);
-	return nullptr;
+	return make_child_from<multiplayer_player_entry>(multiplayer_player_entry_children, *this, state, name, id);
 }
 
 // Read in the frame's shared hold: the nation table changes only under the exclusive one.
@@ -154,28 +160,22 @@ void lobby_chat_edit::edit_box_tab(sys::state& state, std::string_view) {
 
 // ---- the window
 
+namespace {
+
+constexpr child_row<multiplayer_lobby_window> multiplayer_lobby_window_children[] = {
+	{"start_button", &child_of<multiplayer_lobby_window, multiplayer_close_button>},
+	{"background", &child_of<multiplayer_lobby_window, draggable_target>},
+	{"chatlog", &kept_child<multiplayer_lobby_window, chat_log, &multiplayer_lobby_window::chat>},
+	{"multiplayer_list", &child_of<multiplayer_lobby_window, multiplayer_player_list>},
+	{"lobby_chat_edit", &kept_child<multiplayer_lobby_window, lobby_chat_edit, &multiplayer_lobby_window::chat_entry>},
+	{"back_button", &child_of<multiplayer_lobby_window, back_to_lobby_button>},
+	{"close_button", &child_of<multiplayer_lobby_window, generic_close_button>},
+};
+
+} // namespace
+
 owned_element multiplayer_lobby_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "start_button")
-		return make_element<multiplayer_close_button>(state, id);
-	if(name == "background")
-		return make_element<draggable_target>(state, id);
-	if(name == "chatlog") {
-		auto made = make_element<chat_log>(state, id);
-		chat = made.get();
-		return made;
-	}
-	if(name == "multiplayer_list")
-		return make_element<multiplayer_player_list>(state, id);
-	if(name == "lobby_chat_edit") {
-		auto made = make_element<lobby_chat_edit>(state, id);
-		chat_entry = made.get();
-		return made;
-	}
-	if(name == "back_button")
-		return make_element<back_to_lobby_button>(state, id);
-	if(name == "close_button")
-		return make_element<generic_close_button>(state, id);
-	return nullptr;
+	return make_child_from<multiplayer_lobby_window>(multiplayer_lobby_window_children, *this, state, name, id);
 }
 message_result multiplayer_lobby_window::on_message(sys::state& state, typed_payload& payload) {
 	if(payload.holds<chat_message_sent>()) {

@@ -2,6 +2,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/templates/piechart.hpp"
 #include "gui/values/nation_icons.hpp"
@@ -35,37 +36,32 @@ owned_element moved(sys::state& state, element_definition_id id, int16_t dx, int
 	return made;
 }
 
+// A row whose child stands dx right and dy down of its definition's place.
+template<typename T, int16_t dx, int16_t dy>
+owned_element moved_child(selected_nation_panel&, sys::state& state, element_definition_id id) {
+	return moved<T>(state, id, dx, dy);
+}
+
+constexpr child_row<selected_nation_panel> selected_nation_panel_children[] = {
+	{"player_shield", &child_of<selected_nation_panel, nation_flag_button>},
+	{"flag_overlay", &child_of<selected_nation_panel, nation_status_icon>},
+	{"selected_nation_totalrank", &child_of<selected_nation_panel, nation_overall_rank_text>},
+	{"selected_nation_label", &child_of<selected_nation_panel, chosen_nation_name_text>},
+	{"selected_countrystatus", &child_of<selected_nation_panel, nation_status_text>},
+	{"selected_fog", &child_of<selected_nation_panel, nation_government_text>},
+	{"selected_prestige_rank", &child_of<selected_nation_panel, nation_prestige_rank_text>},
+	{"selected_industry_rank", &child_of<selected_nation_panel, nation_industry_rank_text>},
+	{"selected_military_rank", &child_of<selected_nation_panel, nation_military_rank_text>},
+	{"selected_population_amount", &child_of<selected_nation_panel, nation_population_text>},
+	{"wars_overlappingbox", &moved_child<overlapping_enemy_flags, 0, -7>},
+	{"allies_overlappingbox", &moved_child<overlapping_ally_flags, 0, -7>},
+	{"puppets_overlappingbox", &moved_child<overlapping_puppet_flags, 20, -7>},
+	{"puppets_label", &child_of<selected_nation_panel, nation_overlord_text>},
+};
+
 } // namespace
 
 owned_element selected_nation_panel::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "player_shield")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "flag_overlay")
-		return make_element<nation_status_icon>(state, id);
-	if(name == "selected_nation_totalrank")
-		return make_element<nation_overall_rank_text>(state, id);
-	if(name == "selected_nation_label")
-		return make_element<chosen_nation_name_text>(state, id);
-	if(name == "selected_countrystatus")
-		return make_element<nation_status_text>(state, id);
-	if(name == "selected_fog")
-		return make_element<nation_government_text>(state, id);
-	if(name == "selected_prestige_rank")
-		return make_element<nation_prestige_rank_text>(state, id);
-	if(name == "selected_industry_rank")
-		return make_element<nation_industry_rank_text>(state, id);
-	if(name == "selected_military_rank")
-		return make_element<nation_military_rank_text>(state, id);
-	if(name == "selected_population_amount")
-		return make_element<nation_population_text>(state, id);
-	if(name == "wars_overlappingbox")
-		return moved<overlapping_enemy_flags>(state, id, 0, -7);
-	if(name == "allies_overlappingbox")
-		return moved<overlapping_ally_flags>(state, id, 0, -7);
-	if(name == "puppets_overlappingbox")
-		return moved<overlapping_puppet_flags>(state, id, 20, -7);
-	if(name == "puppets_label")
-		return make_element<nation_overlord_text>(state, id);
 	if(name == "selected_population_chart") {
 		auto culture = make_element<nation_culture_piechart>(state, id);
 		if(!culture)
@@ -99,7 +95,7 @@ owned_element selected_nation_panel::make_child(sys::state& state, std::string_v
 		add_child_to_front(std::move(middle));
 		return moved<image>(state, id, spacing, 0);
 	}
-	return nullptr;
+	return make_child_from<selected_nation_panel>(selected_nation_panel_children, *this, state, name, id);
 }
 
 } // namespace ui
