@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
@@ -70,22 +71,30 @@ message_result election_row::on_message(sys::state& state, typed_payload& payloa
 	return listbox_row<dcon::political_party_id>::on_message(state, payload);
 }
 
-owned_element election_party_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "legend_color")
-		return make_element<ideology_icon>(state, id);
-	if(name == "legend_title")
-		return make_element<value_text<&row_party_name>>(state, id);
-	if(name == "legend_desc") {
-		auto made = make_element<simple_text>(state, id);
-		if(made) {
-			made->base_data.position_x = int16_t(made->base_data.position_x + 4);
-			desc_text = made.get();
-		}
-		return made;
+namespace {
+
+// The stance text, moved 4 pixels right and kept for on_update.
+owned_element party_desc_text(election_party_row& row, sys::state& state, element_definition_id id) {
+	auto made = make_element<simple_text>(state, id);
+	if(made) {
+		made->base_data.position_x = int16_t(made->base_data.position_x + 4);
+		row.desc_text = made.get();
 	}
-	if(name == "legend_value")
-		return make_element<invisible_element>(state, id);
-	return nullptr;
+	return made;
+}
+
+using party_row = election_party_row;
+constexpr child_row<party_row> party_row_children[] = {
+	{"legend_color", &child_of<party_row, ideology_icon>},
+	{"legend_title", &child_of<party_row, value_text<&row_party_name>>},
+	{"legend_desc", &party_desc_text},
+	{"legend_value", &child_of<party_row, invisible_element>},
+};
+
+} // namespace
+
+owned_element election_party_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<election_party_row>(party_row_children, *this, state, name, id);
 }
 
 // The party's stance on the election's issue.
@@ -101,25 +110,30 @@ void election_party_row::on_update(sys::state& state) {
 	desc_text->set_text(state, stance ? text::key_to_plain_string(state, c.issue_option.name[stance]) : std::string());
 }
 
+namespace {
+
+// The share text, moved 3 pixels right and kept for on_update.
+owned_element popularity_value_text(election_popularity_row& row, sys::state& state, element_definition_id id) {
+	auto made = make_element<simple_text>(state, id);
+	if(made) {
+		made->base_data.position_x = int16_t(made->base_data.position_x + 3);
+		row.value_text = made.get();
+	}
+	return made;
+}
+
+using popularity_row = election_popularity_row;
+constexpr child_row<popularity_row> popularity_row_children[] = {
+	{"legend_color", &child_of<popularity_row, ideology_icon>},
+	{"legend_title", &kept_child<popularity_row, simple_text, &popularity_row::title_text>},
+	{"legend_desc", &child_of<popularity_row, simple_text>},
+	{"legend_value", &popularity_value_text},
+};
+
+} // namespace
+
 owned_element election_popularity_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "legend_color")
-		return make_element<ideology_icon>(state, id);
-	if(name == "legend_title") {
-		auto made = make_element<simple_text>(state, id);
-		title_text = made.get();
-		return made;
-	}
-	if(name == "legend_desc")
-		return make_element<simple_text>(state, id);
-	if(name == "legend_value") {
-		auto made = make_element<simple_text>(state, id);
-		if(made) {
-			made->base_data.position_x = int16_t(made->base_data.position_x + 3);
-			value_text = made.get();
-		}
-		return made;
-	}
-	return nullptr;
+	return make_child_from<election_popularity_row>(popularity_row_children, *this, state, name, id);
 }
 
 void election_popularity_row::on_update(sys::state& state) {

@@ -17,6 +17,7 @@
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/sounds.hpp"
 #include "gui/frame/selection.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -259,12 +260,17 @@ void event_auto_button::button_action(sys::state& state) {
 
 // ---- Option rows and list
 
+namespace {
+
+constexpr child_row<event_option_row> option_row_children[] = {
+	{"opt_button", &child_of<event_option_row, event_option_button>},
+	{"auto_button", &child_of<event_option_row, event_auto_button>},
+};
+
+} // namespace
+
 owned_element event_option_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "opt_button")
-		return make_element<event_option_button>(state, id);
-	if(name == "auto_button")
-		return make_element<event_auto_button>(state, id);
-	return nullptr;
+	return make_child_from<event_option_row>(option_row_children, *this, state, name, id);
 }
 
 std::string_view event_option_list::row_definition_name() {
@@ -569,40 +575,49 @@ std::string_view event_window_definition_name(event_window_kind kind) noexcept {
 	return {};
 }
 
+namespace {
+
+// The picture is kept so that on_create can bring it to the front (or hide it).
+owned_element kept_picture(event_window& window, sys::state& state, element_definition_id id) {
+	auto made = make_element<event_picture>(state, id);
+	window.picture = made.get();
+	return made;
+}
+// The election's sort buttons: 0 by issue name, 1 by people, 2 by voters.
+template<uint8_t Value>
+owned_element sort_button(event_window&, sys::state& state, element_definition_id id) {
+	auto made = make_element<politics_value_button>(state, id);
+	if(made)
+		made->value = Value;
+	return made;
+}
+
+using window_row = child_row<event_window>;
+constexpr window_row window_children[] = {
+	{"background", &child_of<event_window, draggable_target>},
+	{"title", &child_of<event_window, event_title_text>},
+	{"description", &child_of<event_window, event_description_box>},
+	{"event_images", &kept_picture},
+	{"event_separator_image", &child_of<event_window, image>},
+	{"date", &child_of<event_window, event_date_text>},
+	{"state_name", &child_of<event_window, event_nation_name_text>},
+	{"subtitle", &child_of<event_window, election_issue_name_text>},
+	{"population_amount", &child_of<event_window, event_population_text>},
+	{"province", &child_of<event_window, event_province_link>},
+	{"country_flag1", &child_of<event_window, nation_flag_button>},
+	{"country_flag2", &child_of<event_window, nation_flag_button>},
+	{"perc_of_parlament", &child_of<event_window, nation_ruling_ideology_text>},
+	{"sort_by_issue_name", &sort_button<0>},
+	{"sort_by_people", &sort_button<1>},
+	{"sort_by_voters", &sort_button<2>},
+};
+
+} // namespace
+
 owned_element event_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "background")
-		return make_element<draggable_target>(state, id);
-	if(name == "title")
-		return make_element<event_title_text>(state, id);
-	if(name == "description")
-		return make_element<event_description_box>(state, id);
-	if(name == "event_images") {
-		auto made = make_element<event_picture>(state, id);
-		picture = made.get();
+	// The names of the window's own rows and of the election's children never overlap.
+	if(auto made = make_child_from<event_window>(window_children, *this, state, name, id))
 		return made;
-	}
-	if(name == "event_separator_image")
-		return make_element<image>(state, id);
-	if(name == "date")
-		return make_element<event_date_text>(state, id);
-	if(name == "state_name")
-		return make_element<event_nation_name_text>(state, id);
-	if(name == "subtitle")
-		return make_element<election_issue_name_text>(state, id);
-	if(name == "population_amount")
-		return make_element<event_population_text>(state, id);
-	if(name == "province")
-		return make_element<event_province_link>(state, id);
-	if(name == "country_flag1" || name == "country_flag2")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "perc_of_parlament")
-		return make_element<nation_ruling_ideology_text>(state, id);
-	if(name == "sort_by_issue_name" || name == "sort_by_people" || name == "sort_by_voters") {
-		auto made = make_element<politics_value_button>(state, id);
-		if(made)
-			made->value = name == "sort_by_issue_name" ? 0 : name == "sort_by_people" ? 1 : 2;
-		return made;
-	}
 	auto made = make_election_child(state, name, id);
 	if(name == "issues_listbox")
 		issues = made.get();

@@ -5,6 +5,7 @@
 #include "core/state.hpp"
 #include "commands/event_choices.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -17,14 +18,14 @@ namespace ui {
 namespace {
 
 template<int32_t Page>
-owned_element page_button(sys::state& state, element_definition_id id) {
+owned_element page_button(main_menu_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<main_menu_page_button>(state, id);
 	if(made)
 		made->page = Page;
 	return made;
 }
 template<bool Quit>
-owned_element save_button(sys::state& state, element_definition_id id) {
+owned_element save_button(main_menu_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<save_game_button>(state, id);
 	if(made)
 		made->and_quit = Quit;
@@ -54,32 +55,41 @@ void main_menu_window::on_create(sys::state& state) {
 	}
 }
 
+namespace {
+
+// A button that only works in a running game: disabled in the nation-picking scene's menu.
+template<owned_element (*Make)(main_menu_window&, sys::state&, element_definition_id)>
+owned_element in_game_button(main_menu_window& menu, sys::state& state, element_definition_id id) {
+	if(!menu.in_game)
+		return make_element<disabled_menu_button>(state, id);
+	return Make(menu, state, id);
+}
+// The options window: the menu keeps it, hidden until asked for.
+owned_element options_menu_window(main_menu_window& menu, sys::state& state, element_definition_id id) {
+	auto made = make_settings_menu_window(state, id);
+	if(made) {
+		menu.options_menu = made.get();
+		made->set_visible(state, false);
+	}
+	return made;
+}
+
+using menu_row = child_row<main_menu_window>;
+constexpr menu_row menu_children[] = {
+	{"close_button", &child_of<main_menu_window, generic_close_button>},
+	{"background", &child_of<main_menu_window, draggable_target>},
+	{"settings", &page_button<0>},
+	{"exit", &child_of<main_menu_window, exit_button>},
+	{"message_settings", &in_game_button<&page_button<1>>},
+	{"save", &in_game_button<&save_button<false>>},
+	{"save_and_exit", &in_game_button<&save_button<true>>},
+	{"settings_menu", &options_menu_window},
+};
+
+} // namespace
+
 owned_element main_menu_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "close_button")
-		return make_element<generic_close_button>(state, id);
-	if(name == "background")
-		return make_element<draggable_target>(state, id);
-	if(name == "settings")
-		return page_button<0>(state, id);
-	if(name == "exit")
-		return make_element<exit_button>(state, id);
-	if(name == "message_settings" || name == "save" || name == "save_and_exit") {
-		if(!in_game)
-			return make_element<disabled_menu_button>(state, id);
-		if(name == "message_settings")
-			return page_button<1>(state, id);
-		return name == "save" ? save_button<false>(state, id) : save_button<true>(state, id);
-	}
-	if(name == "settings_menu") {
-		// The options window: the menu keeps it, hidden until asked for.
-		auto made = make_settings_menu_window(state, id);
-		if(made) {
-			options_menu = made.get();
-			made->set_visible(state, false);
-		}
-		return made;
-	}
-	return nullptr;
+	return make_child_from<main_menu_window>(menu_children, *this, state, name, id);
 }
 
 message_result main_menu_window::on_message(sys::state& state, typed_payload& payload) {

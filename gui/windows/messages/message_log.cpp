@@ -125,16 +125,17 @@ constexpr category_row category_rows[] = {
 	{"messagecat_others", 6, "messagesettings_other"},
 };
 
+constexpr child_row<message_log_window> log_children[] = {
+	{"close", &child_of<message_log_window, message_log_close_button>},
+	{"closebutton", &child_of<message_log_window, message_log_close_button>},
+	{"messagelog", &kept_child<message_log_window, message_log_listbox, &message_log_window::list>},
+};
+
 } // namespace
 
 owned_element message_log_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "close" || name == "closebutton")
-		return make_element<message_log_close_button>(state, id);
-	if(name == "messagelog") {
-		auto made = make_element<message_log_listbox>(state, id);
-		list = made.get();
+	if(auto made = make_child_from<message_log_window>(log_children, *this, state, name, id))
 		return made;
-	}
 	for(auto const& r : category_rows) {
 		if(r.name != name)
 			continue;

@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "parsing/interface/font_ids.hpp"
@@ -61,37 +62,48 @@ void popup_close_button::button_action(sys::state& state) {
 		(void)send_up(parent, state, message_popup_close{});
 }
 
+namespace {
+
+// The title line spans the popup less its margins, one line high.
+owned_element popup_title_line(generic_popup& popup, sys::state& state, element_definition_id id) {
+	auto made = make_element<simple_text>(state, id);
+	if(made) {
+		made->base_data.size_x = int16_t(popup.base_data.size_x - 2 * made->base_data.position_x);
+		made->base_data.size_y = 22;
+		popup.title_text = made.get();
+	}
+	return made;
+}
+// The background covers the whole popup, so all of it drags.
+owned_element popup_background(generic_popup& popup, sys::state& state, element_definition_id id) {
+	auto made = make_element<draggable_target>(state, id);
+	if(made) {
+		made->base_data.size_x = popup.base_data.size_x;
+		made->base_data.size_y = popup.base_data.size_y;
+	}
+	return made;
+}
+
+constexpr child_row<generic_popup> popup_children[] = {
+	{"header", &child_of<generic_popup, invisible_element>},
+	{"line1", &popup_title_line},
+	{"line3", &kept_child<generic_popup, popup_body, &generic_popup::body>},
+	{"agreebutton", &child_of<generic_popup, invisible_element>},
+	{"declinebutton", &child_of<generic_popup, invisible_element>},
+	{"centerok", &child_of<generic_popup, popup_close_button>},
+	{"leftshield", &child_of<generic_popup, nation_flag_button>},
+	{"rightshield", &child_of<generic_popup, nation_flag_button>},
+	{"background", &popup_background},
+};
+
+} // namespace
+
 owned_element generic_popup::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "header")
+	if(auto made = make_child_from<generic_popup>(popup_children, *this, state, name, id))
+		return made;
+	// The other lines of the definition stay hidden: the body shows the message's text.
+	if(name.starts_with("line"))
 		return make_element<invisible_element>(state, id);
-	if(name == "line1") {
-		auto made = make_element<simple_text>(state, id);
-		if(made) {
-			made->base_data.size_x = int16_t(base_data.size_x - 2 * made->base_data.position_x);
-			made->base_data.size_y = 22;
-			title_text = made.get();
-		}
-		return made;
-	}
-	if(name == "line3") {
-		auto made = make_element<popup_body>(state, id);
-		body = made.get();
-		return made;
-	}
-	if(name.starts_with("line") || name == "agreebutton" || name == "declinebutton")
-		return make_element<invisible_element>(state, id);
-	if(name == "centerok")
-		return make_element<popup_close_button>(state, id);
-	if(name == "leftshield" || name == "rightshield")
-		return make_element<nation_flag_button>(state, id);
-	if(name == "background") {
-		auto made = make_element<draggable_target>(state, id);
-		if(made) {
-			made->base_data.size_x = base_data.size_x;
-			made->base_data.size_y = base_data.size_y;
-		}
-		return made;
-	}
 	return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "text/names.hpp"
@@ -69,16 +70,19 @@ void message_setting_entry_text::on_update(sys::state& state) {
 																									 : std::string());
 }
 
+namespace {
+
+constexpr child_row<message_setting_item> item_children[] = {
+	{"entry_text", &child_of<message_setting_item, message_setting_entry_text>},
+	{"us_button", &child_of<message_setting_item, self_message_handling_button>},
+	{"interesting_button", &child_of<message_setting_item, interesting_message_handling_button>},
+	{"other_button", &child_of<message_setting_item, other_message_handling_button>},
+};
+
+} // namespace
+
 owned_element message_setting_item::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "entry_text")
-		return make_element<message_setting_entry_text>(state, id);
-	if(name == "us_button")
-		return make_element<self_message_handling_button>(state, id);
-	if(name == "interesting_button")
-		return make_element<interesting_message_handling_button>(state, id);
-	if(name == "other_button")
-		return make_element<other_message_handling_button>(state, id);
-	return nullptr;
+	return make_child_from<message_setting_item>(item_children, *this, state, name, id);
 }
 
 std::string_view message_settings_listbox::row_definition_name() {
@@ -91,20 +95,21 @@ void message_settings_listbox::on_update(sys::state& state) {
 	update_rows(state);
 }
 
+namespace {
+
+constexpr child_row<message_settings_window> window_children[] = {
+	{"close", &child_of<message_settings_window, generic_close_button>},
+	{"messagesettings_bg", &child_of<message_settings_window, image>},
+	{"message_settings_items", &child_of<message_settings_window, message_settings_listbox>},
+	{"message_reset", &child_of<message_settings_window, reset_button>},
+	{"message_spectator", &child_of<message_settings_window, spectator_button>},
+	{"message_notify_rebels_defeat_checkbox", &child_of<message_settings_window, notify_rebels_defeat_checkbox>},
+};
+
+} // namespace
+
 owned_element message_settings_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "close")
-		return make_element<generic_close_button>(state, id);
-	if(name == "messagesettings_bg")
-		return make_element<image>(state, id);
-	if(name == "message_settings_items")
-		return make_element<message_settings_listbox>(state, id);
-	if(name == "message_reset")
-		return make_element<reset_button>(state, id);
-	if(name == "message_spectator")
-		return make_element<spectator_button>(state, id);
-	if(name == "message_notify_rebels_defeat_checkbox")
-		return make_element<notify_rebels_defeat_checkbox>(state, id);
-	return nullptr;
+	return make_child_from<message_settings_window>(window_children, *this, state, name, id);
 }
 
 message_result message_settings_window::on_message(sys::state&, typed_payload& payload) {

@@ -127,18 +127,27 @@ void law_option_button<Group, Option>::fill_tooltip(sys::state& state, int32_t, 
 		reform_option_description(state, contents, o);
 }
 
+namespace {
+
+// The mark of the option in force, kept so that on_update can show it on that row only.
+template<typename Group, typename Option>
+owned_element law_selected_mark(law_option_row<Group, Option>& row, sys::state& state, element_definition_id id) {
+	auto made = make_element<image>(state, id);
+	row.selected = made.get();
+	return made;
+}
+
+} // namespace
+
 template<typename Group, typename Option>
 owned_element law_option_row<Group, Option>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "reform_name")
-		return make_element<law_option_text<Group, Option>>(state, id);
-	if(name == "reform_option")
-		return make_element<law_option_button<Group, Option>>(state, id);
-	if(name == "selected") {
-		auto made = make_element<image>(state, id);
-		selected = made.get();
-		return made;
-	}
-	return nullptr;
+	using row = law_option_row<Group, Option>;
+	static constexpr child_row<row> children[] = {
+		{"reform_name", &child_of<row, law_option_text<Group, Option>>},
+		{"reform_option", &child_of<row, law_option_button<Group, Option>>},
+		{"selected", &law_selected_mark<Group, Option>},
+	};
+	return make_child_from<row>(children, *this, state, name, id);
 }
 template<typename Group, typename Option>
 void law_option_row<Group, Option>::on_update(sys::state& state) {

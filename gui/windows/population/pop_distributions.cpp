@@ -6,6 +6,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/politics/politics.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "queries/demographics.hpp"
 #include "text/names.hpp"
@@ -78,22 +79,28 @@ void sum_contributions(sys::state const& state, std::vector<dcon::pop_id> const&
 	}
 }
 
+namespace {
+
+// The window's title, from the key it was made with.
+template<typename Key>
+owned_element distribution_title(pop_distribution_window<Key>& window, sys::state& state, element_definition_id id) {
+	auto made = make_element<simple_text>(state, id);
+	if(made)
+		made->set_text(state, text::key_name_to_plain_string(state, window.title));
+	return made;
+}
+
+} // namespace
+
 template<typename Key>
 owned_element pop_distribution_window<Key>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "item_name") {
-		auto made = make_element<simple_text>(state, id);
-		if(made)
-			made->set_text(state, text::key_name_to_plain_string(state, title));
-		return made;
-	}
-	if(name == "chart")
-		return make_element<pop_distribution_chart<Key>>(state, id);
-	if(name == "member_names") {
-		auto made = make_element<pop_distribution_legend<Key>>(state, id);
-		legend = made.get();
-		return made;
-	}
-	return nullptr;
+	using pane = pop_distribution_window<Key>;
+	static constexpr child_row<pane> children[] = {
+		{"item_name", &distribution_title<Key>},
+		{"chart", &child_of<pane, pop_distribution_chart<Key>>},
+		{"member_names", &kept_child<pane, pop_distribution_legend<Key>, &pane::legend>},
+	};
+	return make_child_from<pane>(children, *this, state, name, id);
 }
 
 template<typename Key>

@@ -4,6 +4,7 @@
 #include "core/state.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/factory_values.hpp"
@@ -49,11 +50,12 @@ void goods_needs_text<Value>::on_update(sys::state& state) {
 
 template<needs_value Value>
 owned_element goods_needs_row<Value>::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "goods_type")
-		return make_element<commodity_icon>(state, id);
-	if(name == "value")
-		return make_element<goods_needs_text<Value>>(state, id);
-	return nullptr;
+	using row = goods_needs_row<Value>;
+	static constexpr child_row<row> children[] = {
+		{"goods_type", &child_of<row, commodity_icon>},
+		{"value", &child_of<row, goods_needs_text<Value>>},
+	};
+	return make_child_from<row>(children, *this, state, name, id);
 }
 
 template class goods_needs_row<&pop_needs_value>;

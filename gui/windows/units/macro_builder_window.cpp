@@ -17,6 +17,7 @@
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -225,13 +226,13 @@ public:
 class macro_builder_template_entry : public listbox_row<uint32_t> {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "name")
-			return make_element<macro_builder_template_name>(s, id);
-		if(name == "shield")
-			return make_element<macro_builder_template_flag>(s, id);
-		if(name == "background")
-			return make_element<macro_builder_template_select_button>(s, id);
-		return nullptr;
+		using entry = macro_builder_template_entry;
+		static constexpr child_row<entry> children[] = {
+			{"name", &child_of<entry, macro_builder_template_name>},
+			{"shield", &child_of<entry, macro_builder_template_flag>},
+			{"background", &child_of<entry, macro_builder_template_select_button>},
+		};
+		return make_child_from<entry>(children, *this, s, name, id);
 	}
 };
 
@@ -338,11 +339,12 @@ private:
 class macro_builder_unit_entry : public listbox_row<dcon::unit_type_id> {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "name")
-			return make_element<macro_builder_unit_name>(s, id);
-		if(name == "background")
-			return make_element<macro_builder_unit_button>(s, id);
-		return nullptr;
+		using entry = macro_builder_unit_entry;
+		static constexpr child_row<entry> children[] = {
+			{"name", &child_of<entry, macro_builder_unit_name>},
+			{"background", &child_of<entry, macro_builder_unit_button>},
+		};
+		return make_child_from<entry>(children, *this, s, name, id);
 	}
 };
 
@@ -453,33 +455,28 @@ public:
 		window::on_create(s);
 		dispatch_update(s);
 	}
+	// The name input is kept as an edit box, so its row needs a maker of its own.
+	static owned_element make_name_input(macro_builder_window& window, sys::state& s, element_definition_id id) {
+		auto made = make_element<macro_builder_name_input>(s, id);
+		window.name_input = made.get();
+		return made;
+	}
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
-		if(name == "background")
-			return make_element<draggable_target>(s, id);
-		if(name == "close")
-			return make_element<generic_close_button>(s, id);
-		if(name == "input") {
-			auto made = make_element<macro_builder_name_input>(s, id);
-			name_input = made.get();
-			return made;
-		}
-		if(name == "template_listbox")
-			return make_element<macro_builder_template_listbox>(s, id);
-		if(name == "new_template")
-			return make_element<macro_builder_button<&new_template>>(s, id);
-		if(name == "save_template")
-			return make_element<macro_builder_button<&save_template>>(s, id);
-		if(name == "remove_template")
-			return make_element<macro_builder_button<&remove_template>>(s, id);
-		if(name == "switch_type")
-			return make_element<macro_builder_switch_type_button>(s, id);
-		if(name == "unit_listbox")
-			return make_element<macro_builder_unit_listbox>(s, id);
-		if(name == "apply")
-			return make_element<macro_builder_apply_button>(s, id);
-		if(name == "details")
-			return make_element<macro_builder_details>(s, id);
-		return nullptr;
+		using w = macro_builder_window;
+		static constexpr child_row<w> children[] = {
+			{"background", &child_of<w, draggable_target>},
+			{"close", &child_of<w, generic_close_button>},
+			{"input", &make_name_input},
+			{"template_listbox", &child_of<w, macro_builder_template_listbox>},
+			{"new_template", &child_of<w, macro_builder_button<&new_template>>},
+			{"save_template", &child_of<w, macro_builder_button<&save_template>>},
+			{"remove_template", &child_of<w, macro_builder_button<&remove_template>>},
+			{"switch_type", &child_of<w, macro_builder_switch_type_button>},
+			{"unit_listbox", &child_of<w, macro_builder_unit_listbox>},
+			{"apply", &child_of<w, macro_builder_apply_button>},
+			{"details", &child_of<w, macro_builder_details>},
+		};
+		return make_child_from<w>(children, *this, s, name, id);
 	}
 	// Every message ends here: the builder's descendants ask nothing of the windows around it.
 	message_result on_message(sys::state& s, typed_payload& payload) override {
