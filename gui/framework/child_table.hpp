@@ -32,7 +32,8 @@ template<typename Window, typename T>
 owned_element child_of(Window&, sys::state& state, element_definition_id id) {
 	return make_element<T>(state, id);
 }
-template<typename Window, typename T, T* Window::*Member>
+// The member may point to T or to a base class of T.
+template<typename Window, typename T, auto Member>
 owned_element kept_child(Window& window, sys::state& state, element_definition_id id) {
 	auto made = make_element<T>(state, id);
 	window.*Member = made.get();

@@ -441,17 +441,10 @@ owned_element header_placeholder(ledger_window& w, sys::state& state, element_de
 	return make_element<invisible_element>(state, id);
 }
 
-template<typename T, element* ledger_window::*Member>
-owned_element kept_element(ledger_window& w, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	w.*Member = made.get();
-	return made;
-}
-
 constexpr child_row<ledger_window> ledger_children[] = {
-	{"ledger_linegraphs", &kept_element<ledger_goods_graphs, &ledger_window::goods_graphs>},
-	{"ledger_linegraph_legend", &kept_element<ledger_goods_legend, &ledger_window::goods_legend>},
-	{"ledger_linegraph_bg", &kept_element<image, &ledger_window::goods_background>},
+	{"ledger_linegraphs", &kept_child<ledger_window, ledger_goods_graphs, &ledger_window::goods_graphs>},
+	{"ledger_linegraph_legend", &kept_child<ledger_window, ledger_goods_legend, &ledger_window::goods_legend>},
+	{"ledger_linegraph_bg", &kept_child<ledger_window, image, &ledger_window::goods_background>},
 	{"close", &close_child},
 	{"ledger_bg", &child_of<ledger_window, draggable_target>},
 	{"page_number", &kept_child<ledger_window, simple_text, &ledger_window::page_number_text>},

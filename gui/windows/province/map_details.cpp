@@ -87,13 +87,13 @@ public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		using w = province_details_window;
 		static constexpr child_row<w> rows[] = {
-			{"capital_icon", &kept<image, &w::capital_icon>},
-			{"rail_icon", &kept<image, &w::rail_icon>},
-			{"rail_dots", &kept<province_level_dots<province_building_type::railroad>, &w::rail_dots>},
-			{"fort_icon", &kept<image, &w::fort_icon>},
-			{"fort_dots", &kept<province_level_dots<province_building_type::fort>, &w::fort_dots>},
-			{"bank_icon", &kept<image, &w::bank_icon>},
-			{"university_icon", &kept<image, &w::university_icon>},
+			{"capital_icon", &kept_child<w, image, &w::capital_icon>},
+			{"rail_icon", &kept_child<w, image, &w::rail_icon>},
+			{"rail_dots", &kept_child<w, province_level_dots<province_building_type::railroad>, &w::rail_dots>},
+			{"fort_icon", &kept_child<w, image, &w::fort_icon>},
+			{"fort_dots", &kept_child<w, province_level_dots<province_building_type::fort>, &w::fort_dots>},
+			{"bank_icon", &kept_child<w, image, &w::bank_icon>},
+			{"university_icon", &kept_child<w, image, &w::university_icon>},
 		};
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
@@ -182,13 +182,6 @@ public:
 	}
 
 private:
-	// A row's maker: a child of class T kept in an element member.
-	template<typename T, element* province_details_window::*Member>
-	static owned_element kept(province_details_window& window, sys::state& s, element_definition_id id) {
-		auto made = make_element<T>(s, id);
-		window.*Member = made.get();
-		return made;
-	}
 	static void show(sys::state& s, element* e, bool visible) {
 		if(e && e->is_visible() != visible)
 			e->set_visible(s, visible);

@@ -246,10 +246,10 @@ public:
 			return make_element<invisible_element>(s, id);
 		using w = province_building_row;
 		static constexpr child_row<w> rows[] = {
-			{"underconstruction_icon", &kept<image, &w::under_construction>},
-			{"building_progress", &kept<province_building_progress_bar<T>, &w::progress>},
-			{"expand_text", &kept<simple_text_element, &w::expand_text>},
-			{"expand", &kept<province_building_expand_button<T>, &w::expand>},
+			{"underconstruction_icon", &kept_child<w, image, &w::under_construction>},
+			{"building_progress", &kept_child<w, province_building_progress_bar<T>, &w::progress>},
+			{"expand_text", &kept_child<w, simple_text_element, &w::expand_text>},
+			{"expand", &kept_child<w, province_building_expand_button<T>, &w::expand>},
 			{"description", &description},
 		};
 		return make_child_from<w>(rows, *this, s, name, id);
@@ -263,13 +263,7 @@ public:
 	}
 
 private:
-	// Rows' makers: a child of class U kept in an element member; the text naming the building.
-	template<typename U, element* province_building_row::*Member>
-	static owned_element kept(province_building_row& window, sys::state& s, element_definition_id id) {
-		auto made = make_element<U>(s, id);
-		window.*Member = made.get();
-		return made;
-	}
+	// A row's maker: the text naming the building.
 	static owned_element description(province_building_row&, sys::state& s, element_definition_id id) {
 		auto text = make_element<simple_text_element>(s, id);
 		if(text)

@@ -34,14 +34,6 @@ namespace ui {
 
 namespace {
 
-// A row's maker: a child of class T that the window keeps in a member of a base class pointer.
-template<typename Window, typename T, auto Member>
-owned_element kept_as(Window& window, sys::state& s, element_definition_id id) {
-	auto made = make_element<T>(s, id);
-	window.*Member = made.get();
-	return made;
-}
-
 dcon::state_definition_id state_of(sys::state const& s, dcon::province_id p) {
 	return p ? s.container.abstract_state_membership.state[p] : dcon::state_definition_id{};
 }
@@ -220,8 +212,8 @@ public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		using w = colonist_level_entry;
 		static constexpr child_row<w> rows[] = {
-			{"progress_icon", &kept_as<w, image, &w::icon>},
-			{"progress_button", &kept_as<w, colony_invest_button, &w::invest>},
+			{"progress_icon", &kept_child<w, image, &w::icon>},
+			{"progress_button", &kept_child<w, colony_invest_button, &w::invest>},
 		};
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
@@ -359,7 +351,7 @@ public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		using w = province_colony_window;
 		static constexpr child_row<w> rows[] = {
-			{"total_population", &kept_as<w, simple_text_element, &w::population>},
+			{"total_population", &kept_child<w, simple_text_element, &w::population>},
 			{"colonize_button", &child_of<w, colonize_button>},
 			{"withdraw_button", &child_of<w, withdraw_colonization_button>},
 			{"colonist_list", &child_of<w, colonist_listbox>},
@@ -370,7 +362,7 @@ public:
 			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
 			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
 			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
-			{"culture_chart", &kept_as<w, province_culture_piechart, &w::culture_chart>},
+			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
 		};
 		// The goods icon is made as on every province panel.
 		if(name == "goods_type")

@@ -39,7 +39,7 @@ public:
 		using w = province_other_window;
 		static constexpr child_row<w> rows[] = {
 			{"country_name", &child_of<w, owner_name_text>},
-			{"country_flag", &kept<nation_flag_button, &w::flag>},
+			{"country_flag", &kept_child<w, nation_flag_button, &w::flag>},
 			{"country_gov", &child_of<w, nation_government_text>},
 			{"country_party", &child_of<w, nation_ruling_party_text>},
 			{"country_prestige", &child_of<w, nation_prestige_text>},
@@ -57,9 +57,9 @@ public:
 			{"sphere_label", &child_of<w, nation_sphere_label_text>},
 			{"selected_military_icon", &child_of<w, nation_mobilized_icon>},
 			{"our_relation", &child_of<w, nation_opinion_text>},
-			{"workforce_chart", &kept<province_workforce_piechart, &w::workforce_chart>},
-			{"ideology_chart", &kept<province_ideology_piechart, &w::ideology_chart>},
-			{"culture_chart", &kept<province_culture_piechart, &w::culture_chart>},
+			{"workforce_chart", &kept_child<w, province_workforce_piechart, &w::workforce_chart>},
+			{"ideology_chart", &kept_child<w, province_ideology_piechart, &w::ideology_chart>},
+			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
 			{"invest_build_infra", &railroad_expand},
 			{"sphere_targets", &child_of<w, overlapping_sphere_flags>},
 			{"puppet_targets", &child_of<w, overlapping_puppet_flags>},
@@ -94,13 +94,7 @@ public:
 	}
 
 private:
-	// Rows' makers: a child of class T kept in an element member; the rally buttons and the railroad button.
-	template<typename T, element* province_other_window::*Member>
-	static owned_element kept(province_other_window& window, sys::state& s, element_definition_id id) {
-		auto made = make_element<T>(s, id);
-		window.*Member = made.get();
-		return made;
-	}
+	// Rows' makers: the rally buttons and the railroad button.
 	static owned_element railroad_expand(province_other_window&, sys::state& s, element_definition_id id) {
 		return make_railroad_expand_button(s, id);
 	}

@@ -305,9 +305,9 @@ public:
 			{"build_factory_button", &child_of<w, province_build_factory_button>},
 			{"growth", &child_of<w, province_growth_text>},
 			{"migration", &child_of<w, province_migration_text>},
-			{"workforce_chart", &kept<province_workforce_piechart, &w::workforce_chart>},
-			{"ideology_chart", &kept<province_ideology_piechart, &w::ideology_chart>},
-			{"culture_chart", &kept<province_culture_piechart, &w::culture_chart>},
+			{"workforce_chart", &kept_child<w, province_workforce_piechart, &w::workforce_chart>},
+			{"ideology_chart", &kept_child<w, province_ideology_piechart, &w::ideology_chart>},
+			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
 		};
 		// These three are made as on every province panel.
 		if(name == "core_icons" || name == "supply_limit" || name == "open_popscreen")
@@ -329,13 +329,7 @@ private:
 	element* workforce_chart = nullptr;
 	element* ideology_chart = nullptr;
 	element* culture_chart = nullptr;
-	// Rows' makers: a chart of class T kept in an element member; the goods icon with its income tip.
-	template<typename T, element* province_statistics_window::*Member>
-	static owned_element kept(province_statistics_window& window, sys::state& s, element_definition_id id) {
-		auto made = make_element<T>(s, id);
-		window.*Member = made.get();
-		return made;
-	}
+	// A row's maker: the goods icon with its income tip.
 	static owned_element goods_income_icon(province_statistics_window&, sys::state& s, element_definition_id id) {
 		return make_province_goods_income_icon(s, id);
 	}
