@@ -220,6 +220,13 @@ void action_button::button_action(sys::state& state) {
 		return;
 	action(state, *this);
 }
+tooltip_behavior action_button::tooltip_kind(sys::state&) {
+	return tooltip ? tooltip_behavior::rebuilt_after_updates : tooltip_behavior::no_tooltip;
+}
+void action_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(tooltip)
+		tooltip(state, *this, contents);
+}
 void button::button_right_action(sys::state& state) {
 	button_action(state);
 }

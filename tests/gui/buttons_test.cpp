@@ -85,6 +85,7 @@ TEST(button_input, presses_releases_and_right_presses_choose_their_action) {
 // The action and its test ask the button's window, as a row of a window's child table would.
 struct acting_window : test_support::answering<dcon::nation_id> {
 	int32_t acted = 0;
+	int32_t told = 0;
 	bool allowed = true;
 };
 acting_window* window_of_button(ui::element& self) {
@@ -95,6 +96,11 @@ void act(sys::state&, ui::element& self) {
 }
 bool may_act(sys::state&, ui::element& self) {
 	return window_of_button(self)->allowed;
+}
+text::multi_column_layout* written_into = nullptr;
+void tell(sys::state&, ui::element& self, text::multi_column_layout& contents) {
+	++window_of_button(self)->told;
+	written_into = &contents;
 }
 
 TEST(action_button, acts_through_its_function_and_its_test_disables_it) {
@@ -125,6 +131,20 @@ TEST(action_button, acts_through_its_function_and_its_test_disables_it) {
 	EXPECT_FALSE(plain->disabled);
 	plain->button_action(w.s());
 	EXPECT_EQ(window.acted, 2);
+	EXPECT_EQ(plain->tooltip_kind(w.s()), ui::tooltip_behavior::no_tooltip);
+
+	// With a tooltip the text is written again after updates, by the function, into the contents.
+	window.add_child_to_back(ui::action_child<acting_window, act, nullptr, tell>(window, w.s(), id));
+	auto* told = static_cast<ui::action_button*>(window.child_at(2));
+	EXPECT_EQ(told->tooltip_kind(w.s()), ui::tooltip_behavior::rebuilt_after_updates);
+	text::layout l;
+	text::layout_parameters p;
+	text::multi_column_layout contents(w.s(), l, p, 10);
+	told->fill_tooltip(w.s(), 0, 0, contents);
+	EXPECT_EQ(window.told, 1);
+	EXPECT_EQ(written_into, &contents);
+	plain->fill_tooltip(w.s(), 0, 0, contents);
+	EXPECT_EQ(window.told, 1);
 }
 
 TEST(button_input, the_shortcut_key_runs_the_action_and_minus_matches_the_keypad) {
