@@ -296,8 +296,8 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 			if(!research)
 				return nullptr;
 			return test_support::find_shown<ui::element>(w, [](ui::element& e) {
-				auto* b = dynamic_cast<ui::start_research_button*>(&e);
-				return b && !b->disabled;
+				auto* b = dynamic_cast<ui::action_button*>(&e);
+				return b && !b->disabled && dynamic_cast<ui::selected_technology_window*>(e.parent);
 			});
 		},
 		[&](sys::state const& st) { return research && st.container.nation.current_research[player] == research; }});
@@ -306,7 +306,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 			// A civilised nation's laws are its issues' options.
 			using row_t = ui::law_option_row<dcon::issue_id, dcon::issue_option_id>;
 			return test_support::find_shown<ui::element>(w, [&](ui::element& e) {
-				auto* b = dynamic_cast<ui::law_option_button<dcon::issue_id, dcon::issue_option_id>*>(&e);
+				auto* b = dynamic_cast<ui::action_button*>(&e);
 				if(!b || b->disabled)
 					return false;
 				for(auto* up = e.parent; up; up = up->parent)

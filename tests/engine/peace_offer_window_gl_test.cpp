@@ -61,8 +61,8 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-ui::peace_offer_send_button* send_button_of(ui::element& e) {
-	if(auto* b = dynamic_cast<ui::peace_offer_send_button*>(&e))
+ui::action_button* send_button_of(ui::element& e) {
+	if(auto* b = dynamic_cast<ui::action_button*>(&e))
 		return b;
 	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
 		if(auto* b = send_button_of(*child))

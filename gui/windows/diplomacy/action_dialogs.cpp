@@ -34,20 +34,16 @@ void label_from_key(sys::state& state, button& b, std::string_view key) {
 	b.set_button_text(state, state.find_key(key) ? text::key_name_to_plain_string(state, key) : std::string{});
 }
 
-// Hides the dialog it sits in.
-class dialog_close_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		if(parent)
-			parent->set_visible(state, false);
-	}
-};
+// Hides the dialog the button sits in.
+void close_dialog(sys::state& state, element& self) {
+	if(self.parent)
+		self.parent->set_visible(state, false);
+}
 
-template<typename T>
-owned_element labelled(sys::state& state, element_definition_id id, std::string_view key) {
-	auto made = make_element<T>(state, id);
+// A made button with the label of a key.
+owned_element labelled(owned_element made, sys::state& state, std::string_view key) {
 	if(made)
-		label_from_key(state, *made, key);
+		label_from_key(state, static_cast<button&>(*made), key);
 	return made;
 }
 
@@ -134,81 +130,75 @@ public:
 	}
 };
 
-class gp_select_agree : public button {
-public:
-	void on_update(sys::state& state) override {
-		auto const action = query_up<current_influence_action>(state, parent).action;
-		disabled = !influence_action_allowed(state, action, query_up<dcon::nation_id>(state, parent), chosen_power(state, parent));
+// The agree button: on while the player may aim the dialog's action at the picked great power;
+// pressed, it posts the action and hides the dialog.
+bool can_agree_influence_action(sys::state& state, element& self) {
+	auto const action = query_up<current_influence_action>(state, self.parent).action;
+	return influence_action_allowed(state, action, query_up<dcon::nation_id>(state, self.parent), chosen_power(state, self.parent));
+}
+void agree_influence_action(sys::state& state, element& self) {
+	auto const action = query_up<current_influence_action>(state, self.parent).action;
+	auto const target = query_up<dcon::nation_id>(state, self.parent);
+	auto const rival = chosen_power(state, self.parent);
+	auto const player = state.local_player_nation;
+	switch(action) {
+	case influence_action::discredit:
+		command::post::discredit_advisors(state, player, target, rival);
+		break;
+	case influence_action::expel_advisors:
+		command::post::expel_advisors(state, player, target, rival);
+		break;
+	case influence_action::ban_embassy:
+		command::post::ban_embassy(state, player, target, rival);
+		break;
+	case influence_action::decrease_opinion:
+		command::post::decrease_opinion(state, player, target, rival);
+		break;
 	}
-	void button_action(sys::state& state) override {
-		auto const action = query_up<current_influence_action>(state, parent).action;
-		auto const target = query_up<dcon::nation_id>(state, parent);
-		auto const rival = chosen_power(state, parent);
-		auto const player = state.local_player_nation;
-		if(influence_action_allowed(state, action, target, rival)) {
-			switch(action) {
-			case influence_action::discredit:
-				command::post::discredit_advisors(state, player, target, rival);
-				break;
-			case influence_action::expel_advisors:
-				command::post::expel_advisors(state, player, target, rival);
-				break;
-			case influence_action::ban_embassy:
-				command::post::ban_embassy(state, player, target, rival);
-				break;
-			case influence_action::decrease_opinion:
-				command::post::decrease_opinion(state, player, target, rival);
-				break;
-			}
-		}
-		if(parent)
-			parent->set_visible(state, false);
+	if(self.parent)
+		self.parent->set_visible(state, false);
+}
+void influence_action_tooltip(sys::state& state, element& self, text::multi_column_layout& out) {
+	auto const action = query_up<current_influence_action>(state, self.parent).action;
+	auto const p = state.local_player_nation;
+	auto const t = query_up<dcon::nation_id>(state, self.parent);
+	auto const g = chosen_power(state, self.parent);
+	auto const& c = state.container;
+	auto const mine = p && t ? c.find_gp_relationship(t, p) : dcon::gp_relationship_id{};
+	uint8_t const my_status = mine ? c.gp_relationship.status[mine] : uint8_t(0);
+	uint8_t const my_level = my_status & nations::influence::level_mask;
+	uint8_t const their_level = g && t ? nations::get_influence_level(state, g, t) : uint8_t(0);
+	float const cost = influence_cost(state, action);
+	if(g == p)
+		text::add_condition_line(state, out, keys_of(action).first, false);
+	if(action == influence_action::decrease_opinion && g && t && c.nation.in_sphere_of[t] == g)
+		text::add_condition_line(state, out, "dec_op_explain_2", false);
+	text::add_condition_line_with_variable(state, out, "iaction_explain_1", mine && cost <= c.gp_relationship.influence[mine],
+		text::variable::x, text::int_wholenum{narrowing::to_int32(cost)});
+	text::add_condition_line(state, out, "iaction_explain_2", (my_status & nations::influence::is_banned) == 0);
+	text::add_condition_line(state, out, "iaction_explain_3", !(p && t && military::are_at_war(state, p, t)));
+	switch(action) {
+	case influence_action::discredit:
+		text::add_condition_line(state, out, "discredit_explain_2", my_level != nations::influence::level_hostile);
+		text::add_condition_line(state, out, "discredit_explain_3", (status_of(state, g, t) & nations::influence::is_banned) == 0);
+		break;
+	case influence_action::expel_advisors:
+		text::add_condition_line(state, out, "expel_explain_2",
+			my_level != nations::influence::level_opposed && my_level != nations::influence::level_hostile);
+		break;
+	case influence_action::ban_embassy:
+		text::add_condition_line(state, out, "ban_explain_2",
+			my_level == nations::influence::level_friendly || my_level == nations::influence::level_in_sphere);
+		break;
+	case influence_action::decrease_opinion:
+		text::add_condition_line(state, out, "dec_op_explain_3", my_level != nations::influence::level_hostile);
+		if(their_level == nations::influence::level_hostile)
+			text::add_condition_line(state, out, "dec_op_explain_4", false);
+		break;
 	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
-		auto const action = query_up<current_influence_action>(state, parent).action;
-		auto const p = state.local_player_nation;
-		auto const t = query_up<dcon::nation_id>(state, parent);
-		auto const g = chosen_power(state, parent);
-		auto const& c = state.container;
-		auto const mine = p && t ? c.find_gp_relationship(t, p) : dcon::gp_relationship_id{};
-		uint8_t const my_status = mine ? c.gp_relationship.status[mine] : uint8_t(0);
-		uint8_t const my_level = my_status & nations::influence::level_mask;
-		uint8_t const their_level = g && t ? nations::get_influence_level(state, g, t) : uint8_t(0);
-		float const cost = influence_cost(state, action);
-		if(g == p)
-			text::add_condition_line(state, out, keys_of(action).first, false);
-		if(action == influence_action::decrease_opinion && g && t && c.nation.in_sphere_of[t] == g)
-			text::add_condition_line(state, out, "dec_op_explain_2", false);
-		text::add_condition_line_with_variable(state, out, "iaction_explain_1", mine && cost <= c.gp_relationship.influence[mine],
-			text::variable::x, text::int_wholenum{narrowing::to_int32(cost)});
-		text::add_condition_line(state, out, "iaction_explain_2", (my_status & nations::influence::is_banned) == 0);
-		text::add_condition_line(state, out, "iaction_explain_3", !(p && t && military::are_at_war(state, p, t)));
-		switch(action) {
-		case influence_action::discredit:
-			text::add_condition_line(state, out, "discredit_explain_2", my_level != nations::influence::level_hostile);
-			text::add_condition_line(state, out, "discredit_explain_3", (status_of(state, g, t) & nations::influence::is_banned) == 0);
-			break;
-		case influence_action::expel_advisors:
-			text::add_condition_line(state, out, "expel_explain_2",
-				my_level != nations::influence::level_opposed && my_level != nations::influence::level_hostile);
-			break;
-		case influence_action::ban_embassy:
-			text::add_condition_line(state, out, "ban_explain_2",
-				my_level == nations::influence::level_friendly || my_level == nations::influence::level_in_sphere);
-			break;
-		case influence_action::decrease_opinion:
-			text::add_condition_line(state, out, "dec_op_explain_3", my_level != nations::influence::level_hostile);
-			if(their_level == nations::influence::level_hostile)
-				text::add_condition_line(state, out, "dec_op_explain_4", false);
-			break;
-		}
-		text::add_condition_line(state, out, "iaction_explain_4",
-			my_level == their_level || nations::influence::is_greater_level(my_level, their_level));
-	}
-};
+	text::add_condition_line(state, out, "iaction_explain_4",
+		my_level == their_level || nations::influence::is_greater_level(my_level, their_level));
+}
 
 // The option's flag picks it.
 class gp_option_flag : public nation_flag_button {
@@ -336,9 +326,10 @@ constexpr child_row<gp_select_dialog> gp_select_dialog_children[] = {
 
 owned_element gp_select_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "agreebutton")
-		return labelled<gp_select_agree>(state, id, "ok");
+		return labelled(make_action_button<agree_influence_action, can_agree_influence_action, influence_action_tooltip>(state, id),
+			state, "ok");
 	if(name == "declinebutton")
-		return labelled<dialog_close_button>(state, id, "cancel");
+		return labelled(make_action_button<close_dialog>(state, id), state, "cancel");
 	if(name == "background")
 		return background_of(*this, state, id);
 	return make_child_from<gp_select_dialog>(gp_select_dialog_children, *this, state, name, id);

@@ -222,18 +222,13 @@ message_result crisis_peace_offer_dialog::on_message(sys::state& state, typed_pa
 
 namespace {
 
-owned_element crisis_send_child(crisis_peace_offer_dialog&, sys::state& state, element_definition_id id) {
-	auto made = make_element<peace_offer_send_button>(state, id);
-	made->crisis = true;
-	return made;
-}
 constexpr child_row<crisis_peace_offer_dialog> crisis_dialog_children[] = {
 	{"background", &peace_dialog_background<crisis_peace_offer_dialog>},
 	{"leftshield", &child_of<crisis_peace_offer_dialog, player_flag_button>},
 	{"rightshield", &child_of<crisis_peace_offer_dialog, nation_flag_button>},
 	{"title", &peace_dialog_title<crisis_peace_offer_dialog>},
 	{"warscore", &child_of<crisis_peace_offer_dialog, invisible_element>},
-	{"agreebutton", &crisis_send_child},
+	{"agreebutton", &action_child<crisis_peace_offer_dialog, send_peace_offer, can_send_crisis_peace_offer, peace_offer_send_tooltip>},
 	{"declinebutton", &child_of<crisis_peace_offer_dialog, generic_close_button>},
 	{"pick_side", &child_of<crisis_peace_offer_dialog, peace_side_panel>},
 	{"setup_goals", &child_of<crisis_peace_offer_dialog, crisis_peace_goals_panel>},

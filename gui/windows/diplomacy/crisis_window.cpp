@@ -342,40 +342,33 @@ bool may_make_offers(sys::state const& state) {
 		&& heating_up(state);
 }
 
-} // namespace
-
-void crisis_make_offer_button::on_update(sys::state& state) {
-	disabled = !may_make_offers(state);
+// The entry's button: asks for the crisis offer dialog to the entry's fence sitter.
+bool can_make_crisis_offer(sys::state& state, element&) {
+	return may_make_offers(state);
 }
-void crisis_make_offer_button::button_action(sys::state& state) {
-	auto const n = query_up<dcon::nation_id>(state, parent);
-	if(!n || disabled || !parent)
+void make_crisis_offer(sys::state& state, element& self) {
+	auto const n = query_up<dcon::nation_id>(state, self.parent);
+	if(!n || !self.parent)
 		return;
 	typed_payload target(crisis_offer_target{n});
-	if(parent->on_message(state, target) != message_result::consumed)
-		(void)send_up(parent->parent, state, target);
+	if(self.parent->on_message(state, target) != message_result::consumed)
+		(void)send_up(self.parent->parent, state, target);
 }
-tooltip_behavior crisis_make_offer_button::tooltip_kind(sys::state&) {
-	return tooltip_behavior::rebuilt_after_updates;
-}
-void crisis_make_offer_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+void crisis_offer_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, "crisis_offer_button", 0);
 	add_empty_line(state, contents);
 	text::add_condition_line(state, contents, "crisis_offer_button_ex_1", leads_a_side(state, state.local_player_nation), 0);
 	text::add_condition_line(state, contents, "crisis_offer_button_ex_2", heating_up(state), 0);
 }
 
-void crisis_add_interest_button::on_update(sys::state& state) {
-	disabled = !(is_great_power(state, state.local_player_nation) && heating_up(state));
+// The join entry's button: the player's great power takes an interest in the crisis.
+bool can_add_crisis_interest(sys::state& state, element&) {
+	return is_great_power(state, state.local_player_nation) && heating_up(state);
 }
-void crisis_add_interest_button::button_action(sys::state& state) {
-	if(!disabled)
-		command::post::become_interested_in_crisis(state, state.local_player_nation);
+void add_crisis_interest(sys::state& state, element&) {
+	command::post::become_interested_in_crisis(state, state.local_player_nation);
 }
-tooltip_behavior crisis_add_interest_button::tooltip_kind(sys::state&) {
-	return tooltip_behavior::rebuilt_after_updates;
-}
-void crisis_add_interest_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+void crisis_interest_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
 	auto const player = state.local_player_nation;
 	text::add_key_name_line(state, contents, "crisis_add_interest_button", 0);
 	add_empty_line(state, contents);
@@ -385,6 +378,8 @@ void crisis_add_interest_button::fill_tooltip(sys::state& state, int32_t, int32_
 		&& state.container.nation.diplomatic_points[player] >= 1.0f;
 	text::add_condition_line(state, contents, "crisis_add_interest_button_ex_3", points, 0);
 }
+
+} // namespace
 
 void crisis_panel_entry::dispatch_render(sys::state& state, int32_t x, int32_t y) {
 	if(shown)
@@ -409,7 +404,7 @@ namespace {
 
 constexpr child_row<crisis_fence_sitter_entry> crisis_fence_sitter_entry_children[] = {
 	{"country_flag", &child_of<crisis_fence_sitter_entry, crisis_fence_sitter_flag>},
-	{"make_offer", &child_of<crisis_fence_sitter_entry, crisis_make_offer_button>},
+	{"make_offer", &action_child<crisis_fence_sitter_entry, make_crisis_offer, can_make_crisis_offer, crisis_offer_tooltip>},
 };
 
 } // namespace
@@ -424,7 +419,7 @@ void crisis_join_entry::on_update(sys::state& state) {
 }
 owned_element crisis_join_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "join_button")
-		return make_element<crisis_add_interest_button>(state, id);
+		return make_action_button<add_crisis_interest, can_add_crisis_interest, crisis_interest_tooltip>(state, id);
 	return nullptr;
 }
 

@@ -127,20 +127,6 @@ public:
 	dcon::national_identity_id get_current_nation(sys::state& state) override;
 	void on_update(sys::state& state) override;
 };
-class crisis_make_offer_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-	tooltip_behavior tooltip_kind(sys::state& state) override;
-	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
-};
-class crisis_add_interest_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-	tooltip_behavior tooltip_kind(sys::state& state) override;
-	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
-};
 // An element drawn and hit only while its `shown` holds; it keeps taking updates meanwhile.
 class crisis_panel_entry : public window {
 public:

@@ -332,109 +332,101 @@ command::add_war_goal_data goal_addition(sys::state& state, element* from, dcon:
 	return a;
 }
 
-class declare_war_agree_button : public button {
-public:
-	bool allowed(sys::state& state) {
-		if(!query_up<war_goal_ready>(state, parent).value)
-			return false;
-		auto const p = state.local_player_nation;
-		auto const t = target_of(state, parent);
-		if(!p || !t)
-			return false;
-		if(military::are_at_war(state, p, t))
-			return command::can_add_war_goal(state, p, goal_addition(state, parent, military::find_war_between(state, p, t)));
-		return command::can_declare_war(state, p, declaration(state, parent));
-	}
-	void on_update(sys::state& state) override {
-		disabled = !allowed(state);
-	}
-	void button_action(sys::state& state) override {
-		if(allowed(state)) {
-			auto const p = state.local_player_nation;
-			auto const t = target_of(state, parent);
-			if(military::are_at_war(state, p, t)) {
-				auto const a = goal_addition(state, parent, military::find_war_between(state, p, t));
-				command::post::add_war_goal(state, p, a.war, a.target, a.cb, a.state, a.tag, a.secondary);
-			} else {
-				auto const d = declaration(state, parent);
-				command::post::declare_war(state, p, d.target, d.cb, d.state, d.tag, d.secondary, d.call_allies != 0);
-			}
-		}
-		if(parent)
-			parent->set_visible(state, false);
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& out) override {
-		if(!query_up<war_goal_ready>(state, parent).value) {
-			text::add_condition_line(state, out, "wg_not_ready", false);
-			return;
-		}
-		auto const p = state.local_player_nation;
-		auto const t = target_of(state, parent);
-		if(!p || !t)
-			return;
-		auto const& con = state.container;
+// The agree button: on while the goal is complete and the player may declare the war with it (or, at
+// war already, add it); pressed, it posts the declaration or the goal and hides the dialog.
+bool can_agree_war_goal(sys::state& state, element& self) {
+	auto* const parent = self.parent;
+	if(!query_up<war_goal_ready>(state, parent).value)
+		return false;
+	auto const p = state.local_player_nation;
+	auto const t = target_of(state, parent);
+	if(!p || !t)
+		return false;
+	if(military::are_at_war(state, p, t))
+		return command::can_add_war_goal(state, p, goal_addition(state, parent, military::find_war_between(state, p, t)));
+	return command::can_declare_war(state, p, declaration(state, parent));
+}
+void agree_war_goal(sys::state& state, element& self) {
+	auto* const parent = self.parent;
+	auto const p = state.local_player_nation;
+	auto const t = target_of(state, parent);
+	if(military::are_at_war(state, p, t)) {
+		auto const a = goal_addition(state, parent, military::find_war_between(state, p, t));
+		command::post::add_war_goal(state, p, a.war, a.target, a.cb, a.state, a.tag, a.secondary);
+	} else {
 		auto const d = declaration(state, parent);
-		auto points = [&](float cost) {
-			bool const met = !con.nation.is_player_controlled.get(p) || cost <= con.nation.diplomatic_points[p];
-			text::add_condition_line_with_variable(state, out, "condition_diplo_points", met, text::variable::x,
-				text::int_wholenum{int32_t(std::clamp(cost, -2.0e9f, 2.0e9f))});
-		};
-		if(command::can_declare_war(state, p, d)) {
-			auto box = text::open_layout_box(out, 0);
-			text::add_key_name_text_to_box(state, out, box, "valid_wartarget");
-			out.close_box(box);
-			points(state.defines.declarewar_diplomatic_cost);
-		} else {
-			auto box = text::open_layout_box(out, 0);
-			if(military::are_allied_in_war(state, p, t))
-				text::add_key_name_text_to_box(state, out, box, "invalid_wartarget_shared_war");
-			if(auto const rel = con.find_diplomatic_relation(p, t); rel && con.diplomatic_relation.are_allied.get(rel))
-				text::add_key_name_text_to_box(state, out, box, "no_war_allied");
-			out.close_box(box);
-			points(state.defines.addwargoal_diplomatic_cost);
-			auto const w = military::find_war_between(state, p, t);
-			bool const attacking = w && military::is_attacker(state, w, p);
-			bool found = false;
-			if(w) {
-				for(auto part : con.war_participant_of_war(w)) {
-					if(con.war_participant.nation[part] != t)
-						continue;
-					found = true;
-					text::add_condition_line(state, out, "bramo_wg_condition_4", con.war_participant.is_attacker.get(part) != attacking);
-					break;
-				}
-			}
-			text::add_condition_line(state, out, "bramo_wg_condition_1", attacking || !(w && military::defender_has_flagged_wargoals(state, w)));
-			text::add_condition_line(state, out, "bramo_wg_condition_2", found);
-			text::add_condition_line(state, out, "bramo_wg_condition_3",
-				!military::war_goal_is_redundant(state, p, w, t, d.cb, d.state, d.tag, d.secondary));
-			if((bits_of(state, d.cb) & cb_flag::always) == 0 && !holds_cb(state, p, t, d.cb)) {
-				text::add_condition_line(state, out, "bramo_wg_condition_7", (bits_of(state, d.cb) & cb_flag::is_not_constructing_cb) == 0);
-				float const value = military::jingoism_share(state, p);
-				float const need = jingoism_need(state, w);
-				text::add_condition_line_with_two_variables(state, out, "bramo_wg_condition_6", value >= need, text::variable::need,
-					text::fp_two_places{need}, text::variable::value, text::fp_two_places{value});
+		command::post::declare_war(state, p, d.target, d.cb, d.state, d.tag, d.secondary, d.call_allies != 0);
+	}
+	if(parent)
+		parent->set_visible(state, false);
+}
+void war_goal_agree_tooltip(sys::state& state, element& self, text::multi_column_layout& out) {
+	auto* const parent = self.parent;
+	if(!query_up<war_goal_ready>(state, parent).value) {
+		text::add_condition_line(state, out, "wg_not_ready", false);
+		return;
+	}
+	auto const p = state.local_player_nation;
+	auto const t = target_of(state, parent);
+	if(!p || !t)
+		return;
+	auto const& con = state.container;
+	auto const d = declaration(state, parent);
+	auto points = [&](float cost) {
+		bool const met = !con.nation.is_player_controlled.get(p) || cost <= con.nation.diplomatic_points[p];
+		text::add_condition_line_with_variable(state, out, "condition_diplo_points", met, text::variable::x,
+			text::int_wholenum{int32_t(std::clamp(cost, -2.0e9f, 2.0e9f))});
+	};
+	if(command::can_declare_war(state, p, d)) {
+		auto box = text::open_layout_box(out, 0);
+		text::add_key_name_text_to_box(state, out, box, "valid_wartarget");
+		out.close_box(box);
+		points(state.defines.declarewar_diplomatic_cost);
+	} else {
+		auto box = text::open_layout_box(out, 0);
+		if(military::are_allied_in_war(state, p, t))
+			text::add_key_name_text_to_box(state, out, box, "invalid_wartarget_shared_war");
+		if(auto const rel = con.find_diplomatic_relation(p, t); rel && con.diplomatic_relation.are_allied.get(rel))
+			text::add_key_name_text_to_box(state, out, box, "no_war_allied");
+		out.close_box(box);
+		points(state.defines.addwargoal_diplomatic_cost);
+		auto const w = military::find_war_between(state, p, t);
+		bool const attacking = w && military::is_attacker(state, w, p);
+		bool found = false;
+		if(w) {
+			for(auto part : con.war_participant_of_war(w)) {
+				if(con.war_participant.nation[part] != t)
+					continue;
+				found = true;
+				text::add_condition_line(state, out, "bramo_wg_condition_4", con.war_participant.is_attacker.get(part) != attacking);
+				break;
 			}
 		}
-		text::add_condition_line(state, out, "bramo_wg_condition_5",
-			military::cb_instance_conditions_satisfied(state, p, t, d.cb, d.state, d.tag, d.secondary));
-		if(auto const k = d.cb ? con.cb_type.can_use[d.cb] : dcon::trigger_key{}) {
-			text::add_key_name_line(state, out, "bramo_wg_usage_trigger", 0);
-			trigger_description(state, out, k, slot(t), slot(p), slot(t));
+		text::add_condition_line(state, out, "bramo_wg_condition_1", attacking || !(w && military::defender_has_flagged_wargoals(state, w)));
+		text::add_condition_line(state, out, "bramo_wg_condition_2", found);
+		text::add_condition_line(state, out, "bramo_wg_condition_3",
+			!military::war_goal_is_redundant(state, p, w, t, d.cb, d.state, d.tag, d.secondary));
+		if((bits_of(state, d.cb) & cb_flag::always) == 0 && !holds_cb(state, p, t, d.cb)) {
+			text::add_condition_line(state, out, "bramo_wg_condition_7", (bits_of(state, d.cb) & cb_flag::is_not_constructing_cb) == 0);
+			float const value = military::jingoism_share(state, p);
+			float const need = jingoism_need(state, w);
+			text::add_condition_line_with_two_variables(state, out, "bramo_wg_condition_6", value >= need, text::variable::need,
+				text::fp_two_places{need}, text::variable::value, text::fp_two_places{value});
 		}
 	}
-};
-class war_goal_decline_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		if(parent)
-			parent->set_visible(state, false);
-		switch_scene(state, scene_id::in_game);
+	text::add_condition_line(state, out, "bramo_wg_condition_5",
+		military::cb_instance_conditions_satisfied(state, p, t, d.cb, d.state, d.tag, d.secondary));
+	if(auto const k = d.cb ? con.cb_type.can_use[d.cb] : dcon::trigger_key{}) {
+		text::add_key_name_line(state, out, "bramo_wg_usage_trigger", 0);
+		trigger_description(state, out, k, slot(t), slot(p), slot(t));
 	}
-};
+}
+// The decline button: hides the dialog and switches back to the in-game scene.
+void decline_war_goal(sys::state& state, element& self) {
+	if(self.parent)
+		self.parent->set_visible(state, false);
+	switch_scene(state, scene_id::in_game);
+}
 
 // Shown only while the dialog declares war.
 class call_allies_checkbox : public button {
@@ -511,7 +503,7 @@ owned_element make_crisis_add_effect_panel(sys::state& state, element_definition
 	return make_element<war_goal_effect_panel<panel_kind::crisis_add>>(state, id);
 }
 owned_element make_war_goal_decline_button(sys::state& state, element_definition_id id) {
-	return make_element<war_goal_decline_button>(state, id);
+	return make_action_button<decline_war_goal>(state, id);
 }
 void declare_war_dialog::show_lists(sys::state& state, bool goals) {
 	if(goal_list_window)
@@ -582,8 +574,8 @@ constexpr child_row<declare_war_dialog> declare_war_dialog_children[] = {
 	{"acceptance", &child_of<declare_war_dialog, simple_text_element>},
 	{"call_allies_checkbox", &child_of<declare_war_dialog, call_allies_checkbox>},
 	{"call_allies_text", &child_of<declare_war_dialog, call_allies_label>},
-	{"agreebutton", &child_of<declare_war_dialog, declare_war_agree_button>},
-	{"declinebutton", &child_of<declare_war_dialog, war_goal_decline_button>},
+	{"agreebutton", &action_child<declare_war_dialog, agree_war_goal, can_agree_war_goal, war_goal_agree_tooltip>},
+	{"declinebutton", &action_child<declare_war_dialog, decline_war_goal>},
 };
 
 } // namespace

@@ -152,29 +152,24 @@ public:
 		contents.close_box(box);
 	}
 };
-class make_cb_agree_button : public button {
-public:
-	bool allowed(sys::state& state) {
-		auto const c = query_up<dcon::cb_type_id>(state, parent);
-		return c && command::can_fabricate_cb(state, state.local_player_nation, command::fabricate_cb_data{query_up<dcon::nation_id>(state, parent), c});
-	}
-	void on_update(sys::state& state) override {
-		disabled = !allowed(state);
-	}
-	void button_action(sys::state& state) override {
-		if(allowed(state))
-			command::post::fabricate_cb(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent), query_up<dcon::cb_type_id>(state, parent));
-		if(parent)
-			parent->set_visible(state, false);
-	}
-};
-class make_cb_close_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		if(parent)
-			parent->set_visible(state, false);
-	}
-};
+// The agree button: on while the player may fabricate the chosen type against the nation; pressed, it
+// posts the fabrication and hides the dialog.
+bool can_fabricate_chosen_cb(sys::state& state, element& self) {
+	auto const c = query_up<dcon::cb_type_id>(state, self.parent);
+	return c && command::can_fabricate_cb(state, state.local_player_nation,
+		command::fabricate_cb_data{query_up<dcon::nation_id>(state, self.parent), c});
+}
+void fabricate_chosen_cb(sys::state& state, element& self) {
+	command::post::fabricate_cb(state, state.local_player_nation, query_up<dcon::nation_id>(state, self.parent),
+		query_up<dcon::cb_type_id>(state, self.parent));
+	if(self.parent)
+		self.parent->set_visible(state, false);
+}
+// The decline button hides the dialog.
+void close_make_cb_dialog(sys::state& state, element& self) {
+	if(self.parent)
+		self.parent->set_visible(state, false);
+}
 
 constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
 	{"diplo_makecb_bg", &child_of<make_cb_dialog, image>},
@@ -182,8 +177,8 @@ constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
 	{"description", &child_of<make_cb_dialog, make_cb_description>},
 	{"leftshield", &child_of<make_cb_dialog, player_flag_button>},
 	{"rightshield", &child_of<make_cb_dialog, nation_flag_button>},
-	{"agreebutton", &child_of<make_cb_dialog, make_cb_agree_button>},
-	{"declinebutton", &child_of<make_cb_dialog, make_cb_close_button>},
+	{"agreebutton", &action_child<make_cb_dialog, fabricate_chosen_cb, can_fabricate_chosen_cb>},
+	{"declinebutton", &action_child<make_cb_dialog, close_make_cb_dialog>},
 	{"cb_list", &child_of<make_cb_dialog, cb_type_listbox>},
 };
 

@@ -125,33 +125,29 @@ void peace_offer_cost_text::on_update(sys::state& state) {
 
 // ---- the send button ----
 
-void peace_offer_send_button::on_update(sys::state& state) {
+bool can_send_peace_offer(sys::state& state, element& self) {
 	auto const player = state.local_player_nation;
-	if(crisis) {
-		disabled = !command::can_start_crisis_peace_offer(state, player);
-		return;
-	}
-	auto const target = query_up<dcon::nation_id>(state, parent);
+	auto const target = query_up<dcon::nation_id>(state, self.parent);
 	command::start_peace_offer_data d;
 	d.target = target;
 	d.war = military::find_war_between(state, target, player);
-	disabled = !player || !target || !command::can_start_peace_offer(state, player, d);
+	return player && target && command::can_start_peace_offer(state, player, d);
 }
-void peace_offer_send_button::button_action(sys::state& state) {
-	if(!disabled && parent)
-		(void)send_up(parent, state, peace_offer_send{});
+bool can_send_crisis_peace_offer(sys::state& state, element&) {
+	return command::can_start_crisis_peace_offer(state, state.local_player_nation);
 }
-tooltip_behavior peace_offer_send_button::tooltip_kind(sys::state&) {
-	return tooltip_behavior::rebuilt_after_updates;
+void send_peace_offer(sys::state& state, element& self) {
+	if(self.parent)
+		(void)send_up(self.parent, state, peace_offer_send{});
 }
-void peace_offer_send_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	auto const target = query_up<dcon::nation_id>(state, parent);
+void peace_offer_send_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const target = query_up<dcon::nation_id>(state, self.parent);
 	auto const player = state.local_player_nation;
 	if(leads(state, military::find_war_between(state, target, player), player))
 		text::add_key_name_line(state, contents, "bramo_warn_war_ends_for_us", 0);
 	if(target && state.container.nation_is_valid(target) && state.container.nation.is_player_controlled.get(target))
 		return;
-	bool const accepts = parent && query_up<peace_offer_acceptance>(state, parent).value;
+	bool const accepts = self.parent && query_up<peace_offer_acceptance>(state, self.parent).value;
 	text::add_key_name_line(state, contents, accepts ? "ai_will_accept_po" : "ai_will_not_accept_po", 0);
 }
 
@@ -450,7 +446,7 @@ constexpr child_row<peace_offer_dialog> dialog_children[] = {
 	{"rightshield", &child_of<peace_offer_dialog, nation_flag_button>},
 	{"title", &peace_dialog_title<peace_offer_dialog>},
 	{"warscore", &child_of<peace_offer_dialog, peace_warscore_text>},
-	{"agreebutton", &child_of<peace_offer_dialog, peace_offer_send_button>},
+	{"agreebutton", &action_child<peace_offer_dialog, send_peace_offer, can_send_peace_offer, peace_offer_send_tooltip>},
 	{"declinebutton", &child_of<peace_offer_dialog, generic_close_button>},
 	{"pick_side", &child_of<peace_offer_dialog, peace_side_panel>},
 	{"setup_goals", &child_of<peace_offer_dialog, peace_goals_panel>},

@@ -67,17 +67,13 @@ public:
 	void on_update(sys::state& state) override;
 };
 
-// The send button: off unless the validator of the offer's start allows it (the war offer's, or the
-// crisis offer's when `crisis`); its tooltip warns when the war ends for the player and tells the
-// computer player's expected answer.
-class peace_offer_send_button : public button {
-public:
-	bool crisis = false;
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-	tooltip_behavior tooltip_kind(sys::state& state) override;
-	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
-};
+// The send button, an action button of both dialogs: off unless the validator of the offer's start
+// allows it (the war offer's, or the crisis offer's); pressed, it asks its dialog to send; its tooltip
+// warns when the war ends for the player and tells the computer player's expected answer.
+[[nodiscard]] bool can_send_peace_offer(sys::state& state, element& self);
+[[nodiscard]] bool can_send_crisis_peace_offer(sys::state& state, element& self);
+void send_peace_offer(sys::state& state, element& self);
+void peace_offer_send_tooltip(sys::state& state, element& self, text::multi_column_layout& contents);
 
 // ---- the war dialog's goal panel ----
 

@@ -291,13 +291,11 @@ public:
 		update_rows(state);
 	}
 };
+// The cancel button of a list: sends up the empty choice that withdraws the list's choice.
 template<typename Message>
-class choice_cancel_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		(void)send_up(parent, state, Message{});
-	}
-};
+void withdraw_choice(sys::state& state, element& self) {
+	(void)send_up(self.parent, state, Message{});
+}
 // A list window of the dialogs: its list under the name `ListName`, and, for a list whose choice
 // can be withdrawn, the cancel button that withdraws it.
 inline constexpr char goal_list_name[] = "wargoal_list";
@@ -310,7 +308,7 @@ public:
 			return make_element<List>(state, id);
 		if constexpr(!std::is_void_v<Choice>) {
 			if(name == "cancel_select")
-				return make_element<choice_cancel_button<Choice>>(state, id);
+				return make_action_button<&withdraw_choice<Choice>>(state, id);
 		}
 		return nullptr;
 	}

@@ -232,7 +232,7 @@ constexpr child_row<end_game_window> end_game_window_children[] = {
 	{"great_powers_list", &child_of<end_game_window, end_game_great_powers_box>},
 	{"great_powers_list2", &child_of<end_game_window, end_game_great_powers_box2>},
 	{"second_rank_list", &child_of<end_game_window, end_game_second_rank_box>},
-	{"exit", &child_of<end_game_window, exit_button>},
+	{"exit", &action_child<end_game_window, close_program>},
 	{"player_window", &child_of<end_game_window, end_game_player_window>},
 };
 

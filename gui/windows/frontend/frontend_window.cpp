@@ -114,7 +114,7 @@ void start_game_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::
 	contents.close_box(box);
 }
 
-void exit_button::button_action(sys::state&) {
+void close_program(sys::state&, element&) {
 	::window::request_close();
 }
 
@@ -166,7 +166,7 @@ constexpr row frontend_children[] = {
 	{"playable_countries_window", &child<playable_countries_window>},
 	{"save_games", &child<save_game_list_window>},
 	{"singleplayer", &child<selected_nation_panel>},
-	{"back_button", &child<exit_button>},
+	{"back_button", &action_child<frontend_window, close_program>},
 	{"play_button", &child<start_game_button>},
 };
 

@@ -28,11 +28,8 @@ std::string save_progress_text(sys::state& state);
 // Some connected client has not received everything the host sent it yet.
 bool any_client_pending(sys::state& state) noexcept;
 
-// Closes the program's window.
-class exit_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
+// Closes the program's window: the action of the front end's back button and of the menus' exit.
+void close_program(sys::state& state, element& self);
 // "the_world_in" with the year of the current date.
 class world_year_text : public simple_text {
 public:
@@ -77,11 +74,6 @@ bool can_pick_nation(sys::state const& state, dcon::nation_id n);
 class pick_nation_button : public button {
 public:
 	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-};
-class lobby_sort_button : public button {
-public:
-	int32_t key = 0;
 	void button_action(sys::state& state) override;
 };
 class playable_country_row : public listbox_row<dcon::nation_id> {

@@ -92,11 +92,6 @@ void pick_nation_button::button_action(sys::state& state) {
 	pick_nation(state, query_up<dcon::nation_id>(state, parent));
 }
 
-void lobby_sort_button::button_action(sys::state& state) {
-	if(parent)
-		(void)send_up(parent, state, playable_countries_sort_change{key});
-}
-
 // ---- Rows and list
 
 namespace {
@@ -140,11 +135,16 @@ namespace {
 
 using window_table = child_row<playable_countries_window>;
 
+// Asks the list's window to sort by its key.
+template<int32_t Key>
+void sort_playable_countries(sys::state& state, element& self) {
+	if(self.parent)
+		(void)send_up(self.parent, state, playable_countries_sort_change{Key});
+}
 template<int32_t Key>
 owned_element sort_button(playable_countries_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<lobby_sort_button>(state, id);
+	auto made = make_action_button<sort_playable_countries<Key>>(state, id);
 	if(made) {
-		made->key = Key;
 		if constexpr(Key == 0)
 			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
 	}

@@ -79,7 +79,7 @@ constexpr menu_row menu_children[] = {
 	{"close_button", &child_of<main_menu_window, generic_close_button>},
 	{"background", &child_of<main_menu_window, draggable_target>},
 	{"settings", &page_button<0>},
-	{"exit", &child_of<main_menu_window, exit_button>},
+	{"exit", &action_child<main_menu_window, close_program>},
 	{"message_settings", &in_game_button<&page_button<1>>},
 	{"save", &in_game_button<&save_button<false>>},
 	{"save_and_exit", &in_game_button<&save_button<true>>},

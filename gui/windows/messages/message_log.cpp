@@ -102,14 +102,15 @@ void message_log_category_checkbox::fill_tooltip(sys::state& state, int32_t, int
 	contents.close_box(box);
 }
 
-void message_log_close_button::button_action(sys::state& state) {
-	if(auto* log = log_window(state))
-		log->set_visible(state, false);
-}
-
 // ---- The window
 
 namespace {
+
+// Hides the log.
+void close_message_log(sys::state& state, element&) {
+	if(auto* log = log_window(state))
+		log->set_visible(state, false);
+}
 
 struct category_row {
 	std::string_view name;
@@ -126,8 +127,8 @@ constexpr category_row category_rows[] = {
 };
 
 constexpr child_row<message_log_window> log_children[] = {
-	{"close", &child_of<message_log_window, message_log_close_button>},
-	{"closebutton", &child_of<message_log_window, message_log_close_button>},
+	{"close", &action_child<message_log_window, close_message_log>},
+	{"closebutton", &action_child<message_log_window, close_message_log>},
 	{"messagelog", &kept_child<message_log_window, message_log_listbox, &message_log_window::list>},
 };
 

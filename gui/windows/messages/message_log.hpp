@@ -52,11 +52,6 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
-// Hides the log.
-class message_log_close_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
 
 class message_log_window : public window {
 public:

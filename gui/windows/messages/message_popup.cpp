@@ -57,12 +57,13 @@ void popup_body::on_update(sys::state& state) {
 	update_scrollbar(state);
 }
 
-void popup_close_button::button_action(sys::state& state) {
-	if(parent)
-		(void)send_up(parent, state, message_popup_close{});
-}
-
 namespace {
+
+// Asks the popup to close.
+void close_popup_message(sys::state& state, element& self) {
+	if(self.parent)
+		(void)send_up(self.parent, state, message_popup_close{});
+}
 
 // The title line spans the popup less its margins, one line high.
 owned_element popup_title_line(generic_popup& popup, sys::state& state, element_definition_id id) {
@@ -90,7 +91,7 @@ constexpr child_row<generic_popup> popup_children[] = {
 	{"line3", &kept_child<generic_popup, popup_body, &generic_popup::body>},
 	{"agreebutton", &child_of<generic_popup, invisible_element>},
 	{"declinebutton", &child_of<generic_popup, invisible_element>},
-	{"centerok", &child_of<generic_popup, popup_close_button>},
+	{"centerok", &action_child<generic_popup, close_popup_message>},
 	{"leftshield", &child_of<generic_popup, nation_flag_button>},
 	{"rightshield", &child_of<generic_popup, nation_flag_button>},
 	{"background", &popup_background},

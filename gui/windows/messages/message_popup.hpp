@@ -31,10 +31,6 @@ public:
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
 };
-class popup_close_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
 
 class generic_popup : public window {
 public:

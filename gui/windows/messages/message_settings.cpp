@@ -22,20 +22,15 @@ void announce(sys::state& state, element* from) {
 	state.ui_refresh_requested.store(1);
 }
 
-class reset_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		reset_message_settings(state);
-		announce(state, parent);
-	}
-};
-class spectator_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		spectator_message_settings(state);
-		announce(state, parent);
-	}
-};
+// The presets: every setting back to its default, or the spectator's.
+void reset_settings(sys::state& state, element& self) {
+	reset_message_settings(state);
+	announce(state, self.parent);
+}
+void spectator_settings(sys::state& state, element& self) {
+	spectator_message_settings(state);
+	announce(state, self.parent);
+}
 // Toggles the rebels-defeat notice; it does not mark the window changed.
 class notify_rebels_defeat_checkbox : public checkbox {
 public:
@@ -101,8 +96,8 @@ constexpr child_row<message_settings_window> window_children[] = {
 	{"close", &child_of<message_settings_window, generic_close_button>},
 	{"messagesettings_bg", &child_of<message_settings_window, image>},
 	{"message_settings_items", &child_of<message_settings_window, message_settings_listbox>},
-	{"message_reset", &child_of<message_settings_window, reset_button>},
-	{"message_spectator", &child_of<message_settings_window, spectator_button>},
+	{"message_reset", &action_child<message_settings_window, reset_settings>},
+	{"message_spectator", &action_child<message_settings_window, spectator_settings>},
 	{"message_notify_rebels_defeat_checkbox", &child_of<message_settings_window, notify_rebels_defeat_checkbox>},
 };
 

@@ -69,45 +69,42 @@ bool may_retreat(sys::state const& state, Battle b) {
 		return command::can_retreat_from_naval_battle(state, state.local_player_nation, command::naval_battle_data{b});
 }
 
+// The retreat button: open to a side's leader once the battle is old enough.
 template<typename Battle>
-class combat_retreat_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
+bool can_retreat(sys::state& state, element& self) {
+	auto const b = live_battle<Battle>(state, self.parent);
+	return b && may_retreat(state, b);
+}
+template<typename Battle>
+void retreat(sys::state& state, element& self) {
+	auto const b = live_battle<Battle>(state, self.parent);
+	if(!b)
+		return;
+	if constexpr(is_land<Battle>)
+		command::post::retreat_from_land_battle(state, state.local_player_nation, b);
+	else
+		command::post::retreat_from_naval_battle(state, state.local_player_nation, b);
+}
+template<typename Battle>
+void retreat_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const b = live_battle<Battle>(state, self.parent);
+	if(!b)
+		return;
+	text::add_key_name_line(state, contents, "retreat_from_battle");
+	bool const old_enough = start_of(state, b).to_raw_value() + 11u < state.current_date.to_raw_value();
+	text::add_condition_line_with_variable(state, contents, "retreat_from_battle_1", old_enough, text::variable::x,
+		text::substitution{int64_t(11)});
+	auto const player = state.local_player_nation;
+	dcon::nation_id attacker, defender;
+	if constexpr(is_land<Battle>) {
+		attacker = military::get_land_battle_lead_attacker(state, b);
+		defender = military::get_land_battle_lead_defender(state, b);
+	} else {
+		attacker = military::get_naval_battle_lead_attacker(state, b);
+		defender = military::get_naval_battle_lead_defender(state, b);
 	}
-	void on_update(sys::state& state) override {
-		auto const b = live_battle<Battle>(state, parent);
-		disabled = !b || !may_retreat(state, b);
-	}
-	void button_action(sys::state& state) override {
-		auto const b = live_battle<Battle>(state, parent);
-		if(!b)
-			return;
-		if constexpr(is_land<Battle>)
-			command::post::retreat_from_land_battle(state, state.local_player_nation, b);
-		else
-			command::post::retreat_from_naval_battle(state, state.local_player_nation, b);
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const b = live_battle<Battle>(state, parent);
-		if(!b)
-			return;
-		text::add_key_name_line(state, contents, "retreat_from_battle");
-		bool const old_enough = start_of(state, b).to_raw_value() + 11u < state.current_date.to_raw_value();
-		text::add_condition_line_with_variable(state, contents, "retreat_from_battle_1", old_enough, text::variable::x,
-			text::substitution{int64_t(11)});
-		auto const player = state.local_player_nation;
-		dcon::nation_id attacker, defender;
-		if constexpr(is_land<Battle>) {
-			attacker = military::get_land_battle_lead_attacker(state, b);
-			defender = military::get_land_battle_lead_defender(state, b);
-		} else {
-			attacker = military::get_naval_battle_lead_attacker(state, b);
-			defender = military::get_naval_battle_lead_defender(state, b);
-		}
-		text::add_condition_line(state, contents, "retreat_from_battle_2", player && (player == attacker || player == defender));
-	}
-};
+	text::add_condition_line(state, contents, "retreat_from_battle_2", player && (player == attacker || player == defender));
+}
 
 // The window's own sounds: not the game's generator.
 std::minstd_rand& sound_picker() {
@@ -152,7 +149,7 @@ owned_element combat_window<Battle>::make_child(sys::state& state, std::string_v
 	static constexpr child_row<panel> children[] = {
 		{"combat_bg", &child_of<panel, image>},
 		{"label_battlename", &child_of<panel, combat_battle_title<Battle>>},
-		{"combat_retreat", &child_of<panel, combat_retreat_button<Battle>>},
+		{"combat_retreat", &action_child<panel, retreat<Battle>, can_retreat<Battle>, retreat_tooltip<Battle>>},
 		{"closebutton", &child_of<panel, generic_close_button>},
 		{"attacker", &child_of<panel, combat_side_window<Battle, true>>},
 		{"defender", &child_of<panel, combat_side_window<Battle, false>>},

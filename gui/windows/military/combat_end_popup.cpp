@@ -183,38 +183,33 @@ public:
 	}
 };
 
+// The agree button puts the popup back into its pool; the other one looks at the battle's province.
 template<typename Report>
-class close_popup_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto* popup = parent;
-		if(!popup)
-			return;
-		popup->set_visible(state, false);
-		auto* root = state.ui_data.root.get();
-		if(!root || popup->parent != root)
-			return;
-		if(auto taken = root->remove_child(popup))
-			pool_of<Report>(state).emplace_back(taken.release(), &destroy_popup);
-	}
-};
+void close_popup(sys::state& state, element& self) {
+	auto* popup = self.parent;
+	if(!popup)
+		return;
+	popup->set_visible(state, false);
+	auto* root = state.ui_data.root.get();
+	if(!root || popup->parent != root)
+		return;
+	if(auto taken = root->remove_child(popup))
+		pool_of<Report>(state).emplace_back(taken.release(), &destroy_popup);
+}
 
 template<typename Report>
-class goto_battle_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto const* r = report_of<Report>(state, parent);
-		auto const p = r ? r->battle_location : dcon::province_id{};
-		if(!p || size_t(p.index()) >= state.container.province_size() || !provinces::is_land(state, p))
-			return;
-		auto& view = state.map_view;
-		view.selection_changed = view.selected_province != p;
-		view.selected_province = p;
-		set_selected_province(state, p);
-		view.zoom = std::max(view.zoom, 8.0f);
-		map::center_map_on_province(state, p);
-	}
-};
+void go_to_battle(sys::state& state, element& self) {
+	auto const* r = report_of<Report>(state, self.parent);
+	auto const p = r ? r->battle_location : dcon::province_id{};
+	if(!p || size_t(p.index()) >= state.container.province_size() || !provinces::is_land(state, p))
+		return;
+	auto& view = state.map_view;
+	view.selection_changed = view.selected_province != p;
+	view.selected_province = p;
+	set_selected_province(state, p);
+	view.zoom = std::max(view.zoom, 8.0f);
+	map::center_map_on_province(state, p);
+}
 
 // ---- the loss tables
 
@@ -377,12 +372,12 @@ owned_element combat_end_popup<Report>::make_child(sys::state& state, std::strin
 	if(name == "agreebutton" || name == "declinebutton") {
 		owned_element made;
 		if(name == "agreebutton") {
-			made = make_element<close_popup_button<Report>>(state, id);
+			made = make_action_button<close_popup<Report>>(state, id);
 		} else {
-			auto go = make_element<goto_battle_button<Report>>(state, id);
-			if(go)
-				go->set_button_text(state, text::key_name_to_plain_string(state, "landbattleover_btn3"));
-			made = std::move(go);
+			made = make_action_button<go_to_battle<Report>>(state, id);
+			if(made)
+				static_cast<action_button&>(*made).set_button_text(state,
+					text::key_name_to_plain_string(state, "landbattleover_btn3"));
 		}
 		if(made)
 			made->base_data.position_y = int16_t(std::clamp(int32_t(made->base_data.position_y) + 146, int32_t(INT16_MIN), int32_t(INT16_MAX)));

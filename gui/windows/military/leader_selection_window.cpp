@@ -206,12 +206,17 @@ void leader_sort_button::button_action(sys::state& state) {
 		(void)send_up(parent->parent, state, payload);
 }
 
-void leader_assign_button::button_action(sys::state& state) {
-	assign(state, this, leader_of(state, parent));
+namespace {
+
+// A row's button gives its leader to the unit; the panel's own one takes the unit's leader away.
+void assign_row_leader(sys::state& state, element& self) {
+	assign(state, &self, leader_of(state, self.parent));
 }
-void no_leader_button::button_action(sys::state& state) {
-	assign(state, this, dcon::leader_id{});
+void remove_leader(sys::state& state, element& self) {
+	assign(state, &self, dcon::leader_id{});
 }
+
+} // namespace
 
 // ---- the list
 
@@ -225,7 +230,7 @@ namespace {
 
 using entry_row = child_row<leader_selection_entry>;
 constexpr entry_row entry_children[] = {
-	{"leader_button", &child_of<leader_selection_entry, leader_assign_button>},
+	{"leader_button", &action_child<leader_selection_entry, assign_row_leader>},
 	{"photo", &child_of<leader_selection_entry, leader_photo>},
 	{"leader_name", &child_of<leader_selection_entry, leader_name_text>},
 };
@@ -300,7 +305,7 @@ constexpr window_row window_children[] = {
 	{"selected_leader_name", &child_of<leader_selection_window, leader_name_text>},
 	{"sort_prestige", &child_of<leader_selection_window, button>},
 	{"back_button", &child_of<leader_selection_window, generic_close_button>},
-	{"noleader_button", &child_of<leader_selection_window, no_leader_button>},
+	{"noleader_button", &action_child<leader_selection_window, remove_leader>},
 	{"leaderlist", &kept_child<leader_selection_window, leader_selection_listbox, &leader_selection_window::list>},
 };
 

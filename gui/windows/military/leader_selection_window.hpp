@@ -71,14 +71,6 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 	void button_action(sys::state& state) override;
 };
-class leader_assign_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
-class no_leader_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
 
 class leader_selection_entry : public listbox_row<dcon::leader_id> {
 public:

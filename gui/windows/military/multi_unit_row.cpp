@@ -356,15 +356,13 @@ dcon::province_id location_of(sys::state const& state, row_unit u) {
 	return {};
 }
 
-class row_location_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto const u = unit_of(state, parent);
-		select_only(state, u);
-		if(auto const p = location_of(state, u))
-			map::center_map_on_province(state, p);
-	}
-};
+// Selects the row's unit alone and looks at its province.
+void go_to_unit(sys::state& state, element& self) {
+	auto const u = unit_of(state, self.parent);
+	select_only(state, u);
+	if(auto const p = location_of(state, u))
+		map::center_map_on_province(state, p);
+}
 
 class row_location_text : public simple_text {
 public:
@@ -415,7 +413,7 @@ constexpr row_child row_children[] = {
 	{"unit_cav_count", &made<row_class_count<1>>},
 	{"unit_art", &made<row_class_icon<2>>},
 	{"unit_art_count", &made<row_class_count<2>>},
-	{"unit_location_button", &made<row_location_button>},
+	{"unit_location_button", &make_action_button<go_to_unit>},
 	{"unitlocation", &made<row_location_text>},
 	{"unitname", &made<row_name_text>},
 };

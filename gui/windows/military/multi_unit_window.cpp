@@ -33,39 +33,34 @@ public:
 	}
 };
 
-class merge_all_button : public button {
-public:
-	void on_update(sys::state& state) override {
-		auto const player = state.local_player_nation;
-		auto const& armies = state.selected_armies;
-		auto const& navies = state.selected_navies;
-		bool any = false;
-		for(size_t i = 1; i < armies.size() && !any; ++i)
-			any = command::can_merge_armies(state, player, command::merge_armies_data{armies[0], armies[i]});
-		for(size_t i = 1; i < navies.size() && !any; ++i)
-			any = command::can_merge_navies(state, player, command::merge_navies_data{navies[0], navies[i]});
-		disabled = !any;
-	}
-	void button_action(sys::state& state) override {
-		// Posted from a copy: executing a merge edits the selection.
-		auto const armies = state.selected_armies;
-		auto const navies = state.selected_navies;
-		auto const player = state.local_player_nation;
-		for(size_t i = 1; i < armies.size(); ++i)
-			command::post::merge_armies(state, player, armies[0], armies[i]);
-		for(size_t i = 1; i < navies.size(); ++i)
-			command::post::merge_navies(state, player, navies[0], navies[i]);
-	}
-};
+// Merges the rest of the selection into its first army and its first navy.
+bool can_merge_all(sys::state& state, element&) {
+	auto const player = state.local_player_nation;
+	auto const& armies = state.selected_armies;
+	auto const& navies = state.selected_navies;
+	bool any = false;
+	for(size_t i = 1; i < armies.size() && !any; ++i)
+		any = command::can_merge_armies(state, player, command::merge_armies_data{armies[0], armies[i]});
+	for(size_t i = 1; i < navies.size() && !any; ++i)
+		any = command::can_merge_navies(state, player, command::merge_navies_data{navies[0], navies[i]});
+	return any;
+}
+void merge_all(sys::state& state, element&) {
+	// Posted from a copy: executing a merge edits the selection.
+	auto const armies = state.selected_armies;
+	auto const navies = state.selected_navies;
+	auto const player = state.local_player_nation;
+	for(size_t i = 1; i < armies.size(); ++i)
+		command::post::merge_armies(state, player, armies[0], armies[i]);
+	for(size_t i = 1; i < navies.size(); ++i)
+		command::post::merge_navies(state, player, navies[0], navies[i]);
+}
 
-class deselect_all_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		state.selected_armies.clear();
-		state.selected_navies.clear();
-		state.ui_refresh_requested.store(1);
-	}
-};
+void deselect_all(sys::state& state, element&) {
+	state.selected_armies.clear();
+	state.selected_navies.clear();
+	state.ui_refresh_requested.store(1);
+}
 
 class disband_all_button : public button {
 public:
@@ -117,10 +112,10 @@ namespace {
 using window_row = child_row<multi_unit_window>;
 constexpr window_row window_children[] = {
 	{"desc", &child_of<multi_unit_window, multi_unit_header_text>},
-	{"mergebutton", &child_of<multi_unit_window, merge_all_button>},
+	{"mergebutton", &action_child<multi_unit_window, merge_all, can_merge_all>},
 	{"reorganizebutton", &child_of<multi_unit_window, invisible_element>},
 	{"multiunit_slider", &child_of<multi_unit_window, invisible_element>},
-	{"close_multiunit", &child_of<multi_unit_window, deselect_all_button>},
+	{"close_multiunit", &action_child<multi_unit_window, deselect_all>},
 	{"disband_multiunit", &child_of<multi_unit_window, disband_all_button>},
 };
 

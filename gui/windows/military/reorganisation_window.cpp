@@ -200,17 +200,12 @@ void reorganisation_list<U>::on_update(sys::state& state) {
 
 namespace {
 
+// The balance and close buttons ask the window to act.
 template<reorganisation_action Action>
-class reorganisation_action_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		if(parent)
-			(void)send_up(parent, state, Action);
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::no_tooltip;
-	}
-};
+void send_reorganisation_action(sys::state& state, element& self) {
+	if(self.parent)
+		(void)send_up(self.parent, state, Action);
+}
 
 } // namespace
 
@@ -309,8 +304,8 @@ owned_element reorganisation_window<T>::make_child(sys::state& state, std::strin
 		{"cell_window_right", &child_of<panel, invisible_element>},
 		{"external_scroll_slider_left", &child_of<panel, invisible_element>},
 		{"external_scroll_slider_right", &child_of<panel, invisible_element>},
-		{"balancebutton", &child_of<panel, reorganisation_action_button<reorganisation_action::balance>>},
-		{"closebutton", &child_of<panel, reorganisation_action_button<reorganisation_action::commit_and_close>>},
+		{"balancebutton", &action_child<panel, send_reorganisation_action<reorganisation_action::balance>>},
+		{"closebutton", &action_child<panel, send_reorganisation_action<reorganisation_action::commit_and_close>>},
 	};
 	if(auto made = make_child_from<panel>(children, *this, state, name, id))
 		return made;

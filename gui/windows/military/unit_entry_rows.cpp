@@ -105,37 +105,36 @@ public:
 	}
 };
 
+// The cancel button of a unit in the making: open for one in a province the player owns.
 template<typename Entry>
-class entry_cancel_button : public button {
-public:
-	void on_update(sys::state& state) override {
-		auto const e = entry_of<Entry>(state, parent);
-		auto const p = province_of_entry(state, e, is_navy_list<Entry>);
-		bool const own = p && state.container.province_ownership.nation[p] == state.local_player_nation;
-		if constexpr(is_navy_list<Entry>)
-			disabled = !naval_construction_of(state, e) || !own;
-		else
-			disabled = !land_construction_of(state, e) || !own;
-	}
-	void button_action(sys::state& state) override {
-		auto const& c = state.container;
-		auto const e = entry_of<Entry>(state, parent);
-		auto const p = province_of_entry(state, e, is_navy_list<Entry>);
-		if(!p || c.province_ownership.nation[p] != state.local_player_nation)
-			return;
-		if constexpr(is_navy_list<Entry>) {
-			if(auto const nc = naval_construction_of(state, e))
-				command::post::cancel_naval_unit_construction(state, state.local_player_nation, p,
-					c.province_naval_construction.type[nc]);
-		} else {
-			if(auto const lc = land_construction_of(state, e)) {
-				auto const pop = pop_of(state, lc);
-				command::post::cancel_land_unit_construction(state, state.local_player_nation, p,
-					pop ? c.pop.culture[pop] : dcon::culture_id{}, c.province_land_construction.type[lc]);
-			}
+bool can_cancel_construction(sys::state& state, element& self) {
+	auto const e = entry_of<Entry>(state, self.parent);
+	auto const p = province_of_entry(state, e, is_navy_list<Entry>);
+	bool const own = p && state.container.province_ownership.nation[p] == state.local_player_nation;
+	if constexpr(is_navy_list<Entry>)
+		return naval_construction_of(state, e) && own;
+	else
+		return land_construction_of(state, e) && own;
+}
+template<typename Entry>
+void cancel_construction(sys::state& state, element& self) {
+	auto const& c = state.container;
+	auto const e = entry_of<Entry>(state, self.parent);
+	auto const p = province_of_entry(state, e, is_navy_list<Entry>);
+	if(!p || c.province_ownership.nation[p] != state.local_player_nation)
+		return;
+	if constexpr(is_navy_list<Entry>) {
+		if(auto const nc = naval_construction_of(state, e))
+			command::post::cancel_naval_unit_construction(state, state.local_player_nation, p,
+				c.province_naval_construction.type[nc]);
+	} else {
+		if(auto const lc = land_construction_of(state, e)) {
+			auto const pop = pop_of(state, lc);
+			command::post::cancel_land_unit_construction(state, state.local_player_nation, p,
+				pop ? c.pop.culture[pop] : dcon::culture_id{}, c.province_land_construction.type[lc]);
 		}
 	}
-};
+}
 
 template<typename Entry>
 class entry_progress_bar : public progress_bar {
@@ -372,8 +371,11 @@ owned_element unit_entry_row<Entry>::make_child(sys::state& state, std::string_v
 		return keep.template operator()<entry_location_text>(location);
 	if(n == "unit_eta")
 		return keep.template operator()<simple_text>(unit_eta);
-	if(n == "military_cancel_unit")
-		return keep.template operator()<entry_cancel_button<Entry>>(military_cancel_unit);
+	if(n == "military_cancel_unit") {
+		auto made = make_action_button<cancel_construction<Entry>, can_cancel_construction<Entry>>(state, id);
+		military_cancel_unit = static_cast<action_button*>(made.get());
+		return made;
+	}
 	if(n == "regiments")
 		return keep.template operator()<simple_text>(regiments);
 	if(n == "men")

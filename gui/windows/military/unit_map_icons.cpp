@@ -482,12 +482,11 @@ public:
 	}
 };
 
-class combat_icon_background : public button {
-public:
-	void button_action(sys::state& state) override {
-		open_battle_window(state, query_up<dcon::land_battle_id>(state, parent), query_up<dcon::naval_battle_id>(state, parent));
-	}
-};
+// A battle icon's background opens the battle's window.
+void open_icon_battle(sys::state& state, element& self) {
+	open_battle_window(state, query_up<dcon::land_battle_id>(state, self.parent),
+		query_up<dcon::naval_battle_id>(state, self.parent));
+}
 
 template<typename T>
 owned_element lowered(combat_map_icon&, sys::state& state, element_definition_id id) {
@@ -499,7 +498,7 @@ owned_element lowered(combat_map_icon&, sys::state& state, element_definition_id
 
 using combat_row = child_row<combat_map_icon>;
 constexpr combat_row combat_children[] = {
-	{"combat_panel_bg", &child_of<combat_map_icon, combat_icon_background>},
+	{"combat_panel_bg", &action_child<combat_map_icon, open_icon_battle>},
 	{"unit_strengthl", &child_of<combat_map_icon, combat_icon_strength<false>>},
 	{"unit_strengthr", &child_of<combat_map_icon, combat_icon_strength<true>>},
 	{"combat_country_flagl", &lowered<combat_icon_flag<false>>},

@@ -147,36 +147,31 @@ bool carries_armies(sys::state const& state, dcon::navy_id v) {
 	return v && !state.container.army_transport_of_navy(v).empty();
 }
 
-class navy_unload_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void on_update(sys::state& state) override {
-		auto const v = live_navy_of(state, parent);
-		disabled = !carries_armies(state, v) || provinces::is_sea(state, state.container.navy_get_location(v));
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const v = live_navy_of(state, parent);
-		if(!v)
-			return;
-		text::add_key_name_line(state, contents, "unload_all_armies_of_fleet");
-		text::add_condition_line(state, contents, "unit_load_or_unload_4", carries_armies(state, v));
-		text::add_condition_line(state, contents, "unit_load_or_unload_5",
-			provinces::is_land(state, state.container.navy_get_location(v)));
-	}
-	void button_action(sys::state& state) override {
-		auto const v = live_navy_of(state, parent);
-		if(!v)
-			return;
-		auto const carried = state.container.army_transport_of_navy(v);
-		std::vector<dcon::army_id> armies;
-		for(auto a : carried)
-			armies.push_back(dcon::army_id(a));
-		for(auto a : armies)
-			command::post::embark_army(state, state.local_player_nation, a);
-	}
-};
+// A fleet in port puts ashore every army it carries.
+bool can_unload_navy(sys::state& state, element& self) {
+	auto const v = live_navy_of(state, self.parent);
+	return carries_armies(state, v) && !provinces::is_sea(state, state.container.navy_get_location(v));
+}
+void unload_navy(sys::state& state, element& self) {
+	auto const v = live_navy_of(state, self.parent);
+	if(!v)
+		return;
+	auto const carried = state.container.army_transport_of_navy(v);
+	std::vector<dcon::army_id> armies;
+	for(auto a : carried)
+		armies.push_back(dcon::army_id(a));
+	for(auto a : armies)
+		command::post::embark_army(state, state.local_player_nation, a);
+}
+void unload_navy_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const v = live_navy_of(state, self.parent);
+	if(!v)
+		return;
+	text::add_key_name_line(state, contents, "unload_all_armies_of_fleet");
+	text::add_condition_line(state, contents, "unit_load_or_unload_4", carries_armies(state, v));
+	text::add_condition_line(state, contents, "unit_load_or_unload_5",
+		provinces::is_land(state, state.container.navy_get_location(v)));
+}
 
 class navy_select_land_button : public button {
 public:
@@ -305,7 +300,7 @@ owned_element unit_details_buttons<T>::make_child(sys::state& state, std::string
 		return make_child_from<buttons>(children, *this, state, name, id);
 	} else {
 		static constexpr child_row<buttons> children[] = {
-			{"unload_button", &child_of<buttons, navy_unload_button>},
+			{"unload_button", &action_child<buttons, unload_navy, can_unload_navy, unload_navy_tooltip>},
 			{"enable_rebel_button", &child_of<buttons, invisible_element>},
 			{"disable_rebel_button", &child_of<buttons, invisible_element>},
 			{"attach_unit_button", &child_of<buttons, invisible_element>},

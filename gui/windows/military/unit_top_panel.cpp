@@ -357,23 +357,19 @@ public:
 	}
 };
 
+// The leader's name button opens the leader panel at itself when the leader may change.
 template<typename T>
-class unit_leader_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		leader_tooltip<T>(state, this, contents);
-	}
-	void button_action(sys::state& state) override {
-		auto const u = live_unit<T>(state, parent);
-		if(!may_change_leader(state, u))
-			return;
-		auto const at = unmirrored_position(*this);
-		open_leader_panel(state, u, at.x, at.y);
-	}
-};
+void open_leader_panel_here(sys::state& state, element& self) {
+	auto const u = live_unit<T>(state, self.parent);
+	if(!may_change_leader(state, u))
+		return;
+	auto const at = unmirrored_position(self);
+	open_leader_panel(state, u, at.x, at.y);
+}
+template<typename T>
+void unit_leader_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	leader_tooltip<T>(state, &self, contents);
+}
 
 template<typename T>
 class unit_leader_photo : public button {
@@ -476,7 +472,7 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		{"unitlocation", &child_of<panel, unit_location_text<T>>},
 		{"unit_location_button", &child_of<panel, unit_location_button<T>>},
 		{"unitleader", &child_of<panel, unit_leader_name_text<T>>},
-		{"leader_button", &child_of<panel, unit_leader_button<T>>},
+		{"leader_button", &action_child<panel, open_leader_panel_here<T>, nullptr, unit_leader_tooltip<T>>},
 		{"unit_activity", &child_of<panel, image>},
 		{"leader_photo", &child_of<panel, unit_leader_photo<T>>},
 	};

@@ -90,20 +90,21 @@ void movement_sort_button::button_action(sys::state& state) {
 		(void)send_up(parent->parent, state, message);
 }
 
-void movement_suppress_button::on_update(sys::state& state) {
-	disabled = !can_pay_suppression(state, nation_of(state, parent), query_up<dcon::movement_id>(state, parent));
+namespace {
+// Suppresses the row's movement.
+bool can_suppress_movement(sys::state& state, element& self) {
+	return can_pay_suppression(state, nation_of(state, self.parent), query_up<dcon::movement_id>(state, self.parent));
 }
-void movement_suppress_button::button_action(sys::state& state) {
-	auto const m = query_up<dcon::movement_id>(state, parent);
+void suppress_movement(sys::state& state, element& self) {
+	auto const m = query_up<dcon::movement_id>(state, self.parent);
 	// The player acts for its own nation only.
 	auto const n = state.local_player_nation;
-	if(nation_of(state, parent) != n || !can_pay_suppression(state, n, m))
+	if(nation_of(state, self.parent) != n || !can_pay_suppression(state, n, m))
 		return;
 	auto const& c = state.container;
 	command::post::suppress_movement(state, n, c.movement.associated_issue_option[m], c.movement.associated_independence[m]);
 }
 
-namespace {
 constexpr child_row<movement_entry> movement_children[] = {
 	{"name", &child_of<movement_entry, movement_issue_text>},
 	{"nationalist_name", &child_of<movement_entry, movement_name_text>},
@@ -115,7 +116,7 @@ constexpr child_row<movement_entry> movement_children[] = {
 		}},
 	{"size", &child_of<movement_entry, movement_support_text>},
 	{"radical_val", &child_of<movement_entry, movement_radicalism_text>},
-	{"suppress_button", &child_of<movement_entry, movement_suppress_button>},
+	{"suppress_button", &action_child<movement_entry, suppress_movement, can_suppress_movement>},
 };
 } // namespace
 

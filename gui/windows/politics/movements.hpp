@@ -31,11 +31,6 @@ public:
 	uint32_t order = 0;
 	void button_action(sys::state& state) override;
 };
-class movement_suppress_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-};
 class movement_entry : public listbox_row<dcon::movement_id> {
 public:
 	element* flag = nullptr;

@@ -114,12 +114,12 @@ dcon::government_type_id government_of(sys::state const& state, dcon::nation_id 
 }
 } // namespace
 
-void hold_election_button::on_update(sys::state& state) {
+bool can_hold_election(sys::state& state, element&) {
 	auto const n = state.local_player_nation;
 	auto const g = government_of(state, n);
-	disabled = !g || !state.container.government_type.has_elections.get(g) || election_running(state, n);
+	return g && state.container.government_type.has_elections.get(g) && !election_running(state, n);
 }
-void hold_election_button::button_action(sys::state& state) {
+void hold_election(sys::state& state, element&) {
 	if(valid_nation(state, state.local_player_nation))
 		command::post::start_election(state, state.local_player_nation);
 }

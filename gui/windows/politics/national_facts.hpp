@@ -37,11 +37,10 @@ class unciv_overlay : public image {
 public:
 	void on_update(sys::state& state) override;
 };
-class hold_election_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-};
+// The election button: the player's nation calls an election, when its government holds them and
+// none runs.
+bool can_hold_election(sys::state& state, element& self);
+void hold_election(sys::state& state, element& self);
 // A multi-line text its class writes about the nation its parents answer.
 class nation_multiline_text : public multiline_text {
 public:

@@ -171,7 +171,7 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"chart_voters_ideologies", &child_of<politics_window, voter_ideology_piechart>},
 	{"chart_people_ideologies", &child_of<politics_window, people_ideology_piechart>},
 	{"unciv_overlay", &child_of<politics_window, unciv_overlay>},
-	{"hold_election", &child_of<politics_window, hold_election_button>},
+	{"hold_election", &action_child<politics_window, hold_election, can_hold_election>},
 	{"upperhouse_ideology_listbox", &child_of<politics_window, upper_house_listbox>},
 	{"issue_listbox",
 		[](politics_window& w, sys::state& state, element_definition_id id) {

@@ -103,31 +103,28 @@ void law_option_text<Group, Option>::on_update(sys::state& state) {
 		text::key_to_plain_string(state, reform_kind<Group, Option>::option_name(state, o)));
 }
 
+namespace {
+
+// Enacts the row's option; off unless the validator allows it.
 template<typename Group, typename Option>
-void law_option_button<Group, Option>::on_update(sys::state& state) {
-	this->disabled = !option_enactable<Group>(state, state.local_player_nation, query_up<Option>(state, this->parent));
+bool can_enact_law_option(sys::state& state, element& self) {
+	return option_enactable<Group>(state, state.local_player_nation, query_up<Option>(state, self.parent));
 }
 template<typename Group, typename Option>
-void law_option_button<Group, Option>::button_action(sys::state& state) {
-	auto const o = query_up<Option>(state, this->parent);
+void enact_law_option(sys::state& state, element& self) {
+	auto const o = query_up<Option>(state, self.parent);
 	auto const n = state.local_player_nation;
 	if(option_enactable<Group>(state, n, o))
 		reform_kind<Group, Option>::post(state, n, o);
 }
 template<typename Group, typename Option>
-tooltip_behavior law_option_button<Group, Option>::tooltip_kind(sys::state&) {
-	return tooltip_behavior::rebuilt_after_updates;
-}
-template<typename Group, typename Option>
-void law_option_button<Group, Option>::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	auto const o = query_up<Option>(state, this->parent);
+void law_option_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const o = query_up<Option>(state, self.parent);
 	if constexpr(std::is_same_v<Option, dcon::issue_option_id>)
 		issue_option_description(state, contents, o);
 	else
 		reform_option_description(state, contents, o);
 }
-
-namespace {
 
 // The mark of the option in force, kept so that on_update can show it on that row only.
 template<typename Group, typename Option>
@@ -144,7 +141,8 @@ owned_element law_option_row<Group, Option>::make_child(sys::state& state, std::
 	using row = law_option_row<Group, Option>;
 	static constexpr child_row<row> children[] = {
 		{"reform_name", &child_of<row, law_option_text<Group, Option>>},
-		{"reform_option", &child_of<row, law_option_button<Group, Option>>},
+		{"reform_option", &action_child<row, enact_law_option<Group, Option>, can_enact_law_option<Group, Option>,
+				law_option_tooltip<Group, Option>>},
 		{"selected", &law_selected_mark<Group, Option>},
 	};
 	return make_child_from<row>(children, *this, state, name, id);

@@ -21,15 +21,6 @@ class law_option_text : public simple_text {
 public:
 	void on_update(sys::state& state) override;
 };
-// Enacts its row's option; off unless the validator allows it.
-template<typename Group, typename Option>
-class law_option_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-	tooltip_behavior tooltip_kind(sys::state& state) override;
-	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
-};
 template<typename Group, typename Option>
 class law_option_row : public listbox_row<Option> {
 public:

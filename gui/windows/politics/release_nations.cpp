@@ -103,19 +103,19 @@ void release_description_text::on_update(sys::state& state) {
 	}
 }
 
-void release_nation_button::button_action(sys::state& state) {
-	auto const i = query_up<dcon::national_identity_id>(state, parent);
-	auto const n = i ? state.container.identity_holder.nation[i] : dcon::nation_id{};
-	(void)send_up(parent, state, release_request{n});
-}
-
 namespace {
+// Asks for the release of the nation holding the row's identity.
+void request_release(sys::state& state, element& self) {
+	auto const i = query_up<dcon::national_identity_id>(state, self.parent);
+	auto const n = i ? state.container.identity_holder.nation[i] : dcon::nation_id{};
+	(void)send_up(self.parent, state, release_request{n});
+}
 constexpr child_row<release_nation_row> release_row_children[] = {
 	{"name", &child_of<release_nation_row, national_identity_name_label>},
 	{"country_flag", &child_of<release_nation_row, nation_flag_button>},
 	{"type", &child_of<release_nation_row, nation_vassal_kind_text>},
 	{"desc", &child_of<release_nation_row, release_description_text>},
-	{"country_release_vassal", &child_of<release_nation_row, release_nation_button>},
+	{"country_release_vassal", &action_child<release_nation_row, request_release>},
 };
 constexpr child_row<release_nation_window> release_window_children[] = {
 	{"nations", &child_of<release_nation_window, release_nation_listbox>},

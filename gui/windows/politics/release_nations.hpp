@@ -26,10 +26,6 @@ public:
 	bool in_popup = false;
 	void on_update(sys::state& state) override;
 };
-class release_nation_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
 class release_nation_row : public listbox_row<dcon::national_identity_id> {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;

@@ -149,15 +149,13 @@ void national_focus_button::fill_tooltip(sys::state& state, int32_t, int32_t, te
 
 namespace {
 
-class cancel_national_focus_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto const s = host_state(state, *this);
-		if(s)
-			command::post::set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id{});
-		close_focus_window_from(state, parent);
-	}
-};
+// Takes the focus off the host's state and closes the window.
+void cancel_national_focus(sys::state& state, element& self) {
+	auto const s = host_state(state, self);
+	if(s)
+		command::post::set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id{});
+	close_focus_window_from(state, self.parent);
+}
 
 constexpr child_row<national_focus_item> item_children[] = {
 	{"focus_icon", &child_of<national_focus_item, national_focus_button>},
@@ -170,7 +168,7 @@ constexpr child_row<national_focus_category_window> category_children[] = {
 constexpr child_row<national_focus_window> focus_children[] = {
 	{"close_button", &child_of<national_focus_window, generic_close_button>},
 	{"background", &child_of<national_focus_window, draggable_target>},
-	{"cancel_button", &child_of<national_focus_window, cancel_national_focus_button>},
+	{"cancel_button", &action_child<national_focus_window, cancel_national_focus>},
 };
 
 } // namespace
@@ -302,20 +300,17 @@ public:
 
 // Takes the focus off the entry's state, then sets the requested one: the first frees a place for
 // the second when both run.
-class nf_overwrite_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto const s = entry_state(state, *this);
-		auto const request = query_up<nf_overwrite_request>(state, parent);
-		auto const n = state.local_player_nation;
-		if(s && request.state) {
-			command::post::set_national_focus(state, n, s, dcon::national_focus_id{});
-			command::post::set_national_focus(state, n, request.state, request.focus);
-		}
-		if(parent)
-			(void)send_up(parent, state, close_nf_overwrite_window{});
+void overwrite_national_focus(sys::state& state, element& self) {
+	auto const s = entry_state(state, self);
+	auto const request = query_up<nf_overwrite_request>(state, self.parent);
+	auto const n = state.local_player_nation;
+	if(s && request.state) {
+		command::post::set_national_focus(state, n, s, dcon::national_focus_id{});
+		command::post::set_national_focus(state, n, request.state, request.focus);
 	}
-};
+	if(self.parent)
+		(void)send_up(self.parent, state, close_nf_overwrite_window{});
+}
 
 class nf_overwrite_header_text : public simple_text {
 public:
@@ -330,7 +325,7 @@ public:
 
 constexpr child_row<nf_overwrite_entry> entry_children[] = {
 	{"nf_icon", &child_of<nf_overwrite_entry, nf_overwrite_icon>},
-	{"background", &child_of<nf_overwrite_entry, nf_overwrite_button>},
+	{"background", &action_child<nf_overwrite_entry, overwrite_national_focus>},
 	{"nf_name", &child_of<nf_overwrite_entry, nf_overwrite_name_text>},
 };
 

@@ -339,18 +339,19 @@ tooltip_behavior pop_movement_flag::tooltip_kind(sys::state& state) {
 	return shown ? flag_button::tooltip_kind(state) : tooltip_behavior::no_tooltip;
 }
 
-void pop_entry_button::button_action(sys::state& state) {
-	auto const p = pop_of(state, *this);
+// ---- the row ----
+
+namespace {
+
+// The row's background: a click opens the details panel on the row's pop.
+void open_pop_details(sys::state& state, element& self) {
+	auto const p = pop_of(state, self);
 	auto* w = population_window_of(state);
 	if(!p || !w)
 		return;
 	typed_payload request(pop_details_request{p.value, 1});
 	(void)w->dispatch_broadcast(state, request);
 }
-
-// ---- the row ----
-
-namespace {
 
 template<uint8_t IssueType>
 owned_element movement_child(pop_list_row&, sys::state& state, element_definition_id id) {
@@ -379,7 +380,7 @@ owned_element row_issue_chart(pop_list_row&, sys::state& state, element_definiti
 }
 
 constexpr child_row<pop_list_row> pop_row_children[] = {
-	{"pops_pop_entry_bg", &child_of<pop_list_row, pop_entry_button>},
+	{"pops_pop_entry_bg", &action_child<pop_list_row, open_pop_details>},
 	{"pop_size", &child_of<pop_list_row, pop_size_text>},
 	{"pop_nation", &child_of<pop_list_row, pop_explained<value_text<&pop_culture_name>, &describe_assimilation>>},
 	{"pop_location", &child_of<pop_list_row, value_text<&pop_location_name>>},

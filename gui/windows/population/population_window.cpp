@@ -84,10 +84,6 @@ void pop_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::mu
 		text::add_key_name_line(state, contents, sort_buttons[key].tooltip);
 }
 
-void pop_filter_set_all_button::button_action(sys::state& state) {
-	(void)broadcast_to_window(state, pop_filter_select_all{value});
-}
-
 void pop_type_filter_button::on_update(sys::state& state) {
 	if(type && uint32_t(type.index()) < state.container.pop_type_size())
 		frame = frame_of_sprite(state.container.pop_type.sprite[type]);
@@ -161,12 +157,10 @@ owned_element sort_child(population_window&, sys::state& state, element_definiti
 	}
 	return made;
 }
+// Shows or hides every pop type.
 template<bool Value>
-owned_element filter_all_child(population_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<pop_filter_set_all_button>(state, id);
-	if(made)
-		made->value = Value;
-	return made;
+void set_all_filters(sys::state& state, element&) {
+	(void)broadcast_to_window(state, pop_filter_select_all{Value});
 }
 
 constexpr child_row<population_window> population_children[] = {
@@ -193,8 +187,8 @@ constexpr child_row<population_window> population_children[] = {
 	{"sortby_revoltrisk_button", &sort_child<14>},
 	{"sortby_change_button", &sort_child<15>},
 	{"sortby_literacy_button", &sort_child<16>},
-	{"popfilter_all", &filter_all_child<true>},
-	{"popfilter_deselect_all", &filter_all_child<false>},
+	{"popfilter_all", &action_child<population_window, set_all_filters<true>>},
+	{"popfilter_deselect_all", &action_child<population_window, set_all_filters<false>>},
 };
 
 // The position of a named definition; (0, 0) when the GUI files lack it (reported once).

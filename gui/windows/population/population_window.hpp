@@ -76,12 +76,6 @@ public:
 	}
 };
 
-// The row's background: a click opens the details panel on the row's pop.
-class pop_entry_button : public button {
-public:
-	void button_action(sys::state& state) override;
-};
-
 // The fields of a pop row, each reading the pop its ancestors answer.
 class pop_size_text : public simple_text {
 public:
@@ -384,12 +378,6 @@ public:
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
-};
-// Shows or hides every pop type.
-class pop_filter_set_all_button : public button {
-public:
-	bool value = true;
-	void button_action(sys::state& state) override;
 };
 // Shows or hides one pop type; drawn grey while it is hidden.
 class pop_type_filter_button : public button {

@@ -70,21 +70,19 @@ bool may_invest_in(sys::state const& state, dcon::nation_id n) {
 
 // ---- the browser ----
 
-void investment_country_select_button::on_update(sys::state& state) {
-	disabled = !may_invest_in(state, query_up<dcon::nation_id>(state, parent));
+namespace {
+
+// A row's select button opens the investment page of its nation while the player may invest there.
+bool can_select_country(sys::state& state, element& self) {
+	return may_invest_in(state, query_up<dcon::nation_id>(state, self.parent));
 }
-void investment_country_select_button::button_action(sys::state& state) {
-	auto const n = query_up<dcon::nation_id>(state, parent);
-	if(!may_invest_in(state, n))
-		return;
+void select_country(sys::state& state, element& self) {
 	auto* w = open_window(state, window_id::production);
 	if(!w)
 		return;
-	typed_payload open(open_foreign_investment{n});
+	typed_payload open(open_foreign_investment{query_up<dcon::nation_id>(state, self.parent)});
 	(void)w->on_message(state, open);
 }
-
-namespace {
 
 // Sorts by the player's investment, showing the player's flag.
 class sort_by_player_flag_button : public player_flag_button {
@@ -169,7 +167,7 @@ owned_element row_child(investment_country_row&, sys::state& state, element_defi
 }
 
 constexpr child_row<investment_country_row> row_children[] = {
-	{"country_select", &row_child<investment_country_select_button, 0, 0>},
+	{"country_select", &action_child<investment_country_row, select_country, can_select_country>},
 	{"country_flag", &row_child<nation_flag_button, 0, -2>},
 	{"country_name", &row_child<nation_name_text, 0, 0>},
 	{"invest", &row_child<player_investment_text, -4, 0>},
@@ -309,13 +307,11 @@ void foreign_investment_text::fill_tooltip(sys::state& state, int32_t, int32_t, 
 
 namespace {
 
-class investment_browse_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		if(parent)
-			(void)send_up(parent, state, production_window_tab{1});
-	}
-};
+// Back to the browser of nations.
+void browse_countries(sys::state& state, element& self) {
+	if(self.parent)
+		(void)send_up(self.parent, state, production_window_tab{1});
+}
 
 template<bool Show>
 owned_element selection_child(invest_buttons_window&, sys::state& state, element_definition_id id) {
@@ -334,7 +330,7 @@ constexpr child_row<invest_buttons_window> header_children[] = {
 	{"country_flag_overlay", &child_of<invest_buttons_window, nation_status_icon>},
 	{"country_name", &child_of<invest_buttons_window, nation_name_text>},
 	{"country_investment", &child_of<invest_buttons_window, foreign_investment_text>},
-	{"invest_country_browse", &child_of<invest_buttons_window, investment_browse_button>},
+	{"invest_country_browse", &action_child<invest_buttons_window, browse_countries>},
 	{"select_all", &selection_child<true>},
 	{"deselect_all", &selection_child<false>},
 	{"show_empty_states", &child_of<invest_buttons_window, show_empty_states_button>},

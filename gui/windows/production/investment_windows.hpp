@@ -20,12 +20,6 @@ namespace ui {
 // power, the nation is none, is civilised and its rules allow foreign investment.
 [[nodiscard]] bool may_invest_in(sys::state const& state, dcon::nation_id n);
 
-// Opens the investment page of its row's nation while the player may invest there.
-class investment_country_select_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-};
 class investment_country_row : public listbox_row<dcon::nation_id> {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;

@@ -123,26 +123,21 @@ void production_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, t
 
 namespace {
 
-class goods_filter_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto const c = query_up<dcon::commodity_id>(state, parent);
-		if(c && parent)
-			(void)send_up(parent, state, commodity_filter_toggle{uint8_t(c.value)});
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const c = query_up<dcon::commodity_id>(state, parent);
-		if(!c)
-			return;
-		auto box = text::open_layout_box(contents, 0);
-		text::add_key_name_text_with_variable_to_box(state, contents, box, "production_toggle_filter_tooltip",
-			text::variable::goods, state.container.commodity.name[c]);
-		contents.close_box(box);
-	}
-};
+// The filter button shows or hides its entry's good.
+void toggle_goods_filter(sys::state& state, element& self) {
+	auto const c = query_up<dcon::commodity_id>(state, self.parent);
+	if(c && self.parent)
+		(void)send_up(self.parent, state, commodity_filter_toggle{uint8_t(c.value)});
+}
+void goods_filter_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const c = query_up<dcon::commodity_id>(state, self.parent);
+	if(!c)
+		return;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_with_variable_to_box(state, contents, box, "production_toggle_filter_tooltip",
+		text::variable::goods, state.container.commodity.name[c]);
+	contents.close_box(box);
+}
 
 class goods_filter_state_image : public image {
 public:
@@ -153,7 +148,7 @@ public:
 };
 
 constexpr child_row<goods_filter_entry> entry_children[] = {
-	{"filter_button", &child_of<goods_filter_entry, goods_filter_button>},
+	{"filter_button", &action_child<goods_filter_entry, toggle_goods_filter, nullptr, goods_filter_tooltip>},
 	{"filter_enabled", &child_of<goods_filter_entry, goods_filter_state_image>},
 	{"goods_type", &child_of<goods_filter_entry, commodity_icon>},
 };

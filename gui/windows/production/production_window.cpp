@@ -510,32 +510,27 @@ void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents,
 
 namespace {
 
-// Opens the build-new-factory window for the row's state while one factory type may be built there.
-class production_build_factory_button : public button {
-public:
-	void on_update(sys::state& state) override {
-		auto const s = query_up<dcon::state_instance_id>(state, parent);
-		auto const& c = state.container;
-		bool any = false;
-		for(uint32_t i = 0; s && i < c.factory_type_size() && !any; ++i) {
-			any = command::can_begin_factory_building_construction(state, state.local_player_nation,
-				command::factory_building_data{s, dcon::factory_type_id::from_index(i), 0, 0});
-		}
-		disabled = !any;
+// The build button opens the build-new-factory window for the row's state while one factory type
+// may be built there.
+bool can_build_new_factory(sys::state& state, element& self) {
+	auto const s = query_up<dcon::state_instance_id>(state, self.parent);
+	auto const& c = state.container;
+	bool any = false;
+	for(uint32_t i = 0; s && i < c.factory_type_size() && !any; ++i) {
+		any = command::can_begin_factory_building_construction(state, state.local_player_nation,
+			command::factory_building_data{s, dcon::factory_type_id::from_index(i), 0, 0});
 	}
-	void button_action(sys::state& state) override {
-		auto const s = query_up<dcon::state_instance_id>(state, parent);
-		if(s && parent)
-			(void)send_up(parent, state, production_selection{s, 1, 0, 0});
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		new_factory_tooltip(state, contents, query_up<dcon::state_instance_id>(state, parent),
-			query_up<dcon::nation_id>(state, parent));
-	}
-};
+	return any;
+}
+void build_new_factory(sys::state& state, element& self) {
+	auto const s = query_up<dcon::state_instance_id>(state, self.parent);
+	if(s && self.parent)
+		(void)send_up(self.parent, state, production_selection{s, 1, 0, 0});
+}
+void build_new_factory_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	new_factory_tooltip(state, contents, query_up<dcon::state_instance_id>(state, self.parent),
+		query_up<dcon::nation_id>(state, self.parent));
+}
 
 // The state's focus: a click opens the focus picker at the button, a right click removes the focus.
 class production_state_focus_button : public button {
@@ -571,7 +566,7 @@ public:
 constexpr child_row<production_state_row> row_children[] = {
 	{"state_focus", &child_of<production_state_row, production_state_focus_button>},
 	{"state_name", &child_of<production_state_row, state_name_text>},
-	{"build_new_factory", &child_of<production_state_row, production_build_factory_button>},
+	{"build_new_factory", &action_child<production_state_row, build_new_factory, can_build_new_factory, build_new_factory_tooltip>},
 	{"avg_infra_text", &child_of<production_state_row, value_text<&infrastructure_of_row>>},
 	{"factory_info_bounds", &child_of<production_state_row, factory_info_bounds>},
 };

@@ -122,17 +122,12 @@ public:
 	}
 };
 
-class minimap_open_msg_log_button : public button {
-public:
-	void button_action(sys::state& s) override {
-		toggle_message_log_request request;
-		(void)send_up(parent, s, request);
-		set_visible(s, false);
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::no_tooltip;
-	}
-};
+// The open button asks the bar to show the message log, and hides itself.
+void open_message_log(sys::state& s, element& self) {
+	toggle_message_log_request request;
+	(void)send_up(self.parent, s, request);
+	self.set_visible(s, false);
+}
 
 template<typename T>
 owned_element keyed(sys::state& s, element_definition_id id, std::string_view key) {
@@ -162,7 +157,7 @@ class minimap_window : public window {
 		return window.make_message_log(s, id);
 	}
 	static owned_element open_log_button(minimap_window& window, sys::state& s, element_definition_id id) {
-		auto made = make_element<minimap_open_msg_log_button>(s, id);
+		auto made = make_action_button<open_message_log>(s, id);
 		if(made) {
 			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
 			window.open_button = made.get();

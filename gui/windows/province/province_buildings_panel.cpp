@@ -430,66 +430,62 @@ public:
 	}
 };
 
-// Shows the province view's build-units window and tells it its mode.
-template<typename Mode>
-class province_build_units_button : public button {
-public:
-	void on_update(sys::state& s) override {
-		disabled = !can_build_any(s, query_up<dcon::province_id>(s, parent));
-	}
-	void button_action(sys::state& s) override {
-		auto* w = window_of(s, window_id::build_unit_view);
-		if(!w)
-			return;
-		if(!w->is_visible())
-			w->set_visible(s, true);
-		typed_payload mode{ Mode{} };
-		if(w->on_message(s, mode) != message_result::consumed)
-			(void)send_up(w->parent, s, mode);
-	}
-
-private:
-	static bool can_build_any(sys::state const& s, dcon::province_id p) {
-		if(!p)
-			return false;
-		if constexpr(std::is_same_v<Mode, dcon::navy_id>)
-			return !province_buildable_units(s, p, true).empty();
-		else
-			return can_build_army(s, p);
-	}
-	// Some available land unit type and culture, in id order, for which the construction may start and
-	// a soldier pop of that culture here is large enough for a regiment, or for which it may not start
-	// while regiments are being raised here.
-	static bool can_build_army(sys::state const& s, dcon::province_id p) {
-		auto const& c = s.container;
-		auto const player = s.local_player_nation;
-		bool raising = false;
-		for(auto member : c.pop_location_of_province(p))
-			raising = raising || !c.province_land_construction_of_pop(dcon::pop_id(member)).empty();
-		thread_local std::vector<dcon::culture_id> large;
-		soldier_cultures_of(s, p, large); // the cultures of the soldier pops here of at least the regiment size
-		auto const& defs = s.military_definitions.unit_definitions;
-		for(size_t i = 0; i < defs.size(); ++i) {
-			auto const u = dcon::unit_type_id::from_index(int32_t(i));
-			if(!defs[i].is_land || !unit_available(s, player, u))
-				continue;
-			auto const allowed = [&](dcon::culture_id k) {
-				return command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{p, k, u});
-			};
-			if(!raising) {
-				// Only a culture with a large enough pop can pass.
-				for(auto const k : large)
-					if(allowed(k))
-						return true;
-				continue;
-			}
-			for(auto const k : c.culture_range())
-				if(!allowed(k) || std::binary_search(large.begin(), large.end(), k))
+// Some available land unit type and culture, in id order, for which the construction may start and
+// a soldier pop of that culture here is large enough for a regiment, or for which it may not start
+// while regiments are being raised here.
+bool can_build_army(sys::state const& s, dcon::province_id p) {
+	auto const& c = s.container;
+	auto const player = s.local_player_nation;
+	bool raising = false;
+	for(auto member : c.pop_location_of_province(p))
+		raising = raising || !c.province_land_construction_of_pop(dcon::pop_id(member)).empty();
+	thread_local std::vector<dcon::culture_id> large;
+	soldier_cultures_of(s, p, large); // the cultures of the soldier pops here of at least the regiment size
+	auto const& defs = s.military_definitions.unit_definitions;
+	for(size_t i = 0; i < defs.size(); ++i) {
+		auto const u = dcon::unit_type_id::from_index(int32_t(i));
+		if(!defs[i].is_land || !unit_available(s, player, u))
+			continue;
+		auto const allowed = [&](dcon::culture_id k) {
+			return command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{p, k, u});
+		};
+		if(!raising) {
+			// Only a culture with a large enough pop can pass.
+			for(auto const k : large)
+				if(allowed(k))
 					return true;
+			continue;
 		}
-		return false;
+		for(auto const k : c.culture_range())
+			if(!allowed(k) || std::binary_search(large.begin(), large.end(), k))
+				return true;
 	}
-};
+	return false;
+}
+
+// The build-units buttons show the province view's build-units window and tell it its mode (an army
+// or a navy id); usable while the player can build some unit of that kind here.
+template<typename Mode>
+bool can_build_units(sys::state& s, element& self) {
+	auto const p = query_up<dcon::province_id>(s, self.parent);
+	if(!p)
+		return false;
+	if constexpr(std::is_same_v<Mode, dcon::navy_id>)
+		return !province_buildable_units(s, p, true).empty();
+	else
+		return can_build_army(s, p);
+}
+template<typename Mode>
+void build_units(sys::state& s, element&) {
+	auto* w = window_of(s, window_id::build_unit_view);
+	if(!w)
+		return;
+	if(!w->is_visible())
+		w->set_visible(s, true);
+	typed_payload mode{ Mode{} };
+	if(w->on_message(s, mode) != message_result::consumed)
+		(void)send_up(w->parent, s, mode);
+}
 
 class province_buildings_window : public window {
 	// Rows' makers: the rally point buttons.
@@ -504,8 +500,8 @@ public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		using w = province_buildings_window;
 		static constexpr child_row<w> rows[] = {
-			{"build_army", &child_of<w, province_build_units_button<dcon::army_id>>},
-			{"build_navy", &child_of<w, province_build_units_button<dcon::navy_id>>},
+			{"build_army", &action_child<w, build_units<dcon::army_id>, can_build_units<dcon::army_id>>},
+			{"build_navy", &action_child<w, build_units<dcon::navy_id>, can_build_units<dcon::navy_id>>},
 			{"army_size", &child_of<w, province_army_size_text>},
 			{"army_progress", &child_of<w, province_unit_construction_bar<false>>},
 			{"navy_progress", &child_of<w, province_unit_construction_bar<true>>},

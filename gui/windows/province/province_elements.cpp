@@ -78,60 +78,47 @@ public:
 	}
 };
 
-class province_send_diplomat_button : public button {
-public:
-	void button_action(sys::state& s) override {
-		if(auto const owner = query_up<dcon::nation_id>(s, parent))
-			(void)open_window_with(s, window_id::diplomacy, diplomacy_select_nation{owner});
-	}
-};
+void send_diplomat(sys::state& s, element& self) {
+	if(auto const owner = query_up<dcon::nation_id>(s, self.parent))
+		(void)open_window_with(s, window_id::diplomacy, diplomacy_select_nation{owner});
+}
 
 // Opens the population window on the province's pops.
-class province_open_popscreen_button : public button {
-public:
-	void button_action(sys::state& s) override {
-		auto const p = province_of(s, parent);
-		auto* w = window_of(s, window_id::population);
-		if(!w || !w->is_visible())
-			w = open_window(s, window_id::population);
-		if(!w || !p)
-			return;
-		typed_payload location{pop_left_side_data{uint16_t(p.value), pop_left_side_data::province}};
-		(void)w->dispatch_broadcast(s, location);
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
-		if(auto const p = province_of(s, parent))
-			text::add_line_with_variable(s, contents, "pw_open_popscreen", text::variable::loc,
-				text::substitution{s.container.province.name[p]});
-	}
-};
+void open_popscreen(sys::state& s, element& self) {
+	auto const p = province_of(s, self.parent);
+	auto* w = window_of(s, window_id::population);
+	if(!w || !w->is_visible())
+		w = open_window(s, window_id::population);
+	if(!w || !p)
+		return;
+	typed_payload location{pop_left_side_data{uint16_t(p.value), pop_left_side_data::province}};
+	(void)w->dispatch_broadcast(s, location);
+}
+void open_popscreen_tooltip(sys::state& s, element& self, text::multi_column_layout& contents) {
+	if(auto const p = province_of(s, self.parent))
+		text::add_line_with_variable(s, contents, "pw_open_popscreen", text::variable::loc,
+			text::substitution{s.container.province.name[p]});
+}
 
-// Opens the production window's investment in the province's state; usable when the player may
-// build some factory there.
-class province_invest_factory_button : public button {
-public:
-	void on_update(sys::state& s) override {
-		auto const st = state_of(s);
-		disabled = true;
-		auto const& c = s.container;
-		for(uint32_t i = 0; st && disabled && i < c.factory_type_size(); ++i)
-			disabled = !command::can_begin_factory_building_construction(s, s.local_player_nation,
-				command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
-	}
-	void button_action(sys::state& s) override {
-		if(auto const st = state_of(s))
-			open_production_window_at_state(s, st);
-	}
-
-private:
-	dcon::state_instance_id state_of(sys::state& s) {
-		auto const p = province_of(s, parent);
-		return p ? dcon::state_instance_id(s.container.province.state_membership[p]) : dcon::state_instance_id{};
-	}
-};
+// The investment button opens the production window's investment in the province's state; usable
+// when the player may build some factory there.
+dcon::state_instance_id invested_state(sys::state& s, element& self) {
+	auto const p = province_of(s, self.parent);
+	return p ? dcon::state_instance_id(s.container.province.state_membership[p]) : dcon::state_instance_id{};
+}
+bool can_invest_in_factory(sys::state& s, element& self) {
+	auto const st = invested_state(s, self);
+	bool disabled = true;
+	auto const& c = s.container;
+	for(uint32_t i = 0; st && disabled && i < c.factory_type_size(); ++i)
+		disabled = !command::can_begin_factory_building_construction(s, s.local_player_nation,
+			command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0});
+	return !disabled;
+}
+void invest_in_factory(sys::state& s, element& self) {
+	if(auto const st = invested_state(s, self))
+		open_production_window_at_state(s, st);
+}
 
 bool railroad_under_construction(sys::state const& s, dcon::province_id p) {
 	auto const& c = s.container;
@@ -187,11 +174,11 @@ owned_element make_province_element(sys::state& s, std::string_view name, elemen
 	if(name == "core_icons")
 		return make_element<province_core_flags>(s, id);
 	if(name == "send_diplomat")
-		return make_element<province_send_diplomat_button>(s, id);
+		return make_action_button<send_diplomat>(s, id);
 	if(name == "open_popscreen")
-		return make_element<province_open_popscreen_button>(s, id);
+		return make_action_button<open_popscreen, nullptr, open_popscreen_tooltip>(s, id);
 	if(name == "invest_factory_button")
-		return make_element<province_invest_factory_button>(s, id);
+		return make_action_button<invest_in_factory, can_invest_in_factory>(s, id);
 	if(name == "infra_progress_win")
 		return make_element<province_railroad_progress_window>(s, id);
 	return nullptr;

@@ -72,34 +72,23 @@ std::array<bool, move_capital_condition_count> move_capital_conditions(sys::stat
 
 namespace {
 
-class move_capital_button : public button {
-public:
-	void on_update(sys::state& s) override {
-		disabled = !command::can_move_capital(s, s.local_player_nation, command::province_data{ province(s) });
-	}
-	void button_action(sys::state& s) override {
-		auto const p = province(s);
-		if(command::can_move_capital(s, s.local_player_nation, command::province_data{ p }))
-			command::post::move_capital(s, s.local_player_nation, p);
-	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
-	}
-	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
-		static constexpr std::string_view keys[] = { "bramo_mvcap_2", "bramo_mvcap_3", "bramo_mvcap_4", "bramo_mvcap_5",
-			"bramo_mvcap_6", "bramo_mvcap_7", "bramo_mvcap_8", "bramo_mvcap_9", "bramo_mvcap_10", "bramo_mvcap_11",
-			"bramo_mvcap_12" };
-		auto const met = move_capital_conditions(s, s.local_player_nation, province(s));
-		text::add_key_name_line(s, contents, "bramo_mvcap_1");
-		for(size_t i = 0; i < met.size(); ++i)
-			text::add_condition_line(s, contents, keys[i], met[i]);
-	}
-
-private:
-	dcon::province_id province(sys::state& s) {
-		return query_up<dcon::province_id>(s, parent);
-	}
-};
+// The move-capital button: usable while the player may move the capital to the province.
+bool can_move_capital_here(sys::state& s, element& self) {
+	return command::can_move_capital(s, s.local_player_nation,
+		command::province_data{ query_up<dcon::province_id>(s, self.parent) });
+}
+void move_capital_here(sys::state& s, element& self) {
+	command::post::move_capital(s, s.local_player_nation, query_up<dcon::province_id>(s, self.parent));
+}
+void move_capital_tooltip(sys::state& s, element& self, text::multi_column_layout& contents) {
+	static constexpr std::string_view keys[] = { "bramo_mvcap_2", "bramo_mvcap_3", "bramo_mvcap_4", "bramo_mvcap_5",
+		"bramo_mvcap_6", "bramo_mvcap_7", "bramo_mvcap_8", "bramo_mvcap_9", "bramo_mvcap_10", "bramo_mvcap_11",
+		"bramo_mvcap_12" };
+	auto const met = move_capital_conditions(s, s.local_player_nation, query_up<dcon::province_id>(s, self.parent));
+	text::add_key_name_line(s, contents, "bramo_mvcap_1");
+	for(size_t i = 0; i < met.size(); ++i)
+		text::add_condition_line(s, contents, keys[i], met[i]);
+}
 
 // The province's timed and permanent modifiers as a row of icons, each explaining its modifier.
 class province_modifier_icon : public image {
@@ -443,7 +432,7 @@ public:
 			{"prov_terrain", &child_of<w, province_terrain_image>},
 			{"occupation_progress", &child_of<w, province_occupation_progress_bar>},
 			{"admin_efficiency", &child_of<w, state_admin_efficiency_text>},
-			{"bramo_move_capital", &child_of<w, move_capital_button>},
+			{"bramo_move_capital", &action_child<w, move_capital_here, can_move_capital_here, move_capital_tooltip>},
 			{"province_modifiers", &child_of<w, province_modifier_strip>},
 			{"colony_button", &colony},
 			{"national_focus", &child_of<w, province_national_focus_button>},

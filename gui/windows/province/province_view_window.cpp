@@ -34,15 +34,12 @@ province_holder holder_of(sys::state const& s, dcon::province_id p) {
 }
 
 // Clears the map's selection and hides the province view.
-class province_view_close_button : public button {
-public:
-	void button_action(sys::state& s) override {
-		auto& m = s.map_view;
-		m.selection_changed = m.selection_changed || bool(m.selected_province);
-		m.selected_province = dcon::province_id{};
-		set_selected_province(s, dcon::province_id{});
-	}
-};
+void close_province_view(sys::state& s, element&) {
+	auto& m = s.map_view;
+	m.selection_changed = m.selection_changed || bool(m.selected_province);
+	m.selected_province = dcon::province_id{};
+	set_selected_province(s, dcon::province_id{});
+}
 
 class province_view_window : public window {
 public:
@@ -68,7 +65,7 @@ public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		using w = province_view_window;
 		static constexpr child_row<w> rows[] = {
-			{"close_button", &child_of<w, province_view_close_button>},
+			{"close_button", &action_child<w, close_province_view>},
 			{"background", &child_of<w, draggable_target>},
 			{"province_view_header", &panel<&make_province_view_header, &w::header, true>},
 			{"province_other", &panel<&make_province_other_panel, &w::other, false>},

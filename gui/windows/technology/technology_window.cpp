@@ -605,16 +605,6 @@ void technology_cost_text::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 		text::add_line_with_variable(state, contents, "tech_year_tt", text::variable::x, text::percentage{f});
 }
 
-void start_research_button::on_update(sys::state& state) {
-	disabled = !can_start(state, state.local_player_nation, technology_of(state, parent));
-}
-void start_research_button::button_action(sys::state& state) {
-	auto const t = technology_of(state, parent);
-	auto const n = state.local_player_nation;
-	if(can_start(state, n, t))
-		command::post::start_research(state, n, t);
-}
-
 void technology_effect_text::on_create(sys::state& state) {
 	base_data.size_x = clamp16(base_data.size_x - 10);
 	base_data.size_y = clamp16(2 * (base_data.size_y - 12));
@@ -706,6 +696,14 @@ void technology_possible_inventions::on_update(sys::state& state) {
 }
 
 namespace {
+// The start button starts the research of the selected technology while the player may.
+bool can_start_research(sys::state& state, element& self) {
+	return can_start(state, state.local_player_nation, technology_of(state, self.parent));
+}
+void start_research(sys::state& state, element& self) {
+	command::post::start_research(state, state.local_player_nation, technology_of(state, self.parent));
+}
+
 constexpr child_row<selected_technology_window> panel_children[] = {
 	{"picture", &child_of<selected_technology_window, technology_picture>},
 	{"title", &child_of<selected_technology_window, technology_name_label>},
@@ -713,7 +711,7 @@ constexpr child_row<selected_technology_window> panel_children[] = {
 	{"diff_icon", &child_of<selected_technology_window, image>},
 	{"diff", &child_of<selected_technology_window, technology_cost_text>},
 	{"year", &child_of<selected_technology_window, technology_year_text>},
-	{"start", &child_of<selected_technology_window, start_research_button>},
+	{"start", &action_child<selected_technology_window, start_research, can_start_research>},
 	{"inventions", &child_of<selected_technology_window, technology_possible_inventions>},
 };
 } // namespace

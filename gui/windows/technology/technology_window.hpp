@@ -154,11 +154,6 @@ public:
 // The effective cost cut to a whole number; 0 for a cost that is no number or out of range.
 int32_t whole_technology_cost(float cost) noexcept;
 
-class start_research_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-};
 // What the selected technology does, with the inventions it makes possible.
 class technology_effect_text : public scrollable_text {
 public:

@@ -132,14 +132,11 @@ private:
 	std::string held;
 };
 
-class open_trade_flow_button : public button {
-public:
-	void button_action(sys::state& state) override {
-		auto const c = query_up<dcon::commodity_id>(state, parent);
-		if(auto* w = made_trade_window(state))
-			(void)send_up(w, state, trade_flow_open{c});
-	}
-};
+void open_trade_flow(sys::state& state, element& self) {
+	auto const c = query_up<dcon::commodity_id>(state, self.parent);
+	if(auto* w = made_trade_window(state))
+		(void)send_up(w, state, trade_flow_open{c});
+}
 
 constexpr child_row<trade_details_window> details_children[] = {
 	{"trade_flow_bg", &child_of<trade_details_window, image>},
@@ -157,7 +154,7 @@ constexpr child_row<trade_details_window> details_children[] = {
 	{"sell_slidier_desc", &child_of<trade_details_window, stockpile_target_label>},
 	{"sell_slider", &child_of<trade_details_window, stockpile_target_slider>},
 	{"confirm_trade", &child_of<trade_details_window, current_stockpile_text>},
-	{"goods_details", &child_of<trade_details_window, open_trade_flow_button>},
+	{"goods_details", &action_child<trade_details_window, open_trade_flow>},
 	{"goods_need_gov_desc", &child_of<trade_details_window, invisible_element>},
 	{"goods_need_factory_desc", &child_of<trade_details_window, invisible_element>},
 	{"goods_need_pop_desc", &child_of<trade_details_window, invisible_element>},

@@ -242,10 +242,6 @@ owned_element common_market_entry::make_child(sys::state& state, std::string_vie
 	return make_child_from<common_market_entry>(common_market_children, *this, state, name, id);
 }
 
-void trade_sort_button::button_action(sys::state& state) {
-	(void)send_up(this, state, trade_sort_message{message});
-}
-
 // ---- the window ----
 
 namespace {
@@ -260,12 +256,14 @@ owned_element list_child(trade_window& window, sys::state& state, element_defini
 	return made;
 }
 
+// A sort button sends its fixed message up to the window.
 template<uint16_t Message>
-owned_element sort_child(trade_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<trade_sort_button>(state, id);
-	if(made)
-		made->message = Message;
-	return made;
+void sort_goods(sys::state& state, element& self) {
+	(void)send_up(&self, state, trade_sort_message{Message});
+}
+template<uint16_t Message>
+owned_element sort_child(trade_window& window, sys::state& state, element_definition_id id) {
+	return action_child<trade_window, sort_goods<Message>>(window, state, id);
 }
 
 template<uint8_t Group>

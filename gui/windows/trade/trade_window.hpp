@@ -284,13 +284,6 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 
-// A sort button: sends its fixed message up to the window.
-class trade_sort_button : public button {
-public:
-	uint16_t message = 0;
-	void button_action(sys::state& state) override;
-};
-
 // The button beside the stockpile settings: it buys nothing, and its tooltip answers the player in
 // one of four moods, chosen once from the game's seed (always the last one in a network game). In
 // the second mood the answer changes at the 10th and the 15th click, and after the 15th the button

@@ -211,17 +211,15 @@ public:
 	}
 };
 
-class macro_builder_template_select_button : public button {
-public:
-	void button_action(sys::state& s) override {
-		auto const a = access_of(s, parent);
-		auto const i = query_up<uint32_t>(s, parent);
-		if(!a.store || !a.current || i >= a.store->size())
-			return;
-		*a.current = (*a.store)[i];
-		send_up_from(*this, s, macro_builder_template_selected{});
-	}
-};
+// A stored template's row makes it the current one.
+void select_template(sys::state& s, element& self) {
+	auto const a = access_of(s, self.parent);
+	auto const i = query_up<uint32_t>(s, self.parent);
+	if(!a.store || !a.current || i >= a.store->size())
+		return;
+	*a.current = (*a.store)[i];
+	send_up_from(self, s, macro_builder_template_selected{});
+}
 
 class macro_builder_template_entry : public listbox_row<uint32_t> {
 public:
@@ -230,7 +228,7 @@ public:
 		static constexpr child_row<entry> children[] = {
 			{"name", &child_of<entry, macro_builder_template_name>},
 			{"shield", &child_of<entry, macro_builder_template_flag>},
-			{"background", &child_of<entry, macro_builder_template_select_button>},
+			{"background", &action_child<entry, select_template>},
 		};
 		return make_child_from<entry>(children, *this, s, name, id);
 	}
@@ -258,15 +256,13 @@ public:
 	}
 };
 
+// The new, save and remove buttons act on the builder's store and current template.
 template<void (*Act)(sys::state&, macro_builder_access const&, element&)>
-class macro_builder_button : public button {
-public:
-	void button_action(sys::state& s) override {
-		auto const a = access_of(s, parent);
-		if(a.store && a.current)
-			Act(s, a, *this);
-	}
-};
+void on_templates(sys::state& s, element& self) {
+	auto const a = access_of(s, self.parent);
+	if(a.store && a.current)
+		Act(s, a, self);
+}
 
 void new_template(sys::state& s, macro_builder_access const& a, element& from) {
 	*a.current = new_army_template();
@@ -392,56 +388,50 @@ public:
 
 // Builds the current template around the province selected on the map; the tooltip tells which
 // unit types would fall short.
-class macro_builder_apply_button : public button {
-public:
-	void on_update(sys::state& s) override {
-		auto const a = access_of(s, parent);
-		bool any = false;
-		if(a.current)
-			for(auto const c : a.current->counts)
-				any = any || c != 0;
-		disabled = !any || !s.map_view.selected_province;
+bool can_apply_template(sys::state& s, element& self) {
+	auto const a = access_of(s, self.parent);
+	bool any = false;
+	if(a.current)
+		for(auto const c : a.current->counts)
+			any = any || c != 0;
+	return any && s.map_view.selected_province;
+}
+void apply_template(sys::state& s, element& self) {
+	auto const a = access_of(s, self.parent);
+	if(!a.current)
+		return;
+	bool const land = query_up<macro_builder_land_query>(s, self.parent).is_land;
+	(void)apply_army_template(s, *a.current, s.map_view.selected_province, land, true);
+}
+void apply_template_tooltip(sys::state& s, element& self, text::multi_column_layout& contents) {
+	auto const a = access_of(s, self.parent);
+	auto const selected = s.map_view.selected_province;
+	if(!selected) {
+		text::add_key_name_line(s, contents, "macro_select_province");
+		return;
 	}
-	void button_action(sys::state& s) override {
-		auto const a = access_of(s, parent);
-		if(!a.current)
-			return;
-		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
-		(void)apply_army_template(s, *a.current, s.map_view.selected_province, land, true);
+	if(!a.current)
+		return;
+	bool const land = query_up<macro_builder_land_query>(s, self.parent).is_land;
+	auto const plan = apply_army_template(s, *a.current, selected, land, false);
+	if(plan.candidates.empty()) {
+		text::add_key_name_line(s, contents, "macro_warn_invalid_province");
+		return;
 	}
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::rebuilt_after_updates;
+	auto const& defs = s.military_definitions.unit_definitions;
+	for(size_t i = 0; i < plan.left.size() && i < defs.size(); ++i) {
+		if(plan.left[i] == 0)
+			continue;
+		int64_t const wanted = a.current->counts[i];
+		text::substitution_map map;
+		text::add_to_substitution_map(map, text::variable::x, text::int_wholenum{ int32_t(wanted) });
+		text::add_to_substitution_map(map, text::variable::y, text::int_wholenum{ int32_t(wanted - plan.left[i]) });
+		text::add_to_substitution_map(map, text::variable::name, defs[i].name);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_name_text_to_box(s, contents, box, "macro_warn_insuff", map);
+		contents.close_box(box);
 	}
-	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const a = access_of(s, parent);
-		auto const selected = s.map_view.selected_province;
-		if(!selected) {
-			text::add_key_name_line(s, contents, "macro_select_province");
-			return;
-		}
-		if(!a.current)
-			return;
-		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
-		auto const plan = apply_army_template(s, *a.current, selected, land, false);
-		if(plan.candidates.empty()) {
-			text::add_key_name_line(s, contents, "macro_warn_invalid_province");
-			return;
-		}
-		auto const& defs = s.military_definitions.unit_definitions;
-		for(size_t i = 0; i < plan.left.size() && i < defs.size(); ++i) {
-			if(plan.left[i] == 0)
-				continue;
-			int64_t const wanted = a.current->counts[i];
-			text::substitution_map map;
-			text::add_to_substitution_map(map, text::variable::x, text::int_wholenum{ int32_t(wanted) });
-			text::add_to_substitution_map(map, text::variable::y, text::int_wholenum{ int32_t(wanted - plan.left[i]) });
-			text::add_to_substitution_map(map, text::variable::name, defs[i].name);
-			auto box = text::open_layout_box(contents, 0);
-			text::add_key_name_text_to_box(s, contents, box, "macro_warn_insuff", map);
-			contents.close_box(box);
-		}
-	}
-};
+}
 
 class macro_builder_window : public window {
 public:
@@ -468,12 +458,12 @@ public:
 			{"close", &child_of<w, generic_close_button>},
 			{"input", &make_name_input},
 			{"template_listbox", &child_of<w, macro_builder_template_listbox>},
-			{"new_template", &child_of<w, macro_builder_button<&new_template>>},
-			{"save_template", &child_of<w, macro_builder_button<&save_template>>},
-			{"remove_template", &child_of<w, macro_builder_button<&remove_template>>},
+			{"new_template", &action_child<w, on_templates<&new_template>>},
+			{"save_template", &action_child<w, on_templates<&save_template>>},
+			{"remove_template", &action_child<w, on_templates<&remove_template>>},
 			{"switch_type", &child_of<w, macro_builder_switch_type_button>},
 			{"unit_listbox", &child_of<w, macro_builder_unit_listbox>},
-			{"apply", &child_of<w, macro_builder_apply_button>},
+			{"apply", &action_child<w, apply_template, can_apply_template, apply_template_tooltip>},
 			{"details", &child_of<w, macro_builder_details>},
 		};
 		return make_child_from<w>(children, *this, s, name, id);

@@ -418,12 +418,12 @@ TEST(crisis_window, fence_sitters_take_their_places_and_leaders_make_them_offers
 	}
 
 	// The attacker's leader with two points offers a goal to the second fence sitter.
-	auto* offer = one_of<ui::crisis_make_offer_button>(*panel->entries[1]);
+	auto* offer = one_of<ui::action_button>(*panel->entries[1]);
 	ASSERT_NE(offer, nullptr);
 	EXPECT_FALSE(offer->disabled);
 	offer->button_action(s);
 	EXPECT_EQ(w.catcher.offer_targets, std::vector<dcon::nation_id>{w.dul});
-	one_of<ui::crisis_make_offer_button>(*panel->entries[4])->button_action(s);
+	one_of<ui::action_button>(*panel->entries[4])->button_action(s);
 	EXPECT_EQ(w.catcher.offer_targets.size(), 1u) << "an entry without a fence sitter sends nothing";
 	// The defender's leader with half a point: disabled, yet both conditions it names are met.
 	s.local_player_nation = w.bel;
@@ -447,7 +447,7 @@ TEST(crisis_window, a_great_power_off_the_list_joins_and_then_sits_on_the_fence)
 	ASSERT_TRUE(panel && panel->join);
 	EXPECT_EQ(panel->join->base_data.position_x, 137);
 	EXPECT_EQ(panel->join->base_data.position_y, 58);
-	auto* join = one_of<ui::crisis_add_interest_button>(*panel->join);
+	auto* join = one_of<ui::action_button>(*panel->join);
 	ASSERT_NE(join, nullptr);
 
 	s.local_player_nation = w.dul;
@@ -560,7 +560,7 @@ TEST(crisis_peace_offer, opens_with_nothing_selected_and_sends_start_chosen_goal
 	// The attacker's demand lists its side's goals: its own and Arnland's.
 	EXPECT_EQ(list->items, (std::vector<uint32_t>{0, 1}));
 	EXPECT_EQ(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: 0");
-	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	auto* send = one_of<ui::action_button>(*d);
 	ASSERT_NE(send, nullptr);
 	EXPECT_FALSE(send->disabled);
 
@@ -657,7 +657,7 @@ TEST(crisis_peace_offer, the_other_leader_weighs_the_heat_and_the_sides_strength
 	s.local_player_nation = w.cor;
 	auto* d = ui::open_crisis_peace_offer_window(s);
 	ASSERT_NE(d, nullptr);
-	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	auto* send = one_of<ui::action_button>(*d);
 	ASSERT_NE(send, nullptr);
 	s.console_cheats.always_accept_deals = 1;
 	struct row {

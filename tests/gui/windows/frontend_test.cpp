@@ -114,7 +114,7 @@ TEST(frontend_nations, the_list_and_its_sort_buttons) {
 	auto* countries = w.child<ui::playable_countries_window>(*w.frontend, "playable_countries_window");
 	ASSERT_NE(countries, nullptr);
 	auto* list = w.child<ui::playable_countries_listbox>(*countries, "playable_countries_list");
-	auto* prestige = w.child<ui::lobby_sort_button>(*countries, "lobby_sort_prestige");
+	auto* prestige = w.child<ui::action_button>(*countries, "lobby_sort_prestige");
 	ASSERT_NE(list, nullptr);
 	ASSERT_NE(prestige, nullptr);
 	list->on_update(s);

@@ -254,10 +254,10 @@ TEST(investment_browser, only_a_great_power_may_open_a_civilised_nation_that_all
 	ASSERT_TRUE(w.browser && w.browser->list);
 	auto* tab = dynamic_cast<ui::button*>(w.window->find_child_by_name(s, "tab_invest"));
 	tab->button_action(s);
-	ui::investment_country_select_button* select = nullptr;
+	ui::action_button* select = nullptr;
 	for(auto* row : w.browser->list->rows)
 		if(row->is_visible() && row->content == target)
-			select = all_of<ui::investment_country_select_button>(*row).at(0);
+			select = dynamic_cast<ui::action_button*>(row->find_child_by_name(s, "country_select"));
 	ASSERT_NE(select, nullptr);
 	select->on_update(s);
 	EXPECT_FALSE(select->disabled);

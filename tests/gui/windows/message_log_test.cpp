@@ -77,7 +77,7 @@ TEST(message_log, shown_its_rows_take_the_entries_and_the_categories_toggle) {
 	combat->button_action(s);
 	EXPECT_TRUE(combat->is_active(s));
 	EXPECT_TRUE(log->categories[1]);
-	auto* close = dynamic_cast<ui::message_log_close_button*>(log->find_child_by_name(s, "close"));
+	auto* close = dynamic_cast<ui::action_button*>(log->find_child_by_name(s, "close"));
 	ASSERT_NE(close, nullptr);
 	close->button_action(s);
 	EXPECT_FALSE(log->is_visible());

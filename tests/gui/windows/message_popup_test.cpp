@@ -90,7 +90,7 @@ TEST(message_popup, the_close_button_discards_every_message_and_lets_the_game_ru
 		w.add(w.message(w.nation(i), "a_title"));
 	w.s().paused_by_popup.store(1);
 	w.popup->set_visible(w.s(), true);
-	auto* ok = dynamic_cast<ui::popup_close_button*>(w.popup->find_child_by_name(w.s(), "centerok"));
+	auto* ok = dynamic_cast<ui::action_button*>(w.popup->find_child_by_name(w.s(), "centerok"));
 	ASSERT_NE(ok, nullptr);
 	ok->button_action(w.s());
 	EXPECT_TRUE(w.popup->messages.empty());

@@ -154,7 +154,7 @@ TEST(peace_offer, a_demand_sent_from_the_dialog_ends_the_war_once_the_game_runs_
 	auto const before = network::state_checksum(s);
 	EXPECT_GT(w.hover_subtree(*d), 20);
 	EXPECT_TRUE(network::state_checksum(s) == before);
-	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	auto* send = one_of<ui::action_button>(*d);
 	ASSERT_NE(send, nullptr);
 	EXPECT_FALSE(send->disabled);
 	(void)take_posts(s);
@@ -223,7 +223,7 @@ TEST(peace_offer, offer_and_demand_pick_their_side_and_keep_the_selection) {
 
 	// An empty demand posts a start and a send and no goal.
 	(void)take_posts(s);
-	one_of<ui::peace_offer_send_button>(*d)->button_action(s);
+	one_of<ui::action_button>(*d)->button_action(s);
 	auto const posts = take_posts(s);
 	ASSERT_EQ(posts.size(), 2u);
 	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::start_peace_offer));
@@ -238,7 +238,7 @@ TEST(peace_offer, offer_and_demand_pick_their_side_and_keep_the_selection) {
 	d->dispatch_update(s);
 	EXPECT_EQ(cost->text, "Total: 0");
 	EXPECT_TRUE(list->items.empty());
-	one_of<ui::peace_offer_send_button>(*d)->button_action(s);
+	one_of<ui::action_button>(*d)->button_action(s);
 	auto const after = take_posts(s);
 	ASSERT_EQ(after.size(), 2u);
 	EXPECT_EQ(command::payload_of<command::start_peace_offer_data>(after[0]).is_concession, 1);
@@ -270,7 +270,7 @@ TEST(peace_offer, a_member_of_a_side_sees_only_its_own_goals) {
 	EXPECT_EQ(list->items, std::vector<dcon::wargoal_id>{w.conquest}) << "and offers what is held against it";
 
 	// The war does not end for a member: the send tooltip has no warning.
-	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	auto* send = one_of<ui::action_button>(*d);
 	send->on_update(s);
 	EXPECT_FALSE(send->disabled);
 	auto const tip = w.tooltip_of(*send);
@@ -332,7 +332,7 @@ TEST(peace_offer, the_send_tooltip_warns_and_predicts_for_a_computer_player_only
 	auto& c = s.container;
 	auto* d = w.open_dialog(w.cor, w.bel);
 	ASSERT_NE(d, nullptr);
-	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	auto* send = one_of<ui::action_button>(*d);
 	ASSERT_NE(send, nullptr);
 	EXPECT_EQ(send->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
 
@@ -374,7 +374,7 @@ TEST(peace_offer, behind_a_full_ring_the_offer_arrives_whole_and_a_new_one_may_f
 	size_t const filler = sys::command_queue_capacity + 3;
 	for(size_t i = 0; i < filler; ++i)
 		command::post::send_peace_offer(s, w.cor);
-	one_of<ui::peace_offer_send_button>(*d)->button_action(s);
+	one_of<ui::action_button>(*d)->button_action(s);
 	auto const posts = take_posts(s);
 	ASSERT_EQ(posts.size(), filler + 3);
 	EXPECT_EQ(posts[filler].type, uint8_t(command::command_type::start_peace_offer));
@@ -385,7 +385,7 @@ TEST(peace_offer, behind_a_full_ring_the_offer_arrives_whole_and_a_new_one_may_f
 	// The offer went to Belmark; once it is answered and gone the player may offer again.
 	auto const sent = dcon::peace_offer_id(c.pending_peace_offer_of_nation(w.cor).value);
 	ASSERT_TRUE(c.peace_offer_is_valid(sent));
-	auto* send = one_of<ui::peace_offer_send_button>(*d);
+	auto* send = one_of<ui::action_button>(*d);
 	send->on_update(s);
 	EXPECT_TRUE(send->disabled);
 	military::reject_peace_offer(s, sent);
@@ -405,7 +405,7 @@ TEST(peace_offer, against_a_nation_at_peace_the_dialog_opens_on_nothing) {
 	EXPECT_TRUE(one_of<ui::peace_goal_listbox>(*d)->items.empty());
 	EXPECT_EQ(one_of<ui::peace_offer_cost_text>(*d)->text, "Total: 0");
 	EXPECT_EQ(one_of<ui::peace_warscore_text>(*d)->text, "0");
-	EXPECT_TRUE(one_of<ui::peace_offer_send_button>(*d)->disabled);
+	EXPECT_TRUE(one_of<ui::action_button>(*d)->disabled);
 	auto* desc = one_of<ui::peace_war_description>(*d);
 	ASSERT_NE(desc, nullptr);
 	EXPECT_FALSE(desc->text_layout.chunks.empty());

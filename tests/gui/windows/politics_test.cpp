@@ -129,7 +129,7 @@ TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_t
 	EXPECT_EQ(ui::next_election_date(w.s(), w.n).value, uint32_t(30.5f * 48.0f));
 
 	// The election button: off without elections or while one runs.
-	auto* election = all_of<ui::hold_election_button>(*w.window).at(0);
+	auto* election = all_of<ui::action_button>(*w.window).at(0);
 	c.government_type.has_elections.set(g, false);
 	election->on_update(w.s());
 	EXPECT_TRUE(election->disabled);
@@ -343,7 +343,7 @@ TEST(politics_reforms, each_issue_window_lists_its_options_and_enacts_through_th
 	// The option in force is marked; each button asks the validator.
 	c.nation.issues.get(w.n, voting) = options[0];
 	w.window->dispatch_update(w.s());
-	using button_t = ui::law_option_button<dcon::issue_id, dcon::issue_option_id>;
+	using button_t = ui::action_button;
 	using text_t = ui::law_option_text<dcon::issue_id, dcon::issue_option_id>;
 	for(auto* row : vote->list->rows) {
 		if(!row->is_visible())

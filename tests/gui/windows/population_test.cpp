@@ -143,8 +143,8 @@ TEST(population_window, filters_hide_and_show_pop_types) {
 	ASSERT_TRUE(w && w.window);
 	auto& c = w.s().container;
 	auto const all = w.listed();
-	auto* none = w.child<ui::pop_filter_set_all_button>("popfilter_deselect_all");
-	auto* every = w.child<ui::pop_filter_set_all_button>("popfilter_all");
+	auto* none = w.child<ui::action_button>("popfilter_deselect_all");
+	auto* every = w.child<ui::action_button>("popfilter_all");
 	ASSERT_TRUE(none && every);
 	none->button_action(w.s());
 	EXPECT_TRUE(w.listed().empty());
@@ -350,7 +350,7 @@ namespace {
 
 ui::pop_details_window* open_details_on_first_row(population_world& w) {
 	auto* row = w.window->pop_list->rows[0];
-	auto* bg = dynamic_cast<ui::pop_entry_button*>(row->find_child_by_name(w.s(), "pops_pop_entry_bg"));
+	auto* bg = dynamic_cast<ui::action_button*>(row->find_child_by_name(w.s(), "pops_pop_entry_bg"));
 	if(!bg)
 		return nullptr;
 	bg->button_action(w.s());
@@ -839,7 +839,7 @@ TEST(pop_distributions, six_windows_in_a_grid_with_shares_largest_first) {
 	EXPECT_EQ(chart->entries.size(), items.size());
 
 	// No pop listed: every legend and chart empty.
-	auto* none = w.child<ui::pop_filter_set_all_button>("popfilter_deselect_all");
+	auto* none = w.child<ui::action_button>("popfilter_deselect_all");
 	ASSERT_NE(none, nullptr);
 	none->button_action(s);
 	EXPECT_TRUE(types->legend->items.empty());

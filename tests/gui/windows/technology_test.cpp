@@ -325,7 +325,8 @@ TEST(technology_window, the_panel_shows_the_selection_and_its_button_posts_the_s
 	ASSERT_NE(window->panel, nullptr);
 	auto* cost = all_of<ui::technology_cost_text>(*window->panel).at(0);
 	auto* year = all_of<ui::technology_year_text>(*window->panel).at(0);
-	auto* start = all_of<ui::start_research_button>(*window->panel).at(0);
+	auto* start = dynamic_cast<ui::action_button*>(window->panel->find_child_by_name(w.s(), "start"));
+	ASSERT_NE(start, nullptr);
 	auto* possible = all_of<ui::technology_possible_inventions>(*window->panel).at(0);
 	EXPECT_EQ(cost->text, ""); // nothing selected
 	EXPECT_TRUE(start->disabled);

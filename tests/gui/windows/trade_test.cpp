@@ -71,7 +71,7 @@ struct trade_world : test_support::window_world {
 		return out;
 	}
 	void press(ui::trade_window& w, std::string_view name) {
-		auto* b = dynamic_cast<ui::trade_sort_button*>(w.find_child_by_name(s(), name));
+		auto* b = dynamic_cast<ui::button*>(w.find_child_by_name(s(), name));
 		ASSERT_NE(b, nullptr) << name;
 		b->button_action(s());
 	}
