@@ -182,6 +182,28 @@ T query_up(sys::state& state, element* start) {
 	return T{};
 }
 
+// Answers a query for a value of the type of `value`: when the payload holds one, replaces it with
+// `value` and is true, else false. `value` may instead be a function making the value, called only
+// when the payload asks for its type (for an answer that costs a lookup). An element answers its
+// queries in on_message as
+//     if(answer(payload, province) || answer(payload, [&] { return owner_of(state, province); }))
+//         return message_result::consumed;
+template<typename V>
+[[nodiscard]] bool answer(typed_payload& payload, V&& value) {
+	if constexpr(std::is_invocable_v<V&>) {
+		using T = std::decay_t<std::invoke_result_t<V&>>;
+		if(!payload.holds<T>())
+			return false;
+		payload.assign(T(value()));
+	} else {
+		using T = std::decay_t<V>;
+		if(!payload.holds<T>())
+			return false;
+		payload.assign(T(std::forward<V>(value)));
+	}
+	return true;
+}
+
 // Sends the nation up from the element (the production window takes it); the answer is not used.
 void send_value_to_parents(sys::state& state, element* start, dcon::nation_id value);
 

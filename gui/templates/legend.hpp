@@ -72,14 +72,9 @@ public:
 	}
 
 	message_result on_message(sys::state& state, typed_payload& payload) override {
-		if(payload.holds<Key>()) {
-			payload.assign<Key>(Key(key));
+		if(answer(payload, Key(key))
+				|| answer(payload, legend_entry<Key>{key, share}))
 			return message_result::consumed;
-		}
-		if(payload.holds<legend_entry<Key>>()) {
-			payload.assign<legend_entry<Key>>(legend_entry<Key>{key, share});
-			return message_result::consumed;
-		}
 		if(auto* fresh = payload.get<new_row_content<legend_entry<Key>>>()) {
 			key = fresh->item.key;
 			share = fresh->item.share;

@@ -89,10 +89,8 @@ public:
 	Item content{};
 
 	message_result on_message(sys::state& state, typed_payload& payload) override {
-		if(payload.holds<Item>()) {
-			payload.assign<Item>(Item(content));
+		if(answer(payload, Item(content)))
 			return message_result::consumed;
-		}
 		if(auto* fresh = payload.get<new_row_content<Item>>()) {
 			content = fresh->item;
 			dispatch_update(state);
@@ -111,10 +109,8 @@ public:
 	virtual void on_content_changed(sys::state&) { }
 
 	message_result on_message(sys::state& state, typed_payload& payload) override {
-		if(payload.holds<Item>()) {
-			payload.assign<Item>(Item(content));
+		if(answer(payload, Item(content)))
 			return message_result::consumed;
-		}
 		if(auto* fresh = payload.get<new_row_content<Item>>()) {
 			content = fresh->item;
 			on_content_changed(state);

@@ -919,10 +919,8 @@ owned_element make_budget_window(sys::state& state, element_definition_id defini
 }
 
 message_result budget_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(state.local_player_nation);
+	if(answer(payload, state.local_player_nation))
 		return message_result::consumed;
-	}
 	if(auto const* take = payload.get<bool>()) {
 		if(auto* dialog = *take ? take_loan : repay_loan) {
 			dialog->set_visible(state, true);

@@ -265,14 +265,9 @@ class gp_select_option : public window {
 public:
 	uint8_t index = 0;
 	message_result on_message(sys::state& state, typed_payload& payload) override {
-		if(payload.holds<gp_option_index>()) {
-			payload.assign(gp_option_index{index});
+		if(answer(payload, gp_option_index{index})
+				|| answer(payload, [&] { return nations::get_nth_great_power(state, index); }))
 			return message_result::consumed;
-		}
-		if(payload.holds<dcon::nation_id>()) {
-			payload.assign(nations::get_nth_great_power(state, index));
-			return message_result::consumed;
-		}
 		return message_result::unseen;
 	}
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
@@ -363,18 +358,10 @@ message_result gp_select_dialog::on_message(sys::state& state, typed_payload& pa
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<selected_great_power>()) {
-		payload.assign(selected_great_power{selected});
+	if(answer(payload, selected_great_power{selected})
+			|| answer(payload, current_influence_action{action})
+			|| answer(payload, target))
 		return message_result::consumed;
-	}
-	if(payload.holds<current_influence_action>()) {
-		payload.assign(current_influence_action{action});
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(target);
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -250,10 +250,8 @@ owned_element available_cb_window::make_child(sys::state& state, std::string_vie
 	return nullptr;
 }
 message_result available_cb_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<military::available_cb>()) {
-		payload.assign(item);
+	if(answer(payload, item))
 		return message_result::consumed;
-	}
 	if(auto* fresh = payload.get<new_row_content<military::available_cb>>()) {
 		item = fresh->item;
 		dispatch_update(state);
@@ -286,10 +284,8 @@ owned_element current_wargoal_window::make_child(sys::state& state, std::string_
 	return nullptr;
 }
 message_result current_wargoal_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<wargoal_info>()) {
-		payload.assign(item);
+	if(answer(payload, item))
 		return message_result::consumed;
-	}
 	if(auto* fresh = payload.get<new_row_content<wargoal_info>>()) {
 		item = fresh->item;
 		dispatch_update(state);
@@ -510,10 +506,8 @@ owned_element non_gp_influence_row::make_child(sys::state& state, std::string_vi
 	return make_child_from<non_gp_influence_row>(non_gp_children, *this, state, name, id);
 }
 message_result non_gp_influence_row::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<great_power_slot>()) {
-		payload.assign(great_power_slot{slot});
+	if(answer(payload, great_power_slot{slot}))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -203,42 +203,16 @@ owned_element offer_war_goal_dialog::make_child(sys::state& state, std::string_v
 
 message_result offer_war_goal_dialog::on_message(sys::state& state, typed_payload& payload) {
 	// The shared pieces ask for "the nation" meaning the goal's target; no war is fought yet.
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(target);
+	if(answer(payload, target)
+			|| answer(payload, offer_recipient{recipient})
+			|| answer(payload, war_goal_target{target})
+			|| answer(payload, dcon::war_id{})
+			|| answer(payload, war_goal_ready{ready})
+			|| answer(payload, call_allies_query{call_allies})
+			|| answer(payload, goal_cb_type)
+			|| answer(payload, goal_state)
+			|| answer(payload, goal_tag))
 		return message_result::consumed;
-	}
-	if(payload.holds<offer_recipient>()) {
-		payload.assign(offer_recipient{recipient});
-		return message_result::consumed;
-	}
-	if(payload.holds<war_goal_target>()) {
-		payload.assign(war_goal_target{target});
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::war_id>()) {
-		payload.assign(dcon::war_id{});
-		return message_result::consumed;
-	}
-	if(payload.holds<war_goal_ready>()) {
-		payload.assign(war_goal_ready{ready});
-		return message_result::consumed;
-	}
-	if(payload.holds<call_allies_query>()) {
-		payload.assign(call_allies_query{call_allies});
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::cb_type_id>()) {
-		payload.assign(goal_cb_type);
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::state_definition_id>()) {
-		payload.assign(goal_state);
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::national_identity_id>()) {
-		payload.assign(goal_tag);
-		return message_result::consumed;
-	}
 	if(auto* pick = payload.get<war_goal_target_choice>()) {
 		target = pick->nation;
 		if(target) {

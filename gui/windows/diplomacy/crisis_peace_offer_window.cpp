@@ -198,14 +198,9 @@ void crisis_peace_offer_dialog::send(sys::state& state) {
 }
 
 message_result crisis_peace_offer_dialog::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(opposing_leader(state));
+	if(answer(payload, [&] { return opposing_leader(state); })
+			|| answer(payload, [&] { return identity_of_nation(state, opposing_leader(state)); }))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::national_identity_id>()) {
-		payload.assign(identity_of_nation(state, opposing_leader(state)));
-		return message_result::consumed;
-	}
 	if(auto* q = payload.get<crisis_goal_selection>()) {
 		if(q->index < goal_selected.size())
 			q->selected = goal_selected[q->index];

@@ -197,10 +197,8 @@ tooltip_behavior crisis_sponsor_flag::tooltip_kind(sys::state& state) {
 }
 
 message_result crisis_wargoal_item::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<wargoal_info>()) {
-		payload.assign(wargoal_info(goal));
+	if(answer(payload, wargoal_info(goal)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -393,10 +391,8 @@ void crisis_fence_sitter_entry::on_update(sys::state& state) {
 	shown = crisis_fence_sitter(state, index) ? 1 : 0;
 }
 message_result crisis_fence_sitter_entry::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(crisis_fence_sitter(state, index));
+	if(answer(payload, [&] { return crisis_fence_sitter(state, index); }))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

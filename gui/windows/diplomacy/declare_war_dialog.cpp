@@ -609,30 +609,16 @@ owned_element declare_war_dialog::make_child(sys::state& state, std::string_view
 }
 
 message_result declare_war_dialog::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::war_id>()) {
-		payload.assign(military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent)));
+	auto const war = [&] {
+		return military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent));
+	};
+	if(answer(payload, war)
+			|| answer(payload, war_goal_ready{ready})
+			|| answer(payload, call_allies_query{call_allies})
+			|| answer(payload, goal_cb_type)
+			|| answer(payload, goal_state)
+			|| answer(payload, goal_tag))
 		return message_result::consumed;
-	}
-	if(payload.holds<war_goal_ready>()) {
-		payload.assign(war_goal_ready{ready});
-		return message_result::consumed;
-	}
-	if(payload.holds<call_allies_query>()) {
-		payload.assign(call_allies_query{call_allies});
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::cb_type_id>()) {
-		payload.assign(goal_cb_type);
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::state_definition_id>()) {
-		payload.assign(goal_state);
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::national_identity_id>()) {
-		payload.assign(goal_tag);
-		return message_result::consumed;
-	}
 	if(auto* c = payload.get<call_allies_setting>()) {
 		call_allies = c->value;
 		dispatch_update(state);

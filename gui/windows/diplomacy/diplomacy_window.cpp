@@ -334,10 +334,8 @@ owned_element diplomacy_gp_panel::make_child(sys::state& state, std::string_view
 	return make_child_from<diplomacy_gp_panel>(gp_panel_children, *this, state, name, id);
 }
 message_result diplomacy_gp_panel::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(nations::get_nth_great_power(state, slot));
+	if(answer(payload, [&] { return nations::get_nth_great_power(state, slot); }))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -513,22 +511,11 @@ void diplomacy_window::show_tab(sys::state& state, diplomacy_pane tab) {
 message_result diplomacy_window::on_message(sys::state& state, typed_payload& payload) {
 	if(route_action_message(*this, state, payload) == message_result::consumed)
 		return message_result::consumed;
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(selected);
+	if(answer(payload, selected)
+			|| answer(payload, diplomacy_tab_query{current_tab})
+			|| answer(payload, sort)
+			|| answer(payload, filter))
 		return message_result::consumed;
-	}
-	if(payload.holds<diplomacy_tab_query>()) {
-		payload.assign(diplomacy_tab_query{current_tab});
-		return message_result::consumed;
-	}
-	if(payload.holds<nation_sort_state>()) {
-		payload.assign(sort);
-		return message_result::consumed;
-	}
-	if(payload.holds<nation_list_filter>()) {
-		payload.assign(filter);
-		return message_result::consumed;
-	}
 	auto update_list = [&] {
 		if(country_list && country_list->is_visible())
 			country_list->dispatch_update(state);

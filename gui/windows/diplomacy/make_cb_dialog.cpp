@@ -200,10 +200,8 @@ message_result make_cb_dialog::on_message(sys::state& state, typed_payload& payl
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<dcon::cb_type_id>()) {
-		payload.assign(selected);
+	if(answer(payload, selected))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -413,10 +413,11 @@ void peace_offer_dialog::send(sys::state& state) {
 }
 
 message_result peace_offer_dialog::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::war_id>()) {
-		payload.assign(military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent)));
+	auto const war = [&] {
+		return military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent));
+	};
+	if(answer(payload, war))
 		return message_result::consumed;
-	}
 	if(auto* q = payload.get<peace_goal_selection>()) {
 		for(auto const& entry : goal_selection)
 			if(entry.wargoal == q->wargoal) {
@@ -481,22 +482,15 @@ message_result answer_peace_dialog_message(Dialog& dialog, sys::state& state, ty
 		dialog.dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<bool>()) {
-		payload.assign(bool(dialog.is_concession));
+	if(answer(payload, bool(dialog.is_concession))
+			|| answer(payload, [&] { return peace_offer_cost{dialog.total_cost(state)}; }))
 		return message_result::consumed;
-	}
-	if(payload.holds<peace_offer_cost>()) {
-		payload.assign(peace_offer_cost{dialog.total_cost(state)});
-		return message_result::consumed;
-	}
 	if(payload.holds<peace_offer_send>()) {
 		dialog.send(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<peace_offer_acceptance>()) {
-		payload.assign(peace_offer_acceptance{dialog.predicted_acceptance(state)});
+	if(answer(payload, [&] { return peace_offer_acceptance{dialog.predicted_acceptance(state)}; }))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 template<typename Dialog>

@@ -272,14 +272,9 @@ void diplomatic_request_popup::on_update(sys::state& state) {
 message_result diplomatic_request_popup::on_message(sys::state& state, typed_payload& payload) {
 	normalise_page();
 	bool const any = !requests.empty();
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(any ? requests[size_t(current_page)].from : dcon::nation_id{});
+	if(answer(payload, any ? requests[size_t(current_page)].from : dcon::nation_id{})
+			|| answer(payload, any ? requests[size_t(current_page)] : diplomatic_message::message{}))
 		return message_result::consumed;
-	}
-	if(payload.holds<diplomatic_message::message>()) {
-		payload.assign(any ? requests[size_t(current_page)] : diplomatic_message::message{});
-		return message_result::consumed;
-	}
 	if(auto* back = payload.get<bool>()) {
 		current_page += *back ? -1 : 1;
 		normalise_page();

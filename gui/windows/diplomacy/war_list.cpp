@@ -267,10 +267,8 @@ owned_element war_goal_window::make_child(sys::state& state, std::string_view na
 	return nullptr;
 }
 message_result war_goal_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::wargoal_id>()) {
-		payload.assign(goal);
+	if(answer(payload, goal))
 		return message_result::consumed;
-	}
 	if(auto* fresh = payload.get<new_row_content<dcon::wargoal_id>>()) {
 		goal = fresh->item;
 		dispatch_update(state);
@@ -462,10 +460,8 @@ owned_element diplomacy_war_row::make_child(sys::state& state, std::string_view 
 	return make_child_from<diplomacy_war_row>(war_row_children, *this, state, name, id);
 }
 message_result diplomacy_war_row::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<war_score_bar_position>()) {
-		payload.assign(bar);
+	if(answer(payload, bar))
 		return message_result::consumed;
-	}
 	return listbox_row::on_message(state, payload);
 }
 

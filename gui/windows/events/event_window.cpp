@@ -691,10 +691,8 @@ void event_window::on_update(sys::state& state) {
 }
 
 message_result event_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(state.local_player_nation);
+	if(answer(payload, state.local_player_nation))
 		return message_result::consumed;
-	}
 	if(auto const* order = payload.get<politics_issue_sort>()) {
 		// Only a window with an issue list sorts; the order is the player's nation's.
 		if(auto* list = dynamic_cast<election_issues_list*>(issues)) {
@@ -716,10 +714,8 @@ message_result event_window::on_message(sys::state& state, typed_payload& payloa
 		payload.assign(issue);
 		return message_result::consumed;
 	}
-	if(payload.holds<event::pending_event>()) {
-		payload.assign(event::pending_event(event));
+	if(answer(payload, event::pending_event(event)))
 		return message_result::consumed;
-	}
 	if(payload.holds<event_window_close>()) {
 		(void)close(state);
 		return message_result::consumed;

@@ -158,10 +158,8 @@ owned_element end_game_great_power_row::make_child(sys::state& state, std::strin
 	return make_child_from<end_game_great_power_row>(end_game_great_power_row_children, *this, state, name, id);
 }
 message_result end_game_great_power_row::on_message(sys::state&, typed_payload& payload) {
-	if(auto* n = payload.get<dcon::nation_id>()) {
-		*n = nation;
+	if(answer(payload, nation))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -242,10 +240,8 @@ owned_element end_game_window::make_child(sys::state& state, std::string_view na
 	return make_child_from<end_game_window>(end_game_window_children, *this, state, name, id);
 }
 message_result end_game_window::on_message(sys::state& state, typed_payload& payload) {
-	if(auto* n = payload.get<dcon::nation_id>()) {
-		*n = state.local_player_nation;
+	if(answer(payload, state.local_player_nation))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -232,10 +232,8 @@ owned_element chat_entry_row::make_child(sys::state& state, std::string_view nam
 	return make_child_from<chat_entry_row>(chat_entry_row_children, *this, state, name, id);
 }
 message_result chat_entry_row::on_message(sys::state& state, typed_payload& payload) {
-	if(auto* n = payload.get<dcon::nation_id>()) {
-		*n = content.source;
+	if(answer(payload, content.source))
 		return message_result::consumed;
-	}
 	return listbox_row<chat_message>::on_message(state, payload);
 }
 

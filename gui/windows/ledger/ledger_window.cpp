@@ -629,14 +629,9 @@ void ledger_window::on_update(sys::state& state) {
 }
 
 message_result ledger_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<goods_visibility_query>()) {
-		payload.assign(goods_visibility_query{&goods_visible});
+	if(answer(payload, goods_visibility_query{&goods_visible})
+			|| answer(payload, nation_visibility_query{&nations_visible}))
 		return message_result::consumed;
-	}
-	if(payload.holds<nation_visibility_query>()) {
-		payload.assign(nation_visibility_query{&nations_visible});
-		return message_result::consumed;
-	}
 	if(auto const* sent = payload.get<ledger_page>()) {
 		// A query holds the empty record; a header's press sends the new one.
 		if(payload.holds<ledger_page>() && (sent->kind != 0 || sent->key != 0 || sent->reversed) ) {

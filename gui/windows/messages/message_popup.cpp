@@ -171,10 +171,8 @@ message_result generic_popup::on_message(sys::state& state, typed_payload& paylo
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<current_popup_message>()) {
-		payload.assign(current_popup_message{shown()});
+	if(answer(payload, [&] { return current_popup_message{shown()}; }))
 		return message_result::consumed;
-	}
 	if(auto const* add = payload.get<message_popup_append>()) {
 		if(add->message)
 			messages.push_back(*add->message);

@@ -360,10 +360,8 @@ std::vector<combat_modifier> naval_combat_modifiers(sys::state const& state, dco
 }
 
 message_result combat_modifier_window::on_message(sys::state&, typed_payload& payload) {
-	if(auto* m = payload.get<combat_modifier>()) {
-		*m = modifier;
+	if(answer(payload, modifier))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -116,14 +116,9 @@ std::minstd_rand& sound_picker() {
 
 template<typename Battle>
 message_result combat_window<Battle>::on_message(sys::state& state, typed_payload& payload) {
-	if(auto* b = payload.get<Battle>()) {
-		*b = battle;
+	if(answer(payload, battle)
+			|| answer(payload, [&] { return location_of(state, battle); }))
 		return message_result::consumed;
-	}
-	if(auto* p = payload.get<dcon::province_id>()) {
-		*p = location_of(state, battle);
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

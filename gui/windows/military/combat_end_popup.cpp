@@ -316,10 +316,8 @@ void show_popup(sys::state& state, Report const& report) {
 
 template<typename Report>
 message_result combat_end_popup<Report>::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<Report const*>()) {
-		payload.assign<Report const*>(&report);
+	if(answer(payload, static_cast<Report const*>(&report)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -275,14 +275,9 @@ message_result leader_selection_window::on_message(sys::state& state, typed_payl
 			*leader = c.navy_get_admiral(navy);
 		return message_result::consumed;
 	}
-	if(auto* a = payload.get<dcon::army_id>()) {
-		*a = army;
+	if(answer(payload, army)
+			|| answer(payload, navy))
 		return message_result::consumed;
-	}
-	if(auto* v = payload.get<dcon::navy_id>()) {
-		*v = navy;
-		return message_result::consumed;
-	}
 	if(auto const* key = payload.get<leader_selection_sort>()) {
 		if(list) {
 			list->sort = *key;

@@ -392,10 +392,8 @@ owned_element military_window::make_child(sys::state& state, std::string_view na
 }
 
 message_result military_window::on_message(sys::state& state, typed_payload& payload) {
-	if(auto* n = payload.get<dcon::nation_id>()) {
-		*n = state.local_player_nation;
+	if(answer(payload, state.local_player_nation))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

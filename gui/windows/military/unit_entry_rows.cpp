@@ -265,14 +265,9 @@ dcon::province_id province_of_entry(sys::state const& state, alternative_entry c
 
 template<typename Entry>
 message_result unit_entry_row<Entry>::on_message(sys::state& state, typed_payload& payload) {
-	if(auto* p = payload.get<dcon::province_id>()) {
-		*p = province_of_entry(state, item, is_navy_list<Entry>);
+	if(answer(payload, [&] { return province_of_entry(state, item, is_navy_list<Entry>); })
+			|| answer(payload, item))
 		return message_result::consumed;
-	}
-	if(auto* e = payload.get<Entry>()) {
-		*e = item;
-		return message_result::consumed;
-	}
 	if(auto const* fresh = payload.get<new_row_content<Entry>>()) {
 		item = fresh->item;
 		dispatch_update(state);

@@ -161,26 +161,13 @@ glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {
 
 message_result unit_map_icon::on_message(sys::state& state, typed_payload& payload) {
 	auto const& c = state.container;
-	if(auto* p = payload.get<dcon::province_id>()) {
-		*p = province;
+	if(answer(payload, province)
+			|| answer(payload, army)
+			|| answer(payload, navy)
+			|| answer(payload, army ? c.army_rebel_control.controller[army] : dcon::rebel_faction_id{})
+			|| answer(payload, navy ? c.navy_control.controller[navy]
+					: (army ? c.army_control.controller[army] : dcon::nation_id{})))
 		return message_result::consumed;
-	}
-	if(auto* a = payload.get<dcon::army_id>()) {
-		*a = army;
-		return message_result::consumed;
-	}
-	if(auto* v = payload.get<dcon::navy_id>()) {
-		*v = navy;
-		return message_result::consumed;
-	}
-	if(auto* f = payload.get<dcon::rebel_faction_id>()) {
-		*f = army ? c.army_rebel_control.controller[army] : dcon::rebel_faction_id{};
-		return message_result::consumed;
-	}
-	if(auto* n = payload.get<dcon::nation_id>()) {
-		*n = navy ? c.navy_control.controller[navy] : (army ? c.army_control.controller[army] : dcon::nation_id{});
-		return message_result::consumed;
-	}
 	(void)state;
 	return message_result::unseen;
 }
@@ -375,18 +362,10 @@ void combat_map_icon::on_update(sys::state& state) {
 }
 
 message_result combat_map_icon::on_message(sys::state&, typed_payload& payload) {
-	if(auto* p = payload.get<dcon::province_id>()) {
-		*p = province;
+	if(answer(payload, province)
+			|| answer(payload, land_battle)
+			|| answer(payload, naval_battle))
 		return message_result::consumed;
-	}
-	if(auto* b = payload.get<dcon::land_battle_id>()) {
-		*b = land_battle;
-		return message_result::consumed;
-	}
-	if(auto* b = payload.get<dcon::naval_battle_id>()) {
-		*b = naval_battle;
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -518,10 +497,8 @@ owned_element combat_map_icon::make_child(sys::state& state, std::string_view na
 namespace {
 
 message_result answer_province(dcon::province_id province, typed_payload& payload) {
-	if(auto* p = payload.get<dcon::province_id>()) {
-		*p = province;
+	if(answer(payload, province))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -124,10 +124,9 @@ owned_element movement_entry::make_child(sys::state& state, std::string_view nam
 	return make_child_from<movement_entry>(movement_children, *this, state, name, id);
 }
 message_result movement_entry::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::national_identity_id>()) {
-		payload.assign(content ? state.container.movement.associated_independence[content] : dcon::national_identity_id{});
+	auto const& independence = state.container.movement.associated_independence;
+	if(answer(payload, content ? independence[content] : dcon::national_identity_id{}))
 		return message_result::consumed;
-	}
 	return listbox_row<dcon::movement_id>::on_message(state, payload);
 }
 void movement_entry::on_update(sys::state& state) {

@@ -51,10 +51,8 @@ owned_element party_issue_row::make_child(sys::state& state, std::string_view na
 	return make_child_from<party_issue_row>(party_issue_children, *this, state, name, id);
 }
 message_result party_issue_row::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::issue_id>()) {
-		payload.assign(content ? state.container.issue_option.parent_issue[content] : dcon::issue_id{});
+	if(answer(payload, content ? state.container.issue_option.parent_issue[content] : dcon::issue_id{}))
 		return message_result::consumed;
-	}
 	return listbox_row<dcon::issue_option_id>::on_message(state, payload);
 }
 void party_issues_listbox::on_update(sys::state& state) {
@@ -174,10 +172,8 @@ owned_element party_row::make_child(sys::state& state, std::string_view name, el
 	return make_child_from<party_row>(party_row_children, *this, state, name, id);
 }
 message_result party_row::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::ideology_id>()) {
-		payload.assign(content ? state.container.political_party.ideology[content] : dcon::ideology_id{});
+	if(answer(payload, content ? state.container.political_party.ideology[content] : dcon::ideology_id{}))
 		return message_result::consumed;
-	}
 	return listbox_row<dcon::political_party_id>::on_message(state, payload);
 }
 void party_listbox::on_update(sys::state& state) {
@@ -200,10 +196,8 @@ owned_element ruling_party_window::make_child(sys::state& state, std::string_vie
 	return make_child_from<ruling_party_window>(ruling_party_children, *this, state, name, id);
 }
 message_result ruling_party_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::political_party_id>()) {
-		payload.assign(ruling_party_of(state));
+	if(answer(payload, [&] { return ruling_party_of(state); }))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 void ruling_party_window::on_create(sys::state& state) {

@@ -50,14 +50,9 @@ message_result politics_window::test_mouse(sys::state&, int32_t, int32_t, mouse_
 }
 
 message_result politics_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(state.local_player_nation);
+	if(answer(payload, state.local_player_nation)
+			|| answer(payload, politics_window_tab{current_tab}))
 		return message_result::consumed;
-	}
-	if(payload.holds<politics_window_tab>()) {
-		payload.assign(politics_window_tab{current_tab});
-		return message_result::consumed;
-	}
 	if(auto const* tab = payload.get<politics_tab_change>()) {
 		show_tab(state, tab->value);
 		return message_result::consumed;
@@ -70,10 +65,8 @@ message_result politics_window::on_message(sys::state& state, typed_payload& pay
 		}
 		return message_result::consumed;
 	}
-	if(payload.holds<release_candidate_query>()) {
-		payload.assign(release_candidate_query{release_candidate});
+	if(answer(payload, release_candidate_query{release_candidate}))
 		return message_result::consumed;
-	}
 	if(auto const* order = payload.get<politics_issue_sort>()) {
 		if(issues) {
 			sort_issue_options(state, state.local_player_nation, issues->items, order->value);

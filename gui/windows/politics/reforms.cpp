@@ -211,10 +211,8 @@ void law_window<Group, Option>::on_create(sys::state& state) {
 }
 template<typename Group, typename Option>
 message_result law_window<Group, Option>::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<Group>()) {
-		payload.assign(group);
+	if(answer(payload, group))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 template<typename Group, typename Option>

@@ -177,10 +177,8 @@ owned_element national_focus_item::make_child(sys::state& state, std::string_vie
 	return make_child_from<national_focus_item>(item_children, *this, state, name, id);
 }
 message_result national_focus_item::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<dcon::national_focus_id>()) {
-		payload.assign(dcon::national_focus_id(focus));
+	if(answer(payload, dcon::national_focus_id(focus)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -362,10 +360,8 @@ owned_element nf_overwrite_window::make_child(sys::state& state, std::string_vie
 }
 
 message_result nf_overwrite_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<nf_overwrite_request>()) {
-		payload.assign(nf_overwrite_request(request));
+	if(answer(payload, nf_overwrite_request(request)))
 		return message_result::consumed;
-	}
 	if(payload.holds<close_nf_overwrite_window>()) {
 		set_visible(state, false);
 		return message_result::consumed;

@@ -238,10 +238,8 @@ owned_element pop_promotion_item::make_child(sys::state& state, std::string_view
 	return make_child_from<pop_promotion_item>(promotion_children, *this, state, name, id);
 }
 message_result pop_promotion_item::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<dcon::pop_type_id>()) {
-		payload.assign(dcon::pop_type_id(type));
+	if(answer(payload, dcon::pop_type_id(type)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -253,10 +251,8 @@ void pop_needs_entry_row::on_update(sys::state& state) {
 		value->set_text(state, text::format_float(content.amount, 1));
 }
 message_result pop_needs_entry_row::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(dcon::commodity_id(content.commodity));
+	if(answer(payload, dcon::commodity_id(content.commodity)))
 		return message_result::consumed;
-	}
 	return listbox_row<pop_need_entry>::on_message(state, payload);
 }
 

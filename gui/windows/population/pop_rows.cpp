@@ -412,14 +412,9 @@ owned_element pop_list_row::make_child(sys::state& state, std::string_view name,
 message_result pop_list_row::on_message(sys::state& state, typed_payload& payload) {
 	auto const& c = state.container;
 	bool const live = c.pop_is_valid(content);
-	if(payload.holds<dcon::pop_type_id>()) {
-		payload.assign(live ? c.pop.poptype[content] : dcon::pop_type_id{});
+	if(answer(payload, live ? c.pop.poptype[content] : dcon::pop_type_id{})
+			|| answer(payload, live ? c.pop.religion[content] : dcon::religion_id{}))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::religion_id>()) {
-		payload.assign(live ? c.pop.religion[content] : dcon::religion_id{});
-		return message_result::consumed;
-	}
 	return listbox_row<dcon::pop_id>::on_message(state, payload);
 }
 
@@ -666,18 +661,11 @@ void pop_left_side_item::on_update(sys::state& state) {
 }
 
 message_result pop_left_side_item::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(content.kind == pop_left_side_data::nation ? dcon::nation_id(content.id) : dcon::nation_id{});
+	auto const id_if = [&]<typename Id>(uint8_t kind, Id) { return content.kind == kind ? Id(content.id) : Id{}; };
+	if(answer(payload, id_if(pop_left_side_data::nation, dcon::nation_id{}))
+			|| answer(payload, id_if(pop_left_side_data::state, dcon::state_instance_id{}))
+			|| answer(payload, id_if(pop_left_side_data::province, dcon::province_id{})))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::state_instance_id>()) {
-		payload.assign(content.kind == pop_left_side_data::state ? dcon::state_instance_id(content.id) : dcon::state_instance_id{});
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::province_id>()) {
-		payload.assign(content.kind == pop_left_side_data::province ? dcon::province_id(content.id) : dcon::province_id{});
-		return message_result::consumed;
-	}
 	return listbox_row<pop_left_side_data>::on_message(state, payload);
 }
 

@@ -426,10 +426,8 @@ void population_window::on_hide(sys::state& state) {
 }
 
 message_result population_window::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<pop_left_side_data>()) {
-		payload.assign(pop_left_side_data(selection));
+	if(answer(payload, pop_left_side_data(selection)))
 		return message_result::consumed;
-	}
 	if(auto const* e = payload.get<pop_left_side_expand_action>()) {
 		if(e->kind != pop_left_side_expand_action::state_kind)
 			return message_result::unseen;
@@ -444,10 +442,8 @@ message_result population_window::on_message(sys::state&, typed_payload& payload
 		payload.assign(pop_type_filter_action{uint8_t(shown ? 1 : 0), pop_type_filter_action::answer_kind});
 		return message_result::consumed;
 	}
-	if(payload.holds<dcon::state_instance_id>()) {
-		payload.assign(dcon::state_instance_id(focus_target));
+	if(answer(payload, dcon::state_instance_id(focus_target)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -218,10 +218,8 @@ void factory_type_row::on_update(sys::state& state) {
 }
 message_result factory_type_row::on_message(sys::state& state, typed_payload& payload) {
 	auto const& c = state.container;
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(content ? c.factory_type.output[content] : dcon::commodity_id{});
+	if(answer(payload, content ? c.factory_type.output[content] : dcon::commodity_id{}))
 		return message_result::consumed;
-	}
 	if(payload.holds<bool>()) {
 		bool const listed = std::find(recommended.begin(), recommended.end(), content) != recommended.end();
 		payload.assign(bool(listed && buildable(state, state.local_player_nation, query_up<dcon::state_instance_id>(state, parent), content)));
@@ -258,14 +256,9 @@ message_result build_factory_window::on_message(sys::state& state, typed_payload
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<dcon::factory_type_id>()) {
-		payload.assign(dcon::factory_type_id(selected));
+	if(answer(payload, dcon::factory_type_id(selected))
+			|| answer(payload, selected ? state.container.factory_type.output[selected] : dcon::commodity_id{}))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(selected ? state.container.factory_type.output[selected] : dcon::commodity_id{});
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -169,10 +169,8 @@ void goods_production_entry::on_update(sys::state& state) {
 		none_made->set_visible(state, !made);
 }
 message_result goods_production_entry::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(dcon::commodity_id(good));
+	if(answer(payload, dcon::commodity_id(good)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -234,14 +234,9 @@ void investment_browser::on_create(sys::state& state) {
 }
 
 message_result investment_browser::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<nation_sort_state>()) {
-		payload.assign(sort);
+	if(answer(payload, sort)
+			|| answer(payload, filter))
 		return message_result::consumed;
-	}
-	if(payload.holds<nation_list_filter>()) {
-		payload.assign(filter);
-		return message_result::consumed;
-	}
 	auto update_list = [&] {
 		if(list)
 			list->dispatch_update(state);
@@ -391,10 +386,8 @@ void invest_buttons_window::on_create(sys::state& state) {
 }
 
 message_result invest_buttons_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(query_up<investment_target>(state, parent).nation);
+	if(answer(payload, [&] { return query_up<investment_target>(state, parent).nation; }))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

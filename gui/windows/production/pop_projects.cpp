@@ -90,14 +90,9 @@ message_result goods_need_row::on_message(sys::state& state, typed_payload& payl
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(dcon::commodity_id(item.commodity));
+	if(answer(payload, dcon::commodity_id(item.commodity))
+			|| answer(payload, goods_need_item(item)))
 		return message_result::consumed;
-	}
-	if(payload.holds<goods_need_item>()) {
-		payload.assign(goods_need_item(item));
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 void goods_need_box::update_subelement(sys::state& state, goods_need_row& sub, goods_need_item const& item) {

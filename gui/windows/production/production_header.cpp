@@ -159,10 +159,8 @@ owned_element goods_filter_entry::make_child(sys::state& state, std::string_view
 	return make_child_from<goods_filter_entry>(entry_children, *this, state, name, id);
 }
 message_result goods_filter_entry::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(dcon::commodity_id(commodity));
+	if(answer(payload, dcon::commodity_id(commodity)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

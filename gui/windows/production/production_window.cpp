@@ -358,14 +358,9 @@ void factory_info::on_update(sys::state& state) {
 }
 
 message_result factory_info::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::factory_id>()) {
-		payload.assign(slot(state).factory);
+	if(answer(payload, [&] { return slot(state).factory; })
+			|| answer(payload, dcon::commodity_id(output)))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(dcon::commodity_id(output));
-		return message_result::consumed;
-	}
 	if(payload.holds<dcon::province_id>()) {
 		auto const f = slot(state).factory;
 		payload.assign(f ? state.container.factory_get_province(f) : dcon::province_id{});
@@ -760,14 +755,9 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		return message_result::consumed;
 	}
 	// The tab buttons ask which page is shown.
-	if(payload.holds<list_filter_state>()) {
-		payload.assign(list_filter_state{current_tab});
+	if(answer(payload, list_filter_state{current_tab})
+			|| answer(payload, investment_target{investment_nation}))
 		return message_result::consumed;
-	}
-	if(payload.holds<investment_target>()) {
-		payload.assign(investment_target{investment_nation});
-		return message_result::consumed;
-	}
 	if(auto const* o = payload.get<open_foreign_investment>()) {
 		investment_nation = o->nation;
 		show_tab(state, 1);
@@ -785,10 +775,8 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		}
 		return message_result::unseen;
 	}
-	if(payload.holds<dcon::state_instance_id>()) {
-		payload.assign(dcon::state_instance_id(selected_state));
+	if(answer(payload, dcon::state_instance_id(selected_state)))
 		return message_result::consumed;
-	}
 	if(auto const* sel = payload.get<production_selection>()) {
 		selected_state = sel->state;
 		if(sel->build && build_window) {
@@ -804,10 +792,8 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<bool>()) {
-		payload.assign(bool(show_empty_states));
+	if(answer(payload, bool(show_empty_states)))
 		return message_result::consumed;
-	}
 	if(auto const* b = payload.get<bool_setting>()) {
 		show_empty_states = b->value;
 		dispatch_update(state);

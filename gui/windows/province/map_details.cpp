@@ -101,10 +101,8 @@ public:
 		return {};
 	}
 	message_result on_message(sys::state&, typed_payload& payload) override {
-		if(payload.holds<dcon::province_id>()) {
-			payload.assign<dcon::province_id>(dcon::province_id(province));
+		if(answer(payload, dcon::province_id(province)))
 			return message_result::consumed;
-		}
 		return message_result::unseen;
 	}
 	void dispatch_update(sys::state& s) override {

@@ -182,29 +182,28 @@ dcon::province_id province_of(sys::state& s, element* from) {
 	return query_up<dcon::province_id>(s, from);
 }
 
-bool can_invest_in_colony(sys::state& s, element& self) {
-	auto const d = state_of(s, province_of(s, self.parent));
-	auto const player = s.local_player_nation;
-	return d && player &&
-		(provinces::is_colonizing(s, player, d) ? provinces::can_invest_in_colony(s, player, d)
-												: provinces::can_start_colony(s, player, d));
-}
-void invest_in_colony(sys::state& s, element& self) {
-	if(auto const p = province_of(s, self.parent))
-		command::post::invest_in_colony(s, s.local_player_nation, p);
-}
-void colony_invest_tooltip_of(sys::state& s, element& self, text::multi_column_layout& contents) {
-	colony_invest_tooltip(s, contents, province_of(s, self.parent));
-}
+class colony_invest_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const d = state_of(s, province_of(s, parent));
+		auto const player = s.local_player_nation;
+		disabled = !d || !player ||
+			(provinces::is_colonizing(s, player, d) ? !provinces::can_invest_in_colony(s, player, d)
+													 : !provinces::can_start_colony(s, player, d));
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = province_of(s, parent))
+			command::post::invest_in_colony(s, s.local_player_nation, p);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		colony_invest_tooltip(s, contents, province_of(s, parent));
+	}
+};
 
 class colonist_level_entry : public window {
-	// Kept as the investment button, shown in place of the icon for a level the player can invest in.
-	static owned_element invest_button(colonist_level_entry& window, sys::state& s, element_definition_id id) {
-		auto made = make_action_button<invest_in_colony, can_invest_in_colony, colony_invest_tooltip_of>(s, id);
-		window.invest = made.get();
-		return made;
-	}
-
 public:
 	int8_t code = 0;
 	element* icon = nullptr;
@@ -214,7 +213,7 @@ public:
 		using w = colonist_level_entry;
 		static constexpr child_row<w> rows[] = {
 			{"progress_icon", &kept_child<w, image, &w::icon>},
-			{"progress_button", &invest_button},
+			{"progress_button", &kept_child<w, colony_invest_button, &w::invest>},
 		};
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
@@ -299,29 +298,35 @@ public:
 	}
 };
 
-bool can_colonize(sys::state& s, element& self) {
-	return command::can_finish_colonization(s, s.local_player_nation,
-		command::colony_province_data{ province_of(s, self.parent) });
-}
-void colonize(sys::state& s, element& self) {
-	auto const p = province_of(s, self.parent);
-	if(!p)
-		return;
-	command::post::finish_colonization(s, s.local_player_nation, p);
-	auto& m = s.map_view;
-	m.selection_changed = m.selection_changed || bool(m.selected_province);
-	m.selected_province = dcon::province_id{};
-	set_selected_province(s, dcon::province_id{});
-}
+class colonize_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		disabled = !command::can_finish_colonization(s, s.local_player_nation,
+			command::colony_province_data{ province_of(s, parent) });
+	}
+	void button_action(sys::state& s) override {
+		auto const p = province_of(s, parent);
+		if(!p)
+			return;
+		command::post::finish_colonization(s, s.local_player_nation, p);
+		auto& m = s.map_view;
+		m.selection_changed = m.selection_changed || bool(m.selected_province);
+		m.selected_province = dcon::province_id{};
+		set_selected_province(s, dcon::province_id{});
+	}
+};
 
-bool can_withdraw_colonization(sys::state& s, element& self) {
-	auto const d = state_of(s, province_of(s, self.parent));
-	return d && provinces::is_colonizing(s, s.local_player_nation, d);
-}
-void withdraw_colonization(sys::state& s, element& self) {
-	if(auto const p = province_of(s, self.parent))
-		command::post::abandon_colony(s, s.local_player_nation, p);
-}
+class withdraw_colonization_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const d = state_of(s, province_of(s, parent));
+		disabled = !d || !provinces::is_colonizing(s, s.local_player_nation, d);
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = province_of(s, parent))
+			command::post::abandon_colony(s, s.local_player_nation, p);
+	}
+};
 
 class colonization_temperature_bar : public progress_bar {
 public:
@@ -347,8 +352,8 @@ public:
 		using w = province_colony_window;
 		static constexpr child_row<w> rows[] = {
 			{"total_population", &kept_child<w, simple_text_element, &w::population>},
-			{"colonize_button", &action_child<w, colonize, can_colonize>},
-			{"withdraw_button", &action_child<w, withdraw_colonization, can_withdraw_colonization>},
+			{"colonize_button", &child_of<w, colonize_button>},
+			{"withdraw_button", &child_of<w, withdraw_colonization_button>},
 			{"colonist_list", &child_of<w, colonist_listbox>},
 			{"crisis_temperature", &child_of<w, colonization_temperature_bar>},
 			{"rallypoint_checkbox", &land_rally},

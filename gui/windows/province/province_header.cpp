@@ -148,10 +148,8 @@ public:
 			row = fresh->item;
 			return message_result::consumed;
 		}
-		if(payload.holds<sys::dated_modifier>()) {
-			payload.assign<sys::dated_modifier>(sys::dated_modifier(row));
+		if(answer(payload, sys::dated_modifier(row)))
 			return message_result::consumed;
-		}
 		(void)s;
 		return message_result::unseen;
 	}

@@ -195,29 +195,37 @@ public:
 	}
 };
 
-// The build button opens the production window at the province's state, where a factory can be
-// built; usable while the player may build some factory type there.
-dcon::state_instance_id factory_state_of(sys::state& s, element& self) {
-	auto const p = province_of(s, self.parent);
-	return p ? dcon::state_instance_id(s.container.province.state_membership[p]) : dcon::state_instance_id{};
-}
-bool can_build_factory(sys::state& s, element& self) {
-	auto const st = factory_state_of(s, self);
-	auto const& c = s.container;
-	bool any = false;
-	for(uint32_t i = 0; st && i < c.factory_type_size() && !any; ++i)
-		any = command::can_begin_factory_building_construction(s, s.local_player_nation,
-			command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0, 0});
-	return any;
-}
-void build_factory(sys::state& s, element& self) {
-	if(auto const st = factory_state_of(s, self))
-		open_production_window_at_state(s, st);
-}
-void build_factory_tooltip(sys::state& s, element& self, text::multi_column_layout& contents) {
-	auto const st = factory_state_of(s, self);
-	new_factory_tooltip(s, contents, st, st ? dcon::nation_id(s.container.state_ownership.nation[st]) : dcon::nation_id{});
-}
+// Opens the production window at the province's state, where a factory can be built; usable while
+// the player may build some factory type there.
+class province_build_factory_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const st = state_of(s);
+		auto const& c = s.container;
+		bool any = false;
+		for(uint32_t i = 0; st && i < c.factory_type_size() && !any; ++i)
+			any = command::can_begin_factory_building_construction(s, s.local_player_nation,
+				command::factory_building_data{st, dcon::factory_type_id::from_index(int32_t(i)), 0, 0});
+		disabled = !any;
+	}
+	void button_action(sys::state& s) override {
+		if(auto const st = state_of(s))
+			open_production_window_at_state(s, st);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const st = state_of(s);
+		new_factory_tooltip(s, contents, st, st ? dcon::nation_id(s.container.state_ownership.nation[st]) : dcon::nation_id{});
+	}
+
+private:
+	dcon::state_instance_id state_of(sys::state& s) {
+		auto const p = province_of(s, parent);
+		return p ? dcon::state_instance_id(s.container.province.state_membership[p]) : dcon::state_instance_id{};
+	}
+};
 
 // What the RGO produces and earns, as the goods icon, output and income texts explain it.
 template<typename Base>
@@ -294,7 +302,7 @@ public:
 			{"produced", &child_of<w, goods_income_tip<province_rgo_production_text>>},
 			{"income", &child_of<w, goods_income_tip<province_rgo_profit_text>>},
 			{"goods_type", &goods_income_icon},
-			{"build_factory_button", &action_child<w, build_factory, can_build_factory, build_factory_tooltip>},
+			{"build_factory_button", &child_of<w, province_build_factory_button>},
 			{"growth", &child_of<w, province_growth_text>},
 			{"migration", &child_of<w, province_migration_text>},
 			{"workforce_chart", &kept_child<w, province_workforce_piechart, &w::workforce_chart>},

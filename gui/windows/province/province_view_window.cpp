@@ -83,18 +83,10 @@ public:
 			province = fresh->item;
 			return message_result::consumed;
 		}
-		if(payload.holds<dcon::province_id>()) {
-			payload.assign<dcon::province_id>(dcon::province_id(province));
+		if(answer(payload, dcon::province_id(province))
+				|| answer(payload, province ? c.province_ownership.nation[province] : dcon::nation_id{})
+				|| answer(payload, province ? c.province.state_membership[province] : dcon::state_instance_id{}))
 			return message_result::consumed;
-		}
-		if(payload.holds<dcon::nation_id>()) {
-			payload.assign<dcon::nation_id>(dcon::nation_id(province ? c.province_ownership.nation[province] : dcon::nation_id{}));
-			return message_result::consumed;
-		}
-		if(payload.holds<dcon::state_instance_id>()) {
-			payload.assign<dcon::state_instance_id>(dcon::state_instance_id(province ? c.province.state_membership[province] : dcon::state_instance_id{}));
-			return message_result::consumed;
-		}
 		return message_result::unseen;
 	}
 

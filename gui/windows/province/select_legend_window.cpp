@@ -47,10 +47,8 @@ public:
 		return make_child_from<select_legend_entry>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
-		if(payload.holds<dcon::nation_id>()) {
-			payload.assign<dcon::nation_id>(owner(s));
+		if(answer(payload, [&] { return owner(s); }))
 			return message_result::consumed;
-		}
 		return listbox_row<dcon::state_definition_id>::on_message(s, payload);
 	}
 

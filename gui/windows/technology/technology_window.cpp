@@ -126,22 +126,11 @@ message_result technology_window::test_mouse(sys::state&, int32_t, int32_t, mous
 }
 
 message_result technology_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::technology_id>()) {
-		payload.assign(selected);
+	if(answer(payload, selected)
+			|| answer(payload, state.local_player_nation)
+			|| answer(payload, technology_folder_category{shown_category})
+			|| answer(payload, technology_sort_order{sort_order}))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(state.local_player_nation);
-		return message_result::consumed;
-	}
-	if(payload.holds<technology_folder_category>()) {
-		payload.assign(technology_folder_category{shown_category});
-		return message_result::consumed;
-	}
-	if(payload.holds<technology_sort_order>()) {
-		payload.assign(technology_sort_order{sort_order});
-		return message_result::consumed;
-	}
 	if(auto const* change = payload.get<technology_sort_order_change>()) {
 		sort_order = change->value;
 		dispatch_update(state);
@@ -496,10 +485,8 @@ owned_element technology_entry_window::make_child(sys::state& state, std::string
 }
 
 message_result technology_entry_window::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<dcon::technology_id>()) {
-		payload.assign(technology);
+	if(answer(payload, technology))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

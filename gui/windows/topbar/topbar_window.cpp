@@ -220,10 +220,8 @@ void topbar_window::on_create(sys::state& state) {
 }
 
 message_result topbar_window::on_message(sys::state& state, typed_payload& payload) {
-	if(auto* n = payload.get<dcon::nation_id>()) {
-		*n = state.local_player_nation;
+	if(answer(payload, state.local_player_nation))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

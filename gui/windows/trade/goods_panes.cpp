@@ -76,10 +76,8 @@ uint32_t goods_entry_tint(float s, int32_t mode) noexcept {
 // ---- an entry ----
 
 message_result goods_entry::on_message(sys::state&, typed_payload& payload) {
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(good);
+	if(answer(payload, good))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

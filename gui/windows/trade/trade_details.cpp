@@ -188,10 +188,8 @@ message_result trade_details_window::on_message(sys::state& state, typed_payload
 			slider_value_text->dispatch_update(state);
 		return message_result::consumed;
 	}
-	if(payload.holds<pending_stockpile_amount_query>()) {
-		payload.assign(pending_stockpile_amount_query{pending_amount});
+	if(answer(payload, pending_stockpile_amount_query{pending_amount}))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

@@ -374,14 +374,9 @@ void trade_window::on_create(sys::state& state) {
 }
 
 message_result trade_window::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::commodity_id>()) {
-		payload.assign(selected);
+	if(answer(payload, selected)
+			|| answer(payload, state.local_player_nation))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::nation_id>()) {
-		payload.assign(state.local_player_nation);
-		return message_result::consumed;
-	}
 	if(auto const* pick = payload.get<trade_details_select>()) {
 		selected = pick->commodity;
 		if(details) {

@@ -283,15 +283,11 @@ public:
 			(void)dispatch_broadcast(s, again);
 			return message_result::consumed;
 		}
-		if(payload.holds<dcon::unit_type_id>()) {
-			payload.assign<dcon::unit_type_id>(dcon::unit_type_id(selected_unit_type));
+		if(answer(payload, dcon::unit_type_id(selected_unit_type)))
 			return message_result::consumed;
-		}
 		// The military window answers the player's nation; so does the window when it stands alone.
-		if(payload.holds<dcon::nation_id>()) {
-			payload.assign<dcon::nation_id>(dcon::nation_id(s.local_player_nation));
+		if(answer(payload, dcon::nation_id(s.local_player_nation)))
 			return message_result::consumed;
-		}
 		return message_result::unseen;
 	}
 

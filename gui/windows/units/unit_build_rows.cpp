@@ -404,22 +404,11 @@ message_result buildable_unit_row::on_message(sys::state& s, typed_payload& payl
 		dispatch_update(s);
 		return message_result::consumed;
 	}
-	if(payload.holds<buildable_unit_entry>()) {
-		payload.assign<buildable_unit_entry>(buildable_unit_entry(entry));
+	if(answer(payload, buildable_unit_entry(entry))
+			|| answer(payload, entry.pop ? dcon::culture_id(c.pop.culture[entry.pop]) : dcon::culture_id{})
+			|| answer(payload, dcon::province_id(entry.province))
+			|| answer(payload, dcon::modifier_id(entry.continent)))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::culture_id>()) {
-		payload.assign<dcon::culture_id>(entry.pop ? dcon::culture_id(c.pop.culture[entry.pop]) : dcon::culture_id{});
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::province_id>()) {
-		payload.assign<dcon::province_id>(dcon::province_id(entry.province));
-		return message_result::consumed;
-	}
-	if(payload.holds<dcon::modifier_id>()) {
-		payload.assign<dcon::modifier_id>(dcon::modifier_id(entry.continent));
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -565,10 +554,8 @@ owned_element unit_construction_row::make_child(sys::state& s, std::string_view 
 }
 
 message_result unit_construction_row::on_message(sys::state& s, typed_payload& payload) {
-	if(payload.holds<dcon::province_id>()) {
-		payload.assign<dcon::province_id>(province_of(s));
+	if(answer(payload, [&] { return province_of(s); }))
 		return message_result::consumed;
-	}
 	if(payload.holds<dcon::modifier_id>()) {
 		auto const p = province_of(s);
 		payload.assign<dcon::modifier_id>(p ? dcon::modifier_id(s.container.province.continent[p]) : dcon::modifier_id{});

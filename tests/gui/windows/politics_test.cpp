@@ -129,7 +129,8 @@ TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_t
 	EXPECT_EQ(ui::next_election_date(w.s(), w.n).value, uint32_t(30.5f * 48.0f));
 
 	// The election button: off without elections or while one runs.
-	auto* election = all_of<ui::action_button>(*w.window).at(0);
+	auto* election = dynamic_cast<ui::action_button*>(w.window->find_child_by_name(w.s(), "hold_election"));
+	ASSERT_NE(election, nullptr);
 	c.government_type.has_elections.set(g, false);
 	election->on_update(w.s());
 	EXPECT_TRUE(election->disabled);
