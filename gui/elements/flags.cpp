@@ -19,13 +19,13 @@
 
 namespace ui {
 
-namespace {
-
 dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
-	if(!n)
+	if(!n || uint32_t(n.index()) >= state.container.nation_size())
 		return {};
 	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
 }
+
+namespace {
 
 dcon::nation_id holder_of(sys::state const& state, dcon::national_identity_id i) {
 	if(!i || uint32_t(i.index()) >= state.container.national_identity_size())

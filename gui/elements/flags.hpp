@@ -13,6 +13,9 @@
 
 namespace ui {
 
+// The identity the nation holds; none for no nation or one past the table.
+[[nodiscard]] dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n);
+
 class flag_button : public button {
 public:
 	uint32_t flag_texture_handle = 0;

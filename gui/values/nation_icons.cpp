@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "queries/modifier_values.hpp"
 #include "queries/nation_queries.hpp"
@@ -16,11 +17,6 @@ namespace ui {
 
 namespace {
 
-dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
-	if(!n || uint32_t(n.index()) >= state.container.nation_size())
-		return {};
-	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
-}
 
 bool valid(sys::state const& state, dcon::nation_id n) {
 	return n && uint32_t(n.index()) < state.container.nation_size();

@@ -14,6 +14,7 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/flags_box.inl"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/framework/child_table.hpp"
@@ -40,9 +41,6 @@ namespace {
 dcon::nation_id nation_of(sys::state& state, element* from) {
 	auto const n = query_up<dcon::nation_id>(state, from);
 	return n && state.container.nation_is_valid(n) ? n : dcon::nation_id{};
-}
-dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
-	return n ? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
 }
 std::string plain(sys::state const& state, dcon::text_key k) {
 	return text::key_to_plain_string(state, k);

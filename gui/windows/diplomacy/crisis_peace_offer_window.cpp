@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gamerules/ai/crisis.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
@@ -19,11 +20,6 @@ namespace ui {
 
 namespace {
 
-dcon::national_identity_id identity_of_nation(sys::state const& state, dcon::nation_id n) {
-	if(!n || !state.container.nation_is_valid(n))
-		return {};
-	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
-}
 bool same_goal(sys::full_wargoal const& a, sys::full_wargoal const& b) {
 	return a.added_by == b.added_by && a.target_nation == b.target_nation && a.secondary_nation == b.secondary_nation
 		&& a.wargoal_tag == b.wargoal_tag && a.state == b.state && a.cb == b.cb;
@@ -59,7 +55,7 @@ tooltip_behavior crisis_peace_goal_select_button::tooltip_kind(sys::state&) {
 
 dcon::national_identity_id crisis_peace_goal_flag::get_current_nation(sys::state& state) {
 	auto const g = row_goal(state, parent);
-	return identity_of_nation(state, holder ? g.added_by : g.target_nation);
+	return identity_of(state, holder ? g.added_by : g.target_nation);
 }
 void crisis_peace_goal_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));
@@ -199,7 +195,7 @@ void crisis_peace_offer_dialog::send(sys::state& state) {
 
 message_result crisis_peace_offer_dialog::on_message(sys::state& state, typed_payload& payload) {
 	if(answer(payload, [&] { return opposing_leader(state); })
-			|| answer(payload, [&] { return identity_of_nation(state, opposing_leader(state)); }))
+			|| answer(payload, [&] { return identity_of(state, opposing_leader(state)); }))
 		return message_result::consumed;
 	if(auto* q = payload.get<crisis_goal_selection>()) {
 		if(q->index < goal_selected.size())

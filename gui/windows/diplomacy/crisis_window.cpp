@@ -7,6 +7,7 @@
 #include "commands/peace.hpp"
 #include "core/state.hpp"
 #include "gamerules/nations/crisis.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/flags_box.inl"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
@@ -26,11 +27,6 @@ sys::crisis_record const& crisis(sys::state const& state) {
 }
 bool heating_up(sys::state const& state) {
 	return crisis(state).phase == 3;
-}
-dcon::national_identity_id identity_of_nation(sys::state const& state, dcon::nation_id n) {
-	if(!n || !state.container.nation_is_valid(n))
-		return {};
-	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
 }
 dcon::nation_id leader_of(sys::state const& state, bool attacker) {
 	return attacker ? crisis(state).primary_attacker : crisis(state).primary_defender;
@@ -153,7 +149,7 @@ void crisis_temperature_bar::fill_tooltip(sys::state& state, int32_t, int32_t, t
 // ---- the side windows ----
 
 dcon::national_identity_id crisis_leader_flag::get_current_nation(sys::state& state) {
-	return identity_of_nation(state, leader_of(state, attacker));
+	return identity_of(state, leader_of(state, attacker));
 }
 void crisis_leader_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));
@@ -167,9 +163,9 @@ void crisis_leader_name::on_update(sys::state& state) {
 dcon::national_identity_id crisis_sponsor_flag::get_current_nation(sys::state& state) {
 	auto const& cr = crisis(state);
 	if(cr.type == 3)
-		return identity_of_nation(state, colonizer(state, attacker ? 0 : 1));
+		return identity_of(state, colonizer(state, attacker ? 0 : 1));
 	if(cr.type == 2)
-		return attacker ? cr.liberation_tag : identity_of_nation(state, crisis_state_owner(state));
+		return attacker ? cr.liberation_tag : identity_of(state, crisis_state_owner(state));
 	return {};
 }
 void crisis_sponsor_flag::on_update(sys::state& state) {
@@ -181,7 +177,7 @@ void crisis_sponsor_flag::on_update(sys::state& state) {
 		size_t const needed = attacker ? 1 : 2;
 		shown = colonizer_count(state) >= needed && leader != colonizer(state, attacker ? 0 : 1) ? 1 : 0;
 	} else if(cr.type == 2) {
-		shown = attacker ? (identity_of_nation(state, leader) != cr.liberation_tag ? 1 : 0)
+		shown = attacker ? (identity_of(state, leader) != cr.liberation_tag ? 1 : 0)
 						 : (leader != crisis_state_owner(state) ? 1 : 0);
 	}
 }
@@ -231,7 +227,7 @@ void crisis_backers_box::populate(sys::state& state) {
 		if(!e.id)
 			break;
 		if(e.merely_interested == 0 && (e.supports_attacker != 0) == attacker && e.id != leader)
-			contents.push_back(identity_of_nation(state, e.id));
+			contents.push_back(identity_of(state, e.id));
 	}
 	update_subelements(state);
 }
@@ -326,7 +322,7 @@ owned_element crisis_side_window::make_child(sys::state& state, std::string_view
 // ---- the fence sitters panel ----
 
 dcon::national_identity_id crisis_fence_sitter_flag::get_current_nation(sys::state& state) {
-	return identity_of_nation(state, query_up<dcon::nation_id>(state, parent));
+	return identity_of(state, query_up<dcon::nation_id>(state, parent));
 }
 void crisis_fence_sitter_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));

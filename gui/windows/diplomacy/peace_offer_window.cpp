@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "gamerules/ai/peace.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
@@ -37,11 +38,6 @@ bool is_or_sub_of(sys::state const& state, dcon::nation_id n, dcon::nation_id of
 bool leads(sys::state const& state, dcon::war_id war, dcon::nation_id n) {
 	auto const& w = state.container.war;
 	return war && n && (w.primary_attacker[war] == n || w.primary_defender[war] == n);
-}
-dcon::national_identity_id identity_of_nation(sys::state const& state, dcon::nation_id n) {
-	if(!n || !state.container.nation_is_valid(n))
-		return {};
-	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
 }
 // A whole number of the value toward zero, 0 for a value that is no number.
 int32_t truncated(float v) {
@@ -194,7 +190,7 @@ dcon::national_identity_id peace_goal_flag::get_current_nation(sys::state& state
 	auto const& c = state.container;
 	if(!g || !c.wargoal_is_valid(g))
 		return {};
-	return identity_of_nation(state, holder ? c.wargoal.added_by[g] : c.wargoal.target_nation[g]);
+	return identity_of(state, holder ? c.wargoal.added_by[g] : c.wargoal.target_nation[g]);
 }
 void peace_goal_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));

@@ -96,15 +96,9 @@ owned_element diplomatic_request_icon_entry::make_child(sys::state& state, std::
 	return make_child_from<diplomatic_request_icon_entry>(diplomatic_request_icon_entry_children, *this, state, name, id);
 }
 message_result diplomatic_request_icon_entry::on_message(sys::state& state, typed_payload& payload) {
-	if(answer(payload, request.from))
-		return message_result::consumed;
-	if(payload.holds<dcon::national_identity_id>()) {
-		auto const n = request.from;
-		payload.assign(n ? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value)
-										: dcon::national_identity_id{});
-		return message_result::consumed;
-	}
-	if(answer(payload, request))
+	if(answer(payload, request.from)
+			|| answer(payload, [&] { return identity_of(state, request.from); })
+			|| answer(payload, request))
 		return message_result::consumed;
 	if(auto* fresh = payload.get<new_row_content<diplomatic_message::message>>()) {
 		request = fresh->item;

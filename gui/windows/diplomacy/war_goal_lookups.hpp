@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 
@@ -18,9 +19,6 @@ inline uint32_t bits_of(sys::state const& s, dcon::cb_type_id cb) {
 }
 inline dcon::nation_id holder_of(sys::state const& s, dcon::national_identity_id i) {
 	return i ? s.container.identity_holder.nation[dcon::identity_holder_id(i.value)] : dcon::nation_id{};
-}
-inline dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) {
-	return n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
 }
 inline int32_t slot(auto id) {
 	return id ? int32_t(id.index()) : -1;

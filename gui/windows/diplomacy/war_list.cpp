@@ -11,6 +11,7 @@
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/nation_queries.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/flags_box.inl"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -32,9 +33,6 @@ bool valid_war(sys::state const& state, dcon::war_id w) {
 dcon::war_id war_of(sys::state& state, element* from) {
 	auto const w = query_up<dcon::war_id>(state, from);
 	return valid_war(state, w) ? w : dcon::war_id{};
-}
-dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
-	return n ? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
 }
 bool listed_first(sys::state const& state, dcon::war_id w) {
 	auto const& c = state.container;

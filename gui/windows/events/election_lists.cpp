@@ -62,12 +62,13 @@ std::vector<dcon::issue_option_id> options_of_issue(sys::state const& state, dco
 }
 
 message_result election_row::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::ideology_id>()) {
+	auto const ideology = [&] {
 		auto const& c = state.container;
 		bool const known = content && uint32_t(content.index()) < c.political_party_size();
-		payload.assign(known ? c.political_party.ideology[content] : dcon::ideology_id{});
+		return known ? c.political_party.ideology[content] : dcon::ideology_id{};
+	};
+	if(answer(payload, ideology))
 		return message_result::consumed;
-	}
 	return listbox_row<dcon::political_party_id>::on_message(state, payload);
 }
 

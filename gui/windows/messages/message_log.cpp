@@ -3,6 +3,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/child_table.hpp"
@@ -23,11 +24,6 @@ notification::message const* entry_of(sys::state& state, element& e) {
 	auto* log = log_window(state);
 	auto const index = query_up<message_log_index>(state, e.parent).value;
 	return log && index < log->entries.size() ? &log->entries[index] : nullptr;
-}
-dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
-	if(!n || uint32_t(n.index()) >= state.container.nation_size())
-		return {};
-	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
 }
 
 } // namespace

@@ -148,19 +148,12 @@ void generic_popup::on_update(sys::state& state) {
 
 message_result generic_popup::on_message(sys::state& state, typed_payload& payload) {
 	wrap_current();
-	if(payload.holds<dcon::nation_id>()) {
+	auto const source = [&] {
 		auto const* m = shown();
-		payload.assign(m ? m->source : dcon::nation_id{});
+		return m ? m->source : dcon::nation_id{};
+	};
+	if(answer(payload, source) || answer(payload, [&] { return identity_of(state, source()); }))
 		return message_result::consumed;
-	}
-	if(payload.holds<dcon::national_identity_id>()) {
-		auto const* m = shown();
-		auto const n = m ? m->source : dcon::nation_id{};
-		payload.assign(n && state.container.nation_is_valid(n)
-			? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value)
-			: dcon::national_identity_id{});
-		return message_result::consumed;
-	}
 	if(auto const* step = payload.get<bool>()) {
 		current += *step ? -1 : 1;
 		dispatch_update(state);

@@ -26,10 +26,6 @@ namespace ui {
 using namespace politics_lookups;
 
 namespace {
-dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
-	return valid_nation(state, n) ? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value)
-																: dcon::national_identity_id{};
-}
 bool can_release(sys::state const& state, dcon::nation_id n, dcon::national_identity_id i, bool play_as) {
 	if(!i || !valid_nation(state, n))
 		return false;
@@ -189,11 +185,8 @@ owned_element release_confirm_popup::make_child(sys::state& state, std::string_v
 	return make_child_from<release_confirm_popup>(popup_children, *this, state, name, id);
 }
 message_result release_confirm_popup::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::national_identity_id>()) {
-		auto const candidate = query_up<release_candidate_query>(state, parent).nation;
-		payload.assign(identity_of(state, candidate));
+	if(answer(payload, [&] { return identity_of(state, query_up<release_candidate_query>(state, parent).nation); }))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 void release_confirm_popup::on_create(sys::state& state) {

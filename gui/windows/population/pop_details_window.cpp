@@ -386,20 +386,13 @@ message_result pop_details_window::on_message(sys::state& state, typed_payload& 
 	if(!p)
 		return message_result::unseen;
 	auto const& c = state.container;
-	if(payload.holds<dcon::pop_id>()) {
-		payload.assign(dcon::pop_id(p));
-	} else if(payload.holds<dcon::religion_id>()) {
-		payload.assign(c.pop.religion[p]);
-	} else if(payload.holds<dcon::pop_type_id>()) {
-		payload.assign(c.pop.poptype[p]);
-	} else if(payload.holds<dcon::province_id>()) {
-		payload.assign(c.pop_get_province(p));
-	} else if(payload.holds<dcon::nation_id>()) {
-		payload.assign(dcon::nation_id(state.local_player_nation));
-	} else {
-		return message_result::unseen;
-	}
-	return message_result::consumed;
+	if(answer(payload, dcon::pop_id(p))
+			|| answer(payload, dcon::religion_id(c.pop.religion[p]))
+			|| answer(payload, dcon::pop_type_id(c.pop.poptype[p]))
+			|| answer(payload, [&] { return dcon::province_id(c.pop_get_province(p)); })
+			|| answer(payload, dcon::nation_id(state.local_player_nation)))
+		return message_result::consumed;
+	return message_result::unseen;
 }
 
 } // namespace ui

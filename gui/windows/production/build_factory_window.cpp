@@ -218,13 +218,13 @@ void factory_type_row::on_update(sys::state& state) {
 }
 message_result factory_type_row::on_message(sys::state& state, typed_payload& payload) {
 	auto const& c = state.container;
-	if(answer(payload, content ? c.factory_type.output[content] : dcon::commodity_id{}))
-		return message_result::consumed;
-	if(payload.holds<bool>()) {
+	// Recommended: listed by the computer players' choice and buildable in the state.
+	auto const recommended_here = [&] {
 		bool const listed = std::find(recommended.begin(), recommended.end(), content) != recommended.end();
-		payload.assign(bool(listed && buildable(state, state.local_player_nation, query_up<dcon::state_instance_id>(state, parent), content)));
+		return bool(listed && buildable(state, state.local_player_nation, query_up<dcon::state_instance_id>(state, parent), content));
+	};
+	if(answer(payload, content ? c.factory_type.output[content] : dcon::commodity_id{}) || answer(payload, recommended_here))
 		return message_result::consumed;
-	}
 	return listbox_row<dcon::factory_type_id>::on_message(state, payload);
 }
 

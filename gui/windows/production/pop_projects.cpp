@@ -154,16 +154,16 @@ void pop_project_row::on_update(sys::state& state) {
 }
 
 message_result pop_project_row::on_message(sys::state& state, typed_payload& payload) {
-	if(payload.holds<dcon::state_instance_id>()) {
+	auto const project_state = [&] {
 		auto const& c = state.container;
-		dcon::state_instance_id s;
 		if(content.kind == 1)
-			s = c.state_building_construction.state[dcon::state_building_construction_id::from_value(content.id)];
-		else
-			s = c.province.state_membership[c.province_building_construction.province[dcon::province_building_construction_id::from_value(content.id)]];
-		payload.assign(dcon::state_instance_id(s));
+			return dcon::state_instance_id(
+				c.state_building_construction.state[dcon::state_building_construction_id::from_value(content.id)]);
+		auto const province = c.province_building_construction.province[dcon::province_building_construction_id::from_value(content.id)];
+		return dcon::state_instance_id(c.province.state_membership[province]);
+	};
+	if(answer(payload, project_state))
 		return message_result::consumed;
-	}
 	return listbox_row<pop_project_item>::on_message(state, payload);
 }
 

@@ -359,13 +359,12 @@ void factory_info::on_update(sys::state& state) {
 
 message_result factory_info::on_message(sys::state& state, typed_payload& payload) {
 	if(answer(payload, [&] { return slot(state).factory; })
-			|| answer(payload, dcon::commodity_id(output)))
+			|| answer(payload, dcon::commodity_id(output))
+			|| answer(payload, [&] {
+				auto const f = slot(state).factory;
+				return f ? state.container.factory_get_province(f) : dcon::province_id{};
+			}))
 		return message_result::consumed;
-	if(payload.holds<dcon::province_id>()) {
-		auto const f = slot(state).factory;
-		payload.assign(f ? state.container.factory_get_province(f) : dcon::province_id{});
-		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 
@@ -615,10 +614,8 @@ void production_state_listbox::on_update(sys::state& state) {
 }
 
 message_result production_state_listbox::on_message(sys::state& state, typed_payload& payload) {
-	if(for_investment && payload.holds<dcon::nation_id>()) {
-		payload.assign(query_up<investment_target>(state, parent).nation);
+	if(for_investment && answer(payload, [&] { return query_up<investment_target>(state, parent).nation; }))
 		return message_result::consumed;
-	}
 	return listbox<production_state_row, dcon::state_instance_id>::on_message(state, payload);
 }
 
@@ -823,11 +820,9 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		}
 		return message_result::consumed;
 	}
-	if(payload.holds<dcon::nation_id>()) {
-		bool const investing = !investment_group.empty() && investment_group.front()->is_visible();
-		payload.assign(investing ? dcon::nation_id{} : dcon::nation_id(state.local_player_nation));
+	bool const investing = !investment_group.empty() && investment_group.front()->is_visible();
+	if(answer(payload, investing ? dcon::nation_id{} : dcon::nation_id(state.local_player_nation)))
 		return message_result::consumed;
-	}
 	return message_result::unseen;
 }
 

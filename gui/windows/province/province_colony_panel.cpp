@@ -277,12 +277,11 @@ public:
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
-		if(payload.holds<dcon::national_identity_id>()) {
-			auto const n = content ? s.container.colonization.colonizer[content] : s.local_player_nation;
-			payload.assign<dcon::national_identity_id>(
-				n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{});
+		auto const colonizer = [&] {
+			return identity_of(s, content ? s.container.colonization.colonizer[content] : s.local_player_nation);
+		};
+		if(answer(payload, colonizer))
 			return message_result::consumed;
-		}
 		return listbox_row<dcon::colonization_id>::on_message(s, payload);
 	}
 };

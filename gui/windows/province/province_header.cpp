@@ -262,9 +262,6 @@ private:
 	}
 };
 
-dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) {
-	return n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
-}
 
 // The flag of who controls the province: a nation, or rebels (their flag), drawn only when anyone does.
 class province_controller_flag : public flag_button {

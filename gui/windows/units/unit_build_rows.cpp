@@ -554,13 +554,12 @@ owned_element unit_construction_row::make_child(sys::state& s, std::string_view 
 }
 
 message_result unit_construction_row::on_message(sys::state& s, typed_payload& payload) {
-	if(answer(payload, [&] { return province_of(s); }))
-		return message_result::consumed;
-	if(payload.holds<dcon::modifier_id>()) {
+	auto const continent = [&] {
 		auto const p = province_of(s);
-		payload.assign<dcon::modifier_id>(p ? dcon::modifier_id(s.container.province.continent[p]) : dcon::modifier_id{});
+		return p ? dcon::modifier_id(s.container.province.continent[p]) : dcon::modifier_id{};
+	};
+	if(answer(payload, [&] { return province_of(s); }) || answer(payload, continent))
 		return message_result::consumed;
-	}
 	return listbox_row<unit_construction_entry>::on_message(s, payload);
 }
 
