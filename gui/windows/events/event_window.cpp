@@ -701,20 +701,15 @@ message_result event_window::on_message(sys::state& state, typed_payload& payloa
 		}
 		return message_result::consumed;
 	}
-	if(payload.holds<dcon::issue_id>()) {
-		dcon::issue_id issue;
-		if(event.kind == pending_kind::national) {
-			for(auto const& entry : state.national_definitions.on_election_tick) {
-				if(entry.id == event.national.e) {
-					issue = entry.issue_group;
-					break;
-				}
-			}
-		}
-		payload.assign(issue);
-		return message_result::consumed;
-	}
-	if(answer(payload, event::pending_event(event)))
+	// The election's issue group, for a national event started by an election.
+	auto const election_issue = [&] {
+		if(event.kind == pending_kind::national)
+			for(auto const& entry : state.national_definitions.on_election_tick)
+				if(entry.id == event.national.e)
+					return dcon::issue_id(entry.issue_group);
+		return dcon::issue_id{};
+	};
+	if(answer(payload, election_issue) || answer(payload, event::pending_event(event)))
 		return message_result::consumed;
 	if(payload.holds<event_window_close>()) {
 		(void)close(state);

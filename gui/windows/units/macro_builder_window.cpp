@@ -470,11 +470,9 @@ public:
 	}
 	// Every message ends here: the builder's descendants ask nothing of the windows around it.
 	message_result on_message(sys::state& s, typed_payload& payload) override {
-		if(payload.holds<macro_builder_land_query>()) {
-			payload.assign<macro_builder_land_query>(macro_builder_land_query{ is_land });
-		} else if(payload.holds<macro_builder_access>()) {
-			payload.assign<macro_builder_access>(macro_builder_access{ &store, &current });
-		} else if(payload.holds<macro_builder_switch_request>()) {
+		if(answer(payload, macro_builder_land_query{ is_land }) || answer(payload, macro_builder_access{ &store, &current }))
+			return message_result::consumed;
+		if(payload.holds<macro_builder_switch_request>()) {
 			is_land = !is_land;
 			dispatch_update(s);
 		} else if(payload.holds<macro_builder_template_selected>()) {
