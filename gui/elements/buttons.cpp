@@ -221,7 +221,7 @@ void action_button::button_action(sys::state& state) {
 	action(state, *this);
 }
 tooltip_behavior action_button::tooltip_kind(sys::state&) {
-	return tooltip ? tooltip_behavior::rebuilt_after_updates : tooltip_behavior::no_tooltip;
+	return tooltip ? tooltip_when : tooltip_behavior::no_tooltip;
 }
 void action_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	if(tooltip)

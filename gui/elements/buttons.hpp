@@ -124,8 +124,8 @@ protected:
 
 // A button whose action is a plain function, whose enabling test, when given, disables it at each
 // update and is asked again before it acts, and whose tooltip, when given, is written again after
-// each update: most of a window's buttons are a row of its child table with one of these, not a
-// class. The functions receive the button, which asks its ancestors what it acts on. A button that
+// each update (or once as the mouse arrives, for a text that does not change): most of a window's
+// buttons are a row of its child table with one of these, not a class. The functions receive the button, which asks its ancestors what it acts on. A button that
 // keeps state of its own, draws itself or answers other input stays a class.
 using button_function = void (*)(sys::state& state, element& self);
 using button_test = bool (*)(sys::state& state, element& self);
@@ -136,6 +136,7 @@ public:
 	button_function action = nullptr;
 	button_test can_act = nullptr;
 	button_tooltip tooltip = nullptr;
+	tooltip_behavior tooltip_when = tooltip_behavior::rebuilt_after_updates;
 
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
@@ -143,21 +144,24 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
-// Makes an action button from a definition with its action, test and tooltip; as a row of a
-// window's child table, action_child.
-template<button_function Action, button_test CanAct = nullptr, button_tooltip Tooltip = nullptr>
+// Makes an action button from a definition with its action, test and tooltip (and when the tooltip
+// is written); as a row of a window's child table, action_child.
+template<button_function Action, button_test CanAct = nullptr, button_tooltip Tooltip = nullptr,
+	tooltip_behavior When = tooltip_behavior::rebuilt_after_updates>
 owned_element make_action_button(sys::state& state, element_definition_id id) {
 	auto made = make_element<action_button>(state, id);
 	if(made) {
 		made->action = Action;
 		made->can_act = CanAct;
 		made->tooltip = Tooltip;
+		made->tooltip_when = When;
 	}
 	return made;
 }
-template<typename Window, button_function Action, button_test CanAct = nullptr, button_tooltip Tooltip = nullptr>
+template<typename Window, button_function Action, button_test CanAct = nullptr, button_tooltip Tooltip = nullptr,
+	tooltip_behavior When = tooltip_behavior::rebuilt_after_updates>
 owned_element action_child(Window&, sys::state& state, element_definition_id id) {
-	return make_action_button<Action, CanAct, Tooltip>(state, id);
+	return make_action_button<Action, CanAct, Tooltip, When>(state, id);
 }
 
 // A button whose text its own update lays out over several lines: drawn as its sprite and the

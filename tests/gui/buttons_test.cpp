@@ -145,6 +145,10 @@ TEST(action_button, acts_through_its_function_and_its_test_disables_it) {
 	EXPECT_EQ(written_into, &contents);
 	plain->fill_tooltip(w.s(), 0, 0, contents);
 	EXPECT_EQ(window.told, 1);
+	// A text that does not change is written once, as the mouse arrives.
+	window.add_child_to_back(
+		ui::action_child<acting_window, act, nullptr, tell, ui::tooltip_behavior::built_on_arrival>(window, w.s(), id));
+	EXPECT_EQ(window.child_at(3)->tooltip_kind(w.s()), ui::tooltip_behavior::built_on_arrival);
 }
 
 TEST(button_input, the_shortcut_key_runs_the_action_and_minus_matches_the_keypad) {

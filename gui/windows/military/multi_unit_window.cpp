@@ -62,33 +62,28 @@ void deselect_all(sys::state& state, element&) {
 	state.ui_refresh_requested.store(1);
 }
 
-class disband_all_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		text::add_key_name_line(state, contents, "disband_all");
-	}
-	void on_update(sys::state& state) override {
-		auto const player = state.local_player_nation;
-		bool any = false;
-		for(auto a : state.selected_armies)
-			any = any || command::can_delete_army(state, player, command::army_data{a, {}});
-		for(auto v : state.selected_navies)
-			any = any || command::can_delete_navy(state, player, command::navy_data{v, {}});
-		disabled = !any;
-	}
-	void button_action(sys::state& state) override {
-		auto const armies = state.selected_armies;
-		auto const navies = state.selected_navies;
-		auto const player = state.local_player_nation;
-		for(auto a : armies)
-			command::post::delete_army(state, player, a);
-		for(auto v : navies)
-			command::post::delete_navy(state, player, v);
-	}
-};
+// Disbands every selected unit the player may disband; its key as the tooltip.
+void disband_all_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	text::add_key_name_line(state, contents, "disband_all");
+}
+bool can_disband_any(sys::state& state, element&) {
+	auto const player = state.local_player_nation;
+	bool any = false;
+	for(auto a : state.selected_armies)
+		any = any || command::can_delete_army(state, player, command::army_data{a, {}});
+	for(auto v : state.selected_navies)
+		any = any || command::can_delete_navy(state, player, command::navy_data{v, {}});
+	return any;
+}
+void disband_all(sys::state& state, element&) {
+	auto const armies = state.selected_armies;
+	auto const navies = state.selected_navies;
+	auto const player = state.local_player_nation;
+	for(auto a : armies)
+		command::post::delete_army(state, player, a);
+	for(auto v : navies)
+		command::post::delete_navy(state, player, v);
+}
 
 } // namespace
 
@@ -116,7 +111,8 @@ constexpr window_row window_children[] = {
 	{"reorganizebutton", &child_of<multi_unit_window, invisible_element>},
 	{"multiunit_slider", &child_of<multi_unit_window, invisible_element>},
 	{"close_multiunit", &action_child<multi_unit_window, deselect_all>},
-	{"disband_multiunit", &child_of<multi_unit_window, disband_all_button>},
+	{"disband_multiunit",
+		&action_child<multi_unit_window, disband_all, can_disband_any, disband_all_tooltip, tooltip_behavior::built_on_arrival>},
 };
 
 } // namespace

@@ -144,91 +144,70 @@ public:
 	}
 };
 
-class unit_deselect_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		key_line(state, contents, "deselect_unit");
-	}
-	void button_action(sys::state& state) override {
-		send_action(state, this, unit_panel_action::deselect);
-	}
-};
+// The panel's buttons, each with its key as the tooltip.
+void deselect_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	key_line(state, contents, "deselect_unit");
+}
+void deselect_unit(sys::state& state, element& self) {
+	send_action(state, &self, unit_panel_action::deselect);
+}
 
-class unit_reorganise_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		key_line(state, contents, "new_unit");
-	}
-	void button_action(sys::state& state) override {
-		send_action(state, this, unit_panel_action::open_reorganisation);
-	}
-};
+void reorganise_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	key_line(state, contents, "new_unit");
+}
+void open_reorganisation(sys::state& state, element& self) {
+	send_action(state, &self, unit_panel_action::open_reorganisation);
+}
 
+void split_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	key_line(state, contents, "splitinhalf");
+}
 template<typename T>
-class unit_split_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		key_line(state, contents, "splitinhalf");
-	}
-	void on_update(sys::state& state) override {
-		auto const u = live_unit<T>(state, parent);
-		auto const& c = state.container;
-		if constexpr(is_army<T>)
-			disabled = !u || c.army_control.controller[u] != state.local_player_nation || c.army.is_retreating.get(u)
-				|| c.army_get_navy(u) || c.army_get_battle(u);
-		else
-			disabled = !u || !command::can_split_navy(state, state.local_player_nation, command::navy_data{u, {}});
-	}
-	void button_action(sys::state& state) override {
-		auto const u = live_unit<T>(state, parent);
-		if(!u)
-			return;
-		if constexpr(is_army<T>) {
-			command::post::evenly_split_army(state, state.local_player_nation, u);
-			select_army(state, u);
-		} else {
-			command::post::evenly_split_navy(state, state.local_player_nation, u);
-			select_navy(state, u);
-		}
-	}
-};
-
+bool can_split_unit(sys::state& state, element& self) {
+	auto const u = live_unit<T>(state, self.parent);
+	auto const& c = state.container;
+	if constexpr(is_army<T>)
+		return u && c.army_control.controller[u] == state.local_player_nation && !c.army.is_retreating.get(u)
+			&& !c.army_get_navy(u) && !c.army_get_battle(u);
+	else
+		return u && command::can_split_navy(state, state.local_player_nation, command::navy_data{u, {}});
+}
 template<typename T>
-class unit_disband_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
+void split_unit(sys::state& state, element& self) {
+	auto const u = live_unit<T>(state, self.parent);
+	if(!u)
+		return;
+	if constexpr(is_army<T>) {
+		command::post::evenly_split_army(state, state.local_player_nation, u);
+		select_army(state, u);
+	} else {
+		command::post::evenly_split_navy(state, state.local_player_nation, u);
+		select_navy(state, u);
 	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		key_line(state, contents, "disband_unit");
-	}
-	void on_update(sys::state& state) override {
-		auto const u = live_unit<T>(state, parent);
-		if constexpr(is_army<T>)
-			disabled = !u || !command::can_delete_army(state, state.local_player_nation, command::army_data{u, {}});
-		else
-			disabled = !u || !command::can_delete_navy(state, state.local_player_nation, command::navy_data{u, {}});
-	}
-	void button_action(sys::state& state) override {
-		auto const u = live_unit<T>(state, parent);
-		if(!u)
-			return;
-		if constexpr(is_army<T>)
-			command::post::delete_army(state, state.local_player_nation, u);
-		else
-			command::post::delete_navy(state, state.local_player_nation, u);
-		send_action(state, this, unit_panel_action::deselect);
-	}
-};
+}
+
+void disband_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	key_line(state, contents, "disband_unit");
+}
+template<typename T>
+bool can_disband_unit(sys::state& state, element& self) {
+	auto const u = live_unit<T>(state, self.parent);
+	if constexpr(is_army<T>)
+		return u && command::can_delete_army(state, state.local_player_nation, command::army_data{u, {}});
+	else
+		return u && command::can_delete_navy(state, state.local_player_nation, command::navy_data{u, {}});
+}
+template<typename T>
+void disband_unit(sys::state& state, element& self) {
+	auto const u = live_unit<T>(state, self.parent);
+	if(!u)
+		return;
+	if constexpr(is_army<T>)
+		command::post::delete_army(state, state.local_player_nation, u);
+	else
+		command::post::delete_navy(state, state.local_player_nation, u);
+	send_action(state, &self, unit_panel_action::deselect);
+}
 
 class army_disband_undermanned_button : public tinted_button {
 public:
@@ -333,20 +312,14 @@ public:
 	}
 };
 
+void location_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	key_line(state, contents, "uw_loc_iro");
+}
 template<typename T>
-class unit_location_button : public button {
-public:
-	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
-	}
-	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		key_line(state, contents, "uw_loc_iro");
-	}
-	void button_action(sys::state& state) override {
-		if(auto const p = location_of(state, live_unit<T>(state, parent)))
-			map::center_map_on_province(state, p);
-	}
-};
+void centre_on_unit(sys::state& state, element& self) {
+	if(auto const p = location_of(state, live_unit<T>(state, self.parent)))
+		map::center_map_on_province(state, p);
+}
 
 template<typename T>
 class unit_leader_name_text : public simple_text {
@@ -461,16 +434,16 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		{"leader_prestige_bar", &child_of<panel, invisible_element>},
 		{"prestige_bar_frame", &child_of<panel, invisible_element>},
 		{"only_unit_from_selection_button", &child_of<panel, invisible_element>},
-		{"remove_unit_from_selection_button", &child_of<panel, unit_deselect_button>},
-		{"newunitbutton", &child_of<panel, unit_reorganise_button>},
-		{"splitinhalf", &child_of<panel, unit_split_button<T>>},
+		{"remove_unit_from_selection_button", &action_child<panel, deselect_unit, nullptr, deselect_tooltip, tooltip_behavior::built_on_arrival>},
+		{"newunitbutton", &action_child<panel, open_reorganisation, nullptr, reorganise_tooltip, tooltip_behavior::built_on_arrival>},
+		{"splitinhalf", &action_child<panel, split_unit<T>, can_split_unit<T>, split_tooltip, tooltip_behavior::built_on_arrival>},
 		{"str_bar", &child_of<panel, unit_mean_bar<T, true>>},
 		{"org_bar", &child_of<panel, unit_mean_bar<T, false>>},
 		{"unitattrition_icon", &child_of<panel, unit_attrition_icon<T>>},
 		{"unitattrition", &child_of<panel, unit_attrition_text<T>>},
 		{"unitstrength", &child_of<panel, unit_strength_text<T>>},
 		{"unitlocation", &child_of<panel, unit_location_text<T>>},
-		{"unit_location_button", &child_of<panel, unit_location_button<T>>},
+		{"unit_location_button", &action_child<panel, centre_on_unit<T>, nullptr, location_tooltip, tooltip_behavior::built_on_arrival>},
 		{"unitleader", &child_of<panel, unit_leader_name_text<T>>},
 		{"leader_button", &action_child<panel, open_leader_panel_here<T>, nullptr, unit_leader_tooltip<T>>},
 		{"unit_activity", &child_of<panel, image>},
@@ -485,7 +458,7 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		return made;
 	}
 	if(name == "disbandbutton") {
-		auto made = make_element<unit_disband_button<T>>(state, id);
+		auto made = make_action_button<disband_unit<T>, can_disband_unit<T>, disband_tooltip, tooltip_behavior::built_on_arrival>(state, id);
 		if(made && get_kind(made->base_data) == element_kind::button)
 			disband_sprite = made->base_data.data.button.sprite;
 		return made;
