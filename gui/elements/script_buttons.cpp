@@ -129,6 +129,15 @@ void nation_script_button::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 
 // ---- small classes ----
 
+owned_element make_dialog_background(element& dialog, sys::state& state, element_definition_id id) {
+	auto made = make_element<draggable_target>(state, id);
+	if(made) {
+		made->base_data.size_x = dialog.base_data.size_x;
+		made->base_data.size_y = dialog.base_data.size_y;
+	}
+	return made;
+}
+
 message_result draggable_target::on_lbutton_down(sys::state& state, int32_t, int32_t, sys::key_modifiers) {
 	for(element* e = parent; e; e = e->parent) {
 		if(get_kind(e->base_data) == element_kind::window && (e->base_data.data.window.window_flags & window_moveable) != 0) {

@@ -37,6 +37,13 @@ class draggable_target : public image {
 public:
 	message_result on_lbutton_down(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods) override;
 };
+// A dialog's background: a draggable target the size of the dialog, whatever its own definition
+// says; as a row of the dialog's child table, dialog_background.
+owned_element make_dialog_background(element& dialog, sys::state& state, element_definition_id id);
+template<typename Dialog>
+owned_element dialog_background(Dialog& dialog, sys::state& state, element_definition_id id) {
+	return make_dialog_background(dialog, state, id);
+}
 
 // The page control's button: its text from the definition, the first frame of its sprite.
 class page_right_button : public button {

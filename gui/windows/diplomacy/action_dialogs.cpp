@@ -47,15 +47,6 @@ owned_element labelled(owned_element made, sys::state& state, std::string_view k
 	return made;
 }
 
-// The dialog's background takes the dialog's size, whatever its own definition says.
-owned_element background_of(element& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	if(made) {
-		made->base_data.size_x = dialog.base_data.size_x;
-		made->base_data.size_y = dialog.base_data.size_y;
-	}
-	return made;
-}
 
 uint8_t status_of(sys::state const& s, dcon::nation_id g, dcon::nation_id t) {
 	auto const r = g && t ? s.container.find_gp_relationship(t, g) : dcon::gp_relationship_id{};
@@ -326,7 +317,7 @@ owned_element gp_select_dialog::make_child(sys::state& state, std::string_view n
 	if(name == "declinebutton")
 		return labelled(make_action_button<close_dialog>(state, id), state, "cancel");
 	if(name == "background")
-		return background_of(*this, state, id);
+		return make_dialog_background(*this, state, id);
 	return make_child_from<gp_select_dialog>(gp_select_dialog_children, *this, state, name, id);
 }
 

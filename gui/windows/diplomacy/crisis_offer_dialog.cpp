@@ -162,12 +162,8 @@ constexpr child_row<offer_dialog> offer_dialog_children[] = {
 } // namespace
 
 owned_element offer_war_goal_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "background") {
-		auto made = make_element<draggable_target>(state, id);
-		made->base_data.size_x = base_data.size_x;
-		made->base_data.size_y = base_data.size_y;
-		return made;
-	}
+	if(name == "background")
+		return make_dialog_background(*this, state, id);
 	if(name == "title") {
 		auto made = make_element<simple_text_element>(state, id);
 		made->set_text(state, text::key_name_to_plain_string(state, "crisis_offertitle"));

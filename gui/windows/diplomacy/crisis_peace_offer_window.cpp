@@ -214,7 +214,7 @@ message_result crisis_peace_offer_dialog::on_message(sys::state& state, typed_pa
 namespace {
 
 constexpr child_row<crisis_peace_offer_dialog> crisis_dialog_children[] = {
-	{"background", &peace_dialog_background<crisis_peace_offer_dialog>},
+	{"background", &dialog_background<crisis_peace_offer_dialog>},
 	{"leftshield", &child_of<crisis_peace_offer_dialog, player_flag_button>},
 	{"rightshield", &child_of<crisis_peace_offer_dialog, nation_flag_button>},
 	{"title", &peace_dialog_title<crisis_peace_offer_dialog>},

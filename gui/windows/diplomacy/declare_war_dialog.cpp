@@ -581,12 +581,8 @@ constexpr child_row<declare_war_dialog> declare_war_dialog_children[] = {
 } // namespace
 
 owned_element declare_war_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "background") {
-		auto made = make_element<draggable_target>(state, id);
-		made->base_data.size_x = base_data.size_x;
-		made->base_data.size_y = base_data.size_y;
-		return made;
-	}
+	if(name == "background")
+		return make_dialog_background(*this, state, id);
 	if(name == "diplo_declarewar_bg" || name == "prestige_icon")
 		return make_element<image>(state, id);
 	if(name == "wargoal_setup") {

@@ -185,12 +185,8 @@ constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
 } // namespace
 
 owned_element make_cb_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "background") {
-		auto made = make_element<draggable_target>(state, id);
-		made->base_data.size_x = base_data.size_x;
-		made->base_data.size_y = base_data.size_y;
-		return made;
-	}
+	if(name == "background")
+		return make_dialog_background(*this, state, id);
 	return make_child_from<make_cb_dialog>(make_cb_dialog_children, *this, state, name, id);
 }
 

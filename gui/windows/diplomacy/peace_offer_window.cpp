@@ -437,7 +437,7 @@ message_result peace_offer_dialog::on_message(sys::state& state, typed_payload& 
 namespace {
 
 constexpr child_row<peace_offer_dialog> dialog_children[] = {
-	{"background", &peace_dialog_background<peace_offer_dialog>},
+	{"background", &dialog_background<peace_offer_dialog>},
 	{"diplo_peace_bg", &child_of<peace_offer_dialog, image>},
 	{"leftshield", &child_of<peace_offer_dialog, player_flag_button>},
 	{"rightshield", &child_of<peace_offer_dialog, nation_flag_button>},
@@ -455,15 +455,6 @@ owned_element peace_offer_dialog::make_child(sys::state& state, std::string_view
 	return make_child_from<peace_offer_dialog>(dialog_children, *this, state, name, id);
 }
 
-template<typename Dialog>
-owned_element peace_dialog_background(Dialog& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	if(made) {
-		made->base_data.size_x = dialog.base_data.size_x;
-		made->base_data.size_y = dialog.base_data.size_y;
-	}
-	return made;
-}
 template<typename Dialog>
 owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_definition_id id) {
 	auto made = make_element<simple_text_element>(state, id);
@@ -519,8 +510,6 @@ Dialog* open_peace_dialog(sys::state& state, window_id id) {
 	return dialog;
 }
 
-template owned_element peace_dialog_background(peace_offer_dialog&, sys::state&, element_definition_id);
-template owned_element peace_dialog_background(crisis_peace_offer_dialog&, sys::state&, element_definition_id);
 template owned_element peace_dialog_title(peace_offer_dialog&, sys::state&, element_definition_id);
 template owned_element peace_dialog_title(crisis_peace_offer_dialog&, sys::state&, element_definition_id);
 template message_result answer_peace_dialog_message(peace_offer_dialog&, sys::state&, typed_payload&);

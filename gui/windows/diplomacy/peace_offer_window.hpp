@@ -149,11 +149,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 
-// What both peace dialogs share, made for each of them: the draggable background the size of the
-// dialog, the title by mode, and the messages they answer alike (the offer or demand switch and its
-// query, the total cost, the send and the predicted answer; unseen for any other).
-template<typename Dialog>
-owned_element peace_dialog_background(Dialog& dialog, sys::state& state, element_definition_id id);
+// What both peace dialogs share, made for each of them: the title by mode, and the messages they
+// answer alike (the offer or demand switch and its query, the total cost, the send and the
+// predicted answer; unseen for any other).
 template<typename Dialog>
 owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_definition_id id);
 template<typename Dialog>

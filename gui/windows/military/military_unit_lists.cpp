@@ -44,36 +44,31 @@ dcon::nation_id list_nation(sys::state& state, element* start) {
 	return n && state.container.nation_is_valid(n) ? n : dcon::nation_id{};
 }
 
+int32_t count_of(auto&& range) {
+	int32_t count = 0;
+	for([[maybe_unused]] auto item : range)
+		++count;
+	return count;
+}
+
 template<typename Entry>
 int32_t unit_count(sys::state const& state, dcon::nation_id n) {
 	if(!n)
 		return 0;
-	auto const& c = state.container;
-	int32_t count = 0;
-	if constexpr(navy_list<Entry>) {
-		for([[maybe_unused]] auto v : c.navy_control_of_controller(n))
-			++count;
-	} else {
-		for([[maybe_unused]] auto a : c.army_control_of_controller(n))
-			++count;
-	}
-	return count;
+	if constexpr(navy_list<Entry>)
+		return count_of(state.container.navy_control_of_controller(n));
+	else
+		return count_of(state.container.army_control_of_controller(n));
 }
 
 template<typename Entry>
 int32_t construction_count(sys::state const& state, dcon::nation_id n) {
 	if(!n)
 		return 0;
-	auto const& c = state.container;
-	int32_t count = 0;
-	if constexpr(navy_list<Entry>) {
-		for([[maybe_unused]] auto k : c.province_naval_construction_of_nation(n))
-			++count;
-	} else {
-		for([[maybe_unused]] auto k : c.province_land_construction_of_nation(n))
-			++count;
-	}
-	return count;
+	if constexpr(navy_list<Entry>)
+		return count_of(state.container.province_naval_construction_of_nation(n));
+	else
+		return count_of(state.container.province_land_construction_of_nation(n));
 }
 
 template<typename Entry>
