@@ -39,5 +39,11 @@ owned_element kept_child(Window& window, sys::state& state, element_definition_i
 	window.*Member = made.get();
 	return made;
 }
+// A child made by a maker of its own (a function of the state and the definition), for a class the
+// window's file does not see.
+template<typename Window, auto Make>
+owned_element made_by(Window&, sys::state& state, element_definition_id id) {
+	return Make(state, id);
+}
 
 } // namespace ui

@@ -141,22 +141,16 @@ void offer_war_goal_dialog::state_cancelled(sys::state& state) {
 
 namespace {
 
-// A row whose child comes from one of the war goal dialog's shared makers.
-template<owned_element (*Make)(sys::state&, element_definition_id)>
-owned_element shared_child(offer_war_goal_dialog&, sys::state& state, element_definition_id id) {
-	return Make(state, id);
-}
-
 using offer_dialog = offer_war_goal_dialog;
 constexpr child_row<offer_dialog> offer_dialog_children[] = {
 	{"leftshield", &child_of<offer_dialog, player_flag_button>},
-	{"rightshield", &shared_child<&make_war_goal_shield>},
-	{"description", &shared_child<&make_war_goal_description>},
-	{"description2", &shared_child<&make_war_goal_long_description>},
-	{"wargoal_add_effect", &shared_child<&make_crisis_add_effect_panel>},
+	{"rightshield", &made_by<offer_war_goal_dialog, &make_war_goal_shield>},
+	{"description", &made_by<offer_war_goal_dialog, &make_war_goal_description>},
+	{"description2", &made_by<offer_war_goal_dialog, &make_war_goal_long_description>},
+	{"wargoal_add_effect", &made_by<offer_war_goal_dialog, &make_crisis_add_effect_panel>},
 	{"acceptance", &child_of<offer_dialog, simple_text_element>},
 	{"agreebutton", &child_of<offer_dialog, crisis_offer_agree_button>},
-	{"declinebutton", &shared_child<&make_war_goal_decline_button>},
+	{"declinebutton", &made_by<offer_war_goal_dialog, &make_war_goal_decline_button>},
 };
 
 } // namespace

@@ -18,6 +18,15 @@
 
 namespace ui {
 
+void add_leader_name_line(sys::state& state, text::multi_column_layout& contents, dcon::leader_id l) {
+	if(!l || !state.container.leader_is_valid(l))
+		return;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_string_to_box(state, contents, box, std::string(state.to_string_view(state.container.leader.name[l])),
+		text::text_colour::white);
+	contents.close_box(box);
+}
+
 namespace {
 
 float trait_value(sys::state const& state, dcon::leader_trait_id t, leader_selection_sort p) noexcept {

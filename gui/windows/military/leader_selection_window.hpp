@@ -14,6 +14,9 @@
 
 namespace ui {
 
+// The leader's name as a white line of a tooltip; nothing for no leader or one that is gone.
+void add_leader_name_line(sys::state& state, text::multi_column_layout& contents, dcon::leader_id l);
+
 // The sort keys; each names one property of a leader trait.
 enum class leader_selection_sort : int32_t {
 	attack = 0,

@@ -108,15 +108,6 @@ xy_pair unmirrored_position(element const& e) {
 	auto const c = element::child_position_unmirrored(*e.parent, e);
 	return xy_pair{int16_t(p.x + c.x), int16_t(p.y + c.y)};
 }
-void leader_name_line(sys::state& state, element* self, text::multi_column_layout& contents) {
-	auto const l = query_up<dcon::leader_id>(state, self->parent);
-	if(!l || !state.container.leader_is_valid(l))
-		return;
-	auto box = text::open_layout_box(contents, 0);
-	text::add_string_to_box(state, contents, box, std::string(state.to_string_view(state.container.leader.name[l])),
-		text::text_colour::white);
-	contents.close_box(box);
-}
 
 class row_background : public button {
 public:
@@ -137,7 +128,7 @@ public:
 		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		leader_name_line(state, this, contents);
+		add_leader_name_line(state, contents, query_up<dcon::leader_id>(state, parent));
 	}
 	uint16_t& sprite() {
 		return get_kind(base_data) == element_kind::image ? base_data.data.image.sprite : base_data.data.button.sprite;

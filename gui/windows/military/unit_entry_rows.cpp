@@ -214,13 +214,7 @@ public:
 			base_data.data.image.sprite = own_picture;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		auto const l = leader_of_entry<Entry>(state, parent);
-		if(!l || !state.container.leader_is_valid(l))
-			return;
-		auto box = text::open_layout_box(contents, 0);
-		text::add_string_to_box(state, contents, box, std::string(state.to_string_view(state.container.leader.name[l])),
-			text::text_colour::white);
-		contents.close_box(box);
+		add_leader_name_line(state, contents, leader_of_entry<Entry>(state, parent));
 	}
 };
 

@@ -185,9 +185,6 @@ class minimap_window : public window {
 	static owned_element zoom_out(minimap_window&, sys::state& s, element_definition_id id) {
 		return keyed<zoom_button<false>>(s, id, "zoom_out");
 	}
-	static owned_element masked_background(minimap_window&, sys::state& s, element_definition_id id) {
-		return make_image_with_mask(s, id);
-	}
 
 public:
 	std::string_view mapmode_prefix = "mapmode_";
@@ -206,7 +203,7 @@ public:
 			{"ledger_button", &ledger_button},
 			{"map_zoom_in", &zoom_in},
 			{"map_zoom_out", &zoom_out},
-			{"menubar_bg", &masked_background},
+			{"menubar_bg", &made_by<minimap_window, &make_image_with_mask>},
 		};
 		if(auto made = make_child_from<w>(rows, *this, s, name, id))
 			return made;

@@ -488,14 +488,6 @@ void build_units(sys::state& s, element&) {
 }
 
 class province_buildings_window : public window {
-	// Rows' makers: the rally point buttons.
-	static owned_element land_rally(province_buildings_window&, sys::state& s, element_definition_id id) {
-		return make_land_rally_button(s, id);
-	}
-	static owned_element naval_rally(province_buildings_window&, sys::state& s, element_definition_id id) {
-		return make_naval_rally_button(s, id);
-	}
-
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		using w = province_buildings_window;
@@ -507,8 +499,8 @@ public:
 			{"navy_progress", &child_of<w, province_unit_construction_bar<true>>},
 			{"army_text", &child_of<w, province_unit_construction_text<false>>},
 			{"navy_text", &child_of<w, province_unit_construction_text<true>>},
-			{"rallypoint_checkbox", &land_rally},
-			{"rallypoint_checkbox_naval", &naval_rally},
+			{"rallypoint_checkbox", &made_by<w, &make_land_rally_button>},
+			{"rallypoint_checkbox_naval", &made_by<w, &make_naval_rally_button>},
 			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
 			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
 			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},

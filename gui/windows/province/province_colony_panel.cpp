@@ -336,13 +336,6 @@ public:
 };
 
 class province_colony_window : public window {
-	static owned_element land_rally(province_colony_window&, sys::state& s, element_definition_id id) {
-		return make_land_rally_button(s, id);
-	}
-	static owned_element naval_rally(province_colony_window&, sys::state& s, element_definition_id id) {
-		return make_naval_rally_button(s, id);
-	}
-
 public:
 	simple_text* population = nullptr;
 	element* culture_chart = nullptr;
@@ -355,8 +348,8 @@ public:
 			{"withdraw_button", &child_of<w, withdraw_colonization_button>},
 			{"colonist_list", &child_of<w, colonist_listbox>},
 			{"crisis_temperature", &child_of<w, colonization_temperature_bar>},
-			{"rallypoint_checkbox", &land_rally},
-			{"rallypoint_checkbox_naval", &naval_rally},
+			{"rallypoint_checkbox", &made_by<w, &make_land_rally_button>},
+			{"rallypoint_checkbox_naval", &made_by<w, &make_naval_rally_button>},
 			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
 			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
 			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},

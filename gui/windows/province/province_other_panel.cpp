@@ -60,13 +60,13 @@ public:
 			{"workforce_chart", &kept_child<w, province_workforce_piechart, &w::workforce_chart>},
 			{"ideology_chart", &kept_child<w, province_ideology_piechart, &w::ideology_chart>},
 			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
-			{"invest_build_infra", &railroad_expand},
+			{"invest_build_infra", &made_by<w, &make_railroad_expand_button>},
 			{"sphere_targets", &child_of<w, overlapping_sphere_flags>},
 			{"puppet_targets", &child_of<w, overlapping_puppet_flags>},
 			{"allied_targets", &child_of<w, overlapping_ally_flags>},
 			{"war_targets", &child_of<w, overlapping_enemy_flags>},
-			{"rallypoint_checkbox", &land_rally},
-			{"rallypoint_checkbox_naval", &naval_rally},
+			{"rallypoint_checkbox", &made_by<w, &make_land_rally_button>},
+			{"rallypoint_checkbox_naval", &made_by<w, &make_naval_rally_button>},
 			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
 			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
 			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
@@ -91,18 +91,6 @@ public:
 				e->dispatch_update(s);
 		if(!is_visible())
 			set_visible(s, true);
-	}
-
-private:
-	// Rows' makers: the rally buttons and the railroad button.
-	static owned_element railroad_expand(province_other_window&, sys::state& s, element_definition_id id) {
-		return make_railroad_expand_button(s, id);
-	}
-	static owned_element land_rally(province_other_window&, sys::state& s, element_definition_id id) {
-		return make_land_rally_button(s, id);
-	}
-	static owned_element naval_rally(province_other_window&, sys::state& s, element_definition_id id) {
-		return make_naval_rally_button(s, id);
 	}
 };
 

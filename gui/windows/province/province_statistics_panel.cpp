@@ -301,7 +301,7 @@ public:
 			{"rgo_percent", &child_of<w, province_rgo_employment_text>},
 			{"produced", &child_of<w, goods_income_tip<province_rgo_production_text>>},
 			{"income", &child_of<w, goods_income_tip<province_rgo_profit_text>>},
-			{"goods_type", &goods_income_icon},
+			{"goods_type", &made_by<w, &make_province_goods_income_icon>},
 			{"build_factory_button", &child_of<w, province_build_factory_button>},
 			{"growth", &child_of<w, province_growth_text>},
 			{"migration", &child_of<w, province_migration_text>},
@@ -329,10 +329,6 @@ private:
 	element* workforce_chart = nullptr;
 	element* ideology_chart = nullptr;
 	element* culture_chart = nullptr;
-	// A row's maker: the goods icon with its income tip.
-	static owned_element goods_income_icon(province_statistics_window&, sys::state& s, element_definition_id id) {
-		return make_province_goods_income_icon(s, id);
-	}
 };
 
 } // namespace

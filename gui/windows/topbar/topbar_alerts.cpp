@@ -30,15 +30,10 @@
 
 namespace ui {
 
+using namespace topbar_lookups;
+
 namespace {
 
-bool valid(sys::state const& state, dcon::nation_id n) noexcept {
-	return n && uint32_t(n.index()) < state.container.nation_size();
-}
-dcon::nation_id shown_nation(sys::state& state, element& e) {
-	auto const n = query_up<dcon::nation_id>(state, e.parent);
-	return valid(state, n) ? n : dcon::nation_id{};
-}
 message_result tooltip_only(mouse_probe probe) {
 	return probe == mouse_probe::tooltip ? message_result::consumed : message_result::unseen;
 }

@@ -20,15 +20,10 @@
 
 namespace ui {
 
+using namespace topbar_lookups;
+
 namespace {
 
-bool valid(sys::state const& state, dcon::nation_id n) noexcept {
-	return n && uint32_t(n.index()) < state.container.nation_size();
-}
-dcon::nation_id shown_nation(sys::state& state, element& e) {
-	auto const n = query_up<dcon::nation_id>(state, e.parent);
-	return valid(state, n) ? n : dcon::nation_id{};
-}
 float total_population(sys::state const& state, dcon::nation_id n) {
 	return n ? state.container.nation.demographics.get(n, demographics::key(demographics::total)) : 0.0f;
 }

@@ -20,19 +20,24 @@
 
 namespace ui {
 
-namespace {
-
-using sys::national_mod_offsets;
-using text::variable;
+namespace topbar_lookups {
 
 bool valid(sys::state const& state, dcon::nation_id n) noexcept {
 	return n && uint32_t(n.index()) < state.container.nation_size();
 }
-
 dcon::nation_id shown_nation(sys::state& state, element& e) {
 	auto const n = query_up<dcon::nation_id>(state, e.parent);
 	return valid(state, n) ? n : dcon::nation_id{};
 }
+
+} // namespace topbar_lookups
+
+using namespace topbar_lookups;
+
+namespace {
+
+using sys::national_mod_offsets;
+using text::variable;
 
 float demographic(sys::state const& state, dcon::nation_id n, int32_t row) {
 	if(!n)

@@ -67,9 +67,6 @@ owned_element child(topbar_window& w, sys::state& state, element_definition_id i
 	return child_of<topbar_window, T>(w, state, id);
 }
 
-owned_element masked_image(topbar_window&, sys::state& state, element_definition_id id) {
-	return make_image_with_mask(state, id);
-}
 
 struct tab_target {
 	std::string_view name;
@@ -114,8 +111,8 @@ owned_element peace_text(topbar_window& w, sys::state& state, element_definition
 }
 
 constexpr row topbar_children[] = {
-	{"topbar_bg", &masked_image},
-	{"topbar_paper", &masked_image},
+	{"topbar_bg", &made_by<topbar_window, &make_image_with_mask>},
+	{"topbar_paper", &made_by<topbar_window, &make_image_with_mask>},
 	{"topbarbutton_production", &tab<0>},
 	{"topbarbutton_budget", &tab<1>},
 	{"topbarbutton_tech", &tab<2>},

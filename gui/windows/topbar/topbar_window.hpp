@@ -18,6 +18,13 @@
 
 namespace ui {
 
+// What the top bar's values read: a nation inside the table, and the nation an element's parents
+// show (none when it is not one).
+namespace topbar_lookups {
+[[nodiscard]] bool valid(sys::state const& state, dcon::nation_id n) noexcept;
+[[nodiscard]] dcon::nation_id shown_nation(sys::state& state, element& e);
+} // namespace topbar_lookups
+
 // ---- The speed
 
 // Raises the speed (at most 5); while paused only the held speed rises. Lowering stops at 1 and
