@@ -499,13 +499,9 @@ public:
 			{"navy_progress", &child_of<w, province_unit_construction_bar<true>>},
 			{"army_text", &child_of<w, province_unit_construction_text<false>>},
 			{"navy_text", &child_of<w, province_unit_construction_text<true>>},
-			{"rallypoint_checkbox", &made_by<w, &make_land_rally_button>},
-			{"rallypoint_checkbox_naval", &made_by<w, &make_naval_rally_button>},
-			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
-			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
-			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
-			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
 		};
+		if(auto made = make_rally_point_child(s, name, id))
+			return made;
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_create(sys::state& s) override {

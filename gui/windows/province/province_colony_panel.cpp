@@ -348,17 +348,13 @@ public:
 			{"withdraw_button", &child_of<w, withdraw_colonization_button>},
 			{"colonist_list", &child_of<w, colonist_listbox>},
 			{"crisis_temperature", &child_of<w, colonization_temperature_bar>},
-			{"rallypoint_checkbox", &made_by<w, &make_land_rally_button>},
-			{"rallypoint_checkbox_naval", &made_by<w, &make_naval_rally_button>},
-			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
-			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
-			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
-			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
 			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
 		};
 		// The goods icon is made as on every province panel.
 		if(name == "goods_type")
 			return make_province_element(s, name, id);
+		if(auto made = make_rally_point_child(s, name, id))
+			return made;
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {

@@ -65,14 +65,10 @@ public:
 			{"puppet_targets", &child_of<w, overlapping_puppet_flags>},
 			{"allied_targets", &child_of<w, overlapping_ally_flags>},
 			{"war_targets", &child_of<w, overlapping_enemy_flags>},
-			{"rallypoint_checkbox", &made_by<w, &make_land_rally_button>},
-			{"rallypoint_checkbox_naval", &made_by<w, &make_naval_rally_button>},
-			{"rallypoint_merge_checkbox", &child_of<w, invisible_element>},
-			{"rallypoint_merge_checkbox_naval", &child_of<w, invisible_element>},
-			{"rallypoint_merge_icon_naval", &child_of<w, invisible_element>},
-			{"rallypoint_merge_icon", &child_of<w, invisible_element>},
 		};
 		if(auto made = make_child_from<w>(rows, *this, s, name, id))
+			return made;
+		if(auto made = make_rally_point_child(s, name, id))
 			return made;
 		if(auto made = make_province_element(s, name, id))
 			return made;

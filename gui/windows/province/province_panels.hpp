@@ -78,11 +78,11 @@ employment_figures rgo_employment_figures(sys::state const& s, dcon::province_id
 
 namespace ui {
 
-// The rally point buttons ("rallypoint_checkbox", "rallypoint_checkbox_naval"): lit while the
-// province gathers the player's new armies (navies), enabled for the province's owner only (and a
-// coast for navies); a press posts the switch for the local player.
-owned_element make_land_rally_button(sys::state& s, element_definition_id id);
-owned_element make_naval_rally_button(sys::state& s, element_definition_id id);
+// The rally point children of the province panels: the buttons ("rallypoint_checkbox",
+// "rallypoint_checkbox_naval"), lit while the province gathers the player's new armies (navies),
+// enabled for the province's owner only (and a coast for navies), a press posting the switch for the
+// local player; and the merge switches and icons beside them, made invisible. Null for any other name.
+owned_element make_rally_point_child(sys::state& s, std::string_view name, element_definition_id id);
 
 } // namespace ui
 

@@ -42,11 +42,15 @@ private:
 
 } // namespace
 
-owned_element make_land_rally_button(sys::state& s, element_definition_id id) {
-	return make_element<province_rally_button<false>>(s, id);
-}
-owned_element make_naval_rally_button(sys::state& s, element_definition_id id) {
-	return make_element<province_rally_button<true>>(s, id);
+owned_element make_rally_point_child(sys::state& s, std::string_view name, element_definition_id id) {
+	if(name == "rallypoint_checkbox")
+		return make_element<province_rally_button<false>>(s, id);
+	if(name == "rallypoint_checkbox_naval")
+		return make_element<province_rally_button<true>>(s, id);
+	if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" || name == "rallypoint_merge_icon"
+			|| name == "rallypoint_merge_icon_naval")
+		return make_element<invisible_element>(s, id);
+	return nullptr;
 }
 
 } // namespace ui
