@@ -46,12 +46,8 @@ owned_element info_popup::make_child(sys::state& state, std::string_view name, e
 		description = made.get();
 		return made;
 	}
-	if(name == "background") {
-		auto made = make_element<draggable_target>(state, id);
-		made->base_data.size_x = base_data.size_x;
-		made->base_data.size_y = base_data.size_y;
-		return made;
-	}
+	if(name == "background")
+		return make_dialog_background(*this, state, id);
 	return nullptr;
 }
 

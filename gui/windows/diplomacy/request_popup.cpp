@@ -221,14 +221,6 @@ owned_element answer_child(diplomatic_request_popup&, sys::state& state, element
 		made->accept = Accept;
 	return made;
 }
-owned_element background_child(diplomatic_request_popup& popup, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	if(made) {
-		made->base_data.size_x = popup.base_data.size_x;
-		made->base_data.size_y = popup.base_data.size_y;
-	}
-	return made;
-}
 
 constexpr child_row<diplomatic_request_popup> popup_children[] = {
 	{"title", &child_of<diplomatic_request_popup, diplomatic_request_title_text>},
@@ -237,7 +229,7 @@ constexpr child_row<diplomatic_request_popup> popup_children[] = {
 	{"declinebutton", &answer_child<false>},
 	{"leftshield", &shield_child<player_shield_flag>},
 	{"rightshield", &shield_child<nation_flag_button>},
-	{"background", &background_child},
+	{"background", &dialog_background<diplomatic_request_popup>},
 };
 
 } // namespace

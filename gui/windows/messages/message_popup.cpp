@@ -75,15 +75,6 @@ owned_element popup_title_line(generic_popup& popup, sys::state& state, element_
 	}
 	return made;
 }
-// The background covers the whole popup, so all of it drags.
-owned_element popup_background(generic_popup& popup, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	if(made) {
-		made->base_data.size_x = popup.base_data.size_x;
-		made->base_data.size_y = popup.base_data.size_y;
-	}
-	return made;
-}
 
 constexpr child_row<generic_popup> popup_children[] = {
 	{"header", &child_of<generic_popup, invisible_element>},
@@ -94,7 +85,7 @@ constexpr child_row<generic_popup> popup_children[] = {
 	{"centerok", &action_child<generic_popup, close_popup_message>},
 	{"leftshield", &child_of<generic_popup, nation_flag_button>},
 	{"rightshield", &child_of<generic_popup, nation_flag_button>},
-	{"background", &popup_background},
+	{"background", &dialog_background<generic_popup>},
 };
 
 } // namespace

@@ -116,14 +116,6 @@ constexpr child_row<release_nation_row> release_row_children[] = {
 constexpr child_row<release_nation_window> release_window_children[] = {
 	{"nations", &child_of<release_nation_window, release_nation_listbox>},
 };
-owned_element popup_background(release_confirm_popup& popup, sys::state& state, element_definition_id id) {
-	auto made = make_element<draggable_target>(state, id);
-	if(made) {
-		made->base_data.size_x = popup.base_data.size_x;
-		made->base_data.size_y = popup.base_data.size_y;
-	}
-	return made;
-}
 template<bool PlayAs>
 owned_element confirm_button(release_confirm_popup&, sys::state& state, element_definition_id id) {
 	auto made = make_element<release_confirm_button>(state, id);
@@ -144,7 +136,7 @@ owned_element popup_title(release_confirm_popup&, sys::state& state, element_def
 	return made;
 }
 constexpr child_row<release_confirm_popup> popup_children[] = {
-	{"background", &popup_background},
+	{"background", &dialog_background<release_confirm_popup>},
 	{"default_popup_banner", &child_of<release_confirm_popup, image>},
 	{"title", &popup_title},
 	{"description", &popup_description},
