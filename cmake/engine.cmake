@@ -40,14 +40,15 @@ function(engine_precompiled set)
 endfunction()
 
 # engine_test_code(<target>...)
-# The tests' own code is compiled at -O1 in the optimised builds: what they exercise is the
-# libraries, built at -O2, and their own bodies (assertions, fixtures) cost a third less to compile.
+# The tests' own code is compiled at -O0 in the optimised builds: what they exercise is the
+# libraries, built at -O2, and their own bodies (assertions, fixtures) compile in half the time of
+# -O1 (their precompiled headers take the same options) while the suite runs no slower.
 # Through the tests' precompiled header GCC 12 no longer treats the standard library as a system
 # header when it inlines a std::string copy, and reports its own memcpy as out of bounds or
 # overflowing: the tests compile without -Warray-bounds and -Wstringop-overflow then.
 function(engine_test_code)
   foreach(target ${ARGN})
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
     if(ENGINE_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
     endif()
