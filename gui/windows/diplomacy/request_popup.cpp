@@ -193,8 +193,7 @@ void diplomatic_request_answer_button::button_action(sys::state& state) {
 }
 
 dcon::national_identity_id player_shield_flag::get_current_nation(sys::state& state) {
-	auto const p = state.local_player_nation;
-	return p ? dcon::national_identity_id(state.container.identity_holder_of_nation(p).value) : dcon::national_identity_id{};
+	return identity_of(state, state.local_player_nation);
 }
 void player_shield_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));

@@ -98,8 +98,7 @@ public:
 		on_reset_text(state);
 	}
 	dcon::national_identity_id get_current_nation(sys::state& state) override {
-		auto const n = side_nation(state, battle_of<Battle>(state, parent), Attacker);
-		return n ? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{};
+		return identity_of(state, side_nation(state, battle_of<Battle>(state, parent), Attacker));
 	}
 };
 

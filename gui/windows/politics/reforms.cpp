@@ -265,18 +265,17 @@ owned_element reforms_window::make_child(sys::state& state, std::string_view nam
 	return nullptr;
 }
 
-void westernize_button::on_update(sys::state& state) {
-	auto const n = nation_of(state, parent);
-	disabled = !valid_nation(state, n) || state.container.nation.is_civilized.get(n) ||
-		!(nations::national_modifier(state, n, sys::national_mod_offsets::civilization_progress_modifier) >= 1.0f);
-}
-void westernize_button::button_action(sys::state& state) {
-	auto const n = nation_of(state, parent);
-	if(valid_nation(state, n))
-		command::post::civilize_nation(state, n);
-}
-
 namespace {
+
+// The westernise button: on once an uncivilised nation's progress is whole.
+bool can_westernize(sys::state& state, element& self) {
+	auto const n = nation_of(state, self.parent);
+	return valid_nation(state, n) && !state.container.nation.is_civilized.get(n) &&
+		nations::national_modifier(state, n, sys::national_mod_offsets::civilization_progress_modifier) >= 1.0f;
+}
+void westernize(sys::state& state, element& self) {
+	command::post::civilize_nation(state, nation_of(state, self.parent));
+}
 owned_element frame_less_one(unciv_reforms_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<image>(state, id);
 	if(made)
@@ -285,7 +284,7 @@ owned_element frame_less_one(unciv_reforms_window&, sys::state& state, element_d
 }
 constexpr child_row<unciv_reforms_window> unciv_children[] = {
 	{"civ_progress", &child_of<unciv_reforms_window, civilization_progress_bar>},
-	{"westernize_button", &child_of<unciv_reforms_window, westernize_button>},
+	{"westernize_button", &action_child<unciv_reforms_window, westernize, can_westernize>},
 	{"research_points_val", &child_of<unciv_reforms_window, nation_research_points_text>},
 	{"mil_plusminus_icon", &child_of<unciv_reforms_window, military_reform_icon>},
 	{"eco_plusminus_icon", &child_of<unciv_reforms_window, economic_reform_icon>},

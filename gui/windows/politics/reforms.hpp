@@ -66,11 +66,6 @@ class reforms_window : public window {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
-class westernize_button : public button {
-public:
-	void on_update(sys::state& state) override;
-	void button_action(sys::state& state) override;
-};
 // The uncivilised pane: the reforms, the westernisation and the research points.
 class unciv_reforms_window : public window {
 public:

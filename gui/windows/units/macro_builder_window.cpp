@@ -206,8 +206,7 @@ public:
 		auto const a = access_of(s, parent);
 		auto const i = query_up<uint32_t>(s, parent);
 		auto const n = a.store && i < a.store->size() ? army_template_nation(s, (*a.store)[i]) : dcon::nation_id{};
-		set_current_nation(s, n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value)
-								: dcon::national_identity_id{});
+		set_current_nation(s, identity_of(s, n));
 	}
 };
 

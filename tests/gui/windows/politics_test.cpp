@@ -386,7 +386,8 @@ TEST(politics_reforms, the_uncivilised_pane_holds_the_reforms_and_the_westernise
 	w.window->show_tab(w.s(), 0);
 	ASSERT_TRUE(w.window->unciv_reforms->is_visible());
 	EXPECT_EQ(all_of<ui::reform_window>(*w.window).size(), 2u);
-	auto* westernize = all_of<ui::westernize_button>(*w.window).at(0);
+	auto* westernize = dynamic_cast<ui::action_button*>(w.window->unciv_reforms->find_child_by_name(w.s(), "westernize_button"));
+	ASSERT_NE(westernize, nullptr);
 	auto& progress = c.nation.modifier_values.get(w.n,
 		dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::civilization_progress_modifier)));
 	struct row {
