@@ -210,6 +210,11 @@ std::unique_ptr<image_with_mask> make_image_with_mask(sys::state& state, element
 
 void button::button_action(sys::state&) { }
 
+void hide_parent(sys::state& state, element& self) {
+	if(self.parent)
+		self.parent->set_visible(state, false);
+}
+
 void action_button::on_update(sys::state& state) {
 	if(can_act)
 		disabled = !can_act(state, *this);

@@ -163,6 +163,8 @@ template<typename Window, button_function Action, button_test CanAct = nullptr, 
 owned_element action_child(Window&, sys::state& state, element_definition_id id) {
 	return make_action_button<Action, CanAct, Tooltip, When>(state, id);
 }
+// The action that hides the window the button sits in (a dialog's decline button), or ends one.
+void hide_parent(sys::state& state, element& self);
 
 // A button whose text its own update lays out over several lines: drawn as its sprite and the
 // lines that fit the box (not also centred on the middle line, which would overlap them).

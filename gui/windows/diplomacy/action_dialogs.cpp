@@ -34,11 +34,6 @@ void label_from_key(sys::state& state, button& b, std::string_view key) {
 	b.set_button_text(state, state.find_key(key) ? text::key_name_to_plain_string(state, key) : std::string{});
 }
 
-// Hides the dialog the button sits in.
-void close_dialog(sys::state& state, element& self) {
-	if(self.parent)
-		self.parent->set_visible(state, false);
-}
 
 // A made button with the label of a key.
 owned_element labelled(owned_element made, sys::state& state, std::string_view key) {
@@ -146,8 +141,7 @@ void agree_influence_action(sys::state& state, element& self) {
 		command::post::decrease_opinion(state, player, target, rival);
 		break;
 	}
-	if(self.parent)
-		self.parent->set_visible(state, false);
+	hide_parent(state, self);
 }
 void influence_action_tooltip(sys::state& state, element& self, text::multi_column_layout& out) {
 	auto const action = query_up<current_influence_action>(state, self.parent).action;
@@ -315,7 +309,7 @@ owned_element gp_select_dialog::make_child(sys::state& state, std::string_view n
 		return labelled(make_action_button<agree_influence_action, can_agree_influence_action, influence_action_tooltip>(state, id),
 			state, "ok");
 	if(name == "declinebutton")
-		return labelled(make_action_button<close_dialog>(state, id), state, "cancel");
+		return labelled(make_action_button<hide_parent>(state, id), state, "cancel");
 	if(name == "background")
 		return make_dialog_background(*this, state, id);
 	return make_child_from<gp_select_dialog>(gp_select_dialog_children, *this, state, name, id);

@@ -357,8 +357,7 @@ void agree_war_goal(sys::state& state, element& self) {
 		auto const d = declaration(state, parent);
 		command::post::declare_war(state, p, d.target, d.cb, d.state, d.tag, d.secondary, d.call_allies != 0);
 	}
-	if(parent)
-		parent->set_visible(state, false);
+	hide_parent(state, self);
 }
 void war_goal_agree_tooltip(sys::state& state, element& self, text::multi_column_layout& out) {
 	auto* const parent = self.parent;
@@ -423,8 +422,7 @@ void war_goal_agree_tooltip(sys::state& state, element& self, text::multi_column
 }
 // The decline button: hides the dialog and switches back to the in-game scene.
 void decline_war_goal(sys::state& state, element& self) {
-	if(self.parent)
-		self.parent->set_visible(state, false);
+	hide_parent(state, self);
 	switch_scene(state, scene_id::in_game);
 }
 

@@ -162,13 +162,7 @@ bool can_fabricate_chosen_cb(sys::state& state, element& self) {
 void fabricate_chosen_cb(sys::state& state, element& self) {
 	command::post::fabricate_cb(state, state.local_player_nation, query_up<dcon::nation_id>(state, self.parent),
 		query_up<dcon::cb_type_id>(state, self.parent));
-	if(self.parent)
-		self.parent->set_visible(state, false);
-}
-// The decline button hides the dialog.
-void close_make_cb_dialog(sys::state& state, element& self) {
-	if(self.parent)
-		self.parent->set_visible(state, false);
+	hide_parent(state, self);
 }
 
 constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
@@ -178,7 +172,7 @@ constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
 	{"leftshield", &child_of<make_cb_dialog, player_flag_button>},
 	{"rightshield", &child_of<make_cb_dialog, nation_flag_button>},
 	{"agreebutton", &action_child<make_cb_dialog, fabricate_chosen_cb, can_fabricate_chosen_cb>},
-	{"declinebutton", &action_child<make_cb_dialog, close_make_cb_dialog>},
+	{"declinebutton", &action_child<make_cb_dialog, hide_parent>},
 	{"cb_list", &child_of<make_cb_dialog, cb_type_listbox>},
 };
 
