@@ -458,7 +458,8 @@ inline constexpr row keyword_rows[] = {
 		passing(from_form({.nation = codes::is_core_state_from_nation}, SCOPE_TEXT("is_core = from")), state_only),
 		passing(reb_form({.rebel = codes::is_core_reb_rebel}, SCOPE_TEXT("is_core = reb")), province_only),
 		province_number_form(match::integer_text, {.nation = codes::is_core_nation}, "is_core trigger given an invalid province id ("),
-		passing(yes_no({.province = codes::is_core_bool_province}), province_only),
+		// Only the words yes and no: a tag in a province block is the tag form below.
+		passing(form{.m = match::yes_or_no_word, .codes = {.province = codes::is_core_bool_province}, .cmp = compare::yes_no}, province_only),
 		passing(tag_form({.province = codes::is_core_tag_province, .state = codes::is_core_tag_state, .pop = codes::is_core_tag_pop}, INVALID_TEXT("is_core", "tag")),
 			uint8_t(province_only | state_only | pop_only)),
 		reject_form(INVALID_TEXT("is_core", "argument"))),

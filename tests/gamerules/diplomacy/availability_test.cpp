@@ -1,10 +1,15 @@
 // What a nation may do now: the decision alert (hidden decisions, potential and allow conditions,
-// the empty from slot) and releasing an identity as a vassal.
+// the empty from slot, a decision read from script) and releasing an identity as a vassal.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "gamerules/nations/nations.hpp"
+#include "parsing/context/building_context.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "parsing/text/lexer.hpp"
+#include "parsing/text/values.hpp"
+#include "scenario/scripted/events.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
@@ -61,6 +66,42 @@ TEST(has_decision_available, only_visible_decisions_whose_conditions_hold_raise_
 	EXPECT_FALSE(nations::has_decision_available(s, nation(0)));
 	c.decision.allow[dcon::decision_id::from_index(1)] = dcon::trigger_key{};
 	EXPECT_TRUE(nations::has_decision_available(s, nation(0)));
+}
+
+// A decision of the script whose potential asks for the nation's tag and that none of its provinces
+// is a core of another tag: owning such a core hides it.
+TEST(has_decision_available, a_core_of_another_tag_in_an_owned_province_hides_the_decision) {
+	struct core_case {
+		char const* name;
+		int32_t core_identity; // a core in nation 0's province 1 (identity 0 is nation 0's own)
+		int32_t asking;         // the nation asked
+		bool available;
+	};
+	core_case const cases[] = {
+		{"a core of CCC", 1, 0, false},
+		{"only its own cores", 0, 0, true},
+		{"another nation asks", 0, 1, false},
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		world w;
+		auto& c = w.con();
+		(void)c.create_core(prov(1), dcon::national_identity_id::from_index(k.core_identity));
+		parsers::scenario_building_context context{w.state()};
+		context.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('A', 'A', 'A'), dcon::national_identity_id::from_index(0));
+		context.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('C', 'C', 'C'), dcon::national_identity_id::from_index(1));
+		parsers::error_handler err("decisions.txt");
+		parsers::token_generator gen(R"(political_decisions = {
+			become_other = {
+				potential = { tag = AAA NOT = { any_owned_province = { is_core = CCC } } }
+				effect = { prestige = 10 }
+			}
+		})");
+		parsers::parse_decisions_file(gen, err, context);
+		ASSERT_EQ(err.errors(), "");
+		ASSERT_EQ(c.decision_size(), 1u);
+		EXPECT_EQ(nations::has_decision_available(w.state(), nation(k.asking)), k.available);
+	}
 }
 
 TEST(can_release_as_vassal, needs_an_unheld_releasable_identity_with_cores_the_nation_owns_outside_its_capital) {
