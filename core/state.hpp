@@ -186,8 +186,14 @@ struct alignas(64) state {
 	sys::date ui_date{1};
 	uint32_t game_seed = 0;
 	float economy_factor = 1.0f;
+	// The local player's treasury and population at the end of each of the last 32 days, slot
+	// (date AND 31), written by the day tick for the top bar: interface data, outside the checksum.
+	// The stamp is the date of the newest sample (0 before the first); the nation is the one sampled,
+	// so that a sample of another nation starts the rings anew. Neither is saved: a load refills them.
 	std::array<float, player_history_days> player_stockpile_history = {};
 	std::array<float, player_history_days> player_demographics_history = {};
+	uint32_t player_history_stamp = 0;
+	dcon::nation_id player_history_nation;
 
 	std::vector<dcon::army_id> selected_armies;
 	std::vector<dcon::navy_id> selected_navies;

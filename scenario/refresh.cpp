@@ -272,6 +272,8 @@ void fill_player_histories(state& s) {
 		? c.nation.demographics.get(n, demographics::key(demographics::total)) : 0.0f;
 	s.player_stockpile_history.fill(stockpile);
 	s.player_demographics_history.fill(population);
+	s.player_history_stamp = s.current_date.value;
+	s.player_history_nation = n;
 }
 
 } // namespace

@@ -178,7 +178,8 @@ void apply_pop_movements(state& s, day_values const& dv) {
 	demographics::apply_conversion(s, p.conversion, slice_of(dv, 11), D);
 }
 
-// The players' history of the last days (the interface's graphs) and, every sixteenth day, the prices.
+// The local player's treasury and population of the day (the top bar's rings and chart) and, every
+// sixteenth day, the prices.
 void record_history(state& s) {
 	auto& c = s.container;
 	size_t const slot = size_t(uint32_t(s.current_date.value) % uint32_t(player_history_days));
@@ -190,8 +191,17 @@ void record_history(state& s) {
 			stockpile = c.nation.stockpiles.get(local, dcon::commodity_id::from_index(0));
 		population = c.nation.demographics.get(local, demographics::key(demographics::total));
 	}
-	s.player_stockpile_history[slot] = stockpile;
-	s.player_demographics_history[slot] = population;
+	// Another nation than the one sampled so far (a pick or a switch): its rings start flat.
+	if(s.player_history_stamp == 0 || s.player_history_nation != local) {
+		s.player_stockpile_history.fill(stockpile);
+		s.player_demographics_history.fill(population);
+		s.player_history_nation = local;
+	} else {
+		s.player_stockpile_history[slot] = stockpile;
+		s.player_demographics_history[slot] = population;
+	}
+	// After the samples: the top bar reads the newest slot by the stamp.
+	s.player_history_stamp = s.current_date.value;
 	if(s.current_date.value % 16 == 0) {
 		auto const row = dcon::price_record_slot_key::from_index(uint32_t(s.current_date.value / 16) % 256u);
 		for(uint32_t i = 0; i < c.commodity_size(); ++i) {

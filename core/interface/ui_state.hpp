@@ -137,14 +137,6 @@ struct state {
 	// units (x min, y min, x max, y max; a point on the border is inside), kept by whoever sets it.
 	std::array<int16_t, 4> mouse_sensitive_box{0, 0, 0, 0};
 
-	// The top bar: the player's population and treasury of the last 32 days, slot (day AND 31),
-	// sampled by the interface as the days pass (outside the game state: no rule reads them);
-	// `history_stamp` is the day of the newest sample, 0 before the first.
-	std::array<float, 32> population_history{};
-	std::array<float, 32> treasury_history{};
-	uint32_t history_stamp = 0;
-	dcon::nation_id history_nation;
-
 	// The current locale writes right to left: set by whoever makes a locale current.
 	bool rtl = false;
 	texture_queries textures;

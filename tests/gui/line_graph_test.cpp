@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/gui/line_graph_heights.hpp"
 
 namespace line_graph_test {
 
@@ -10,13 +11,7 @@ namespace {
 
 using ogl::primitive;
 
-std::vector<float> heights_of(ui::line_graph const& g) {
-	std::vector<float> out;
-	auto const v = g.lines.vertices();
-	for(size_t i = 0; i + 3 < v.size(); i += 4)
-		out.push_back(v[i + 3]);
-	return out;
-}
+using test_support::line_heights;
 std::vector<float> xs_of(ui::line_graph const& g) {
 	std::vector<float> out;
 	auto const v = g.lines.vertices();
@@ -44,13 +39,13 @@ TEST(line_graph, heights_follow_the_values_range) {
 	for(auto const& r : rows) {
 		ui::line_graph g(r.points);
 		g.set_data_points(r.values);
-		EXPECT_EQ(heights_of(g), r.heights) << r.name;
+		EXPECT_EQ(line_heights(g), r.heights) << r.name;
 		EXPECT_TRUE(g.lines.upload_pending());
 	}
 	// A given range: values outside it are held at the edges.
 	ui::line_graph g(3);
 	g.set_data_points_in_range(std::vector<float>{-5, 5, 20}, 0, 10);
-	EXPECT_EQ(heights_of(g), (std::vector<float>{0.0f, 0.5f, 1.0f}));
+	EXPECT_EQ(line_heights(g), (std::vector<float>{0.0f, 0.5f, 1.0f}));
 	EXPECT_EQ(xs_of(g), (std::vector<float>{0.0f, 0.5f, 1.0f}));
 	// One point sits at x 0.
 	ui::line_graph one(1);

@@ -11,6 +11,8 @@
 #include "core/state.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/startup.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "queries/demographics.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "scenario/build_scenario.hpp"
@@ -52,7 +54,9 @@ std::unique_ptr<sys::state> load_machine(native_string const& scenario) {
 
 } // namespace
 
-TEST(protocol_game_net, host_and_client_play_forty_days_in_lockstep_without_going_out_of_sync) {
+// The two play different nations: each day fills each machine's top-bar rings with its own nation's
+// treasury and population, which the checksum leaves out.
+TEST(protocol_game_net, host_and_client_play_sixty_days_in_lockstep_without_going_out_of_sync) {
 	temp_home home;
 	native_string const scenario = "lockstep-0.bin";
 	write_fixture_scenario(scenario);
@@ -75,12 +79,12 @@ TEST(protocol_game_net, host_and_client_play_forty_days_in_lockstep_without_goin
 	// The client joins while the host already plays.
 	host->game_speed.store(5);
 	auto const deadline = clock_type::now() + 60s;
-	while(clock_type::now() < deadline && host->current_date.value < start.value + 40) {
+	while(clock_type::now() < deadline && host->current_date.value < start.value + 60) {
 		sys::game_loop_pass(*host, delays);
 		sys::game_loop_pass(*client, delays);
 	}
 	host->game_speed.store(0);
-	ASSERT_GE(host->current_date.value, start.value + 40);
+	ASSERT_GE(host->current_date.value, start.value + 60);
 	// The host's last tick may still be on its way.
 	sys::game_loop_pass(*host, delays);
 	while(clock_type::now() < deadline
@@ -94,6 +98,14 @@ TEST(protocol_game_net, host_and_client_play_forty_days_in_lockstep_without_goin
 	EXPECT_EQ(client->network_data.out_of_sync, 0);
 	EXPECT_EQ(host->network_data.out_of_sync, 0);
 	EXPECT_EQ(network::state_checksum(*client), network::state_checksum(*host));
+	for(auto* m : {host.get(), client.get()}) {
+		auto const n = m->local_player_nation;
+		auto const today = m->current_date.value;
+		EXPECT_EQ(m->player_history_stamp, today);
+		EXPECT_EQ(m->player_stockpile_history[today & 31], m->container.nation.stockpiles.get(n, economy::money));
+		EXPECT_EQ(m->player_demographics_history[today & 31], m->container.nation.demographics.get(n, demographics::key(demographics::total)));
+	}
+	EXPECT_NE(client->player_demographics_history, host->player_demographics_history);
 	network::finish(*client, true);
 	network::finish(*host, true);
 }

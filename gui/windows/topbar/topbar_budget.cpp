@@ -1,4 +1,4 @@
-// The top bar's population and money: the 32-day rings the interface samples, the population with
+// The top bar's population and money: the 32-day rings the day tick writes, the population with
 // its monthly change, the treasury with its budget estimate, its chart, and the national focuses.
 #include <algorithm>
 #include <cmath>
@@ -60,30 +60,7 @@ void lay_out_line(sys::state& state, multiline_text& e, run const (&runs)[N]) {
 
 } // namespace
 
-// ---- The rings
-
-void record_topbar_history(sys::state& state) {
-	auto& ui = state.ui_data;
-	auto const n = state.local_player_nation;
-	if(!valid(state, n))
-		return;
-	uint32_t const today = state.current_date.to_raw_value();
-	float const population = total_population(state, n);
-	float const money = treasury(state, n);
-	bool const restart = ui.history_stamp == 0 || ui.history_nation != n || today < ui.history_stamp ||
-			today - ui.history_stamp >= 32;
-	if(restart) {
-		ui.population_history.fill(population);
-		ui.treasury_history.fill(money);
-	} else {
-		for(uint32_t day = ui.history_stamp + 1; day <= today; ++day) {
-			ui.population_history[day & 31] = population;
-			ui.treasury_history[day & 31] = money;
-		}
-	}
-	ui.history_stamp = today;
-	ui.history_nation = n;
-}
+// ---- The rings (written by the day tick)
 
 float history_change(std::array<float, 32> const& ring, uint32_t stamp, uint32_t days) noexcept {
 	if(days == 0 || days > 31 || stamp <= days)
@@ -95,9 +72,8 @@ float history_change(std::array<float, 32> const& ring, uint32_t stamp, uint32_t
 
 void topbar_population_text::on_update(sys::state& state) {
 	auto const n = shown_nation(state, *this);
-	auto const& ui = state.ui_data;
-	uint32_t const stamp = ui.history_stamp;
-	auto const& ring = ui.population_history;
+	uint32_t const stamp = state.player_history_stamp;
+	auto const& ring = state.player_demographics_history;
 	// Thirty days back once there are, else from the third sample on from slot 2.
 	float change = 0.0f;
 	if(stamp > 32)
@@ -122,9 +98,9 @@ void topbar_population_text::fill_tooltip(sys::state& state, int32_t, int32_t, t
 	if(!n)
 		return;
 	auto const& c = state.container;
-	auto const& ui = state.ui_data;
-	uint32_t const stamp = ui.history_stamp;
-	float const month = stamp > 30 ? ui.population_history[stamp & 31] - ui.population_history[(stamp + 2) & 31] : 0.0f;
+	uint32_t const stamp = state.player_history_stamp;
+	auto const& ring = state.player_demographics_history;
+	float const month = stamp > 30 ? ring[stamp & 31] - ring[(stamp + 2) & 31] : 0.0f;
 	int64_t growth = 0;
 	for(auto owned : c.province_ownership_of_nation(n))
 		for(auto located : c.pop_location_of_province(dcon::province_id(owned))) {
@@ -212,8 +188,7 @@ void topbar_treasury_text::fill_budget(sys::state& state, dcon::nation_id n) {
 
 void topbar_treasury_text::on_update(sys::state& state) {
 	auto const n = shown_nation(state, *this);
-	auto const& ui = state.ui_data;
-	float const change = history_change(ui.treasury_history, ui.history_stamp, 1);
+	float const change = history_change(state.player_stockpile_history, state.player_history_stamp, 1);
 	run const runs[] = {
 		{text::format_money(treasury(state, n)), text::text_colour::white},
 		{" (", text::text_colour::white},
@@ -264,9 +239,8 @@ void topbar_treasury_text::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 }
 
 void topbar_budget_linegraph::on_update(sys::state& state) {
-	auto const& ui = state.ui_data;
-	auto const& ring = ui.treasury_history;
-	uint32_t const stamp = ui.history_stamp;
+	auto const& ring = state.player_stockpile_history;
+	uint32_t const stamp = state.player_history_stamp;
 	std::array<float, 32> points{};
 	for(uint32_t k = 1; k < 32; ++k)
 		points[k] = ring[(stamp + k + 1) & 31] - ring[(stamp + k) & 31];

@@ -227,7 +227,6 @@ void topbar_window::on_update(sys::state& state) {
 	bool const valid = n && uint32_t(n.index()) < state.container.nation_size();
 	if(at_peace_text)
 		at_peace_text->set_visible(state, !valid || !state.container.nation.is_at_war.get(n));
-	record_topbar_history(state);
 	if(n != last_nation) {
 		last_nation = n;
 		typed_payload payload(n);

@@ -98,10 +98,6 @@ public:
 
 // ---- The values
 
-// Samples the player's population and treasury into the interface's 32-day rings: each day since
-// the last sample gets today's values; a first sample, another nation, a date going back or a gap
-// of a month or more (a load) fills every slot.
-void record_topbar_history(sys::state& state);
 // The newest sample minus the one `days` (1 to 31) before it; 0 before that many days were seen.
 float history_change(std::array<float, 32> const& ring, uint32_t stamp, uint32_t days) noexcept;
 

@@ -13,15 +13,26 @@
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "simulation/game_day.hpp"
 #include "queries/demographics.hpp"
 #include "core/map_state.hpp"
 #include "network/save_stream.hpp"
+#include "tests/gui/line_graph_heights.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/resolved.hpp"
 
 namespace topbar_test {
 
 namespace {
+
+// The glyphs of a layout as text.
+std::string text_of(text::layout const& l) {
+	std::string t;
+	for(auto const& c : l.chunks)
+		for(auto const& g : c.glyphs)
+			t.push_back(char(g.glyph));
+	return t;
+}
 
 struct topbar_world : test_support::window_world {
 	ui::topbar_window* bar = nullptr;
@@ -56,11 +67,7 @@ struct topbar_world : test_support::window_world {
 		p.font_id = s().ui_data.tooltip_font;
 		text::multi_column_layout writer(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, writer);
-		std::string t;
-		for(auto const& c : l.chunks)
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-		return t;
+		return text_of(l);
 	}
 };
 
@@ -490,39 +497,78 @@ TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_sho
 
 // ---- Population and money
 
-TEST(topbar_history, the_rings_take_each_day_and_start_again_after_a_jump) {
+// The laid-out text of a value.
+std::string shown(ui::multiline_text const& e) {
+	return text_of(e.text_layout);
+}
+// A UTF-8 text as text_of shows it: one char per code point (its low byte).
+std::string as_shown(std::string const& utf8) {
+	std::string t;
+	for(size_t i = 0; i < utf8.size(); ++i) {
+		auto const b = uint8_t(utf8[i]);
+		uint32_t cp = b;
+		size_t more = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+		if(more)
+			cp = b & (0x3F >> more);
+		for(; more > 0 && i + 1 < utf8.size(); --more)
+			cp = (cp << 6) | (uint8_t(utf8[++i]) & 0x3F);
+		t.push_back(char(cp));
+	}
+	return t;
+}
+
+// Many days between two updates of the top bar (a fast game): each day's treasury and population
+// are in the rings all the same, so the bar shows yesterday's change, the population's change over
+// thirty days and one chart point per day.
+TEST(topbar_history, days_without_an_interface_update_keep_each_days_values) {
 	topbar_world w;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto const n = s.local_player_nation;
-	auto& ui = s.ui_data;
-	auto& money = s.container.nation.stockpiles.get(n, economy::money);
-	s.current_date = sys::date(40);
-	money = 100.0f;
-	ui::record_topbar_history(s);
-	EXPECT_EQ(ui.history_stamp, 40u);
-	EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, ui.history_stamp, 1), 0.0f);
-	struct row {
-		uint32_t day;
-		float money;
-		float yesterday; // the change over one day after the sample
-		float month;     // over 30 days
-	};
-	row const rows[] = {
-		{41, 105.0f, 5.0f, 5.0f},
-		{42, 102.0f, -3.0f, 2.0f},
-		{45, 110.0f, 0.0f, 10.0f},  // the days between take today's value
-		{100, 50.0f, 0.0f, 0.0f},   // a month or more: every slot anew
-		{90, 70.0f, 0.0f, 0.0f},    // back in time (a load)
-	};
-	for(auto const& r : rows) {
-		s.current_date = sys::date(r.day);
-		money = r.money;
-		ui::record_topbar_history(s);
-		EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, ui.history_stamp, 1), r.yesterday) << r.day;
-		EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, ui.history_stamp, 30), r.month) << r.day;
+	auto* funds = w.child<ui::topbar_treasury_text>("budget_funds");
+	auto* population = w.child<ui::topbar_population_text>("population_total_value");
+	auto* chart = w.child<ui::topbar_budget_linegraph>("budget_linechart");
+	ASSERT_NE(funds, nullptr);
+	ASSERT_NE(population, nullptr);
+	ASSERT_NE(chart, nullptr);
+	w.bar->dispatch_update(s);
+	// The values at the end of each day, by date; each day gets money and people of its own.
+	std::vector<float> money_of(size_t(s.current_date.value) + 41, 0.0f);
+	std::vector<float> people_of(money_of.size(), 0.0f);
+	auto const pops = s.container.pop_location_of_province(*s.container.province_ownership_of_nation(n).begin());
+	ASSERT_FALSE(pops.empty());
+	auto const pop = dcon::pop_id(*pops.begin());
+	for(int32_t d = 0; d < 40; ++d) {
+		s.container.nation.stockpiles.get(n, economy::money) += 100.0f * float(d % 7 + 1);
+		s.container.pop.size[pop] += 50.0f * float(d % 5 + 1);
+		sys::single_game_tick(s);
+		money_of[s.current_date.value] = s.container.nation.stockpiles.get(n, economy::money);
+		people_of[s.current_date.value] = s.container.nation.demographics.get(n, demographics::key(demographics::total));
 	}
-	EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, 5, 30), 0.0f) << "fewer days than asked";
+	uint32_t const today = s.current_date.value;
+	ASSERT_GT(today, 32u);
+	w.bar->dispatch_update(s);
+
+	float const yesterday = money_of[today] - money_of[today - 1];
+	float const month = people_of[today] - people_of[today - 30];
+	ASSERT_NE(yesterday, 0.0f);
+	ASSERT_NE(month, 0.0f);
+	EXPECT_NE(shown(*funds).find(as_shown("(" + std::string(yesterday > 0.0f ? "+" : "") + text::format_money(yesterday) + ")")), std::string::npos)
+			<< shown(*funds) << " " << yesterday;
+	EXPECT_NE(shown(*population).find(as_shown("(" + std::string(month > 0.0f ? "+" : "") + text::format_large_number(int64_t(month)) + ")")),
+			std::string::npos) << shown(*population) << " " << month;
+	// Point k is the change from the day 32 - k days back to the next; point 0 repeats point 1.
+	std::vector<float> points(32, 0.0f);
+	for(uint32_t k = 1; k < 32; ++k)
+		points[k] = money_of[today - 31 + k] - money_of[today - 32 + k];
+	points[0] = points[1];
+	float const low = *std::min_element(points.begin(), points.end());
+	float const high = *std::max_element(points.begin(), points.end());
+	ASSERT_LT(low, high);
+	auto const heights = test_support::line_heights(*chart);
+	ASSERT_EQ(heights.size(), 32u);
+	for(size_t k = 0; k < 32; ++k)
+		EXPECT_NEAR(heights[k], (points[k] - low) / (high - low), 1e-4f) << k;
 }
 
 TEST(topbar_money, treasury_and_population_show_their_change_and_the_budget_its_sections) {
@@ -546,8 +592,11 @@ TEST(topbar_money, treasury_and_population_show_their_change_and_the_budget_its_
 	w.bar->dispatch_update(s);
 	auto const quiet = colours(*population);
 	EXPECT_TRUE(std::none_of(quiet.begin(), quiet.end(), [](auto c) { return c == text::text_colour::green || c == text::text_colour::red; }));
+	// A day that ends 7 lower than the one before.
 	s.current_date = s.current_date + 1;
 	s.container.nation.stockpiles.get(n, economy::money) -= 7.0f;
+	s.player_stockpile_history[s.current_date.value & 31] = s.container.nation.stockpiles.get(n, economy::money);
+	s.player_history_stamp = s.current_date.value;
 	w.bar->dispatch_update(s);
 	auto const fell = colours(*funds);
 	EXPECT_NE(std::find(fell.begin(), fell.end(), text::text_colour::red), fell.end());
