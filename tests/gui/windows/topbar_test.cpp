@@ -18,6 +18,7 @@
 #include "core/map_state.hpp"
 #include "network/save_stream.hpp"
 #include "tests/gui/line_graph_heights.hpp"
+#include "tests/gui/nation_world.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/resolved.hpp"
 
@@ -25,14 +26,7 @@ namespace topbar_test {
 
 namespace {
 
-// The glyphs of a layout as text.
-std::string text_of(text::layout const& l) {
-	std::string t;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			t.push_back(char(g.glyph));
-	return t;
-}
+using gui_test::glyph_text;
 
 struct topbar_world : test_support::window_world {
 	ui::topbar_window* bar = nullptr;
@@ -67,7 +61,7 @@ struct topbar_world : test_support::window_world {
 		p.font_id = s().ui_data.tooltip_font;
 		text::multi_column_layout writer(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, writer);
-		return text_of(l);
+		return glyph_text(l);
 	}
 };
 
@@ -499,9 +493,9 @@ TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_sho
 
 // The laid-out text of a value.
 std::string shown(ui::multiline_text const& e) {
-	return text_of(e.text_layout);
+	return glyph_text(e.text_layout);
 }
-// A UTF-8 text as text_of shows it: one char per code point (its low byte).
+// A UTF-8 text as glyph_text shows it: one char per code point (its low byte).
 std::string as_shown(std::string const& utf8) {
 	std::string t;
 	for(size_t i = 0; i < utf8.size(); ++i) {
