@@ -103,7 +103,11 @@ std::set<std::string, std::less<>> const key_calls = { "add_key_name_line", "add
 	"owner_words", "localised", "signed_line", "add_heading_key", "add_key_line", "support_line", "plain_key", "labelled",
 	"two_key_box", "condition_block", "heading", "blank_then", "paragraph_of_key", "make_sort_button", "money_row", "amount_line",
 	"step_tooltip", "average_box", "share_line", "goal_lines", "name_paragraph", "actor_line", "paragraph", "label", "stat",
-	"stop", "line_of" };
+	"stop", "line_of",
+	// an element made with a key it shows (its title, its tooltip)
+	"make_element",
+	// the map's tooltips
+	"key", "multiplier_line", "name_key_line", "average_lines", "share_lines", "needs_line" };
 // The describers' templates that take the key as a template argument (key<"owns">, chosen<"a", "b">).
 std::set<std::string, std::less<>> const key_templates = { "key", "lab", "cmp_then", "cmp", "has_then", "pct", "score_of",
 	"chosen", "has", "other_nation_value", "describe_state_membership" };
@@ -122,6 +126,16 @@ bool names_a_key(std::string_view name) {
 std::string_view name_before(std::string const& text, size_t end) {
 	while(end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n'))
 		--end;
+	if(end > 0 && text[end - 1] == '>') { // name<arguments>(: the template's name
+		int32_t angles = 0;
+		while(end > 0) {
+			char const c = text[--end];
+			if(c == '>')
+				++angles;
+			else if(c == '<' && --angles == 0)
+				break;
+		}
+	}
 	size_t begin = end;
 	while(begin > 0 && is_name_char(text[begin - 1]))
 		--begin;
@@ -199,6 +213,11 @@ bool given_to_a_key(std::string_view statement) {
 // Whether the literal that starts at `at` is an argument of a key call or a key template, or is
 // given to a variable that holds a key.
 bool is_written_key(std::string const& text, size_t at) {
+	size_t before = at;
+	while(before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t'))
+		--before;
+	if(before >= 2 && (text.compare(before - 2, 2, "==") == 0 || text.compare(before - 2, 2, "!=") == 0))
+		return false; // a name compared with, not a key written
 	int32_t depth = 0;
 	int32_t angles = 0; // template argument lists closed before the literal (special_is_on<T>(...) ? "on")
 	for(size_t i = at; i-- > 0;) {
@@ -337,13 +356,66 @@ void add_table_keys(std::map<std::string, std::string>& found, std::string const
 	}
 }
 
+// The keys held by a local variable that a key call then takes whole, later in the same block
+// (std::string_view const name = moving ? "a" : "b"; ... find_key(name)).
+void add_keys_held_by_variables(std::map<std::string, std::string>& found, std::string const& text, std::string const& where) {
+	std::regex const declaration("\\b(?:auto|std::string_view|std::string|char const\\s*\\*)\\s+(?:const\\s+)?(\\w+)\\s*=\\s*([^;{}]*\"[^;{}]*);");
+	std::regex const call("\\b(\\w+)\\s*\\(");
+	for(std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+		auto const variable = (*it)[1].str();
+		size_t const from = size_t(it->position(0) + it->length(0));
+		size_t to = from; // the end of the enclosing block
+		for(int32_t depth = 0; to < text.size(); ++to) {
+			if(text[to] == '{')
+				++depth;
+			else if(text[to] == '}' && --depth < 0)
+				break;
+		}
+		std::string const rest = text.substr(from, to - from);
+		bool taken = false;
+		for(std::sregex_iterator c(rest.begin(), rest.end(), call); c != end && !taken; ++c) {
+			if(!key_calls.contains((*c)[1].str()))
+				continue;
+			size_t const open = size_t(c->position(0) + c->length(0) - 1);
+			for(auto argument : top_level_pieces(std::string_view(rest).substr(open + 1, closing(rest, open) - open - 1))) {
+				auto const first = argument.find_first_not_of(" \t\n");
+				auto const last = argument.find_last_not_of(" \t\n");
+				if(first != std::string_view::npos && argument.substr(first, last - first + 1) == variable)
+					taken = true;
+			}
+		}
+		if(taken)
+			add_literals(found, (*it)[2].str(), where);
+	}
+}
+
+// The prefixes of the keys the code builds from a prefix and a number: a literal joined to
+// std::to_string(...), or a constant whose name says it is a prefix.
+std::map<std::string, std::string> built_key_prefixes() {
+	std::map<std::string, std::string> found;
+	std::regex const joined("\"([A-Za-z][A-Za-z0-9_]*)\"\\s*\\+\\s*std::to_string\\(");
+	std::regex const constant("\\bstd::string_view\\s+(?:const\\s+)?\\w*prefix\\w*\\s*=\\s*\"([A-Za-z][A-Za-z0-9_]*)\"");
+	for(auto const* folder : { "gui", "descriptions", "text", "mapview" })
+		for(auto const& e : fsys::recursive_directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / folder)) {
+			auto const ext = e.path().extension();
+			if(!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".inc"))
+				continue;
+			auto const text = without_comments(test_support::read_file(e.path()));
+			auto const where = fsys::relative(e.path(), ENGINE_SOURCE_DIR).string();
+			for(auto const* form : { &joined, &constant })
+				for(std::sregex_iterator it(text.begin(), text.end(), *form), end; it != end; ++it)
+					found.emplace((*it)[1].str(), where);
+		}
+	return found;
+}
+
 // The game's keys the windows, the top bar, the front end, the describers and the date write, with
 // the first place that writes each: the string literals naming a key (letters, digits and '_') that
-// are passed to a key call, given to a variable that holds a key, or kept in a table of keys. Keys
-// the code builds at run time (from a prefix and a number, from data names) are not seen here.
+// are passed to a key call (or held by a variable a key call takes), given to a variable that holds
+// a key, or kept in a table of keys. Keys built from a prefix and a number are built_key_prefixes'.
 std::map<std::string, std::string> game_keys_in_the_code() {
 	std::map<std::string, std::string> found;
-	for(auto const* folder : { "gui", "descriptions", "text" }) {
+	for(auto const* folder : { "gui", "descriptions", "text", "mapview" }) {
 		std::vector<std::pair<std::string, std::string>> files; // (where, text without comments)
 		std::map<std::string, std::vector<std::string>> structs;
 		for(auto const& e : fsys::recursive_directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / folder)) {
@@ -361,6 +433,7 @@ std::map<std::string, std::string> game_keys_in_the_code() {
 					found.emplace((*it)[1].str(), where);
 			}
 			add_table_keys(found, text, structs, where);
+			add_keys_held_by_variables(found, text, where);
 		}
 	}
 	return found;
@@ -424,13 +497,47 @@ TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program)
 	// element name, key of a comment or prefix of a built key.
 	for(auto const* known : { "date_string_ymd", "war_explain_1", "fab_explain_3", "factory_condition_1", "fort_build_tt_3", "atpeace",
 			"topbar_pause_speed", "demobilize", "mobilize", "a_core_ob", "owns", "does_not_own", "add_cb_reversed_no_months",
-			"bank_in_capital", "att_call_will_decline", "bmsg_revolt", "pop_size_8", "rule_dhont", "discredittitle", "sort_by_literacy" })
+			"bank_in_capital", "att_call_will_decline", "bmsg_revolt", "pop_size_8", "rule_dhont", "discredittitle", "sort_by_literacy",
+			// a key a variable holds, the map's tooltips, a window made with its title
+			"unit_standing_text", "unit_moving_text", "unit_relative_attrition", "workforce_disttitle", "military_sort_by_name_tooltip" })
 		EXPECT_TRUE(keys.contains(known)) << known;
-	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality", "canal_", "mapmode_" })
+	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality", "canal_", "mapmode_", "right_list" })
 		EXPECT_FALSE(keys.contains(not_a_key)) << not_a_key;
 	EXPECT_GT(keys.size(), 1000u);
+	// The map's labels of a nation's detached lands: without the game's texts for them a label shows
+	// the nation's own name, so the program gives them none.
+	std::set<std::string, std::less<>> const the_games_own = { "map_label_adj_continent", "map_label_adj_province",
+		"map_label_adj_state", "map_label_adj_tag", "map_label_east_country", "map_label_west_country", "map_label_north_country",
+		"map_label_south_country" };
 	for(auto const& [key, where] : keys)
-		EXPECT_TRUE(has_text(key)) << key << " (" << where << ") has no English text in assets/localisation/en-US";
+		EXPECT_TRUE(has_text(key) || the_games_own.contains(key)) << key << " (" << where << ") has no English text in assets/localisation/en-US";
+
+	// The keys built from a prefix and a number, with the numbers each is built with: the map modes by
+	// number (1 to 45) name their buttons' tooltips and the legend's title; the gradient legend's end
+	// texts are those of the modes it shows.
+	std::vector<int32_t> every_mode;
+	for(int32_t m = 1; m <= 45; ++m)
+		every_mode.push_back(m);
+	std::vector<int32_t> const gradient_modes = { 3, 8, 12, 15, 18, 20, 21, 26, 27, 28, 29, 30, 33, 35, 36, 37, 38, 39, 40, 44 };
+	std::map<std::string, std::vector<int32_t>> const built = {
+		{ "mapmode_", every_mode },
+		{ "legend_min_mapmode_", gradient_modes },
+		{ "legend_max_mapmode_", gradient_modes },
+		{ "canal_", {} },       // the game's canals: their names are the game's own texts
+		{ "unit_folder_", {} }, // the unit list's folder elements, by name
+	};
+	auto const prefixes = built_key_prefixes();
+	for(auto const* seen : { "mapmode_", "legend_min_mapmode_", "canal_" })
+		EXPECT_TRUE(prefixes.contains(seen)) << seen;
+	for(auto const& [prefix, where] : prefixes) {
+		auto const family = built.find(prefix);
+		if(family == built.end()) {
+			ADD_FAILURE() << prefix << " (" << where << ") builds keys with numbers this test does not list";
+			continue;
+		}
+		for(auto const n : family->second)
+			EXPECT_TRUE(has_text(prefix + std::to_string(n))) << prefix << n << " (" << where << ") has no English text";
+	}
 	// The month names of a written date, and the names the modifier lines show values under.
 	for(auto const* month : { "january", "february", "march", "april", "may_month_name", "june", "july", "august", "september",
 			"october", "november", "december" })

@@ -174,10 +174,10 @@ TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a
 	seen = seen_t{};
 	// Coldmere: 7000 dulmish and 3000 belish farmers.
 	seen.province = dcon::province_id(uint16_t(3));
-	ASSERT_EQ(text::key_to_plain_string(*s, s->container.province.name[seen.province]), "PROV3");
+	ASSERT_EQ(text::key_to_plain_string(*s, s->container.province.name[seen.province]), "Coldmere");
 	for(uint32_t i = 0; i < s->container.culture_size(); ++i) {
 		auto const c = dcon::culture_id(uint16_t(i + 1));
-		if(text::key_to_plain_string(*s, s->container.culture.name[c]) == "dulmish")
+		if(text::key_to_plain_string(*s, s->container.culture.name[c]) == "Dulmish")
 			seen.largest = c;
 	}
 	ASSERT_TRUE(seen.largest);

@@ -8,9 +8,6 @@ namespace worldgen {
 
 namespace {
 
-constexpr std::string_view pop_types[] = {"aristocrats", "artisans", "bureaucrats", "capitalists", "clergymen", "clerks",
-	"craftsmen", "farmers", "labourers", "officers", "soldiers"};
-
 std::vector<int32_t> goods_of_group(world const& w, int32_t group) {
 	std::vector<int32_t> v;
 	for(size_t i = 0; i < w.goods.size(); ++i)
@@ -454,7 +451,7 @@ std::string movement_modifiers(size_t i) {
 	// Mods copy the same blocks into every target of a pop type.
 	s += "promote_to = {\n";
 	for(size_t k : {size_t(5), size_t(7), size_t(9)}) {
-		s += "\t" + std::string(pop_types[(i + k) % 11]) + " = {\n\t\tfactor = 1\n"
+		s += "\t" + std::string(pop_type_names[(i + k) % 11]) + " = {\n\t\tfactor = 1\n"
 			"\t\tmodifier = { factor = 0.1 literacy = 0.1 }\n"
 			"\t\tmodifier = { factor = 0.05 literacy = 0.4 }\n"
 			"\t\tmodifier = { factor = -0.05 location = { " + std::string(held_claims_of_own_people) + " } }\n"
@@ -491,7 +488,7 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 			if(is.group < 3)
 				s += "\t" + r.pick(is.options) + " = { factor = 1 }\n";
 		s += "}\n" + movement_modifiers(i);
-		out["poptypes/" + std::string(pop_types[i]) + ".txt"] = s;
+		out["poptypes/" + std::string(pop_type_names[i]) + ".txt"] = s;
 	}
 
 	// Unit types.
@@ -520,20 +517,12 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 		"\tmaximum_speed = 7.0\n\tdefault_organisation = 10\n\tbuild_time = 90\n\thull = 10\n\tsupply_consumption_score = 1\n");
 }
 
-// The interface files the builder reads first, and the localisation.
-void write_interface_files(world const& w, file_set& out) {
+// The interface files the builder reads first.
+void write_interface_files(file_set& out) {
 	out["interface/generated.gfx"] = "spriteTypes = {\n\tspriteType = {\n\t\tname = \"GFX_terrainimg_plains\"\n"
 		"\t\ttexturefile = \"gfx\\\\interface\\\\terrainimg_plains.dds\"\n\t}\n}\n";
 	out["interface/generated.gui"] = "guiTypes = {\n\twindowType = {\n\t\tname = \"generated_window\"\n"
 		"\t\tposition = { x = 0 y = 0 }\n\t\tsize = { x = 120 y = 60 }\n\t\tmoveable = 1\n\t}\n}\n";
-
-	std::string loc;
-	for(auto const& n : w.nations)
-		loc += n.tag + ";" + n.name + ";;;;;;;;;;;;;x\r\n" + n.tag + "_ADJ;" + n.name + "ish;;;;;;;;;;;;;x\r\n";
-	for(auto const& p : w.provinces)
-		loc += "PROV" + std::to_string(p.number) + ";" + p.name + ";;;;;;;;;;;;;x\r\n";
-	loc += "BM_GEN_START;The Generated Dawn;;;;;;;;;;;;;x\r\n";
-	out["localisation/generated.csv"] = loc;
 }
 
 } // namespace
@@ -546,7 +535,7 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 	write_politics_files(w, r, out);
 	write_modifier_files(w, r, lists, out);
 	write_pop_type_and_unit_files(w, r, lists, out);
-	write_interface_files(w, out);
+	write_interface_files(out);
 }
 
 } // namespace worldgen

@@ -1,9 +1,12 @@
 // The fixture world's interface files, copied into the generated world with the files their sprites
-// and models name and the bitmap fonts, so that a window added to the fixture can be opened (and its
-// texts read) in the generated world too.
+// and models name, the bitmap fonts and the fixture's texts of the keys they name, so that a window
+// added to the fixture can be opened (and its texts read) in the generated world too.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
+#include <vector>
 
 #include "tools/worldgen/world.hpp"
 
@@ -42,6 +45,40 @@ std::string named_file(fsys::path const& fixture, std::string relative) {
 	return {};
 }
 
+// The fixture's localisation lines of the keys the interface files name as texts, in the order of
+// its table files' names.
+bool copy_named_texts(fsys::path const& fixture, std::set<std::string> const& keys, file_set& out, std::string& error) {
+	std::error_code ec;
+	std::vector<fsys::path> tables;
+	for(auto const& e : fsys::directory_iterator(fixture / "localisation", ec))
+		if(e.is_regular_file() && e.path().extension() == ".csv")
+			tables.push_back(e.path());
+	if(ec) {
+		error = "cannot read the fixture's localisation folder: " + ec.message();
+		return false;
+	}
+	std::sort(tables.begin(), tables.end());
+	std::string copied;
+	for(auto const& path : tables) {
+		std::string bytes;
+		if(!read_whole(path, bytes)) {
+			error = "cannot read " + path.string();
+			return false;
+		}
+		for(size_t at = 0; at < bytes.size();) {
+			size_t const end = std::min(bytes.find('\n', at), bytes.size());
+			std::string line = bytes.substr(at, end - at);
+			at = end + 1;
+			if(!line.empty() && line.back() == '\r')
+				line.pop_back();
+			if(keys.contains(line.substr(0, line.find(';'))))
+				copied += line + "\r\n";
+		}
+	}
+	out["localisation/interface.csv"] = copied;
+	return true;
+}
+
 } // namespace
 
 fsys::path default_fixture_world() {
@@ -57,6 +94,8 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 		return false;
 	}
 	std::regex const named("\"(gfx\\\\[^\"]+)\"");
+	std::regex const text_key("\\b(?:text|buttonText)\\s*=\\s*(?:\"([^\"]*)\"|([^\\s\"}]+))");
+	std::set<std::string> text_keys;
 	for(auto const& e : it) {
 		auto const ext = e.path().extension();
 		if(!e.is_regular_file() || (ext != ".gui" && ext != ".gfx"))
@@ -77,6 +116,9 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 				}
 			}
 		}
+		if(ext == ".gui")
+			for(std::sregex_iterator m(bytes.begin(), bytes.end(), text_key), end; m != end; ++m)
+				text_keys.insert((*m)[(*m)[1].matched ? 1 : 2].str());
 		out["interface/" + e.path().filename().string()] = std::move(bytes);
 	}
 	// The bitmap fonts the GUI files name by their font names (the tooltips' among them).
@@ -91,7 +133,7 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 			return false;
 		}
 	}
-	return true;
+	return copy_named_texts(fixture, text_keys, out, error);
 }
 
 } // namespace worldgen

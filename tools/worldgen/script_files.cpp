@@ -72,7 +72,8 @@ public:
 
 	std::string nation_effect(std::string const& in, int32_t depth) {
 		switch(r.below(depth > 0 ? 21 : 16)) {
-		case 0: return in + "prestige = " + std::to_string(r.between(-10, 10)) + "\n";
+		// An event's or a decision's prestige: a few points.
+		case 0: return in + "prestige = " + std::to_string(r.between(-3, 5)) + "\n";
 		case 1: return in + "treasury = " + std::to_string(r.between(-50, 50) * 100) + "\n";
 		case 2: return in + "badboy = " + decimal(r.between(1, 30), 1) + "\n";
 		case 3: return in + "plurality = " + decimal(r.between(-20, 20), 1) + "\n";
@@ -151,8 +152,12 @@ private:
 
 // One event: a condition with its mean time, or fired only by others; options with effects, some
 // firing an event that only others fire.
-std::string event_text(world const& w, rng& r, script_writer& sw, bool is_national, uint32_t id, bool triggered_only) {
+std::string event_text(world const& w, rng& r, script_writer& sw, bool is_national, uint32_t id, bool triggered_only,
+	std::string& localisation) {
 	std::string const key = "EVT" + std::to_string(id);
+	localisation += localisation_line(key + "_NAME", (is_national ? "News " : "Local news ") + std::to_string(id)) +
+		localisation_line(key + "_DESC", std::string("Word of ") + (is_national ? "a national matter" : "a local matter") + " (" +
+			std::to_string(id) + ") reaches the government.");
 	std::string s = std::string(is_national ? "country_event" : "province_event") + " = {\n\tid = " + std::to_string(id) +
 		"\n\ttitle = \"" + key + "_NAME\"\n\tdesc = \"" + key + "_DESC\"\n\tpicture = \"scene_" + std::to_string(id % 17) + "\"\n";
 	if(triggered_only) {
@@ -164,7 +169,10 @@ std::string event_text(world const& w, rng& r, script_writer& sw, bool is_nation
 			s += is_national ? sw.nation_condition("\t\t", 2) : sw.province_condition("\t\t", 2);
 		if(is_national && r.percent(10))
 			s += "\t\ttest = " + std::string(r.percent(50) ? "is_elected_rule" : "is_strong_nation") + "\n";
-		s += "\t}\n\tmean_time_to_happen = {\n\t\tmonths = " + std::to_string(r.between(6, 240)) + "\n";
+		// A province event is tried for every province its trigger holds in: it takes decades to
+		// happen in one, so that a nation sees it every few years and not every month.
+		s += "\t}\n\tmean_time_to_happen = {\n\t\tmonths = " +
+			std::to_string(is_national ? r.between(24, 480) : r.between(240, 2400)) + "\n";
 		int32_t const modifiers = r.between(0, 2);
 		for(int32_t m = 0; m < modifiers; ++m)
 			s += "\t\tmodifier = {\n\t\t\tfactor = " + decimal(r.between(2, 20), 1) + "\n" +
@@ -176,6 +184,8 @@ std::string event_text(world const& w, rng& r, script_writer& sw, bool is_nation
 	int32_t const options = r.between(1, 3);
 	for(int32_t o = 0; o < options; ++o) {
 		s += "\n\toption = {\n\t\tname = \"" + key + "_" + char('A' + o) + "\"\n";
+		static constexpr std::string_view answers[] = { "So be it", "We will see", "Not now" };
+		localisation += localisation_line(key + "_" + char('A' + o), std::string(answers[o % 3]));
 		int32_t const effects = r.between(1, 3);
 		for(int32_t x = 0; x < effects; ++x)
 			s += is_national ? sw.nation_effect("\t\t", 2) : sw.province_effect("\t\t", 2);
@@ -224,6 +234,7 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 		if(triggered_only(k))
 			w.triggered_only_provincial.push_back(provincial_ids[k]);
 
+	std::string localisation; // the events' titles, descriptions and options, then the decisions' names
 	uint32_t const per_file = 25;
 	for(uint32_t start = 0; start < total; start += per_file) {
 		std::string file = "# Generated events " + std::to_string(start + 1) + " to " + std::to_string(std::min(total, start + per_file)) + ".\n";
@@ -231,7 +242,7 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 			bool const is_national = e < national;
 			uint32_t const k = is_national ? e : e - national;
 			uint32_t const id = is_national ? national_ids[k] : provincial_ids[k];
-			file += event_text(w, r, sw, is_national, id, triggered_only(k)) + "\n";
+			file += event_text(w, r, sw, is_national, id, triggered_only(k), localisation) + "\n";
 		}
 		out["events/Generated" + std::to_string(start / per_file + 1) + ".txt"] = file;
 	}
@@ -261,6 +272,8 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 		std::string file = "political_decisions = {\n";
 		for(uint32_t d = start; d < std::min(decisions, start + per_file); ++d) {
 			auto const name = names.key(2, 3) + "_decision";
+			auto const title = words_of(name);
+			localisation += localisation_line(name + "_title", title) + localisation_line(name + "_desc", title + ": the government may decide it.");
 			auto const& own_flag = flags[d % flags.size()];
 			file += "\t" + name + " = {\n\t\tpicture = \"decision_" + std::to_string(d % 9) + "\"\n\t\tpotential = {\n\t\t\tNOT = { has_country_flag = " +
 				own_flag + " }\n" + sw.nation_condition("\t\t\t", 1) + "\t\t}\n\t\tallow = {\n";
@@ -278,6 +291,7 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 		}
 		out["decisions/Generated" + std::to_string(start / per_file + 1) + ".txt"] = file + "}\n";
 	}
+	out["localisation/generated_events.csv"] = localisation;
 }
 
 } // namespace worldgen

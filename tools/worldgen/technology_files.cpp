@@ -12,7 +12,7 @@ constexpr std::string_view national_effects[] = {"supply_limit = 1", "war_exhaus
 	"supply_range = 0.1", "research_points_modifier = 0.02", "land_organisation = 0.05", "naval_organisation = 0.05",
 	"tax_efficiency = 0.02", "administrative_efficiency = 0.02", "factory_output = 0.05", "rgo_output = 0.05",
 	"education_efficiency_modifier = 0.05", "mobilisation_size = 0.01", "diplomatic_points_modifier = 0.1",
-	"global_pop_militancy_modifier = -0.01", "colonial_life_rating = -2", "prestige = 1", "max_naval_base = 1",
+	"global_pop_militancy_modifier = -0.01", "colonial_life_rating = -2", "prestige = 0.02", "max_naval_base = 1",
 	"max_railroad = 1", "land_unit_start_experience = 2", "dig_in_cap = 1", "military_tactics = 0.05"};
 
 std::string effect_line(rng& r) {

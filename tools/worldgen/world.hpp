@@ -161,8 +161,15 @@ struct world {
 	std::vector<uint32_t> triggered_only_provincial;
 };
 
+// The pop types, by their file names.
+inline constexpr std::string_view pop_type_names[] = {"aristocrats", "artisans", "bureaucrats", "capitalists", "clergymen",
+	"clerks", "craftsmen", "farmers", "labourers", "officers", "soldiers"};
+
 std::string decimal(int64_t value, int32_t decimals); // 125, 2 -> "1.25"
 std::string colour_text(rgb c);
+std::string words_of(std::string_view key); // "kalomir_rule" -> "Kalomir rule"
+// One line of a localisation table: the key and its English text.
+std::string localisation_line(std::string const& key, std::string const& text);
 
 // Model steps, in order.
 void make_map(world& w, rng& r, name_maker& names);
@@ -179,6 +186,7 @@ void write_common_files(world const& w, rng& r, file_set& out);
 void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out);
+void write_localisation_files(world const& w, file_set& out);
 // The .gui and .gfx files of the fixture's interface folder, with every file below the fixture that
 // those sprite files name (textures and models); false with a message when the folder or a file
 // cannot be read.

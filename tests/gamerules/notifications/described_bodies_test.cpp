@@ -123,7 +123,7 @@ TEST(described_bodies, research_and_inventions_go_on_with_what_they_do) {
 
 	// Field signals: supply range +0.1, and the invention it makes possible. Signal flags (no text of
 	// its own, so its key is shown as words): prestige 1, forts one level higher, the crime banditry.
-	std::string const flags_text = "Prestige:+100.0%\nFortHighest level:+1\nEnables the crime:banditry\n";
+	std::string const flags_text = "Prestige:+100.0%\nFortHighest level:+1\nEnables the crime:Banditry\n";
 	EXPECT_EQ(body_of(s, posted, message_type::tech, w.arn),
 		"Our scholars have finished researching Field Signals.\nSupply range:+10.0%\nChance of invention:\nsignal flags\n" +
 			flags_text);
@@ -132,7 +132,7 @@ TEST(described_bodies, research_and_inventions_go_on_with_what_they_do) {
 
 // Found the academy: prestige +2, the event 1101 in five days and an event of its own at once (the
 // flag it sets has no line). Shown with the nation that took it.
-constexpr char const* academy_effects = "Prestige+2\nThe event EVT_1101_NAME happens\nThe event EVT_ACADEMY_OPENED_NAME happens\n";
+constexpr char const* academy_effects = "Prestige+2\nThe event The Academy Opens happens\nThe event The Academy Is Open happens\n";
 
 dcon::decision_id academy_of(sys::state const& s) {
 	return row_named<dcon::decision_id>(s, s.container.decision.name, s.container.decision_size(), "found_academy_title");

@@ -156,8 +156,8 @@ TEST(message_bodies_diplomacy, a_decision_names_the_nation_and_the_decision) {
 	auto const p = w.posted();
 	// Its effect follows: prestige +2, the event 1101 in five days and an event of its own at once.
 	EXPECT_EQ(body_of(s, p, message_type::decision, w.arn),
-		"Arnland took the decision: Found the Academy.\nEffects:\nPrestige+2\nThe event EVT_1101_NAME happens\n"
-		"The event EVT_ACADEMY_OPENED_NAME happens\n");
+		"Arnland took the decision: Found the Academy.\nEffects:\nPrestige+2\nThe event The Academy Opens happens\n"
+		"The event The Academy Is Open happens\n");
 }
 
 TEST(message_bodies_diplomacy, answers_to_requests_name_the_asker_and_the_answerer) {

@@ -174,8 +174,8 @@ TEST(state_selection_window, lists_the_states_and_a_press_picks_one) {
 	}
 	ASSERT_EQ(names.size(), 2u);
 	EXPECT_EQ(std::vector<std::string>(names.rbegin(), names.rend()),
-		(std::vector<std::string>{std::string(s.to_string_view(c.state_definition.name[a])),
-			std::string(s.to_string_view(c.state_definition.name[b]))}));
+		(std::vector<std::string>{text::key_to_plain_string(s, c.state_definition.name[a]),
+			text::key_to_plain_string(s, c.state_definition.name[b])}));
 	auto* b_button = buttons.front(); // rows are made front first: the last row holds the second state
 	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, b_button), c.province_ownership.nation[w.foreign]);
 	b_button->button_action(s);
@@ -899,9 +899,9 @@ TEST(goto_box, lists_the_provinces_whose_names_begin_with_the_text) {
 	EXPECT_EQ(names_of(s, ui::find_provinces_by_name_prefix(s, "aRN")), std::vector<std::string>{"Arnholt"});
 	EXPECT_TRUE(ui::find_provinces_by_name_prefix(s, "holt").empty());
 	EXPECT_TRUE(ui::find_provinces_by_name_prefix(s, "Arnholtx").empty());
-	auto const numbered = ui::find_provinces_by_name_prefix(s, "prov");
-	EXPECT_EQ(numbered.size(), 5u);
-	EXPECT_TRUE(std::is_sorted(numbered.begin(), numbered.end(), [](auto a, auto b) { return a.value < b.value; }));
+	auto const two = ui::find_provinces_by_name_prefix(s, "co");
+	EXPECT_EQ(names_of(s, two), (std::vector<std::string>{"Coldmere", "Corvain"}));
+	EXPECT_TRUE(std::is_sorted(two.begin(), two.end(), [](auto a, auto b) { return a.value < b.value; }));
 	EXPECT_EQ(names_of(s, ui::find_provinces_by_name_prefix(s, "velm\xC3\xB4")), std::vector<std::string>{"Velm\xC3\xB4ra"});
 	EXPECT_TRUE(ui::find_provinces_by_name_prefix(s, "VELM\xC3\x94").empty()); // an accented capital is another letter
 	// A sea province is listed, but its row does nothing.

@@ -60,18 +60,18 @@ protected:
 
 TEST_F(province_tooltip, header_variants) {
 	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)"}));
-	EXPECT_EQ(tip(unowned, 2), (lines{"PROV7"}));
+	EXPECT_EQ(tip(unowned, 2), (lines{"Greyspine"}));
 
 	s().console_cheats.show_ids_in_tooltips = 1;
-	EXPECT_EQ(tip(arnholt, 2), (lines{"province_id: 0", "nation_tag: ARN", "province_sorting_distance: 0.000", " ",
+	EXPECT_EQ(tip(arnholt, 2), (lines{"Province id: 0", "Tag: ARN", "Sorting distance: 0.000", " ",
 		"Arnholt ([flag] Arnland)"}));
 	// Nothing follows the colon for a province without owner; the distance is read from the selection.
 	s().map_view.selected_province = arnholt;
 	auto const debug = tip(unowned, 2);
 	ASSERT_EQ(debug.size(), 5u);
-	EXPECT_EQ(debug[1], "nation_tag:");
-	EXPECT_NE(debug[2], "province_sorting_distance: 0.000");
-	EXPECT_EQ(debug[4], "PROV7");
+	EXPECT_EQ(debug[1], "Tag:");
+	EXPECT_NE(debug[2], "Sorting distance: 0.000");
+	EXPECT_EQ(debug[4], "Greyspine");
 }
 
 TEST_F(province_tooltip, selected_units_add_the_supply_limit_and_for_armies_the_attrition_line) {
@@ -88,12 +88,12 @@ TEST_F(province_tooltip, selected_units_add_the_supply_limit_and_for_armies_the_
 
 	// The supply limit's sources follow it: the fixture's land province modifier.
 	s().selected_navies = {dcon::navy_id{1}};
-	lines const sources{"Supply limit:", "land_province: +2"};
+	lines const sources{"Supply limit:", "Land: +2"};
 	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, sources[0], sources[1]}));
 
-	// Armies and navies together take the army branch; the key's name stands in for a missing text.
+	// Armies and navies together take the army branch; without the game's text the program's own.
 	s().selected_armies = {own};
-	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, sources[0], sources[1], "unit_relative_attrition"}));
+	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, sources[0], sources[1], "[flag][icon] 1/0/1: attrition 0.00%"}));
 
 	localised("unit_relative_attrition", "$m$ $n$ $x$ $y$ at $val$");
 	auto const l = tip(arnholt, 2);
@@ -143,7 +143,7 @@ TEST_F(province_tooltip, empty_modes_and_the_nation_picking_scene) {
 	EXPECT_EQ(picking[1], "Arnland");
 	EXPECT_EQ(tip(arnholt, 13), picking);
 	EXPECT_EQ(tip(arnholt, 0), picking);
-	EXPECT_EQ(tip(unowned, 2), (lines{"PROV7"}));
+	EXPECT_EQ(tip(unowned, 2), (lines{"Greyspine"}));
 }
 
 TEST_F(province_tooltip, sea_and_unowned_provinces_stop_where_their_mode_says) {
@@ -161,7 +161,7 @@ TEST_F(province_tooltip, sea_and_unowned_provinces_stop_where_their_mode_says) {
 	}
 	// Modes defined through an owner show the header alone over land nobody owns.
 	for(uint8_t mode : {4, 8, 9, 14, 15, 16, 17, 19, 20, 22, 31, 34}) {
-		EXPECT_EQ(tip(unowned, mode), (lines{"PROV7"})) << "mode " << int(mode);
+		EXPECT_EQ(tip(unowned, mode), (lines{"Greyspine"})) << "mode " << int(mode);
 	}
 	EXPECT_TRUE(tip(unowned, 18).empty());
 
@@ -314,7 +314,7 @@ TEST_F(province_tooltip, who_holds_the_province) {
 	// Supply: the owner's multiplier while the player holds its own province.
 	auto const supply = tip(arnholt, 15);
 	ASSERT_EQ(supply.size(), 4u);
-	EXPECT_EQ(supply[3], "supply_owner 2.500");
+	EXPECT_EQ(supply[3], "Our own province: x 2.500");
 	EXPECT_EQ(colour_of("2.500"), text::text_colour::green);
 
 	// Occupied by another nation: its flag and name; a siege gives the red multiplier.
@@ -324,14 +324,14 @@ TEST_F(province_tooltip, who_holds_the_province) {
 	EXPECT_EQ(tip(arnholt, 2), (lines{header[0], "[flag] Corvania"}));
 	auto const own_core = tip(arnholt, 15); // the occupied province is ARN's core
 	ASSERT_EQ(own_core.size(), 4u);
-	EXPECT_EQ(own_core[3], "supply_core 2");
+	EXPECT_EQ(own_core[3], "Our core: x 2");
 	EXPECT_EQ(colour_of("2"), text::text_colour::green);
 	std::vector<dcon::core_id> cores(c.core_of_province(arnholt).begin(), c.core_of_province(arnholt).end());
 	for(auto k : cores)
 		c.delete_core(k);
 	auto const besieged = tip(arnholt, 15);
 	ASSERT_EQ(besieged.size(), 4u);
-	EXPECT_EQ(besieged[3], "supply_siege 2");
+	EXPECT_EQ(besieged[3], "Under siege: x 2");
 	EXPECT_EQ(colour_of("2"), text::text_colour::red);
 	auto const fort = dcon::province_building_type_key(uint8_t(economy::province_building_type::fort));
 	c.province.building_level.get(arnholt, fort) = 1;

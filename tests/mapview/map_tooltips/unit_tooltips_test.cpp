@@ -156,11 +156,11 @@ TEST_F(unit_tooltips, supply_cost_uses_base_prices_and_a_floor_on_the_modifier) 
 	}
 }
 
-TEST_F(unit_tooltips, a_missing_text_shows_its_key) {
+TEST_F(unit_tooltips, without_the_game_s_text_the_program_s_shows) {
 	auto const a = army({military::unit_type::infantry}, arn);
 	auto l = lines_of([&](auto& w) { map::unit_tooltip(s(), w, a); });
 	ASSERT_EQ(l.size(), 1u);
-	EXPECT_EQ(l[0], "[flag]unit_standing_text");
+	EXPECT_EQ(l[0], "[flag]Standing still");
 }
 
 } // namespace
