@@ -34,6 +34,7 @@
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
+#include "text/locales.hpp"
 #include "text/lines.hpp"
 #include "text/resolved.hpp"
 #include "text/shaping.hpp"
@@ -68,6 +69,11 @@ struct drawn_world : test_support::window_world {
 		// top bar, the outliner, the province view and the other windows of the root).
 		ui::create_ui_roots(s());
 		ui::build_ingame_ui(s());
+		// The locale's faces, which draw the fonts the game has no bitmap face for (the program's
+		// own windows' among them), as at the program's start.
+		if(!s().file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
+			return false;
+		text::start_locale(s());
 		renderer_started = true;
 		if(!test_support::start_renderer(s()))
 			return false;
