@@ -30,6 +30,7 @@
 #include "gui/windows/technology/technology_window.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
@@ -48,19 +49,9 @@ constexpr int screen_w = 1024;
 constexpr int screen_h = 768;
 
 // The world drawn with the program's renderer in the fonts the user's settings choose (the game's
-// bitmap faces by default): what a newcomer sees.
-struct drawn_world : test_support::window_world {
-	test_support::in_folder here;
-	bool renderer_started = false;
-
-	explicit drawn_world(std::filesystem::path const& folder) : window_world(folder), here(folder) {
-	}
-	~drawn_world() {
-		if(renderer_started)
-			ogl::release_renderer(s());
-	}
-	drawn_world(drawn_world const&) = delete;
-	drawn_world& operator=(drawn_world const&) = delete;
+// bitmap faces by default, where gl_world takes the locale's faces for all): what a newcomer sees.
+struct drawn_world : test_support::gl_world {
+	using gl_world::gl_world;
 
 	[[nodiscard]] bool start() {
 		if(!state)
@@ -81,7 +72,7 @@ struct drawn_world : test_support::window_world {
 		return true;
 	}
 	std::vector<uint8_t> draw() {
-		gltest::framebuffer target(screen_w, screen_h);
+		gltest::framebuffer target(width, height);
 		test_support::draw_frame(s(), target, *ui::scene_root(s()));
 		return target.read();
 	}
