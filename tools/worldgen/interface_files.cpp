@@ -79,18 +79,24 @@ int32_t most_technologies_a_folder(file_set const& out) {
 // the panel lies under a technology.
 void fit_technology_window(std::string& gui, int32_t most) {
 	constexpr int32_t columns_top = 140 + 28; // the group offset and the first technology's
-	constexpr int32_t panel_height = 240;
 	constexpr int32_t window_top = 40;
 	constexpr int32_t screen_height = 768;
 	// A generated technology's effects take more lines than the fixture's: the effect text grows
 	// down to the panel's invention list, which moves below it.
-	set_pair(gui, "effect", "size", 310, 112);
-	set_pair(gui, "inventions", "position", 10, 150);
-	set_pair(gui, "inventions", "size", 540, 80);
+	constexpr int32_t panel_height = 290;
+	set_pair(gui, "selected_tech_window", "size", 560, panel_height);
+	set_pair(gui, "panel_bg", "size", 560, panel_height);
+	set_pair(gui, "effect", "size", 310, 176);
+	set_pair(gui, "inventions", "position", 10, 212);
+	set_pair(gui, "inventions", "size", 540, 72);
 	int32_t row = 26;
 	auto panel_top = [&] { return columns_top + row * most + 8; };
-	if(panel_top() <= 330)
+	if(panel_top() <= 330) {
+		// The taller panel still fits the window below the fixture's columns.
+		set_pair(gui, "country_technology", "size", 900, 330 + panel_height + 10);
+		set_pair(gui, "main_bg", "size", 900, 330 + panel_height + 10);
 		return;
+	}
 	if(window_top + panel_top() + panel_height + 10 > screen_height - 8)
 		row = 20;
 	int32_t const top = panel_top();
