@@ -196,6 +196,24 @@ def write_interface_sprites(out):
     put("bramo_swatch_half.dds", 7, 14, [(255, 255, 255, 255) if y not in (0, 13) and x != 6 else (40, 40, 40, 255)
                                          for y in range(14) for x in range(7)])
 
+    # The message settings' handling buttons, five frames of 40 x 20 in the order of their levels'
+    # frames: ignore (a dash), log (three lines), popup (a window), pause (two bars), sound (a
+    # speaker), dark marks on white inside a dark rim.
+    def level(mark):
+        def colour(x, y):
+            if x in (0, 39) or y in (0, 19):
+                return (40, 40, 40, 255)
+            return (30, 30, 30, 255) if mark(x, y) else (255, 255, 255, 255)
+        return image_rows(40, 20, colour)
+    marks = [
+        lambda x, y: 13 <= x <= 26 and 9 <= y <= 10,
+        lambda x, y: 12 <= x <= 27 and y in (5, 6, 9, 10, 13, 14),
+        lambda x, y: 11 <= x <= 28 and 4 <= y <= 15 and (x in (11, 28) or y in (4, 5, 6, 15)),
+        lambda x, y: 4 <= y <= 15 and (15 <= x <= 17 or 22 <= x <= 24),
+        lambda x, y: (13 <= x <= 16 and 7 <= y <= 12) or (17 <= x <= 24 and abs(y - 9.5) <= (x - 16) * 0.75),
+    ]
+    put("bramo_message_levels.dds", 40 * 5, 20, frames_side_by_side([level(m) for m in marks]))
+
     # The gradient legend's bar, four frames of 128 x 12: red to green, light to dark green, white
     # to dark blue, and red through white to blue.
     def ramp(stops):

@@ -144,9 +144,10 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 	}
 }
 
-// The generated world carries the fixture's interface files as they are, with the files their sprites
-// and models name; built with the program's assets folder, it has the fixture's windows and the
-// program's own. A fixture without an interface folder is refused.
+// The generated world carries the fixture's interface files as they are (the technology window laid
+// out for its own technologies), with the files their sprites and models name; built with the
+// program's assets folder, it has the fixture's windows and the program's own. A fixture without an
+// interface folder is refused.
 TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 	test_support::temp_dir tmp;
 	std::string error;
@@ -159,7 +160,8 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 		++copied;
 		auto const there = tmp.path() / "interface" / e.path().filename();
 		ASSERT_TRUE(fsys::is_regular_file(there)) << there;
-		EXPECT_EQ(test_support::read_file(there), test_support::read_file(e.path())) << there;
+		if(e.path().filename() != "windows_technology.gui")
+			EXPECT_EQ(test_support::read_file(there), test_support::read_file(e.path())) << there;
 	}
 	EXPECT_GE(copied, 7);
 	// The bitmap fonts the GUI files name, the tooltips' among them.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <vector>
@@ -79,6 +80,81 @@ bool copy_named_texts(fsys::path const& fixture, std::set<std::string> const& ke
 	return true;
 }
 
+// Sets the first `key = { x = .. y = .. }` of the definition named `name` (its own, before any
+// child's) to (x, y); nothing when the name or the key is not there.
+void set_pair(std::string& gui, std::string_view name, std::string_view key, int32_t x, int32_t y) {
+	auto const at = gui.find("name = \"" + std::string(name) + "\"");
+	if(at == std::string::npos)
+		return;
+	auto const from = gui.find(std::string(key) + " = {", at);
+	auto const to = from == std::string::npos ? std::string::npos : gui.find('}', from);
+	if(to == std::string::npos)
+		return;
+	gui.replace(from, to + 1 - from, std::string(key) + " = { x = " + std::to_string(x) + " y = " + std::to_string(y) + " }");
+}
+
+// The most technologies any folder holds, counted from the technology files written so far.
+int32_t most_technologies_a_folder(file_set const& out) {
+	std::map<std::string, int32_t> per_folder;
+	std::regex const area("\\barea = (\\w+)");
+	for(auto const& [path, text] : out) {
+		if(!path.starts_with("technologies/"))
+			continue;
+		for(std::sregex_iterator m(text.begin(), text.end(), area), end; m != end; ++m)
+			++per_folder[(*m)[1].str()];
+	}
+	int32_t most = 0;
+	for(auto const& [folder, count] : per_folder)
+		most = std::max(most, count);
+	return most;
+}
+
+// The fixture's technology window has room for six technologies a folder above its detail panel and
+// for a few lines of effects in it; a generated world's folders hold more, and its effects are longer. The columns' rows close up where they must and the detail
+// panel, the invention list and the window move down below the longest column, so that nothing of
+// the panel lies under a technology.
+void fit_technology_window(std::string& gui, int32_t most) {
+	constexpr int32_t columns_top = 140 + 28; // the group offset and the first technology's
+	constexpr int32_t window_top = 40;
+	constexpr int32_t screen_height = 768;
+	// A generated technology's effects take more lines than the fixture's: the effect text grows
+	// down to the panel's invention list, which moves below it.
+	constexpr int32_t panel_height = 290;
+	set_pair(gui, "selected_tech_window", "size", 560, panel_height);
+	set_pair(gui, "panel_bg", "size", 560, panel_height);
+	set_pair(gui, "effect", "size", 310, 176);
+	set_pair(gui, "inventions", "position", 10, 212);
+	set_pair(gui, "inventions", "size", 540, 72);
+	int32_t row = 26;
+	auto panel_top = [&] { return columns_top + row * most + 8; };
+	if(panel_top() <= 330) {
+		// The taller panel still fits the window below the fixture's columns.
+		set_pair(gui, "country_technology", "size", 900, 330 + panel_height + 10);
+		set_pair(gui, "main_bg", "size", 900, 330 + panel_height + 10);
+		return;
+	}
+	if(window_top + panel_top() + panel_height + 10 > screen_height - 8)
+		row = 20;
+	int32_t const top = panel_top();
+	int32_t const height = top + panel_height + 10;
+	set_pair(gui, "country_technology", "size", 900, height);
+	set_pair(gui, "main_bg", "size", 900, height);
+	set_pair(gui, "selected_tech_window", "position", 20, top);
+	set_pair(gui, "sort_by_type", "position", 600, top);
+	set_pair(gui, "sort_by_name", "position", 690, top);
+	set_pair(gui, "sort_by_percent", "position", 780, top);
+	// The window's own invention list, after the panel's of the same name.
+	auto const panel_end = gui.find("name = \"sort_by_type\"");
+	if(panel_end != std::string::npos) {
+		std::string tail = gui.substr(panel_end);
+		set_pair(tail, "inventions", "position", 600, top + 30);
+		set_pair(tail, "inventions", "size", 280, panel_height - 30);
+		gui.replace(panel_end, std::string::npos, tail);
+	}
+	set_pair(gui, "tech_window", "size", 170, row);
+	set_pair(gui, "start_research", "size", 165, row - 2);
+}
+
 } // namespace
 
 fsys::path default_fixture_world() {
@@ -119,6 +195,8 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 		if(ext == ".gui")
 			for(std::sregex_iterator m(bytes.begin(), bytes.end(), text_key), end; m != end; ++m)
 				text_keys.insert((*m)[(*m)[1].matched ? 1 : 2].str());
+		if(e.path().filename() == "windows_technology.gui")
+			fit_technology_window(bytes, most_technologies_a_folder(out));
 		out["interface/" + e.path().filename().string()] = std::move(bytes);
 	}
 	// The bitmap fonts the GUI files name by their font names (the tooltips' among them).

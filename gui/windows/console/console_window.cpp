@@ -20,6 +20,7 @@
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
+#include "text/shaping.hpp"
 
 namespace ui {
 
@@ -27,6 +28,48 @@ namespace {
 
 // The layout's line break in markup.
 constexpr std::string_view line_break = "\\n";
+
+// Text markup starts with these: a word holding one is kept whole, as a cut could fall inside a code.
+bool holds_markup(std::string_view word) noexcept {
+	return word.find_first_of("\\$@?\xA7") != std::string_view::npos;
+}
+
+// The layout keeps a word wider than the whole line in one piece, past the line's end: in the log
+// such a word would run over the console's edge and whatever lies beside it. It is cut into pieces
+// that fit the log's width, each starting a line.
+std::string cut_long_words(sys::state& state, std::string_view line, text::font_id font, float room) {
+	if(room <= 0.0f)
+		return std::string(line);
+	std::string out;
+	size_t start = 0;
+	while(start <= line.size()) {
+		size_t const end = std::min(line.find(' ', start), line.size());
+		auto const word = line.substr(start, end - start);
+		text::glyph_run glyphs;
+		if(!word.empty() && !holds_markup(word))
+			text::shape_text(glyphs, state, text::kind_of(font), word);
+		if(glyphs.empty() || text::measure_glyph_run(state, glyphs, 0, glyphs.size(), font) <= room) {
+			out.append(word);
+		} else {
+			size_t first = 0;
+			while(first < glyphs.size()) {
+				auto const fit = text::longest_prefix_within(state, glyphs, first, glyphs.size() - first, 0.0f, room, font);
+				size_t const next = first + std::max<size_t>(fit.count, 1);
+				size_t const from = std::min<size_t>(glyphs[first].cluster, word.size());
+				size_t const to = next < glyphs.size() ? std::min<size_t>(glyphs[next].cluster, word.size()) : word.size();
+				if(first != 0)
+					out.append(line_break);
+				out.append(word.substr(from, to > from ? to - from : 0));
+				first = next;
+			}
+		}
+		if(end >= line.size())
+			break;
+		out.push_back(' ');
+		start = end + 1;
+	}
+	return out;
+}
 
 void play_console_sound(sys::state& state, bool opening) {
 	auto* set = sound::get_sound_set(state);
@@ -407,7 +450,10 @@ void console_window::on_hide(sys::state& state) {
 }
 
 void console_window::append_line(sys::state& state, std::string_view line) {
-	log.append(line);
+	if(list && list->text_area)
+		log.append(cut_long_words(state, line, definition_font(list->base_data), float(list->text_area->base_data.size_x)));
+	else
+		log.append(line);
 	log.append(line_break);
 	// Keep the newest lines: a longer log would overflow the layout's 16-bit line positions.
 	int32_t lines = 0;

@@ -75,7 +75,7 @@ TEST_F(invention_texts, every_kind_of_change_in_its_order) {
 	in.rebel_org.push_back(inv, sys::rebel_org_modifier{0.1f, 0});
 	EXPECT_EQ(lines(30), (std::vector<std::string>{
 		"30|May attack with gas",
-		"30|Fort Highest level: +1",
+		"30|Fort max level: +1",
 		"30|Prestige shared among the inventors: +5.0", // three holders and the new one
 		"15|Plurality: -5%",        // at 15 whatever the indentation
 		"30|Enables the unit: hussar",

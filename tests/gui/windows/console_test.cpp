@@ -23,6 +23,7 @@
 #include "gui/windows/console/console_window.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
 #include "text/names.hpp"
 
 namespace console_test {
@@ -470,6 +471,29 @@ TEST(console_window, keeps_the_newest_line_in_view_unless_scrolled_back) {
 	EXPECT_EQ(area.current_line, 0);
 	w.enter("help dp");
 	EXPECT_EQ(area.current_line, 0); // it fits
+}
+
+// A word wider than the log goes on over as many lines as it takes, none of them past the log's edge.
+TEST(console_window, a_word_wider_than_the_log_is_cut_at_its_edge) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	ASSERT_TRUE(w.console->list && w.console->list->text_area);
+	auto& area = *w.console->list->text_area;
+	// The locale's faces measure the letters (this world's bitmap faces have no console font).
+	text::set_bitmap_mode(s, false);
+	ui::typed_payload line(std::string(400, 'x'));
+	EXPECT_EQ(w.console->on_message(s, line), ui::message_result::consumed);
+	int32_t right = 0;
+	size_t glyphs = 0;
+	for(auto const& c : area.text_layout.chunks) {
+		right = std::max(right, int32_t(c.x) + c.width);
+		glyphs += c.glyphs.size();
+	}
+	ASSERT_GT(right, 0) << "the log's font measures nothing: the test shows nothing";
+	EXPECT_LE(right, int32_t(area.base_data.size_x));
+	EXPECT_GE(glyphs, size_t(400)) << "letters were lost";
+	EXPECT_GT(area.text_layout.number_of_lines, 1);
 }
 
 TEST(console_window, the_command_line_takes_at_most_256_bytes) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/settings/user_settings.hpp"
+#include "gui/elements/buttons.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "tests/support/gl_harness.hpp"

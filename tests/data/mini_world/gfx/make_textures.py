@@ -74,6 +74,12 @@ def main():
     write("interface/topbar_army.dds", argb_dds(8, 8, lambda x, y: (120, 80, 40, 255)))
     # Two frames side by side: red, then blue.
     write("interface/mini_icon.dds", argb_dds(16, 8, lambda x, y: (220, 30, 30, 255) if x < 8 else (30, 30, 220, 255)))
+    # The outliner's rows: near black, under which its white, green, orange and red texts all read.
+    write("interface/outliner_row.dds", argb_dds(8, 8, lambda x, y: (10, 10, 10, 255)))
+    # The popups' background: a dark brown that their light texts read on.
+    write("interface/popup_bg.dds", argb_dds(8, 8, lambda x, y: (60, 45, 30, 255)))
+    # The front end's ring over each population chart: a dark rim, clear inside.
+    write("interface/chart_ring.dds", argb_dds(60, 60, lambda x, y: (40, 40, 40, 255) if min(x, y, 59 - x, 59 - y) == 0 else (0, 0, 0, 0)))
     # The sprite file names it as .dds; only its .png form exists.
     write("interface/terrainimg_plains.png", png(4, 4, lambda x, y: (120, 170, 60, 255)))
     write("flags/ARN_monarchy.tga", flag_tga(220, 180, 40))

@@ -1,0 +1,512 @@
+// Every window of the fixture world and of a generated world drawn as the program draws it, read
+// back and judged as a reader would: each text stands out from what is behind it, ends inside its
+// box and its window, the top bar's date holds the longest date, and every button and checkbox
+// takes a press at its middle. A failure lists every offence by window and element.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/frame/game_updates.hpp"
+#include "gui/frame/ingame_root.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "gui/windows/events/event_window.hpp"
+#include "gui/windows/messages/message_popup.hpp"
+#include "gui/windows/technology/technology_window.hpp"
+#include "tests/support/gl_frames.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_world.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
+#include "text/layout.hpp"
+#include "text/locales.hpp"
+#include "text/lines.hpp"
+#include "text/resolved.hpp"
+#include "text/shaping.hpp"
+#include "tools/worldgen/worldgen.hpp"
+
+namespace legibility_gl_test {
+
+namespace {
+
+constexpr int screen_w = 1024;
+constexpr int screen_h = 768;
+
+// The world drawn with the program's renderer in the fonts the user's settings choose (the game's
+// bitmap faces by default, where gl_world takes the locale's faces for all): what a newcomer sees.
+struct drawn_world : test_support::gl_world {
+	using gl_world::gl_world;
+
+	[[nodiscard]] bool start() {
+		if(!state)
+			return false;
+		// The front end's root, as the program makes it at its start, and the in-game interface (the
+		// top bar, the outliner, the province view and the other windows of the root).
+		ui::create_ui_roots(s());
+		ui::build_ingame_ui(s());
+		// The locale's faces, which draw the fonts the game has no bitmap face for (the program's
+		// own windows' among them), as at the program's start.
+		if(!s().file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
+			return false;
+		text::start_locale(s());
+		renderer_started = true;
+		if(!test_support::start_renderer(s()))
+			return false;
+		ui::scene_root(s())->dispatch_reset_text(s());
+		return true;
+	}
+	std::vector<uint8_t> draw() {
+		gltest::framebuffer target(width, height);
+		test_support::draw_frame(s(), target, *ui::scene_root(s()));
+		return target.read();
+	}
+};
+
+std::string name_of(sys::state& s, ui::element const& e) {
+	if(e.base_data.name == 0)
+		return "(unnamed)";
+	return std::string(s.to_string_view(dcon::text_key(e.base_data.name)));
+}
+
+// The window an element belongs to: its ancestor just below the root.
+ui::element const* window_of_element(sys::state& s, ui::element const& e) {
+	ui::element const* at = &e;
+	while(at->parent && at->parent != ui::scene_root(s))
+		at = at->parent;
+	return at;
+}
+
+// The nearest window holding the element (itself when it is one).
+ui::element const* window_around(ui::element const& e) {
+	for(auto const* at = &e; at; at = at->parent)
+		if(dynamic_cast<ui::window const*>(at))
+			return at;
+	return nullptr;
+}
+
+std::string where(sys::state& s, ui::element const& e) {
+	return name_of(s, *window_of_element(s, e)) + " / " + name_of(s, e);
+}
+
+template<typename F>
+void for_each_shown(ui::element& e, F&& f) {
+	if(!e.is_visible())
+		return;
+	f(e);
+	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
+		for_each_shown(*c, f);
+}
+
+// The laid-out text of an element and where its chunks' top left corner lies relative to the box
+// (the chunk's own offsets added by the caller); null for an element that shows no such text.
+struct text_of {
+	text::layout* layout = nullptr;
+	int32_t left = 0;
+	int32_t top = 0;
+	bool each_line_own_top = true; // false: every chunk stands at `top` (a button's one line)
+	int32_t limit_x = 0;           // where its text must end
+};
+
+text_of text_of_element(sys::state& s, ui::element& e) {
+	text_of t;
+	auto const kind = ui::get_kind(e.base_data);
+	uint16_t const font = ui::definition_font(e.base_data);
+	if(auto* b = dynamic_cast<ui::button*>(&e)) {
+		t.layout = &b->text_layout;
+		t.top = int32_t((float(e.base_data.size_y) - text::line_height(s, font)) / 2.0f);
+		t.each_line_own_top = false;
+		t.limit_x = e.base_data.size_x;
+	} else if(auto* m = dynamic_cast<ui::multiline_text*>(&e)) {
+		t.layout = &m->text_layout;
+		t.top = -int32_t(float(m->current_line) * m->line_height);
+		t.limit_x = e.base_data.size_x;
+		if(kind == ui::element_kind::text)
+			t.limit_x -= e.base_data.data.text.border_x;
+	} else if(auto* l = dynamic_cast<ui::simple_text*>(&e)) {
+		t.layout = &l->text_layout;
+		if(kind == ui::element_kind::button) {
+			t.top = int32_t((float(e.base_data.size_y) - text::line_height(s, font)) / 2.0f);
+			t.each_line_own_top = false;
+			t.limit_x = e.base_data.size_x;
+		} else if(kind == ui::element_kind::text) {
+			t.left = e.base_data.data.text.border_x;
+			t.top = e.base_data.data.text.border_y;
+			t.limit_x = e.base_data.size_x - e.base_data.data.text.border_x;
+		}
+	}
+	if(t.layout && kind != ui::element_kind::button && kind != ui::element_kind::text)
+		t.layout = nullptr;
+	return t;
+}
+
+bool is_text_chunk(text::text_chunk const& c) {
+	return !c.glyphs.empty() && !std::holds_alternative<text::flag_icon>(c.source) &&
+			!std::holds_alternative<text::check_icon>(c.source);
+}
+
+double channel(uint8_t v) {
+	double const c = double(v) / 255.0;
+	return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(uint8_t const* p) {
+	return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+
+struct offences {
+	std::set<std::string> contrast;
+	std::set<std::string> inside;
+	std::set<std::string> reachable;
+};
+
+// Each shown text drawn once with every text and once without: the pixels where they differ inside
+// the text's chunks are its glyphs, the rest of its box what stands behind it.
+void check_contrast(drawn_world& w, std::set<std::string>& out) {
+	auto& s = w.s();
+	auto* root = ui::scene_root(s);
+	auto const with_text = w.draw();
+	std::vector<std::pair<text::layout*, std::vector<text::text_chunk>>> hidden;
+	for_each_shown(*root, [&](ui::element& e) {
+		if(auto const t = text_of_element(s, e); t.layout) {
+			hidden.emplace_back(t.layout, std::move(t.layout->chunks));
+			t.layout->chunks.clear();
+		}
+	});
+	auto const without_text = w.draw();
+	for(auto& [layout, chunks] : hidden)
+		layout->chunks = std::move(chunks);
+
+	for_each_shown(*root, [&](ui::element& e) {
+		auto const t = text_of_element(s, e);
+		if(!t.layout)
+			return;
+		auto const at = ui::absolute_position(s, e);
+		int32_t const x0 = std::max(0, int32_t(at.x));
+		int32_t const y0 = std::max(0, int32_t(at.y));
+		int32_t const x1 = std::min(screen_w, at.x + e.base_data.size_x);
+		int32_t const y1 = std::min(screen_h, at.y + e.base_data.size_y);
+		if(x0 >= x1 || y0 >= y1)
+			return;
+		std::vector<uint8_t> in_glyph(size_t((x1 - x0) * (y1 - y0)), 0);
+		uint16_t const font = ui::definition_font(e.base_data);
+		bool any_text = false;
+		for(auto const& c : t.layout->chunks) {
+			if(!is_text_chunk(c))
+				continue;
+			any_text = true;
+			int32_t const cx = at.x + t.left + int32_t(c.x);
+			int32_t const cy = at.y + t.top + (t.each_line_own_top ? c.y : 0);
+			int32_t const ch = t.each_line_own_top ? c.height : int32_t(text::line_height(s, font));
+			for(int32_t y = std::max(y0, cy); y < std::min(y1, cy + ch); ++y)
+				for(int32_t x = std::max(x0, cx); x < std::min(x1, cx + c.width); ++x) {
+					size_t const i = size_t(y * screen_w + x) * 4;
+					int const d = std::max({std::abs(with_text[i] - without_text[i]), std::abs(with_text[i + 1] - without_text[i + 1]),
+							std::abs(with_text[i + 2] - without_text[i + 2])});
+					if(d > 6)
+						in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] = 1;
+				}
+		}
+		if(!any_text)
+			return;
+		std::vector<double> behind;
+		std::vector<double> glyphs;
+		for(int32_t y = y0; y < y1; ++y)
+			for(int32_t x = x0; x < x1; ++x) {
+				size_t const i = size_t(y * screen_w + x) * 4;
+				(in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] ? glyphs : behind).push_back(luminance(&with_text[i]));
+			}
+		if(glyphs.empty() || behind.empty())
+			return;
+		std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+		double const ground = behind[behind.size() / 2];
+		double const farthest = *std::max_element(glyphs.begin(), glyphs.end(),
+				[&](double a, double b) { return std::abs(a - ground) < std::abs(b - ground); });
+		double const ratio = (std::max(ground, farthest) + 0.05) / (std::min(ground, farthest) + 0.05);
+		double const needed = text::pixel_size(font) >= 18 ? 3.0 : 4.5;
+		if(ratio < needed)
+			out.insert(where(s, e) + (needed > 3.0 ? ": under 4.5:1" : ": under 3:1"));
+	});
+}
+
+// Every text ends inside its box, and its box inside its window.
+void check_inside(drawn_world& w, std::set<std::string>& out) {
+	auto& s = w.s();
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
+		auto const t = text_of_element(s, e);
+		if(!t.layout)
+			return;
+		// A cut chunk keeps the width of its whole text: what is drawn is its glyphs' width.
+		uint16_t const font = ui::definition_font(e.base_data);
+		int32_t right = 0;
+		for(auto const& c : t.layout->chunks) {
+			float const drawn = is_text_chunk(c) ? text::measure_glyph_run(s, c.glyphs, 0, c.glyphs.size(), font) : float(c.width);
+			right = std::max(right, t.left + int32_t(std::ceil(c.x + drawn)));
+		}
+		if(right > t.limit_x + 1)
+			out.insert(where(s, e) + ": ends past its box");
+		// Lines of a text that does not scroll end above its box's bottom: a line drawn across it
+		// runs over what stands below, and a line past it is lost.
+		if(auto* m = dynamic_cast<ui::multiline_text*>(&e); m && !dynamic_cast<ui::scrollable_text*>(e.parent)) {
+			int32_t bottom = 0;
+			for(auto const& c : t.layout->chunks)
+				bottom = std::max(bottom, t.top + c.y + c.height);
+			if(bottom > e.base_data.size_y + 1)
+				out.insert(where(s, e) + ": ends below its box");
+		}
+		auto const* window = window_of_element(s, e);
+		if(window == &e || t.layout->chunks.empty())
+			return;
+		auto const at = ui::absolute_position(s, e);
+		auto const wat = ui::absolute_position(s, *window);
+		if(at.x + right > wat.x + window->base_data.size_x + 1 || at.x < wat.x || at.y < wat.y ||
+				at.y + e.base_data.size_y > wat.y + window->base_data.size_y + 1)
+			out.insert(where(s, e) + ": text outside its window");
+	});
+}
+
+// Every shown, enabled button takes a press at its middle.
+void check_reachable(drawn_world& w, std::set<std::string>& out) {
+	auto& s = w.s();
+	auto* root = ui::scene_root(s);
+	for_each_shown(*root, [&](ui::element& e) {
+		auto* b = dynamic_cast<ui::button*>(&e);
+		if(!b || b->disabled || e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
+			return;
+		auto const at = ui::absolute_position(s, e);
+		int32_t const x = at.x + e.base_data.size_x / 2;
+		int32_t const y = at.y + e.base_data.size_y / 2;
+		if(x < 0 || y < 0 || x >= screen_w || y >= screen_h)
+			return;
+		auto const hit = root->hit_test(s, x, y, ui::mouse_probe::click);
+		if(hit.under_mouse == &e)
+			return;
+		// A dialog or window standing over the button's own window takes its presses by design.
+		if(hit.under_mouse) {
+			auto const* over = window_around(*hit.under_mouse);
+			bool own = false;
+			for(auto const* at = e.parent; at; at = at->parent)
+				own = own || at == over;
+			if(!own)
+				return;
+		}
+		out.insert(where(s, e) + ": its middle goes to " + (hit.under_mouse ? name_of(s, *hit.under_mouse) : std::string("nothing")));
+	});
+}
+
+void check_frame(drawn_world& w, offences& found, std::string const& shot) {
+	auto& s = w.s();
+	ui::scene_root(s)->dispatch_update(s);
+	if(auto const* dir = std::getenv("BRAMO_TEST_PNG_DIR")) {
+		gltest::framebuffer target(screen_w, screen_h);
+		test_support::draw_frame(s, target, *ui::scene_root(s));
+		(void)target.write_png(std::string(dir) + "/" + shot + ".png");
+	}
+	check_contrast(w, found.contrast);
+	check_inside(w, found.inside);
+	check_reachable(w, found.reachable);
+}
+
+// The top bar's date holds every month's longest date of the game's locale.
+void check_date(drawn_world& w, std::set<std::string>& out) {
+	auto& s = w.s();
+	auto* topbar = ui::window_of(s, ui::window_id::topbar);
+	if(!topbar)
+		return;
+	auto* date = dynamic_cast<ui::simple_text*>(topbar->find_child_by_name(s, "datetext"));
+	if(!date)
+		return;
+	auto const saved = s.current_date;
+	static constexpr int last_day[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+	auto const start = s.start_date;
+	for(int m = 1; m <= 12; ++m) {
+		sys::year_month_day const ymd{1836, uint16_t(m), uint16_t(last_day[m - 1] == 29 ? 28 : last_day[m - 1])};
+		s.current_date = sys::date(ymd, start);
+		date->on_update(s);
+		std::string const full = text::date_to_string(s, s.current_date);
+		// The same text laid out without a limit: its width is what the box must hold.
+		text::layout natural;
+		auto p = ui::box_layout_parameters(s, date->base_data, true);
+		p.right = 30000;
+		p.single_line = 1;
+		text::single_line_layout writer(natural, p, false);
+		text::add_parsed_text_to_single_line(writer, s, full);
+		writer.close_box(writer.box);
+		int32_t width = 0;
+		for(auto const& c : natural.chunks)
+			width = std::max(width, int32_t(std::ceil(c.x)) + c.width);
+		int32_t const limit = date->base_data.size_x - 2 * date->base_data.data.text.border_x;
+		if(width > limit)
+			out.insert("topbar / datetext: \"" + full + "\" is " + std::to_string(width) + " wide, its box " +
+					std::to_string(limit));
+	}
+	s.current_date = saved;
+	date->on_update(s);
+}
+
+offences check_world(std::filesystem::path const& folder, std::string const& shot_prefix) {
+	offences found;
+	drawn_world w(folder);
+	EXPECT_TRUE(w.start());
+	if(!w.state)
+		return found;
+	auto& s = w.s();
+	check_date(w, found.inside);
+	// In game on the longest date of the year.
+	s.current_date = sys::date(sys::year_month_day{1836, 9, 30}, s.start_date);
+	check_frame(w, found, shot_prefix + "in_game");
+	for(auto const& row : ui::window_rows()) {
+		if(row.flags & ui::window_in_root)
+			continue;
+		auto* window = ui::open_window(s, row.id);
+		if(!window || !window->is_visible())
+			continue;
+		check_frame(w, found, shot_prefix + std::string(row.gui_name.empty() ? "window" : row.gui_name));
+		window->set_visible(s, false);
+	}
+	// The technology window with its lowest shown technology selected, as a click on it selects it,
+	// and again once its start button is pressed.
+	if(auto* window = dynamic_cast<ui::technology_window*>(ui::open_window(s, ui::window_id::technology))) {
+		std::vector<ui::technology_entry_button*> entries;
+		for_each_shown(*window, [&](ui::element& e) {
+			if(auto* b = dynamic_cast<ui::technology_entry_button*>(&e))
+				entries.push_back(b);
+		});
+		std::stable_sort(entries.begin(), entries.end(),
+				[&](auto* a, auto* b) { return ui::absolute_position(s, *a).y > ui::absolute_position(s, *b).y; });
+		if(!entries.empty()) {
+			entries.front()->button_action(s);
+			check_frame(w, found, shot_prefix + "technology_selected");
+		}
+		// The lowest technology research can start on, started.
+		for(auto* entry : entries) {
+			entry->button_action(s);
+			window->dispatch_update(s);
+			auto* start = window->panel ? dynamic_cast<ui::button*>(window->panel->find_child_by_name(s, "start")) : nullptr;
+			if(start && !start->disabled) {
+				start->button_action(s);
+				check_frame(w, found, shot_prefix + "technology_started");
+				break;
+			}
+		}
+		window->set_visible(s, false);
+	}
+	// The diplomacy window's war and justification dialogs, aimed at the second nation.
+	if(auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy))) {
+		window->selected = dcon::nation_id::from_index(1);
+		for(auto dialog : {ui::diplomacy_dialog::declare_war, ui::diplomacy_dialog::make_cb}) {
+			ui::typed_payload payload(ui::diplomacy_action{dialog});
+			(void)window->on_message(s, payload);
+			check_frame(w, found, shot_prefix + (dialog == ui::diplomacy_dialog::make_cb ? "justify_war" : "declare_war"));
+			window->dialogs.hide_all(s);
+		}
+		window->set_visible(s, false);
+	}
+	// A message in the notification popup, as a rule's message reaches it.
+	if(auto* popup = ui::open_window(s, ui::window_id::message_popup)) {
+		notification::message m;
+		m.title = "ok";
+		m.source = s.local_player_nation;
+		m.body = [](sys::state& st, text::layout_base& l) {
+			text::add_key_name_line(st, l, "agree");
+			text::add_key_name_line(st, l, "decline");
+		};
+		ui::typed_payload payload(ui::message_popup_append{&m});
+		(void)popup->on_message(s, payload);
+		popup->set_visible(s, true);
+		check_frame(w, found, shot_prefix + "message_popup");
+		popup->set_visible(s, false);
+	}
+	// The first national event of the world, fired for the player.
+	if(s.container.national_event_size() > 0) {
+		event::pending_national_event r;
+		r.e = dcon::national_event_id::from_index(0);
+		r.n = s.local_player_nation;
+		r.date = s.current_date;
+		r.pt = event::slot_type::nation;
+		r.primary_slot = r.n.index();
+		if(ui::open_event_window(s, event::pending_event(r), ui::event_window_kind::national)) {
+			check_frame(w, found, shot_prefix + "event_window");
+			for(int32_t i = 0; auto* c = ui::scene_root(s)->child_at(i); ++i)
+				if(dynamic_cast<ui::event_window*>(c))
+					c->set_visible(s, false);
+		}
+	}
+	// The front end, where a game starts.
+	ui::switch_scene(s, ui::scene_id::nation_picking);
+	if(ui::scene_root(s))
+		check_frame(w, found, shot_prefix + "front_end");
+	ui::switch_scene(s, ui::scene_id::in_game);
+	return found;
+}
+
+std::string listed(std::set<std::string> const& all) {
+	std::string out;
+	for(auto const& o : all)
+		out += "\n  " + o;
+	return out;
+}
+
+// Offences these checks found that are left to the windows' own issues, as "<world> <check>: <window>
+// / <element>: <what>": the multiplayer chat rows that wrap over the next row among them. Any other
+// offence fails its check.
+std::vector<std::string_view> const known_offences = {
+#include "tests/gui/windows/legibility_known.inc"
+};
+
+std::set<std::string> unknown(std::set<std::string> const& all, std::string const& prefix) {
+	std::set<std::string> out;
+	for(auto const& o : all)
+		if(std::find(known_offences.begin(), known_offences.end(), prefix + o) == known_offences.end())
+			out.insert(o);
+	return out;
+}
+
+void expect_none(offences const& found, std::string const& world) {
+	if(auto const* all = std::getenv("BRAMO_TEST_LIST_OFFENCES")) {
+		std::FILE* f = std::fopen(all, "a");
+		for(auto const& [kind, set] : {std::pair{"contrast", &found.contrast}, {"inside", &found.inside}, {"reachable", &found.reachable}})
+			for(auto const& o : *set)
+				if(f)
+					std::fprintf(f, "\t\"%s %s: %s\",\n", world.c_str(), kind, o.c_str());
+		if(f)
+			std::fclose(f);
+	}
+	EXPECT_TRUE(unknown(found.contrast, world + " contrast: ").empty())
+			<< world << ": texts below their contrast" << listed(unknown(found.contrast, world + " contrast: "));
+	EXPECT_TRUE(unknown(found.inside, world + " inside: ").empty())
+			<< world << ": texts out of their box" << listed(unknown(found.inside, world + " inside: "));
+	EXPECT_TRUE(unknown(found.reachable, world + " reachable: ").empty())
+			<< world << ": buttons another element covers" << listed(unknown(found.reachable, world + " reachable: "));
+}
+
+TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
+	GL_TEST_REQUIRE_CONTEXT();
+	expect_none(check_world(test_support::data_path("mini_world"), "fixture_"), "fixture");
+}
+
+TEST(legibility_gl, a_generated_worlds_windows_are_legible_inside_and_reachable) {
+	GL_TEST_REQUIRE_CONTEXT();
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 1.0}, folder.path(), error)) << error;
+	expect_none(check_world(folder.path(), "generated_"), "generated");
+}
+
+} // namespace
+
+} // namespace legibility_gl_test
