@@ -152,10 +152,9 @@ void lobby_chat_edit::edit_box_enter(sys::state& state, std::string_view typed) 
 	send_up(parent, state, chat_message_sent{});
 }
 void lobby_chat_edit::edit_box_tab(sys::state& state, std::string_view) {
+	// Hiding the window takes the keyboard from this entry; showing it gives the keyboard to it.
 	if(state.current_scene.toggle_chat)
 		state.current_scene.toggle_chat(state);
-	if(state.ui_data.edit_target == this)
-		state.ui_data.edit_target = nullptr;
 }
 
 // ---- the window
