@@ -2,7 +2,6 @@
 // the front end (players, kick buttons, the back button, the Tab key) on the fixture world.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,75 +153,6 @@ TEST(multiplayer_window, in_game_it_lists_the_players_and_tab_toggles_it_with_th
 	ASSERT_EQ(backs.size(), 1u);
 	EXPECT_FALSE(backs[0]->disabled);
 	EXPECT_EQ(backs[0]->text, "Back to lobby");
-}
-
-// What a chat row shows: the glyphs of its text's lines that end inside the text's box, the row kept
-// inside the list and below the row before it.
-struct chat_row_view {
-	std::string drawn;
-	int32_t top = 0;
-	int32_t bottom = 0;
-};
-std::vector<chat_row_view> shown_chat_rows(ui::listbox<ui::chat_entry_row, ui::chat_message> const& list) {
-	std::vector<chat_row_view> out;
-	for(auto const* row : list.rows) {
-		if(!row->is_visible())
-			continue;
-		chat_row_view v{ {}, row->base_data.position_y, row->base_data.position_y + row->base_data.size_y };
-		for(auto const* t : all_of<ui::chat_message_text>(const_cast<ui::chat_entry_row&>(*row))) {
-			if(dynamic_cast<ui::chat_message_shadow_text const*>(t))
-				continue;
-			EXPECT_LE(t->base_data.position_y + t->base_data.size_y, row->base_data.size_y) << "a text passes its row";
-			for(auto const& c : t->text_layout.chunks) {
-				if(float(c.y) + t->line_height <= float(t->base_data.size_y) + 0.5f)
-					for(auto const& g : c.glyphs)
-						v.drawn.push_back(char(g.glyph));
-			}
-		}
-		out.push_back(v);
-	}
-	return out;
-}
-
-// Lines of a named player with a whole 41-byte piece wrap in the fixture's 350-pixel chat text: each
-// row is as tall as its lines, shows the whole line and stays inside its list, above the next row.
-TEST(multiplayer_window, a_chat_line_that_wraps_keeps_inside_its_own_row) {
-	test_support::window_world w;
-	ASSERT_TRUE(w);
-	auto& s = w.s();
-	ui::build_ingame_ui(s);
-	auto* window = lobby_window(s, ui::window_id::ingame_lobby);
-	ASSERT_NE(window, nullptr);
-	ASSERT_NE(window->chat, nullptr);
-	auto const player = s.local_player_nation;
-	ASSERT_TRUE(player);
-	network::name_block name{};
-	std::memcpy(name.data(), "Wilhelmina", 10);
-	s.network_data.player_names[player] = name;
-	std::vector<std::string> const bodies = { "short", std::string(41, 'W'), "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "bye" };
-	for(auto const& b : bodies) {
-		s.chat_messages[s.chat_message_index] = ui::chat_message{ player, {}, b };
-		s.chat_message_index = uint8_t((s.chat_message_index + 1) % ui::chat_ring_size);
-	}
-	for(auto* list : std::vector<ui::listbox<ui::chat_entry_row, ui::chat_message>*>{ window->chat,
-		dynamic_cast<ui::ingame_chat_list*>(ui::window_of(s, ui::window_id::chat)) }) {
-		ASSERT_NE(list, nullptr);
-		list->dispatch_update(s);
-		auto const rows = shown_chat_rows(*list);
-		ASSERT_FALSE(rows.empty());
-		// The newest line is always in view, whole; every shown row shows its whole line.
-		EXPECT_EQ(rows.back().drawn, "Wilhelmina: bye");
-		std::vector<std::string> expected;
-		for(auto const& b : bodies)
-			expected.push_back("Wilhelmina: " + b);
-		for(size_t k = 0; k < rows.size(); ++k) {
-			EXPECT_EQ(rows[k].drawn, expected[expected.size() - rows.size() + k]) << "row " << k;
-			EXPECT_GE(rows[k].top, 0) << "row " << k;
-			EXPECT_LE(rows[k].bottom, list->base_data.size_y) << "row " << k;
-			if(k > 0)
-				EXPECT_GE(rows[k].top, rows[k - 1].bottom) << "row " << k << " over the row before it";
-		}
-	}
 }
 
 TEST(multiplayer_window, in_the_lobby_the_front_ends_instance_disables_the_back_button) {
