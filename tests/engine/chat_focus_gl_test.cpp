@@ -20,6 +20,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/frontend/multiplayer_window.hpp"
 #include "network/network.hpp"
+#include "tests/support/chat_lines.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
 #include "tests/support/running_window.hpp"
@@ -61,15 +62,7 @@ void push_typed(std::string_view line) {
 ui::multiplayer_lobby_window* lobby_window(sys::state& s, ui::window_id id) {
 	return dynamic_cast<ui::multiplayer_lobby_window*>(ui::window_of(s, id));
 }
-// The bodies of the chat lines the machine keeps, oldest first.
-std::vector<std::string> chat_bodies(sys::state& s) {
-	std::vector<ui::chat_message> ring;
-	ui::fill_chat_items(s, ring, ui::chat_ring_size);
-	std::vector<std::string> out;
-	for(auto const& m : ring)
-		out.push_back(m.body);
-	return out;
-}
+using test_support::chat_bodies;
 
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;

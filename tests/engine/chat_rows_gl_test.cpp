@@ -21,6 +21,7 @@
 #include "gui/windows/frontend/multiplayer_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/chat_lines.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
 #include "tests/support/running_window.hpp"
@@ -79,15 +80,6 @@ struct seen_t : test_support::step_run<step, step::done> {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-std::vector<std::string> ring_bodies(sys::state& s) {
-	std::vector<ui::chat_message> ring;
-	ui::fill_chat_items(s, ring, ui::chat_ring_size);
-	std::vector<std::string> out;
-	for(auto const& m : ring)
-		out.push_back(m.body);
-	return out;
-}
-
 void frame(sys::state& s) {
 	program_frame(s);
 	program_submit(s);
@@ -110,7 +102,7 @@ void frame(sys::state& s) {
 		}
 		break;
 	case step::posted:
-		if(ring_bodies(s) == bodies) {
+		if(test_support::chat_bodies(s) == bodies) {
 			SDL_Event e{};
 			e.type = SDL_KEYDOWN;
 			e.key.keysym.sym = SDLK_TAB;
