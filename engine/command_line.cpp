@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/code_pages.hpp"
+
 namespace engine {
 
 namespace {
@@ -70,8 +72,9 @@ launch_options parse_command_line(int argc, char** argv, char const* password_fr
 			if(has_value)
 				o.host_address = argv[++i];
 		} else if(a == "-name") {
+			// A name longer than the field ends before the character that would not fit whole.
 			if(has_value)
-				copy_prefix(o.player_name, argv[++i]);
+				copy_prefix(o.player_name, text::cut_at_code_point(argv[++i], o.player_name.size()));
 		} else if(a == "-password") {
 			if(has_value) {
 				++i;

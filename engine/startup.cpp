@@ -147,6 +147,14 @@ struct port_mapping_runner {
 	}
 };
 
+// A process killed between writing a file and renaming it over the old one leaves its temporary
+// file behind: those of processes that no longer run go at start.
+void remove_stale_temporaries() {
+	for(auto const& f : { fs::settings_folder(), fs::save_games_folder(), fs::templates_folder(), fs::oos_folder(),
+		fs::scenarios_folder(), fs::data_dumps_folder() })
+		(void)fs::remove_stale_temporaries(f);
+}
+
 // The environment's copy of the password is not left readable in the process.
 void wipe_password_variable() {
 	if(char* p = std::getenv(password_variable)) {
@@ -390,6 +398,7 @@ int run(int argc, char** argv) {
 	command::install_notice_rows();
 	auto options = parse_command_line(argc, argv, std::getenv(password_variable));
 	wipe_password_variable();
+	remove_stale_temporaries();
 	sys::state& s = sys::game_state;
 	// The program's own assets (shaders, fonts, interface textures and sounds); loads keep it.
 	(void)s.file_roots.set_assets_folder(fs::find_program_assets_folder(ENGINE_BUILD_ASSETS_DIR));

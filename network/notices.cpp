@@ -13,6 +13,7 @@
 #include "commands/player_switch.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
+#include "platform/code_pages.hpp"
 #include "serialization/game_files.hpp"
 #include "text/lines.hpp"
 
@@ -195,11 +196,8 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 void post::chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {
 	chat_data d{};
 	// At most 41 bytes, cut where a character starts, so that no peer gets half a character.
-	size_t n = std::min(body.size(), chat_body_size - 1);
-	if(n < body.size())
-		while(n > 0 && (uint8_t(body[n]) & 0xC0) == 0x80)
-			--n;
-	std::memcpy(d.body.data(), body.data(), n);
+	auto const kept = text::cut_at_code_point(body, chat_body_size - 1);
+	std::memcpy(d.body.data(), kept.data(), kept.size());
 	d.body[chat_body_size - 1] = 0;
 	d.target = target;
 	add_to_command_queue(s, make_record(command_type::chat_message, source, d));

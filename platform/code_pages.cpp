@@ -241,6 +241,15 @@ std::string utf16le_to_utf8(std::string_view bytes) {
 	return out;
 }
 
+std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept {
+	if(text.size() <= max_bytes)
+		return text;
+	size_t end = max_bytes;
+	for(int i = 0; i < 3 && end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80; ++i)
+		--end;
+	return text.substr(0, end);
+}
+
 } // namespace text
 
 namespace fs {

@@ -575,6 +575,18 @@ std::vector<found_file> list_files(folder const& f, native_string_view extension
 	return result;
 }
 
+std::vector<native_string> unlisted_file_names(folder const& f, native_string_view extension) {
+	std::vector<native_string> result;
+	if(f.parent_system || f.relative_path.empty())
+		return result;
+	for(auto const& e : scan_folder(f.relative_path).entries) {
+		if(!e.is_folder && !is_plain_ascii(e.name) && (extension.empty() || text::ends_with_ascii_ci(e.name, extension)))
+			result.push_back(e.name);
+	}
+	std::sort(result.begin(), result.end());
+	return result;
+}
+
 std::vector<folder> list_folders(folder const& f) {
 	std::vector<folder> result;
 	auto matches = [](dir_entry const& e) {

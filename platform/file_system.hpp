@@ -154,6 +154,9 @@ folder subfolder(folder const& f, native_string_view name);
 // for every file), plain-ASCII names only, a later root hiding the same name in earlier ones,
 // in file name order.
 std::vector<found_file> list_files(folder const& f, native_string_view extension);
+// The names of a native folder's files with the extension that list_files leaves out for not being
+// plain ASCII, in byte order (so that a caller can say why a file is missing).
+std::vector<native_string> unlisted_file_names(folder const& f, native_string_view extension);
 // Sub-folders (plain-ASCII names not starting with "."), in folder order.
 std::vector<folder> list_folders(folder const& f);
 

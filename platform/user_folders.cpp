@@ -1,13 +1,16 @@
 // User folders (settings, saves, templates, out-of-sync dumps, scenarios, data dumps) and whole-file writing.
 #include "platform/user_folders.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +123,54 @@ bool file_exists(folder const& f, native_string_view file_name) {
 		return false;
 	struct stat st;
 	return ::lstat((f.relative_path + "/" + native_string(file_name)).c_str(), &st) == 0;
+}
+
+namespace {
+
+// The process id of a name of write_file's temporary form, else 0.
+pid_t temporary_owner(std::string_view name) {
+	constexpr std::string_view prefix = ".write-";
+	constexpr std::string_view suffix = ".tmp";
+	if(!name.starts_with(prefix) || !name.ends_with(suffix))
+		return 0;
+	auto const middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+	auto const dash = middle.find('-');
+	if(dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == middle.size())
+		return 0;
+	auto const all_digits = [](std::string_view t) {
+		return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+	};
+	if(!all_digits(middle.substr(0, dash)) || !all_digits(middle.substr(dash + 1)))
+		return 0;
+	pid_t pid = 0;
+	for(char const c : middle.substr(0, dash))
+		pid = pid * 10 + (c - '0');
+	return pid;
+}
+
+bool process_is_gone(pid_t pid) {
+	// EPERM: a process of another user holds the id, which is still taken.
+	return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+uint32_t remove_stale_temporaries(folder const& f) {
+	ENGINE_ASSERT(!f.parent_system, "only native folders are cleaned");
+	if(f.relative_path.empty())
+		return 0;
+	uint32_t removed = 0;
+	std::error_code ec;
+	for(auto it = std::filesystem::directory_iterator(f.relative_path, ec); !ec && it != std::filesystem::directory_iterator();
+		it.increment(ec)) {
+		auto const name = it->path().filename().string();
+		auto const pid = temporary_owner(name);
+		if(pid <= 0 || !process_is_gone(pid))
+			continue;
+		if(::unlink(it->path().c_str()) == 0)
+			++removed;
+	}
+	return removed;
 }
 
 bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size) {

@@ -27,6 +27,11 @@ bool is_safe_file_name(native_string_view name);
 // failed or short write.
 [[nodiscard]] bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size);
 
+// Removes the temporary files that write_file leaves behind when its process dies between the write
+// and the rename (".write-<pid>-<n>.tmp") and whose process no longer runs; a live process's are
+// kept, as are names of any other form. The number removed.
+uint32_t remove_stale_temporaries(folder const& f);
+
 // True when the native folder holds an entry of that name.
 [[nodiscard]] bool file_exists(folder const& f, native_string_view file_name);
 

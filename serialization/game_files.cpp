@@ -26,6 +26,18 @@ namespace sys {
 
 namespace {
 
+// What names a bookmark's save: its scenario (the checksum) and its bookmark, never the time, so
+// that every start of the same scenario writes the same file again instead of one more.
+uint64_t bookmark_save_value(std::array<uint8_t, 64> const& scenario_checksum, std::string_view bookmark) {
+	std::string bytes(scenario_checksum.begin(), scenario_checksum.end());
+	bytes.append(bookmark);
+	auto const digest = blake2b_512(bytes.data(), bytes.size());
+	uint64_t value = 0;
+	for(int i = 0; i < 8; ++i)
+		value = (value << 8) | digest.data[i];
+	return value;
+}
+
 uint64_t now_seconds() {
 	return uint64_t(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
@@ -310,12 +322,9 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 		identity = c.identity_holder_of_nation(s.local_player_nation);
 	auto ymd = s.current_date.to_ymd(s.start_date);
 	std::string tag = identity ? tag_letters(c.national_identity.identifying_int[identity]) : std::string("___");
-	auto file_name = save_file_name(kind, timestamp, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
+	uint64_t const named_by = kind == save_kind::bookmark ? bookmark_save_value(s.scenario_checksum, name) : timestamp;
+	auto const file_name = save_file_name(kind, named_by, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
 	auto const folder = fs::save_games_folder();
-	// Two bookmarks of one date built in the same second would otherwise share a name, and the
-	// later save would silently replace the earlier one.
-	if(kind == save_kind::bookmark)
-		file_name = fs::first_free_name(folder, [&](uint32_t n) { return numbered_file_name(file_name, n); });
 	if(!store_file(folder, file_name, file))
 		return false;
 	if(kind == save_kind::autosave)

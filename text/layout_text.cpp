@@ -11,6 +11,7 @@
 
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
+#include "platform/code_pages.hpp"
 #include "text/fonts.hpp"
 #include "text/line_breaks.hpp"
 #include "text/shaping.hpp"
@@ -241,12 +242,7 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 	text_colour colour, substitution const& source) {
 	if(text.empty())
 		return;
-	if(text.size() > max_laid_out_text_bytes) {
-		size_t cut = max_laid_out_text_bytes;
-		while(cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80)
-			--cut;
-		text = text.substr(0, cut);
-	}
+	text = cut_at_code_point(text, max_laid_out_text_bytes);
 	bool const suppress = writer.parameters.suppress_links != 0;
 	if(is_link(source))
 		colour = link_colour(colour, suppress);

@@ -2,6 +2,7 @@
 // network code, a failed load, a problem the window shows without stopping the program).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace sys {
@@ -10,9 +11,12 @@ struct state;
 
 namespace ui {
 
-// Replaces the pending request's title and text, written under the popup's own lock, and writes
-// both to standard error, where a headless run (which has no popup) and a log keep them. The next
-// frame shows the request; a newer one replaces it.
+// The most notices that wait for the popup; past it the oldest is dropped, named on standard error.
+inline constexpr size_t max_pending_popups = 8;
+
+// Adds a request (a title and a text) behind those already waiting, under the popup's own lock, and
+// writes both to standard error, where a headless run (which has no popup) and a log keep them. The
+// frames show the requests one after another, in the order they were raised.
 void set_pending_popup(sys::state& s, std::string_view title, std::string_view text);
 
 } // namespace ui

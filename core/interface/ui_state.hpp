@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,12 @@ struct window_records;
 
 // The index of the GUI definitions by element name. Text keys are unique per name (the key store
 // folds ASCII case), so the key's value is the whole hash.
+// A notice for the info popup: its title and its text.
+struct popup_notice {
+	std::string title;
+	std::string text;
+};
+
 struct text_key_value_hash {
 	size_t operator()(dcon::text_key k) const noexcept {
 		return size_t(k.value) * size_t(0x9E3779B97F4A7C15ull);
@@ -116,12 +123,14 @@ struct state {
 	// The windows of the interface's window registry by id, null until made; owned by the roots.
 	std::vector<element*> windows;
 
-	// A popup request may come from any thread: the three are written and read under popup_lock
-	// (an inner lock, taken with or without the game-state hold).
+	// A popup request may come from any thread: these are written and read under popup_lock (an
+	// inner lock, taken with or without the game-state hold). popup_title and popup_text are the
+	// request shown next; popup_waiting holds those raised after it, oldest first.
 	std::mutex popup_lock;
 	bool popup_pending = false;
 	std::string popup_title;
 	std::string popup_text;
+	std::deque<popup_notice> popup_waiting;
 	// Made by the interface library on first use.
 	sys::owned<window_records> window_data;
 	uint16_t main_menu_background = 0;

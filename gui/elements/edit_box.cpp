@@ -8,6 +8,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/elements/sounds.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "platform/code_pages.hpp"
 #include "text/layout_text.hpp"
 
 namespace ui {
@@ -34,9 +35,7 @@ int32_t next_boundary(std::string const& s, int32_t p) noexcept {
 // A position inside the text, moved back to the start of its code point.
 int32_t clamp_to_text(std::string const& s, int32_t p) noexcept {
 	p = std::clamp(p, 0, int32_t(s.size()));
-	while(p > 0 && p < int32_t(s.size()) && is_continuation(s[size_t(p)]))
-		--p;
-	return p;
+	return int32_t(text::cut_at_code_point(s, size_t(p)).size());
 }
 
 } // namespace

@@ -55,28 +55,62 @@ owned_element make_info_popup_window(sys::state& state, element_definition_id de
 	return make_element<info_popup>(state, definition);
 }
 
+namespace {
+
+// The popup is drawn in whatever scene is current: it moves to the current scene's root (a scene
+// without a root yet keeps it where it is until it has one).
+void follow_scene(sys::state& s, info_popup& popup, bool to_front) {
+	auto* root = scene_root(s);
+	if(!root || !popup.parent)
+		return;
+	if(popup.parent != root) {
+		root->add_child_to_front(popup.parent->remove_child(&popup));
+	} else if(to_front) {
+		root->move_child_to_front(&popup);
+	}
+}
+
+} // namespace
+
 void make_info_popup(sys::state& s) {
 	auto& ui = s.ui_data;
+	auto* popup = static_cast<info_popup*>(window_of(s, window_id::info_popup));
+	bool const showing = popup && popup->is_visible();
+	if(showing)
+		follow_scene(s, *popup, false);
 	{
 		std::lock_guard const lock(ui.popup_lock);
-		if(!ui.popup_pending)
+		// The notice on screen is read first: the next one waits until the player closes it.
+		if(!ui.popup_pending || showing)
 			return;
 	}
 	// Made outside the lock: a problem reported while making it may raise a request of its own.
-	auto* popup = static_cast<info_popup*>(window_of(s, window_id::info_popup));
 	if(!popup) {
 		auto* root = scene_root(s);
 		if(!root)
 			return; // stays pending until the scene has a root
 		popup = static_cast<info_popup*>(make_window(s, window_id::info_popup, *root, true));
+	} else {
+		follow_scene(s, *popup, true);
 	}
 	{
 		std::lock_guard const lock(ui.popup_lock);
-		ui.popup_pending = false;
-		if(!popup)
-			return; // no definition: the request is dropped
-		popup->title_text = ui.popup_title;
-		popup->description_text = ui.popup_text;
+		if(!popup) {
+			// No definition: nothing can be shown, and every waiting request is dropped.
+			ui.popup_pending = false;
+			ui.popup_waiting.clear();
+			return;
+		}
+		popup->title_text = std::move(ui.popup_title);
+		popup->description_text = std::move(ui.popup_text);
+		ui.popup_title.clear();
+		ui.popup_text.clear();
+		ui.popup_pending = !ui.popup_waiting.empty();
+		if(ui.popup_pending) {
+			ui.popup_title = std::move(ui.popup_waiting.front().title);
+			ui.popup_text = std::move(ui.popup_waiting.front().text);
+			ui.popup_waiting.pop_front();
+		}
 	}
 	if(popup->title)
 		popup->title->set_text(s, popup->title_text);

@@ -31,8 +31,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 
-// Once per frame: shows the pending request, making the popup on first use in the current scene's
-// root. Without a scene root the request stays pending; without the definition it is dropped.
+// Once per frame: when the popup is not shown, shows the oldest pending request, making the popup on
+// first use; the popup moves to the current scene's root, also while it is shown. Without a scene
+// root the request stays pending; without the definition every pending request is dropped.
 void make_info_popup(sys::state& s);
 
 } // namespace ui

@@ -686,8 +686,15 @@ void console_print_to(sys::state& s, element* console, element* root, std::strin
 void toggle_chat_window(sys::state& s, element* chat, element* root) {
 	if(!chat)
 		return;
-	chat->set_visible(s, !chat->is_visible());
-	s.ui_data.edit_target = chat->find_child_by_name(s, "lobby_chat_edit");
+	bool const shown = !chat->is_visible();
+	chat->set_visible(s, shown);
+	// The entry has the keyboard exactly while it can be seen: keys typed into a hidden entry would
+	// be sent to everyone unseen.
+	auto* entry = chat->find_child_by_name(s, "lobby_chat_edit");
+	if(shown)
+		s.ui_data.edit_target = entry;
+	else if(s.ui_data.edit_target == entry)
+		s.ui_data.edit_target = nullptr;
 	if(root)
 		root->move_child_to_front(chat);
 }

@@ -217,7 +217,10 @@ public:
 			else
 				row->set_visible(state, true);
 		}
+		place_rows(state);
 	}
+	// After the rows took their items: a list whose rows change height with them places them again.
+	virtual void place_rows(sys::state&) { }
 
 	// One item per wheel event, toward the start for a positive or zero amount.
 	message_result on_scroll(sys::state& state, int32_t, int32_t, float amount, sys::key_modifiers) override {

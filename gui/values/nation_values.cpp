@@ -10,6 +10,7 @@
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "platform/code_pages.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "queries/nation_queries.hpp"
@@ -413,16 +414,6 @@ void movement_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 
 namespace ui {
 
-std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept {
-	if(text.size() <= max_bytes)
-		return text;
-	size_t end = max_bytes;
-	// Back from the cut to the start of the sequence it would split.
-	while(end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
-		--end;
-	return text.substr(0, end);
-}
-
 namespace {
 
 // Moves the pen to `offset` pixels after the start of the box's line (mirrored right to left).
@@ -450,7 +441,7 @@ void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_
 			continue;
 		auto box = text::open_layout_box(contents, 0);
 		std::string const name = text::get_state_name(state, s);
-		text::add_unparsed_text_to_box(state, contents, box, cut_at_code_point(name, 20), text::text_colour::yellow,
+		text::add_unparsed_text_to_box(state, contents, box, text::cut_at_code_point(name, 20), text::text_colour::yellow,
 				substitution{});
 		auto column = [&](int32_t offset, substitution value) {
 			pen_to(contents, box, offset);

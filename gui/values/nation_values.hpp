@@ -275,7 +275,4 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
-// The text cut to at most `max_bytes` bytes, never inside a UTF-8 sequence.
-std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept;
-
 } // namespace ui

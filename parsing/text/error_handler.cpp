@@ -1,6 +1,8 @@
 // Texts of the parse problem reports; players and modders read them in the problem report.
 #include "parsing/text/error_handler.hpp"
 
+#include "platform/code_pages.hpp"
+
 namespace parsers {
 
 namespace {
@@ -11,10 +13,7 @@ void append_quoted(std::string& out, std::string_view text) {
 		out += text;
 		return;
 	}
-	size_t cut = max_quoted_text_bytes;
-	for(int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i)
-		--cut;
-	out += text.substr(0, cut);
+	out += text::cut_at_code_point(text, max_quoted_text_bytes);
 	out += "...";
 }
 

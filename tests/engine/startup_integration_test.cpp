@@ -41,8 +41,12 @@ TEST(startup, every_bookmark_is_written_and_the_scenario_loads) {
 	std::filesystem::current_path(test_support::data_path("mini_world"));
 	engine::problem_report report;
 	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	// A second start of the same world (as every -host start builds it) writes the bookmark's save
+	// again, into the same file.
+	auto const again = engine::build_scenarios(engine::build_mod_path({}), false, report);
 	std::filesystem::current_path(cwd);
 	EXPECT_EQ(built.bookmarks_built, 2u);
+	EXPECT_EQ(again.bookmarks_built, 2u);
 	EXPECT_TRUE(std::filesystem::exists(home.scenarios() / built.scenario_file));
 	EXPECT_TRUE(built.scenario_file.ends_with("-0.bin"));
 	size_t saves = 0;

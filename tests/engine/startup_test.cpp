@@ -42,6 +42,11 @@ TEST(command_line, options_and_their_values) {
 	EXPECT_EQ(o.speed, 0);
 	o = parse({ "-name", "abcdefghij" });
 	EXPECT_EQ(std::memcmp(o.player_name.data(), "abcdefgh", 8), 0);
+	// A name longer than its eight bytes ends before a character that would not fit whole.
+	o = parse({ "-name", "abcdefg\xC3\xA9" });
+	EXPECT_EQ(std::memcmp(o.player_name.data(), "abcdefg\0", 8), 0);
+	o = parse({ "-name", "abcdef\xC3\xA9z" });
+	EXPECT_EQ(std::memcmp(o.player_name.data(), "abcdef\xC3\xA9", 8), 0);
 	o = parse({ "-scenario", "-headless", "-mod", "a.mod" });
 	ASSERT_EQ(o.scenario_files.size(), 1u);
 	EXPECT_EQ(o.scenario_files[0], "-headless");

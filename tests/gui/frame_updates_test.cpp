@@ -187,7 +187,14 @@ void add_info_dialog(gui_world& w) {
 	s.ui_data.defs_by_name[key] = id;
 }
 
-TEST(info_popup, the_last_request_is_shown_and_waits_while_the_scene_has_no_root) {
+ui::info_popup* shown_popup(sys::state& s) {
+	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
+	return popup && popup->is_visible() ? popup : nullptr;
+}
+
+// Two notices raised before a frame: the first is shown, the second after the player closed it; a
+// notice raised while one is shown waits the same way.
+TEST(info_popup, notices_are_shown_one_after_another_and_wait_while_the_scene_has_no_root) {
 	gui_world w;
 	auto& s = w.s();
 	add_info_dialog(w);
@@ -200,20 +207,60 @@ TEST(info_popup, the_last_request_is_shown_and_waits_while_the_scene_has_no_root
 
 	ui::switch_scene(s, ui::scene_id::in_game);
 	ui::make_info_popup(s);
-	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
+	auto* popup = shown_popup(s);
 	ASSERT_NE(popup, nullptr);
-	EXPECT_FALSE(s.ui_data.popup_pending);
+	EXPECT_EQ(popup->title_text, "first");
+	EXPECT_EQ(popup->description_text, "one");
+	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+	ui::make_info_popup(s); // still open: the second waits
+	EXPECT_EQ(popup->title_text, "first");
+	EXPECT_TRUE(s.ui_data.popup_pending);
+
+	popup->set_visible(s, false); // the player closes it
+	ui::make_info_popup(s);
+	ASSERT_EQ(shown_popup(s), popup);
 	EXPECT_EQ(popup->title_text, "Network Error");
 	EXPECT_EQ(popup->description_text, "the host left");
-	EXPECT_TRUE(popup->is_visible());
-	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+	EXPECT_FALSE(s.ui_data.popup_pending);
 
-	// Shown again, the same popup takes the new texts and stays visible.
 	ui::set_pending_popup(s, "again", "two");
 	ui::make_info_popup(s);
-	EXPECT_EQ(ui::window_of(s, ui::window_id::info_popup), popup);
+	EXPECT_EQ(popup->title_text, "Network Error");
+	popup->set_visible(s, false);
+	ui::make_info_popup(s);
+	ASSERT_EQ(shown_popup(s), popup);
 	EXPECT_EQ(popup->title_text, "again");
-	EXPECT_TRUE(popup->is_visible());
+	EXPECT_EQ(popup->description_text, "two");
+	popup->set_visible(s, false);
+	ui::make_info_popup(s);
+	EXPECT_EQ(shown_popup(s), nullptr);
+}
+
+// Past eight unread notices the oldest goes, named on standard error; the rest keep their order.
+TEST(info_popup, past_its_bound_the_oldest_notice_is_dropped_and_named) {
+	gui_world w;
+	auto& s = w.s();
+	add_info_dialog(w);
+	ui::switch_scene(s, ui::scene_id::in_game);
+	testing::internal::CaptureStderr();
+	for(int i = 1; i <= 10; ++i)
+		ui::set_pending_popup(s, "notice " + std::to_string(i), "text " + std::to_string(i));
+	auto const written = testing::internal::GetCapturedStderr();
+	EXPECT_NE(written.find("not shown: notice 1\n"), std::string::npos) << written;
+	EXPECT_NE(written.find("not shown: notice 2\n"), std::string::npos) << written;
+	EXPECT_EQ(written.find("not shown: notice 3\n"), std::string::npos) << written;
+	std::vector<std::string> shown;
+	for(int i = 0; i < 12; ++i) {
+		ui::make_info_popup(s);
+		if(auto* popup = shown_popup(s)) {
+			shown.push_back(popup->title_text + "/" + popup->description_text);
+			popup->set_visible(s, false);
+		}
+	}
+	std::vector<std::string> expected;
+	for(int i = 3; i <= 10; ++i)
+		expected.push_back("notice " + std::to_string(i) + "/text " + std::to_string(i));
+	EXPECT_EQ(shown, expected);
 }
 
 TEST(info_popup, without_its_definition_a_request_is_dropped) {
@@ -233,6 +280,7 @@ TEST(info_popup, requests_from_another_thread_arrive_whole) {
 	auto& s = w.s();
 	add_info_dialog(w);
 	ui::switch_scene(s, ui::scene_id::in_game);
+	testing::internal::CaptureStderr(); // every request, and those past the bound, are written there
 	std::thread writer([&s] {
 		for(int i = 0; i < 2000; ++i) {
 			auto const n = std::to_string(i);
@@ -247,9 +295,11 @@ TEST(info_popup, requests_from_another_thread_arrive_whole) {
 			auto const& d = popup->description_text;
 			if(t.size() > 6 && d.substr(40) != t.substr(6))
 				++mismatched;
+			popup->set_visible(s, false); // read: the next frame shows the next one
 		}
 	}
 	writer.join();
+	(void)testing::internal::GetCapturedStderr();
 	EXPECT_EQ(mismatched, 0);
 }
 

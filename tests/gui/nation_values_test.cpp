@@ -211,23 +211,6 @@ TEST(province_value_texts, shares_of_a_province_without_population_are_zero) {
 
 namespace {
 
-TEST(score_explanations, names_are_cut_between_characters) {
-	struct row {
-		std::string_view text;
-		size_t max;
-		std::string_view expected;
-	};
-	row const rows[] = {
-		{"Arnland", 20, "Arnland"},
-		{"abcdefghijklmnopqrst", 20, "abcdefghijklmnopqrst"},
-		{"abcdefghijklmnopqrs\xC3\xA9", 20, "abcdefghijklmnopqrs"},       // é would straddle byte 20
-		{"abcdefghijklmnopq\xE2\x82\xAC" "x", 20, "abcdefghijklmnopq\xE2\x82\xAC"}, // the euro ends at 20
-		{"abcdefghijklmnopqr\xF0\x9F\x98\x80", 20, "abcdefghijklmnopqr"},
-	};
-	for(auto const& r : rows)
-		EXPECT_EQ(ui::cut_at_code_point(r.text, r.max), r.expected) << r.text;
-}
-
 TEST(score_explanations, the_military_score_and_suppression_tooltips_write_their_lines) {
 	values_world w;
 	auto lines_of = [&](ui::element& e) {

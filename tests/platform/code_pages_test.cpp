@@ -81,6 +81,29 @@ TEST(unicode, malformed_input_becomes_replacement_characters) {
 	EXPECT_EQ(text::utf16le_to_utf8(std::string("a\0b", 3)), "a" + fffd);
 }
 
+TEST(unicode, a_cut_never_ends_inside_a_character) {
+	struct row {
+		std::string_view text;
+		size_t max;
+		std::string_view expected;
+	};
+	row const rows[] = {
+		{ "Arnland", 20, "Arnland" },
+		{ "abcdefghijklmnopqrst", 20, "abcdefghijklmnopqrst" },
+		{ "abcdefghijklmnopqrs\xC3\xA9", 20, "abcdefghijklmnopqrs" }, // é would straddle byte 20
+		{ "abcdefghijklmnopq\xE2\x82\xAC" "x", 20, "abcdefghijklmnopq\xE2\x82\xAC" }, // the euro ends at 20
+		{ "abcdefghijklmnopqr\xF0\x9F\x98\x80", 20, "abcdefghijklmnopqr" },
+		{ "\xC3\xA9\xC3\xA9", 3, "\xC3\xA9" },
+		{ "\xC3\xA9", 1, "" },
+		{ "\xC3\xA9", 0, "" },
+		{ "", 0, "" },
+		// No character starts within three bytes of the cut: not UTF-8, cut three bytes back.
+		{ "ab\x80\x80\x80\x80\x80\x80", 7, "ab\x80\x80" },
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(text::cut_at_code_point(r.text, r.max), r.expected) << r.text << " at " << r.max;
+}
+
 TEST(path_text, slash_helpers) {
 	EXPECT_EQ(fs::collapse_double_backslashes("gfx\\\\interface\\\\a.dds"), "gfx\\interface\\a.dds");
 	EXPECT_EQ(fs::collapse_double_backslashes("a\\\\\\b"), "a\\\\b");

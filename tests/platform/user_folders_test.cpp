@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
@@ -123,6 +125,33 @@ TEST(write_file, replaces_whole_content_and_reads_back) {
 	ASSERT_EQ(listed.size(), 2u);
 	EXPECT_EQ(listed[0].path(), tmp.path().string() + "/new.bin");
 	EXPECT_EQ(entries_in(tmp.path().string()), 2u); // no temporary file left behind
+}
+
+// A write cut between its temporary file and the rename (a kill) leaves ".write-<pid>-<n>.tmp":
+// at start those of a process that is gone are removed; the live process's, and any other name, stay.
+TEST(write_file, temporaries_of_ended_processes_are_removed) {
+	test_support::temp_dir tmp;
+	fs::folder const f{ tmp.path().string(), nullptr };
+	pid_t const child = ::fork();
+	ASSERT_GE(child, 0);
+	if(child == 0)
+		::_exit(0);
+	ASSERT_EQ(::waitpid(child, nullptr, 0), child); // reaped: no process has that id now
+	std::string const dead = ".write-" + std::to_string(child) + "-0.tmp";
+	std::string const dead_later = ".write-" + std::to_string(child) + "-17.tmp";
+	std::string const live = ".write-" + std::to_string(::getpid()) + "-3.tmp";
+	std::vector<std::string> const kept = { live, "save.bin", ".write-x-1.tmp", ".write-" + std::to_string(child) + "-.tmp",
+		".write-" + std::to_string(child) + "-2.bin", "a.write-" + std::to_string(child) + "-2.tmp" };
+	for(auto const& name : kept)
+		ASSERT_TRUE(fs::write_file(f, name, "x", 1)) << name;
+	ASSERT_TRUE(fs::write_file(f, dead, "x", 1));
+	ASSERT_TRUE(fs::write_file(f, dead_later, "x", 1));
+	EXPECT_EQ(fs::remove_stale_temporaries(f), 2u);
+	EXPECT_FALSE(std::filesystem::exists(tmp.path() / dead));
+	EXPECT_FALSE(std::filesystem::exists(tmp.path() / dead_later));
+	for(auto const& name : kept)
+		EXPECT_TRUE(std::filesystem::exists(tmp.path() / name)) << name;
+	EXPECT_EQ(entries_in(tmp.path().string()), kept.size());
 }
 
 TEST(write_file, unsafe_names_are_refused) {

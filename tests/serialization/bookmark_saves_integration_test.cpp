@@ -1,4 +1,4 @@
-// Bookmark saves of one date written in one start-up each keep a file of their own.
+// Bookmark saves: one file for each scenario and bookmark, however often a start writes it.
 #include <gtest/gtest.h>
 #include "core/make_state.hpp"
 
@@ -16,16 +16,28 @@ namespace bookmark_saves_integration_test {
 
 namespace {
 
-TEST(bookmark_saves, one_date_twice_gives_two_files) {
-	test_support::temp_dir home;
-	setenv("XDG_DOCUMENTS_DIR", home.path().c_str(), 1);
-	auto s = sys::make_state();
-	// Three writes within a second or two: the stamped names collide, and each must still survive.
-	for(int i = 0; i < 3; ++i)
-		ASSERT_TRUE(sys::write_save_file(*s, sys::save_kind::bookmark, "BM"));
+std::set<std::string> save_names() {
 	std::set<std::string> names;
 	for(auto const& e : std::filesystem::directory_iterator(fs::save_games_folder().relative_path))
 		names.insert(e.path().filename().string());
+	return names;
+}
+
+// A bookmark's save is named by its scenario and its bookmark: written again at every start, it stays
+// one file; another bookmark of the same date, or the same bookmark of another scenario, is another.
+TEST(bookmark_saves, one_file_per_scenario_and_bookmark) {
+	test_support::temp_dir home;
+	setenv("XDG_DOCUMENTS_DIR", home.path().c_str(), 1);
+	auto s = sys::make_state();
+	s->scenario_checksum.fill(7);
+	for(int i = 0; i < 3; ++i)
+		ASSERT_TRUE(sys::write_save_file(*s, sys::save_kind::bookmark, "BM"));
+	EXPECT_EQ(save_names().size(), 1u);
+	ASSERT_TRUE(sys::write_save_file(*s, sys::save_kind::bookmark, "BM_OTHER"));
+	EXPECT_EQ(save_names().size(), 2u);
+	s->scenario_checksum[0] = 8;
+	ASSERT_TRUE(sys::write_save_file(*s, sys::save_kind::bookmark, "BM"));
+	auto const names = save_names();
 	EXPECT_EQ(names.size(), 3u);
 	for(auto const& n : names) {
 		EXPECT_TRUE(n.starts_with("bookmark_")) << n;

@@ -3,6 +3,7 @@
 #include "gui/windows/frontend/lobby.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/interface/interface_records.hpp"
 #include "core/network/network_state.hpp"
@@ -228,6 +229,57 @@ constexpr child_row<chat_entry_row> chat_entry_row_children[] = {
 
 } // namespace
 
+void chat_entry_row::on_create(sys::state& state) {
+	defined_y = base_data.position_y;
+	defined_height = base_data.size_y;
+	listbox_row<chat_message>::on_create(state);
+}
+void chat_entry_row::fit_to_lines() {
+	int32_t height = defined_height;
+	for(int32_t i = 0; auto* child = child_at(i); ++i) {
+		if(auto* t = dynamic_cast<chat_message_text*>(child)) {
+			t->base_data.size_y = int16_t(std::min(t->height_for_lines(), int32_t(INT16_MAX)));
+			height = std::max(height, int32_t(t->base_data.position_y) + t->base_data.size_y);
+		}
+	}
+	base_data.size_y = int16_t(std::min(height, int32_t(INT16_MAX)));
+}
+
+void stack_chat_rows(sys::state& state, listbox<chat_entry_row, chat_message>& list) {
+	int32_t const overflow = int32_t(list.items.size()) - int32_t(list.rows.size());
+	bool const newest_shown = overflow <= 0 || (list.slider && list.slider->raw_value >= overflow);
+	int32_t const room = list.base_data.size_y;
+	int32_t total = 0;
+	for(auto* row : list.rows) {
+		if(row->is_visible()) {
+			row->fit_to_lines();
+			total += row->defined_y + row->base_data.size_y;
+		}
+	}
+	// Stacked from the foot only when the newest line would otherwise be pushed out of the list.
+	bool const newest_in_view = newest_shown && total > room;
+	int32_t y = newest_in_view ? room : 0;
+	bool first = true; // the first row placed stays, even when it alone is taller than the list
+	auto place = [&](chat_entry_row& row) {
+		if(!row.is_visible())
+			return;
+		int32_t const step = row.defined_y + row.base_data.size_y;
+		if(newest_in_view)
+			y -= step;
+		bool const fits = newest_in_view ? y >= 0 : y + step <= room;
+		row.base_data.position_y = int16_t(std::clamp(y + row.defined_y, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		if(!newest_in_view)
+			y += step;
+		if(!fits && !first)
+			row.set_visible(state, false);
+		first = false;
+	};
+	if(newest_in_view)
+		std::for_each(list.rows.rbegin(), list.rows.rend(), [&](chat_entry_row* row) { place(*row); });
+	else
+		std::for_each(list.rows.begin(), list.rows.end(), [&](chat_entry_row* row) { place(*row); });
+}
+
 owned_element chat_entry_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<chat_entry_row>(chat_entry_row_children, *this, state, name, id);
 }
@@ -237,6 +289,15 @@ message_result chat_entry_row::on_message(sys::state& state, typed_payload& payl
 	return listbox_row<chat_message>::on_message(state, payload);
 }
 
+void chat_message_text::on_create(sys::state& state) {
+	multiline_text::on_create(state);
+	defined_height = base_data.size_y;
+}
+int32_t chat_message_text::height_for_lines() const noexcept {
+	int32_t const border = get_kind(base_data) == element_kind::text ? std::max(int32_t(base_data.data.text.border_y), 0) : 0;
+	int32_t const lines = std::max(text_layout.number_of_lines, 1);
+	return std::max(int32_t(defined_height), 2 * border + int32_t(std::ceil(float(lines) * line_height)));
+}
 void chat_message_text::lay_out_line(sys::state& state, bool shadow) {
 	auto const m = query_up<chat_message>(state, parent);
 	text_layout.chunks.clear();
@@ -266,6 +327,10 @@ void chat_message_text::on_update(sys::state& state) {
 }
 void chat_message_shadow_text::on_update(sys::state& state) {
 	lay_out_line(state, true);
+}
+
+void chat_log::place_rows(sys::state& state) {
+	stack_chat_rows(state, *this);
 }
 
 // Read in the frame's shared hold of the game-state lock, under which no command writes the ring.

@@ -86,19 +86,34 @@ public:
 
 // ---- Chat
 
+// A row of a chat list: as tall as its line's laid-out lines (never less than its definition).
 class chat_entry_row : public listbox_row<chat_message> {
 public:
+	int16_t defined_y = 0;
+	int16_t defined_height = 0;
+	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	// The row's message, and its sender as the nation.
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// Grows (or shrinks back) the row and its texts to hold every line of its message.
+	void fit_to_lines();
 };
-// The sender's name and ": " in orange, then the body in white (orange when private).
+// The sender's name and ": " in orange, then the body in white (orange when private), wrapped onto
+// as many lines as it takes; its row makes it as tall as they are.
 class chat_message_text : public multiline_text {
 public:
+	int16_t defined_height = 0;
+	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
+	// The height that holds every laid-out line inside the definition's borders.
+	[[nodiscard]] int32_t height_for_lines() const noexcept;
 protected:
 	void lay_out_line(sys::state& state, bool shadow);
 };
+// The chat rows stacked by their heights inside the list, from its head (the rows that do not fit are
+// hidden at the foot), or from its foot when the newest line would otherwise not fit (hidden at the
+// head).
+void stack_chat_rows(sys::state& state, listbox<chat_entry_row, chat_message>& list);
 // The same line in black.
 class chat_message_shadow_text : public chat_message_text {
 public:
@@ -112,6 +127,7 @@ public:
 		return "chat_entry";
 	}
 	void on_update(sys::state& state) override;
+	void place_rows(sys::state& state) override;
 };
 
 } // namespace ui

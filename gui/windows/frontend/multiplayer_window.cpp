@@ -13,6 +13,7 @@
 #include "mapview/map_modes/map_modes.hpp"
 #include "network/notices.hpp"
 #include "parsing/text/values.hpp"
+#include "platform/code_pages.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 
@@ -47,7 +48,8 @@ chat_send_plan plan_chat_message(sys::state const& state, std::string_view typed
 				plan.target = c.identity_holder.nation[id];
 		}
 	}
-	// Pieces of at most chat_piece_bytes, broken before the last space that fits.
+	// Pieces of at most chat_piece_bytes, broken before the last space that fits; a run without a
+	// space is cut where a character starts, so that every piece is whole text.
 	size_t at = 0;
 	while(at < text.size()) {
 		while(at < text.size() && text[at] == ' ')
@@ -58,7 +60,7 @@ chat_send_plan plan_chat_message(sys::state const& state, std::string_view typed
 		if(length >= chat_piece_bytes) {
 			auto const window = text.substr(at, chat_piece_bytes);
 			auto const space = window.rfind(' ');
-			length = space == std::string_view::npos ? chat_piece_bytes : space;
+			length = space == std::string_view::npos ? text::cut_at_code_point(text.substr(at), chat_piece_bytes).size() : space;
 		}
 		plan.pieces.emplace_back(text.substr(at, length));
 		at += length;
@@ -152,10 +154,9 @@ void lobby_chat_edit::edit_box_enter(sys::state& state, std::string_view typed) 
 	send_up(parent, state, chat_message_sent{});
 }
 void lobby_chat_edit::edit_box_tab(sys::state& state, std::string_view) {
+	// Hiding the window takes the keyboard from this entry; showing it gives the keyboard to it.
 	if(state.current_scene.toggle_chat)
 		state.current_scene.toggle_chat(state);
-	if(state.ui_data.edit_target == this)
-		state.ui_data.edit_target = nullptr;
 }
 
 // ---- the window
@@ -197,6 +198,9 @@ owned_element make_multiplayer_lobby_window(sys::state& state, element_definitio
 void ingame_chat_list::on_update(sys::state& state) {
 	fill_chat_items(state, items, rows.size());
 	update_rows(state);
+}
+void ingame_chat_list::place_rows(sys::state& state) {
+	stack_chat_rows(state, *this);
 }
 message_result ingame_chat_list::test_mouse(sys::state&, int32_t, int32_t, mouse_probe) {
 	return message_result::unseen;

@@ -84,6 +84,7 @@ public:
 		return "chat_entry";
 	}
 	void on_update(sys::state& state) override;
+	void place_rows(sys::state& state) override;
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 };
 owned_element make_chat_list_window(sys::state& state, element_definition_id definition);

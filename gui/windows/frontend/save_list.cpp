@@ -3,7 +3,10 @@
 #include "gui/windows/frontend/save_list.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -61,6 +64,38 @@ void sort_save_items(std::vector<save_game_ref>& items) {
 	});
 }
 
+namespace {
+
+// A file name as standard error can show it: a byte that is no printable ASCII as \xHH.
+std::string readable_file_name(native_string_view name) {
+	static constexpr char digits[] = "0123456789ABCDEF";
+	std::string out;
+	for(char const c : name) {
+		auto const b = uint8_t(c);
+		if(b >= 0x20 && b < 0x7F) {
+			out.push_back(c);
+		} else {
+			out += "\\x";
+			out.push_back(digits[b >> 4]);
+			out.push_back(digits[b & 0xF]);
+		}
+	}
+	return out;
+}
+
+// The saves the list cannot offer (their names are not plain ASCII), each named once per run.
+void name_unlisted_saves(fs::folder const& folder) {
+	static std::mutex lock;
+	static std::set<native_string, std::less<>> named;
+	for(auto const& name : fs::unlisted_file_names(folder, ".bin")) {
+		std::lock_guard const hold(lock);
+		if(named.insert(name).second)
+			std::fprintf(stderr, "Save file %s is not listed: its name is not plain ASCII\n", readable_file_name(name).c_str());
+	}
+}
+
+} // namespace
+
 std::vector<save_game_ref> list_save_games(sys::state const& state) {
 	std::vector<save_game_ref> items;
 	auto fresh = std::make_shared<save_game_item>();
@@ -68,7 +103,9 @@ std::vector<save_game_ref> list_save_games(sys::state const& state) {
 	items.push_back(std::move(fresh));
 	// Only each file's header is read: a save is up to megabytes, its header 124 bytes.
 	std::vector<uint8_t> start;
-	for(auto const& found : fs::list_files(fs::save_games_folder(), ".bin")) {
+	auto const folder = fs::save_games_folder();
+	name_unlisted_saves(folder);
+	for(auto const& found : fs::list_files(folder, ".bin")) {
 		int64_t file_size = 0;
 		if(!found.read_start(sys::save_header_start_bytes, start, file_size))
 			continue;

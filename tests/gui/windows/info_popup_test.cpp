@@ -2,13 +2,19 @@
 // in its elements, its button hiding it, and the requests a refused load raises.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
 #include "core/interface/interface_members.hpp"
 #include "core/interface/popup_request.hpp"
 #include "gui/elements/buttons.hpp"
+#include "graphics/draw_sink.hpp"
+#include "gui/frame/frame.hpp"
+#include "gui/frame/ingame_root.hpp"
 #include "gui/frame/popup.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -57,6 +63,52 @@ TEST(info_popup_window, shows_the_request_in_its_title_and_description_and_its_b
 	EXPECT_TRUE(popup->is_visible());
 	EXPECT_EQ(popup->title->text, "Save Error");
 	EXPECT_EQ(laid_out_text(*popup->description), "Save file x.bin could not be loaded.");
+}
+
+// Whether a frame drew a text run holding the text.
+bool frame_draws(sys::state& s, ogl::recording_sink& sink, std::string_view text) {
+	sink.clear();
+	ui::on_frame_ui(s);
+	for(auto const& r : sink.records())
+		if((r.kind == ogl::primitive::bitmap_text || r.kind == ogl::primitive::shaped_text) && r.text.find(text) != std::string::npos)
+			return true;
+	return false;
+}
+void change_scene(sys::state& s, ui::scene_id id) {
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(id);
+}
+
+// A popup raised in the lobby follows the scene into the game while it is shown, and one closed in
+// the lobby is shown in the game's root when the next notice comes.
+TEST(info_popup_window, a_popup_raised_in_one_scene_is_drawn_in_the_next) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::create_ui_roots(s);
+	ui::build_ingame_ui(s);
+	ogl::recording_sink sink;
+	sink.install(s);
+	change_scene(s, ui::scene_id::nation_picking);
+	ui::set_pending_popup(s, "Disconnected", "Network client save stream receive error: Host game was lost! ");
+	EXPECT_TRUE(frame_draws(s, sink, "Disconnected"));
+	auto* popup = ui::window_of(s, ui::window_id::info_popup);
+	ASSERT_NE(popup, nullptr);
+	EXPECT_EQ(popup->parent, s.ui_data.nation_picker_root.get());
+
+	change_scene(s, ui::scene_id::in_game);
+	EXPECT_TRUE(frame_draws(s, sink, "Disconnected"));
+	EXPECT_EQ(popup->parent, s.ui_data.root.get());
+	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+
+	// Closed in the lobby, it comes back in the game with the next notice, in front.
+	change_scene(s, ui::scene_id::nation_picking);
+	EXPECT_TRUE(frame_draws(s, sink, "Disconnected"));
+	popup->set_visible(s, false);
+	EXPECT_FALSE(frame_draws(s, sink, "Disconnected"));
+	change_scene(s, ui::scene_id::in_game);
+	ui::set_pending_popup(s, "Unreachable", "Network Error");
+	EXPECT_TRUE(frame_draws(s, sink, "Unreachable"));
+	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
 }
 
 TEST(info_popup_window, a_save_that_cannot_be_loaded_raises_the_save_error_and_the_game_goes_on) {

@@ -66,6 +66,31 @@ TEST(multiplayer_window, the_chat_entry_trims_finds_the_target_and_cuts_pieces) 
 		EXPECT_EQ(plan.target, c.target) << '"' << c.typed << '"';
 		EXPECT_EQ(plan.pieces, c.pieces) << '"' << c.typed << '"';
 	}
+	// A run without a space is cut where a character starts, so that every piece is whole text:
+	// é takes two bytes, € three, U+1F600 four.
+	auto times = [](std::string_view s, int n) {
+		std::string out;
+		for(int i = 0; i < n; ++i)
+			out += s;
+		return out;
+	};
+	std::string const e_acute = "\xC3\xA9";
+	std::string const euro = "\xE2\x82\xAC";
+	std::string const smile = "\xF0\x9F\x98\x80";
+	std::vector<chat_case> const wide_cases = {
+		{ times(e_acute, 30), {}, { times(e_acute, 20), times(e_acute, 10) } },          // 41 bytes would halve the 21st
+		{ "a" + times(e_acute, 30), {}, { "a" + times(e_acute, 20), times(e_acute, 10) } }, // 41 bytes end a character
+		{ times(euro, 14), {}, { times(euro, 13), euro } },
+		{ times(smile, 11), {}, { times(smile, 10), smile } },
+		{ times(e_acute, 19) + " " + times(e_acute, 19), {}, { times(e_acute, 19), times(e_acute, 19) } },
+		{ "@ARN " + times(euro, 13), arn, { "@ARN", times(euro, 13) } }, // the space is the last that fits
+		{ "@ARN" + times(euro, 13), arn, { "@ARN" + times(euro, 12), euro } },
+	};
+	for(auto const& c : wide_cases) {
+		auto const plan = ui::plan_chat_message(s, c.typed);
+		EXPECT_EQ(plan.target, c.target) << '"' << c.typed << '"';
+		EXPECT_EQ(plan.pieces, c.pieces) << '"' << c.typed << '"';
+	}
 	// Words longer than a piece among spaces: each piece breaks before the last space that fits.
 	std::string const words = std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c');
 	auto const plan = ui::plan_chat_message(s, words);

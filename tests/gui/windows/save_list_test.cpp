@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/fuzzy_match.hpp"
+#include "core/make_state.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/diplomacy/request_windows.hpp"
 #include "gui/windows/frontend/save_list.hpp"
@@ -130,6 +131,30 @@ TEST(save_list, the_saves_folder_lists_its_saves_of_this_scenario_and_a_choice_r
 	EXPECT_TRUE(ui::choose_save(s, *older));
 	EXPECT_TRUE(log->entries.empty()) << "the messages of the game that goes";
 	EXPECT_FALSE(ui::choose_save(s, *items[0])) << "a load is already queued";
+}
+
+// A valid save under a name that is not plain ASCII (bytes FF FE C0, no UTF-8) cannot be offered: it is
+// named on standard error, once however often the list is read.
+TEST(save_list, a_save_whose_name_is_not_plain_ascii_is_named_once_on_standard_error) {
+	test_support::temp_home home;
+	auto s = sys::make_state();
+	s->scenario_checksum.fill(3);
+	auto const folder = home.saves();
+	std::filesystem::create_directories(folder);
+	auto const bytes = file_of(header_for(*s, 100));
+	for(std::string const name : { "plain.bin", "\xFF\xFE\xC0.bin" }) {
+		std::ofstream out(folder / name, std::ios::binary);
+		out.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+	}
+	testing::internal::CaptureStderr();
+	auto const items = ui::list_save_games(*s);
+	auto const again = ui::list_save_games(*s);
+	auto const written = testing::internal::GetCapturedStderr();
+	ASSERT_EQ(items.size(), 2u);
+	EXPECT_EQ(items[1]->file_name, "plain.bin");
+	EXPECT_EQ(again.size(), 2u);
+	std::string const line = "Save file \\xFF\\xFE\\xC0.bin is not listed: its name is not plain ASCII\n";
+	EXPECT_EQ(written, line);
 }
 
 dcon::government_type_id government_named(sys::state const& s, std::string_view name) {
