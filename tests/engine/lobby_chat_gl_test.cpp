@@ -19,6 +19,7 @@
 #include "core/state.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "gui/windows/frontend/lobby.hpp"
 #include "gui/windows/frontend/multiplayer_window.hpp"
