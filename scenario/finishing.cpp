@@ -16,6 +16,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/starting_treasury.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/wars.hpp"
@@ -481,7 +482,11 @@ constexpr finishing_step finishing_steps[] = {
 	// a load keeps saved sliders as they are).
 	{"budget bounds", [](finishing& f) { economy::bound_all_budget_settings(f.s); return true; }},
 	{"scores and rankings", [](finishing& f) { compute_starting_scores(f.s); return true; }},
-	{"great powers", [](finishing& f) { set_starting_great_powers(f.s); return true; }},
+	{"great powers", [](finishing& f) {
+		set_starting_great_powers(f.s);
+		economy::give_great_powers_starting_treasury(f.s);
+		return true;
+	}},
 	{"slaves", [](finishing& f) { fix_starting_slaves(f.s); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
 	{"computer players", [](finishing& f) {
