@@ -16,6 +16,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/starting_treasury.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/wars.hpp"
@@ -80,9 +81,22 @@ void size_arrays_after_unit_checks(state& s, parsers::scenario_building_context&
 		key::rebel_type, key::crime, key::unit_type, key::province_building_type});
 }
 
+namespace {
+
+// One bit per global flag that scripts named, keeping those already set.
+void size_global_flags(state& s) {
+	auto& flags = s.national_definitions.global_flag_variables;
+	size_t const count = s.national_definitions.global_flag_variable_names.size();
+	if(flags.size() < count)
+		flags.resize(count, false);
+}
+
+} // namespace
+
 // The country history sets the flags that scripts named.
 void size_arrays_after_diplomacy(state& s) {
 	dcon::size_arrays(s, {dcon::array_key::national_flag, dcon::array_key::province_flag});
+	size_global_flags(s);
 }
 
 namespace {
@@ -443,7 +457,11 @@ struct finishing_step {
 // every army and navy without a leader takes its nation's first free leader of its kind.
 constexpr finishing_step finishing_steps[] = {
 	{"state instances", [](finishing& f) { nations::create_initial_state_instances(f.s); return true; }},
-	{"array widths", [](finishing& f) { dcon::size_all_arrays(f.s); return true; }},
+	{"array widths", [](finishing& f) {
+		dcon::size_all_arrays(f.s);
+		size_global_flags(f.s);
+		return true;
+	}},
 	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
 	{"ranking lists", [](finishing& f) { size_ranking_lists(f.s); return true; }},
 	{"starting technologies", [](finishing& f) { apply_starting_technologies(f.s); return true; }},
@@ -481,7 +499,11 @@ constexpr finishing_step finishing_steps[] = {
 	// a load keeps saved sliders as they are).
 	{"budget bounds", [](finishing& f) { economy::bound_all_budget_settings(f.s); return true; }},
 	{"scores and rankings", [](finishing& f) { compute_starting_scores(f.s); return true; }},
-	{"great powers", [](finishing& f) { set_starting_great_powers(f.s); return true; }},
+	{"great powers", [](finishing& f) {
+		set_starting_great_powers(f.s);
+		economy::give_great_powers_starting_treasury(f.s);
+		return true;
+	}},
 	{"slaves", [](finishing& f) { fix_starting_slaves(f.s); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
 	{"computer players", [](finishing& f) {

@@ -9,7 +9,7 @@
 
 namespace sys {
 
-inline constexpr uint32_t scenario_file_version = 188;
+inline constexpr uint32_t scenario_file_version = 189;
 inline constexpr uint32_t save_file_version = 54;
 
 struct scenario_header {

@@ -1,5 +1,6 @@
 // The economy's starting values for a new game, and the unsaved values rebuilt after every load.
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/starting_treasury.hpp"
 
 #include <cmath>
 
@@ -162,14 +163,17 @@ void initialize(sys::state& ws) {
 	for(auto n : c.nation_range())
 		if(c.nation_is_valid(n))
 			update_effective_prices(ws, n);
+}
 
-	if(commodities > 0) {
-		for(auto const& g : ws.great_powers) {
-			if(!c.nation_is_valid(g.nation))
-				continue;
-			c.nation.stockpiles.get(g.nation, money) =
-				(ws.defines.great_nations_count - float(c.nation.rank[g.nation])) * great_power_treasury_per_rank + great_power_treasury_base;
-		}
+void give_great_powers_starting_treasury(sys::state& ws) {
+	auto& c = ws.container;
+	if(c.commodity_size() == 0)
+		return;
+	for(auto const& g : ws.great_powers) {
+		if(!c.nation_is_valid(g.nation))
+			continue;
+		c.nation.stockpiles.get(g.nation, money) =
+			(ws.defines.great_nations_count - float(c.nation.rank[g.nation])) * great_power_treasury_per_rank + great_power_treasury_base;
 	}
 }
 

@@ -35,6 +35,7 @@
 #include "network/notices.hpp"
 #include "queries/military_queries.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/click_play.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -43,125 +44,7 @@ namespace national_windows_play_gl_test {
 
 namespace {
 
-using test_support::push_click;
-using test_support::push_motion;
-
-// One pushed click: the element it aims at (found again each frame until it is shown), and what
-// must hold once the program has answered it.
-struct click_step {
-	char const* name;
-	std::function<ui::element*(sys::state&)> target;
-	std::function<bool(sys::state&)> reached;
-	char const* png = nullptr; // screenshot file name written once reached
-};
-
-enum class phase { start, in_game, find, pointed, clicked, finished };
-
-struct run_t {
-	phase at = phase::start;
-	std::vector<click_step> steps;
-	size_t step = 0;
-	uint64_t since = 0;
-	int x = 0;
-	int y = 0;
-	std::vector<std::string> reached;
-	std::string failed;
-	std::filesystem::path png_folder;
-} run;
-
-void (*program_frame)(sys::state&) = nullptr;
-void (*program_submit)(sys::state&) = nullptr;
-
-constexpr uint64_t limit_ms = 20000;
-
-bool shown(ui::element const* e) {
-	for(; e; e = e->parent)
-		if(!e->is_visible())
-			return false;
-	return true;
-}
-
-void fail(std::string why) {
-	run.failed = std::move(why);
-	run.at = phase::finished;
-	::window::request_close();
-}
-
-void frame(sys::state& s) {
-	program_frame(s);
-	program_submit(s);
-	uint64_t const now = SDL_GetTicks64();
-	switch(run.at) {
-	case phase::start:
-		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
-		run.at = phase::in_game;
-		run.since = now;
-		break;
-	case phase::in_game:
-		if(s.current_scene.installed_id == ui::scene_id::in_game && s.ui_data.root) {
-			run.at = phase::find;
-			run.since = now;
-		} else if(now - run.since > limit_ms) {
-			fail("the game never started");
-		}
-		break;
-	case phase::find: {
-		auto& st = run.steps[run.step];
-		auto* e = st.target(s);
-		if(e && shown(e)) {
-			float const scale = window::interface_scale(s);
-			auto const at = ui::absolute_position(s, *e);
-			run.x = int(float(at.x + e->base_data.size_x / 2) * scale);
-			run.y = int(float(at.y + e->base_data.size_y / 2) * scale);
-			push_motion(s, run.x, run.y);
-			run.at = phase::pointed;
-			run.since = now;
-		} else if(now - run.since > limit_ms) {
-			fail(std::string(st.name) + ": its element was never shown");
-		}
-		break;
-	}
-	case phase::pointed: {
-		// The frame finds what is under the pointer before the press arrives. The display's own pointer
-		// events (a window of another program mapped over this one) may have taken the program's pointer
-		// elsewhere since the motion: it is pushed again until the frame finds the element there.
-		auto& st = run.steps[run.step];
-		if(now - run.since > 200 && test_support::pointer_rests_on(s, st.target(s), run.x, run.y)) {
-			push_click(s, run.x, run.y);
-			run.at = phase::clicked;
-			run.since = now;
-		} else if(now - run.since > limit_ms) {
-			auto const* u = s.ui_data.under_mouse;
-			fail(std::string(st.name) + ": pointed at " + std::to_string(run.x) + "," + std::to_string(run.y) + ", the program's pointer at "
-				+ std::to_string(s.mouse_state.mouse_x) + "," + std::to_string(s.mouse_state.mouse_y) + ", under it "
-				+ (u ? typeid(*u).name() : "nothing"));
-		}
-		break;
-	}
-	case phase::clicked: {
-		auto& st = run.steps[run.step];
-		if(st.reached(s)) {
-			run.reached.push_back(st.name);
-			if(st.png)
-				(void)engine::write_back_buffer(s, (run.png_folder / st.png).string());
-			++run.step;
-			if(run.step == run.steps.size()) {
-				run.at = phase::finished;
-				::window::request_close();
-			} else {
-				run.at = phase::find;
-				run.since = now;
-			}
-		} else if(now - run.since > limit_ms) {
-			fail(std::string(st.name) + ": clicked at " + std::to_string(run.x) + "," + std::to_string(run.y) +
-				", never answered");
-		}
-		break;
-	}
-	case phase::finished:
-		break;
-	}
-}
+using namespace test_support::play;
 
 ui::element* topbar_button(sys::state& s, char const* name) {
 	auto* bar = ui::window_of(s, ui::window_id::topbar);

@@ -11,6 +11,8 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/starting_treasury.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
 #include "queries/nation_queries.hpp"
@@ -117,6 +119,27 @@ TEST(finishing_start, the_fixture_world_starts_with_great_powers_and_pop_opinion
 		}
 	}
 	EXPECT_GT(with_opinions, 0u);
+}
+
+// A new game's great powers start with a treasury by rank, given once the list is filled: with the
+// fixture's three places, 140, 120 and 100; every other nation starts with none.
+TEST(finishing_start, the_fixture_worlds_great_powers_start_with_a_treasury_by_rank) {
+	auto const& s = fixture_world();
+	auto const& c = s.container;
+	struct row {
+		uint16_t rank;
+		float treasury;
+	} const rows[] = {{1, 140.0f}, {2, 120.0f}, {3, 100.0f}};
+	ASSERT_EQ(s.great_powers.size(), std::size(rows));
+	for(auto const& r : rows) {
+		auto const n = s.nations_by_rank[r.rank - 1u];
+		ASSERT_TRUE(c.nation.is_great_power.get(n)) << r.rank;
+		EXPECT_EQ(c.nation.rank[n], r.rank);
+		EXPECT_EQ(c.nation.stockpiles.get(n, economy::money), r.treasury) << "rank " << r.rank;
+	}
+	for(auto n : c.nation_range())
+		if(!c.nation.is_great_power.get(n))
+			EXPECT_EQ(c.nation.stockpiles.get(n, economy::money), 0.0f) << n.index();
 }
 
 // With more great-power places than ranked nations, every ranked nation that owns a province is

@@ -76,10 +76,11 @@ TEST(second_passes, fixture_world_blocks_compile) {
 	EXPECT_EQ(words_of(s, s.national_definitions.triggered_modifiers[0].trigger), (std::vector<uint16_t>{0x3001, 1840}));
 
 	// Casus belli: flags, the crisis cb, numbers, conditions and effects.
-	dcon::cb_type_id const conquest(1), status_quo(2);
-	EXPECT_EQ(c.cb_type.type_bits[conquest], cb_flag::po_demand_state | cb_flag::po_transfer_provinces);
+	dcon::cb_type_id const conquest(1), status_quo(2), border_claim(3);
+	EXPECT_EQ(c.cb_type.type_bits[conquest], cb_flag::po_demand_state);
 	EXPECT_EQ(c.cb_type.type_bits[status_quo], cb_flag::is_triggered_only | cb_flag::not_in_crisis | cb_flag::po_status_quo);
-	EXPECT_EQ(s.military_definitions.crisis_liberate, conquest);
+	EXPECT_EQ(c.cb_type.type_bits[border_claim], cb_flag::po_transfer_provinces);
+	EXPECT_EQ(s.military_definitions.crisis_liberate, border_claim);
 	EXPECT_EQ(c.cb_type.months[conquest], 12);
 	EXPECT_FLOAT_EQ(c.cb_type.badboy_factor[conquest], 1.5f);
 	EXPECT_EQ(s.to_string_view(c.cb_type.war_name[conquest]), "normal_CONQUEST");

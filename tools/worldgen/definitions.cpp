@@ -327,7 +327,14 @@ void write_politics_files(world const& w, rng& r, file_set& out) {
 		cb += "\tmonths = " + std::to_string(r.between(1, 24)) + "\n\ttruce_months = " + std::to_string(r.between(12, 60)) +
 			"\n\tsprite_index = " + std::to_string(i + 1) + "\n\twar_name = " + w.cb_types[i] + "_war\n\tbadboy_factor = " +
 			decimal(r.between(0, 30), 1) + "\n\tprestige_factor = 1\n\tpeace_cost_factor = " + std::to_string(r.between(1, 60)) + "\n";
-		cb += i == 0 ? "\tpo_status_quo = yes\n\tcrisis = no\n" : "\tpo_demand_state = yes\n\tpo_transfer_provinces = yes\n";
+		// Past status_quo the types take turns: one hands a state to a country the player names (which
+		// it must list), the next takes a state for its holder.
+		if(i == 0)
+			cb += "\tpo_status_quo = yes\n\tcrisis = no\n";
+		else if(i % 2 == 1)
+			cb += "\tpo_transfer_provinces = yes\n\tallowed_countries = { from = { exists = yes } }\n";
+		else
+			cb += "\tpo_demand_state = yes\n";
 		if(i > 0)
 			cb += "\tcan_use = { year = 1830 }\n\tallowed_states = { year = 1830 }\n\ton_add = { prestige = 1 }\n";
 		cb += "}\n";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/starting_treasury.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
 namespace economy_market_initialize_test {
@@ -68,6 +69,9 @@ TEST(market_initialize, starting_prices_budgets_savings_and_treasuries) {
 	EXPECT_EQ(c.nation.domestic_investment_spending[nation(1)], 40);
 	EXPECT_EQ(c.nation.spending_level[nation(1)], 1.0f);
 	EXPECT_EQ(c.nation.demand_satisfaction.get(nation(1), good(iron)), 1.0f);
+	// The treasuries come once the great powers are known, not with the rest.
+	EXPECT_EQ(treasury(*ws, nation(0)), 0.0f);
+	economy::give_great_powers_starting_treasury(*ws);
 	EXPECT_EQ(treasury(*ws, nation(0)), 240.0f); // rank 1 of 8
 	EXPECT_EQ(treasury(*ws, nation(1)), 100.0f); // rank 8
 	EXPECT_EQ(treasury(*ws, nation(2)), 12.0f);  // no great power

@@ -473,19 +473,23 @@ TEST(diplomacy_actions, withdrawing_the_casus_belli_or_cancelling_the_state_pick
 	ASSERT_TRUE(w && w.window && w.target);
 	auto& s = w.s();
 	auto& c = s.container;
+	// The fixture's border_claim names a country; its conquest takes a state for its holder.
+	dcon::cb_type_id border_claim;
 	dcon::cb_type_id conquest;
 	for(auto const cb : c.cb_type_range()) {
-		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_transfer_provinces) != 0)
+		if(!border_claim && ui::is_country_goal(s, cb))
+			border_claim = cb;
+		if(!conquest && !ui::is_country_goal(s, cb) && ui::is_state_goal(s, cb))
 			conquest = cb;
 	}
+	ASSERT_TRUE(border_claim);
 	ASSERT_TRUE(conquest);
-	ASSERT_TRUE(ui::is_country_goal(s, conquest));
 	auto* dialog = w.war();
 	(void)ui::send_up(w.window, s, ui::diplomacy_action{ui::diplomacy_dialog::declare_war});
 	ASSERT_TRUE(dialog->is_visible());
 
 	// A country goal swaps the goal list for the country list; the country list's back withdraws it.
-	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{conquest});
+	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{border_claim});
 	EXPECT_FALSE(dialog->goal_list_window->is_visible());
 	EXPECT_TRUE(dialog->country_list_window->is_visible());
 	(void)ui::send_up(dialog->country_list_window, s, ui::war_goal_country_choice{});
@@ -494,7 +498,6 @@ TEST(diplomacy_actions, withdrawing_the_casus_belli_or_cancelling_the_state_pick
 	EXPECT_TRUE(dialog->goal_list_window->is_visible());
 
 	// A plain state goal: cancelling the pick withdraws the casus belli.
-	c.cb_type.type_bits[conquest] = military::cb_flag::po_demand_state;
 	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{conquest});
 	ui::cancel_state_selection(s);
 	EXPECT_FALSE(dialog->goal_cb_type);

@@ -690,6 +690,8 @@ TEST(national_focus, at_the_limit_the_overwrite_pick_removes_first_then_sets) {
 	auto& c = s.container;
 	auto const n = s.local_player_nation;
 	auto const wanted = w.states[0];
+	// A new focus, not a replacement: the start's computer player may have placed one there.
+	c.state_instance.owner_focus[wanted] = dcon::national_focus_id{};
 	auto const f = w.settable_on(wanted);
 	ASSERT_TRUE(f);
 	// The nation's one focus held by a flashpoint in a foreign state: it is at its limit.
@@ -935,6 +937,8 @@ TEST(national_focus, the_overwrite_pair_arrives_whole_and_in_order_when_the_ring
 	auto& c = s.container;
 	auto const n = s.local_player_nation;
 	auto const wanted = w.states[0];
+	// A new focus, not a replacement: the start's computer player may have placed one there.
+	c.state_instance.owner_focus[wanted] = dcon::national_focus_id{};
 	auto const f = w.settable_on(wanted);
 	ASSERT_TRUE(f);
 	dcon::state_instance_id held;
