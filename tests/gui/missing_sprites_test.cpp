@@ -56,6 +56,15 @@ struct missing_world : gui_text_world {
 		s().ui_definitions.missing_sprites.push_back(ui::missing_sprite{id, 0, s().add_key_win1252(sprite_name).value});
 		return id;
 	}
+	// The definition of a list's rows: "list_row", 100 x 20.
+	ui::element_definition_id list_row() {
+		auto row = ui::make_element_definition(ui::element_kind::window);
+		row.name = s().add_key_win1252("list_row").value;
+		row.flags = ui::flag_top_level;
+		row.size_x = 100;
+		row.size_y = 20;
+		return add_definition(row);
+	}
 };
 
 size_t count_of(std::string const& text, std::string_view line) {
@@ -244,12 +253,7 @@ struct item_list : ui::listbox<ui::listbox_row<row_item>, row_item> {
 TEST(listbox_rows, a_press_on_a_shown_row_is_the_lists) {
 	missing_world w;
 	auto& s = w.s();
-	auto row = ui::make_element_definition(ui::element_kind::window);
-	row.name = s.add_key_win1252("list_row").value;
-	row.flags = ui::flag_top_level;
-	row.size_x = 100;
-	row.size_y = 20;
-	(void)w.add_definition(row);
+	(void)w.list_row();
 	ui::fill_definitions_by_name(s);
 	auto list_id = w.definition(ui::element_kind::listbox, 100, 100);
 	auto list = ui::make_element<item_list>(s, list_id);
@@ -267,12 +271,7 @@ TEST(listbox_rows, a_press_on_a_shown_row_is_the_lists) {
 TEST(listbox_rows, a_row_button_without_sprite_or_size_reaches_the_rows_edges) {
 	missing_world w;
 	auto& s = w.s();
-	auto row = ui::make_element_definition(ui::element_kind::window);
-	row.name = s.add_key_win1252("list_row").value;
-	row.flags = ui::flag_top_level;
-	row.size_x = 100;
-	row.size_y = 20;
-	auto const row_id = w.add_definition(row);
+	auto const row_id = w.list_row();
 	auto const button = w.without_sprite(ui::element_kind::button, 0, 0, "GFX_absent");
 	s.ui_definitions.gui[size_t(button.index())].position_x = 5;
 	auto const flag = w.definition(ui::element_kind::button, 20, 12);

@@ -91,14 +91,6 @@ struct lacking_world : home_and_world, test_support::window_world {
 				return b;
 		return nullptr;
 	}
-	dcon::nation_id nation_of(std::string_view tag) {
-		auto const& c = s().container;
-		for(auto n : c.nation_range())
-			if(auto const id = c.identity_holder_of_nation(n); id
-				&& nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
-				return n;
-		return {};
-	}
 	// The tooltip's text, chunks joined by spaces.
 	std::string tooltip(ui::element& e) {
 		text::layout l;
