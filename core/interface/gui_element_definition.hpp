@@ -57,6 +57,8 @@ inline constexpr uint8_t type_orientation_shift = 5;
 
 // flags byte
 inline constexpr uint8_t flag_top_level = 0x01;
+// The GUI file wrote a size whose width or height is 0 (the element is then sized like one without a size).
+inline constexpr uint8_t flag_zero_size_written = 0x02;
 
 // window_flags
 inline constexpr uint8_t window_is_dialog = 0x01;

@@ -76,8 +76,10 @@ void render_flag(sys::state& state, image& e, uint32_t flag_texture_handle, int3
 	e.image::render(state, x, y);
 }
 
+// The front end opens no game window: the game's windows wait for the game to start.
 void open_diplomacy_if_owner(sys::state& state, dcon::nation_id n) {
-	if(owns_provinces(state, n))
+	bool const front_end = state.current_scene.installed && state.current_scene.is_lobby;
+	if(!front_end && owns_provinces(state, n))
 		(void)open_window_with(state, window_id::diplomacy, diplomacy_select_nation{n});
 }
 

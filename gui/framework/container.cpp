@@ -29,15 +29,34 @@ child_vector::iterator find_child_by_name_pred(child_vector::iterator first, chi
 	});
 }
 
+namespace {
+
+// An icon standing without its sprite shows nothing of its own to press: a press on it belongs to
+// the sibling behind it (the button whose frame it was drawn on), when one takes it.
+bool passes_presses(element const& e) noexcept {
+	return get_kind(e.base_data) == element_kind::image && (e.flags & element::sprite_missing_mask) != 0;
+}
+
+} // namespace
+
 hit_result container::hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) {
+	hit_result passed;
 	for(auto& c : children) {
 		if(!c->is_visible())
 			continue;
 		auto const offset = child_position(state, *this, *c);
 		auto const r = c->hit_test(state, x - offset.x, y - offset.y, probe);
-		if(r.under_mouse)
-			return r;
+		if(!r.under_mouse)
+			continue;
+		if(probe == mouse_probe::click && r.under_mouse == c.get() && passes_presses(*c)) {
+			if(!passed.under_mouse)
+				passed = r;
+			continue;
+		}
+		return r;
 	}
+	if(passed.under_mouse)
+		return passed;
 	return element::hit_test(state, x, y, probe);
 }
 
@@ -172,12 +191,13 @@ void window::on_create(sys::state& state) {
 	}
 	int32_t const first = base_data.data.window.first_child;
 	int32_t const count = base_data.data.window.child_count;
-	if(first == 0)
-		return;
-	for(int32_t id = first + count - 1; id >= first; --id) {
-		if(id <= int32_t(UINT16_MAX))
-			make(element_definition_id(uint16_t(id)));
+	if(first != 0) {
+		for(int32_t id = first + count - 1; id >= first; --id) {
+			if(id <= int32_t(UINT16_MAX))
+				make(element_definition_id(uint16_t(id)));
+		}
 	}
+	widen_stand_in_sizes(state, *this);
 }
 
 void window::on_drag(sys::state& state, int32_t old_x, int32_t old_y, int32_t x, int32_t y, sys::key_modifiers) {

@@ -56,6 +56,9 @@ public:
 	static constexpr uint8_t is_invisible_mask = 0x01;
 	// Made from a definition whose sprite no sprite file defines, or whose texture cannot be read.
 	static constexpr uint8_t sprite_missing_mask = 0x02;
+	// Without its sprite and without a size of its own: the size it has is a stand-in, which its
+	// window or list may widen once its siblings are made.
+	static constexpr uint8_t size_stand_in_mask = 0x04;
 
 	element() noexcept = default;
 	element(element const&) = delete;

@@ -56,18 +56,94 @@ void create_from_definition(sys::state& state, element& e, element_definition_id
 		if(!missing.empty() || e.sprite_missing(state))
 			e.flags = uint8_t(e.flags | element::sprite_missing_mask);
 	}
+	if((e.flags & element::sprite_missing_mask) != 0 && e.base_data.size_x == 0 && e.base_data.size_y == 0)
+		e.flags = uint8_t(e.flags | element::size_stand_in_mask);
 	e.on_create(state);
 	auto& d = e.base_data;
-	if((e.flags & element::sprite_missing_mask) != 0 && d.size_x == 0 && d.size_y == 0) {
+	if((e.flags & element::size_stand_in_mask) != 0 && d.size_x == 0 && d.size_y == 0) {
 		d.size_x = 16;
 		d.size_y = 16;
 	}
+	if(get_kind(d) != element_kind::button || d.name == 0 || !e.is_visible())
+		return;
 	// Without the renderer a sprite gives no size: then only a button without a sprite has its final size.
 	bool const size_final = state.ui_data.textures.size || d.data.button.sprite == 0;
-	if(get_kind(d) == element_kind::button && (d.size_x <= 0 || d.size_y <= 0) && d.name != 0 && size_final
-		&& e.is_visible() && e.test_mouse(state, 0, 0, mouse_probe::click) == message_result::consumed)
+	bool const written_zero = (definition.flags & flag_zero_size_written) != 0;
+	if((written_zero || ((d.size_x <= 0 || d.size_y <= 0) && size_final))
+		&& e.test_mouse(state, 0, 0, mouse_probe::click) == message_result::consumed)
 		report_once(state.ui_data.reported_zero_size_elements, "zero-size clickable element",
 			state.to_string_view(dcon::text_key(d.name)));
+}
+
+namespace {
+
+struct box {
+	int32_t left, top, right, bottom;
+	bool overlaps(box const& o) const noexcept {
+		return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+	}
+};
+
+box box_in_parent(element const& parent, element const& child) noexcept {
+	auto const at = element::child_position_unmirrored(parent, child);
+	return box{at.x, at.y, at.x + child.base_data.size_x, at.y + child.base_data.size_y};
+}
+
+bool stands_in(element const& e) noexcept {
+	return (e.flags & element::size_stand_in_mask) != 0 && get_kind(e.base_data) == element_kind::button;
+}
+
+// Gives the element the box, in its parent's space, and lays its text out again over it.
+void take_box(sys::state& state, element& parent, element& e, box b) {
+	auto const at = element::child_position_unmirrored(parent, e);
+	auto& d = e.base_data;
+	d.position_x = int16_t(std::clamp(d.position_x + (b.left - at.x), int32_t(INT16_MIN), int32_t(INT16_MAX)));
+	d.position_y = int16_t(std::clamp(d.position_y + (b.top - at.y), int32_t(INT16_MIN), int32_t(INT16_MAX)));
+	d.size_x = int16_t(std::clamp(b.right - b.left, 1, int32_t(INT16_MAX)));
+	d.size_y = int16_t(std::clamp(b.bottom - b.top, 1, int32_t(INT16_MAX)));
+	e.on_reset_text(state);
+}
+
+} // namespace
+
+void widen_stand_in_sizes(sys::state& state, element& parent) {
+	for(int32_t i = 0; auto* e = parent.child_at(i); ++i) {
+		if(!stands_in(*e))
+			continue;
+		auto const at = element::child_position_unmirrored(parent, *e);
+		box span{at.x, at.y, at.x + 16, at.y + 16};
+		// The siblings drawn over it (earlier in the children, in front), as long as one more joins.
+		bool joined = false;
+		for(bool grew = true; grew;) {
+			grew = false;
+			for(int32_t j = 0; j < i; ++j) {
+				auto const* over = parent.child_at(j);
+				auto const b = box_in_parent(parent, *over);
+				if(b.right <= b.left || b.bottom <= b.top || !span.overlaps(b))
+					continue;
+				box const wider{std::min(span.left, b.left), std::min(span.top, b.top), std::max(span.right, b.right),
+					std::max(span.bottom, b.bottom)};
+				if(wider.left != span.left || wider.top != span.top || wider.right != span.right || wider.bottom != span.bottom) {
+					span = wider;
+					grew = true;
+				}
+				joined = true;
+			}
+		}
+		if(joined)
+			take_box(state, parent, *e, span);
+	}
+}
+
+void fit_stand_in_sizes_to_row(sys::state& state, element& row) {
+	for(int32_t i = 0; auto* e = row.child_at(i); ++i) {
+		if(!stands_in(*e))
+			continue;
+		auto const at = element::child_position_unmirrored(row, *e);
+		box const b{at.x, at.y, row.base_data.size_x, row.base_data.size_y};
+		if(b.right > b.left && b.bottom > b.top)
+			take_box(state, row, *e, b);
+	}
 }
 
 element_definition_id definition_or_report(sys::state const& state, std::string_view name) {

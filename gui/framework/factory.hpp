@@ -16,6 +16,9 @@ namespace ui {
 // The definition of a top-level element of that name; none when the GUI files define none.
 element_definition_id find_definition_by_name(sys::state const& state, std::string_view name) noexcept;
 
+// The definition made by name, reporting the name once when the GUI files lack it.
+element_definition_id definition_or_report(sys::state const& state, std::string_view name);
+
 // The record of a definition id; null for none or an id past the definitions.
 inline element_definition const* definition_of(sys::state const& state, element_definition_id id) noexcept {
 	if(!id || size_t(id.index()) >= state.ui_definitions.gui.size())
@@ -27,8 +30,18 @@ inline element_definition const* definition_of(sys::state const& state, element_
 // on_create runs. An icon or button whose sprite is missing (no sprite file defines the name its
 // definition gives, or the texture cannot be read) is marked, its sprite's name is reported once, and
 // without a size in its definition it takes 16 x 16 unless its on_create sized it (a button sizes
-// itself by its text). A shown clickable button left without a size is named once.
+// itself by its text); that size stands in until its window or list gives a better one (below). A
+// shown clickable button left without a size, or given a size of 0 in its file, is named once.
 void create_from_definition(sys::state& state, element& e, element_definition_id id, element_definition const& definition);
+
+// Once a window's children are made: each button whose size stands in takes the box spanned by a
+// 16 x 16 box at its position and the siblings drawn over it that overlap that span, joined as long
+// as one more overlaps (a tab's icon and label drawn over a tab button that took its size from its
+// sprite). A button that no sibling overlaps keeps its size.
+void widen_stand_in_sizes(sys::state& state, element& parent);
+// Once a list has made a row: each button of the row whose size stands in reaches from its position
+// to the row's far edges (a row button that took the row's width from its sprite).
+void fit_stand_in_sizes_to_row(sys::state& state, element& row);
 
 // Constructs T (with the arguments, before anything else runs) and makes it from the definition as
 // above. Null, with nothing constructed, for an id without a definition.
@@ -43,10 +56,10 @@ std::unique_ptr<T> make_element(sys::state& state, element_definition_id id, Arg
 }
 
 // The same with the definition found by its element name; null, with nothing constructed, when no
-// definition has that name.
+// definition has that name (the name is then reported once, as definition_or_report does).
 template<typename T, typename... Args>
 std::unique_ptr<T> make_element_by_name(sys::state& state, std::string_view name, Args&&... args) {
-	auto const id = find_definition_by_name(state, name);
+	auto const id = definition_or_report(state, name);
 	if(!id)
 		return nullptr;
 	return make_element<T>(state, id, std::forward<Args>(args)...);
@@ -65,8 +78,6 @@ std::string_view missing_sprite_name(sys::state const& state, element_definition
 // Writes "missing sprite <name>" to standard error the first time an element is made without it.
 void report_missing_sprite(sys::state const& state, std::string_view name);
 
-// The definition made by name, reporting the name once when the GUI files lack it.
-element_definition_id definition_or_report(sys::state const& state, std::string_view name);
 
 // Fills the index of definitions by name from the top-level records; the first of a name wins.
 void fill_definitions_by_name(sys::state& state);

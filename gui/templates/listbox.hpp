@@ -158,6 +158,7 @@ public:
 				auto row = make_element<Row>(state, row_id);
 				if(!row)
 					break;
+				fit_stand_in_sizes_to_row(state, *row);
 				int32_t const y0 = row->base_data.position_y;
 				int32_t const h = row->base_data.size_y;
 				row->base_data.position_y = int16_t(std::clamp(y0 + sum, int32_t(INT16_MIN), int32_t(INT16_MAX)));

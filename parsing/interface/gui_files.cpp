@@ -69,6 +69,13 @@ void add_pair(parsed_gui_element& r, gui_pair p, error_handler& err, int32_t lin
 	project<x>(r) = keep_low_bits<field_t>(int64_t(project<x>(r)) + p.x, err, line);
 	project<y>(r) = keep_low_bits<field_t>(int64_t(project<y>(r)) + p.y, err, line);
 }
+// The element's size; a button's written 0 is marked, since it then looks like no size at all.
+void store_size(parsed_gui_element& r, gui_pair p, error_handler& err, int32_t line) {
+	auto& d = r.definition;
+	store_pair<def_at<&element_definition::size_x>, def_at<&element_definition::size_y>>(r, p, err, line);
+	bool const zero = ui::get_kind(d) == ui::element_kind::button && (p.x == 0 || p.y == 0);
+	d.flags = uint8_t(zero ? d.flags | ui::flag_zero_size_written : d.flags & ~ui::flag_zero_size_written);
+}
 void table_layout(parsed_gui_element& r, gui_pair p, error_handler& err, int32_t line) {
 	auto& d = r.definition;
 	d.position_x = keep_low_bits<int16_t>(int64_t(d.position_x) + int64_t(d.size_x) * p.x, err, line);
@@ -130,8 +137,8 @@ constexpr auto element_block(D const&... own) {
 	return make_block<R, ctx_t>(
 		group<&parse_pair, &store_pair<position_xy.first, position_xy.second>>("position"),
 		group<&parse_pair, &add_pair<position_xy.first, position_xy.second>>("add_position"),
-		group<&parse_pair, &store_pair<size_xy.first, size_xy.second>>("size"),
-		group<&parse_pair, &store_pair<size_xy.first, size_xy.second>>("maxsize"),
+		group<&parse_pair, &store_size>("size"),
+		group<&parse_pair, &store_size>("maxsize"),
 		group<&parse_pair, &add_pair<size_xy.first, size_xy.second>>("add_size"),
 		group<&parse_pair, &table_layout>("table_layout"),
 		value<&set_name>("name"),

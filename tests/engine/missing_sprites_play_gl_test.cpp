@@ -1,9 +1,11 @@
 // A game started from the front end of an interface that leaves sprites out, by pushed clicks in the
-// running program: a copy of the fixture world whose GUI file names sprites for the play button and
-// the nation list's row buttons that no sprite file defines, and gives them no size (as a mod's
-// interface does that relies on the base game's sprites). The buttons stand as neutral frames, a
-// click on a row's empty part stays in the list, the row's button picks the nation, the play button
-// starts the game, and each missing sprite is named once on standard error.
+// running program: a copy of the fixture world shaped as a mod whose interface relies on the base
+// game's sprites. Its play button, the nation list's row buttons, the top bar's tab buttons and the
+// bar's background name sprites that no sprite file defines and have no size; a flag stands in front
+// of each row button, and a sprite-less icon and a label in front of each tab button. Presses on a
+// row's name, numbers and flag pick the row's nation (and open no game window), the play button
+// starts the game, presses on a tab's label and icon open the tab's window and never reach the map,
+// and each missing sprite is named once on standard error.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/commands.hpp"
 #include "core/state.hpp"
@@ -20,7 +23,9 @@
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/element.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/topbar/topbar_window.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
@@ -38,44 +43,120 @@ constexpr uint64_t step_limit_ms = 20'000;
 constexpr uint64_t settle_ms = 300;
 constexpr std::string_view play_sprite = "GFX_lobby_play_missing";
 constexpr std::string_view row_sprite = "GFX_lobby_country_missing";
+constexpr std::string_view tab_sprite = "GFX_topbar_tab_missing";
+constexpr std::string_view tab_icon_sprite = "GFX_topbar_tab_icon_missing";
+constexpr std::string_view bar_sprite = "GFX_topbar_bg_missing";
 
-// The fixture world copied, its front end's play button and row buttons given sprites that no sprite
-// file defines and no size.
-std::filesystem::path world_without_sprites(std::filesystem::path const& into) {
+constexpr std::string_view tab_names[] = {"topbarbutton_production", "topbarbutton_budget", "topbarbutton_tech",
+	"topbarbutton_politics", "topbarbutton_pops", "topbarbutton_trade", "topbarbutton_diplomacy",
+	"topbarbutton_military"};
+// The tabs stand 62 apart from x = 290: each tab's icon (16 x 16 at the tab's corner) and label (44
+// wide from 14 past it) end 4 short of the next tab.
+constexpr int tab_x0 = 290;
+constexpr int tab_step = 62;
+
+// Edits one element block of a GUI file's text: the block of the element of that name, at the depth
+// of a window's children.
+struct gui_text {
+	std::string text;
+	bool failed = false;
+
+	std::pair<size_t, size_t> block(std::string_view name) {
+		auto const at = text.find("name = \"" + std::string(name) + "\"\n");
+		auto const end = at == std::string::npos ? at : text.find("\n\t\t}", at);
+		if(end == std::string::npos)
+			failed = true;
+		return {at, end};
+	}
+	// The block's sprite becomes the named one (no sprite file defines it) and its size goes.
+	void lose_sprite_and_size(std::string_view name, std::string_view sprite) {
+		auto const [at, end] = block(name);
+		if(failed)
+			return;
+		auto const sprite_at = text.find("spriteType = \"GFX_tree_strip\"", at);
+		auto const size_at = text.find("size = {", at);
+		if(!(sprite_at < size_at && size_at < end)) {
+			failed = true;
+			return;
+		}
+		text.erase(size_at, text.find('}', size_at) + 1 - size_at);
+		text.replace(sprite_at, std::string_view("spriteType = \"GFX_tree_strip\"").size(), "spriteType = \"" + std::string(sprite) + "\"");
+	}
+	void move(std::string_view name, std::string_view from, std::string const& to) {
+		auto const [at, end] = block(name);
+		auto const found = failed ? std::string::npos : text.find(from, at);
+		if(found == std::string::npos || found > end) {
+			failed = true;
+			return;
+		}
+		text.replace(found, from.size(), to);
+	}
+	// Adds an element after the block: drawn over it.
+	void add_after(std::string_view name, std::string const& element) {
+		auto const [at, end] = block(name);
+		if(!failed)
+			text.insert(end + 4, "\n" + element);
+	}
+};
+
+std::string position(int x, int y) {
+	return "position = { x = " + std::to_string(x) + " y = " + std::to_string(y) + " }";
+}
+
+// The fixture world copied in the mod's shape described above.
+std::filesystem::path world_in_mod_shape(std::filesystem::path const& into) {
 	auto const world = into / "world";
 	std::filesystem::copy(test_support::data_path("mini_world"), world, std::filesystem::copy_options::recursive);
 	auto const gui = world / "interface" / "frontend.gui";
-	auto text = test_support::read_file(gui);
-	auto replace_button = [&](std::string_view name, std::string_view sprite) {
-		std::string const block = "name = \"" + std::string(name) + "\"\n";
-		auto const at = text.find(block);
-		ASSERT_NE(at, std::string::npos) << name;
-		auto const sprite_at = text.find("spriteType = \"GFX_tree_strip\"", at);
-		auto const size_at = text.find("size = {", at);
-		auto const end = text.find('}', text.find('}', at) + 1);
-		ASSERT_TRUE(sprite_at < size_at && size_at < end) << name;
-		text.erase(size_at, text.find('}', size_at) + 1 - size_at);
-		text.replace(sprite_at, std::string_view("spriteType = \"GFX_tree_strip\"").size(),
-			"spriteType = \"" + std::string(sprite) + "\"");
-	};
-	replace_button("play_button", play_sprite);
-	replace_button("playable_countries_button", row_sprite);
+	gui_text t{test_support::read_file(gui)};
+	t.lose_sprite_and_size("play_button", play_sprite);
+	t.lose_sprite_and_size("playable_countries_button", row_sprite);
+	t.add_after("playable_countries_button",
+		"\t\tguiButtonType = {\n\t\t\tname = \"playable_countries_flag\"\n\t\t\tspriteType = \"GFX_tree_masked\"\n"
+		"\t\t\tposition = { x = 4 y = 4 }\n\t\t\tsize = { x = 30 y = 20 }\n\t\t}");
+	t.lose_sprite_and_size("topbar_bg", bar_sprite);
+	for(int i = 0; i < 8; ++i) {
+		auto const name = tab_names[i];
+		int const x = tab_x0 + tab_step * i;
+		t.move(name, "position = { x = " + std::to_string(300 + 30 * i) + " y = 4 }", position(x, 4));
+		t.lose_sprite_and_size(name, tab_sprite);
+		t.add_after(name, "\t\tinstantTextBoxType = {\n\t\t\tname = \"" + std::string(name) + "_label\"\n\t\t\t" + position(x + 14, 4)
+			+ "\n\t\t\tfont = \"garamond_14\"\n\t\t\ttext = \"Tab" + std::to_string(i) + "\"\n\t\t\tmaxWidth = 44\n\t\t\tmaxHeight = 16\n\t\t}");
+		t.add_after(name, "\t\ticonType = {\n\t\t\tname = \"" + std::string(name) + "_icon\"\n\t\t\tspriteType = \""
+			+ std::string(tab_icon_sprite) + "\"\n\t\t\t" + position(x, 4) + "\n\t\t}");
+	}
+	EXPECT_FALSE(t.failed) << "the fixture's front end changed shape";
 	std::FILE* out = std::fopen(gui.c_str(), "wb");
 	EXPECT_NE(out, nullptr);
 	if(out) {
-		std::fwrite(text.data(), 1, text.size(), out);
+		std::fwrite(t.text.data(), 1, t.text.size(), out);
 		std::fclose(out);
 	}
 	return world;
 }
 
-enum class step { front, row_pointed, row_clicked, pick_pointed, picked, start_pointed, started, done };
+// Where a press lands in a row, and where on a tab.
+enum class row_part { name, numbers, flag };
+enum class tab_part { label, icon };
+struct tab_press {
+	int tab; // index into tab_names
+	tab_part part;
+	ui::window_id opens;
+};
+constexpr row_part row_presses[] = {row_part::name, row_part::numbers, row_part::flag};
+constexpr tab_press tab_presses[] = {
+	{0, tab_part::label, ui::window_id::production},
+	{1, tab_part::icon, ui::window_id::budget},
+	{6, tab_part::label, ui::window_id::diplomacy},
+	{7, tab_part::icon, ui::window_id::military},
+};
+
+enum class step { front, row_pointed, row_clicked, start_pointed, started, tab_pointed, tab_clicked, done };
 
 struct seen_t : test_support::step_run<step, step::done> {
 	int x = 0;
 	int y = 0;
 	ui::element* pointed = nullptr;
-	ui::element* list = nullptr;
 	// What the frame saw of the buttons without sprites.
 	bool row_button_missing = false;
 	int16_t row_button_w = 0;
@@ -84,26 +165,35 @@ struct seen_t : test_support::step_run<step, step::done> {
 	int16_t play_w = 0;
 	int16_t play_h = 0;
 	std::string play_text;
-	bool row_press_stayed_in_list = false;
-	bool nothing_picked_by_row_press = false;
-	dcon::nation_id picked;
+	int16_t tab_w = 0;
+	int16_t tab_h = 0;
+	// Per press on a row: the row's nation, the nation picked after it, and whether a game window opened.
+	size_t row_press = 0;
+	dcon::nation_id row_nation;
+	std::vector<bool> row_picked;
+	std::vector<bool> game_window_after_row;
+	bool diplomacy_shown_after_start = false;
+	// Per press on a tab: its window opened; the press went to the tab, the map opened no province.
+	size_t tab_pressed = 0;
+	ui::element* tab = nullptr;
+	std::vector<bool> tab_opened;
+	std::vector<bool> tab_took_press;
+	std::vector<bool> province_opened;
 	bool started = false;
-	std::string png; // empty: no picture
+	std::string png;        // the front end's picture; empty: none
+	std::string topbar_png; // the game's picture after the tab presses; empty: none
 } seen;
 
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-void point_at(sys::state& s, ui::element& e, int x, int y, step then) {
-	seen.x = x;
-	seen.y = y;
-	seen.pointed = &e;
-	push_motion(s, x, y);
+void point_at_middle(sys::state& s, ui::element& target, ui::element& rests_on, step then) {
+	auto const at = test_support::middle_in_window(s, target);
+	seen.x = at.x;
+	seen.y = at.y;
+	seen.pointed = &rests_on;
+	push_motion(s, at.x, at.y);
 	seen.next(then);
-}
-void point_at_middle(sys::state& s, ui::element& e, step then) {
-	auto const at = test_support::middle_in_window(s, e);
-	point_at(s, e, at.x, at.y, then);
 }
 bool click_settled(sys::state& s, step then) {
 	if(!seen.waited(settle_ms))
@@ -114,11 +204,62 @@ bool click_settled(sys::state& s, step then) {
 	seen.next(then);
 	return true;
 }
-bool within(ui::element const* e, ui::element const* ancestor) {
-	for(; e; e = e->parent)
-		if(e == ancestor)
-			return true;
-	return false;
+bool shown(ui::element const* e) {
+	return e && e->is_visible();
+}
+ui::element* named(sys::state& s, ui::element& in, std::string_view name) {
+	if(auto* e = in.find_child_by_name(s, name))
+		return e;
+	for(int32_t i = 0; auto* child = in.child_at(i); ++i)
+		if(auto* e = named(s, *child, name))
+			return e;
+	return nullptr;
+}
+
+// The shown rows of the front end's nation list.
+std::vector<ui::playable_country_row*> shown_rows(ui::element& front) {
+	std::vector<ui::playable_country_row*> out;
+	if(auto* list = test_support::find_shown<ui::playable_countries_listbox>(front))
+		for(auto* row : list->rows)
+			if(row->is_visible() && row->content)
+				out.push_back(row);
+	return out;
+}
+
+// Points at the next press on a row (a row other than the last pressed, so that each press picks anew).
+void point_at_row(sys::state& s, ui::element& front) {
+	auto const rows = shown_rows(front);
+	if(rows.size() < 2) {
+		seen.fail("fewer than two nations in the front end's list");
+		return;
+	}
+	auto* row = rows[seen.row_press % std::min<size_t>(rows.size(), 3)];
+	char const* part_name = "country_name";
+	if(row_presses[seen.row_press] == row_part::numbers)
+		part_name = "prestige_rank";
+	else if(row_presses[seen.row_press] == row_part::flag)
+		part_name = "playable_countries_flag";
+	auto* part = row->find_child_by_name(s, part_name);
+	if(!part) {
+		seen.fail("a row lacks the part pressed");
+		return;
+	}
+	seen.row_nation = row->content;
+	point_at_middle(s, *part, *row, step::row_pointed);
+}
+
+void point_at_tab(sys::state& s) {
+	auto const& press = tab_presses[seen.tab_pressed];
+	auto const name = tab_names[press.tab];
+	auto* root = s.ui_data.root.get();
+	auto* tab = root ? named(s, *root, name) : nullptr;
+	auto* part = root ? named(s, *root, std::string(name) + (press.part == tab_part::label ? "_label" : "_icon")) : nullptr;
+	if(!tab || !part) {
+		seen.fail("a tab or its label or icon was not made");
+		return;
+	}
+	seen.tab = tab;
+	point_at_middle(s, *part, *tab, step::tab_pointed);
 }
 
 void frame(sys::state& s) {
@@ -149,63 +290,67 @@ void frame(sys::state& s) {
 		seen.play_w = play->base_data.size_x;
 		seen.play_h = play->base_data.size_y;
 		seen.play_text = play->text;
-		// The row's empty part: past its button, in the middle of the row's height.
-		auto* row = pick->parent;
-		seen.list = row ? row->parent : nullptr;
-		if(!row || !seen.list) {
-			seen.fail("the nation button stands in no list");
-			break;
-		}
-		float const scale = ::window::interface_scale(s);
-		auto const at = ui::absolute_position(s, *row);
-		int const x = int(float(at.x + pick->base_data.size_x + (row->base_data.size_x - pick->base_data.size_x) / 2) * scale);
-		int const y = int(float(at.y + row->base_data.size_y / 2) * scale);
-		point_at(s, *seen.list, x, y, step::row_pointed);
+		point_at_row(s, *front);
 		break;
 	}
 	case step::row_pointed:
 		(void)click_settled(s, step::row_clicked);
 		break;
 	case step::row_clicked: {
-		if(!seen.waited(settle_ms))
+		bool const picked = s.local_player_nation == seen.row_nation;
+		if(!picked && !seen.waited(settle_ms * 3))
 			break;
-		seen.row_press_stayed_in_list = within(s.ui_data.left_mouse_down_on, seen.list);
-		seen.nothing_picked_by_row_press = !s.local_player_nation;
-		auto* pick = test_support::find_shown<ui::pick_nation_button>(*front, [](ui::pick_nation_button const& b) { return !b.disabled; });
-		if(!pick) {
-			seen.fail("the nation button went away");
+		seen.row_picked.push_back(picked);
+		seen.game_window_after_row.push_back(shown(ui::window_of(s, ui::window_id::diplomacy)));
+		if(++seen.row_press < std::size(row_presses)) {
+			point_at_row(s, *front);
 			break;
 		}
-		point_at_middle(s, *pick, step::pick_pointed);
-		break;
-	}
-	case step::pick_pointed:
-		(void)click_settled(s, step::picked);
-		break;
-	case step::picked: {
 		auto* play = test_support::find_shown<ui::start_game_button>(*front);
-		if(!s.local_player_nation || !play || play->disabled) {
-			if(seen.waited(step_limit_ms))
-				seen.fail("the click on the nation's button picked none, or the play button stayed disabled");
+		if(!play || play->disabled) {
+			seen.fail("no nation picked: the play button stayed disabled");
 			break;
 		}
-		seen.picked = s.local_player_nation;
-		point_at_middle(s, *play, step::start_pointed);
+		point_at_middle(s, *play, *play, step::start_pointed);
 		break;
 	}
 	case step::start_pointed:
 		(void)click_settled(s, step::started);
 		break;
 	case step::started:
-		if(s.current_scene.installed_id != ui::scene_id::in_game) {
+		if(s.current_scene.installed_id != ui::scene_id::in_game || !seen.waited(settle_ms)) {
 			if(seen.waited(step_limit_ms))
 				seen.fail("the click on the play button did not start the game");
 			break;
 		}
 		seen.started = true;
+		seen.diplomacy_shown_after_start = shown(ui::window_of(s, ui::window_id::diplomacy));
+		point_at_tab(s);
+		if(seen.tab) {
+			seen.tab_w = seen.tab->base_data.size_x;
+			seen.tab_h = seen.tab->base_data.size_y;
+		}
+		break;
+	case step::tab_pointed:
+		(void)click_settled(s, step::tab_clicked);
+		break;
+	case step::tab_clicked: {
+		bool const opened = shown(ui::window_of(s, tab_presses[seen.tab_pressed].opens));
+		if(!opened && !seen.waited(settle_ms * 3))
+			break;
+		seen.tab_opened.push_back(opened);
+		seen.tab_took_press.push_back(s.ui_data.left_mouse_down_on == seen.tab);
+		seen.province_opened.push_back(shown(ui::window_of(s, ui::window_id::province)));
+		if(++seen.tab_pressed < std::size(tab_presses)) {
+			point_at_tab(s);
+			break;
+		}
+		if(!seen.topbar_png.empty())
+			(void)engine::write_back_buffer(s, seen.topbar_png);
 		seen.at = step::done;
 		::window::request_close();
 		break;
+	}
 	case step::done:
 		break;
 	}
@@ -218,13 +363,13 @@ size_t count_of(std::string const& text, std::string const& line) {
 	return n;
 }
 
-TEST(missing_sprites_play_gl, pushed_clicks_pick_a_nation_from_frames_and_start_the_game) {
+TEST(missing_sprites_play_gl, pushed_presses_on_rows_and_tabs_drawn_over_sprite_less_buttons_reach_them) {
 	gltest::pointer_lock const pointer;
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto const world = world_without_sprites(home.dir.path());
-	if(HasFatalFailure())
+	auto const world = world_in_mod_shape(home.dir.path());
+	if(HasFailure())
 		return;
 	testing::internal::CaptureStderr();
 	auto s = test_support::running_fixture_state(world);
@@ -236,6 +381,8 @@ TEST(missing_sprites_play_gl, pushed_clicks_pick_a_nation_from_frames_and_start_
 		seen = seen_t{};
 		if(auto const* png = std::getenv("BRAMO_TEST_PNG_MISSING_SPRITES"))
 			seen.png = png;
+		if(auto const* png = std::getenv("BRAMO_TEST_PNG_MISSING_SPRITES_TOPBAR"))
+			seen.topbar_png = png;
 		exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768, world);
 	}
 	auto const reported = testing::internal::GetCapturedStderr();
@@ -243,17 +390,31 @@ TEST(missing_sprites_play_gl, pushed_clicks_pick_a_nation_from_frames_and_start_
 	ASSERT_EQ(exit_code, 0);
 	ASSERT_EQ(seen.failed_at, "") << reported;
 	EXPECT_TRUE(seen.row_button_missing);
-	EXPECT_EQ(seen.row_button_w, 16);
-	EXPECT_EQ(seen.row_button_h, 16);
+	// The row's box from the button's place (9 in from the row's edge) on: 360 x 30 less 9.
+	EXPECT_EQ(seen.row_button_w, 351);
+	EXPECT_EQ(seen.row_button_h, 30);
 	EXPECT_TRUE(seen.play_missing);
 	EXPECT_FALSE(seen.play_text.empty());
 	EXPECT_GT(seen.play_w, 8) << "the play button takes its text's width and the margin";
 	EXPECT_GT(seen.play_h, 8);
-	EXPECT_TRUE(seen.row_press_stayed_in_list) << "a press on a row reached the map";
-	EXPECT_TRUE(seen.nothing_picked_by_row_press);
-	EXPECT_TRUE(seen.picked);
+	// Every press on a row picks the row's nation: on its name, on its numbers, on its flag.
+	ASSERT_EQ(seen.row_picked.size(), std::size(row_presses));
+	for(size_t i = 0; i < std::size(row_presses); ++i) {
+		EXPECT_TRUE(seen.row_picked[i]) << "row press " << i;
+		EXPECT_FALSE(seen.game_window_after_row[i]) << "row press " << i << " opened the diplomacy window";
+	}
 	EXPECT_TRUE(seen.started);
-	for(auto const name : {play_sprite, row_sprite})
+	EXPECT_FALSE(seen.diplomacy_shown_after_start) << "the flag's press left a game window open";
+	// The tab's 16 x 16 box joined with its icon (the same box) and its label (44 wide, 14 in): 58 x 16.
+	EXPECT_EQ(seen.tab_w, 58);
+	EXPECT_EQ(seen.tab_h, 16);
+	ASSERT_EQ(seen.tab_opened.size(), std::size(tab_presses));
+	for(size_t i = 0; i < std::size(tab_presses); ++i) {
+		EXPECT_TRUE(seen.tab_opened[i]) << "tab press " << i;
+		EXPECT_TRUE(seen.tab_took_press[i]) << "tab press " << i;
+		EXPECT_FALSE(seen.province_opened[i]) << "tab press " << i << " reached the map";
+	}
+	for(auto const name : {play_sprite, row_sprite, tab_sprite, tab_icon_sprite, bar_sprite})
 		EXPECT_EQ(count_of(reported, "missing sprite " + std::string(name) + "\n"), 1u) << reported;
 }
 

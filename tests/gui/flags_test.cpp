@@ -398,6 +398,17 @@ TEST(flag_button, a_press_opens_the_diplomacy_window_on_a_holder_with_provinces)
 		flag.button_action(w.s());
 		EXPECT_EQ(w.diplomacy_window->shown, opened ? std::vector<dcon::nation_id>{nation} : std::vector<dcon::nation_id>{});
 	}
+	// In the front end (the nation-picking scene installed) no flag opens a game window.
+	auto& scene = w.s().current_scene;
+	scene.installed = true;
+	scene.is_lobby = 1;
+	w.window.value<dcon::nation_id>() = w.arnland;
+	w.diplomacy_window->shown.clear();
+	flag.button_action(w.s());
+	EXPECT_TRUE(w.diplomacy_window->shown.empty());
+	scene.is_lobby = 0;
+	flag.button_action(w.s());
+	EXPECT_EQ(w.diplomacy_window->shown, std::vector<dcon::nation_id>{w.arnland}) << "in game it does";
 }
 
 } // namespace

@@ -56,6 +56,15 @@ struct missing_world : gui_text_world {
 		s().ui_definitions.missing_sprites.push_back(ui::missing_sprite{id, 0, s().add_key_win1252(sprite_name).value});
 		return id;
 	}
+	// The definition of a list's rows: "list_row", 100 x 20.
+	ui::element_definition_id list_row() {
+		auto row = ui::make_element_definition(ui::element_kind::window);
+		row.name = s().add_key_win1252("list_row").value;
+		row.flags = ui::flag_top_level;
+		row.size_x = 100;
+		row.size_y = 20;
+		return add_definition(row);
+	}
 };
 
 size_t count_of(std::string const& text, std::string_view line) {
@@ -138,20 +147,95 @@ TEST(missing_sprite, a_defined_sprite_is_not_missing_and_a_clickable_button_with
 	s.ui_definitions.gui[size_t(sized.index())].data.button.sprite = strip;
 	auto const bare = w.definition(ui::element_kind::button, 0, 0);
 	s.ui_definitions.gui[size_t(bare.index())].name = s.add_key_win1252("bare_button").value;
+	// Written with a size of 0, sized by its sprite: named all the same.
+	auto const zero = w.definition(ui::element_kind::button, 0, 0);
+	auto& zero_d = s.ui_definitions.gui[size_t(zero.index())];
+	zero_d.name = s.add_key_win1252("zero_button").value;
+	zero_d.data.button.sprite = strip;
+	zero_d.flags = uint8_t(zero_d.flags | ui::flag_zero_size_written);
+	zero_d.size_x = 30;
+	zero_d.size_y = 20;
 	testing::internal::CaptureStderr();
 	auto with_sprite = ui::make_element<ui::button>(s, sized);
 	auto first = ui::make_element<ui::button>(s, bare);
 	auto second = ui::make_element<ui::button>(s, bare);
 	auto hidden = ui::make_element<ui::invisible_element>(s, bare);
+	auto zero_sized = ui::make_element<ui::button>(s, zero);
 	auto const reported = testing::internal::GetCapturedStderr();
 	EXPECT_FALSE(with_sprite->sprite_missing(s));
 	EXPECT_FALSE(first->sprite_missing(s)) << "a button that names no sprite misses none";
 	EXPECT_EQ(first->base_data.size_x, 0);
-	EXPECT_EQ(reported, "zero-size clickable element bare_button\n");
+	EXPECT_EQ(reported, "zero-size clickable element bare_button\nzero-size clickable element zero_button\n");
 	w.sink.clear();
 	with_sprite->render(s, 0, 0);
 	EXPECT_EQ(w.sink.count(primitive::bordered_rect), 0u);
 	EXPECT_EQ(w.sink.count(primitive::sprite_frame), 1u);
+}
+
+// A window's button made without sprite or size takes the box spanned by its 16 x 16 corner box and
+// the siblings drawn over it that overlap it, joined as long as one more does (a tab's icon and
+// label); a sibling behind it or apart from it does not count, and a button that none overlaps keeps
+// its text's size. Presses on the icon and the label over it are the button's.
+TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_over_it) {
+	missing_world w;
+	auto& s = w.s();
+	auto window = ui::make_element_definition(ui::element_kind::window);
+	window.size_x = 300;
+	window.size_y = 100;
+	auto const window_id = w.add_definition(window);
+	struct child {
+		ui::element_kind kind;
+		int16_t x, y, w, h; // a size of 0 x 0 with a sprite no file defines
+		char const* text;
+	};
+	// In file order: each drawn over the ones before it.
+	child const children[] = {
+		{ui::element_kind::text, 0, 0, 40, 16, ""},       // behind the tab, over its corner box
+		{ui::element_kind::button, 10, 10, 0, 0, "Go"},   // the tab
+		{ui::element_kind::image, 12, 12, 0, 0, ""},      // its icon: 16 x 16, over the corner box
+		{ui::element_kind::text, 26, 10, 40, 16, "Tab"},  // its label: over the icon, not the corner box
+		{ui::element_kind::text, 100, 10, 40, 16, "Far"}, // apart
+		{ui::element_kind::button, 200, 50, 0, 0, "Start"},
+	};
+	uint16_t first = 0;
+	for(auto const& c : children) {
+		auto const id = c.w == 0 ? w.without_sprite(c.kind, 0, 0, "GFX_absent", c.text) : w.definition(c.kind, c.w, c.h);
+		auto& d = s.ui_definitions.gui[size_t(id.index())];
+		d.position_x = c.x;
+		d.position_y = c.y;
+		if(c.kind == ui::element_kind::text && *c.text)
+			d.data.text.text = s.add_key_win1252(c.text).value;
+		if(!first)
+			first = id.value;
+	}
+	auto& wd = s.ui_definitions.gui[size_t(window_id.index())].data.window;
+	wd.first_child = first;
+	wd.child_count = uint8_t(std::size(children));
+	testing::internal::CaptureStderr();
+	auto made = ui::make_element<ui::window>(s, window_id);
+	(void)testing::internal::GetCapturedStderr();
+	ASSERT_NE(made, nullptr);
+	ASSERT_NE(made->child_at(5), nullptr);
+	// Index 0 is in front: the last in the file.
+	auto* tab = made->child_at(4);
+	auto* start = made->child_at(0);
+	// The corner box [10, 26) joins the icon's [12, 28), then the label's [26, 66) x [10, 26).
+	EXPECT_EQ(tab->base_data.position_x, 10);
+	EXPECT_EQ(tab->base_data.position_y, 10);
+	EXPECT_EQ(tab->base_data.size_x, 56);
+	EXPECT_EQ(tab->base_data.size_y, 18);
+	// Overlapped by none: its text, 5 letters of 8, and the 4-pixel margins.
+	EXPECT_EQ(start->base_data.size_x, 5 * 8 + 8);
+	EXPECT_EQ(start->base_data.size_y, 16 + 8);
+	struct press {
+		int32_t x, y;
+		ui::element* reaches;
+	};
+	press const presses[] = {{14, 14, tab}, {50, 15, tab}, {64, 26, tab}, {5, 5, nullptr}, {110, 15, nullptr}};
+	for(auto const& p : presses)
+		EXPECT_EQ(made->hit_test(s, p.x, p.y, ui::mouse_probe::click).under_mouse, p.reaches) << p.x << ", " << p.y;
+	// The icon still shows its own tooltip.
+	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::tooltip).under_mouse, made->child_at(3));
 }
 
 struct row_item {
@@ -169,12 +253,7 @@ struct item_list : ui::listbox<ui::listbox_row<row_item>, row_item> {
 TEST(listbox_rows, a_press_on_a_shown_row_is_the_lists) {
 	missing_world w;
 	auto& s = w.s();
-	auto row = ui::make_element_definition(ui::element_kind::window);
-	row.name = s.add_key_win1252("list_row").value;
-	row.flags = ui::flag_top_level;
-	row.size_x = 100;
-	row.size_y = 20;
-	(void)w.add_definition(row);
+	(void)w.list_row();
 	ui::fill_definitions_by_name(s);
 	auto list_id = w.definition(ui::element_kind::listbox, 100, 100);
 	auto list = ui::make_element<item_list>(s, list_id);
@@ -185,6 +264,37 @@ TEST(listbox_rows, a_press_on_a_shown_row_is_the_lists) {
 	EXPECT_EQ(list->hit_test(s, 50, 30, ui::mouse_probe::click).under_mouse, list.get());
 	EXPECT_EQ(list->hit_test(s, 50, 50, ui::mouse_probe::click).under_mouse, nullptr) << "the third row is hidden";
 	EXPECT_EQ(list->hit_test(s, 50, 10, ui::mouse_probe::tooltip).under_mouse, nullptr);
+}
+
+// A row's button made without sprite or size reaches from its place to the row's edges, whatever
+// is drawn over it.
+TEST(listbox_rows, a_row_button_without_sprite_or_size_reaches_the_rows_edges) {
+	missing_world w;
+	auto& s = w.s();
+	auto const row_id = w.list_row();
+	auto const button = w.without_sprite(ui::element_kind::button, 0, 0, "GFX_absent");
+	s.ui_definitions.gui[size_t(button.index())].position_x = 5;
+	auto const flag = w.definition(ui::element_kind::button, 20, 12);
+	s.ui_definitions.gui[size_t(flag.index())].position_x = 8;
+	s.ui_definitions.gui[size_t(flag.index())].position_y = 4;
+	auto& rd = s.ui_definitions.gui[size_t(row_id.index())].data.window;
+	rd.first_child = button.value;
+	rd.child_count = 2;
+	ui::fill_definitions_by_name(s);
+	auto list_id = w.definition(ui::element_kind::listbox, 100, 100);
+	testing::internal::CaptureStderr();
+	auto list = ui::make_element<item_list>(s, list_id);
+	(void)testing::internal::GetCapturedStderr();
+	ASSERT_FALSE(list->rows.empty());
+	auto* pick = list->rows[0]->child_at(1);
+	ASSERT_NE(pick, nullptr);
+	EXPECT_EQ(pick->base_data.position_x, 5);
+	EXPECT_EQ(pick->base_data.size_x, 95);
+	EXPECT_EQ(pick->base_data.size_y, 20);
+	list->items = {row_item{1}};
+	list->update_rows(s);
+	EXPECT_EQ(list->hit_test(s, 90, 15, ui::mouse_probe::click).under_mouse, pick);
+	EXPECT_EQ(list->hit_test(s, 10, 6, ui::mouse_probe::click).under_mouse, list->rows[0]->child_at(0)) << "the flag in front";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "core/make_state.hpp"
 #include "core/settings/user_settings_file.hpp"
@@ -20,6 +21,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "parsing/text/values.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
@@ -62,6 +64,15 @@ struct window_world {
 	}
 	ui::element* open(ui::window_id id) {
 		return ui::open_window(*state, id);
+	}
+	// The nation holding the identity of the tag; none when no nation holds it.
+	dcon::nation_id nation_of(std::string_view tag) {
+		auto const& c = state->container;
+		for(auto n : c.nation_range())
+			if(auto const id = c.identity_holder_of_nation(n); id
+				&& nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
+				return n;
+		return {};
 	}
 	// Hovers the element and its subtree: the tooltip probe at each one's middle, then its tooltip
 	// where it has one. Answers how many elements were hovered.

@@ -18,6 +18,7 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/nation_queries.hpp"
@@ -524,6 +525,32 @@ void start_transfer_selection(sys::state& state, dcon::nation_id target) {
 		[refresh](sys::state& s) { refresh(s); });
 }
 
+// The dialog the action opens, when it opens one the window makes from the game's definitions.
+bool dialog_of(pair_view const& v, dc action, made_dialog& dialog) {
+	switch(action) {
+	case dc::war_or_peace:
+		dialog = made_dialog::war_goal;
+		return !v.war();
+	case dc::discredit_advisors:
+	case dc::expel_advisors:
+	case dc::ban_embassy:
+	case dc::decrease_opinion:
+		dialog = made_dialog::great_power;
+		return true;
+	case dc::make_cb:
+		dialog = made_dialog::make_cb;
+		return true;
+	default:
+		return false;
+	}
+}
+
+// The window lacks the dialog that the action needs.
+bool lacks_dialog(sys::state& state, element const& self, pair_view const& v, dc action) {
+	made_dialog dialog{};
+	return dialog_of(v, action, dialog) && !dialog_was_made(state, self.parent, dialog);
+}
+
 } // namespace
 
 bool can_fabricate_any_cb(sys::state const& state, dcon::nation_id source, dcon::nation_id target) {
@@ -564,7 +591,7 @@ void diplomacy_command_button::on_update(sys::state& state) {
 	auto const target = query_up<dcon::nation_id>(state, parent);
 	if(switching_label(action))
 		set_button_text(state, text::key_name_to_plain_string(state, label_key(pair_view{state, state.local_player_nation, target}, action)));
-	disabled = !allowed(state, target);
+	disabled = !allowed(state, target) || lacks_dialog(state, *this, pair_view{state, state.local_player_nation, target}, action);
 }
 
 void diplomacy_command_button::button_action(sys::state& state) {
@@ -573,6 +600,8 @@ void diplomacy_command_button::button_action(sys::state& state) {
 		return;
 	auto const player = state.local_player_nation;
 	pair_view const v{state, player, target};
+	if(lacks_dialog(state, *this, v, action))
+		return;
 	auto ask = [&](auto const& message) { (void)send_up(parent, state, message); };
 	switch(action) {
 	case dc::alliance:
@@ -657,6 +686,8 @@ void diplomacy_command_button::fill_tooltip(sys::state& state, int32_t, int32_t,
 	if(!player || !target || !state.container.nation_is_valid(player) || !state.container.nation_is_valid(target))
 		return;
 	tip w{state, contents, pair_view{state, player, target}};
+	if(lacks_dialog(state, *this, w.v, action))
+		add_no_dialog_line(state, contents);
 	write_tooltip(w, action);
 }
 

@@ -62,7 +62,13 @@ struct action_dialog_set {
 };
 // Makes the dialogs, hidden, as the window's children; a missing definition makes none of its kind.
 void make_action_dialogs(diplomacy_window& window, sys::state& state);
-// The action buttons' requests for the dialog that completes an action.
+// The action buttons' requests for the dialog that completes an action, and their questions whether
+// the window made it.
 message_result route_action_message(diplomacy_window& window, sys::state& state, typed_payload& payload);
+
+// Whether the diplomacy window above the element made the dialog (true with no such window above).
+[[nodiscard]] bool dialog_was_made(sys::state& state, element* from, made_dialog dialog);
+// The tooltip line of a button whose dialog was not made: the game's interface files define no such window.
+void add_no_dialog_line(sys::state& state, text::multi_column_layout& contents);
 
 } // namespace ui

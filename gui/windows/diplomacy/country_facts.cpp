@@ -24,6 +24,7 @@
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/values/politics.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/modifier_values.hpp"
@@ -364,10 +365,10 @@ void add_wargoal_button::on_update(sys::state& state) {
 	auto const n = nation_of(state, parent);
 	if(!n)
 		return;
-	disabled = !can_add_wargoal_against(state, n);
+	disabled = !can_add_wargoal_against(state, n) || !dialog_was_made(state, parent, made_dialog::war_goal);
 }
 void add_wargoal_button::button_action(sys::state& state) {
-	if(parent)
+	if(parent && dialog_was_made(state, parent, made_dialog::war_goal))
 		(void)send_up(parent, state, diplomacy_action{diplomacy_dialog::add_war_goal});
 }
 tooltip_behavior add_wargoal_button::tooltip_kind(sys::state&) {
@@ -378,6 +379,8 @@ void add_wargoal_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	auto const p = state.local_player_nation;
 	if(!n || !p)
 		return;
+	if(!dialog_was_made(state, parent, made_dialog::war_goal))
+		add_no_dialog_line(state, contents);
 	if(n == p) {
 		text::add_condition_line(state, contents, "add_wg_1", false);
 		return;

@@ -12,6 +12,7 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/windows/diplomacy/action_dialogs.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -337,18 +338,20 @@ bool may_make_offers(sys::state const& state) {
 }
 
 // The entry's button: asks for the crisis offer dialog to the entry's fence sitter.
-bool can_make_crisis_offer(sys::state& state, element&) {
-	return may_make_offers(state);
+bool can_make_crisis_offer(sys::state& state, element& self) {
+	return may_make_offers(state) && dialog_was_made(state, self.parent, made_dialog::crisis_offer);
 }
 void make_crisis_offer(sys::state& state, element& self) {
 	auto const n = query_up<dcon::nation_id>(state, self.parent);
-	if(!n || !self.parent)
+	if(!n || !self.parent || !dialog_was_made(state, self.parent, made_dialog::crisis_offer))
 		return;
 	typed_payload target(crisis_offer_target{n});
 	if(self.parent->on_message(state, target) != message_result::consumed)
 		(void)send_up(self.parent->parent, state, target);
 }
-void crisis_offer_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+void crisis_offer_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	if(!dialog_was_made(state, self.parent, made_dialog::crisis_offer))
+		add_no_dialog_line(state, contents);
 	text::add_key_name_line(state, contents, "crisis_offer_button", 0);
 	add_empty_line(state, contents);
 	text::add_condition_line(state, contents, "crisis_offer_button_ex_1", leads_a_side(state, state.local_player_nation), 0);

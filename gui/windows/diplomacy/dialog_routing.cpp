@@ -13,6 +13,8 @@
 #include "gui/windows/diplomacy/crisis_peace_offer_window.hpp"
 #include "gui/windows/diplomacy/make_cb_dialog.hpp"
 #include "gui/windows/diplomacy/peace_offer_window.hpp"
+#include "text/layout.hpp"
+#include "text/lines.hpp"
 
 namespace ui {
 
@@ -55,6 +57,23 @@ void make_action_dialogs(diplomacy_window& window, sys::state& state) {
 
 message_result route_action_message(diplomacy_window& window, sys::state& state, typed_payload& payload) {
 	auto& d = window.dialogs;
+	if(auto* q = payload.get<dialog_made_query>()) {
+		switch(q->dialog) {
+		case made_dialog::war_goal:
+			q->made = d.war != nullptr;
+			break;
+		case made_dialog::great_power:
+			q->made = d.great_power != nullptr;
+			break;
+		case made_dialog::make_cb:
+			q->made = d.make_cb != nullptr;
+			break;
+		case made_dialog::crisis_offer:
+			q->made = d.crisis_offer != nullptr;
+			break;
+		}
+		return message_result::consumed;
+	}
 	if(auto* m = payload.get<open_gp_select_dialog>()) {
 		d.hide_all(state);
 		if(d.great_power) {
@@ -96,6 +115,17 @@ message_result route_action_message(diplomacy_window& window, sys::state& state,
 		break;
 	}
 	return message_result::consumed;
+}
+
+bool dialog_was_made(sys::state& state, element* from, made_dialog dialog) {
+	typed_payload query(dialog_made_query{dialog});
+	(void)send_up(from, state, query);
+	auto const* answer = query.get<dialog_made_query>();
+	return !answer || answer->made;
+}
+
+void add_no_dialog_line(sys::state& state, text::multi_column_layout& contents) {
+	text::add_key_name_line(state, contents, "bramo_no_such_dialog", 0);
 }
 
 } // namespace ui

@@ -40,6 +40,14 @@ enum class influence_action : uint8_t { discredit, expel_advisors, ban_embassy, 
 struct open_gp_select_dialog {
 	influence_action kind = influence_action::discredit;
 };
+// The dialogs the window makes from the game's definitions, and the question whether it could make
+// one (a mod may define none of it); an unanswered question (no diplomacy window above) counts as made.
+enum class made_dialog : uint8_t { war_goal, great_power, make_cb, crisis_offer };
+struct dialog_made_query {
+	made_dialog dialog = made_dialog::war_goal;
+	bool made = true;
+};
+
 // The war-goal dialog against the nation.
 struct open_wargoal_dialog {
 	dcon::nation_id target;

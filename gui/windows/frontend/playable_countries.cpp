@@ -96,6 +96,14 @@ void pick_nation_button::button_action(sys::state& state) {
 
 namespace {
 
+// The row's flag picks the row's nation, as the row's button does (no game window opens from here).
+class row_flag_button : public nation_flag_button {
+public:
+	void button_action(sys::state& state) override {
+		pick_nation(state, query_up<dcon::nation_id>(state, parent));
+	}
+};
+
 using row_table = child_row<playable_country_row>;
 
 template<typename T, int16_t Y>
@@ -110,7 +118,7 @@ owned_element placed(playable_country_row&, sys::state& state, element_definitio
 
 constexpr row_table row_children[] = {
 	{"playable_countries_button", &placed<pick_nation_button, 0>},
-	{"playable_countries_flag", &placed<nation_flag_button, 1>},
+	{"playable_countries_flag", &placed<row_flag_button, 1>},
 	{"country_name", &placed<row_nation_name_text, 5>},
 	{"prestige_rank", &placed<nation_prestige_rank_text, 5>},
 	{"industry_rank", &placed<nation_industry_rank_text, 5>},

@@ -72,14 +72,6 @@ struct offer_world : in_fixture_folder, test_support::window_world {
 		e.supports_attacker = attacker ? 1 : 0;
 		e.merely_interested = fence ? 1 : 0;
 	}
-	dcon::nation_id nation_of(std::string_view tag) {
-		auto const& c = s().container;
-		for(auto n : c.nation_range())
-			if(auto const id = c.identity_holder_of_nation(n); id &&
-				nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
-				return n;
-		return {};
-	}
 	// A goal the fence sitter could take against the target with nothing more to choose: the fixture's
 	// conquest made a plain goal.
 	dcon::cb_type_id plain_goal(dcon::nation_id target) {

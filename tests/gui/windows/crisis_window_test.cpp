@@ -113,14 +113,6 @@ struct crisis_world : in_fixture_folder, test_support::window_world {
 	void catch_requests() {
 		window->parent = &catcher;
 	}
-	dcon::nation_id nation_of(std::string_view tag) {
-		auto const& c = s().container;
-		for(auto n : c.nation_range())
-			if(auto const id = c.identity_holder_of_nation(n); id
-				&& nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
-				return n;
-		return {};
-	}
 	dcon::national_identity_id identity(dcon::nation_id n) {
 		return dcon::national_identity_id(s().container.identity_holder_of_nation(n).value);
 	}

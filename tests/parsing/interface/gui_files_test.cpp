@@ -178,6 +178,24 @@ TEST(gui_files, common_position_and_size_keys) {
 	EXPECT_EQ(f.err.errors(), "tried to parse  bad as an integer on line 1 of file tree.gui\n");
 }
 
+// A button's size written with a 0 is marked (it would otherwise look like no size at all); the last
+// size written decides, and other kinds are not marked.
+TEST(gui_files, a_buttons_size_written_with_a_0_is_marked) {
+	gui_fixture f;
+	f.parse("guiTypes = { guiButtonType = { name = \"none\" } guiButtonType = { name = \"zero\" size = { 0 0 } } "
+			"guiButtonType = { name = \"half\" size = { x = 0 y = 20 } } checkboxType = { name = \"box\" maxsize = { 12 0 } } "
+			"guiButtonType = { name = \"later\" size = { 0 0 } size = { 5 5 } } guiButtonType = { name = \"sized\" size = { 5 5 } } "
+			"iconType = { name = \"icon\" size = { 0 0 } } }");
+	struct row {
+		char const* name;
+		bool marked;
+	};
+	row const rows[] = {{"none", false}, {"zero", true}, {"half", true}, {"box", true}, {"later", false}, {"sized", false},
+		{"icon", false}};
+	for(auto const& r : rows)
+		EXPECT_EQ((f.by_name(r.name).flags & ui::flag_zero_size_written) != 0, r.marked) << r.name;
+}
+
 // A number the record's field cannot hold keeps its low bits, as the records store it, and is reported.
 TEST(gui_files, numbers_cut_to_their_field_are_reported) {
 	struct cut_case {
