@@ -1,0 +1,65 @@
+// Fuzz target: a client's reading of its host once the handshakes are done, the fixture world built
+// once: the record framing, the values a host could send out of range, each record as the client
+// runs it, the save stream's announcement and the stream itself as it is read, checked and loaded.
+//
+// Input: see net_fuzz_world.hpp; the first byte is the client's nation, the second its scene.
+//
+// Checks: the client never crashes; when networking ended it holds no socket; while it goes on it
+// has no more than one record half read outside a save stream.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/net_fuzz_world.hpp"
+#include "network/network.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
+	static net_fuzz_world::fixture_game g;
+	if(size < net_fuzz_world::header_bytes)
+		return 0;
+	auto& s = *g.state;
+	auto& nd = s.network_data;
+	s.network_mode = sys::network_mode_type::client;
+	std::atomic_ref<uint8_t>(nd.finished).store(0);
+	s.current_scene.id = net_fuzz_world::scene_of(data[1]);
+	auto const own = net_fuzz_world::nation_of(s, data[0]);
+	s.local_player_nation = own;
+	if(own)
+		s.container.nation.is_player_controlled.set(own, true);
+	nd.headless = 1;
+	nd.handshake = 0;
+	nd.receiving_header = 1;
+	nd.recv_count = 0;
+	nd.state_arrived = 0;
+
+	net_fuzz_world::socket_link link;
+	nd.socket_fd = link.give_reader();
+	link.feed(
+		data + net_fuzz_world::header_bytes, size - net_fuzz_world::header_bytes,
+		[&] { network::send_and_receive_commands(s); }, [&] { return nd.socket_fd >= 0; });
+	if(nd.finished) {
+		if(nd.socket_fd >= 0)
+			std::abort(); // ended networking holds its socket
+	} else if(!nd.save_stream && nd.recv_count >= sizeof(nd.recv_buffer)) {
+		std::abort(); // a record half read is never longer than the receive area
+	}
+
+	if(nd.socket_fd >= 0) {
+		::close(nd.socket_fd);
+		nd.socket_fd = -1;
+	}
+	s.game_thread_commands.clear();
+	command::command_record dropped;
+	while(nd.outgoing_commands.pop(dropped)) { }
+	nd.save_data.clear();
+	nd.save_data.shrink_to_fit();
+	nd.save_stream = 0;
+	nd.send_buffer.clear();
+	nd.player_names.clear();
+	nd.out_of_sync = 0;
+	nd.reported_oos = 0;
+	nd.went_alone.store(0);
+	s.quit_requested.store(0);
+	g.back_to_fixture();
+	return 0;
+}
