@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	nd.reported_oos = 0;
 	nd.went_alone.store(0);
 	s.quit_requested.store(0);
+	g.drop_notifications();
 	g.back_to_fixture();
 	return 0;
 }

@@ -32,6 +32,15 @@ struct fixture_game : save_stream_world::fixture_game {
 	fixture_game() {
 		command::install_notice_rows();
 	}
+	~fixture_game() {
+		drop_notifications();
+	}
+	// The messages the input's records posted for the interface, which no interface takes here: the
+	// queue does not destroy what it still holds when the state goes.
+	void drop_notifications() {
+		notification::message m;
+		while(state->notification_queue.pop(m)) { }
+	}
 };
 
 // The input's nation: a valid one, or none.

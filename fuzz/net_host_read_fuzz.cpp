@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	nd.player_names.clear();
 	nd.checksum_cached = 0;
 	s.quit_requested.store(0);
+	g.drop_notifications();
 	g.back_to_fixture();
 	return 0;
 }
