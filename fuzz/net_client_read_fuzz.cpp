@@ -17,11 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	static net_fuzz_world::fixture_game g;
 	if(size < net_fuzz_world::header_bytes)
 		return 0;
-	auto& s = *g.state;
+	auto& s = net_fuzz_world::begin_input(g, sys::network_mode_type::client, data[1]);
 	auto& nd = s.network_data;
-	s.network_mode = sys::network_mode_type::client;
-	std::atomic_ref<uint8_t>(nd.finished).store(0);
-	s.current_scene.id = net_fuzz_world::scene_of(data[1]);
 	auto const own = net_fuzz_world::nation_of(s, data[0]);
 	s.local_player_nation = own;
 	if(own)
@@ -44,23 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		std::abort(); // a record half read is never longer than the receive area
 	}
 
-	if(nd.socket_fd >= 0) {
-		::close(nd.socket_fd);
-		nd.socket_fd = -1;
-	}
-	s.game_thread_commands.clear();
-	command::command_record dropped;
-	while(nd.outgoing_commands.pop(dropped)) { }
-	nd.save_data.clear();
-	nd.save_data.shrink_to_fit();
-	nd.save_stream = 0;
-	nd.send_buffer.clear();
-	nd.player_names.clear();
-	nd.out_of_sync = 0;
-	nd.reported_oos = 0;
-	nd.went_alone.store(0);
-	s.quit_requested.store(0);
-	g.drop_notifications();
-	g.back_to_fixture();
+	net_fuzz_world::end_input(g);
 	return 0;
 }

@@ -20,6 +20,7 @@
 
 #include "core/network/network_state.hpp"
 #include "fuzz/save_stream_world.hpp"
+#include "network/network.hpp"
 #include "network/notices.hpp"
 #include "network/save_stream.hpp"
 
@@ -43,6 +44,9 @@ struct fixture_game : save_stream_world::fixture_game {
 	}
 };
 
+// The start of an input: networking open in the mode, the scene its byte names.
+inline sys::state& begin_input(fixture_game& g, sys::network_mode_type mode, uint8_t scene_byte);
+
 // The input's nation: a valid one, or none.
 inline dcon::nation_id nation_of(sys::state const& s, uint8_t value) {
 	dcon::nation_id n;
@@ -52,6 +56,44 @@ inline dcon::nation_id nation_of(sys::state const& s, uint8_t value) {
 
 inline ui::scene_id scene_of(uint8_t value) {
 	return value == 0 ? ui::scene_id::nation_picking : ui::scene_id::in_game;
+}
+
+inline sys::state& begin_input(fixture_game& g, sys::network_mode_type mode, uint8_t scene_byte) {
+	auto& s = *g.state;
+	s.network_mode = mode;
+	std::atomic_ref<uint8_t>(s.network_data.finished).store(0);
+	s.current_scene.id = scene_of(scene_byte);
+	return s;
+}
+
+// The end of an input: no socket, record or message of it stays, and the world is the fixture's.
+inline void end_input(fixture_game& g) {
+	auto& s = *g.state;
+	auto& nd = s.network_data;
+	for(size_t i = 0; i < nd.clients.size(); ++i)
+		network::reset_slot(s, i);
+	if(nd.socket_fd >= 0) {
+		::close(nd.socket_fd);
+		nd.socket_fd = -1;
+	}
+	s.game_thread_commands.clear();
+	command::command_record dropped;
+	while(nd.outgoing_commands.pop(dropped)) { }
+	nd.held_seats.clear();
+	nd.dropped_peers.clear();
+	nd.failed_logins.clear();
+	nd.player_names.clear();
+	nd.checksum_cached = 0;
+	nd.save_data.clear();
+	nd.save_data.shrink_to_fit();
+	nd.save_stream = 0;
+	nd.send_buffer.clear();
+	nd.out_of_sync = 0;
+	nd.reported_oos = 0;
+	nd.went_alone.store(0);
+	s.quit_requested.store(0);
+	g.drop_notifications();
+	g.back_to_fixture();
 }
 
 // Two connected non-blocking stream sockets: `reader` is the machine's, `writer` the peer's.

@@ -22,19 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	static net_fuzz_world::fixture_game g;
 	if(size < net_fuzz_world::header_bytes)
 		return 0;
-	auto& s = *g.state;
+	auto& s = net_fuzz_world::begin_input(g, sys::network_mode_type::host, data[1]);
 	auto& nd = s.network_data;
-	s.network_mode = sys::network_mode_type::host;
-	std::atomic_ref<uint8_t>(nd.finished).store(0);
-	s.current_scene.id = net_fuzz_world::scene_of(data[1]);
 	// The host plays the first nation; the peer the one its byte names.
 	auto const host_nation = net_fuzz_world::nation_of(s, 1);
 	s.local_player_nation = host_nation;
 	if(host_nation)
 		s.container.nation.is_player_controlled.set(host_nation, true);
-	auto const peer_nation = net_fuzz_world::nation_of(s, data[0]);
-	if(peer_nation == host_nation && peer_nation)
-		return 0;
+	auto peer_nation = net_fuzz_world::nation_of(s, data[0]);
+	if(peer_nation == host_nation)
+		peer_nation = dcon::nation_id{}; // an observer, as a peer offered no free nation is
 	if(peer_nation)
 		s.container.nation.is_player_controlled.set(peer_nation, true);
 
@@ -57,18 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	if(c.socket_fd >= 0 && !c.closing && c.recv_count >= sizeof(c.recv_buffer))
 		std::abort(); // a record half read is never longer than the receive area
 
-	for(size_t i = 0; i < nd.clients.size(); ++i)
-		network::reset_slot(s, i);
-	s.game_thread_commands.clear();
-	command::command_record dropped;
-	while(nd.outgoing_commands.pop(dropped)) { }
-	nd.held_seats.clear();
-	nd.dropped_peers.clear();
-	nd.failed_logins.clear();
-	nd.player_names.clear();
-	nd.checksum_cached = 0;
-	s.quit_requested.store(0);
-	g.drop_notifications();
-	g.back_to_fixture();
+	net_fuzz_world::end_input(g);
 	return 0;
 }

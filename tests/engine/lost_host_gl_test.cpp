@@ -30,6 +30,7 @@
 #include "network/network.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/gl_steps.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -47,10 +48,7 @@ constexpr int32_t host_speed = 4;
 
 enum class step { joining, playing, killed, ok_pointed, after_ok, key_pushed, done };
 
-struct seen_t {
-	step at = step::joining;
-	uint64_t step_ms = 0;
-	std::string failed_at;
+struct seen_t : test_support::step_run<step, step::done> {
 	child_program* host = nullptr;
 	sys::date in_game_on;
 	dcon::nation_id nation;
@@ -69,21 +67,6 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-uint64_t now() {
-	return SDL_GetTicks64();
-}
-void next(step s) {
-	seen.at = s;
-	seen.step_ms = now();
-}
-bool waited(uint64_t ms) {
-	return now() >= seen.step_ms + ms;
-}
-void fail(char const* what) {
-	seen.failed_at = what;
-	seen.at = step::done;
-	::window::request_close();
-}
 void write_shot(sys::state& s, char const* variable) {
 	if(auto const* out = std::getenv(variable))
 		(void)engine::write_back_buffer(s, out);
@@ -109,14 +92,14 @@ void frame(sys::state& s) {
 	switch(seen.at) {
 	case step::joining:
 		if(seen.step_ms == 0)
-			seen.step_ms = now();
+			seen.step_ms = seen.now();
 		if(s.current_scene.installed_id == ui::scene_id::in_game && s.ui_data.root) {
 			seen.in_game_on = s.current_date;
-			next(step::playing);
+			seen.next(step::playing);
 		} else if(!seen.host->running()) {
-			fail("the host ended before the client joined");
-		} else if(waited(join_limit_ms)) {
-			fail("the client did not reach the host's game");
+			seen.fail("the host ended before the client joined");
+		} else if(seen.waited(join_limit_ms)) {
+			seen.fail("the client did not reach the host's game");
 		}
 		break;
 	case step::playing:
@@ -124,9 +107,9 @@ void frame(sys::state& s) {
 		if(s.current_date.to_raw_value() >= seen.in_game_on.to_raw_value() + 2) {
 			seen.nation = s.local_player_nation;
 			seen.host->signal(SIGKILL);
-			next(step::killed);
-		} else if(waited(60'000)) {
-			fail("the host's days did not reach the client");
+			seen.next(step::killed);
+		} else if(seen.waited(60'000)) {
+			seen.fail("the host's days did not reach the client");
 		}
 		break;
 	case step::killed: {
@@ -140,26 +123,26 @@ void frame(sys::state& s) {
 			seen.y = at.y;
 			seen.pointed = ok;
 			test_support::push_motion(s, seen.x, seen.y);
-			next(step::ok_pointed);
-		} else if(waited(step_limit_ms)) {
-			fail("no popup after the host was killed");
+			seen.next(step::ok_pointed);
+		} else if(seen.waited(step_limit_ms)) {
+			seen.fail("no popup after the host was killed");
 		}
 		break;
 	}
 	case step::ok_pointed:
-		if(!waited(settle_ms) || !test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y)) {
-			if(waited(step_limit_ms))
-				fail("the popup's OK was never under the pointer");
+		if(!seen.waited(settle_ms) || !test_support::pointer_rests_on(s, seen.pointed, seen.x, seen.y)) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("the popup's OK was never under the pointer");
 			break;
 		}
 		test_support::push_click(s, seen.x, seen.y);
 		seen.after_ok_on = s.current_date;
-		next(step::after_ok);
+		seen.next(step::after_ok);
 		break;
 	case step::after_ok:
 		if(shown(s, ui::window_id::info_popup)) {
-			if(waited(step_limit_ms))
-				fail("the click on OK did not close the popup");
+			if(seen.waited(step_limit_ms))
+				seen.fail("the click on OK did not close the popup");
 			break;
 		}
 		if(s.current_date.to_raw_value() >= seen.after_ok_on.to_raw_value() + 2) {
@@ -172,9 +155,9 @@ void frame(sys::state& s) {
 				push_key(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS);
 			else
 				push_key(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS);
-			next(step::key_pushed);
-		} else if(waited(30'000)) {
-			fail("the client's date did not advance after OK");
+			seen.next(step::key_pushed);
+		} else if(seen.waited(30'000)) {
+			seen.fail("the client's date did not advance after OK");
 		}
 		break;
 	case step::key_pushed:
@@ -183,9 +166,9 @@ void frame(sys::state& s) {
 			write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_ALONE");
 			seen.at = step::done;
 			::window::request_close();
-		} else if(waited(step_limit_ms)) {
+		} else if(seen.waited(step_limit_ms)) {
 			seen.speed_after = s.game_speed.load();
-			fail("the speed key did not change the speed");
+			seen.fail("the speed key did not change the speed");
 		}
 		break;
 	case step::done:

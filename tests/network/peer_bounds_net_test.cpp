@@ -52,14 +52,6 @@ size_t chat_lines_saying(sys::state const& s, std::string_view text) {
 	return size_t(std::count_if(s.chat_messages.begin(), s.chat_messages.end(), [&](auto const& m) { return m.body == text; }));
 }
 
-// The wars' world is past its end date: a tick ends the game, so the scene is put back first.
-void post_tick(machine& host) {
-	host.s().current_scene.id = ui::scene_id::in_game;
-	command::advance_tick_data d{};
-	d.speed = 3;
-	command::post_from_game_thread(host.s(), command::make_record(command_type::advance_tick, host.s().local_player_nation, d));
-}
-
 } // namespace
 
 // Each refused record is dropped as before; the sixteenth drops the connection, named once on the
