@@ -67,20 +67,6 @@ struct seen_t : test_support::step_run<step, step::done> {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
-void write_shot(sys::state& s, char const* variable) {
-	if(auto const* out = std::getenv(variable))
-		(void)engine::write_back_buffer(s, out);
-}
-void push_key(SDL_Keycode key, SDL_Scancode code) {
-	for(auto const type : { SDL_KEYDOWN, SDL_KEYUP }) {
-		SDL_Event e{};
-		e.type = type;
-		e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.sym = key;
-		e.key.keysym.scancode = code;
-		SDL_PushEvent(&e);
-	}
-}
 bool shown(sys::state& s, ui::window_id id) {
 	auto* w = ui::window_of(s, id);
 	return w && w->is_visible();
@@ -117,7 +103,7 @@ void frame(sys::state& s) {
 		auto* ok = popup && popup->is_visible() ? test_support::find_shown<ui::generic_close_button>(*popup) : nullptr;
 		if(ok) {
 			seen.popup_shown = static_cast<ui::info_popup*>(popup)->title_text == "Network Error";
-			write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_POPUP");
+			test_support::write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_POPUP");
 			auto const at = test_support::middle_in_window(s, *ok);
 			seen.x = at.x;
 			seen.y = at.y;
@@ -152,9 +138,9 @@ void frame(sys::state& s) {
 			seen.speed_before = s.game_speed.load();
 			// The keypad's add speeds up, its subtract slows down at the top speed.
 			if(seen.speed_before < 5)
-				push_key(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS);
+				test_support::push_key(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS);
 			else
-				push_key(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS);
+				test_support::push_key(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS);
 			seen.next(step::key_pushed);
 		} else if(seen.waited(30'000)) {
 			seen.fail("the client's date did not advance after OK");
@@ -163,7 +149,7 @@ void frame(sys::state& s) {
 	case step::key_pushed:
 		if(s.game_speed.load() != seen.speed_before) {
 			seen.speed_after = s.game_speed.load();
-			write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_ALONE");
+			test_support::write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_ALONE");
 			seen.at = step::done;
 			::window::request_close();
 		} else if(seen.waited(step_limit_ms)) {
