@@ -26,20 +26,12 @@
 namespace {
 
 struct world {
-	std::unique_ptr<sys::state> state = save_stream_world::build_fixture_world();
-	std::unique_ptr<sys::state> scratch = sys::make_state();
-	std::vector<uint8_t> scenario_file;
-	network::checksum_bytes as_built{};
+	save_stream_world::fixture_game game;
+	sys::state* state = game.state.get();
+	network::checksum_bytes as_built = network::state_checksum(*state);
 
-	world() {
-		if(!state || !sys::make_scenario_file(*state, 1, 0, scenario_file))
-			std::abort();
-		back_to_fixture();
-	}
 	void back_to_fixture() {
-		if(!sys::read_scenario_file(*state, scenario_file.data(), scenario_file.size(), "fixture.bin", *scratch))
-			std::abort();
-		sys::fill_unsaved_data(*state);
+		game.back_to_fixture();
 		as_built = network::state_checksum(*state);
 	}
 };

@@ -1,5 +1,6 @@
 // The fixture world that the save stream target and its seed generator share: built once from the
-// game data folder, as a client holds it before a host's stream arrives, and the two input forms.
+// game data folder, as a client holds it before a host's stream arrives, the two input forms, and
+// the world kept with its scenario file so that a target can put it back after each input.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "scenario/build_scenario.hpp"
 #include "core/make_state.hpp"
 #include "platform/file_system.hpp"
+#include "serialization/game_files.hpp"
 
 namespace save_stream_world {
 
@@ -41,5 +43,23 @@ inline std::unique_ptr<sys::state> build_fixture_world() {
 	sys::fill_unsaved_data(*s);
 	return s;
 }
+
+// The fixture world with its scenario file, by which a target puts it back after an input.
+struct fixture_game {
+	std::unique_ptr<sys::state> state = build_fixture_world();
+	std::unique_ptr<sys::state> scratch = sys::make_state();
+	std::vector<uint8_t> scenario_file;
+
+	fixture_game() {
+		if(!state || !sys::make_scenario_file(*state, 1, 0, scenario_file))
+			std::abort();
+		back_to_fixture();
+	}
+	void back_to_fixture() {
+		if(!sys::read_scenario_file(*state, scenario_file.data(), scenario_file.size(), "fixture.bin", *scratch))
+			std::abort();
+		sys::fill_unsaved_data(*state);
+	}
+};
 
 } // namespace save_stream_world

@@ -10,6 +10,7 @@
 #include "network/save_stream.hpp"
 #include "core/interface/popup_request.hpp"
 #include "core/interface/interface_members.hpp"
+#include "core/map_state.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -42,6 +43,7 @@ void close_connection(sys::state& s) {
 void client_error(sys::state& s, char const* context, int error_number) {
 	ui::set_pending_popup(s, "Network Error", context + error_text(error_number));
 	close_connection(s);
+	play_on_alone(s);
 }
 
 // Values a hostile host could send out of range are brought into it before the record runs.
@@ -96,6 +98,18 @@ bool drain_own_posts(sys::state& s) {
 	return executed;
 }
 
+// Whether a save stream being received still grows fast enough: by save_stream_progress_bytes in
+// each stall time-out.
+bool save_stream_progressing(network_state& nd) {
+	auto const now = clock::now();
+	if(nd.recv_count >= nd.save_progress_mark + save_stream_progress_bytes) {
+		nd.save_progress_mark = nd.recv_count;
+		nd.save_progress_at = now;
+		return true;
+	}
+	return std::chrono::duration_cast<std::chrono::milliseconds>(now - nd.save_progress_at).count() <= nd.stall_timeout_ms;
+}
+
 // The program ends in order after a fatal error whose message has been shown: the game loop
 // returns, and the start-up ends networking and the program with exit code 1.
 void end_program(sys::state& s) {
@@ -121,6 +135,8 @@ bool receive_from_host(sys::state& s, bool& executed) {
 					close_connection(s);
 					if(no_scenario)
 						end_program(s);
+					else
+						play_on_alone(s);
 					return false;
 				}
 				continue;
@@ -137,7 +153,12 @@ bool receive_from_host(sys::state& s, bool& executed) {
 						end_program(s); // this state must never play on
 					return false;
 				}
+				nd.state_arrived = 1;
 				continue;
+			}
+			if(got == read_result::waiting && !save_stream_progressing(nd)) {
+				client_error(s, context, ETIMEDOUT);
+				return false;
 			}
 		} else if(nd.receiving_header) {
 			if(nd.recv_count == 0)
@@ -163,7 +184,14 @@ bool receive_from_host(sys::state& s, bool& executed) {
 				}
 				if(!handled) {
 					close_connection(s);
+					play_on_alone(s);
 					return false;
+				}
+				if(nd.save_stream) {
+					nd.save_progress_at = clock::now();
+					nd.save_progress_mark = 0;
+				} else if(nd.recv_buffer[0] == uint8_t(ct::advance_tick)) {
+					nd.state_arrived = 1; // a day of the host's game ran here
 				}
 				continue;
 			}
@@ -178,6 +206,36 @@ bool receive_from_host(sys::state& s, bool& executed) {
 
 } // namespace
 
+void play_on_alone(sys::state& s) {
+	auto& nd = s.network_data;
+	if(s.network_mode != sys::network_mode_type::client)
+		return;
+	write_hold_queueing_posts const hold(s);
+	// What was posted for the host is not run here: it was never accepted, and the host's notices
+	// mean nothing alone.
+	s.game_thread_commands.clear();
+	command::command_record dropped;
+	while(nd.outgoing_commands.pop(dropped)) { }
+	s.network_mode = sys::network_mode_type::single_player;
+	auto& c = s.container;
+	for(auto n : c.nation_range())
+		if(n != s.local_player_nation)
+			c.nation.is_player_controlled.set(n, false);
+	std::erase_if(nd.player_names, [&](auto const& e) { return e.first != s.local_player_nation; });
+	nd.save_data.clear();
+	nd.save_data.shrink_to_fit();
+	std::atomic_ref<uint8_t>(nd.save_stream).store(0);
+	if(!nd.state_arrived) {
+		// The game it would have played never came: the player picks a game anew.
+		s.game_started = 0;
+		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::nation_picking);
+		s.map_view.selected_province = dcon::province_id{};
+		s.map_labels_dirty.store(1);
+	}
+	nd.went_alone.store(1);
+	s.ui_refresh_requested.store(1);
+}
+
 void client_pass(sys::state& s) {
 	auto& nd = s.network_data;
 	bool executed = false;
@@ -188,11 +246,15 @@ void client_pass(sys::state& s) {
 		return;
 	}
 	bool const open = receive_from_host(s, executed);
+	if(s.network_mode != sys::network_mode_type::client)
+		return; // the host was lost: this machine plays alone from now on
 	if(open && !nd.handshake && !nd.save_stream)
 		executed = drain_own_posts(s) || executed;
 	if(open && !nd.save_stream && !nd.send_buffer.empty()) {
-		if(int const e = send_pending_data(nd.socket_fd, nd.send_buffer); e != 0)
+		if(int const e = send_pending_data(nd.socket_fd, nd.send_buffer); e != 0) {
 			client_error(s, "Network client command send error: ", e);
+			return;
+		}
 	}
 	if(executed) {
 		if(nd.out_of_sync && !nd.reported_oos) {

@@ -61,27 +61,36 @@ bool is_banned(network_state const& nd, peer_address const& a) {
 		[&](auto const& b) { return std::memcmp(b.data(), a.bytes.data(), 4) == 0; });
 }
 
-bool backing_off(network_state const& nd, peer_address const& a, clock::time_point now) {
-	for(auto const& f : nd.failed_logins)
+bool refused_in(std::vector<login_failures> const& table, peer_address const& a, clock::time_point now) {
+	for(auto const& f : table)
 		if(f.address == a)
 			return now < f.refused_until;
 	return false;
 }
 
-// After k failed passwords the address is refused for 2^(k-1) units, at most max_backoff_seconds.
-void note_failed_login(network_state& nd, peer_address const& a, clock::time_point now) {
-	auto it = std::find_if(nd.failed_logins.begin(), nd.failed_logins.end(), [&](auto const& f) { return f.address == a; });
-	if(it == nd.failed_logins.end()) {
+bool backing_off(network_state const& nd, peer_address const& a, clock::time_point now) {
+	return refused_in(nd.failed_logins, a, now) || refused_in(nd.dropped_peers, a, now);
+}
+
+// After k failed passwords (or k drops) the address is refused for 2^(k-1) units, at most
+// max_backoff_seconds.
+void note_refusal(network_state const& nd, std::vector<login_failures>& table, peer_address const& a, clock::time_point now) {
+	auto it = std::find_if(table.begin(), table.end(), [&](auto const& f) { return f.address == a; });
+	if(it == table.end()) {
 		// Addresses that have stayed away for an hour since their last refusal are forgotten, so the
 		// table does not grow with every address that ever failed.
-		std::erase_if(nd.failed_logins, [&](auto const& f) { return f.refused_until + std::chrono::hours(1) < now; });
-		nd.failed_logins.push_back(login_failures{ a, 0, now });
-		it = nd.failed_logins.end() - 1;
+		std::erase_if(table, [&](auto const& f) { return f.refused_until + std::chrono::hours(1) < now; });
+		table.push_back(login_failures{ a, 0, now });
+		it = table.end() - 1;
 	}
 	it->count = std::min<uint32_t>(it->count + 1, 31);
 	int64_t const wait_ms = std::min<int64_t>(int64_t(nd.backoff_unit_ms) << (it->count - 1),
 		int64_t(max_backoff_seconds) * 1000);
 	it->refused_until = now + std::chrono::milliseconds(wait_ms);
+}
+
+void note_failed_login(network_state& nd, peer_address const& a, clock::time_point now) {
+	note_refusal(nd, nd.failed_logins, a, now);
 }
 
 void forget_failed_logins(network_state& nd, peer_address const& a) {
@@ -273,17 +282,53 @@ void judge_oos_report(sys::state& s, size_t slot, command::command_record const&
 	}
 }
 
+// A peer whose conduct holds or floods the others goes, named once on the error output, and its
+// address waits before its next join, longer after each such drop.
+void drop_for_conduct(sys::state& s, size_t slot, char const* why) {
+	auto& nd = s.network_data;
+	auto& c = nd.clients[slot];
+	std::fprintf(stderr, "Network: the peer at %s (slot %zu) is dropped: %s\n", address_text(c.address).c_str(), slot, why);
+	std::fflush(stderr);
+	note_refusal(nd, nd.dropped_peers, address_of(c.address), clock::now());
+	c.closing = 1; // dropped by the host pass, once the commands it sent before ran
+}
+
+// Whether a chat piece of this peer is within what a person can type; the first one beyond it names
+// the peer on the error output.
+bool chat_within_pace(client_data& c, size_t slot, clock::time_point now) {
+	constexpr auto piece = std::chrono::microseconds(1'000'000 / chat_pieces_per_second);
+	constexpr auto window = std::chrono::microseconds(1'000'000);
+	auto const from = std::max(c.chat_paced_until, now);
+	if(from + piece > now + window) {
+		if(!c.chat_flood_named) {
+			c.chat_flood_named = 1;
+			std::fprintf(stderr, "Network: the peer at %s (slot %zu) sends chat faster than a person types: the rest is dropped\n",
+				address_text(c.address).c_str(), slot);
+			std::fflush(stderr);
+		}
+		return false;
+	}
+	c.chat_paced_until = from + piece;
+	return true;
+}
+
 // A complete command from a joined slot: accepted ones go to the game thread's queue.
-void judge_command(sys::state& s, size_t slot) {
+void judge_command(sys::state& s, size_t slot, clock::time_point now) {
 	auto& c = s.network_data.clients[slot];
 	auto r = record_from(c.recv_buffer);
-	if(host_only(r.type))
+	// A client speaks for its own nation only (an observer's is 0), and never with the host's
+	// records or a type that does not exist.
+	if(host_only(r.type) || command::kind_of(r.type) == command::command_kind::never_valid || r.source != c.playing_as) {
+		c.refused_records = uint8_t(c.refused_records + 1);
+		if(c.refused_records == max_refused_records)
+			drop_for_conduct(s, slot, "it sent records no client may send");
 		return;
-	// A client speaks for its own nation only (an observer's is 0).
-	if(r.source != c.playing_as)
-		return;
-	if(r.type == uint8_t(ct::chat_message))
+	}
+	if(r.type == uint8_t(ct::chat_message)) {
+		if(!chat_within_pace(c, slot, now))
+			return;
 		r.data[41] = 0; // the text ends inside its body
+	}
 	if(r.type == uint8_t(ct::notify_player_oos)) {
 		judge_oos_report(s, slot, r);
 		return;
@@ -385,7 +430,7 @@ void receive_slot(sys::state& s, size_t slot, clock::time_point now) {
 			if(got == read_result::complete) {
 				c.recv_count = 0;
 				c.receiving_header = 1;
-				judge_command(s, slot);
+				judge_command(s, slot, now);
 				continue;
 			}
 		}
@@ -439,8 +484,28 @@ void send_slot(sys::state& s, size_t slot, clock::time_point now) {
 	// A client that stops reading holds back the ticks; after a while without progress it goes.
 	if(c.send_buffer.size() <= pacing_limit || sent != 0)
 		c.last_progress = now;
-	else if(ms_between(c.last_progress, now) > nd.stall_timeout_ms)
+	else if(ms_between(c.last_progress, now) > nd.stall_timeout_ms) {
 		disconnect_client(s, slot);
+		return;
+	}
+	// One whose backlog beyond the save stream it is still being sent holds everyone's days for
+	// longer than the hold time-out goes sooner, whether it reads a little or not at all: the stream
+	// of a join may take its time, what piles up behind it may not.
+	if(c.send_buffer.size() <= pacing_limit) {
+		c.holding = 0;
+		return;
+	}
+	if(!c.holding) {
+		c.holding = 1;
+		c.holding_since = now;
+	}
+	uint64_t const stream_end = c.save_stream_offset + c.save_stream_size;
+	uint64_t const stream_unsent = stream_end > c.total_sent_bytes ? stream_end - c.total_sent_bytes : 0;
+	if(c.send_buffer.size() - std::min<uint64_t>(stream_unsent, c.send_buffer.size()) > pacing_limit
+		&& ms_between(c.holding_since, now) > nd.hold_timeout_ms) {
+		drop_for_conduct(s, slot, "its unread backlog held every player's days");
+		disconnect_client(s, slot);
+	}
 }
 
 // A player's report held within its spacing is relayed once the spacing has passed.

@@ -52,6 +52,14 @@ inline constexpr size_t send_buffer_cap = size_t(64) << 20;
 inline constexpr size_t pacing_limit = size_t(1) << 20;
 // The host reads no socket while its game thread queue holds more records than this.
 inline constexpr size_t receive_queue_limit = 4096;
+// A client's save stream must grow by this many bytes (or end) within each stall time-out; one that
+// does not ends networking as a silent host does.
+inline constexpr uint64_t save_stream_progress_bytes = uint64_t(64) << 10;
+// A joined peer that sent this many records of a type no client may send, or not from its own
+// nation, is dropped.
+inline constexpr uint8_t max_refused_records = 16;
+// What the host relays of one peer's chat: seven 41-byte pieces (one 256-byte line) a second.
+inline constexpr int32_t chat_pieces_per_second = 7;
 // The longest refusal after failed passwords, in seconds.
 inline constexpr int32_t max_backoff_seconds = 300;
 
@@ -75,6 +83,11 @@ void publish_client_slots(sys::state& s);
 // A client's copy of its save stream's progress into network_state::published_save_received/total
 // (both 0 while no stream is arriving); runs after each client pass and in `finish`.
 void publish_save_progress(sys::state& s);
+// Client, after its connection failed: networking ends and this machine plays on as a single-player
+// game. Once the host's game had arrived the player keeps its nation (an observer leaves every nation
+// to the computer) and the scene stays; before that it goes back to the front end. Every other
+// nation goes to the computer. Takes the exclusive hold itself.
+void play_on_alone(sys::state& s);
 // Ends networking; with `flush` a client first sends what is queued and its leave notice.
 void finish(sys::state& s, bool flush);
 

@@ -180,6 +180,9 @@ void install_notice_rows() noexcept {
 void post_chat_message(sys::state& s, ui::chat_message&& m) {
 	if(m.target && s.local_player_nation != m.source && s.local_player_nation != m.target)
 		return; // a private line is seen only by its two ends
+	// No list shows a line of nobody's (an observer's): it would only push the shown lines out.
+	if(!m.source)
+		return;
 	auto const source = m.source;
 	// The body keeps its own copy of the line: the ring's slot is overwritten 32 lines later.
 	notification::body_writer body;

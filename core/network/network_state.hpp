@@ -59,6 +59,16 @@ struct client_data {
 	// The peer closed or failed while its commands may still wait in the game thread's queue: the
 	// slot is dropped once they ran, so that they are judged against the nation it then plays.
 	uint8_t closing = 0;
+	// Records refused for their type or their source since the peer joined.
+	uint8_t refused_records = 0;
+	// Its chat beyond what a person can type was dropped and named on the error output.
+	uint8_t chat_flood_named = 0;
+	// Its backlog holds the days (above the pacing limit) since `holding_since`.
+	uint8_t holding = 0;
+	std::chrono::steady_clock::time_point holding_since{};
+	// The chat pieces it may still send: its next piece is relayed only while this lies less than a
+	// second ahead of now; each relayed piece moves it on by a seventh of a second.
+	std::chrono::steady_clock::time_point chat_paced_until{};
 	std::chrono::steady_clock::time_point accepted_at{};   // for the handshake time-out
 	std::chrono::steady_clock::time_point last_progress{}; // the last time its send backlog shrank
 };
@@ -133,6 +143,17 @@ struct network_state {
 	uint8_t reported_oos = 0;
 	uint8_t handshake = 1; // a client still has to read the host's handshake
 	uint8_t finished = 0;
+	// Client: the host's game reached this machine (a save stream of it was loaded, or one of its
+	// ticks ran); a lost host before then sends the player back to the front end.
+	uint8_t state_arrived = 0;
+	// Client: networking ended and the game went on alone; the frame takes it by exchange to put
+	// the multiplayer windows away once.
+	std::atomic<uint8_t> went_alone{0};
+	// Client: when the save stream being received last grew by save_stream_progress_bytes (or
+	// began), and how much of it had arrived then: a stream that does not grow so much within the
+	// stall time-out ends networking.
+	std::chrono::steady_clock::time_point save_progress_at{};
+	uint64_t save_progress_mark = 0;
 
 	// Port bound by the host and dialled by a client; tests set 0 for the host (any free port, read
 	// back after binding) and copy the result to their clients.
@@ -141,8 +162,9 @@ struct network_state {
 	int32_t handshake_timeout_ms = handshake_deadline_ms; // host: a slot's client handshake
 	int32_t server_handshake_timeout_ms = 30000; // client: the host's server handshake
 	int32_t connect_timeout_ms = 10000;          // client: the connection itself
-	int32_t stall_timeout_ms = 30000;            // host: a slot whose backlog does not shrink
-	int32_t backoff_unit_ms = 1000;              // host: the first refusal after a failed password
+	int32_t stall_timeout_ms = 30000;            // host: a slot whose backlog does not shrink; client: a save stream
+	int32_t backoff_unit_ms = 1000;              // host: the first refusal after a failed password or a drop
+	int32_t hold_timeout_ms = 5000;              // host: a slot whose backlog holds the days
 	std::chrono::steady_clock::time_point connected_at{}; // client: when the connection was made
 	uint8_t headless = 0; // no window: a client whose state could not be loaded ends the program
 	// Host: BLAKE2b-256 of the 16 password bytes, keyed with 32 random bytes of this run; the clear
@@ -150,6 +172,9 @@ struct network_state {
 	std::array<uint8_t, 32> password_key = {};
 	std::array<uint8_t, 32> password_hash = {};
 	std::vector<login_failures> failed_logins;
+	// Addresses whose peer was dropped for holding the others or for refused records: refused at
+	// accept as after failed passwords, the wait growing with each drop.
+	std::vector<login_failures> dropped_peers;
 	std::vector<held_seat> held_seats;
 	// Host: the state checksum of the state as it is now, while `checksum_cached` is set.
 	std::array<uint8_t, 64> cached_checksum = {};

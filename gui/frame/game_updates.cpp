@@ -17,6 +17,7 @@
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "core/network/network_state.hpp"
 #include "mapview/fog_of_war.hpp"
 #include "mapview/map_uploads.hpp"
 
@@ -268,6 +269,13 @@ void update_ui_from_game(sys::state& s) {
 	// The label flags are the map labels' own to take when they rebuild.
 	if(!refresh)
 		return;
+	// A client that lost its host plays on alone: the multiplayer windows and their player lists go
+	// (Tab still shows the in-game one, as in any single-player game).
+	if(s.network_data.went_alone.exchange(0) != 0) {
+		for(auto const id : { window_id::ingame_lobby, window_id::frontend_chat })
+			if(auto* w = window_of(s, id))
+				w->set_visible(s, false);
+	}
 	// The in-game interface is built on the first refresh after a game has been chosen.
 	if(!s.ui_data.ingame_ui_built && current_scene_id(s) != scene_id::nation_picking) {
 		::window::set_cursor(s, ::window::cursor_type::busy);

@@ -7,10 +7,7 @@
 
 #include <SDL.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,16 +35,17 @@
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "network/network.hpp"
 #include "network/notices.hpp"
+#include "tests/support/child_program.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace hosted_game_gl_test {
 
 namespace {
 
+using test_support::child_program;
+using test_support::environment_with;
 using test_support::push_click;
 using test_support::push_motion;
 
@@ -57,102 +55,6 @@ constexpr uint64_t join_limit_ms = 180'000;
 constexpr uint64_t settle_ms = 300; // between the pointer's arrival and the click
 constexpr int32_t running_speed = 4;
 constexpr int32_t days_to_play = 10;
-
-// The program as a child process: its standard output and error go to a file. It dies with this
-// process (the parent-death signal), and a child still running when this ends is killed and reaped.
-class child_program {
-public:
-	child_program() = default;
-	child_program(child_program const&) = delete;
-	child_program& operator=(child_program const&) = delete;
-	~child_program() {
-		if(pid > 0 && !reaped) {
-			::kill(pid, SIGKILL);
-			int status = 0;
-			(void)::waitpid(pid, &status, 0);
-		}
-	}
-
-	// Everything the child needs is made before the fork: after it, only calls safe in a child of a
-	// threaded process run.
-	bool start(std::filesystem::path const& folder, std::filesystem::path const& output,
-		std::vector<std::string> const& arguments, std::vector<std::string> const& environment) {
-		std::vector<char*> argv;
-		for(auto const& a : arguments)
-			argv.push_back(const_cast<char*>(a.c_str()));
-		argv.push_back(nullptr);
-		std::vector<char*> envp;
-		for(auto const& e : environment)
-			envp.push_back(const_cast<char*>(e.c_str()));
-		envp.push_back(nullptr);
-		std::string const folder_text = folder.string();
-		std::string const output_text = output.string();
-		pid_t const parent = ::getpid();
-		pid_t const made = ::fork();
-		if(made < 0)
-			return false;
-		if(made == 0) {
-			::prctl(PR_SET_PDEATHSIG, SIGKILL);
-			if(::getppid() != parent)
-				::_exit(126);
-			int const out = ::open(output_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-			if(out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0 || ::chdir(folder_text.c_str()) != 0)
-				::_exit(126);
-			::execve(argv[0], argv.data(), envp.data());
-			::_exit(127);
-		}
-		pid = made;
-		return true;
-	}
-	bool running() {
-		poll();
-		return pid > 0 && !reaped;
-	}
-	// Waits for the child to end; false when it is still running after `ms`.
-	bool wait_for(uint64_t ms) {
-		auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-		while(running()) {
-			if(std::chrono::steady_clock::now() >= until)
-				return false;
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		}
-		return pid > 0;
-	}
-	void signal(int sig) {
-		if(running())
-			::kill(pid, sig);
-	}
-	// The exit code, or -1 when it has not ended or ended by a signal.
-	int exit_code() const {
-		return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	}
-
-private:
-	void poll() {
-		if(pid <= 0 || reaped)
-			return;
-		if(::waitpid(pid, &status, WNOHANG) == pid)
-			reaped = true;
-	}
-	pid_t pid = -1;
-	int status = 0;
-	bool reaped = false;
-};
-
-// This process's environment with the names given replaced.
-std::vector<std::string> environment_with(std::vector<std::pair<std::string, std::string>> const& replaced) {
-	std::vector<std::string> out;
-	for(char** e = environ; *e; ++e) {
-		std::string const entry = *e;
-		bool const kept = std::none_of(replaced.begin(), replaced.end(),
-			[&](auto const& r) { return entry.compare(0, r.first.size() + 1, r.first + "=") == 0; });
-		if(kept)
-			out.push_back(entry);
-	}
-	for(auto const& r : replaced)
-		out.push_back(r.first + "=" + r.second);
-	return out;
-}
 
 enum class step { lobby, joining, ready, start_pointed, started, control_pointed, running, pause_pointed, paused,
 	draining, done };

@@ -102,15 +102,6 @@ bool read_until_chats(machine& host, size_t n) {
 	return false;
 }
 
-// The wars' world runs no whole day: past its end date a tick only moves the date on and ends the
-// game, so the scene is put back before each tick is posted.
-void post_tick(machine& host) {
-	host.s().current_scene.id = ui::scene_id::in_game;
-	command::advance_tick_data d{};
-	d.speed = 3;
-	command::post_from_game_thread(host.s(), command::make_record(command_type::advance_tick, host.s().local_player_nation, d));
-}
-
 } // namespace
 
 TEST(hostile_net, out_of_sync_notices_a_peer_could_not_have_found_are_refused_and_a_real_one_resyncs_once) {

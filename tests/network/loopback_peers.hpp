@@ -254,6 +254,15 @@ struct joined_peer {
 	}
 };
 
+// The wars' world runs no whole day: past its end date a tick only moves the date on and ends the
+// game, so the scene is put back before each tick is posted.
+inline void post_tick(machine& host) {
+	host.s().current_scene.id = ui::scene_id::in_game;
+	command::advance_tick_data d{};
+	d.speed = 3;
+	command::post_from_game_thread(host.s(), command::make_record(command::command_type::advance_tick, host.s().local_player_nation, d));
+}
+
 inline size_t first_used_slot(network::network_state const& nd) {
 	for(size_t i = 0; i < nd.clients.size(); ++i)
 		if(nd.clients[i].socket_fd >= 0)

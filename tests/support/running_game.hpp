@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -66,6 +67,24 @@ inline void push_click(sys::state& s, int x, int y, uint8_t button = SDL_BUTTON_
 		e.button.y = y;
 		SDL_PushEvent(&e);
 	}
+}
+
+// A press and release of the key.
+inline void push_key(SDL_Keycode key, SDL_Scancode code) {
+	for(auto const type : { SDL_KEYDOWN, SDL_KEYUP }) {
+		SDL_Event e{};
+		e.type = type;
+		e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+		e.key.keysym.sym = key;
+		e.key.keysym.scancode = code;
+		SDL_PushEvent(&e);
+	}
+}
+
+// The window's picture, when the environment variable names a file (to look at what the player sees).
+inline void write_shot(sys::state& s, char const* variable) {
+	if(auto const* out = std::getenv(variable))
+		(void)engine::write_back_buffer(s, out);
 }
 
 // The first shown element under e (e included) that is a T and that `accept` takes; null for none.

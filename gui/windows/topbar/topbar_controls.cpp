@@ -138,6 +138,10 @@ void topbar_speed_up_button::on_create(sys::state& state) {
 	base_data.data.button.shortcut = key_add;
 	disabled = is_client(state);
 }
+// A client that lost its host plays alone: the speed is its own again.
+void topbar_speed_up_button::on_update(sys::state& state) {
+	disabled = is_client(state);
+}
 void topbar_speed_up_button::button_action(sys::state& state) {
 	topbar_speed_up(state);
 }
@@ -151,6 +155,10 @@ void topbar_speed_up_button::fill_tooltip(sys::state& state, int32_t, int32_t, t
 void topbar_speed_down_button::on_create(sys::state& state) {
 	button::on_create(state);
 	base_data.data.button.shortcut = key_subtract;
+	disabled = is_client(state);
+}
+// A client that lost its host plays alone: the speed is its own again.
+void topbar_speed_down_button::on_update(sys::state& state) {
 	disabled = is_client(state);
 }
 void topbar_speed_down_button::button_action(sys::state& state) {

@@ -60,6 +60,7 @@ public:
 class topbar_speed_up_button : public button {
 public:
 	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
@@ -67,6 +68,7 @@ public:
 class topbar_speed_down_button : public button {
 public:
 	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
