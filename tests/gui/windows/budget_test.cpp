@@ -19,7 +19,7 @@
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "tests/support/all_of.hpp"
-#include "tests/support/glyph_text.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
 #include "text/formats.hpp"
@@ -121,22 +121,7 @@ TEST(budget_window, the_projects_slider_lists_the_goods_the_constructions_take_a
 	auto& c = s.container;
 	auto* projects = w.slider("projects_stockpile_slider");
 	ASSERT_NE(projects, nullptr);
-	// The tooltip's text, its chunks read back and joined.
-	auto tooltip = [&] {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 600;
-		p.bottom = 2000;
-		p.font_id = s.ui_data.tooltip_font;
-		text::multi_column_layout writer(s, l, p, 10);
-		projects->fill_tooltip(s, 0, 0, writer);
-		auto& font = text::get_font(s, text::kind_of(p.font_id));
-		test_support::glyph_text glyphs;
-		std::string out;
-		for(auto const& chunk : l.chunks)
-			out += glyphs.of(chunk, font);
-		return out;
-	};
+	auto tooltip = [&] { return test_support::read_tooltip(s, *projects); };
 	auto const n = w.n;
 	while(!c.province_land_construction_of_nation(n).empty())
 		c.delete_province_land_construction(c.province_land_construction_of_nation(n)[0]);

@@ -18,6 +18,7 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "text/fonts.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
@@ -474,21 +475,9 @@ TEST(technology_window, the_cost_shows_the_whole_number_of_its_product) {
 		(void)window->dispatch_broadcast(s, selection);
 		window->panel->dispatch_update(s);
 		EXPECT_EQ(cost->text, r.shown) << r.base << " at age " << r.age << " with " << r.bonus;
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 600;
-		p.bottom = 1000;
-		p.font_id = s.ui_data.tooltip_font;
-		text::multi_column_layout writer(s, l, p, 10);
-		cost->fill_tooltip(s, 0, 0, writer);
-		auto& font = text::get_font(s, text::kind_of(p.font_id));
-		test_support::glyph_text glyphs;
-		std::string first_line;
-		for(auto const& chunk : l.chunks)
-			if(chunk.y == l.chunks.front().y)
-				first_line += glyphs.of(chunk, font);
-		EXPECT_NE(first_line.find(r.base_shown), std::string::npos) << first_line;
-		EXPECT_EQ(first_line.find(','), std::string::npos) << first_line;
+		auto const tip = test_support::read_tooltip(s, *cost);
+		EXPECT_NE(tip.find(r.base_shown), std::string::npos) << tip;
+		EXPECT_EQ(tip.find(','), std::string::npos) << tip;
 	}
 }
 
