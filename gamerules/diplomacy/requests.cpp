@@ -421,9 +421,8 @@ void decline(sys::state& s, message const& m) {
 		auto const role = military::get_role(s, w, m.from);
 		nations::adjust_relationship(s, m.from, m.to, d.callally_relation_on_decline);
 		if(role == military::war_role::defender && nations::are_allied(s, m.from, m.to)) {
-			nations::break_alliance(s, m.to, m.from);
-			// break_alliance tells everyone but the local player; a refused call to arms tells everyone.
-			if(m.to == s.local_player_nation)
+			// Told to everyone, the refuser too: the caller first in the text, the refuser first in the record.
+			if(nations::end_alliance(s, m.to, m.from))
 				notification::post(
 					s, notification::message_type::alliance_ends, "msg_alliance_ends_title",
 					notification::nations_line(s, "msg_alliance_ends_1", m.from, m.to), m.to, m.from);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/state.hpp"
 #include "queries/economy_queries.hpp"
@@ -138,5 +139,9 @@ void update_pop_projects(sys::state& ws);
 [[nodiscard]] float estimate_land_spending(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_naval_spending(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_construction_spending(sys::state const& ws, dcon::nation_id n);
+// What the constructions that the construction spending pays for take of each good a day, by
+// commodity index: every amount whose bought part is below amount x (2 - administrative efficiency)
+// adds amount x its factor x the nation's satisfaction of the good / the build days.
+void construction_goods_per_day(sys::state const& ws, dcon::nation_id n, std::vector<float>& amounts);
 
 } // namespace economy

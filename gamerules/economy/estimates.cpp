@@ -7,6 +7,7 @@
 #include "gamerules/nations/nations.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace economy {
 
@@ -281,20 +282,23 @@ float estimate_naval_spending(sys::state const& ws, dcon::nation_id n) {
 	return supply_spending(ws, n, ws.container.nation.navy_demand);
 }
 
-float estimate_construction_spending(sys::state const& ws, dcon::nation_id n) {
-	auto const& c = ws.container;
-	float const b = admin_factor(ws, n);
-	float const fu = build_time_factor(ws);
-	float const ff = factory_build_time_factor(ws);
-	float sum = 0.0f;
+namespace {
 
+// Visits every construction the nation's construction spending pays for: its land units recruited
+// in provinces it controls, the first ship of each province it owns and controls, and the province
+// buildings and factories that are not pop projects (buildings in provinces it controls). Each with
+// its goods, what it has bought, its type's build days, the share of them a factory upgrade takes
+// (1 otherwise), the factor of its amounts (the factory cost modifier for factories, 1 otherwise)
+// and whether it is a factory.
+template<typename Visit>
+void for_each_paid_construction(sys::state const& ws, dcon::nation_id n, Visit&& visit) {
+	auto const& c = ws.container;
 	for(auto lc : c.province_land_construction_of_nation(n)) {
 		auto const p = c.pop_get_province(c.province_land_construction.pop[lc]);
 		auto const* def = unit_definition_of(ws, c.province_land_construction.type[lc]);
 		if(!def || c.province_control.nation[p] != n)
 			continue;
-		sum += missing_goods_value(ws, n, def->build_cost, c.province_land_construction.purchased_goods[lc], b, 1.0f, b,
-			fu * build_days(def->build_time));
+		visit(def->build_cost, c.province_land_construction.purchased_goods[lc], build_days(def->build_time), 1.0f, 1.0f, false);
 	}
 	for(auto ownership : c.province_ownership_of_nation(n)) {
 		auto const p = dcon::province_id(ownership);
@@ -304,8 +308,8 @@ float estimate_construction_spending(sys::state const& ws, dcon::nation_id n) {
 		auto const* def = unit_definition_of(ws, c.province_naval_construction.type[list[0]]);
 		if(!def)
 			continue;
-		sum += missing_goods_value(ws, n, def->build_cost, c.province_naval_construction.purchased_goods[list[0]], b, 1.0f, b,
-			fu * build_days(def->build_time));
+		visit(def->build_cost, c.province_naval_construction.purchased_goods[list[0]], build_days(def->build_time), 1.0f, 1.0f,
+			false);
 	}
 	auto const& buildings = ws.economy_definitions.building_definitions;
 	for(auto bc : c.province_building_construction_of_nation(n)) {
@@ -313,20 +317,51 @@ float estimate_construction_spending(sys::state const& ws, dcon::nation_id n) {
 		if(c.province_building_construction.is_pop_project.get(bc) || type >= buildings.size() ||
 			c.province_control.nation[c.province_building_construction.province[bc]] != n)
 			continue;
-		sum += missing_goods_value(ws, n, buildings[type].cost, c.province_building_construction.purchased_goods[bc], b, 1.0f, b,
-			fu * build_days(buildings[type].time));
+		visit(buildings[type].cost, c.province_building_construction.purchased_goods[bc], build_days(buildings[type].time), 1.0f,
+			1.0f, false);
 	}
 	float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
 	for(auto sc : c.state_building_construction_of_nation(n)) {
 		auto const type = c.state_building_construction.type[sc];
 		if(c.state_building_construction.is_pop_project.get(sc) || !type)
 			continue;
-		float const time = ff * build_days(c.factory_type.construction_time[type]) *
-			(c.state_building_construction.is_upgrade.get(sc) ? estimated_upgrade_time : 1.0f);
-		sum += missing_goods_value(ws, n, c.factory_type.construction_costs[type],
-			c.state_building_construction.purchased_goods[sc], factory_cost, b, factory_cost, time);
+		visit(c.factory_type.construction_costs[type], c.state_building_construction.purchased_goods[sc],
+			build_days(c.factory_type.construction_time[type]),
+			c.state_building_construction.is_upgrade.get(sc) ? estimated_upgrade_time : 1.0f, factory_cost, true);
 	}
+}
+
+} // namespace
+
+float estimate_construction_spending(sys::state const& ws, dcon::nation_id n) {
+	float const b = admin_factor(ws, n);
+	float const fu = build_time_factor(ws);
+	float const ff = factory_build_time_factor(ws);
+	float sum = 0.0f;
+	for_each_paid_construction(ws, n,
+		[&](commodity_set const& cost, commodity_set const& purchased, float days, float share, float f, bool factory) {
+			sum += factory ? missing_goods_value(ws, n, cost, purchased, f, b, f, ff * days * share)
+										 : missing_goods_value(ws, n, cost, purchased, b, 1.0f, b, fu * days);
+		});
 	return sum;
+}
+
+void construction_goods_per_day(sys::state const& ws, dcon::nation_id n, std::vector<float>& amounts) {
+	auto const& c = ws.container;
+	amounts.assign(c.commodity_size(), 0.0f);
+	float const h = admin_factor(ws, n);
+	for_each_paid_construction(ws, n,
+		[&](commodity_set const& cost, commodity_set const& purchased, float days, float share, float f, bool) {
+			float const t = days * share;
+			for(uint32_t j = 0; j < commodity_set::set_size; ++j) {
+				auto const g = good_of(ws, cost.commodity_type[j]);
+				if(!g)
+					break;
+				float const a = cost.commodity_amounts[j];
+				if(purchased.commodity_amounts[j] < a * h)
+					amounts[size_t(g.index())] += a * f * c.nation.demand_satisfaction.get(n, g) / t;
+			}
+		});
 }
 
 } // namespace economy

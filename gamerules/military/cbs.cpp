@@ -284,7 +284,8 @@ void update_cbs(sys::state& ws) {
 						text::add_line_with_two_variables(
 							st, lw, "msg_fab_finished_1", text::variable::x, name, text::variable::y, y);
 					},
-					n, target);
+					// Judged by its source alone: the target is named in the body only.
+					n, dcon::nation_id{});
 			clear_fabrication(ws, n);
 		}
 	}

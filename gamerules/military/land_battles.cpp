@@ -15,8 +15,10 @@ namespace military {
 
 namespace {
 
-// The battle score of a land battle is this share of the loser's losses minus the winner's.
-inline constexpr float land_battle_score_share = 0.3f;
+// The battle score of a land battle is three tenths of the loser's losses minus the winner's, taken
+// as times 3, then divided by 10: 0.3f is not three tenths, and its product can land a float step off.
+inline constexpr float land_battle_score_numerator = 3.0f;
+inline constexpr float land_battle_score_denominator = 10.0f;
 // The two lead nations gain and lose the battle score divided by this in prestige.
 inline constexpr float battle_prestige_divisor = 50.0f;
 // The two leaders gain and lose the battle score divided by this in prestige.
@@ -275,7 +277,7 @@ void end_land_battle(sys::state& ws, dcon::land_battle_id b, battle_result resul
 		float const defender_losses = lb.defender_infantry_lost[b] + lb.defender_cav_lost[b] + lb.defender_support_lost[b];
 		float const loser_losses = attacker_won ? defender_losses : attacker_losses;
 		float const winner_losses = attacker_won ? attacker_losses : defender_losses;
-		float const score = std::max(0.0f, land_battle_score_share * (loser_losses - winner_losses));
+		float const score = std::max(0.0f, (loser_losses - winner_losses) * land_battle_score_numerator / land_battle_score_denominator);
 
 		if(war) {
 			auto& battles = c.war.number_of_battles[war];

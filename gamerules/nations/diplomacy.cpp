@@ -48,14 +48,20 @@ void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
 			a, b);
 }
 
-void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
+bool end_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
 	auto& con = s.container;
 	auto const rel = con.find_diplomatic_relation(a, b);
 	if(!rel || !con.diplomatic_relation.are_allied.get(rel))
-		return;
+		return false;
 	con.diplomatic_relation.are_allied.set(rel, false);
 	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 0)]);
 	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 1)]);
+	return true;
+}
+
+void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
+	if(!end_alliance(s, a, b))
+		return;
 	if(a != s.local_player_nation)
 		// The names as they read now: a government change later does not rename the ended alliance.
 		notification::post(s, notification::message_type::alliance_ends, "msg_alliance_ends_title",

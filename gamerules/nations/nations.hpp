@@ -17,6 +17,8 @@ namespace nations {
 void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b);
 // Ends the alliance of a and b when there is one, and then only posts its notification.
 void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b);
+// The same without a notification; whether there was an alliance to end.
+bool end_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b);
 // Makes `subject` a vassal of `overlord`. Refused (nothing changes) for the same nation, a nation that
 // owns no province on either side, or an overlord that the subject rules directly or through others.
 void make_vassal(sys::state& s, dcon::nation_id subject, dcon::nation_id overlord);

@@ -415,8 +415,10 @@ void key_multiline_text::on_update(sys::state& state) {
 
 void tooltip_window::render(sys::state& state, int32_t x, int32_t y) {
 	draw_fixed_dialog_texture(state, 2, float(x), float(y), float(base_data.size_x), float(base_data.size_y), 0, false);
+	if(!state.ui_data.tooltip_text)
+		return;
 	uint16_t const font = state.ui_data.tooltip_font;
-	for(auto const& c : text_layout.chunks)
+	for(auto const& c : state.ui_data.tooltip_text->chunks)
 		draw_chunk(state, c, float(x) + c.x, float(y + c.y), font, get_text_color(state, c.colour),
 				ogl::color_modification::none);
 }

@@ -120,10 +120,11 @@ public:
 	void on_update(sys::state& state) override;
 };
 
-// The one tooltip element, owned by the interface state: a bordered background and its layout.
+// The one tooltip element, owned by the interface state: a bordered background and the tooltip's
+// layout (the interface state's tooltip text, which the frame fills), every chunk drawn as the text
+// elements draw theirs: flags and marks as icons, text in the palette's colours.
 class tooltip_window : public element {
 public:
-	text::layout text_layout;
 	void render(sys::state& state, int32_t x, int32_t y) override;
 };
 

@@ -11,7 +11,6 @@
 #include "graphics/draw_sink.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/renderer.hpp"
-#include "graphics/text_drawing.hpp"
 #include "graphics/window_frame.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/frame/element_kinds.hpp"
@@ -108,36 +107,9 @@ void movement_cursor(sys::state& s, dcon::province_id p) {
 	::window::set_cursor(s, attack ? ::window::cursor_type::attack_move : ::window::cursor_type::friendly_move);
 }
 
-ogl::color3 tooltip_colour(text::text_colour c) noexcept {
-	switch(c) {
-	case text::text_colour::black: return { 0.0f, 0.0f, 0.0f };
-	case text::text_colour::red: return { 1.0f, 0.2f, 0.2f };
-	case text::text_colour::green: return { 0.2f, 0.9f, 0.2f };
-	case text::text_colour::yellow: return { 1.0f, 0.85f, 0.2f };
-	case text::text_colour::orange: return { 1.0f, 0.6f, 0.1f };
-	case text::text_colour::blue: return { 0.4f, 0.6f, 1.0f };
-	case text::text_colour::grey: return { 0.7f, 0.7f, 0.7f };
-	default: return { 1.0f, 1.0f, 1.0f };
-	}
-}
-
-// The tooltip's background (the dialog tiles) and its text at (x, y).
+// The tooltip window (its background and every chunk of its layout) at (x, y).
 void draw_tooltip(sys::state& s, int32_t x, int32_t y) {
-	auto* tip = s.ui_data.tooltip_window.get();
-	tip->dispatch_render(s, x, y);
-	auto const& q = s.ui_data.textures;
-	if(q.handle) {
-		if(auto const handle = q.handle(s, dcon::texture_id::from_value(2), false))
-			ogl::draw_bordered_rect(s, 0, 16.0f, float(x), float(y), float(tip->base_data.size_x), float(tip->base_data.size_y),
-				handle, 0, false, false);
-	}
-	if(!s.ui_data.tooltip_text)
-		return;
-	for(auto const& c : s.ui_data.tooltip_text->chunks) {
-		if(!c.glyphs.empty())
-			ogl::draw_text(s, c.glyphs, 0, float(x) + c.x, float(y + c.y), tooltip_colour(c.colour),
-				text::font_id(s.ui_data.tooltip_font));
-	}
+	s.ui_data.tooltip_window->dispatch_render(s, x, y);
 }
 
 } // namespace

@@ -26,6 +26,8 @@ struct tip_owner : ui::element {
 	std::string text;
 	int fills = 0;
 	ui::tooltip_behavior kind = ui::tooltip_behavior::built_on_arrival;
+	dcon::national_identity_id flag; // when set, the text comes between a met and an unmet mark, then the flag
+
 	ui::message_result test_mouse(sys::state&, int32_t, int32_t, ui::mouse_probe) override {
 		return ui::message_result::consumed;
 	}
@@ -37,7 +39,13 @@ struct tip_owner : ui::element {
 		if(text.empty())
 			return;
 		auto box = text::open_layout_box(contents, 0);
+		if(flag)
+			text::add_check_icon_to_box(s, contents, box, 0);
 		text::add_unparsed_text_to_box(s, contents, box, text, text::text_colour::white, text::substitution{});
+		if(flag) {
+			text::add_check_icon_to_box(s, contents, box, 1);
+			text::add_flag_icon_to_box(s, contents, box, flag);
+		}
 		contents.close_box(box);
 	}
 };
@@ -101,6 +109,33 @@ TEST_F(frame_tooltip, the_tooltip_is_built_on_arrival_placed_below_and_drawn_wit
 	owner->kind = ui::tooltip_behavior::rebuilt_every_frame;
 	ui::on_frame_ui(s);
 	EXPECT_EQ(owner->fills, 2);
+	sink.uninstall();
+}
+
+// The marks and the flag of a tooltip's lines are chunks without glyphs: drawn as icons all the same,
+// each at the tooltip's place plus its chunk's.
+TEST_F(frame_tooltip, the_tooltip_draws_its_marks_and_flags) {
+	auto& s = *state;
+	owner->text = "Arnholt";
+	owner->flag = s.container.create_national_identity();
+	ogl::recording_sink sink;
+	sink.install(s);
+	ui::on_frame_ui(s);
+	auto* tip = s.ui_data.tooltip_window.get();
+	ASSERT_TRUE(tip->is_visible());
+	auto const& chunks = ui::tooltip_layout(s).chunks;
+	ASSERT_GE(chunks.size(), 4u);
+	float const left = float(tip->base_data.position_x);
+	auto const icons = sink.of_kind(ogl::primitive::text_icon);
+	ASSERT_EQ(icons.size(), 2u);
+	EXPECT_EQ(icons[0].icon, 0); // met, before the text
+	EXPECT_EQ(icons[1].icon, 1); // not met, after it
+	EXPECT_EQ(icons[0].x, left + chunks.front().x);
+	EXPECT_GT(icons[1].x, icons[0].x + 20.0f);
+	auto const flags = sink.of_kind(ogl::primitive::text_flag);
+	ASSERT_EQ(flags.size(), 1u);
+	EXPECT_EQ(flags[0].x, left + chunks.back().x);
+	EXPECT_GT(flags[0].x, icons[1].x);
 	sink.uninstall();
 }
 

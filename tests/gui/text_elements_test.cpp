@@ -2,6 +2,7 @@
 // cut, what labels, multi-line texts and the tooltip window draw, and link clicks.
 #include <gtest/gtest.h>
 
+#include "gui/frame/frame.hpp"
 #include "tests/gui/gui_text_world.hpp"
 #include "tests/support/answering.hpp"
 #include "text/layout_text.hpp"
@@ -204,7 +205,8 @@ TEST(tooltip_window, draws_its_background_then_its_chunks) {
 	p.bottom = 100;
 	p.font_id = w.garamond;
 	p.default_colour = text_colour::white;
-	text::multi_column_layout writer(w.s(), tip.text_layout, p, 10);
+	auto& layout = ui::tooltip_layout(w.s());
+	text::multi_column_layout writer(w.s(), layout, p, 10);
 	auto box = text::open_layout_box(writer, 0);
 	text::add_unparsed_text_to_box(w.s(), writer, box, "Arnland", text_colour::yellow, {});
 	writer.close_box(box);
@@ -221,7 +223,7 @@ TEST(tooltip_window, draws_its_background_then_its_chunks) {
 	auto const& run = w.sink.records()[1];
 	EXPECT_EQ(run.kind, primitive::bitmap_text);
 	EXPECT_EQ(run.text, "Arnland");
-	EXPECT_EQ(run.x, 30.0f + tip.text_layout.chunks[0].x);
+	EXPECT_EQ(run.x, 30.0f + layout.chunks[0].x);
 	EXPECT_FLOAT_EQ(run.colour.b, 0.1f);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "commands/province_commands.hpp"
 #include "core/interface/interface_records.hpp"
@@ -226,11 +227,11 @@ void budget_slider::fill_tooltip(sys::state& state, int32_t, int32_t, text::mult
 			active_modifiers_description(state, contents, n, 0, uint32_t(v), true);
 	};
 	auto const& c = state.container;
-	auto goods = [&](auto const& demand) {
+	auto goods = [&](auto const& demand_of) {
 		for(auto g : c.commodity_range()) {
 			if(g.index() == 0)
 				continue;
-			float const d = demand.get(n, g);
+			float const d = demand_of(g);
 			if(!(d > 0.0f))
 				continue;
 			float const p = c.commodity.current_price[g];
@@ -251,17 +252,19 @@ void budget_slider::fill_tooltip(sys::state& state, int32_t, int32_t, text::mult
 	case bc::social_spending: explain({nmod::min_social_spending, nmod::max_social_spending}); break;
 	case bc::military: explain({nmod::min_military_spending, nmod::max_military_spending}); break;
 	case bc::tariffs: explain({nmod::tariff_efficiency_modifier, nmod::min_tariff, nmod::max_tariff}); break;
-	case bc::land_spending: goods(c.nation.army_demand); break;
-	case bc::naval_spending: goods(c.nation.navy_demand); break;
+	case bc::land_spending: goods([&](dcon::commodity_id g) { return c.nation.army_demand.get(n, g); }); break;
+	case bc::naval_spending: goods([&](dcon::commodity_id g) { return c.nation.navy_demand.get(n, g); }); break;
 	case bc::construction_spending: {
-		// The goods the day's construction pass found still missing: what the next day buys.
-		auto const& demand = c.nation.construction_demand;
+		// What the constructions take a day now, at today's satisfaction: a new one shows at once.
+		std::vector<float> amounts;
+		economy::construction_goods_per_day(state, n, amounts);
+		auto const amount_of = [&](dcon::commodity_id g) { return amounts[size_t(g.index())]; };
 		bool any = false;
 		for(auto g : c.commodity_range())
-			any = any || (g.index() != 0 && demand.get(n, g) > 0.0f);
+			any = any || (g.index() != 0 && amount_of(g) > 0.0f);
 		if(any) {
 			text::add_key_name_line(state, contents, "bramo_spending_total", 0);
-			goods(demand);
+			goods(amount_of);
 		}
 		break;
 	}

@@ -547,7 +547,8 @@ void technology_year_text::on_update(sys::state& state) {
 }
 
 int32_t whole_technology_cost(float cost) noexcept {
-	return narrowing::to_int32(cost);
+	// A product meant as a whole number may land a float step below it: cut what it meant.
+	return narrowing::to_int32(text::near_whole(cost));
 }
 
 namespace {
@@ -578,7 +579,7 @@ void technology_cost_text::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 		auto box = text::open_layout_box(contents, 0);
 		text::add_key_name_text_to_box(state, contents, box, "base_value");
 		text::add_space_to_box(state, contents, box);
-		text::add_substitution_to_box(state, contents, box, text::int_wholenum{c.technology.cost[t]}, text::text_colour::white);
+		text::add_substitution_to_box(state, contents, box, int64_t(c.technology.cost[t]), text::text_colour::white);
 		contents.close_box(box);
 	}
 	research_bonus_lines(state, contents, n, category_of(state, t));

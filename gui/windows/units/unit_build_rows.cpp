@@ -336,7 +336,7 @@ owned_element unit_build_cost::make_child(sys::state& s, std::string_view n, ele
 
 void unit_build_cost::on_update(sys::state& s) {
 	if(value)
-		value->set_text(s, text::format_float(amount, 0));
+		value->set_text(s, text::format_float(text::near_whole(amount), 0));
 	if(goods_type)
 		goods_type->frame = icon;
 }

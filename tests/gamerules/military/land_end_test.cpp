@@ -73,10 +73,11 @@ TEST(land_battle_end, a_won_war_battle_scores_moves_prestige_reports_and_the_los
 
 	military::end_land_battle(w.ws, f.b, battle_result::attacker_won);
 
-	float const s = std::max(0.0f, 0.3f * (defender_losses - attacker_losses));
-	EXPECT_NEAR(s, 0.45f, 1e-6f);
+	// Three tenths of the losses' difference (2 - 0.5), taken as 1.5 x 3 / 10: 0.45f exactly.
+	float const s = std::max(0.0f, (defender_losses - attacker_losses) * 3.0f / 10.0f);
+	EXPECT_EQ(s, 0.45f);
 	EXPECT_EQ(c.war.number_of_battles[w.war], 1);
-	EXPECT_FLOAT_EQ(c.war.attacker_battle_score[w.war], s);
+	EXPECT_EQ(c.war.attacker_battle_score[w.war], s);
 	EXPECT_FLOAT_EQ(c.war.defender_battle_score[w.war], 0.0f);
 	EXPECT_FLOAT_EQ(c.nation.prestige[nation(0)], 10.0f + s / 50.0f);
 	EXPECT_FLOAT_EQ(c.nation.prestige[nation(1)], 10.0f - s / 50.0f);
@@ -104,7 +105,7 @@ TEST(land_battle_end, a_won_war_battle_scores_moves_prestige_reports_and_the_los
 	military::land_battle_report report;
 	ASSERT_TRUE(w.ws.land_battle_reports.pop(report));
 	EXPECT_FALSE(w.ws.land_battle_reports.pop(report));
-	EXPECT_FLOAT_EQ(report.war_score, -s);
+	EXPECT_EQ(report.war_score, -s);
 	EXPECT_FLOAT_EQ(report.prestige_change, -s / 50.0f);
 	EXPECT_FLOAT_EQ(report.attacker_infantry, 1.0f);
 	EXPECT_FLOAT_EQ(report.attacker_cav, 1.0f);
@@ -136,7 +137,7 @@ TEST(land_battle_end, a_loss_within_eleven_days_removes_the_losers_and_their_nat
 	EXPECT_EQ(c.army.path.size(f.defender), 0u);
 	EXPECT_EQ(c.army_control.controller[f.attacker], nation(0));
 	// The lead nations are those that fought, whatever became of their armies.
-	float const s = 0.3f * (defender_losses - attacker_losses);
+	float const s = (defender_losses - attacker_losses) * 3.0f / 10.0f;
 	EXPECT_FLOAT_EQ(c.nation.prestige[nation(1)], 10.0f - s / 50.0f);
 	EXPECT_FLOAT_EQ(c.nation.prestige[nation(0)], 10.0f + s / 50.0f);
 }
@@ -169,7 +170,7 @@ TEST(land_battle_end, the_war_defenders_score_when_the_battle_attacker_defends_t
 	ASSERT_FALSE(c.land_battle.war_attacker_is_attacker.get(f.b));
 	f.w.ws.local_player_nation = nation(0);
 	military::end_land_battle(f.w.ws, f.b, battle_result::attacker_won);
-	float const s = 0.3f * (defender_losses - attacker_losses);
+	float const s = (defender_losses - attacker_losses) * 3.0f / 10.0f;
 	EXPECT_FLOAT_EQ(c.war.defender_battle_score[f.w.war], s);
 	EXPECT_FLOAT_EQ(c.war.attacker_battle_score[f.w.war], 0.0f);
 	military::land_battle_report report;

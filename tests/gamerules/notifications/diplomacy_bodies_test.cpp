@@ -251,9 +251,10 @@ TEST(message_bodies_diplomacy, crisis_backers_and_settlements_name_their_nations
 }
 
 TEST(message_bodies_diplomacy, a_call_to_arms_answer_names_the_war_as_it_was) {
-	// Arnland attacks Corvania, which calls its ally Dulmere: once accepted, once refused.
-	for(bool const accepted : {true, false}) {
-		SCOPED_TRACE(accepted ? "accepted" : "refused");
+	// Arnland attacks Corvania, which calls its ally Dulmere: once accepted, once refused, and refused
+	// again while another nation plays: the ended alliance reads the same for everyone.
+	for(auto const [accepted, refuser_plays] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
+		SCOPED_TRACE(accepted ? "accepted" : refuser_plays ? "refused" : "refused, Arnland playing");
 		bodies_world w;
 		ASSERT_TRUE(w.ready());
 		auto& s = w.s;
@@ -266,8 +267,8 @@ TEST(message_bodies_diplomacy, a_call_to_arms_answer_names_the_war_as_it_was) {
 		w.localise("diplomacy_test_war", "$order$$first$ War on $second_country$");
 		auto m = w.request(dm::call_ally_request, w.cor, w.dul);
 		dm::set_war(m, war);
-		// Played by Dulmere, which also hears here of the alliance a refusal ends.
-		s.local_player_nation = w.dul;
+		// Played by Dulmere, which also hears here of the alliance a refusal ends (or by Arnland).
+		s.local_player_nation = refuser_plays ? w.dul : w.arn;
 		(void)w.posted();
 		if(accepted)
 			dm::accept(s, m);

@@ -29,6 +29,7 @@ using test_support::body_text;
 struct world {
 	std::unique_ptr<sys::state> s = test_support::notification_world();
 	dcon::nation_id dul, arn, bel, reb, cor;
+	dcon::nation_id no_nation; // a record's target when its type names none
 	dcon::cb_type_id conquest, status_quo, border_claim;
 	dcon::state_definition_id dul_1, cor_1;
 
@@ -285,7 +286,7 @@ TEST(message_bodies_military, every_site_writes_its_text_with_the_values_of_the_
 				fabricate(w, w.dul, w.arn, 100.0f);
 				military::update_cbs(*w.s);
 			},
-			{{message_type::cb_fab_finished, &W::dul, nullptr, "We may now use Border Claim against Arnland.\n"}}},
+			{{message_type::cb_fab_finished, &W::dul, &W::no_nation, "We may now use Border Claim against Arnland.\n"}}},
 		{"great powers taking sides in a crisis",
 			[](W& w) {
 				auto& crisis = w.s->crisis_state;

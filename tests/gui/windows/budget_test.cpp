@@ -11,6 +11,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
+#include "core/definitions/game_definitions.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/population/pop_moves.hpp"
@@ -18,8 +19,11 @@
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
 #include "text/formats.hpp"
+#include "text/names.hpp"
 
 namespace windows_budget_test {
 
@@ -107,36 +111,64 @@ TEST(budget_window, a_slider_with_a_step_posts_the_setting_its_thumb_shows) {
 	EXPECT_FLOAT_EQ(income->scales[size_t(ui::budget_category::middle_tax)], 0.51f);
 }
 
-TEST(budget_window, the_projects_slider_lists_the_construction_goods_the_day_still_buys) {
+// The projects slider lists what the constructions take each day now: amount x the nation's
+// satisfaction of the good / the build days, for every amount not yet bought to amount x (2 - the
+// administrative efficiency); a construction begun today shows at once.
+TEST(budget_window, the_projects_slider_lists_the_goods_the_constructions_take_a_day) {
 	budget_world w;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto& c = s.container;
 	auto* projects = w.slider("projects_stockpile_slider");
 	ASSERT_NE(projects, nullptr);
-	auto chunks = [&] {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 600;
-		p.bottom = 2000;
-		text::multi_column_layout writer(s, l, p, 10);
-		projects->fill_tooltip(s, 0, 0, writer);
-		return l.number_of_lines;
-	};
+	auto tooltip = [&] { return test_support::read_tooltip(s, *projects); };
+	auto const n = w.n;
+	while(!c.province_land_construction_of_nation(n).empty())
+		c.delete_province_land_construction(c.province_land_construction_of_nation(n)[0]);
+	while(!c.province_building_construction_of_nation(n).empty())
+		c.delete_province_building_construction(c.province_building_construction_of_nation(n)[0]);
+	while(!c.state_building_construction_of_nation(n).empty())
+		c.delete_state_building_construction(c.state_building_construction_of_nation(n)[0]);
+	for(auto ownership : c.province_ownership_of_nation(n))
+		while(!c.province_naval_construction_of_province(dcon::province_id(ownership)).empty())
+			c.delete_province_naval_construction(c.province_naval_construction_of_province(dcon::province_id(ownership))[0]);
+	// The day's construction demand says otherwise: it is not what the list shows.
 	for(auto g : c.commodity_range())
-		c.nation.construction_demand.get(w.n, g) = 0.0f;
-	// Nothing missing: no list, not even its heading.
-	int32_t const bare = chunks();
+		c.nation.construction_demand.get(n, g) = 3.0f;
+	auto const bare = tooltip();
+	EXPECT_EQ(bare.find("Goods bought each day:"), std::string::npos) << bare;
+
+	dcon::province_id own;
+	for(auto ownership : c.province_ownership_of_nation(n))
+		if(auto const p = dcon::province_id(ownership); c.province_control.nation[p] == n)
+			own = p;
+	ASSERT_TRUE(own);
 	ASSERT_GE(c.commodity_size(), 3u);
-	c.nation.construction_demand.get(w.n, dcon::commodity_id::from_index(2)) = 1.5f;
-	EXPECT_EQ(chunks(), bare + 2); // the heading and one good
-	c.nation.construction_demand.get(w.n, dcon::commodity_id::from_index(1)) = 0.5f;
-	EXPECT_EQ(chunks(), bare + 3);
-	// The first commodity is the treasury's: never listed.
-	for(auto g : c.commodity_range())
-		c.nation.construction_demand.get(w.n, g) = 0.0f;
-	c.nation.construction_demand.get(w.n, dcon::commodity_id::from_index(0)) = 4.0f;
-	EXPECT_EQ(chunks(), bare);
+	auto const good = dcon::commodity_id::from_index(2);
+	auto& fort = s.economy_definitions.building_definitions[size_t(economy::province_building_type::fort)];
+	fort.cost = {};
+	fort.cost.commodity_type[0] = uint8_t(good.value);
+	fort.cost.commodity_amounts[0] = 10.0f;
+	fort.time = 100;
+	c.nation.administrative_efficiency[n] = 0.5f;
+	c.nation.demand_satisfaction.get(n, good) = 0.5f;
+	auto const k = c.create_province_building_construction(own, n);
+	ASSERT_TRUE(k);
+	c.province_building_construction.type[k] = uint8_t(economy::province_building_type::fort);
+	// 10 x 0.5 / 100 a day.
+	auto const name = text::key_to_plain_string(s, c.commodity.name[good]);
+	// The heading and the one good after the slider's own line.
+	auto const listed = tooltip();
+	EXPECT_EQ(listed.rfind(bare + "Goods bought each day:" + name + ": 0.050 at ", 0), 0u) << listed;
+	EXPECT_EQ(listed.find(" at ", listed.find(" at ") + 1), std::string::npos) << "one good only: " << listed;
+	// Bought to 10 x 1.5: nothing more to buy, no list, not even its heading.
+	c.province_building_construction.purchased_goods[k].commodity_amounts[0] = 15.0f;
+	EXPECT_EQ(tooltip(), bare);
+	c.province_building_construction.purchased_goods[k].commodity_amounts[0] = 14.5f;
+	EXPECT_EQ(tooltip(), listed);
+	// A pop project is not the government's to pay.
+	c.province_building_construction.is_pop_project.set(k, true);
+	EXPECT_EQ(tooltip(), bare);
 }
 
 TEST(budget_window, a_drag_previews_the_lines_and_posts_once_on_release) {

@@ -191,6 +191,21 @@ TEST(diplomacy_actions, a_switching_label_follows_the_alliance_and_the_press_the
 	EXPECT_EQ(got[0].type, uint8_t(command::command_type::cancel_alliance));
 }
 
+// At peace with the target, the war button's tooltip opens with what the button does, in the
+// program's words where the game has none of its own (the fixture has none).
+TEST(diplomacy_actions, the_war_buttons_tooltip_opens_with_declaring_war) {
+	actions_world w;
+	ASSERT_TRUE(w && w.window && w.target);
+	auto& s = w.s();
+	ASSERT_FALSE(military::are_at_war(s, w.player, w.target));
+	auto* war_button = w.button(ui::diplomacy_command::war_or_peace);
+	ASSERT_NE(war_button, nullptr);
+	war_button->on_update(s);
+	auto const tip = w.tooltip_of(*war_button);
+	EXPECT_EQ(tip.rfind("Declare war on them.", 0), 0u) << tip;
+	EXPECT_EQ(tip.find("peace"), std::string::npos) << tip;
+}
+
 TEST(diplomacy_actions, influence_buttons_open_the_rival_picker_which_posts_against_the_picked_power) {
 	actions_world w;
 	ASSERT_TRUE(w && w.window && w.target);

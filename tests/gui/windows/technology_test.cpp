@@ -15,8 +15,10 @@
 #include "descriptions/explanations/invention_texts.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "gui/windows/technology/technology_window.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "text/fonts.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
@@ -341,9 +343,10 @@ TEST(technology_window, the_panel_shows_the_selection_and_its_button_posts_the_s
 	}
 	EXPECT_EQ(window->selected, w.field_signals);
 	EXPECT_EQ(year->text, "1830");
-	int32_t const y = w.s().ui_date.to_ymd(w.s().start_date).year;
-	EXPECT_EQ(cost->text, std::to_string(ui::whole_technology_cost(
-		culture::effective_technology_cost(w.s(), y, w.n, w.field_signals))));
+	// Six years old in a span of 150: 5400 x 144 / 150.
+	ASSERT_EQ(w.s().ui_date.to_ymd(w.s().start_date).year, 1836);
+	ASSERT_EQ(w.s().defines.tech_year_span, 150.0f);
+	EXPECT_EQ(cost->text, "5184");
 	EXPECT_FALSE(start->disabled);
 	EXPECT_EQ(possible->items, (std::vector<dcon::invention_id>{w.signal_flags}));
 	auto* bulb = shown_of<ui::invention_bulb_icon>(*possible).at(0);
@@ -427,6 +430,55 @@ TEST(technology_window, the_cost_is_cut_to_a_whole_number_and_a_non_number_shows
 	};
 	for(auto const& r : rows)
 		EXPECT_EQ(ui::whole_technology_cost(r.cost), r.shown) << r.cost;
+}
+
+// The shown cost is the whole number of base x (1 / (1 + research bonus)) x (1 - age / span), cut
+// toward zero: a product a float step below its whole number shows that number. The tooltip's base
+// value is written as plain digits.
+TEST(technology_window, the_cost_shows_the_whole_number_of_its_product) {
+	tech_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->panel);
+	auto* cost = all_of<ui::technology_cost_text>(*window->panel).at(0);
+	int32_t const now = s.ui_date.to_ymd(s.start_date).year;
+	s.defines.tech_year_span = 150.0f;
+	// No overlord's knowledge makes it cheaper.
+	if(auto const overlord = c.overlord.ruler[w.n])
+		c.nation.active_technologies.set(overlord, w.field_signals, false);
+	struct row {
+		uint32_t base;
+		int32_t age; // years since the technology's year
+		float bonus; // the research bonus of its category
+		char const* shown;
+		char const* base_shown;
+	};
+	row const rows[] = {
+		{2200, 0, 0.1f, "2000", "2200"}, // 2200 / 1.1
+		{1100, 0, 0.1f, "1000", "1100"},
+		{2100, 14, 0.0f, "1904", "2100"}, // 2100 x 136 / 150
+		{5400, 6, 0.0f, "5184", "5400"},  // 5400 x 144 / 150
+		{1000, 1, 0.0f, "993", "1000"},   // 993.33 cut
+		{1500, -3, 0.5f, "1000", "1500"}, // not yet of age: no reduction
+	};
+	using o = sys::national_mod_offsets;
+	for(auto const& r : rows) {
+		for(auto slot : {o::army_tech_research_bonus, o::navy_tech_research_bonus, o::commerce_tech_research_bonus,
+					o::culture_tech_research_bonus, o::industry_tech_research_bonus, o::military_theory_tech_research_bonus,
+					o::population_tech_research_bonus, o::diplomacy_tech_research_bonus, o::flavor_tech_research_bonus})
+			c.nation.modifier_values.get(w.n, dcon::national_modifier_value_key(uint8_t(slot))) = r.bonus;
+		c.technology.cost[w.field_signals] = r.base;
+		c.technology.year[w.field_signals] = uint16_t(now - r.age);
+		ui::typed_payload selection(ui::technology_selection{w.field_signals});
+		(void)window->dispatch_broadcast(s, selection);
+		window->panel->dispatch_update(s);
+		EXPECT_EQ(cost->text, r.shown) << r.base << " at age " << r.age << " with " << r.bonus;
+		auto const tip = test_support::read_tooltip(s, *cost);
+		EXPECT_NE(tip.find(r.base_shown), std::string::npos) << tip;
+		EXPECT_EQ(tip.find(','), std::string::npos) << tip;
+	}
 }
 
 TEST(technology_window, inventions_within_reach_in_each_order) {

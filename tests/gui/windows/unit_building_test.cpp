@@ -488,6 +488,12 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 	EXPECT_FALSE(row->find_child_by_name(s, "build_button_group")->is_visible());
 	show({pop, w.places[2], 0, {}, 0, 1, {}});
 	EXPECT_EQ(text_of(s, row, "name"), culture_name + " " + infantry);
+	// At an efficiency of 0.92 a regiment takes 1.08 of each amount: 25 gives 27 (a float step below
+	// it in the product), 4 gives 4.32, cut to 4.
+	c.nation.administrative_efficiency[player] = 0.92f;
+	cost.commodity_amounts[0] = 25.0f;
+	show({pop, w.places[2], 0, {}, 0, 2, {}});
+	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:27", "440:4"}));
 
 	// A ship: no pop texts, the button's second frame.
 	auto const frigate = w.by_icon(4);
