@@ -123,10 +123,7 @@ TEST(described_bodies, research_and_inventions_go_on_with_what_they_do) {
 
 	// Field signals: supply range +0.1, and the invention it makes possible. Signal flags (no text of
 	// its own, so its key is shown as words): prestige 1, forts one level higher, the crime banditry.
-	std::string const flags_text = "Prestige:+100.0%
-Fortmax level:+1
-Enables the crime:Banditry
-";
+	std::string const flags_text = "Prestige:+100.0%\nFortmax level:+1\nEnables the crime:Banditry\n";
 	EXPECT_EQ(body_of(s, posted, message_type::tech, w.arn),
 		"Our scholars have finished researching Field Signals.\nSupply range:+10.0%\nChance of invention:\nsignal flags\n" +
 			flags_text);
