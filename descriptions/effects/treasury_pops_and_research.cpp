@@ -2,7 +2,9 @@
 // and prestige factors: one line each; none draws. With a nation in the primary slot the income and
 // research lines show the amount execution gives it; with none, the script's figure.
 #include "descriptions/effects/describer_frame.hpp"
+#include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
 
@@ -32,7 +34,9 @@ EFFECT_DESCRIBER(describe_years_of_research) {
 		float const points = nations::daily_research_points(state, n) * 365.0f * years;
 		text::add_key_name_text_to_box(state, layout, box, "research_points");
 		text::add_space_to_box(state, layout, box);
-		add_signed_integer(int64_t(points), true, state, layout, box);
+		// A float product: 2 * 365 * 1.3 comes out a hair under 949, which the cut would show as 948.
+		// Held within 64 bits, for a payload of any size.
+		add_signed_integer(narrowing::saturate(text::near_whole(points), INT64_MIN, INT64_MAX), true, state, layout, box);
 	} else {
 		add_signed_float(years, true, state, layout, box);
 		text::add_key_name_text_to_box(state, layout, box, "years_of_research");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parsing/definitions/modifier_keys.hpp"
+#include "queries/demographics.hpp"
 #include "text/resolved.hpp"
 #include "tests/descriptions/effects/effect_world.hpp"
 
@@ -448,6 +449,9 @@ TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
 	c.nation.total_middle_income[n0] = 20.0f;
 	c.nation.total_rich_income[n0] = 30.0f;
 	c.pop_type.name[dcon::pop_type_id::from_index(1)] = state->add_key_win1252("clerks");
+	// 2 research points a day: years of research give 2 * 365 a year.
+	c.nation.demographics.get(n0, demographics::key(demographics::total)) = 1000.0f;
+	c.nation.modifier_values.values(uint32_t(sys::national_mod_offsets::research_points))[n0.value] = 2.0f;
 	struct example {
 		words effect;
 		int32_t p;
@@ -457,6 +461,8 @@ TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
 		{with_float(ec::add_tax_relative_income, 0.5f), -1, "0|+50% of a year's income"},
 		{with_float(ec::add_tax_relative_income, 0.5f), 0, "0|+30.0 \xC2\xA3 to the treasury"},
 		{with_float(ec::years_of_research, 2.5f), -1, "0|+2.5 years of research"},
+		{with_float(ec::years_of_research, 1.3f), 0, "0|Research points +949"}, // 2 * 365 * 1.3
+		{with_float(ec::years_of_research, 0.25f), 0, "0|Research points +182"}, // 182.5, cut
 		{with_float(ec::reduce_pop_state, 0.9f), 0, "0|Pop size -10%"},
 		{with_float(ec::reduce_pop_pop, 1.0f), 0, "0|Pop size +0%"},
 		{with_float(ec::prestige_factor_negative, -0.05f), 0, "0|Prestige -5%"},
