@@ -105,6 +105,9 @@ message_result image::on_rbutton_down(sys::state&, int32_t, int32_t, sys::key_mo
 void image::on_create(sys::state&) {
 	if(get_kind(base_data) == element_kind::image)
 		frame = base_data.data.image.frame_and_shield & image_frame_mask;
+	// An icon made as a button (a pop type, a religion) acts on a press even without its sprite.
+	if(get_kind(base_data) == element_kind::image && (flags & sprite_missing_mask) != 0 && !dynamic_cast<button const*>(this))
+		flags = uint8_t(flags | passes_presses_mask);
 }
 
 bool image::is_mirrored(sys::state& state, int32_t, int32_t) {

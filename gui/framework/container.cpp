@@ -34,7 +34,7 @@ namespace {
 // An icon standing without its sprite shows nothing of its own to press: a press on it belongs to
 // the sibling behind it (the button whose frame it was drawn on), when one takes it.
 bool passes_presses(element const& e) noexcept {
-	return get_kind(e.base_data) == element_kind::image && (e.flags & element::sprite_missing_mask) != 0;
+	return (e.flags & element::passes_presses_mask) != 0;
 }
 
 } // namespace
