@@ -251,6 +251,7 @@ void simple_text::on_reset_text(sys::state& state) {
 		text = base_data.data.button.text ? text::key_to_plain_string(state, dcon::text_key(base_data.data.button.text))
 																			: std::string();
 	} else if(kind == element_kind::text) {
+		black_text = font_is_black(base_data.data.text.font);
 		text = base_data.data.text.text ? text::key_to_plain_string(state, dcon::text_key(base_data.data.text.text))
 																		: std::string();
 	} else {

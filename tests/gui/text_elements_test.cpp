@@ -186,6 +186,32 @@ TEST(simple_text, draws_at_the_border_or_the_middle_line_in_palette_colours) {
 		EXPECT_FLOAT_EQ(r.colour.g, 0.95f);
 }
 
+// A text definition's label is light unless its font is a dark one ("garamond_14" and
+// "garamond_14_black"), as a button's is, whether it keeps its key's text or is given one.
+TEST(simple_text, a_text_definition_is_light_or_dark_by_its_font) {
+	gui_text_world w;
+	auto const dark_font = text::name_to_font_id(w.s(), "garamond_14_black");
+	for(auto const font : {w.garamond, dark_font}) {
+		auto const id = w.definition(ui::element_kind::text, 200, 30);
+		auto& d = w.s().ui_definitions.gui[id.index()];
+		d.data.text.font = font;
+		d.data.text.text = w.s().add_key_win1252("Arnland").value;
+		auto t = ui::make_element<ui::simple_text_element>(w.s(), id);
+		float const expected = font == dark_font ? 0.0f : 1.0f;
+		for(bool const given : {false, true}) {
+			if(given)
+				t->set_text(w.s(), "Velmora");
+			w.sink.clear();
+			t->render(w.s(), 0, 0);
+			auto const runs = w.sink.of_kind(primitive::bitmap_text);
+			ASSERT_EQ(runs.size(), 1u);
+			EXPECT_EQ(runs[0].text, given ? "Velmora" : "Arnland");
+			EXPECT_FLOAT_EQ(runs[0].colour.r, expected) << font;
+			EXPECT_FLOAT_EQ(runs[0].colour.g, expected) << font;
+		}
+	}
+}
+
 TEST(simple_text, small_text_uses_the_body_font_two_sizes_smaller) {
 	EXPECT_EQ(ui::smaller_body_font(uint16_t(0x80 | 14)), 12);
 	EXPECT_EQ(ui::smaller_body_font(uint16_t(0x40 | 16)), uint16_t(0x40 | 14));

@@ -462,8 +462,7 @@ std::string listed(std::set<std::string> const& all) {
 }
 
 // Offences these checks found that are left to the windows' own issues, as "<world> <check>: <window>
-// / <element>: <what>": the multiplayer chat rows that wrap over the next row among them. Any other
-// offence fails its check.
+// / <element>: <what>". Any other offence fails its check.
 std::vector<std::string_view> const known_offences = {
 #include "tests/gui/windows/legibility_known.inc"
 };

@@ -7,10 +7,13 @@ Flags keep the other flags' form (8 x 6, uncompressed 24-bit TGA, rows bottom up
 three flags has a colour of its own (the plain ARN.tga is blue), and BEL.dds is green while BEL.tga
 is red, so a test sees which file a flag came from."""
 import os
+import sys
 import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "map"))
+from make_images import rgba_tga  # noqa: E402  (the map images' TGA writer)
 
 
 def write(relative, data):
@@ -80,6 +83,10 @@ def main():
     write("interface/popup_bg.dds", argb_dds(8, 8, lambda x, y: (60, 45, 30, 255)))
     # The front end's ring over each population chart: a dark rim, clear inside.
     write("interface/chart_ring.dds", argb_dds(60, 60, lambda x, y: (40, 40, 40, 255) if min(x, y, 59 - x, 59 - y) == 0 else (0, 0, 0, 0)))
+    # The masked shield of the flag buttons: the flag shows through an opaque mask, which takes their
+    # presses; its own texture lies clear over it.
+    write("interface/tree_mask.tga", rgba_tga(24, 16, lambda x, y: (255, 255, 255, 255)))
+    write("interface/tree_flag.tga", rgba_tga(24, 16, lambda x, y: (0, 0, 0, 0)))
     # The sprite file names it as .dds; only its .png form exists.
     write("interface/terrainimg_plains.png", png(4, 4, lambda x, y: (120, 170, 60, 255)))
     write("flags/ARN_monarchy.tga", flag_tga(220, 180, 40))
