@@ -68,19 +68,22 @@ struct gui_text {
 			failed = true;
 		return {at, end};
 	}
-	// The block's sprite becomes the named one (no sprite file defines it) and its size goes.
+	// The block's sprite, whichever it is, becomes the named one (no sprite file defines it) and its
+	// size goes.
 	void lose_sprite_and_size(std::string_view name, std::string_view sprite) {
 		auto const [at, end] = block(name);
 		if(failed)
 			return;
-		auto const sprite_at = text.find("spriteType = \"GFX_tree_strip\"", at);
+		constexpr std::string_view sprite_key = "spriteType = \"";
+		auto const sprite_at = text.find(sprite_key, at);
+		auto const sprite_end = sprite_at == std::string::npos ? sprite_at : text.find('"', sprite_at + sprite_key.size());
 		auto const size_at = text.find("size = {", at);
-		if(!(sprite_at < size_at && size_at < end)) {
+		if(!(sprite_end < size_at && size_at < end)) {
 			failed = true;
 			return;
 		}
 		text.erase(size_at, text.find('}', size_at) + 1 - size_at);
-		text.replace(sprite_at, std::string_view("spriteType = \"GFX_tree_strip\"").size(), "spriteType = \"" + std::string(sprite) + "\"");
+		text.replace(sprite_at, sprite_end + 1 - sprite_at, std::string(sprite_key) + std::string(sprite) + "\"");
 	}
 	void move(std::string_view name, std::string_view from, std::string const& to) {
 		auto const [at, end] = block(name);
