@@ -182,11 +182,7 @@ void budget_slider::on_update(sys::state& state) {
 void budget_slider::on_value_change(sys::state& state, int32_t) {
 	if(!kind)
 		return;
-	if(parent) {
-		typed_payload change(budget_scale_change{kind->category, float(shown_value()) / 100.0f});
-		if(parent->on_message(state, change) != message_result::consumed)
-			(void)send_up(parent->parent, state, change);
-	}
+	(void)send_up(parent, state, budget_scale_change{kind->category, float(shown_value()) / 100.0f});
 	if(slider && state.ui_data.drag_target == slider)
 		return;
 	post(state);
@@ -886,12 +882,7 @@ void debt_piechart::on_update(sys::state& state) {
 // ---- the loan dialogs and the yes/no buttons ----
 
 void send_bool_up(element& button, sys::state& state, bool value) {
-	auto* parent = button.parent;
-	if(!parent)
-		return;
-	typed_payload message(value);
-	if(parent->on_message(state, message) != message_result::consumed)
-		(void)send_up(parent->parent, state, message);
+	(void)send_up(button.parent, state, value);
 }
 void yes_button::button_action(sys::state& state) {
 	send_bool_up(*this, state, true);

@@ -187,11 +187,7 @@ element* toggle_console_window(sys::state& state) {
 }
 
 void log_to_console(sys::state& state, element* console, std::string_view line) {
-	if(!console)
-		return;
-	typed_payload payload{std::string(line)};
-	if(console->on_message(state, payload) != message_result::consumed && console->parent)
-		(void)send_up(console->parent, state, payload);
+	(void)send_up(console, state, std::string(line));
 }
 
 // ---- the command line

@@ -276,8 +276,7 @@ void crisis_back_down_button::button_action(sys::state& state) {
 	if(!shown)
 		return;
 	typed_payload action(diplomacy_action{diplomacy_dialog::crisis_peace_offer});
-	if(parent && parent->on_message(state, action) != message_result::consumed)
-		(void)send_up(parent->parent, state, action);
+	(void)send_up(parent, state, action);
 }
 void crisis_back_down_button::render(sys::state& state, int32_t x, int32_t y) {
 	if(shown)
@@ -346,8 +345,7 @@ void make_crisis_offer(sys::state& state, element& self) {
 	if(!n || !self.parent || !dialog_was_made(state, self.parent, made_dialog::crisis_offer))
 		return;
 	typed_payload target(crisis_offer_target{n});
-	if(self.parent->on_message(state, target) != message_result::consumed)
-		(void)send_up(self.parent->parent, state, target);
+	(void)send_up(self.parent, state, target);
 }
 void crisis_offer_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	if(!dialog_was_made(state, self.parent, made_dialog::crisis_offer))

@@ -208,11 +208,7 @@ void leader_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	contents.close_box(box);
 }
 void leader_sort_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload payload(key);
-	if(parent->on_message(state, payload) != message_result::consumed)
-		(void)send_up(parent->parent, state, payload);
+	(void)send_up(parent, state, key);
 }
 
 namespace {

@@ -82,11 +82,7 @@ public:
 		text::add_key_name_line(state, contents, key);
 	}
 	void button_action(sys::state& state) override {
-		if(!parent)
-			return;
-		typed_payload payload(value);
-		if(parent->on_message(state, payload) != message_result::consumed)
-			(void)send_up(parent->parent, state, payload);
+		(void)send_up(parent, state, value);
 	}
 };
 

@@ -478,11 +478,8 @@ public:
 		contents.close_box(box);
 	}
 	bool is_active(sys::state& state) override {
-		if(!parent)
-			return false;
 		typed_payload payload(outliner_view_query{view, false});
-		if(parent->on_message(state, payload) != message_result::consumed)
-			(void)send_up(parent->parent, state, payload);
+		(void)send_up(parent, state, payload);
 		auto const* answer = payload.get<outliner_view_query>();
 		return answer && answer->on;
 	}

@@ -83,11 +83,7 @@ bool can_pay_suppression(sys::state const& state, dcon::nation_id n, dcon::movem
 }
 
 void movement_sort_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload message(movements_sort_order{order});
-	if(parent->on_message(state, message) != message_result::consumed)
-		(void)send_up(parent->parent, state, message);
+	(void)send_up(parent, state, movements_sort_order{order});
 }
 
 namespace {

@@ -68,8 +68,7 @@ class goto_edit_box : public edit_box {
 public:
 	void edit_box_update(sys::state& s, std::string_view text) override {
 		typed_payload changed{ goto_text_changed{ text } };
-		if(!parent || parent->on_message(s, changed) != message_result::consumed)
-			(void)send_up(parent ? parent->parent : nullptr, s, changed);
+		(void)send_up(parent, s, changed);
 	}
 };
 

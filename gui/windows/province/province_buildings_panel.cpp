@@ -482,9 +482,7 @@ void build_units(sys::state& s, element&) {
 		return;
 	if(!w->is_visible())
 		w->set_visible(s, true);
-	typed_payload mode{ Mode{} };
-	if(w->on_message(s, mode) != message_result::consumed)
-		(void)send_up(w->parent, s, mode);
+	(void)send_up(w, s, Mode{});
 }
 
 class province_buildings_window : public window {

@@ -514,11 +514,7 @@ void current_research_category_text::on_update(sys::state& state) {
 }
 
 void technology_sort_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload change(technology_sort_order_change{order});
-	if(parent->on_message(state, change) != message_result::consumed)
-		(void)send_up(parent->parent, state, change);
+	(void)send_up(parent, state, technology_sort_order_change{order});
 }
 tooltip_behavior technology_sort_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;

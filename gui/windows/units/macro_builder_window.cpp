@@ -176,13 +176,6 @@ struct macro_builder_access {
 	army_template* current = nullptr;
 };
 
-template<typename Message>
-void send_up_from(element& from, sys::state& s, Message m) {
-	typed_payload payload{ std::move(m) };
-	if(!from.parent || from.parent->on_message(s, payload) != message_result::consumed)
-		(void)send_up(from.parent ? from.parent->parent : nullptr, s, payload);
-}
-
 macro_builder_access access_of(sys::state& s, element* from) {
 	return query_up<macro_builder_access>(s, from);
 }
@@ -217,7 +210,7 @@ void select_template(sys::state& s, element& self) {
 	if(!a.store || !a.current || i >= a.store->size())
 		return;
 	*a.current = (*a.store)[i];
-	send_up_from(self, s, macro_builder_template_selected{});
+	(void)send_up(self.parent, s, macro_builder_template_selected{});
 }
 
 class macro_builder_template_entry : public listbox_row<uint32_t> {
@@ -265,17 +258,17 @@ void on_templates(sys::state& s, element& self) {
 
 void new_template(sys::state& s, macro_builder_access const& a, element& from) {
 	*a.current = new_army_template();
-	send_up_from(from, s, macro_builder_refresh{});
+	(void)send_up(from.parent, s, macro_builder_refresh{});
 }
 void save_template(sys::state& s, macro_builder_access const& a, element& from) {
 	save_army_template(*a.store, *a.current, s.local_player_nation);
 	(void)write_army_templates(s, *a.store);
-	send_up_from(from, s, macro_builder_refresh{});
+	(void)send_up(from.parent, s, macro_builder_refresh{});
 }
 void remove_template(sys::state& s, macro_builder_access const& a, element& from) {
 	remove_army_template(*a.store, *a.current);
 	(void)write_army_templates(s, *a.store);
-	send_up_from(from, s, macro_builder_refresh{});
+	(void)send_up(from.parent, s, macro_builder_refresh{});
 }
 
 class macro_builder_switch_type_button : public button {
@@ -285,7 +278,7 @@ public:
 		set_button_text(s, text::key_name_to_plain_string(s, land ? "macro_switch_type_naval" : "macro_switch_type_land"));
 	}
 	void button_action(sys::state& s) override {
-		send_up_from(*this, s, macro_builder_switch_request{});
+		(void)send_up(parent, s, macro_builder_switch_request{});
 	}
 };
 
@@ -327,7 +320,7 @@ private:
 			auto& count = a.current->counts[size_t(u.index())];
 			count = uint8_t(std::clamp(int32_t(count) + by, 0, 255));
 		}
-		send_up_from(*this, s, macro_builder_refresh{});
+		(void)send_up(parent, s, macro_builder_refresh{});
 	}
 };
 
