@@ -641,6 +641,7 @@ namespace {
 constexpr child_row<budget_pop_row> pop_row_children[] = {
 	{"pop", &kept_child<budget_pop_row, budget_pop_icon, &budget_pop_row::icon>},
 };
+static_assert(child_names_unique(pop_row_children));
 } // namespace
 
 owned_element budget_pop_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -850,6 +851,7 @@ constexpr child_row<debt_list_row> debt_row_children[] = {
 	{"who", &child_of<debt_list_row, debt_lender_name_text>},
 	{"debt", &child_of<debt_list_row, debt_amount_text>},
 };
+static_assert(child_names_unique(debt_row_children));
 } // namespace
 
 owned_element debt_list_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -900,6 +902,7 @@ constexpr child_row<loan_dialog> loan_children[] = {
 	{"cancel", &child_of<loan_dialog, generic_close_button>},
 	{"money_value", &child_of<loan_dialog, simple_text>},
 };
+static_assert(child_names_unique(loan_children));
 } // namespace
 
 owned_element loan_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -983,6 +986,7 @@ constexpr child_row<budget_window> window_children[] = {
 	{"chart_1", &strata_chart_child<1>},
 	{"chart_2", &strata_chart_child<2>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

@@ -413,6 +413,7 @@ constexpr child_row<console_window> console_children[] = {
 	{"console_list", &kept_child<console_window, console_list, &console_window::list>},
 	{"console_edit", &kept_child<console_window, console_edit, &console_window::edit>},
 };
+static_assert(child_names_unique(console_children));
 
 } // namespace
 

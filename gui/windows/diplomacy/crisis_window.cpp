@@ -312,6 +312,7 @@ constexpr child_row<crisis_side_window> side_children[] = {
 	{"support_side", &side_child<crisis_support_button>},
 	{"back_down", &side_child<crisis_back_down_button>},
 };
+static_assert(child_names_unique(side_children));
 
 } // namespace
 
@@ -399,6 +400,7 @@ constexpr child_row<crisis_fence_sitter_entry> crisis_fence_sitter_entry_childre
 	{"country_flag", &child_of<crisis_fence_sitter_entry, crisis_fence_sitter_flag>},
 	{"make_offer", &action_child<crisis_fence_sitter_entry, make_crisis_offer, can_make_crisis_offer, crisis_offer_tooltip>},
 };
+static_assert(child_names_unique(crisis_fence_sitter_entry_children));
 
 } // namespace
 
@@ -455,6 +457,7 @@ constexpr child_row<crisis_window> crisis_children[] = {
 	{"defender_win", &side_window_child<false>},
 	{"fence_sitters_win", &child_of<crisis_window, crisis_fence_sitters_window>},
 };
+static_assert(child_names_unique(crisis_children));
 
 } // namespace
 

@@ -256,6 +256,7 @@ constexpr child_row<event_option_row> option_row_children[] = {
 	{"opt_button", &child_of<event_option_row, event_option_button>},
 	{"auto_button", &child_of<event_option_row, event_auto_button>},
 };
+static_assert(child_names_unique(option_row_children));
 
 } // namespace
 
@@ -601,6 +602,7 @@ constexpr window_row window_children[] = {
 	{"sort_by_people", &sort_button<1>},
 	{"sort_by_voters", &sort_button<2>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

@@ -289,6 +289,7 @@ constexpr entry_row entry_children[] = {
 	{"location", &child_of<military_leader_entry, leader_value_text<&location_of>>},
 	{"leader_prestige_bar", &child_of<military_leader_entry, leader_prestige_bar>},
 };
+static_assert(child_names_unique(entry_children));
 
 } // namespace
 
@@ -346,6 +347,7 @@ constexpr leaders_row leaders_children[] = {
 	{"auto_assign", &child_of<military_leaders_window, auto_assign_checkbox>},
 	{"auto_assign_text", &child_of<military_leaders_window, simple_text>},
 };
+static_assert(child_names_unique(leaders_children));
 
 } // namespace
 

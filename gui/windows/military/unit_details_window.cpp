@@ -149,6 +149,7 @@ owned_element unit_details_window<T>::make_child(sys::state& state, std::string_
 		{"engineer", &child_of<panel, army_only_t<T, army_engineer_text>>},
 		{"supply_status", &child_of<panel, unit_supply_status_bar>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<panel>(children, *this, state, name, id);
 }
 

@@ -172,6 +172,7 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"sort_by_people", &value_child<1>},
 	{"sort_by_voters", &value_child<2>},
 };
+static_assert(child_names_unique(politics_children));
 
 } // namespace
 

@@ -119,6 +119,7 @@ public:
 			{"goto_edit", &kept_child<w, goto_edit_box, &w::edit>},
 			{"provinces", &kept_child<w, goto_results_listbox, &w::results>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_show(sys::state& s) override {

@@ -252,6 +252,7 @@ public:
 			{"expand", &kept_child<w, province_building_expand_button<T>, &w::expand>},
 			{"description", &description},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {
@@ -357,6 +358,7 @@ public:
 			{"expand", &child_of<w, province_special_button<Immigrator>>},
 			{"description", &description},
 		};
+		static_assert(child_names_unique(rows));
 		if(auto made = make_child_from<w>(rows, *this, s, name, id))
 			return made;
 		if(name.starts_with("build_icon")) {
@@ -498,6 +500,7 @@ public:
 			{"army_text", &child_of<w, province_unit_construction_text<false>>},
 			{"navy_text", &child_of<w, province_unit_construction_text<true>>},
 		};
+		static_assert(child_names_unique(rows));
 		if(auto made = make_rally_point_child(s, name, id))
 			return made;
 		return make_child_from<w>(rows, *this, s, name, id);

@@ -222,6 +222,7 @@ public:
 			{"shield", &child_of<entry, macro_builder_template_flag>},
 			{"background", &action_child<entry, select_template>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<entry>(children, *this, s, name, id);
 	}
 };
@@ -332,6 +333,7 @@ public:
 			{"name", &child_of<entry, macro_builder_unit_name>},
 			{"background", &child_of<entry, macro_builder_unit_button>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<entry>(children, *this, s, name, id);
 	}
 };
@@ -458,6 +460,7 @@ public:
 			{"apply", &action_child<w, apply_template, can_apply_template, apply_template_tooltip>},
 			{"details", &child_of<w, macro_builder_details>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<w>(children, *this, s, name, id);
 	}
 	// Every message ends here: the builder's descendants ask nothing of the windows around it.
