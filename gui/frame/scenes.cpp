@@ -1,3 +1,4 @@
+// The four scenes, the switch between them, and the mouse and keys through the scene to the map.
 #include "gui/frame/scenes.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The multiplayer window (players, chat, the way back to the lobby) and the in-game chat list.
 #include "gui/windows/frontend/multiplayer_window.hpp"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
-// The province view's buildings panel: one row per building type the game defines (its level, its
-// name, and the expand button or the running construction's progress), in the designed order and
-// places. The expand buttons post constructions for the local player only.
+// The province view's buildings panel: one row per building type (its level, its name, and the
+// expand button or the running construction's progress), 35 pixels apart: the fort, the naval base
+// and the railroad always, then the bank, university, urban centre, farmland and mine where the game
+// defines them, then its special buildings. The expand buttons post constructions for the local
+// player only.
 #include <algorithm>
 #include <array>
 #include <iterator>
