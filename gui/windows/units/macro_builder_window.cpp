@@ -111,7 +111,7 @@ void army_template_details(sys::state& s, text::layout_base& layout, army_templa
 		value_line(s, layout, "unit_defence", text::format_float(defence, 2));
 		value_line(s, layout, "unit_discipline", text::format_percentage(discipline, 0));
 		if(support > 0.0f)
-			value_line(s, layout, "unit_support", text::format_float(support, 0));
+			value_line(s, layout, "unit_support", text::format_float(text::near_whole(support), 0));
 		value_line(s, layout, "unit_maneuver", text::format_float(maneuver, 0));
 		value_line(s, layout, "unit_max_speed", text::format_float(speed, 2));
 		value_line(s, layout, "unit_supply_consumption", text::format_percentage(supply, 0));
@@ -142,8 +142,8 @@ void army_template_details(sys::state& s, text::layout_base& layout, army_templa
 			value_line(s, layout, "unit_defence", text::format_float(n * st.defence_or_hull, 2));
 			value_line(s, layout, "unit_discipline", text::format_percentage(n * d.discipline_or_evasion, 0));
 			if(d.support > 0.0f)
-				value_line(s, layout, "unit_support", text::format_float(n * st.support, 0));
-			value_line(s, layout, "unit_maneuver", text::format_float(n * d.maneuver, 0));
+				value_line(s, layout, "unit_support", text::format_float(text::near_whole(n * st.support), 0));
+			value_line(s, layout, "unit_maneuver", text::format_float(text::near_whole(n * d.maneuver), 0));
 			value_line(s, layout, "unit_max_speed", text::format_float(n * st.maximum_speed, 2));
 			value_line(s, layout, "unit_supply_consumption", text::format_percentage(n * st.supply_consumption, 0));
 		} else {
