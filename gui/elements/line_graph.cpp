@@ -1,3 +1,4 @@
+// The line graph's points and its drawing: one value per index, scaled into the element's box.
 #include "gui/elements/line_graph.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The province and nation script buttons, the draggable window background and the page button.
 #include "gui/elements/script_buttons.hpp"
 
 #include <string>

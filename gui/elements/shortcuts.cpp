@@ -1,3 +1,4 @@
+// The shortcut line of a button's tooltip and the English names of the virtual keys.
 #include "gui/elements/shortcuts.hpp"
 
 #include <array>

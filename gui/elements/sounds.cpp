@@ -1,3 +1,4 @@
+// The element classes' interface sounds, played at the interface volume times the master volume.
 #include "gui/elements/sounds.hpp"
 
 #include "core/interface/interface_records.hpp"

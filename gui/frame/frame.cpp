@@ -1,3 +1,4 @@
+// The interface's frame: probes, popup, updates, tooltips and their placement, then the drawing.
 #include "gui/frame/frame.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game thread's announcements taken into the interface: refresh flags, rings and notifications.
 #include "gui/frame/game_updates.hpp"
 
 #include <atomic>

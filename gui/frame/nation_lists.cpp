@@ -1,3 +1,4 @@
+// The filters and sort keys of the windows that list nations, and the nation status text.
 #include "gui/frame/nation_lists.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The info and error popup: a request from any thread, shown by the next frame.
 #include "gui/frame/popup.hpp"
 
 #include <mutex>

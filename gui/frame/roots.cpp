@@ -1,3 +1,4 @@
+// The first interface roots (nation picking with the front-end windows) and the interface scale.
 #include "gui/frame/roots.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The four scenes, the switch between them, and the mouse and keys through the scene to the map.
 #include "gui/frame/scenes.hpp"
 
 #include <algorithm>
@@ -677,9 +678,7 @@ namespace {
 void console_print_to(sys::state& s, element* console, element* root, std::string_view text) {
 	if(!console)
 		return;
-	typed_payload payload{ std::string(text) };
-	if(console->on_message(s, payload) != message_result::consumed)
-		(void)send_up(console->parent, s, payload);
+	(void)send_up(console, s, std::string(text));
 	if(!console->is_visible())
 		show_in_front(s, root, console);
 }

@@ -1,3 +1,4 @@
+// The map selection of armies, navies and the province, and the state selection.
 #include "gui/frame/selection.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The interface's entries in the window loop's handler table.
 #include "gui/frame/window_handlers.hpp"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // name comparisons.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -15,6 +16,17 @@ struct child_row {
 	std::string_view name; // lower case, as make_child receives it
 	owned_element (*make)(Window& window, sys::state& state, element_definition_id id);
 };
+
+// True when no two rows name the same child: make_child_from makes the first row of a name, so a
+// later one would never be made. Every table is checked by a static_assert where it is defined.
+template<typename Window, size_t N>
+constexpr bool child_names_unique(child_row<Window> const (&rows)[N]) noexcept {
+	for(size_t i = 0; i < N; ++i)
+		for(size_t j = i + 1; j < N; ++j)
+			if(rows[i].name == rows[j].name)
+				return false;
+	return true;
+}
 
 // The child of that name made by its row; null (the default factory decides) when no row names it.
 template<typename Window>

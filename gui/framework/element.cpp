@@ -341,11 +341,4 @@ message_result send_up(element* start, sys::state& state, typed_payload& payload
 	return message_result::unseen;
 }
 
-void send_value_to_parents(sys::state& state, element* start, dcon::nation_id value) {
-	if(!start)
-		return;
-	typed_payload payload(value);
-	(void)send_up(start, state, payload);
-}
-
 } // namespace ui

@@ -1,3 +1,4 @@
+// The renderer's answers to the interface's texture queries (sizes, kept pixels, handles, flags).
 #include "gui/framework/renderer_textures.hpp"
 
 #include "core/interface/interface_records.hpp"

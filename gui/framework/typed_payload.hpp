@@ -204,7 +204,4 @@ template<typename V>
 	return true;
 }
 
-// Sends the nation up from the element (the production window takes it); the answer is not used.
-void send_value_to_parents(sys::state& state, element* start, dcon::nation_id value);
-
 } // namespace ui

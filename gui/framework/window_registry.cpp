@@ -173,10 +173,7 @@ element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* 
 	element* const w = existing ? existing : make_window(state, id, *root, (row.flags & window_at_front) != 0);
 	if(!w)
 		return nullptr;
-	auto const offer = [&] {
-		if(w->on_message(state, *payload) != message_result::consumed)
-			(void)send_up(w->parent, state, *payload);
-	};
+	auto const offer = [&] { (void)send_up(w, state, *payload); };
 	bool const offered_first = payload && (flags & window_offered_first) != 0;
 	// A shown window is hidden first, so that showing it again updates it (one offered its payload
 	// first is updated by that).

@@ -1,3 +1,4 @@
+// Walks over compiled condition bytecode that look for the technologies a condition tests.
 #include "gui/templates/condition_walks.hpp"
 
 #include "platform/assertion.hpp"

@@ -203,9 +203,8 @@ public:
 	void on_update(sys::state& state) override {
 		this->entries.clear();
 		typed_payload location(Location{});
-		if(auto* p = this->parent) {
-			if(p->on_message(state, location) != message_result::consumed && p->parent)
-				(void)send_up(p->parent, state, location);
+		if(this->parent) {
+			(void)send_up(this->parent, state, location);
 			add_slices(state, location);
 		}
 		this->update_chart(state);

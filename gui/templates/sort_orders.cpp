@@ -1,3 +1,4 @@
+// The orders of the windows' lists, each with a tie-break and keys that are no number last.
 #include "gui/templates/sort_orders.hpp"
 
 #include <algorithm>

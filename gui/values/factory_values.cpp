@@ -1,3 +1,4 @@
+// The texts and icons of one factory, and the commodity icon with its tooltip of output bonuses.
 #include "gui/values/factory_values.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The flags of particular nations, the nation's status icons and the civilisation progress bar.
 #include "gui/values/nation_icons.hpp"
 
 #include <algorithm>

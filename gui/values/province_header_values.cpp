@@ -1,3 +1,4 @@
+// The province header's terrain picture with its tooltip and the siege's progress.
 #include "gui/values/province_header_values.hpp"
 
 #include "core/interface/interface_records.hpp"

@@ -1,3 +1,4 @@
+// The value texts of a state and a province, and the RGO's texts with their goods tooltips.
 #include "gui/values/province_values.hpp"
 
 #include "core/interface/interface_records.hpp"

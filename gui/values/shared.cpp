@@ -1,3 +1,4 @@
+// Element classes many windows share: folder tabs, inset texts, war-goal icons, tab and sort buttons.
 #include "gui/values/shared.hpp"
 
 #include <algorithm>

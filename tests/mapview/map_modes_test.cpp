@@ -478,7 +478,7 @@ TEST_F(fixture_modes, continent_modes_compare_with_the_continent_and_filter_by_t
 	EXPECT_EQ(r.primary(1), hex(0x006400));
 }
 
-TEST_F(fixture_modes, damaged_demographics_give_designed_colours) {
+TEST_F(fixture_modes, damaged_demographics_clamp_to_the_end_colours_or_leave_the_province_blank) {
 	// Militancy that is not a number, negative literacy, an empty province with consciousness.
 	demographic(1, demographics::militancy) = nan_value;
 	demographic(2, demographics::literacy) = -500.0f;

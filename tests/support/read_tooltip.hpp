@@ -1,6 +1,7 @@
 // A tooltip's text as a person reads it: the element's tooltip laid out in the tooltip font over a
-// wide box, its chunks read back from their glyphs and joined in the order written.
+// box of the given width, its chunks read back from their glyphs and joined in the order written.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/state.hpp"
@@ -11,20 +12,38 @@
 
 namespace test_support {
 
-inline std::string read_tooltip(sys::state& s, ui::element& e) {
+// The element's tooltip laid out in the tooltip font over a box `width` pixels wide, tall enough
+// that the texts tests write stay in one column.
+inline text::layout laid_out_tooltip(sys::state& s, ui::element& e, int32_t width) {
 	text::layout l;
 	text::layout_parameters p;
-	p.right = 600;
-	p.bottom = 2000;
+	p.right = width;
+	p.bottom = 10000;
 	p.font_id = s.ui_data.tooltip_font;
 	text::multi_column_layout writer(s, l, p, 10);
 	e.fill_tooltip(s, 0, 0, writer);
-	auto& font = text::get_font(s, text::kind_of(p.font_id));
+	return l;
+}
+
+// Read through the font's glyphs, over 600 pixels.
+inline std::string read_tooltip(sys::state& s, ui::element& e) {
+	auto const l = laid_out_tooltip(s, e, 600);
+	auto& font = text::get_font(s, text::kind_of(s.ui_data.tooltip_font));
 	glyph_text glyphs;
 	std::string out;
 	for(auto const& chunk : l.chunks)
 		out += glyphs.of(chunk, font);
 	return out;
+}
+
+// Read in the tests' per-character fonts, each glyph as the character it stands for, over 1000
+// pixels.
+inline std::string tooltip_of(sys::state& s, ui::element& e) {
+	std::string t;
+	for(auto const& c : laid_out_tooltip(s, e, 1000).chunks)
+		for(auto const& g : c.glyphs)
+			t.push_back(char(g.glyph));
+	return t;
 }
 
 } // namespace test_support

@@ -182,11 +182,7 @@ void budget_slider::on_update(sys::state& state) {
 void budget_slider::on_value_change(sys::state& state, int32_t) {
 	if(!kind)
 		return;
-	if(parent) {
-		typed_payload change(budget_scale_change{kind->category, float(shown_value()) / 100.0f});
-		if(parent->on_message(state, change) != message_result::consumed)
-			(void)send_up(parent->parent, state, change);
-	}
+	(void)send_up(parent, state, budget_scale_change{kind->category, float(shown_value()) / 100.0f});
 	if(slider && state.ui_data.drag_target == slider)
 		return;
 	post(state);
@@ -645,6 +641,7 @@ namespace {
 constexpr child_row<budget_pop_row> pop_row_children[] = {
 	{"pop", &kept_child<budget_pop_row, budget_pop_icon, &budget_pop_row::icon>},
 };
+static_assert(child_names_unique(pop_row_children));
 } // namespace
 
 owned_element budget_pop_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -854,6 +851,7 @@ constexpr child_row<debt_list_row> debt_row_children[] = {
 	{"who", &child_of<debt_list_row, debt_lender_name_text>},
 	{"debt", &child_of<debt_list_row, debt_amount_text>},
 };
+static_assert(child_names_unique(debt_row_children));
 } // namespace
 
 owned_element debt_list_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -886,12 +884,7 @@ void debt_piechart::on_update(sys::state& state) {
 // ---- the loan dialogs and the yes/no buttons ----
 
 void send_bool_up(element& button, sys::state& state, bool value) {
-	auto* parent = button.parent;
-	if(!parent)
-		return;
-	typed_payload message(value);
-	if(parent->on_message(state, message) != message_result::consumed)
-		(void)send_up(parent->parent, state, message);
+	(void)send_up(button.parent, state, value);
 }
 void yes_button::button_action(sys::state& state) {
 	send_bool_up(*this, state, true);
@@ -909,6 +902,7 @@ constexpr child_row<loan_dialog> loan_children[] = {
 	{"cancel", &child_of<loan_dialog, generic_close_button>},
 	{"money_value", &child_of<loan_dialog, simple_text>},
 };
+static_assert(child_names_unique(loan_children));
 } // namespace
 
 owned_element loan_dialog::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -992,6 +986,7 @@ constexpr child_row<budget_window> window_children[] = {
 	{"chart_1", &strata_chart_child<1>},
 	{"chart_2", &strata_chart_child<2>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

@@ -187,11 +187,7 @@ element* toggle_console_window(sys::state& state) {
 }
 
 void log_to_console(sys::state& state, element* console, std::string_view line) {
-	if(!console)
-		return;
-	typed_payload payload{std::string(line)};
-	if(console->on_message(state, payload) != message_result::consumed && console->parent)
-		(void)send_up(console->parent, state, payload);
+	(void)send_up(console, state, std::string(line));
 }
 
 // ---- the command line
@@ -417,6 +413,7 @@ constexpr child_row<console_window> console_children[] = {
 	{"console_list", &kept_child<console_window, console_list, &console_window::list>},
 	{"console_edit", &kept_child<console_window, console_edit, &console_window::edit>},
 };
+static_assert(child_names_unique(console_children));
 
 } // namespace
 

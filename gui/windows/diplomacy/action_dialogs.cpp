@@ -263,6 +263,7 @@ constexpr child_row<gp_select_option> gp_select_option_children[] = {
 	{"country_opinion", &child_of<gp_select_option, gp_option_opinion>},
 	{"country_influence", &child_of<gp_select_option, gp_option_influence>},
 };
+static_assert(child_names_unique(gp_select_option_children));
 owned_element gp_select_option::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "country_selected")
 		return option_icon<0>(state, id, {});
@@ -301,6 +302,7 @@ constexpr child_row<gp_select_dialog> gp_select_dialog_children[] = {
 	{"leftshield", &child_of<gp_select_dialog, player_flag_button>},
 	{"rightshield", &child_of<gp_select_dialog, nation_flag_button>},
 };
+static_assert(child_names_unique(gp_select_dialog_children));
 
 } // namespace
 

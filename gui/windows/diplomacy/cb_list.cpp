@@ -159,6 +159,7 @@ constexpr child_row<cb_fabrication_row> cb_row_children[] = {
 	{"defenders", &flags_child<true>},
 	{"cancel", &child_of<cb_fabrication_row, cancel_cb_fabrication_button>},
 };
+static_assert(child_names_unique(cb_row_children));
 
 } // namespace
 

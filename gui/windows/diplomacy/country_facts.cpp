@@ -500,6 +500,7 @@ constexpr child_row<non_gp_influence_row> non_gp_children[] = {
 	{"country_discredited", &penalty_child<nations::influence::is_discredited>},
 	{"country_banned_embassy", &penalty_child<nations::influence::is_banned>},
 };
+static_assert(child_names_unique(non_gp_children));
 
 } // namespace
 

@@ -152,6 +152,7 @@ constexpr child_row<offer_dialog> offer_dialog_children[] = {
 	{"agreebutton", &child_of<offer_dialog, crisis_offer_agree_button>},
 	{"declinebutton", &made_by<offer_war_goal_dialog, &make_war_goal_decline_button>},
 };
+static_assert(child_names_unique(offer_dialog_children));
 
 } // namespace
 

@@ -85,6 +85,7 @@ constexpr child_row<crisis_peace_goal_row> crisis_goal_row_children[] = {
 	{"select_label", &child_of<crisis_peace_goal_row, crisis_peace_goal_description>},
 	{"score", &child_of<crisis_peace_goal_row, crisis_peace_goal_cost_text>},
 };
+static_assert(child_names_unique(crisis_goal_row_children));
 
 } // namespace
 
@@ -108,6 +109,7 @@ constexpr child_row<crisis_peace_goals_panel> crisis_goals_children[] = {
 	{"wargoal_list", &child_of<crisis_peace_goals_panel, crisis_peace_goal_listbox>},
 	{"score", &child_of<crisis_peace_goals_panel, peace_offer_cost_text>},
 };
+static_assert(child_names_unique(crisis_goals_children));
 
 } // namespace
 
@@ -224,6 +226,7 @@ constexpr child_row<crisis_peace_offer_dialog> crisis_dialog_children[] = {
 	{"pick_side", &child_of<crisis_peace_offer_dialog, peace_side_panel>},
 	{"setup_goals", &child_of<crisis_peace_offer_dialog, crisis_peace_goals_panel>},
 };
+static_assert(child_names_unique(crisis_dialog_children));
 
 } // namespace
 

@@ -276,8 +276,7 @@ void crisis_back_down_button::button_action(sys::state& state) {
 	if(!shown)
 		return;
 	typed_payload action(diplomacy_action{diplomacy_dialog::crisis_peace_offer});
-	if(parent && parent->on_message(state, action) != message_result::consumed)
-		(void)send_up(parent->parent, state, action);
+	(void)send_up(parent, state, action);
 }
 void crisis_back_down_button::render(sys::state& state, int32_t x, int32_t y) {
 	if(shown)
@@ -313,6 +312,7 @@ constexpr child_row<crisis_side_window> side_children[] = {
 	{"support_side", &side_child<crisis_support_button>},
 	{"back_down", &side_child<crisis_back_down_button>},
 };
+static_assert(child_names_unique(side_children));
 
 } // namespace
 
@@ -346,8 +346,7 @@ void make_crisis_offer(sys::state& state, element& self) {
 	if(!n || !self.parent || !dialog_was_made(state, self.parent, made_dialog::crisis_offer))
 		return;
 	typed_payload target(crisis_offer_target{n});
-	if(self.parent->on_message(state, target) != message_result::consumed)
-		(void)send_up(self.parent->parent, state, target);
+	(void)send_up(self.parent, state, target);
 }
 void crisis_offer_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	if(!dialog_was_made(state, self.parent, made_dialog::crisis_offer))
@@ -401,6 +400,7 @@ constexpr child_row<crisis_fence_sitter_entry> crisis_fence_sitter_entry_childre
 	{"country_flag", &child_of<crisis_fence_sitter_entry, crisis_fence_sitter_flag>},
 	{"make_offer", &action_child<crisis_fence_sitter_entry, make_crisis_offer, can_make_crisis_offer, crisis_offer_tooltip>},
 };
+static_assert(child_names_unique(crisis_fence_sitter_entry_children));
 
 } // namespace
 
@@ -457,6 +457,7 @@ constexpr child_row<crisis_window> crisis_children[] = {
 	{"defender_win", &side_window_child<false>},
 	{"fence_sitters_win", &child_of<crisis_window, crisis_fence_sitters_window>},
 };
+static_assert(child_names_unique(crisis_children));
 
 } // namespace
 

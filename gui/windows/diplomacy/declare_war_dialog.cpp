@@ -575,6 +575,7 @@ constexpr child_row<declare_war_dialog> declare_war_dialog_children[] = {
 	{"agreebutton", &action_child<declare_war_dialog, agree_war_goal, can_agree_war_goal, war_goal_agree_tooltip>},
 	{"declinebutton", &action_child<declare_war_dialog, decline_war_goal>},
 };
+static_assert(child_names_unique(declare_war_dialog_children));
 
 } // namespace
 

@@ -215,6 +215,7 @@ constexpr child_row<diplomacy_country_row> country_row_children[] = {
 	{"country_relation", &child_of<diplomacy_country_row, nation_opinion_text>},
 	{"country_prio", &child_of<diplomacy_country_row, influence_priority_button>},
 };
+static_assert(child_names_unique(country_row_children));
 
 } // namespace
 
@@ -327,6 +328,7 @@ constexpr child_row<diplomacy_gp_panel> gp_panel_children[] = {
 	{"gp_military", &child_of<diplomacy_gp_panel, nation_military_score_text>},
 	{"gp_total", &child_of<diplomacy_gp_panel, nation_total_score_text>},
 };
+static_assert(child_names_unique(gp_panel_children));
 
 } // namespace
 
@@ -444,6 +446,7 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"sort_by_opinion", &sort_child<nation_sort::opinion>},
 	{"sort_by_prio", &sort_child<nation_sort::influence_priority>},
 };
+static_assert(child_names_unique(diplomacy_children));
 
 } // namespace
 

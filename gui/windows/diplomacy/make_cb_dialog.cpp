@@ -106,6 +106,7 @@ constexpr child_row<cb_type_row> cb_type_row_children[] = {
 	{"wargoal_icon", &child_of<cb_type_row, cb_type_icon>},
 	{"select_cb", &child_of<cb_type_row, cb_type_select_button>},
 };
+static_assert(child_names_unique(cb_type_row_children));
 owned_element cb_type_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<cb_type_row>(cb_type_row_children, *this, state, name, id);
 }
@@ -175,6 +176,7 @@ constexpr child_row<make_cb_dialog> make_cb_dialog_children[] = {
 	{"declinebutton", &action_child<make_cb_dialog, hide_parent>},
 	{"cb_list", &child_of<make_cb_dialog, cb_type_listbox>},
 };
+static_assert(child_names_unique(make_cb_dialog_children));
 
 } // namespace
 

@@ -105,6 +105,7 @@ constexpr child_row<peace_side_panel> side_children[] = {
 	{"offer_button", &mode_child<true>},
 	{"demand_button", &mode_child<false>},
 };
+static_assert(child_names_unique(side_children));
 
 } // namespace
 
@@ -250,6 +251,7 @@ constexpr child_row<peace_goal_row> goal_row_children[] = {
 	{"select_label", &child_of<peace_goal_row, peace_goal_description>},
 	{"score", &child_of<peace_goal_row, peace_goal_cost_text>},
 };
+static_assert(child_names_unique(goal_row_children));
 
 } // namespace
 
@@ -299,6 +301,7 @@ constexpr child_row<peace_goals_panel> goals_children[] = {
 	{"wargoal_list", &child_of<peace_goals_panel, peace_goal_listbox>},
 	{"score", &child_of<peace_goals_panel, peace_offer_cost_text>},
 };
+static_assert(child_names_unique(goals_children));
 
 } // namespace
 
@@ -448,6 +451,7 @@ constexpr child_row<peace_offer_dialog> dialog_children[] = {
 	{"pick_side", &child_of<peace_offer_dialog, peace_side_panel>},
 	{"setup_goals", &child_of<peace_offer_dialog, peace_goals_panel>},
 };
+static_assert(child_names_unique(dialog_children));
 
 } // namespace
 

@@ -89,6 +89,7 @@ constexpr child_row<icon_entry> diplomatic_request_icon_entry_children[] = {
 	{"flag", &child_of<icon_entry, diplomatic_request_icon_flag>},
 	{"messageicon_bg_overlay", &child_of<icon_entry, image>},
 };
+static_assert(child_names_unique(diplomatic_request_icon_entry_children));
 
 } // namespace
 

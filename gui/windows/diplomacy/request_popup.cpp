@@ -230,6 +230,7 @@ constexpr child_row<diplomatic_request_popup> popup_children[] = {
 	{"rightshield", &shield_child<nation_flag_button>},
 	{"background", &dialog_background<diplomatic_request_popup>},
 };
+static_assert(child_names_unique(popup_children));
 
 } // namespace
 

@@ -274,6 +274,7 @@ constexpr child_row<war_goal_row> war_goal_row_children[] = {
 	{"select_goal_invalid", &child_of<war_goal_row, invisible_element>},
 	{"select_goal", &child_of<war_goal_row, war_goal_select_button>},
 };
+static_assert(child_names_unique(war_goal_row_children));
 owned_element war_goal_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<war_goal_row>(war_goal_row_children, *this, state, name, id);
 }

@@ -446,6 +446,7 @@ constexpr child_row<diplomacy_war_row> war_row_children[] = {
 	{"join_attackers", &side_child<war_intervene_button, true, 0>},
 	{"join_defenders", &side_child<war_intervene_button, false, 0>},
 };
+static_assert(child_names_unique(war_row_children));
 
 } // namespace
 

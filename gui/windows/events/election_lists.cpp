@@ -91,6 +91,7 @@ constexpr child_row<party_row> party_row_children[] = {
 	{"legend_desc", &party_desc_text},
 	{"legend_value", &child_of<party_row, invisible_element>},
 };
+static_assert(child_names_unique(party_row_children));
 
 } // namespace
 
@@ -130,6 +131,7 @@ constexpr child_row<popularity_row> popularity_row_children[] = {
 	{"legend_desc", &child_of<popularity_row, simple_text>},
 	{"legend_value", &popularity_value_text},
 };
+static_assert(child_names_unique(popularity_row_children));
 
 } // namespace
 

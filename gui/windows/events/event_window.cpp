@@ -127,16 +127,6 @@ text::substitution_map substitutions_of(sys::state& s, event::pending_event cons
 	return map;
 }
 
-// Sends the close up from the button: its parent first, then from the grandparent on.
-void send_close(sys::state& s, element& button) {
-	if(!button.parent)
-		return;
-	typed_payload payload(event_window_close{0});
-	if(button.parent->on_message(s, payload) == message_result::consumed)
-		return;
-	(void)send_up(button.parent->parent, s, payload);
-}
-
 uint8_t& auto_choice_of(sys::state& s, event::pending_event const& e, bool& found) noexcept {
 	static uint8_t none = 0;
 	auto& c = s.container;
@@ -232,7 +222,7 @@ void event_option_button::button_action(sys::state& state) {
 		if(auto* set = sound::get_sound_set(state))
 			sound::play_effect_sound(state, set->event_sound, sound::interface_volume(state));
 	}
-	send_close(state, *this);
+	(void)send_up(parent, state, event_window_close{0});
 }
 ui::click_sound event_option_button::click_sound(sys::state&, int32_t, int32_t) {
 	return ui::click_sound::none; // the event's own sound plays on the choice
@@ -255,7 +245,7 @@ void event_auto_button::button_action(sys::state& state) {
 			choice = uint8_t(index + 1);
 		answer_event(state, target, uint8_t(index));
 	}
-	send_close(state, *this);
+	(void)send_up(parent, state, event_window_close{0});
 }
 
 // ---- Option rows and list
@@ -266,6 +256,7 @@ constexpr child_row<event_option_row> option_row_children[] = {
 	{"opt_button", &child_of<event_option_row, event_option_button>},
 	{"auto_button", &child_of<event_option_row, event_auto_button>},
 };
+static_assert(child_names_unique(option_row_children));
 
 } // namespace
 
@@ -611,6 +602,7 @@ constexpr window_row window_children[] = {
 	{"sort_by_people", &sort_button<1>},
 	{"sort_by_voters", &sort_button<2>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 
@@ -801,9 +793,7 @@ void close_queued_event_windows(sys::state& state) {
 	while(!queue.empty()) {
 		auto* w = queue.front();
 		queue.erase(queue.begin());
-		typed_payload payload(event_window_close{0});
-		if(w->on_message(state, payload) != message_result::consumed)
-			(void)send_up(w->parent, state, payload);
+		(void)send_up(w, state, event_window_close{0});
 	}
 }
 

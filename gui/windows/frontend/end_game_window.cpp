@@ -151,6 +151,7 @@ constexpr child_row<end_game_great_power_row> end_game_great_power_row_children[
 	{"score", &child_of<end_game_great_power_row, nation_total_score_text>},
 	{"country_name", &child_of<end_game_great_power_row, nation_name_text>},
 };
+static_assert(child_names_unique(end_game_great_power_row_children));
 
 } // namespace
 
@@ -216,6 +217,7 @@ constexpr child_row<end_game_player_window> end_game_player_window_children[] = 
 	{"workforce_chart", &child_of<end_game_player_window, end_game_pop_type_piechart>},
 	{"ledger_button", &child_of<end_game_player_window, invisible_element>},
 };
+static_assert(child_names_unique(end_game_player_window_children));
 
 } // namespace
 
@@ -233,6 +235,7 @@ constexpr child_row<end_game_window> end_game_window_children[] = {
 	{"exit", &action_child<end_game_window, close_program>},
 	{"player_window", &child_of<end_game_window, end_game_player_window>},
 };
+static_assert(child_names_unique(end_game_window_children));
 
 } // namespace
 

@@ -169,6 +169,7 @@ constexpr row frontend_children[] = {
 	{"back_button", &action_child<frontend_window, close_program>},
 	{"play_button", &child<start_game_button>},
 };
+static_assert(child_names_unique(frontend_children));
 
 } // namespace
 

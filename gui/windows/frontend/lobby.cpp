@@ -95,6 +95,7 @@ constexpr child_row<lobby_player_row> player_row_children[] = {
 	{"button_ban", &shifted<ban_player_button>},
 	{"frontend_player_entry", &shifted<image>},
 };
+static_assert(child_names_unique(player_row_children));
 
 } // namespace
 
@@ -184,6 +185,7 @@ constexpr child_row<frontend_multiplayer_window> frontend_multiplayer_window_chi
 	{"checksum", &child_of<frontend_multiplayer_window, lobby_checksum_text>},
 	{"num_players", &child_of<frontend_multiplayer_window, player_count_text>},
 };
+static_assert(child_names_unique(frontend_multiplayer_window_children));
 
 } // namespace
 
@@ -226,6 +228,7 @@ constexpr child_row<chat_entry_row> chat_entry_row_children[] = {
 	{"text_shadow", &child_of<chat_entry_row, chat_message_shadow_text>},
 	{"text", &child_of<chat_entry_row, chat_message_text>},
 };
+static_assert(child_names_unique(chat_entry_row_children));
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// The multiplayer window (players, chat, the way back to the lobby) and the in-game chat list.
 #include "gui/windows/frontend/multiplayer_window.hpp"
 
 #include <algorithm>
@@ -118,6 +119,7 @@ constexpr child_row<multiplayer_player_entry> multiplayer_player_entry_children[
 	{"name", &child_of<multiplayer_player_entry, player_name_text>},
 	{"button_kick", &child_of<multiplayer_player_entry, kick_player_button>},
 };
+static_assert(child_names_unique(multiplayer_player_entry_children));
 
 } // namespace
 
@@ -172,6 +174,7 @@ constexpr child_row<multiplayer_lobby_window> multiplayer_lobby_window_children[
 	{"back_button", &child_of<multiplayer_lobby_window, back_to_lobby_button>},
 	{"close_button", &child_of<multiplayer_lobby_window, generic_close_button>},
 };
+static_assert(child_names_unique(multiplayer_lobby_window_children));
 
 } // namespace
 

@@ -124,6 +124,7 @@ constexpr row_table row_children[] = {
 	{"industry_rank", &placed<nation_industry_rank_text, 5>},
 	{"military_rank", &placed<nation_military_rank_text, 5>},
 };
+static_assert(child_names_unique(row_children));
 
 } // namespace
 
@@ -166,6 +167,7 @@ constexpr window_table window_children[] = {
 	{"lobby_sort_prestige", &sort_button<3>},
 	{"playable_countries_list", &child_of<playable_countries_window, playable_countries_listbox>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

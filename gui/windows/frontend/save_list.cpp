@@ -158,6 +158,7 @@ constexpr row_table row_children[] = {
 	{"title", &child_of<save_game_row, save_game_title_text>},
 	{"date", &child_of<save_game_row, save_game_date_text>},
 };
+static_assert(child_names_unique(row_children));
 
 } // namespace
 

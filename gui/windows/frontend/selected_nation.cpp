@@ -58,6 +58,7 @@ constexpr child_row<selected_nation_panel> selected_nation_panel_children[] = {
 	{"puppets_overlappingbox", &moved_child<overlapping_puppet_flags, 20, -7>},
 	{"puppets_label", &child_of<selected_nation_panel, nation_overlord_text>},
 };
+static_assert(child_names_unique(selected_nation_panel_children));
 
 } // namespace
 

@@ -454,6 +454,7 @@ constexpr child_row<ledger_window> ledger_children[] = {
 	{"ledger_sort_buttons", &header_placeholder},
 	{"default_listbox", &list_placeholder},
 };
+static_assert(child_names_unique(ledger_children));
 
 } // namespace
 

@@ -85,6 +85,7 @@ constexpr menu_row menu_children[] = {
 	{"save_and_exit", &in_game_button<&save_button<true>>},
 	{"settings_menu", &options_menu_window},
 };
+static_assert(child_names_unique(menu_children));
 
 } // namespace
 

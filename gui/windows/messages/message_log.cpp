@@ -127,6 +127,7 @@ constexpr child_row<message_log_window> log_children[] = {
 	{"closebutton", &action_child<message_log_window, close_message_log>},
 	{"messagelog", &kept_child<message_log_window, message_log_listbox, &message_log_window::list>},
 };
+static_assert(child_names_unique(log_children));
 
 } // namespace
 

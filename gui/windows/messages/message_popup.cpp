@@ -87,6 +87,7 @@ constexpr child_row<generic_popup> popup_children[] = {
 	{"rightshield", &child_of<generic_popup, nation_flag_button>},
 	{"background", &dialog_background<generic_popup>},
 };
+static_assert(child_names_unique(popup_children));
 
 } // namespace
 

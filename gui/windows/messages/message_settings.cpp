@@ -73,6 +73,7 @@ constexpr child_row<message_setting_item> item_children[] = {
 	{"interesting_button", &child_of<message_setting_item, interesting_message_handling_button>},
 	{"other_button", &child_of<message_setting_item, other_message_handling_button>},
 };
+static_assert(child_names_unique(item_children));
 
 } // namespace
 
@@ -100,6 +101,7 @@ constexpr child_row<message_settings_window> window_children[] = {
 	{"message_spectator", &action_child<message_settings_window, spectator_settings>},
 	{"message_notify_rebels_defeat_checkbox", &child_of<message_settings_window, notify_rebels_defeat_checkbox>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

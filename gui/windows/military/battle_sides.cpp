@@ -371,6 +371,7 @@ constexpr modifier_row modifier_children[] = {
 	{"modifier_icon", &child_of<combat_modifier_window, modifier_icon>},
 	{"modifier_value", &child_of<combat_modifier_window, modifier_value_text>},
 };
+static_assert(child_names_unique(modifier_children));
 
 } // namespace
 
@@ -405,6 +406,7 @@ owned_element combat_side_window<Battle, Attacker>::make_child(sys::state& state
 		{"strength_text", &child_of<side, side_average_text<Battle, Attacker, true>>},
 		{"modifiers", &child_of<side, combat_modifier_box<Battle, Attacker>>},
 	};
+	static_assert(child_names_unique(children));
 	if(auto made = make_child_from<side>(children, *this, state, name, id))
 		return made;
 	if(name == "morale" || name == "strength") {

@@ -149,6 +149,7 @@ owned_element combat_window<Battle>::make_child(sys::state& state, std::string_v
 		{"attacker", &child_of<panel, combat_side_window<Battle, true>>},
 		{"defender", &child_of<panel, combat_side_window<Battle, false>>},
 	};
+	static_assert(child_names_unique(children));
 	if(auto made = make_child_from<panel>(children, *this, state, name, id))
 		return made;
 	if constexpr(is_land<Battle>) {

@@ -363,6 +363,7 @@ owned_element combat_end_popup<Report>::make_child(sys::state& state, std::strin
 		{"warscore", &child_of<popup, warscore_text<Report>>},
 		{"winorlose", &child_of<popup, result_text<Report>>},
 	};
+	static_assert(child_names_unique(children));
 	if(auto made = make_child_from<popup>(children, *this, state, name, id))
 		return made;
 	if(auto made = make_loss_element<Report>(state, name, id))

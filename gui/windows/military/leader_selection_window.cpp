@@ -208,11 +208,7 @@ void leader_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	contents.close_box(box);
 }
 void leader_sort_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload payload(key);
-	if(parent->on_message(state, payload) != message_result::consumed)
-		(void)send_up(parent->parent, state, payload);
+	(void)send_up(parent, state, key);
 }
 
 namespace {
@@ -243,6 +239,7 @@ constexpr entry_row entry_children[] = {
 	{"photo", &child_of<leader_selection_entry, leader_photo>},
 	{"leader_name", &child_of<leader_selection_entry, leader_name_text>},
 };
+static_assert(child_names_unique(entry_children));
 
 } // namespace
 
@@ -312,6 +309,7 @@ constexpr window_row window_children[] = {
 	{"noleader_button", &action_child<leader_selection_window, remove_leader>},
 	{"leaderlist", &kept_child<leader_selection_window, leader_selection_listbox, &leader_selection_window::list>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

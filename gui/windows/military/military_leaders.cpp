@@ -82,11 +82,7 @@ public:
 		text::add_key_name_line(state, contents, key);
 	}
 	void button_action(sys::state& state) override {
-		if(!parent)
-			return;
-		typed_payload payload(value);
-		if(parent->on_message(state, payload) != message_result::consumed)
-			(void)send_up(parent->parent, state, payload);
+		(void)send_up(parent, state, value);
 	}
 };
 
@@ -293,6 +289,7 @@ constexpr entry_row entry_children[] = {
 	{"location", &child_of<military_leader_entry, leader_value_text<&location_of>>},
 	{"leader_prestige_bar", &child_of<military_leader_entry, leader_prestige_bar>},
 };
+static_assert(child_names_unique(entry_children));
 
 } // namespace
 
@@ -350,6 +347,7 @@ constexpr leaders_row leaders_children[] = {
 	{"auto_assign", &child_of<military_leaders_window, auto_assign_checkbox>},
 	{"auto_assign_text", &child_of<military_leaders_window, simple_text>},
 };
+static_assert(child_names_unique(leaders_children));
 
 } // namespace
 

@@ -226,6 +226,7 @@ owned_element military_unit_list_window<Entry>::make_child(sys::state& state, st
 		{"under_construction", &child_of<panel, under_construction_text<Entry>>},
 		{"unit_listbox", &child_of<panel, military_unit_listbox<Entry>>},
 	};
+	static_assert(child_names_unique(children));
 	if(auto made = make_child_from<panel>(children, *this, state, name, id))
 		return made;
 	if(name == "cut_down_to_size") {

@@ -384,6 +384,7 @@ constexpr window_row window_children[] = {
 	{"leaders", &child_of<military_window, military_leaders_window>},
 	{"stats", &child_of<military_window, military_stats_window>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

@@ -114,6 +114,7 @@ constexpr window_row window_children[] = {
 	{"disband_multiunit",
 		&action_child<multi_unit_window, disband_all, can_disband_any, disband_all_tooltip, tooltip_behavior::built_on_arrival>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

@@ -460,6 +460,7 @@ constexpr outliner_row_table row_children[] = {
 	{"entry_text", &child_of<outliner_row, entry_text>},
 	{"info_text", &child_of<outliner_row, invisible_element>},
 };
+static_assert(child_names_unique(row_children));
 
 owned_element outliner_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<outliner_row>(row_children, *this, state, name, id);
@@ -478,11 +479,8 @@ public:
 		contents.close_box(box);
 	}
 	bool is_active(sys::state& state) override {
-		if(!parent)
-			return false;
 		typed_payload payload(outliner_view_query{view, false});
-		if(parent->on_message(state, payload) != message_result::consumed)
-			(void)send_up(parent->parent, state, payload);
+		(void)send_up(parent, state, payload);
 		auto const* answer = payload.get<outliner_view_query>();
 		return answer && answer->on;
 	}
@@ -746,6 +744,7 @@ constexpr window_row window_children[] = {
 	{"outliner_top", &child_of<outliner_window, button>},
 	{"outliner_list", &kept_child<outliner_window, outliner_listbox, &outliner_window::list>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

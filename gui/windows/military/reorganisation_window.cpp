@@ -152,6 +152,7 @@ owned_element reorganisation_row<U>::make_child(sys::state& state, std::string_v
 		{"org_bar", &child_of<row, subunit_org_bar<U>>},
 		{"str_bar", &child_of<row, subunit_strength_bar<U>>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<row>(children, *this, state, name, id);
 }
 
@@ -307,6 +308,7 @@ owned_element reorganisation_window<T>::make_child(sys::state& state, std::strin
 		{"balancebutton", &action_child<panel, send_reorganisation_action<reorganisation_action::balance>>},
 		{"closebutton", &action_child<panel, send_reorganisation_action<reorganisation_action::commit_and_close>>},
 	};
+	static_assert(child_names_unique(children));
 	if(auto made = make_child_from<panel>(children, *this, state, name, id))
 		return made;
 	if(name == "left_list" || name == "right_list") {

@@ -179,6 +179,7 @@ owned_element subunit_row<U>::make_child(sys::state& state, std::string_view nam
 		{"org_bar", &child_of<row, subunit_org_bar<U>>},
 		{"str_bar", &child_of<row, subunit_strength_bar<U>>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<row>(children, *this, state, name, id);
 }
 

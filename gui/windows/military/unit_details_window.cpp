@@ -38,12 +38,7 @@ military::unit_definition const* unit_definition_of(sys::state const& state, dco
 }
 
 void deliver_to_reorganisation(sys::state& state, window_id id) {
-	auto* w = window_of(state, id);
-	if(!w)
-		return;
-	typed_payload payload(reorganisation_action::commit_and_close);
-	if(w->on_message(state, payload) != message_result::consumed)
-		(void)send_up(w->parent, state, payload);
+	(void)send_up(window_of(state, id), state, reorganisation_action::commit_and_close);
 }
 
 // A whole percentage, truncated (a product a hair below a whole number is that number); 0 for a
@@ -154,6 +149,7 @@ owned_element unit_details_window<T>::make_child(sys::state& state, std::string_
 		{"engineer", &child_of<panel, army_only_t<T, army_engineer_text>>},
 		{"supply_status", &child_of<panel, unit_supply_status_bar>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<panel>(children, *this, state, name, id);
 }
 

@@ -330,6 +330,7 @@ constexpr icon_row icon_children[] = {
 	{"unit_panel_country_flag", &icon_flag_child},
 	{"unit_panel_attr", &icon_child<unit_icon_attrition>},
 };
+static_assert(child_names_unique(icon_children));
 
 } // namespace
 
@@ -485,6 +486,7 @@ constexpr combat_row combat_children[] = {
 	{"unit_panel_org_barl", &child_of<combat_map_icon, combat_icon_org_bar<false>>},
 	{"unit_panel_org_barr", &child_of<combat_map_icon, combat_icon_org_bar<true>>},
 };
+static_assert(child_names_unique(combat_children));
 
 } // namespace
 
@@ -532,6 +534,7 @@ constexpr mobilization_row mobilization_children[] = {
 	{"mobilization_progress_bar", &child_of<mobilization_map_icon, mobilization_icon_progress>},
 	{"units_left", &child_of<mobilization_map_icon, mobilization_icon_units_left>},
 };
+static_assert(child_names_unique(mobilization_children));
 
 } // namespace
 

@@ -297,6 +297,7 @@ owned_element unit_details_buttons<T>::make_child(sys::state& state, std::string
 			{"detach_unit_button", &child_of<buttons, invisible_element>},
 			{"header", &child_of<buttons, invisible_element>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<buttons>(children, *this, state, name, id);
 	} else {
 		static constexpr child_row<buttons> children[] = {
@@ -308,6 +309,7 @@ owned_element unit_details_buttons<T>::make_child(sys::state& state, std::string
 			{"select_land", &child_of<buttons, navy_select_land_button>},
 			{"header", &child_of<buttons, navy_transport_capacity_text>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<buttons>(children, *this, state, name, id);
 	}
 }
@@ -359,6 +361,7 @@ owned_element unit_type_summary_item::make_child(sys::state& state, std::string_
 		{"unit_amount", &kept_child<item, simple_text, &item::amount>},
 		{"unit_strength", &kept_child<item, simple_text, &item::strength>},
 	};
+	static_assert(child_names_unique(children));
 	if(auto made = make_child_from<item>(children, *this, state, name, id))
 		return made;
 	if(name == "unit_icon") {

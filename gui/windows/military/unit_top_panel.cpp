@@ -449,6 +449,7 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		{"unit_activity", &child_of<panel, image>},
 		{"leader_photo", &child_of<panel, unit_leader_photo<T>>},
 	};
+	static_assert(child_names_unique(children));
 	if(name == "unitname") {
 		auto made = make_element<unit_name_text<T>>(state, id);
 		if(made) {

@@ -222,10 +222,12 @@ constexpr child_row<decision_entry> decision_children[] = {
 	{"ignore_checkbox", &child_of<decision_entry, decision_ignore_checkbox>},
 	{"make_decision", &child_of<decision_entry, make_decision_button>},
 };
+static_assert(child_names_unique(decision_children));
 
 constexpr child_row<decision_window> decision_window_children[] = {
 	{"decision_listbox", &child_of<decision_window, decision_listbox>},
 };
+static_assert(child_names_unique(decision_window_children));
 
 } // namespace
 

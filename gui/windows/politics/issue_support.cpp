@@ -87,11 +87,13 @@ constexpr child_row<issue_option_row> issue_row_children[] = {
 	{"people_perc", &child_of<issue_option_row, issue_option_people_text>},
 	{"voters_perc", &child_of<issue_option_row, issue_option_voters_text>},
 };
+static_assert(child_names_unique(issue_row_children));
 constexpr child_row<upper_house_ideology_row> ideology_row_children[] = {
 	{"ideology_icon", &child_of<upper_house_ideology_row, ideology_icon>},
 	{"ideology_name", &child_of<upper_house_ideology_row, ideology_name_label>},
 	{"ideology_perc", &child_of<upper_house_ideology_row, upper_house_share_text>},
 };
+static_assert(child_names_unique(ideology_row_children));
 } // namespace
 
 owned_element issue_option_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {

@@ -83,11 +83,7 @@ bool can_pay_suppression(sys::state const& state, dcon::nation_id n, dcon::movem
 }
 
 void movement_sort_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload message(movements_sort_order{order});
-	if(parent->on_message(state, message) != message_result::consumed)
-		(void)send_up(parent->parent, state, message);
+	(void)send_up(parent, state, movements_sort_order{order});
 }
 
 namespace {
@@ -118,6 +114,7 @@ constexpr child_row<movement_entry> movement_children[] = {
 	{"radical_val", &child_of<movement_entry, movement_radicalism_text>},
 	{"suppress_button", &action_child<movement_entry, suppress_movement, can_suppress_movement>},
 };
+static_assert(child_names_unique(movement_children));
 } // namespace
 
 owned_element movement_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -237,6 +234,7 @@ constexpr child_row<rebel_faction_entry> faction_children[] = {
 	{"organization", &faction_value<3>},
 	{"revolt_risk", &faction_value<4>},
 };
+static_assert(child_names_unique(faction_children));
 } // namespace
 
 owned_element rebel_faction_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -275,6 +273,7 @@ constexpr child_row<movements_window> movements_children[] = {
 		}},
 	{"suppression_value", &child_of<movements_window, suppression_points_text>},
 };
+static_assert(child_names_unique(movements_children));
 } // namespace
 
 owned_element movements_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {

@@ -198,6 +198,7 @@ namespace {
 constexpr child_row<country_modifier_item> modifier_item_children[] = {
 	{"country_modifier_icon", &kept_child<country_modifier_item, country_modifier_icon, &country_modifier_item::icon>},
 };
+static_assert(child_names_unique(modifier_item_children));
 } // namespace
 
 owned_element country_modifier_item::make_child(sys::state& state, std::string_view name, element_definition_id id) {

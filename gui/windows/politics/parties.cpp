@@ -45,6 +45,7 @@ constexpr child_row<party_issue_row> party_issue_children[] = {
 	{"issue_group", &child_of<party_issue_row, issue_name_label>},
 	{"issue_name", &child_of<party_issue_row, issue_option_text>},
 };
+static_assert(child_names_unique(party_issue_children));
 } // namespace
 
 owned_element party_issue_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -156,16 +157,19 @@ constexpr child_row<party_row> party_row_children[] = {
 	{"party_icon", &child_of<party_row, ideology_icon>},
 	{"issue_listbox", &child_of<party_row, party_issues_listbox>},
 };
+static_assert(child_names_unique(party_row_children));
 constexpr child_row<all_parties_window> all_parties_children[] = {
 	{"all_party_window_close", &child_of<all_parties_window, generic_close_button>},
 	{"party_listbox", &child_of<all_parties_window, party_listbox>},
 };
+static_assert(child_names_unique(all_parties_children));
 constexpr child_row<ruling_party_window> ruling_party_children[] = {
 	{"politics_selectparty_entrybg", &child_of<ruling_party_window, invisible_element>},
 	{"party_name", &child_of<ruling_party_window, ruling_party_button>},
 	{"party_icon", &child_of<ruling_party_window, ruling_ideology_icon>},
 	{"issue_listbox", &child_of<ruling_party_window, party_issues_listbox>},
 };
+static_assert(child_names_unique(ruling_party_children));
 } // namespace
 
 owned_element party_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {

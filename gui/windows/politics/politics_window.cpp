@@ -29,11 +29,7 @@ bool politics_tab_button::is_active(sys::state& state) {
 	return query_up<politics_window_tab>(state, parent).value == value;
 }
 void politics_tab_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload tab(politics_tab_change{value});
-	if(parent->on_message(state, tab) != message_result::consumed)
-		(void)send_up(parent->parent, state, tab);
+	(void)send_up(parent, state, politics_tab_change{value});
 }
 ui::click_sound politics_tab_button::click_sound(sys::state&, int32_t, int32_t) {
 	return ui::click_sound::subtab;
@@ -176,6 +172,7 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"sort_by_people", &value_child<1>},
 	{"sort_by_voters", &value_child<2>},
 };
+static_assert(child_names_unique(politics_children));
 
 } // namespace
 

@@ -145,6 +145,7 @@ owned_element law_option_row<Group, Option>::make_child(sys::state& state, std::
 				law_option_tooltip<Group, Option>>},
 		{"selected", &law_selected_mark<Group, Option>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<row>(children, *this, state, name, id);
 }
 template<typename Group, typename Option>
@@ -291,6 +292,7 @@ constexpr child_row<unciv_reforms_window> unciv_children[] = {
 	{"eco_main_icon", &frame_less_one},
 	{"mil_main_icon", &frame_less_one},
 };
+static_assert(child_names_unique(unciv_children));
 } // namespace
 
 owned_element unciv_reforms_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {

@@ -113,9 +113,11 @@ constexpr child_row<release_nation_row> release_row_children[] = {
 	{"desc", &child_of<release_nation_row, release_description_text>},
 	{"country_release_vassal", &action_child<release_nation_row, request_release>},
 };
+static_assert(child_names_unique(release_row_children));
 constexpr child_row<release_nation_window> release_window_children[] = {
 	{"nations", &child_of<release_nation_window, release_nation_listbox>},
 };
+static_assert(child_names_unique(release_window_children));
 template<bool PlayAs>
 owned_element confirm_button(release_confirm_popup&, sys::state& state, element_definition_id id) {
 	auto made = make_element<release_confirm_button>(state, id);
@@ -144,6 +146,7 @@ constexpr child_row<release_confirm_popup> popup_children[] = {
 	{"declinebutton", &child_of<release_confirm_popup, generic_close_button>},
 	{"playasbutton", &confirm_button<true>},
 };
+static_assert(child_names_unique(popup_children));
 } // namespace
 
 owned_element release_nation_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {

@@ -160,16 +160,19 @@ void cancel_national_focus(sys::state& state, element& self) {
 constexpr child_row<national_focus_item> item_children[] = {
 	{"focus_icon", &child_of<national_focus_item, national_focus_button>},
 };
+static_assert(child_names_unique(item_children));
 constexpr child_row<national_focus_category_window> category_children[] = {
 	{"name", &kept_child<national_focus_category_window, simple_text, &national_focus_category_window::name>},
 	{"focus_icons",
 		&kept_child<national_focus_category_window, national_focus_icon_box, &national_focus_category_window::icons>},
 };
+static_assert(child_names_unique(category_children));
 constexpr child_row<national_focus_window> focus_children[] = {
 	{"close_button", &child_of<national_focus_window, generic_close_button>},
 	{"background", &child_of<national_focus_window, draggable_target>},
 	{"cancel_button", &action_child<national_focus_window, cancel_national_focus>},
 };
+static_assert(child_names_unique(focus_children));
 
 } // namespace
 
@@ -326,12 +329,14 @@ constexpr child_row<nf_overwrite_entry> entry_children[] = {
 	{"background", &action_child<nf_overwrite_entry, overwrite_national_focus>},
 	{"nf_name", &child_of<nf_overwrite_entry, nf_overwrite_name_text>},
 };
+static_assert(child_names_unique(entry_children));
 
 constexpr child_row<nf_overwrite_window> overwrite_children[] = {
 	{"close_button", &child_of<nf_overwrite_window, generic_close_button>},
 	{"nf_listbox", &child_of<nf_overwrite_window, nf_overwrite_listbox>},
 	{"header", &child_of<nf_overwrite_window, nf_overwrite_header_text>},
 };
+static_assert(child_names_unique(overwrite_children));
 
 } // namespace
 

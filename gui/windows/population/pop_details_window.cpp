@@ -82,6 +82,7 @@ constexpr child_row<window> rebel_children[] = {
 	{"pop_movement_political_icon", &movement_child<1>},
 	{"pop_movement_icon", &movement_child<1>},
 };
+static_assert(child_names_unique(rebel_children));
 class pop_rebel_window : public window {
 public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
@@ -129,16 +130,19 @@ constexpr child_row<W> details_children[] = {
 	{"luxury_needs_list", &kept_child<W, pop_needs_list, &W::luxury_needs>},
 	{"luxuary_needs_list", &kept_child<W, pop_needs_list, &W::luxury_needs>},
 };
+static_assert(child_names_unique(details_children));
 
 constexpr child_row<pop_promotion_item> promotion_children[] = {
 	{"pop_type", &child_of<pop_promotion_item, pop_type_icon>},
 	{"percentage", &kept_child<pop_promotion_item, pop_promotion_percentage, &pop_promotion_item::percentage>},
 };
+static_assert(child_names_unique(promotion_children));
 
 constexpr child_row<pop_needs_entry_row> need_children[] = {
 	{"goods_type", &child_of<pop_needs_entry_row, commodity_icon>},
 	{"value", &kept_child<pop_needs_entry_row, simple_text, &pop_needs_entry_row::value>},
 };
+static_assert(child_names_unique(need_children));
 
 } // namespace
 

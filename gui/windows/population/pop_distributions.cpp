@@ -100,6 +100,7 @@ owned_element pop_distribution_window<Key>::make_child(sys::state& state, std::s
 		{"chart", &child_of<pane, pop_distribution_chart<Key>>},
 		{"member_names", &kept_child<pane, pop_distribution_legend<Key>, &pane::legend>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<pane>(children, *this, state, name, id);
 }
 

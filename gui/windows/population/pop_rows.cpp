@@ -402,6 +402,7 @@ constexpr child_row<pop_list_row> pop_row_children[] = {
 	{"growth_indicator", &child_of<pop_list_row, pop_growth_indicator>},
 	{"pop_literacy", &child_of<pop_list_row, pop_explained<value_text<&pop_literacy>, &describe_literacy>>},
 };
+static_assert(child_names_unique(pop_row_children));
 
 } // namespace
 
@@ -594,12 +595,14 @@ constexpr child_row<window> country_children[] = {
 	{"poplist_numpops", &child_of<window, nation_population_text>},
 	{"growth_indicator", &child_of<window, pop_location_growth_indicator>},
 };
+static_assert(child_names_unique(country_children));
 constexpr child_row<window> province_children[] = {
 	{"poplistbutton", &child_of<window, pop_location_select_button>},
 	{"poplist_name", &child_of<window, province_name_text>},
 	{"poplist_numpops", &child_of<window, value_text<&province_population>>},
 	{"growth_indicator", &child_of<window, pop_location_growth_indicator>},
 };
+static_assert(child_names_unique(province_children));
 constexpr child_row<pop_left_side_state_window> state_children[] = {
 	{"poplistbutton", &child_of<pop_left_side_state_window, pop_location_select_button>},
 	{"poplist_name", &child_of<pop_left_side_state_window, state_name_text>},
@@ -610,6 +613,7 @@ constexpr child_row<pop_left_side_state_window> state_children[] = {
 	{"colonial_state_icon",
 		&kept_child<pop_left_side_state_window, colony_upgrade_button, &pop_left_side_state_window::colony_button>},
 };
+static_assert(child_names_unique(state_children));
 
 owned_element pop_left_side_state_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	return make_child_from<pop_left_side_state_window>(state_children, *this, state, name, id);

@@ -190,6 +190,7 @@ constexpr child_row<population_window> population_children[] = {
 	{"popfilter_all", &action_child<population_window, set_all_filters<true>>},
 	{"popfilter_deselect_all", &action_child<population_window, set_all_filters<false>>},
 };
+static_assert(child_names_unique(population_children));
 
 // The position of a named definition; (0, 0) when the GUI files lack it (reported once).
 xy_pair definition_position(sys::state& state, std::string_view name) {

@@ -158,6 +158,7 @@ constexpr child_row<factory_type_row> row_children[] = {
 	{"total_build_cost", &child_of<factory_type_row, value_text<&type_cost>>},
 	{"buildtime", &child_of<factory_type_row, value_text<&type_time>>},
 };
+static_assert(child_names_unique(row_children));
 
 constexpr child_row<build_factory_window> window_children[] = {
 	{"bg", &child_of<build_factory_window, draggable_target>},
@@ -173,6 +174,7 @@ constexpr child_row<build_factory_window> window_children[] = {
 	{"build", &child_of<build_factory_window, build_factory_button>},
 	{"cancel", &child_of<build_factory_window, build_factory_cancel_button>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

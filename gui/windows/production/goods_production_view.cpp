@@ -87,6 +87,7 @@ constexpr child_row<goods_production_entry> entry_children[] = {
 	{"pop_factory", &child_of<goods_production_entry, factory_worker_icon<true>>},
 	{"pop_factory2", &child_of<goods_production_entry, factory_worker_icon<false>>},
 };
+static_assert(child_names_unique(entry_children));
 
 } // namespace
 

@@ -160,6 +160,7 @@ constexpr child_row<investment_browser> browser_children[] = {
 	{"sort_by_invest_factories", &sort_child<factories_key, -1>},
 	{"sort_by_my_invest", &sort_child<player_investment_key, 0>},
 };
+static_assert(child_names_unique(browser_children));
 
 template<typename T, int16_t Dx, int16_t Dy>
 owned_element row_child(investment_country_row&, sys::state& state, element_definition_id id) {
@@ -180,6 +181,7 @@ constexpr child_row<investment_country_row> row_children[] = {
 	{"country_opinion", &row_child<nation_opinion_text, 0, 0>},
 	{"country_relation", &row_child<nation_relation_text, 0, 0>},
 };
+static_assert(child_names_unique(row_children));
 
 } // namespace
 
@@ -334,6 +336,7 @@ constexpr child_row<invest_buttons_window> header_children[] = {
 	{"sort_by_infra", &plain_button_child},
 	{"filter_bounds", &child_of<invest_buttons_window, goods_filter_grid>},
 };
+static_assert(child_names_unique(header_children));
 
 template<typename T>
 void place_at(invest_buttons_window& w, std::unique_ptr<T> made, int32_t x, int32_t y) {
@@ -417,6 +420,7 @@ constexpr child_row<invest_project_window> project_children[] = {
 	{"max", &project_button_child},
 	{"left_value", &child_of<invest_project_window, value_text<&player_treasury_value>>},
 };
+static_assert(child_names_unique(project_children));
 
 } // namespace
 

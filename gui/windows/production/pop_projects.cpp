@@ -69,6 +69,7 @@ constexpr child_row<goods_need_row> need_children[] = {
 	{"goods_type", &child_of<goods_need_row, commodity_icon>},
 	{"goods_amount", &kept_child<goods_need_row, simple_text, &goods_need_row::amount>},
 };
+static_assert(child_names_unique(need_children));
 } // namespace
 
 owned_element goods_need_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -118,6 +119,7 @@ constexpr child_row<pop_project_row> row_children[] = {
 	{"invest_project", &child_of<pop_project_row, invisible_element>},
 	{"input_goods", &kept_child<pop_project_row, goods_need_box, &pop_project_row::goods>},
 };
+static_assert(child_names_unique(row_children));
 } // namespace
 
 owned_element pop_project_row::make_child(sys::state& state, std::string_view child, element_definition_id id) {

@@ -152,6 +152,7 @@ constexpr child_row<goods_filter_entry> entry_children[] = {
 	{"filter_enabled", &child_of<goods_filter_entry, goods_filter_state_image>},
 	{"goods_type", &child_of<goods_filter_entry, commodity_icon>},
 };
+static_assert(child_names_unique(entry_children));
 
 } // namespace
 
@@ -224,6 +225,7 @@ constexpr child_row<factory_buttons_window> header_children[] = {
 	{"sort_by_focus", &sort_child<6>},
 	{"filter_bounds", &kept_child<factory_buttons_window, goods_filter_grid, &factory_buttons_window::grid>},
 };
+static_assert(child_names_unique(header_children));
 
 } // namespace
 

@@ -282,6 +282,7 @@ constexpr child_row<factory_info> factory_info_children[] = {
 	{"closed_overlay", &child_of<factory_info, invisible_element>},
 	{"factory_closed_text", &child_of<factory_info, invisible_element>},
 };
+static_assert(child_names_unique(factory_info_children));
 
 void collect(sys::state& state, element& window, std::initializer_list<std::string_view> names, std::vector<element*>& out) {
 	for(auto name : names) {
@@ -564,6 +565,7 @@ constexpr child_row<production_state_row> row_children[] = {
 	{"avg_infra_text", &child_of<production_state_row, value_text<&infrastructure_of_row>>},
 	{"factory_info_bounds", &child_of<production_state_row, factory_info_bounds>},
 };
+static_assert(child_names_unique(row_children));
 
 } // namespace
 
@@ -679,6 +681,7 @@ constexpr child_row<production_window> production_children[] = {
 	{"investment_browser", &child_of<production_window, investment_browser>},
 	{"invest_buttons", &child_of<production_window, invest_buttons_window>},
 };
+static_assert(child_names_unique(production_children));
 
 } // namespace
 

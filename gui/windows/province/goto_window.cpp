@@ -68,8 +68,7 @@ class goto_edit_box : public edit_box {
 public:
 	void edit_box_update(sys::state& s, std::string_view text) override {
 		typed_payload changed{ goto_text_changed{ text } };
-		if(!parent || parent->on_message(s, changed) != message_result::consumed)
-			(void)send_up(parent ? parent->parent : nullptr, s, changed);
+		(void)send_up(parent, s, changed);
 	}
 };
 
@@ -120,6 +119,7 @@ public:
 			{"goto_edit", &kept_child<w, goto_edit_box, &w::edit>},
 			{"provinces", &kept_child<w, goto_results_listbox, &w::results>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_show(sys::state& s) override {

@@ -95,6 +95,7 @@ public:
 			{"bank_icon", &kept_child<w, image, &w::bank_icon>},
 			{"university_icon", &kept_child<w, image, &w::university_icon>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	hit_result hit_test(sys::state&, int32_t, int32_t, mouse_probe) override {

@@ -111,6 +111,7 @@ public:
 			{"gradient_min", &child_of<w, gradient_legend_text<&min_prefix>>},
 			{"gradient_max", &child_of<w, gradient_legend_text<&max_prefix>>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 };

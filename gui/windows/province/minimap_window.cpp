@@ -205,6 +205,7 @@ public:
 			{"map_zoom_out", &zoom_out},
 			{"menubar_bg", &made_by<minimap_window, &make_image_with_mask>},
 		};
+		static_assert(child_names_unique(rows));
 		if(auto made = make_child_from<w>(rows, *this, s, name, id))
 			return made;
 		for(auto const hidden : hidden_names)

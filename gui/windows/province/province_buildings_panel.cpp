@@ -1,6 +1,8 @@
-// The province view's buildings panel: one row per building type the game defines (its level, its
-// name, and the expand button or the running construction's progress), in the designed order and
-// places. The expand buttons post constructions for the local player only.
+// The province view's buildings panel: one row per building type (its level, its name, and the
+// expand button or the running construction's progress), 35 pixels apart: the fort, the naval base
+// and the railroad always, then the bank, university, urban centre, farmland and mine where the game
+// defines them, then its special buildings. The expand buttons post constructions for the local
+// player only.
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -252,6 +254,7 @@ public:
 			{"expand", &kept_child<w, province_building_expand_button<T>, &w::expand>},
 			{"description", &description},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {
@@ -357,6 +360,7 @@ public:
 			{"expand", &child_of<w, province_special_button<Immigrator>>},
 			{"description", &description},
 		};
+		static_assert(child_names_unique(rows));
 		if(auto made = make_child_from<w>(rows, *this, s, name, id))
 			return made;
 		if(name.starts_with("build_icon")) {
@@ -482,9 +486,7 @@ void build_units(sys::state& s, element&) {
 		return;
 	if(!w->is_visible())
 		w->set_visible(s, true);
-	typed_payload mode{ Mode{} };
-	if(w->on_message(s, mode) != message_result::consumed)
-		(void)send_up(w->parent, s, mode);
+	(void)send_up(w, s, Mode{});
 }
 
 class province_buildings_window : public window {
@@ -500,6 +502,7 @@ public:
 			{"army_text", &child_of<w, province_unit_construction_text<false>>},
 			{"navy_text", &child_of<w, province_unit_construction_text<true>>},
 		};
+		static_assert(child_names_unique(rows));
 		if(auto made = make_rally_point_child(s, name, id))
 			return made;
 		return make_child_from<w>(rows, *this, s, name, id);

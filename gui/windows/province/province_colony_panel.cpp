@@ -215,6 +215,7 @@ public:
 			{"progress_icon", &kept_child<w, image, &w::icon>},
 			{"progress_button", &kept_child<w, colony_invest_button, &w::invest>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state&, typed_payload& payload) override {
@@ -274,6 +275,7 @@ public:
 			{"levels", &child_of<w, colonist_levels_box>},
 			{"progress_counter", &child_of<w, colonist_progress_counter>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
@@ -350,6 +352,7 @@ public:
 			{"crisis_temperature", &child_of<w, colonization_temperature_bar>},
 			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
 		};
+		static_assert(child_names_unique(rows));
 		// The goods icon is made as on every province panel.
 		if(name == "goods_type")
 			return make_province_element(s, name, id);

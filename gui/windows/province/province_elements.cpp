@@ -146,6 +146,7 @@ public:
 		static constexpr child_row<province_railroad_progress_window> rows[] = {
 			{"building_progress", &child_of<province_railroad_progress_window, province_railroad_progress_bar>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<province_railroad_progress_window>(rows, *this, s, name, id);
 	}
 	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {

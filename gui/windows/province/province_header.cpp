@@ -141,6 +141,7 @@ public:
 		static constexpr child_row<province_modifier_entry> rows[] = {
 			{"modifier", &child_of<province_modifier_entry, province_modifier_icon>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<province_modifier_entry>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
@@ -441,6 +442,7 @@ public:
 			{"owner_icon", &owner_icon},
 			{"slave_state_icon", &slave_icon},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 	void on_update(sys::state& s) override {

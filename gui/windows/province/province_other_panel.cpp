@@ -66,6 +66,7 @@ public:
 			{"allied_targets", &child_of<w, overlapping_ally_flags>},
 			{"war_targets", &child_of<w, overlapping_enemy_flags>},
 		};
+		static_assert(child_names_unique(rows));
 		if(auto made = make_child_from<w>(rows, *this, s, name, id))
 			return made;
 		if(auto made = make_rally_point_child(s, name, id))

@@ -309,6 +309,7 @@ public:
 			{"ideology_chart", &kept_child<w, province_ideology_piechart, &w::ideology_chart>},
 			{"culture_chart", &kept_child<w, province_culture_piechart, &w::culture_chart>},
 		};
+		static_assert(child_names_unique(rows));
 		// These three are made as on every province panel.
 		if(name == "core_icons" || name == "supply_limit" || name == "open_popscreen")
 			return make_province_element(s, name, id);

@@ -74,6 +74,7 @@ public:
 			{"province_buildings", &panel<&make_province_buildings_panel, &w::buildings, true>},
 			{"national_focus_window", &focus_window},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 

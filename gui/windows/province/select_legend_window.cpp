@@ -44,6 +44,7 @@ public:
 		static constexpr child_row<select_legend_entry> rows[] = {
 			{"button", &child_of<select_legend_entry, select_legend_state_button>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<select_legend_entry>(rows, *this, s, name, id);
 	}
 	message_result on_message(sys::state& s, typed_payload& payload) override {
@@ -83,6 +84,7 @@ public:
 			{"legend_title", &child_of<w, select_legend_title>},
 			{"selectable", &child_of<w, selectable_states_list>},
 		};
+		static_assert(child_names_unique(rows));
 		return make_child_from<w>(rows, *this, s, name, id);
 	}
 };

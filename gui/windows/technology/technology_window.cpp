@@ -196,6 +196,7 @@ constexpr child_row<technology_window> window_children[] = {
 			return owned_element(std::move(made));
 		}},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 
@@ -342,6 +343,7 @@ constexpr child_row<technology_folder_window> folder_children[] = {
 	{"folder_number_discovered",
 		&kept_child<technology_folder_window, technology_folder_discovered_text, &technology_folder_window::discovered>},
 };
+static_assert(child_names_unique(folder_children));
 } // namespace
 
 owned_element technology_folder_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -370,6 +372,7 @@ namespace {
 constexpr child_row<technology_group_window> group_children[] = {
 	{"group_name", &kept_child<technology_group_window, simple_text, &technology_group_window::group_name>},
 };
+static_assert(child_names_unique(group_children));
 } // namespace
 
 owned_element technology_group_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -478,6 +481,7 @@ constexpr child_row<technology_entry_window> entry_children[] = {
 	{"start_research", &kept_child<technology_entry_window, technology_entry_button, &technology_entry_window::button>},
 	{"tech_name", &child_of<technology_entry_window, technology_entry_name_text>},
 };
+static_assert(child_names_unique(entry_children));
 } // namespace
 
 owned_element technology_entry_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -514,11 +518,7 @@ void current_research_category_text::on_update(sys::state& state) {
 }
 
 void technology_sort_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload change(technology_sort_order_change{order});
-	if(parent->on_message(state, change) != message_result::consumed)
-		(void)send_up(parent->parent, state, change);
+	(void)send_up(parent, state, technology_sort_order_change{order});
 }
 tooltip_behavior technology_sort_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -660,6 +660,7 @@ constexpr child_row<technology_possible_invention_row> possible_invention_childr
 	{"invention_icon", &child_of<technology_possible_invention_row, invention_bulb_icon>},
 	{"i_invention_name", &child_of<technology_possible_invention_row, invention_name_text>},
 };
+static_assert(child_names_unique(possible_invention_children));
 } // namespace
 
 owned_element technology_possible_invention_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -702,6 +703,7 @@ constexpr child_row<selected_technology_window> panel_children[] = {
 	{"start", &action_child<selected_technology_window, start_research, can_start_research>},
 	{"inventions", &child_of<selected_technology_window, technology_possible_inventions>},
 };
+static_assert(child_names_unique(panel_children));
 } // namespace
 
 owned_element selected_technology_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -802,6 +804,7 @@ constexpr child_row<invention_row> invention_children[] = {
 	{"invention_name", &child_of<invention_row, invention_name_text>},
 	{"invention_percent", &child_of<invention_row, invention_chance_text>},
 };
+static_assert(child_names_unique(invention_children));
 } // namespace
 
 owned_element invention_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {

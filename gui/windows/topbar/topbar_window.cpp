@@ -173,6 +173,7 @@ constexpr row topbar_children[] = {
 	{"topbar_outlinerbutton", &child<invisible_element>},
 	{"topbar_outlinerbutton_bg", &child<invisible_element>},
 };
+static_assert(child_names_unique(topbar_children));
 
 struct prefixed_list {
 	std::string_view prefix;

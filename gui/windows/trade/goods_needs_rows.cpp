@@ -55,6 +55,7 @@ owned_element goods_needs_row<Value>::make_child(sys::state& state, std::string_
 		{"goods_type", &child_of<row, commodity_icon>},
 		{"value", &child_of<row, goods_needs_text<Value>>},
 	};
+	static_assert(child_names_unique(children));
 	return make_child_from<row>(children, *this, state, name, id);
 }
 

@@ -103,6 +103,7 @@ constexpr child_row<goods_entry> entry_children[] = {
 	{"selling_indicator", &child_of<goods_entry, selling_indicator>},
 	{"automation_indicator", &child_of<goods_entry, invisible_element>},
 };
+static_assert(child_names_unique(entry_children));
 
 } // namespace
 

@@ -160,6 +160,7 @@ constexpr child_row<trade_details_window> details_children[] = {
 	{"goods_need_pop_desc", &child_of<trade_details_window, invisible_element>},
 	{"produced_detail_desc", &child_of<trade_details_window, domestic_supply_text>},
 };
+static_assert(child_names_unique(details_children));
 
 } // namespace
 

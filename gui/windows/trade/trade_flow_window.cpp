@@ -107,6 +107,7 @@ constexpr child_row<trade_flow_entry_row> row_children[] = {
 	{"value", &row_part<&trade_flow_row::value>},
 	{"output_icon", &row_part<&trade_flow_row::output_icon>},
 };
+static_assert(child_names_unique(row_children));
 
 void set_text_of(sys::state& state, element* e, std::string const& s) {
 	if(auto* t = dynamic_cast<simple_text*>(e))
@@ -233,6 +234,7 @@ constexpr child_row<trade_flow_window> flow_children[] = {
 	{"may_be_used_by_listbox", &flow_list<trade_flow_may_be_used_by>},
 	{"price_graph", &child_of<trade_flow_window, trade_flow_price_pane>},
 };
+static_assert(child_names_unique(flow_children));
 
 } // namespace
 

@@ -218,17 +218,20 @@ constexpr child_row<market_activity_entry> market_activity_children[] = {
 	{"cost", &child_of<market_activity_entry, commodity_price_text>},
 	{"activity", &value_child<market_activity_entry, trade_value::demand_satisfaction>},
 };
+static_assert(child_names_unique(market_activity_children));
 constexpr child_row<stockpile_entry> stockpile_children[] = {
 	{"goods_type", &child_of<stockpile_entry, commodity_icon>},
 	{"value", &value_child<stockpile_entry, trade_value::stockpile>},
 	{"change", &value_child<stockpile_entry, trade_value::stockpile_change>},
 };
+static_assert(child_names_unique(stockpile_children));
 constexpr child_row<common_market_entry> common_market_children[] = {
 	{"goods_type", &child_of<common_market_entry, commodity_icon>},
 	{"total", &value_child<common_market_entry, trade_value::global_market_pool>},
 	{"produce_change", &value_child<common_market_entry, trade_value::real_demand>},
 	{"exported", &value_child<common_market_entry, trade_value::domestic_market_pool>},
 };
+static_assert(child_names_unique(common_market_children));
 
 } // namespace
 
@@ -311,6 +314,7 @@ constexpr child_row<trade_window> window_children[] = {
 	{"needs_pops_sort_by_goods", &sort_child<sort_of(5, 0)>},
 	{"needs_pops_sort_by_value", &sort_child<sort_of(5, 5)>},
 };
+static_assert(child_names_unique(window_children));
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// Army templates: their file read and written, the store kept, and a template applied to the map.
 #include "gui/windows/units/army_templates.hpp"
 
 #include <algorithm>

@@ -111,7 +111,7 @@ void army_template_details(sys::state& s, text::layout_base& layout, army_templa
 		value_line(s, layout, "unit_defence", text::format_float(defence, 2));
 		value_line(s, layout, "unit_discipline", text::format_percentage(discipline, 0));
 		if(support > 0.0f)
-			value_line(s, layout, "unit_support", text::format_float(support, 0));
+			value_line(s, layout, "unit_support", text::format_float(text::near_whole(support), 0));
 		value_line(s, layout, "unit_maneuver", text::format_float(maneuver, 0));
 		value_line(s, layout, "unit_max_speed", text::format_float(speed, 2));
 		value_line(s, layout, "unit_supply_consumption", text::format_percentage(supply, 0));
@@ -142,8 +142,8 @@ void army_template_details(sys::state& s, text::layout_base& layout, army_templa
 			value_line(s, layout, "unit_defence", text::format_float(n * st.defence_or_hull, 2));
 			value_line(s, layout, "unit_discipline", text::format_percentage(n * d.discipline_or_evasion, 0));
 			if(d.support > 0.0f)
-				value_line(s, layout, "unit_support", text::format_float(n * st.support, 0));
-			value_line(s, layout, "unit_maneuver", text::format_float(n * d.maneuver, 0));
+				value_line(s, layout, "unit_support", text::format_float(text::near_whole(n * st.support), 0));
+			value_line(s, layout, "unit_maneuver", text::format_float(text::near_whole(n * d.maneuver), 0));
 			value_line(s, layout, "unit_max_speed", text::format_float(n * st.maximum_speed, 2));
 			value_line(s, layout, "unit_supply_consumption", text::format_percentage(n * st.supply_consumption, 0));
 		} else {
@@ -175,13 +175,6 @@ struct macro_builder_access {
 	std::vector<army_template>* store = nullptr;
 	army_template* current = nullptr;
 };
-
-template<typename Message>
-void send_up_from(element& from, sys::state& s, Message m) {
-	typed_payload payload{ std::move(m) };
-	if(!from.parent || from.parent->on_message(s, payload) != message_result::consumed)
-		(void)send_up(from.parent ? from.parent->parent : nullptr, s, payload);
-}
 
 macro_builder_access access_of(sys::state& s, element* from) {
 	return query_up<macro_builder_access>(s, from);
@@ -217,7 +210,7 @@ void select_template(sys::state& s, element& self) {
 	if(!a.store || !a.current || i >= a.store->size())
 		return;
 	*a.current = (*a.store)[i];
-	send_up_from(self, s, macro_builder_template_selected{});
+	(void)send_up(self.parent, s, macro_builder_template_selected{});
 }
 
 class macro_builder_template_entry : public listbox_row<uint32_t> {
@@ -229,6 +222,7 @@ public:
 			{"shield", &child_of<entry, macro_builder_template_flag>},
 			{"background", &action_child<entry, select_template>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<entry>(children, *this, s, name, id);
 	}
 };
@@ -265,17 +259,17 @@ void on_templates(sys::state& s, element& self) {
 
 void new_template(sys::state& s, macro_builder_access const& a, element& from) {
 	*a.current = new_army_template();
-	send_up_from(from, s, macro_builder_refresh{});
+	(void)send_up(from.parent, s, macro_builder_refresh{});
 }
 void save_template(sys::state& s, macro_builder_access const& a, element& from) {
 	save_army_template(*a.store, *a.current, s.local_player_nation);
 	(void)write_army_templates(s, *a.store);
-	send_up_from(from, s, macro_builder_refresh{});
+	(void)send_up(from.parent, s, macro_builder_refresh{});
 }
 void remove_template(sys::state& s, macro_builder_access const& a, element& from) {
 	remove_army_template(*a.store, *a.current);
 	(void)write_army_templates(s, *a.store);
-	send_up_from(from, s, macro_builder_refresh{});
+	(void)send_up(from.parent, s, macro_builder_refresh{});
 }
 
 class macro_builder_switch_type_button : public button {
@@ -285,7 +279,7 @@ public:
 		set_button_text(s, text::key_name_to_plain_string(s, land ? "macro_switch_type_naval" : "macro_switch_type_land"));
 	}
 	void button_action(sys::state& s) override {
-		send_up_from(*this, s, macro_builder_switch_request{});
+		(void)send_up(parent, s, macro_builder_switch_request{});
 	}
 };
 
@@ -327,7 +321,7 @@ private:
 			auto& count = a.current->counts[size_t(u.index())];
 			count = uint8_t(std::clamp(int32_t(count) + by, 0, 255));
 		}
-		send_up_from(*this, s, macro_builder_refresh{});
+		(void)send_up(parent, s, macro_builder_refresh{});
 	}
 };
 
@@ -339,6 +333,7 @@ public:
 			{"name", &child_of<entry, macro_builder_unit_name>},
 			{"background", &child_of<entry, macro_builder_unit_button>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<entry>(children, *this, s, name, id);
 	}
 };
@@ -465,6 +460,7 @@ public:
 			{"apply", &action_child<w, apply_template, can_apply_template, apply_template_tooltip>},
 			{"details", &child_of<w, macro_builder_details>},
 		};
+		static_assert(child_names_unique(children));
 		return make_child_from<w>(children, *this, s, name, id);
 	}
 	// Every message ends here: the builder's descendants ask nothing of the windows around it.

@@ -13,6 +13,7 @@
 #include "core/state.hpp"
 #include "descriptions/conditions/value_modifiers.hpp"
 #include "gamerules/military/units.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/name_texts.hpp"
@@ -321,17 +322,13 @@ void unit_build_group_button::fill_tooltip(sys::state& s, int32_t, int32_t, text
 // ---- a cost slot ----
 
 owned_element unit_build_cost::make_child(sys::state& s, std::string_view n, element_definition_id id) {
-	if(n == "goods_type") {
-		auto made = make_element<image>(s, id);
-		goods_type = made.get();
-		return made;
-	}
-	if(n == "value") {
-		auto made = make_element<simple_text_element>(s, id);
-		value = made.get();
-		return made;
-	}
-	return nullptr;
+	using w = unit_build_cost;
+	static constexpr child_row<w> rows[] = {
+		{"goods_type", &kept_child<w, image, &w::goods_type>},
+		{"value", &kept_child<w, simple_text_element, &w::value>},
+	};
+	static_assert(child_names_unique(rows));
+	return make_child_from<w>(rows, *this, s, n, id);
 }
 
 void unit_build_cost::on_update(sys::state& s) {
@@ -356,45 +353,43 @@ void buildable_unit_row::on_create(sys::state& s) {
 	window::on_create(s);
 }
 
+namespace {
+
+// A button of the row without its definition's text, kept in a member.
+template<typename Row, typename T, auto Member>
+owned_element kept_blank_button(Row& row, sys::state& s, element_definition_id id) {
+	auto made = make_element<T>(s, id);
+	if(made)
+		made->set_button_text(s, "");
+	row.*Member = made.get();
+	return made;
+}
+
+// The pop's size, and from the same definition 14 pixels below it the province's brigades.
+owned_element pop_size_and_brigades(buildable_unit_row& row, sys::state& s, element_definition_id id) {
+	if(auto second = make_element<simple_text_element>(s, id)) {
+		second->base_data.position_y = int16_t(second->base_data.position_y + 14);
+		row.brigades = second.get();
+		row.add_child_to_back(std::move(second));
+	}
+	return kept_child<buildable_unit_row, simple_text_element, &buildable_unit_row::popsize>(row, s, id);
+}
+
+} // namespace
+
 owned_element buildable_unit_row::make_child(sys::state& s, std::string_view n, element_definition_id id) {
-	if(n == "build_button") {
-		auto made = make_element<unit_build_button>(s, id);
-		made->set_button_text(s, "");
-		build_button = made.get();
-		return made;
-	}
-	if(n == "build_button_group") {
-		auto made = make_element<unit_build_group_button>(s, id);
-		made->set_button_text(s, "");
-		build_button_group = made.get();
-		return made;
-	}
-	auto text = [&](simple_text*& member) -> owned_element {
-		auto made = make_element<simple_text_element>(s, id);
-		member = made.get();
-		return made;
+	using w = buildable_unit_row;
+	static constexpr child_row<w> rows[] = {
+		{"build_button", &kept_blank_button<w, unit_build_button, &w::build_button>},
+		{"build_button_group", &kept_blank_button<w, unit_build_group_button, &w::build_button_group>},
+		{"name", &kept_child<w, simple_text_element, &w::name>},
+		{"province", &kept_child<w, simple_text_element, &w::province>},
+		{"time_to_build", &kept_child<w, simple_text_element, &w::time_to_build>},
+		{"unit_strip", &kept_child<w, image, &w::unit_strip>},
+		{"popsize", &pop_size_and_brigades},
 	};
-	if(n == "name")
-		return text(name);
-	if(n == "province")
-		return text(province);
-	if(n == "time_to_build")
-		return text(time_to_build);
-	if(n == "unit_strip") {
-		auto made = make_element<image>(s, id);
-		unit_strip = made.get();
-		return made;
-	}
-	if(n == "popsize") {
-		auto second = make_element<simple_text_element>(s, id);
-		if(second) {
-			second->base_data.position_y = int16_t(second->base_data.position_y + 14);
-			brigades = second.get();
-			add_child_to_back(std::move(second));
-		}
-		return text(popsize);
-	}
-	return nullptr;
+	static_assert(child_names_unique(rows));
+	return make_child_from<w>(rows, *this, s, n, id);
 }
 
 message_result buildable_unit_row::on_message(sys::state& s, typed_payload& payload) {
@@ -528,29 +523,17 @@ void cancel_unit_construction_button::button_action(sys::state& s) {
 }
 
 owned_element unit_construction_row::make_child(sys::state& s, std::string_view n, element_definition_id id) {
-	if(n == "button")
-		return make_element<invisible_element>(s, id);
-	if(n == "button2") {
-		auto made = make_element<cancel_unit_construction_button>(s, id);
-		made->set_button_text(s, "");
-		cancel_button = made.get();
-		return made;
-	}
-	if(n == "unit_strip") {
-		auto made = make_element<image>(s, id);
-		unit_strip = made.get();
-		return made;
-	}
-	if(n == "name") {
-		auto made = make_element<simple_text_element>(s, id);
-		name = made.get();
-		return made;
-	}
-	if(n == "province")
-		return make_element<province_name_text>(s, id);
-	if(n == "continent")
-		return make_element<province_continent_text>(s, id);
-	return nullptr;
+	using w = unit_construction_row;
+	static constexpr child_row<w> rows[] = {
+		{"button", &child_of<w, invisible_element>},
+		{"button2", &kept_blank_button<w, cancel_unit_construction_button, &w::cancel_button>},
+		{"unit_strip", &kept_child<w, image, &w::unit_strip>},
+		{"name", &kept_child<w, simple_text_element, &w::name>},
+		{"province", &child_of<w, province_name_text>},
+		{"continent", &child_of<w, province_continent_text>},
+	};
+	static_assert(child_names_unique(rows));
+	return make_child_from<w>(rows, *this, s, n, id);
 }
 
 message_result unit_construction_row::on_message(sys::state& s, typed_payload& payload) {

@@ -14,6 +14,7 @@
 #include "gui/frame/game_updates.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/events/event_window.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
 #include "text/resolved.hpp"
@@ -73,20 +74,6 @@ struct world : test_support::window_world {
 	}
 	size_t pooled(ui::event_window_kind k) {
 		return s().ui_data.event_window_pools[size_t(k)].size();
-	}
-	std::string tooltip_of(ui::element& e) {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 1000;
-		p.bottom = 1000;
-		p.font_id = s().ui_data.tooltip_font;
-		text::multi_column_layout writer(s(), l, p, 10);
-		e.fill_tooltip(s(), 0, 0, writer);
-		std::string t;
-		for(auto const& c : l.chunks)
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-		return t;
 	}
 	template<typename T>
 	T* child_of(ui::element& e) {
@@ -384,16 +371,16 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	ASSERT_NE(option, nullptr);
 	auto const auto_day = text::date_to_string(s, fair.national.date + 30);
 	std::string const taken = "Chosen by itself on " + auto_day;
-	EXPECT_EQ(w.tooltip_of(*option).substr(0, taken.size()), taken);
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *option).substr(0, taken.size()), taken);
 
 	auto* requirements = w.child_of<ui::event_requirements_icon>(*win);
 	auto* odds = w.child_of<ui::event_odds_icon>(*win);
 	ASSERT_NE(requirements, nullptr);
 	ASSERT_NE(odds, nullptr);
-	EXPECT_EQ(w.tooltip_of(*requirements), "Requirements:Fired by other events.");
-	EXPECT_EQ(w.tooltip_of(*odds), "Odds:Fired by other events.");
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *requirements), "Requirements:Fired by other events.");
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *odds), "Odds:Fired by other events.");
 	s.console_cheats.show_ids_in_tooltips = 1;
-	EXPECT_EQ(w.tooltip_of(*requirements),
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *requirements),
 		"Requirements:Nation Event ID:" + std::to_string(fair.national.e.value) + "Fired by other events.");
 
 	// A free event with its legacy id; without a mean time it is always possible.
@@ -411,9 +398,9 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
 	auto* free_window = w.open_windows().at(0);
 	ASSERT_NE(free_window, win);
-	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_requirements_icon>(*free_window)),
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *w.child_of<ui::event_requirements_icon>(*free_window)),
 		"Requirements:Free Nation Event ID:1Legacy:4294967295");
-	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_odds_icon>(*free_window)), "Odds:Always");
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *w.child_of<ui::event_odds_icon>(*free_window)), "Odds:Always");
 	// With its mean time the odds show its current value and its base (this event's 24 months has
 	// no factors).
 	EXPECT_TRUE(free_window->close(s));
@@ -421,7 +408,7 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
 	auto* free_odds = w.child_of<ui::event_odds_icon>(*w.open_windows().at(0));
 	ASSERT_NE(free_odds, nullptr);
-	EXPECT_EQ(w.tooltip_of(*free_odds), "Odds:product 720.00base 720.00");
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *free_odds), "Odds:product 720.00base 720.00");
 }
 
 TEST(event_windows, the_province_of_a_provincial_event_is_a_link_to_it) {

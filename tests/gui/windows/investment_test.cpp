@@ -19,6 +19,7 @@
 #include "text/formats.hpp"
 #include "text/locales.hpp"
 #include "text/localisation.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace investment_test {
@@ -84,16 +85,6 @@ struct investment_world : test_support::window_world {
 		auto* b = dynamic_cast<ui::button*>(browser_child(name));
 		ASSERT_NE(b, nullptr) << name;
 		b->button_action(s());
-	}
-	std::string tooltip_of(ui::element& e) {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 1000;
-		p.bottom = 1000;
-		p.font_id = s().ui_data.tooltip_font;
-		text::multi_column_layout writer(s(), l, p, 10);
-		e.fill_tooltip(s(), 0, 0, writer);
-		return glyphs_of(l);
 	}
 };
 
@@ -336,7 +327,7 @@ TEST(investment_header, shows_the_players_share_and_the_sphere_leaders_share) {
 		c.nation.in_sphere_of[target] = k.in_sphere ? leader : dcon::nation_id{};
 		c.nation.is_civilized.set(target, k.civilised);
 		c.nation.rank[target] = k.rank;
-		EXPECT_EQ(w.tooltip_of(*invested), k.text) << k.rank;
+		EXPECT_EQ(test_support::tooltip_of(w.s(), *invested), k.text) << k.rank;
 	}
 
 	// Eight great-power slots, each a flag with its amount; and the three worker columns.

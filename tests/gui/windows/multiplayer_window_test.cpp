@@ -12,6 +12,7 @@
 #include "gui/windows/frontend/multiplayer_window.hpp"
 #include "parsing/text/values.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/layout.hpp"
 #include "text/names.hpp"
@@ -170,18 +171,7 @@ TEST(multiplayer_window, in_the_lobby_the_front_ends_instance_disables_the_back_
 	auto backs = all_of<ui::back_to_lobby_button>(*window);
 	ASSERT_EQ(backs.size(), 1u);
 	EXPECT_TRUE(backs[0]->disabled);
-	text::layout l;
-	text::layout_parameters p;
-	p.right = 1000;
-	p.bottom = 1000;
-	p.font_id = s.ui_data.tooltip_font;
-	text::multi_column_layout writer(s, l, p, 10);
-	backs[0]->fill_tooltip(s, 0, 0, writer);
-	std::string tip;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			tip.push_back(char(g.glyph));
-	EXPECT_EQ(tip, "The players are in the lobby already.");
+	EXPECT_EQ(test_support::tooltip_of(s, *backs[0]), "The players are in the lobby already.");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/menus/main_menu.hpp"
 #include "gui/windows/menus/options_window.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace options_test {
@@ -76,20 +77,6 @@ struct options_world : test_support::window_world {
 			b.button_action(s());
 		}
 		menu->dispatch_update(s());
-	}
-	std::string tooltip_of(ui::element& e) {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 1000;
-		p.bottom = 1000;
-		p.font_id = s().ui_data.tooltip_font;
-		text::multi_column_layout writer(s(), l, p, 10);
-		e.fill_tooltip(s(), 0, 0, writer);
-		std::string t;
-		for(auto const& c : l.chunks)
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-		return t;
 	}
 };
 
@@ -376,9 +363,9 @@ TEST(options, sliders_show_and_store_their_settings_in_raw_units) {
 	master->on_value_change(s, 32);
 	EXPECT_EQ(u.master_volume, 0.25f);
 	master->update_raw_value(s, 64);
-	EXPECT_NE(w.tooltip_of(*master).find("50%"), std::string::npos) << w.tooltip_of(*master);
+	EXPECT_NE(test_support::tooltip_of(w.s(), *master).find("50%"), std::string::npos) << test_support::tooltip_of(w.s(), *master);
 	master->update_raw_value(s, 128);
-	EXPECT_NE(w.tooltip_of(*master).find("100%"), std::string::npos);
+	EXPECT_NE(test_support::tooltip_of(w.s(), *master).find("100%"), std::string::npos);
 	EXPECT_EQ(zoom->tooltip_kind(s), ui::tooltip_behavior::no_tooltip);
 }
 

@@ -20,6 +20,7 @@
 #include "parsing/text/values.hpp"
 #include "queries/military_queries.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace windows_peace_offer_test {
@@ -89,20 +90,6 @@ struct peace_world : in_fixture_folder, test_support::window_world {
 	void typed_payload_select(dcon::nation_id n) {
 		ui::typed_payload select(ui::diplomacy_select_nation{n});
 		(void)diplomacy->on_message(s(), select);
-	}
-	std::string tooltip_of(ui::element& e) {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 1000;
-		p.bottom = 1000;
-		p.font_id = s().ui_data.tooltip_font;
-		text::multi_column_layout writer(s(), l, p, 10);
-		e.fill_tooltip(s(), 0, 0, writer);
-		std::string t;
-		for(auto const& c : l.chunks)
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-		return t;
 	}
 };
 
@@ -273,7 +260,7 @@ TEST(peace_offer, a_member_of_a_side_sees_only_its_own_goals) {
 	auto* send = one_of<ui::action_button>(*d);
 	send->on_update(s);
 	EXPECT_FALSE(send->disabled);
-	auto const tip = w.tooltip_of(*send);
+	auto const tip = test_support::tooltip_of(w.s(), *send);
 	EXPECT_THAT(tip, Not(HasSubstr("The war ends for us")));
 	EXPECT_THAT(tip, Not(HasSubstr("They will"))) << "Corvania is player-run";
 
@@ -337,17 +324,17 @@ TEST(peace_offer, the_send_tooltip_warns_and_predicts_for_a_computer_player_only
 	EXPECT_EQ(send->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
 
 	// A demand of everything in a war without score: refused.
-	auto const refused = w.tooltip_of(*send);
+	auto const refused = test_support::tooltip_of(w.s(), *send);
 	EXPECT_THAT(refused, HasSubstr("The war ends for us"));
 	EXPECT_THAT(refused, HasSubstr("They will refuse."));
 	EXPECT_EQ(ui::query_up<ui::peace_offer_acceptance>(s, send->parent).value, false);
 	// The cheat accepts every deal.
 	s.console_cheats.always_accept_deals = 1;
-	EXPECT_THAT(w.tooltip_of(*send), HasSubstr("They will accept."));
+	EXPECT_THAT(test_support::tooltip_of(w.s(), *send), HasSubstr("They will accept."));
 	s.console_cheats.always_accept_deals = 0;
 	// A player-run target is asked, not predicted.
 	c.nation.is_player_controlled.set(w.bel, true);
-	auto const asked = w.tooltip_of(*send);
+	auto const asked = test_support::tooltip_of(w.s(), *send);
 	EXPECT_THAT(asked, HasSubstr("The war ends for us"));
 	EXPECT_THAT(asked, Not(HasSubstr("They will")));
 	c.nation.is_player_controlled.set(w.bel, false);

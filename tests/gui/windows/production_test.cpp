@@ -28,6 +28,7 @@
 #include "text/names.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/layout_lines.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace production_test {
@@ -987,21 +988,6 @@ TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
 	EXPECT_EQ(command::payload_of<command::factory_settings_data>(again[0]).subsidized, 1);
 }
 
-std::string tooltip_text(sys::state& s, ui::element& e) {
-	text::layout l;
-	text::layout_parameters p;
-	p.right = 1000;
-	p.bottom = 4000;
-	p.font_id = s.ui_data.tooltip_font;
-	text::multi_column_layout writer(s, l, p, 10);
-	e.fill_tooltip(s, 0, 0, writer);
-	std::string t;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			t.push_back(char(g.glyph));
-	return t;
-}
-
 TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_nations_page) {
 	production_world w;
 	ASSERT_TRUE(w && w.window && w.factory_state);
@@ -1048,10 +1034,10 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 		c.nation.combined_issue_rules[n] = (rules & ~0x30u) | k.rules;
 		c.factory.subsidized.set(f, k.subsidised);
 		w.window->dispatch_update(s);
-		auto const p = tooltip_text(s, *priority);
+		auto const p = test_support::tooltip_of(s, *priority);
 		for(auto key : k.priority_keys)
 			EXPECT_TRUE(has_key(p, key)) << key << " in " << p;
-		auto const sub = tooltip_text(s, *subsidise);
+		auto const sub = test_support::tooltip_of(s, *subsidise);
 		for(auto key : k.subsidy_keys)
 			EXPECT_TRUE(has_key(sub, key)) << key << " in " << sub;
 		if(k.subsidised) {
@@ -1064,7 +1050,7 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 	c.nation.combined_issue_rules[n] = rules;
 
 	// Workers of two levels: 20000 places, four fifths for the primary type.
-	auto const workers = tooltip_text(s, *employment);
+	auto const workers = test_support::tooltip_of(s, *employment);
 	float const share = s.economy_definitions.craftsmen_fraction;
 	float const places = 2.0f * s.defines.bramo_factory_per_level_employment;
 	auto counts = [](float employed, float of) {
@@ -1075,7 +1061,7 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 
 	// The player's own upgrade asks the expansion rule; another nation's page the investment
 	// conditions, and there the player's controls explain nothing.
-	auto const own = tooltip_text(s, *upgrade);
+	auto const own = test_support::tooltip_of(s, *upgrade);
 	EXPECT_TRUE(has_key(own, "factory_upgrade_condition_8")) << own;
 	EXPECT_FALSE(has_key(own, "factory_upgrade_condition_4")) << own;
 	dcon::nation_id other;
@@ -1100,12 +1086,12 @@ TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_natio
 	auto* foreign_priority = foreign_info->find_child_by_name(s, "priority");
 	auto* foreign_subsidise = foreign_info->find_child_by_name(s, "subsidise");
 	ASSERT_TRUE(foreign_upgrade && foreign_priority && foreign_subsidise);
-	auto const foreign = tooltip_text(s, *foreign_upgrade);
+	auto const foreign = test_support::tooltip_of(s, *foreign_upgrade);
 	for(auto key : {"factory_upgrade_condition_4", "factory_upgrade_condition_5", "factory_upgrade_condition_6", "factory_upgrade_condition_7"})
 		EXPECT_TRUE(has_key(foreign, key)) << key << " in " << foreign;
 	EXPECT_FALSE(has_key(foreign, "factory_upgrade_condition_8"));
-	EXPECT_EQ(tooltip_text(s, *foreign_priority), "");
-	EXPECT_EQ(tooltip_text(s, *foreign_subsidise), "");
+	EXPECT_EQ(test_support::tooltip_of(s, *foreign_priority), "");
+	EXPECT_EQ(test_support::tooltip_of(s, *foreign_subsidise), "");
 	s.local_player_nation = n;
 }
 

@@ -19,6 +19,7 @@
 #include "network/save_stream.hpp"
 #include "tests/gui/line_graph_heights.hpp"
 #include "tests/gui/nation_world.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/resolved.hpp"
 
@@ -52,16 +53,6 @@ struct topbar_world : test_support::window_world {
 		while(s().network_data.outgoing_commands.pop(r))
 			out.push_back(r);
 		return out;
-	}
-	std::string tooltip_of(ui::element& e) {
-		text::layout l;
-		text::layout_parameters p;
-		p.right = 1000;
-		p.bottom = 1000;
-		p.font_id = s().ui_data.tooltip_font;
-		text::multi_column_layout writer(s(), l, p, 10);
-		e.fill_tooltip(s(), 0, 0, writer);
-		return glyph_text(l);
 	}
 };
 
@@ -297,7 +288,7 @@ TEST(topbar_date, the_pause_tooltip_names_the_year_and_both_seasons) {
 	ASSERT_NE(pause, nullptr);
 	auto& s = w.s();
 	s.current_date = sys::date(sys::year_month_day{1900, 12, 5}, s.start_date);
-	auto const t = w.tooltip_of(*pause);
+	auto const t = test_support::tooltip_of(w.s(), *pause);
 	EXPECT_NE(t.find("Pause or resume"), std::string::npos) << t;
 	EXPECT_NE(t.find("Not a leap year"), std::string::npos) << t;
 	EXPECT_NE(t.find("North: Winter"), std::string::npos) << t;
@@ -393,7 +384,7 @@ TEST(topbar_commodities, largest_surplus_deficit_and_pool_first_one_per_value) {
 	EXPECT_FALSE(imports[2]->is_visible()); // position 12: fewer distinct values
 	EXPECT_EQ(produced[0]->commodity, good(1));
 	EXPECT_EQ(produced[0]->frame, int32_t(c.commodity.icon[good(1)]));
-	EXPECT_NE(w.tooltip_of(*imports[0]).find(":-3.50"), std::string::npos) << w.tooltip_of(*imports[0]);
+	EXPECT_NE(test_support::tooltip_of(w.s(), *imports[0]).find(":-3.50"), std::string::npos) << test_support::tooltip_of(w.s(), *imports[0]);
 	// Nothing traded: one value, the first good, in both lists.
 	for(uint32_t i = 0; i < goods; ++i) {
 		c.nation.domestic_market_pool.get(n, good(i)) = 0.0f;
@@ -436,7 +427,7 @@ TEST(topbar_values, padded_texts_cover_their_icon_and_show_their_values) {
 	s.container.nation.infamy[n] = 3.456f;
 	infamy->on_update(s);
 	EXPECT_EQ(infamy->text, "3.46");
-	auto const t = w.tooltip_of(*infamy);
+	auto const t = test_support::tooltip_of(w.s(), *infamy);
 	EXPECT_NE(t.find("Infamy:3.46/25.00"), std::string::npos) << t;
 	auto* prestige = w.child<ui::topbar_prestige_text>("country_prestige");
 	ASSERT_NE(prestige, nullptr);
@@ -480,12 +471,12 @@ TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_sho
 	ASSERT_NE(leadership, nullptr);
 	ASSERT_NE(navy, nullptr);
 	ASSERT_NE(manpower, nullptr);
-	for(auto const& t : {w.tooltip_of(*leadership), w.tooltip_of(*navy), w.tooltip_of(*manpower)}) {
+	for(auto const& t : {test_support::tooltip_of(w.s(), *leadership), test_support::tooltip_of(w.s(), *navy), test_support::tooltip_of(w.s(), *manpower)}) {
 		EXPECT_EQ(t.find("nan"), std::string::npos) << t;
 		EXPECT_EQ(t.find("inf"), std::string::npos) << t;
 	}
 	// The fixture has no war policy issue: an empty name.
-	auto const mp = w.tooltip_of(*manpower);
+	auto const mp = test_support::tooltip_of(w.s(), *manpower);
 	EXPECT_NE(mp.find("()"), std::string::npos) << mp;
 }
 
@@ -602,7 +593,7 @@ TEST(topbar_money, treasury_and_population_show_their_change_and_the_budget_its_
 	funds->scales[0] = 0.5f;
 	funds->values[10] = -2.0f;
 	funds->values[16] = -1.0f;
-	auto const t = w.tooltip_of(*funds);
+	auto const t = test_support::tooltip_of(w.s(), *funds);
 	EXPECT_NE(t.find("Income:"), std::string::npos) << t;
 	EXPECT_NE(t.find("Poor taxes:"), std::string::npos) << t;
 	EXPECT_NE(t.find("Expenses:"), std::string::npos) << t;
@@ -640,10 +631,10 @@ TEST(topbar_alerts, an_election_lights_only_until_its_last_day) {
 	s.container.nation.election_ends[n] = s.current_date + 10;
 	if(government)
 		s.container.government_type.has_elections.set(government, false);
-	EXPECT_NE(w.tooltip_of(*alert).find("Rules for life"), std::string::npos) << w.tooltip_of(*alert);
+	EXPECT_NE(test_support::tooltip_of(w.s(), *alert).find("Rules for life"), std::string::npos) << test_support::tooltip_of(w.s(), *alert);
 	if(government) {
 		s.container.government_type.has_elections.set(government, true);
-		EXPECT_NE(w.tooltip_of(*alert).find("Election until"), std::string::npos) << w.tooltip_of(*alert);
+		EXPECT_NE(test_support::tooltip_of(w.s(), *alert).find("Election until"), std::string::npos) << test_support::tooltip_of(w.s(), *alert);
 	}
 }
 
@@ -675,7 +666,7 @@ TEST(topbar_alerts, unemployment_counts_factory_workers_from_one_whole_worker) {
 	alert->on_update(s);
 	EXPECT_EQ(alert->frame, 1);
 	EXPECT_TRUE(ui::unemployment_entries(s, n).empty());
-	EXPECT_NE(w.tooltip_of(*alert).find("No unemployed workers"), std::string::npos);
+	EXPECT_NE(test_support::tooltip_of(w.s(), *alert).find("No unemployed workers"), std::string::npos);
 	employed = size - 3.0f;
 	alert->on_update(s);
 	EXPECT_EQ(alert->frame, 0);
@@ -684,7 +675,7 @@ TEST(topbar_alerts, unemployment_counts_factory_workers_from_one_whole_worker) {
 	EXPECT_EQ(entries[0].state, first);
 	EXPECT_EQ(entries[0].type, primary);
 	EXPECT_FLOAT_EQ(entries[0].unemployed, 3.0f);
-	auto const t = w.tooltip_of(*alert);
+	auto const t = test_support::tooltip_of(w.s(), *alert);
 	EXPECT_NE(t.find("Unemployed workers:3 "), std::string::npos) << t;
 	EXPECT_EQ(t.find("more"), std::string::npos) << t;
 }
@@ -715,7 +706,7 @@ TEST(topbar_alerts, losing_great_power_status_and_the_crisis_frames) {
 		s.container.nation.rank[n] = r.rank;
 		gp->on_update(s);
 		EXPECT_EQ(gp->frame, r.frame) << r.rank;
-		EXPECT_NE(w.tooltip_of(*gp).find(r.line), std::string::npos) << w.tooltip_of(*gp);
+		EXPECT_NE(test_support::tooltip_of(w.s(), *gp).find(r.line), std::string::npos) << test_support::tooltip_of(w.s(), *gp);
 	}
 	struct crisis_row {
 		uint8_t type;
@@ -731,7 +722,7 @@ TEST(topbar_alerts, losing_great_power_status_and_the_crisis_frames) {
 	}
 	s.crisis_state = {};
 	s.crisis_state.last_crisis_end_date = sys::date{};
-	EXPECT_EQ(w.tooltip_of(*crisis), "No crisis");
+	EXPECT_EQ(test_support::tooltip_of(w.s(), *crisis), "No crisis");
 }
 
 TEST(topbar_alerts, influence_opens_by_cost_level_sphere_and_ban) {
@@ -800,7 +791,7 @@ TEST(topbar_alerts, without_colonial_business_the_colonial_alert_is_quiet_and_a_
 	alert->on_update(s);
 	if(list.empty()) {
 		EXPECT_EQ(alert->frame, 2);
-		EXPECT_NE(w.tooltip_of(*alert).find("No colonial business"), std::string::npos);
+		EXPECT_NE(test_support::tooltip_of(w.s(), *alert).find("No colonial business"), std::string::npos);
 		auto const before = s.map_view.selected_province;
 		alert->button_action(s);
 		EXPECT_EQ(alert->click_index, 0u);
@@ -841,15 +832,15 @@ TEST(topbar_alerts, reform_options_wait_for_the_delay_after_the_last_change) {
 	auto* reforms = w.child<ui::topbar_reforms_alert>("alert_can_do_reforms");
 	ASSERT_NE(reforms, nullptr);
 	if(!nations::has_reform_available(s, n)) {
-		EXPECT_EQ(w.tooltip_of(*reforms), "No reform can be passed.");
+		EXPECT_EQ(test_support::tooltip_of(w.s(), *reforms), "No reform can be passed.");
 		return;
 	}
 	s.defines.min_delay_between_reforms = 6.0;
 	s.current_date = sys::date(1000);
 	s.container.nation.last_issue_or_reform_change[n] = sys::date(1000 - 150);
-	auto const waiting = w.tooltip_of(*reforms);
+	auto const waiting = test_support::tooltip_of(w.s(), *reforms);
 	s.container.nation.last_issue_or_reform_change[n] = sys::date{};
-	auto const open = w.tooltip_of(*reforms);
+	auto const open = test_support::tooltip_of(w.s(), *reforms);
 	EXPECT_TRUE(open.starts_with(waiting));
 	EXPECT_GT(open.size(), waiting.size()) << "options listed once the delay has passed";
 }

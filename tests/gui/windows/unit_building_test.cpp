@@ -689,6 +689,39 @@ TEST(army_template_details, sums_the_counted_types_takes_the_slowest_and_warns) 
 	EXPECT_EQ(std::count(warned.begin(), warned.end(), name(artillery)), 1) << "listed all the same";
 }
 
+TEST(army_template_details, a_whole_support_or_maneuver_shows_whole_where_its_float_product_falls_short) {
+	// 30 regiments of support 2.1 give 63 and 25 of maneuver 2.12 give 53, though in float each
+	// product is a step short of it (62.999996, 52.999996).
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const infantry = w.by_icon(1), irregular = w.by_icon(2);
+	for(auto const u : {infantry, irregular}) {
+		c.nation.unit_stats.get(player, u) = {};
+		w.def(u).maneuver = 1.0f;
+		w.def(u).support = 0.0f;
+	}
+	c.nation.unit_stats.get(player, infantry).support = 2.1f;
+	w.def(infantry).support = 1.0f;
+	w.def(irregular).maneuver = 2.12f;
+	auto t = ui::new_army_template();
+	t.counts[size_t(infantry.index())] = 30;
+	t.counts[size_t(irregular.index())] = 25;
+	auto const lines = without_spaces(lines_of(s, [&](auto& l) { ui::army_template_details(s, l, t, true); }));
+	auto const name = [&](dcon::unit_type_id u) { return "0|" + without_spaces(ui::unit_type_name(s, u)); };
+	// A block's lines: from below its heading to the empty line that ends it.
+	auto const shown_under = [&](std::string const& heading, std::string const& line) {
+		auto at = std::find(lines.begin(), lines.end(), heading);
+		auto const end = std::find(at, lines.end(), std::string("0|"));
+		return at != lines.end() && std::find(at + 1, end, line) != end;
+	};
+	EXPECT_TRUE(shown_under("0|Thewholetemplate:", "0|Support:63")) << testing::PrintToString(lines);
+	EXPECT_TRUE(shown_under(name(infantry), "0|Support:63")) << testing::PrintToString(lines);
+	EXPECT_TRUE(shown_under(name(irregular), "0|Maneuver:53")) << testing::PrintToString(lines);
+}
+
 TEST(unit_construction_progress, is_the_goods_bought_over_the_goods_needed_in_the_province) {
 	unit_world w;
 	ASSERT_TRUE(w);
