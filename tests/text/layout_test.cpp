@@ -179,18 +179,20 @@ TEST_F(layouts, a_text_past_the_laid_out_limit_is_cut_at_a_characters_start) {
 
 TEST_F(layouts, a_single_line_is_cut_with_an_ellipsis) {
 	make_current({});
-	// The ellipsis in bitmap mode is three full stops, 10 * 3 / 6 = 5 pixels wide.
+	// The ellipsis in bitmap mode is three full stops, 10 * 3 / 6 = 5 pixels wide. What is drawn is
+	// the kept letters (8 each) and the font's three full stops (2 each): inside the box.
 	struct cut_case {
 		int16_t right;
 		char const* text;
 		std::string kept;
 		int width;
+		float drawn;
 	};
 	cut_case const cases[] = {
-		{ 50, "abcdefghij", "abcde...", 80 }, // 5 * 8 + 5 <= 50
-		{ 50, "abc def ghij", "abc d...", 64 },
-		{ 4, "abcdefghij", "...", 80 },      // not even the ellipsis fits
-		{ 200, "abcdefghij", "abcdefghij", 80 },
+		{ 50, "abcdefghij", "abcde...", 80, 46 }, // 5 * 8 + 5 <= 50
+		{ 50, "abc def ghij", "abc d...", 64, 46 },
+		{ 4, "abcdefghij", "...", 80, 6 },        // not even the ellipsis fits
+		{ 200, "abcdefghij", "abcdefghij", 80, 80 },
 	};
 	for(auto const& c : cases) {
 		text::single_line_layout w(l, params(c.right), false);
@@ -198,6 +200,7 @@ TEST_F(layouts, a_single_line_is_cut_with_an_ellipsis) {
 		ASSERT_EQ(l.chunks.size(), 1u) << c.text;
 		EXPECT_EQ(chars(l.chunks[0]), c.kept) << c.text;
 		EXPECT_EQ(l.chunks[0].width, c.width) << c.text;
+		EXPECT_EQ(text::measure_glyph_run(*state, l.chunks[0].glyphs, 0, l.chunks[0].glyphs.size(), garamond), c.drawn) << c.text;
 		EXPECT_EQ(l.chunks[0].x, 0.0f) << c.text;
 		if(c.kept != c.text) {
 			EXPECT_EQ(w.box.x_position, float(c.right)) << c.text;

@@ -6,15 +6,18 @@
 //
 // The face folder defaults to /usr/share/fonts/truetype/dejavu (the fonts-dejavu-core package).
 //
-// garamond_14, garamond_16 and Arial14 keep the metrics the tests rely on: fixed advances of 8, 9 and 7
-// pixels, a line height of 16 and the baseline 13 pixels below the line top. vic_18 (and its bold
+// garamond_14, garamond_16 and Arial14 keep the metrics the tests rely on: advances of 8, 9 and 7
+// pixels (the full stop's apart), a line height of 16 and the baseline 13 pixels below the line top. vic_18 (and its bold
 // sibling vic_18_black, which the save entries and event windows name) and pem_22 with pem_22_black
 // (the diplomacy window's tabs) advance 9 pixels with a line
 // height of 18 and the baseline at 14, so that a line fits the save entries' 18-pixel title and
 // 16-pixel date boxes. Every font has two kerning pairs: A V by -2 and T e-acute (0xE9)
 // by -1. A monospaced face is drawn, at the pixel size whose advance is the font's, so that the fixed
-// advances hold real letters. Glyphs are the printable ASCII characters and 0xA0 to 0xFF
-// (read as Latin-1); each is the face's anti-aliased bitmap, white with the coverage as alpha, packed in
+// advances hold real letters. The full stop alone is narrow, as in a proportional face: it advances
+// 2 pixels with its ink squeezed into the first column, so that the ink of three of them (5 pixels),
+// the ellipsis of a cut line, fits the room a layout leaves for it (half the text's pixel size: 5 to
+// 8 pixels at the sizes these fonts are named at) and still reads as three dots. Glyphs are the printable ASCII characters
+// and 0xA0 to 0xFF (read as Latin-1); each is the face's anti-aliased bitmap, white with the coverage as alpha, packed in
 // rows in character order with one transparent pixel between glyphs. Arial14's sheet is 256 x 128, so
 // that texture rows differ from texture columns. Sheets are run-length encoded 32-bit TGA files, top
 // row first. The same FreeType and face give the same bytes every time.
@@ -53,6 +56,11 @@ constexpr font_spec fonts[] = {
 	{ "pem_22_black", "DejaVuSansMono-Bold.ttf", 15, 9, 18, 14, 256, 256 },
 };
 
+// The full stop's advance and the width of its ink.
+constexpr int stop_code = '.';
+constexpr int stop_advance = 2;
+constexpr int stop_ink_width = 1;
+
 struct kerning_pair {
 	int first;
 	int second;
@@ -78,6 +86,7 @@ struct glyph {
 	int height = 0;
 	int x_offset = 0;
 	int y_offset = 0;
+	int advance = 0;
 };
 
 struct sheet {
@@ -131,6 +140,26 @@ bool render_font(FT_Library library, std::filesystem::path const& face_path, fon
 		g.height = int(bitmap.rows);
 		g.x_offset = slot->bitmap_left + (spec.advance - face_advance) / 2;
 		g.y_offset = spec.base - slot->bitmap_top;
+		g.advance = spec.advance;
+		// The full stop's columns merged (the densest coverage of each row) into its narrow ink.
+		std::vector<uint8_t> squeezed;
+		auto const* pixels = bitmap.buffer;
+		int pitch = bitmap.pitch;
+		if(code == stop_code && g.width > stop_ink_width) {
+			squeezed.assign(size_t(g.height) * size_t(stop_ink_width), 0);
+			for(int row = 0; row < g.height; ++row)
+				for(int col = 0; col < g.width; ++col) {
+					auto& to = squeezed[size_t(row) * size_t(stop_ink_width) + size_t(col * stop_ink_width / g.width)];
+					to = std::max(to, bitmap.buffer[ptrdiff_t(row) * bitmap.pitch + col]);
+				}
+			pixels = squeezed.data();
+			pitch = stop_ink_width;
+			g.width = stop_ink_width;
+		}
+		if(code == stop_code) {
+			g.x_offset = 0;
+			g.advance = stop_advance;
+		}
 		if(g.width == 0 || g.height == 0) {
 			g.width = 0;
 			g.height = 0;
@@ -153,7 +182,7 @@ bool render_font(FT_Library library, std::filesystem::path const& face_path, fon
 		g.x = pen_x;
 		g.y = pen_y;
 		for(int row = 0; row < g.height; ++row) {
-			auto const* src = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
+			auto const* src = pixels + ptrdiff_t(row) * pitch;
 			auto* dst = out.alpha.data() + size_t(g.y + row) * size_t(out.width) + size_t(g.x);
 			std::copy(src, src + g.width, dst);
 		}
@@ -183,7 +212,7 @@ std::string description(font_spec const& spec, std::string const& family, std::v
 	for(auto const& g : glyphs) {
 		std::snprintf(line, sizeof(line),
 			"char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=0\n", g.code, g.x,
-			g.y, g.width, g.height, g.x_offset, g.y_offset, spec.advance);
+			g.y, g.width, g.height, g.x_offset, g.y_offset, g.advance);
 		d += line;
 	}
 	std::snprintf(line, sizeof(line), "kernings count=%d\n", int(std::size(kernings)));

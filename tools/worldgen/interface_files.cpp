@@ -122,7 +122,9 @@ void fit_technology_window(std::string& gui, int32_t most) {
 	constexpr int32_t panel_height = 290;
 	set_pair(gui, "selected_tech_window", "size", 560, panel_height);
 	set_pair(gui, "panel_bg", "size", 560, panel_height);
-	set_pair(gui, "effect", "size", 310, 176);
+	// The effect text stands 176 pixels high, down to the invention list: the window makes its box
+	// 2 x (height - 12) high, so the definition gives 176 / 2 + 12.
+	set_pair(gui, "effect", "size", 310, 176 / 2 + 12);
 	set_pair(gui, "inventions", "position", 10, 212);
 	set_pair(gui, "inventions", "size", 540, 72);
 	int32_t row = 26;
