@@ -568,6 +568,8 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			window_hold const hold(s.threads);
 			held_at = steady_ns();
 			int64_t const cpu_at = thread_cpu_ns();
+			if(slots.on_hold_taken)
+				slots.on_hold_taken(s);
 			SDL_Event e;
 			// A termination signal closes the window as the player would, also in the middle of a
 			// long queue of waiting events.

@@ -31,6 +31,9 @@ struct handlers {
 	void (*on_context_ready)(sys::state&) = nullptr;
 	// The first interface roots, made once before the loop.
 	void (*create_ui_roots)(sys::state&) = nullptr;
+	// The shared hold was taken, before the handlers of the events that waited: the interface answers
+	// a game state replaced since the last hold.
+	void (*on_hold_taken)(sys::state&) = nullptr;
 	// One frame of interface and map: runs under the shared hold, after the handlers of the events
 	// that waited. It reads the game and keeps what it will draw (or draws it, without the next slot).
 	void (*on_frame)(sys::state&) = nullptr;

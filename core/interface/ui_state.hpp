@@ -86,6 +86,9 @@ struct state {
 	bool held_signal = false;
 	float frame_rate = 0.0f;
 	bool ingame_ui_built = false;
+	// The world's load generation of the game the elements hold references into, once noted.
+	bool game_noted = false;
+	uint32_t noted_load_generation = 0;
 	element* scroll_target = nullptr;
 	element* drag_target = nullptr;
 	element* edit_target = nullptr;

@@ -270,6 +270,7 @@ void submit_frame_ui(sys::state& s) {
 
 void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 	pending.ready = false;
+	answer_game_replacement(s);
 	sync_scene(s);
 	auto const& scene = s.current_scene;
 	if(!scene.get_root)

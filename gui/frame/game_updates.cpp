@@ -265,6 +265,34 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	return out;
 }
 
+void broadcast_game_replaced(sys::state& s) {
+	auto& ui = s.ui_data;
+	element* const roots[] = { ui.units_root.get(), ui.rgo_icons_root.get(), ui.province_values_root.get(), ui.root.get(),
+		ui.nation_picker_root.get(), ui.end_screen_root.get(), ui.select_states_root.get() };
+	for(auto* root : roots) {
+		if(!root)
+			continue;
+		typed_payload payload(game_replaced{});
+		(void)root->dispatch_broadcast(s, payload);
+	}
+	// The selected units were the game's that went: the unit windows close at the next update.
+	s.selected_armies.clear();
+	s.selected_navies.clear();
+}
+
+void note_current_game(sys::state& s) {
+	s.ui_data.game_noted = true;
+	s.ui_data.noted_load_generation = s.load_generation.load(std::memory_order_relaxed);
+}
+
+void answer_game_replacement(sys::state& s) {
+	auto& ui = s.ui_data;
+	bool const replaced = ui.game_noted && ui.noted_load_generation != s.load_generation.load(std::memory_order_relaxed);
+	note_current_game(s);
+	if(replaced)
+		broadcast_game_replaced(s);
+}
+
 void update_ui_from_game(sys::state& s) {
 	uint8_t const refresh = s.ui_refresh_requested.exchange(0);
 	// The label flags are the map labels' own to take when they rebuild.

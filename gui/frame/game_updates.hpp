@@ -46,6 +46,18 @@ struct message_popup_append {
 	notification::message const* message = nullptr;
 };
 
+// Sent down every root once the game state was replaced (a load, a state received from the host, a
+// reload): each element holding records, ids or requests of the game that went drops them itself.
+struct game_replaced { };
+// Sends game_replaced down every root of the interface.
+void broadcast_game_replaced(sys::state& s);
+// Takes the current game as the one the interface's elements hold references into.
+void note_current_game(sys::state& s);
+// Broadcasts game_replaced when the state was replaced since the game last noted (the world's load
+// generation moved); the first call without a noted game only notes it. Called before the
+// interface reads the game: at the start of the frame and before the input handlers.
+void answer_game_replacement(sys::state& s);
+
 // What the notifications of one update did: counted for the windows that list them.
 struct notification_outcome {
 	bool logged = false;

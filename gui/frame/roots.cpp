@@ -13,6 +13,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
@@ -48,6 +49,7 @@ void make_interface_roots(sys::state& state) {
 	auto tooltip = std::make_unique<tooltip_window>();
 	tooltip->flags = uint8_t(tooltip->flags | element::is_invisible_mask);
 	replace_root(ui, ui.tooltip_window, std::move(tooltip));
+	note_current_game(state);
 }
 
 void create_ui_roots(sys::state& s) {

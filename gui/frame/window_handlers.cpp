@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/interface_state.hpp"
@@ -105,6 +106,7 @@ void mouse_move_to_elements(sys::state& s, int32_t x, int32_t y, uint8_t modifie
 
 void install_interface_handlers(::window::handlers& h) {
 	h.create_ui_roots = &create_ui_roots;
+	h.on_hold_taken = &answer_game_replacement;
 	h.set_root_size = &set_root_size;
 	h.translate_key = &translate_key;
 	h.on_key_down = &on_key_down;

@@ -15,6 +15,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/gui_names.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
@@ -509,6 +510,13 @@ void diplomacy_window::show_tab(sys::state& state, diplomacy_pane tab) {
 	current_tab = tab;
 	if(country_facts && country_facts->is_visible())
 		country_facts->dispatch_update(state);
+}
+
+message_result diplomacy_window::on_broadcast(sys::state& state, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	dialogs.hide_all(state);
+	return message_result::seen;
 }
 
 message_result diplomacy_window::on_message(sys::state& state, typed_payload& payload) {

@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "gui/elements/flags_box.inl"
+#include "gui/frame/game_updates.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -109,6 +110,13 @@ message_result diplomatic_request_icon_entry::on_message(sys::state& state, type
 	return message_result::unseen;
 }
 
+message_result diplomatic_request_icon_entry::on_broadcast(sys::state&, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	request = diplomatic_message::message{};
+	return message_result::seen;
+}
+
 void diplomatic_request_icons::update_subelement(sys::state& state, diplomatic_request_icon_entry& sub,
 		diplomatic_message::message const& item) {
 	update_subelement_by_content(state, sub, item);
@@ -117,6 +125,13 @@ void diplomatic_request_icons::on_update(sys::state& state) {
 	std::erase_if(waiting, [&](auto const& m) { return !request_is_live(state, m); });
 	contents = waiting;
 	update_subelements(state);
+}
+message_result diplomatic_request_icons::on_broadcast(sys::state&, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	waiting.clear();
+	contents.clear();
+	return message_result::seen;
 }
 void diplomatic_request_icons::remove(sys::state& state, diplomatic_message::message const& m) {
 	auto const it = std::find_if(waiting.begin(), waiting.end(), [&](auto const& w) { return same_request(w, m); });

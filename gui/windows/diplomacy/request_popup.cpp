@@ -14,6 +14,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/windows/diplomacy/war_list.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -259,6 +260,13 @@ void diplomatic_request_popup::on_update(sys::state& state) {
 	normalise_page();
 	if(page_text)
 		page_text->set_text(state, std::to_string(requests.empty() ? 0 : current_page + 1) + "/" + std::to_string(requests.size()));
+}
+
+message_result diplomatic_request_popup::on_broadcast(sys::state&, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	requests.clear();
+	return message_result::seen;
 }
 
 message_result diplomatic_request_popup::on_message(sys::state& state, typed_payload& payload) {

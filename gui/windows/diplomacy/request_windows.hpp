@@ -64,6 +64,8 @@ public:
 	void on_update(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// A replaced game drops the requests of the game that went.
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	// Adds a request at the end of the pages.
 	void add_request(sys::state& state, diplomatic_message::message const& m);
 
@@ -92,6 +94,7 @@ public:
 	diplomatic_request_icon_button* icon = nullptr;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 };
 class diplomatic_request_icons : public overlapping_box<diplomatic_message::message, diplomatic_request_icon_entry> {
 public:
@@ -101,6 +104,7 @@ public:
 	}
 	void update_subelement(sys::state& state, diplomatic_request_icon_entry& sub, diplomatic_message::message const& item) override;
 	void on_update(sys::state& state) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	// Takes the first waiting request equal to this one in every field out of the strip.
 	void remove(sys::state& state, diplomatic_message::message const& m);
 };

@@ -16,6 +16,7 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/elements/sounds.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
@@ -680,6 +681,16 @@ void event_window::on_update(sys::state& state) {
 		auto& queue = state.ui_data.event_windows_to_close;
 		queue.push_back(this);
 	}
+}
+
+message_result event_window::on_broadcast(sys::state& state, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	event = event::pending_event{};
+	// Closed at the next game update: the broadcast walks the root's children, which a close changes.
+	set_visible(state, false);
+	state.ui_data.event_windows_to_close.push_back(this);
+	return message_result::seen;
 }
 
 message_result event_window::on_message(sys::state& state, typed_payload& payload) {

@@ -132,6 +132,8 @@ public:
 	element* picture = nullptr;
 
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// A replaced game hides an open window, forgets its event and queues it to close.
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
 	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;

@@ -14,10 +14,6 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
-#include "gui/framework/window_registry.hpp"
-#include "gui/windows/diplomacy/request_windows.hpp"
-#include "gui/windows/messages/message_log.hpp"
-#include "gui/windows/messages/message_popup.hpp"
 #include "network/save_stream.hpp"
 #include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
@@ -119,28 +115,12 @@ std::vector<save_game_ref> list_save_games(sys::state const& state) {
 bool choose_save(sys::state& state, save_game_item const& item) {
 	if(!item.is_new_game && item.file_name == state.loaded_save_file)
 		return false;
-	// Asked first: a load already queued keeps the messages of the game it will replace.
 	if(!network::request_pending_load(state, item.file_name, item.is_new_game))
 		return false;
 	// The game thread cannot start the load before this handler lets go of its hold: the cursor
 	// and the lists change before it begins.
 	::window::set_cursor(state, ::window::cursor_type::busy);
-	drop_references_into_game(state);
 	return true;
-}
-
-void drop_references_into_game(sys::state& state) {
-	// Each window exists only once the in-game interface has been built.
-	if(auto* icons = dynamic_cast<diplomatic_request_icons*>(window_of(state, window_id::request_icons))) {
-		icons->waiting.clear();
-		icons->contents.clear();
-	}
-	if(auto* requests = dynamic_cast<diplomatic_request_popup*>(window_of(state, window_id::request_popup)))
-		requests->requests.clear();
-	if(auto* popup = dynamic_cast<generic_popup*>(window_of(state, window_id::message_popup)))
-		popup->messages.clear(); // with the body callables the messages own
-	if(auto* log = dynamic_cast<message_log_window*>(window_of(state, window_id::message_log)))
-		log->clear_entries();
 }
 
 // ---- Rows

@@ -41,11 +41,8 @@ std::vector<save_game_ref> list_save_games(sys::state const& state);
 void sort_save_items(std::vector<save_game_ref>& items);
 // Requests the load of the item (or a restart for the new game); nothing for the save already
 // loaded, or while another load is queued. True when the request was made: the busy cursor is shown
-// then and the interface's references into the game that goes are dropped.
+// then.
 bool choose_save(sys::state& state, save_game_item const& item);
-// Empties the lists that hold records of the current game: the request icons, the request popup,
-// the message popup and the message log, where each exists.
-void drop_references_into_game(sys::state& state);
 // Sent up by a select button whose choice requested a load.
 struct save_load_requested { };
 

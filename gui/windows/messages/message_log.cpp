@@ -6,6 +6,7 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -156,8 +157,11 @@ void message_log_window::append(sys::state& state, notification::message const& 
 		on_update(state);
 }
 
-void message_log_window::clear_entries() noexcept {
+message_result message_log_window::on_broadcast(sys::state&, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
 	entries.clear();
+	return message_result::seen;
 }
 
 void message_log_window::on_update(sys::state& state) {

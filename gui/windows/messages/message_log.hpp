@@ -63,10 +63,11 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	void on_update(sys::state& state) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// A replaced game empties the log.
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 
 	// Appends a copy; the oldest beyond the limit go at once, shown or not.
 	void append(sys::state& state, notification::message const& m);
-	void clear_entries() noexcept;
 };
 
 owned_element make_message_log_window(sys::state& state, element_definition_id definition);

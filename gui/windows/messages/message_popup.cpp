@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -136,6 +137,13 @@ void generic_popup::on_update(sys::state& state) {
 		auto const* m = shown();
 		title_text->set_text(state, m && m->title ? text::key_name_to_plain_string(state, m->title) : std::string());
 	}
+}
+
+message_result generic_popup::on_broadcast(sys::state&, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	messages.clear();
+	return message_result::seen;
 }
 
 message_result generic_popup::on_message(sys::state& state, typed_payload& payload) {

@@ -45,6 +45,8 @@ public:
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// A replaced game drops the messages of the game that went, with the body callables they own.
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 
 private:
 	void wrap_current() noexcept;

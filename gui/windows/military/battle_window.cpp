@@ -11,6 +11,7 @@
 #include "graphics/sound.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -113,6 +114,15 @@ std::minstd_rand& sound_picker() {
 }
 
 } // namespace
+
+template<typename Battle>
+message_result combat_window<Battle>::on_broadcast(sys::state& state, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	battle = Battle{};
+	set_visible(state, false);
+	return message_result::seen;
+}
 
 template<typename Battle>
 message_result combat_window<Battle>::on_message(sys::state& state, typed_payload& payload) {

@@ -14,6 +14,8 @@ class combat_window : public window {
 public:
 	Battle battle{};
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// A replaced game closes the window and forgets its battle.
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
 	// The children, then (land) the grid of the battle's lines.
 	void on_create(sys::state& state) override;

@@ -6,6 +6,7 @@
 #include "commands/units.hpp"
 #include "core/rng.hpp"
 #include "core/state.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -271,6 +272,15 @@ void leader_selection_listbox::on_update(sys::state& state) {
 }
 
 // ---- the panel
+
+message_result leader_selection_window::on_broadcast(sys::state& state, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	army = dcon::army_id{};
+	navy = dcon::navy_id{};
+	set_visible(state, false);
+	return message_result::seen;
+}
 
 message_result leader_selection_window::on_message(sys::state& state, typed_payload& payload) {
 	auto const& c = state.container;

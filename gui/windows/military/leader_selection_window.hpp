@@ -97,6 +97,8 @@ public:
 	leader_selection_listbox* list = nullptr;
 
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// A replaced game closes the panel and forgets its unit.
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 

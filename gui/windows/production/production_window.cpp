@@ -15,6 +15,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gui/elements/gui_names.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/values/factory_values.hpp"
@@ -747,6 +748,16 @@ void production_window::show_tab(sys::state& state, uint8_t tab) {
 	default:
 		break;
 	}
+}
+
+message_result production_window::on_broadcast(sys::state& state, typed_payload& payload) {
+	if(!payload.holds<game_replaced>())
+		return message_result::unseen;
+	selected_state = dcon::state_instance_id{};
+	for(auto* dialog : { build_window, static_cast<element*>(focus_window) })
+		if(dialog)
+			dialog->set_visible(state, false);
+	return message_result::seen;
 }
 
 message_result production_window::on_message(sys::state& state, typed_payload& payload) {

@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/container.hpp"
@@ -89,6 +90,14 @@ public:
 				|| answer(payload, province ? c.province.state_membership[province] : dcon::state_instance_id{}))
 			return message_result::consumed;
 		return message_result::unseen;
+	}
+	// A replaced game closes the view, as a load clears the map's selection.
+	message_result on_broadcast(sys::state& s, typed_payload& payload) override {
+		if(!payload.holds<game_replaced>())
+			return message_result::unseen;
+		province = dcon::province_id{};
+		close_province_view(s, *this);
+		return message_result::seen;
 	}
 
 	void on_update(sys::state& s) override {

@@ -1,7 +1,8 @@
 // The event windows on the fixture world: a pending event opens the window of its kind (a kind
 // without a definition counts nothing), closed windows are reused from their pool, the option buttons
 // post the choice for the local player only and close the window, expired windows close at the
-// next game update, and open windows hold the clock only where the player asked for it.
+// next game update, so do the windows of a replaced game, and open windows hold the clock only where
+// the player asked for it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,9 +12,11 @@
 #include "commands/event_choices.hpp"
 #include "core/settings/user_settings.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "gui/frame/frame.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/events/event_window.hpp"
+#include "network/save_stream.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
@@ -313,6 +316,25 @@ TEST(event_windows, a_fired_event_reaches_its_window_through_the_frame_update) {
 	ui::update_ui_from_game(s);
 	EXPECT_EQ(w.open_windows().size(), 1u);
 	EXPECT_EQ(w.posted().size(), 1u);
+}
+
+// The event of an open window belongs to the game it fired in: a replaced game hides the window at
+// once, forgets its event and parks it at the next game update, so that it no longer holds the clock.
+TEST(event_windows, a_replaced_game_closes_the_open_windows_at_the_next_frame) {
+	world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ASSERT_TRUE(ui::open_pending_event_windows(s, w.harvest_fair()));
+	ASSERT_EQ(w.open_windows().size(), 1u);
+	auto* const window = w.open_windows()[0];
+	network::reload_own_state(s);
+	ui::on_frame_ui(s);
+	EXPECT_TRUE(w.open_windows().empty());
+	EXPECT_EQ(window->parent, nullptr);
+	EXPECT_EQ(w.pooled(ui::event_window_kind::national), 1u);
+	EXPECT_EQ(w.open_count(ui::event_window_kind::national), 0);
+	EXPECT_FALSE(window->event.national.e);
+	EXPECT_TRUE(s.ui_data.event_windows_to_close.empty());
 }
 
 TEST(event_windows, open_windows_hold_the_clock_only_where_the_player_chose_pause) {

@@ -11,10 +11,8 @@
 #include "console/fuzzy_match.hpp"
 #include "core/make_state.hpp"
 #include "gui/framework/typed_payload.hpp"
-#include "gui/windows/diplomacy/request_windows.hpp"
 #include "gui/windows/frontend/save_list.hpp"
 #include "gui/windows/messages/message_log.hpp"
-#include "gui/windows/messages/message_popup.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/file_headers.hpp"
 #include "tests/support/window_world.hpp"
@@ -129,7 +127,7 @@ TEST(save_list, the_saves_folder_lists_its_saves_of_this_scenario_and_a_choice_r
 	EXPECT_FALSE(ui::choose_save(s, *newer));
 	EXPECT_EQ(log->entries.size(), 1u) << "nothing requested, nothing emptied";
 	EXPECT_TRUE(ui::choose_save(s, *older));
-	EXPECT_TRUE(log->entries.empty()) << "the messages of the game that goes";
+	EXPECT_EQ(log->entries.size(), 1u) << "the game goes only once the load has replaced it";
 	EXPECT_FALSE(ui::choose_save(s, *items[0])) << "a load is already queued";
 }
 
@@ -216,50 +214,6 @@ TEST(save_list, a_title_is_the_government_name_only_where_it_is_localised) {
 		ASSERT_EQ(row->on_message(s, fresh), ui::message_result::consumed);
 		EXPECT_EQ(title->text, k.expect) << k.what;
 	}
-}
-
-// A choice drops the records of the game it replaces from the windows that hold them (each where
-// it exists), the message popup's body callables with its messages.
-TEST(save_list, a_choice_empties_the_request_icons_the_request_popup_the_message_popup_and_the_log) {
-	test_support::window_world w;
-	ASSERT_TRUE(w);
-	auto& s = w.s();
-	auto& root = *s.ui_data.root;
-	// None of them made yet: a choice still requests its load.
-	ASSERT_EQ(ui::window_of(s, ui::window_id::request_icons), nullptr);
-	ASSERT_EQ(ui::window_of(s, ui::window_id::message_popup), nullptr);
-	ui::save_game_item first;
-	first.file_name = "first.bin";
-	EXPECT_TRUE(ui::choose_save(s, first));
-	s.pending_load.store(0); // as the game thread leaves it after the load
-
-	auto* icons = dynamic_cast<ui::diplomatic_request_icons*>(ui::make_window(s, ui::window_id::request_icons, root, true));
-	auto* requests = dynamic_cast<ui::diplomatic_request_popup*>(ui::make_window(s, ui::window_id::request_popup, root, true));
-	auto* popup = dynamic_cast<ui::generic_popup*>(ui::make_window(s, ui::window_id::message_popup, root, true));
-	auto* log = dynamic_cast<ui::message_log_window*>(ui::make_window(s, ui::window_id::message_log, root, true));
-	ASSERT_TRUE(icons && requests && popup && log);
-	diplomatic_message::message m{};
-	m.kind = diplomatic_message::type::alliance_request;
-	icons->waiting.push_back(m);
-	icons->contents.push_back(m);
-	requests->requests.push_back(m);
-	// The body owns what it captured: the count of owners shows when the popup lets it go.
-	auto const captured = std::make_shared<int>(0);
-	notification::message shown{};
-	shown.body = [captured](sys::state&, text::layout_base&) { };
-	popup->messages.push_back(std::move(shown));
-	log->append(s, notification::message{});
-	ASSERT_EQ(captured.use_count(), 2);
-
-	ui::save_game_item second;
-	second.file_name = "second.bin";
-	EXPECT_TRUE(ui::choose_save(s, second));
-	EXPECT_TRUE(icons->waiting.empty());
-	EXPECT_TRUE(icons->contents.empty());
-	EXPECT_TRUE(requests->requests.empty());
-	EXPECT_TRUE(popup->messages.empty());
-	EXPECT_EQ(captured.use_count(), 1) << "the popup's body callable was not destroyed";
-	EXPECT_TRUE(log->entries.empty());
 }
 
 } // namespace
