@@ -82,24 +82,8 @@ int64_t thread_cpu_ns() {
 	return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-constexpr uint32_t vk_backspace = 8;
-constexpr uint32_t vk_enter = 13;
-constexpr uint32_t vk_shift = 16;
-constexpr uint32_t vk_control = 17;
-constexpr uint32_t vk_page_up = 33;
-constexpr uint32_t vk_page_down = 34;
-constexpr uint32_t vk_left = 37;
-constexpr uint32_t vk_up = 38;
-constexpr uint32_t vk_right = 39;
-constexpr uint32_t vk_down = 40;
-constexpr uint32_t vk_delete = 46;
-constexpr uint32_t vk_oem_plus = 187;
-constexpr uint32_t vk_oem_minus = 189;
-constexpr uint32_t vk_add = 107;
-constexpr uint32_t vk_subtract = 109;
-
 bool repeats(uint32_t vk) {
-	return vk == vk_backspace || vk == vk_enter || (vk >= vk_left && vk <= vk_down) || vk == vk_delete;
+	return vk == vk::backspace || vk == vk::enter || (vk >= vk::left && vk <= vk::down) || vk == vk::del;
 }
 
 key_modifiers mouse_modifiers() {
@@ -170,14 +154,14 @@ void key_down(sys::state& s, window_data& wd, SDL_KeyboardEvent const& e) {
 	// A held key acts once; only the editing and moving keys repeat.
 	if(e.repeat != 0 && !repeats(vk))
 		return;
-	if(vk == vk_control)
+	if(vk == vk::control)
 		s.ui_data.ctrl_held = true;
 	key_modifiers const mods = modifier_bits(e.keysym.mod);
 	uint32_t key = vk;
-	if(vk == vk_oem_minus)
-		key = vk_subtract;
-	else if(vk == vk_oem_plus)
-		key = vk_add;
+	if(vk == vk::minus)
+		key = vk::subtract;
+	else if(vk == vk::equals)
+		key = vk::add;
 	else if(wd.slots.translate_key)
 		key = wd.slots.translate_key(s, vk);
 	if(auto* target = s.ui_data.edit_target) {
@@ -190,18 +174,18 @@ void key_down(sys::state& s, window_data& wd, SDL_KeyboardEvent const& e) {
 
 void key_up(sys::state& s, window_data& wd, SDL_KeyboardEvent const& e) {
 	uint32_t vk = virtual_key_of(e.keysym.sym);
-	if(vk == vk_control)
+	if(vk == vk::control)
 		s.ui_data.ctrl_held = false;
 	if(s.user_settings.wasd_for_map_movement) {
 		switch(vk) {
-		case 'W': vk = vk_up; break;
-		case 'A': vk = vk_left; break;
-		case 'S': vk = vk_down; break;
-		case 'D': vk = vk_right; break;
+		case vk::w: vk = vk::up; break;
+		case vk::a: vk = vk::left; break;
+		case vk::s: vk = vk::down; break;
+		case vk::d: vk = vk::right; break;
 		default: break;
 		}
 	}
-	bool const held_map_key = vk == vk_shift || vk == vk_page_up || vk == vk_page_down || (vk >= vk_left && vk <= vk_down);
+	bool const held_map_key = vk == vk::shift || vk == vk::page_up || vk == vk::page_down || (vk >= vk::left && vk <= vk::down);
 	if(held_map_key && wd.slots.on_map_key_up)
 		wd.slots.on_map_key_up(s, vk);
 }

@@ -10,6 +10,7 @@
 
 #include "core/data_container_ids.hpp"
 #include "core/map_state.hpp"
+#include "platform/virtual_keys.hpp"
 
 namespace sys {
 struct state;
@@ -17,20 +18,8 @@ struct state;
 
 namespace map {
 
-// Virtual-key codes the camera listens to.
-namespace keys {
-inline constexpr uint8_t shift = 16;
-inline constexpr uint8_t page_up = 33;
-inline constexpr uint8_t page_down = 34;
-inline constexpr uint8_t left = 37;
-inline constexpr uint8_t up = 38;
-inline constexpr uint8_t right = 39;
-inline constexpr uint8_t down = 40;
-inline constexpr uint8_t w = 87;
-inline constexpr uint8_t a = 65;
-inline constexpr uint8_t s = 83;
-inline constexpr uint8_t d = 68;
-} // namespace keys
+// The virtual-key names, among them the keys the camera listens to.
+namespace keys = ::window::vk;
 
 // Once per frame, before the map is drawn: arrows and markers, railroads when flagged, then the camera
 // for the time since the last update, and the colours and highlight after a selection change. The

@@ -110,7 +110,7 @@ message_result edit_box::on_key_down(sys::state& state, sys::virtual_key key, sy
 	cursor = clamp_to_text(text, cursor);
 	int32_t const length = int32_t(text.size());
 	switch(key) {
-	case 8: // backspace
+	case sys::vk::backspace:
 		if(cursor <= 0)
 			break;
 		if(uint8_t(mods) == uint8_t(sys::key_modifiers::control)) {
@@ -132,44 +132,44 @@ message_result edit_box::on_key_down(sys::state& state, sys::virtual_key key, sy
 			changed(state, std::move(next));
 		}
 		break;
-	case 9:
+	case sys::vk::tab:
 		edit_box_tab(state, text);
 		break;
-	case 13: {
+	case sys::vk::enter: {
 		std::string const entered = text;
 		edit_box_enter(state, entered);
 		cursor = 0;
 		set_text(state, "");
 		break;
 	}
-	case 27:
+	case sys::vk::escape:
 		edit_box_esc(state);
 		break;
-	case 37:
+	case sys::vk::left:
 		if(cursor > 0)
 			cursor = previous_boundary(text, cursor);
 		break;
-	case 38:
+	case sys::vk::up:
 		edit_box_up(state);
 		break;
-	case 39:
+	case sys::vk::right:
 		if(cursor < length)
 			cursor = next_boundary(text, cursor);
 		break;
-	case 40:
+	case sys::vk::down:
 		edit_box_down(state);
 		break;
-	case 46:
+	case sys::vk::del:
 		if(cursor < length) {
 			std::string next = text;
 			next.erase(size_t(cursor), size_t(next_boundary(text, cursor) - cursor));
 			changed(state, std::move(next));
 		}
 		break;
-	case 192:
+	case sys::vk::backquote:
 		edit_box_backtick(state);
 		break;
-	case 220:
+	case sys::vk::backslash:
 		edit_box_back_slash(state);
 		break;
 	default:

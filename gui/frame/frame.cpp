@@ -19,6 +19,7 @@
 #include "gui/frame/popup.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_tooltips/province_tooltip.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
@@ -339,8 +340,8 @@ void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) 
 		auto const p = map::province_at_screen(s, glm::vec2(float(s.mouse_state.mouse_x), float(s.mouse_state.mouse_y)),
 			glm::vec2(float(w), float(h))).province;
 		movement_cursor(s, p);
-		auto const mode = s.map_view.active_map_mode;
-		bool const needs_zoom = mode == 1 || (mode == 2 && !scene.nation_picking_tooltips);
+		auto const mode = map::mode(s.map_view.active_map_mode);
+		bool const needs_zoom = mode == map::mode::terrain || (mode == map::mode::political && !scene.nation_picking_tooltips);
 		if(!p || (needs_zoom && !(s.map_view.zoom > 5.0f)))
 			hide_tooltip(s);
 		else

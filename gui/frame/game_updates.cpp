@@ -8,6 +8,7 @@
 #include "descriptions/events/event_substitutions.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "graphics/sound.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/element.hpp"
@@ -27,6 +28,7 @@ namespace ui {
 namespace {
 
 using ns = notification_sound;
+using mt = notification::message_type;
 constexpr uint8_t x = no_setting;
 
 constexpr notification_routing r(uint8_t a, uint8_t b = x, uint8_t c = x, ns sound = ns::none) {
@@ -39,18 +41,98 @@ constexpr notification_routing r2(uint8_t a, uint8_t b, ns sound) {
 	return r(a, b, x, sound);
 }
 
-constexpr std::array<notification_routing, notification_type_count> routing_table = {
-	r1(0, ns::revolt), r2(2, 1, ns::declaration_of_war), r(3), r(4, 5), r(6), r(7), r(8), r(9), r(10),
-	r1(11, ns::election), r1(12, ns::election), r(13), r2(14, 16, ns::peace), r2(15, 17, ns::failure_blip), r(18), r(19),
-	r1(20, ns::new_factory), r1(21, ns::infrastructure), r1(22, ns::fortification), r1(23, ns::coaling_station),
-	r(24), r(25), r(26), r(27), r1(28, ns::technology_finished), r(29), r(x, 30), r(x, 31), r(34), r(35), r(36), r(37),
-	r(38, 39), r(40, 41), r(42, 43), r(44, 45), r2(46, 47, ns::success_blip), r(48, 49), r2(50, 51, ns::failure_blip),
-	r1(52, ns::success_blip), r(53), r2(54, 55, ns::failure_blip), r1(56, ns::success_blip), r1(57, ns::failure_blip),
-	r(58, 61), r(59, 62), r(60, 63), r(64), r(65, 66), r(67, 68, 69), r(70, 71), r(72, 73), r(74, 75), r(76, 77), r(78),
-	r(79), r(81, 80), r2(82, 84, ns::success_blip), r2(83, 85, ns::failure_blip), r1(86, ns::success_blip), r(87),
-	r2(x, 88, ns::failure_blip), r(89), r(90), r(91), r(92), r(95), r(96), r(97), r1(98, ns::land_unit_finished),
-	r1(99, ns::naval_unit_finished), r(100), r1(101, ns::chat_message),
+// One row per message type, in type order (checked below).
+struct routing_row {
+	mt type;
+	notification_routing routing;
 };
+constexpr routing_row routing_rows[] = {
+	{mt::revolt, r1(0, ns::revolt)},
+	{mt::war, r2(2, 1, ns::declaration_of_war)},
+	{mt::wargoal_added, r(3)},
+	{mt::siegeover, r(4, 5)},
+	{mt::colony_finished, r(6)},
+	{mt::reform_gained, r(7)},
+	{mt::reform_lost, r(8)},
+	{mt::ruling_party_change, r(9)},
+	{mt::upperhouse, r(10)},
+	{mt::electionstart, r1(11, ns::election)},
+	{mt::electiondone, r1(12, ns::election)},
+	{mt::breakcountry, r(13)},
+	{mt::peace_accepted, r2(14, 16, ns::peace)},
+	{mt::peace_rejected, r2(15, 17, ns::failure_blip)},
+	{mt::mobilization_start, r(18)},
+	{mt::mobilization_end, r(19)},
+	{mt::factory_complete, r1(20, ns::new_factory)},
+	{mt::rr_complete, r1(21, ns::infrastructure)},
+	{mt::fort_complete, r1(22, ns::fortification)},
+	{mt::naval_base_complete, r1(23, ns::coaling_station)},
+	{mt::province_event, r(24)},
+	{mt::national_event, r(25)},
+	{mt::major_event, r(26)},
+	{mt::invention, r(27)},
+	{mt::tech, r1(28, ns::technology_finished)},
+	{mt::leader_dies, r(29)},
+	{mt::land_combat_starts, r(x, 30)},
+	{mt::naval_combat_starts, r(x, 31)},
+	{mt::movement_finishes, r(34)},
+	{mt::decision, r(35)},
+	{mt::lose_great_power, r(36)},
+	{mt::become_great_power, r(37)},
+	{mt::war_subsidies_start, r(38, 39)},
+	{mt::war_subsidies_end, r(40, 41)},
+	{mt::reparations_start, r(42, 43)},
+	{mt::reparations_end, r(44, 45)},
+	{mt::mil_access_start, r2(46, 47, ns::success_blip)},
+	{mt::mil_access_end, r(48, 49)},
+	{mt::mil_access_declined, r2(50, 51, ns::failure_blip)},
+	{mt::alliance_starts, r1(52, ns::success_blip)},
+	{mt::alliance_ends, r(53)},
+	{mt::alliance_declined, r2(54, 55, ns::failure_blip)},
+	{mt::ally_called_accepted, r1(56, ns::success_blip)},
+	{mt::ally_called_declined, r1(57, ns::failure_blip)},
+	{mt::discredit, r(58, 61)},
+	{mt::ban, r(59, 62)},
+	{mt::expell, r(60, 63)},
+	{mt::increase_opinion, r(64)},
+	{mt::decrease_opinion, r(65, 66)},
+	{mt::rem_sphere, r(67, 68, 69)},
+	{mt::add_sphere, r(70, 71)},
+	{mt::increase_relation, r(72, 73)},
+	{mt::decrease_relation, r(74, 75)},
+	{mt::join_war, r(76, 77)},
+	{mt::gw_unlocked, r(78)},
+	{mt::war_becomes_great, r(79)},
+	{mt::cb_detected, r(81, 80)},
+	{mt::crisis_join_offer_accepted, r2(82, 84, ns::success_blip)},
+	{mt::crisis_join_offer_declined, r2(83, 85, ns::failure_blip)},
+	{mt::crisis_resolution_accepted, r1(86, ns::success_blip)},
+	{mt::crisis_becomes_war, r(87)},
+	{mt::crisis_resolution_declined, r2(x, 88, ns::failure_blip)},
+	{mt::crisis_starts, r(89)},
+	{mt::crisis_attacker_backer, r(90)},
+	{mt::crisis_defender_backer, r(91)},
+	{mt::crisis_fizzle, r(92)},
+	{mt::cb_fab_finished, r(95)},
+	{mt::cb_fab_cancelled, r(96)},
+	{mt::crisis_voluntary_join, r(97)},
+	{mt::army_built, r1(98, ns::land_unit_finished)},
+	{mt::navy_built, r1(99, ns::naval_unit_finished)},
+	{mt::bankruptcy, r(100)},
+	{mt::chat_message, r1(101, ns::chat_message)},
+};
+
+constexpr bool rows_in_type_order() {
+	if(std::size(routing_rows) != notification_type_count)
+		return false;
+	for(size_t i = 0; i < std::size(routing_rows); ++i)
+		if(size_t(routing_rows[i].type) != i)
+			return false;
+	return true;
+}
+static_assert(rows_in_type_order(), "a routing row for each message type, in type order");
+static_assert(notification_type_count == notification::message_type_count);
+
 
 sound::sound_file* sound_of(sound::sound_set& set, notification_sound n) {
 	switch(n) {
@@ -196,7 +278,7 @@ void drain_rings(sys::state& s) {
 
 notification_routing const& routing_of(uint8_t type) noexcept {
 	static constexpr notification_routing none{};
-	return type < notification_type_count ? routing_table[type] : none;
+	return type < notification_type_count ? routing_rows[type].routing : none;
 }
 
 uint8_t notification_handling(sys::state const& s, notification::message const& m) noexcept {
@@ -233,7 +315,8 @@ notification_outcome route_notification(sys::state& s, notification::message con
 			(void)log->on_message(s, payload);
 		}
 	}
-	bool const event_message = m.type == 20 || m.type == 21 || m.type == 22;
+	auto const type = mt(m.type);
+	bool const event_message = type == mt::province_event || type == mt::national_event || type == mt::major_event;
 	if((h & 2) && !(event_message && player && m.source == player)) {
 		out.popped_up = true;
 		// The popup keeps it, is shown and comes to the front.
@@ -255,7 +338,7 @@ notification_outcome route_notification(sys::state& s, notification::message con
 		out.sound = true;
 		if(auto* set = sound::get_sound_set(s)) {
 			if(auto* file = sound_of(*set, sound)) {
-				if(m.type == 72)
+				if(type == mt::chat_message)
 					sound::play_ui_sound(s, *file, sound::effect_volume(s));
 				else
 					sound::play_effect_sound(s, *file, sound::effect_volume(s));

@@ -7,6 +7,7 @@
 #include "core/state.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 
 namespace ui {
 
@@ -18,9 +19,28 @@ struct legend {
 };
 
 bool gradient_mode(uint8_t m) {
-	switch(m) {
-	case 3: case 8: case 12: case 15: case 18: case 20: case 21: case 26: case 27: case 28: case 29:
-	case 30: case 33: case 35: case 36: case 37: case 38: case 39: case 40: case 44:
+	using enum map::mode;
+	switch(map::mode(m)) {
+	case rebels:
+	case administration:
+	case population_density:
+	case supply:
+	case migration:
+	case relations:
+	case crisis:
+	case income:
+	case consciousness:
+	case militancy:
+	case literacy:
+	case employment:
+	case population_change:
+	case life_needs:
+	case everyday_needs:
+	case luxury_needs:
+	case officers:
+	case factory_workers:
+	case life_rating:
+	case mobilization:
 		return true;
 	default:
 		return false;
@@ -29,13 +49,13 @@ bool gradient_mode(uint8_t m) {
 
 constexpr std::array<legend, 8> legends = {{
 	{window_id::gradient_legend, gradient_mode},
-	{window_id::civ_level_legend, [](uint8_t m) { return m == 19; }},
-	{window_id::colonial_legend, [](uint8_t m) { return m == 7; }},
-	{window_id::diplomatic_legend, [](uint8_t m) { return m == 4; }},
-	{window_id::infrastructure_legend, [](uint8_t m) { return m == 6 || m == 24; }},
-	{window_id::naval_legend, [](uint8_t m) { return m == 22; }},
-	{window_id::rank_legend, [](uint8_t m) { return m == 17; }},
-	{window_id::rec_legend, [](uint8_t m) { return m == 9; }},
+	{window_id::civ_level_legend, [](uint8_t m) { return m == uint8_t(map::mode::civilization_level); }},
+	{window_id::colonial_legend, [](uint8_t m) { return m == uint8_t(map::mode::colonial); }},
+	{window_id::diplomatic_legend, [](uint8_t m) { return m == uint8_t(map::mode::diplomatic); }},
+	{window_id::infrastructure_legend, [](uint8_t m) { return m == uint8_t(map::mode::infrastructure) || m == uint8_t(map::mode::fort); }},
+	{window_id::naval_legend, [](uint8_t m) { return m == uint8_t(map::mode::naval); }},
+	{window_id::rank_legend, [](uint8_t m) { return m == uint8_t(map::mode::rank); }},
+	{window_id::rec_legend, [](uint8_t m) { return m == uint8_t(map::mode::recruitment); }},
 }};
 
 } // namespace

@@ -79,25 +79,25 @@ void stable_by_small_rank(std::vector<dcon::nation_id>& list, uint32_t bound, Ra
 
 } // namespace
 
-bool nation_passes_filter(sys::state& s, uint8_t filter, dcon::nation_id player, dcon::nation_id n) {
+bool nation_passes_filter(sys::state& s, nation_filter filter, dcon::nation_id player, dcon::nation_id n) {
 	auto const& c = s.container;
 	switch(filter) {
-	case 1:
+	case nation_filter::neighbours:
 		return borders(s, player, n);
-	case 2:
+	case nation_filter::sphere:
 		return player && c.nation.in_sphere_of[n] == player;
-	case 3:
+	case nation_filter::enemies:
 		return military::are_at_war(s, player, n);
-	case 4:
+	case nation_filter::allies:
 		return nations::are_allied(s, player, n);
-	case 5:
+	case nation_filter::would_ally:
 		return ai::will_accept_alliance(s, n, player) && command::can_ask_for_alliance(s, player, command::alliance_target_data{ n });
-	case 6:
+	case nation_filter::neighbours_through_subjects:
 		for(auto subject : c.overlord_of_ruler(n))
 			if(borders(s, subject, player))
 				return true;
 		return !c.overlord.ruler[n] && borders(s, n, player);
-	case 7:
+	case nation_filter::prioritised_outside_sphere:
 		return nations::influence::get_priority(gp_status(s, player, n)) != 0 && c.nation.in_sphere_of[n] != player;
 	default:
 		return true;
@@ -175,8 +175,8 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order, nation_name_places& names) {
 	auto const& c = s.container;
 	auto const player = s.local_player_nation;
-	switch(key) {
-	case 0:
+	switch(nation_sort(key)) {
+	case nation_sort::name:
 		// Only nations have places; a list holding no-nation (its empty name) is sorted by the names.
 		if(std::all_of(list.begin(), list.end(), [](dcon::nation_id n) { return bool(n); })) {
 			names.refresh(s, list);
@@ -185,7 +185,7 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 			stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) { return compare_nation_names(s, a, b); });
 		}
 		break;
-	case 1:
+	case nation_sort::sphere_leader:
 		stable_by(list, [&](dcon::nation_id a, dcon::nation_id b) {
 			auto const la = c.nation.in_sphere_of[a];
 			auto const lb = c.nation.in_sphere_of[b];
@@ -194,44 +194,44 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 			return la.value > lb.value;
 		});
 		break;
-	case 2:
+	case nation_sort::industrial_rank:
 		stable_by(list, [&](auto a, auto b) { return c.nation.industrial_rank[a] < c.nation.industrial_rank[b]; });
 		break;
-	case 3:
+	case nation_sort::military_rank:
 		stable_by(list, [&](auto a, auto b) { return c.nation.military_rank[a] < c.nation.military_rank[b]; });
 		break;
-	case 4:
+	case nation_sort::prestige_rank:
 		stable_by(list, [&](auto a, auto b) { return c.nation.prestige_rank[a] < c.nation.prestige_rank[b]; });
 		break;
-	case 5:
+	case nation_sort::overall_rank:
 		stable_by(list, [&](auto a, auto b) { return c.nation.rank[a] < c.nation.rank[b]; });
 		break;
-	case 6:
+	case nation_sort::relations:
 		stable_by(list, [&](auto a, auto b) { return greater_nan_last(relation_value(s, player, a), relation_value(s, player, b)); });
 		break;
-	case 7:
+	case nation_sort::opinion:
 		stable_by(list, [&](auto a, auto b) {
 			return nations::influence::is_greater_level(uint8_t(gp_status(s, player, a) & nations::influence::level_mask),
 				uint8_t(gp_status(s, player, b) & nations::influence::level_mask));
 		});
 		break;
-	case 8:
+	case nation_sort::influence_priority:
 		stable_by(list, [&](auto a, auto b) {
 			return nations::influence::get_priority(gp_status(s, player, a)) > nations::influence::get_priority(gp_status(s, player, b));
 		});
 		break;
-	case 9:
+	case nation_sort::player_investment:
 		stable_by(list, [&](auto a, auto b) { return greater_nan_last(investment(s, player, a), investment(s, player, b)); });
 		break;
-	case 10:
+	case nation_sort::player_influence:
 		stable_by(list, [&](auto a, auto b) { return greater_nan_last(gp_influence(s, player, a), gp_influence(s, player, b)); });
 		break;
-	case 11:
+	case nation_sort::factories:
 		stable_by(list, [&](auto a, auto b) { return nation_sort_value_sum(s, a) > nation_sort_value_sum(s, b); });
 		break;
 	default:
-		if(key >= 0x40 && key < 0x80) {
-			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x40));
+		if(key >= uint8_t(nation_sort::great_power_influence) && key < uint8_t(nation_sort::great_power_investment)) {
+			auto const gp = nations::get_nth_great_power(s, uint16_t(key - uint8_t(nation_sort::great_power_influence)));
 			// The great power's influence over each nation, 0 without a relationship: its own few
 			// relationships read once rather than one look-up per listed nation.
 			thread_local std::vector<float> influence;
@@ -244,8 +244,8 @@ void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t 
 				size_t const i = size_t(n.index());
 				return nan_last_key(i < influence.size() ? influence[i] : 0.0f, true);
 			});
-		} else if(key >= 0x80) {
-			auto const gp = nations::get_nth_great_power(s, uint16_t(key - 0x80));
+		} else if(key >= uint8_t(nation_sort::great_power_investment)) {
+			auto const gp = nations::get_nth_great_power(s, uint16_t(key - uint8_t(nation_sort::great_power_investment)));
 			stable_by(list, [&](auto a, auto b) { return compare_foreign_investment(s, gp, a, b); });
 		}
 		break;

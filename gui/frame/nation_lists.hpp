@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
+#include "gui/frame/nation_list_keys.hpp"
 #include "gui/templates/nan_last_order.hpp"
 #include "text/text_stamp.hpp"
 
@@ -15,9 +16,8 @@ struct state;
 
 namespace ui {
 
-// Filter kinds 0 all, 1 neighbours, 2 sphere, 3 enemies, 4 allies, 5 would ally, 6 neighbours through
-// their subjects, 7 prioritised outside the sphere; any kind above 7 lets every nation pass.
-[[nodiscard]] bool nation_passes_filter(sys::state& s, uint8_t filter, dcon::nation_id player, dcon::nation_id n);
+// Whether the nation passes the filter; a value past the last filter lets every nation pass.
+[[nodiscard]] bool nation_passes_filter(sys::state& s, nation_filter filter, dcon::nation_id player, dcon::nation_id n);
 
 // The display names the name sort compares, kept between the sorts of one list. A nation's name is
 // made again when its identity or its government changes, every name when the locale, its texts or
@@ -37,8 +37,8 @@ struct nation_name_places {
 	void refresh(sys::state& s, std::vector<dcon::nation_id> const& list);
 };
 
-// Sorts by key 0 to 11, 0x40 + n (the n-th great power's influence) or 0x80 + n (its investment); any
-// other key keeps the order. Then, unless in order, reverses the list. Float keys put NaN after every
+// Sorts by a nation_sort key, great_power_influence + n (the n-th great power's influence) or
+// great_power_investment + n (its investment); any other key keeps the order. Then, unless in order, reverses the list. Float keys put NaN after every
 // number; equal keys keep their order.
 void sort_nations_by(sys::state& s, std::vector<dcon::nation_id>& list, uint8_t key, bool in_order);
 // The same, the names of key 0 kept in `names` between calls.

@@ -79,7 +79,7 @@ void create_ui_roots(sys::state& s) {
 		if(auto* chat = make_window(s, window_id::frontend_chat, *root, true))
 			chat->set_visible(s, s.network_mode != sys::network_mode_type::single_player);
 	}
-	map::set_map_mode(s, 2);
+	map::set_map_mode(s, map::mode::political);
 	ui.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");
 }
 

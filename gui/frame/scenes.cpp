@@ -36,7 +36,6 @@ namespace {
 
 constexpr uint8_t shift_bit = 1;
 constexpr uint8_t ctrl_bit = 2;
-constexpr uint8_t map_mode_state_selection = 45;
 
 void nothing(sys::state&) { }
 void nothing_units(sys::state&, dcon::nation_id, dcon::province_id, uint8_t) { }
@@ -119,7 +118,7 @@ void key_to_map(sys::state& s, uint32_t key) {
 	if(current_topbar_window(s))
 		return;
 	map::on_key_down(s.map_view, uint8_t(key));
-	if(key >= 37 && key <= 40) {
+	if(key >= sys::vk::left && key <= sys::vk::down) {
 		if(auto* m = ui.mouse_sensitive_target)
 			m->set_visible(s, false);
 		ui.mouse_sensitive_target = nullptr;
@@ -287,7 +286,7 @@ void switch_scene(sys::state& s, scene_id id) {
 		install(s, state_selection_scene());
 		if(!again)
 			s.map_mode_before_selection = s.map_view.active_map_mode;
-		map::set_map_mode(s, map_mode_state_selection);
+		map::set_map_mode(s, map::mode::state_select);
 		deselect_province(s);
 		break;
 	}
@@ -569,10 +568,10 @@ uint32_t ingame_translate_key(sys::state& s, uint32_t key) {
 	if(s.ui_data.edit_target || !s.user_settings.wasd_for_map_movement)
 		return key;
 	switch(key) {
-	case 65: return 37;
-	case 83: return 40;
-	case 87: return 38;
-	case 68: return 39;
+	case sys::vk::a: return sys::vk::left;
+	case sys::vk::s: return sys::vk::down;
+	case sys::vk::w: return sys::vk::up;
+	case sys::vk::d: return sys::vk::right;
 	default: return key;
 	}
 }
@@ -605,9 +604,9 @@ void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 	if(auto* root = s.ui_data.nation_picker_root.get();
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
-	if(key == 27)
+	if(key == sys::vk::escape)
 		show_main_menu(s);
-	if(key == 9 && s.current_scene.toggle_chat)
+	if(key == sys::vk::tab && s.current_scene.toggle_chat)
 		s.current_scene.toggle_chat(s);
 	map::on_key_down(s.map_view, uint8_t(key));
 }
@@ -617,7 +616,7 @@ void state_selector_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) 
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
 	map::on_key_down(s.map_view, uint8_t(key));
-	if(key == 27)
+	if(key == sys::vk::escape)
 		cancel_state_selection(s);
 }
 
@@ -643,7 +642,7 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 	if(auto* root = ui.root.get();
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
-	if(key == 27) {
+	if(key == sys::vk::escape) {
 		if(auto* console = window_of(s, window_id::console); console && console->is_visible()) {
 			console->set_visible(s, false);
 		} else if(!s.selected_armies.empty() || !s.selected_navies.empty()) {
@@ -655,21 +654,21 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 		} else {
 			(void)open_window(s, window_id::main_menu);
 		}
-	} else if(key == 192 || key == 220) {
+	} else if(key == sys::vk::backquote || key == sys::vk::backslash) {
 		(void)open_window(s, window_id::console);
-	} else if(key == 36) {
+	} else if(key == sys::vk::home) {
 		auto const player = s.local_player_nation;
 		if(auto const capital = player ? s.container.nation.capital[player] : dcon::province_id{}) {
 			s.map_view.zoom = std::max(s.map_view.zoom, 8.0f);
 			map::center_map_on_province(s, capital);
 		}
-	} else if(key == 9) {
+	} else if(key == sys::vk::tab) {
 		if(s.current_scene.toggle_chat)
 			s.current_scene.toggle_chat(s);
-	} else if(key >= 49 && key <= 57) {
-		use_control_group(s, key - 48, modifiers);
-	} else if(key >= 97 && key <= 105) {
-		use_control_group(s, key - 96, modifiers);
+	} else if(key >= sys::vk::digit_1 && key <= sys::vk::digit_9) {
+		use_control_group(s, key - sys::vk::digit_0, modifiers);
+	} else if(key >= sys::vk::numpad_1 && key <= sys::vk::numpad_9) {
+		use_control_group(s, key - sys::vk::numpad_0, modifiers);
 	}
 	key_to_map(s, key);
 }
@@ -719,8 +718,9 @@ void render_map(sys::state& s) {
 
 namespace {
 bool map_icons_hidden(sys::state& s) {
-	auto const mode = s.map_view.active_map_mode;
-	return !s.ui_data.units_root || s.ui_data.ctrl_held || mode == 6 || mode == 11 || mode == 22;
+	auto const mode = map::mode(s.map_view.active_map_mode);
+	return !s.ui_data.units_root || s.ui_data.ctrl_held || mode == map::mode::infrastructure || mode == map::mode::rgo_output
+		|| mode == map::mode::naval;
 }
 xy_pair mouse_in_ui_units(sys::state const& s) {
 	float const scale = ::window::interface_scale(s);
@@ -738,8 +738,8 @@ void ingame_render_map_icons(sys::state& s) {
 			ui.province_values_root->dispatch_render(s, 0, 0);
 		return;
 	}
-	auto const mode = s.map_view.active_map_mode;
-	if((mode == 6 || mode == 11 || mode == 22) && ui.rgo_icons_root)
+	auto const mode = map::mode(s.map_view.active_map_mode);
+	if((mode == map::mode::infrastructure || mode == map::mode::rgo_output || mode == map::mode::naval) && ui.rgo_icons_root)
 		ui.rgo_icons_root->dispatch_render(s, 0, 0);
 	else if(ui.units_root)
 		ui.units_root->dispatch_render(s, 0, 0);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/virtual_keys.hpp"
+
 namespace sys {
 
 // Bit flags of the modifier keys held during an input message.
@@ -15,7 +17,8 @@ constexpr bool has(key_modifiers held, key_modifiers wanted) noexcept {
 	return (uint8_t(held) & uint8_t(wanted)) != 0;
 }
 
-// The platform's virtual-key codes (8 backspace, 13 return, 27 escape, 37 to 40 the arrows ...).
+// The platform's virtual-key codes, named in sys::vk (window::vk).
 using virtual_key = uint8_t;
+namespace vk = ::window::vk;
 
 } // namespace sys

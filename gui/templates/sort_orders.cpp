@@ -52,7 +52,7 @@ uint64_t with_tie(uint32_t key, uint32_t tie) noexcept {
 
 // The one definition of the population window's seventeen keys: each entry's flat key under `key`,
 // from the pop's columns and the name ranks of the key.
-void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const& ranks,
+void fill_pop_keys(sys::state const& s, pop_sort_key key, std::vector<uint32_t> const& ranks,
 	std::vector<pop_sort_entry>& entries) {
 	auto const& c = s.container;
 	auto fill = [&](auto const& key_of) {
@@ -66,49 +66,49 @@ void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const
 		fill([&](dcon::pop_id p, uint32_t id, uint32_t) { return with_tie(value(p), id); });
 	};
 	switch(key) {
-	case 0:
+	case pop_sort_key::size:
 		by_float([&](dcon::pop_id p) { return c.pop.size[p]; });
 		break;
-	case 1:
+	case pop_sort_key::type:
 		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.poptype[p]); });
 		break;
-	case 2:
+	case pop_sort_key::nationality:
 		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.culture[p]); });
 		break;
-	case 3:
+	case pop_sort_key::religion:
 		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop.religion[p]); });
 		break;
-	case 4:
+	case pop_sort_key::location:
 		by_rank([&](dcon::pop_id p) { return rank_of(ranks, c.pop_get_province(p)); });
 		break;
-	case 5:
+	case pop_sort_key::militancy:
 		by_float([&](dcon::pop_id p) { return c.pop.militancy[p]; });
 		break;
-	case 6:
+	case pop_sort_key::consciousness:
 		by_float([&](dcon::pop_id p) { return c.pop.consciousness[p]; });
 		break;
-	case 7:
+	case pop_sort_key::ideology:
 		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
 		break;
-	case 8:
+	case pop_sort_key::issue:
 		by_rank([&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
 		break;
-	case 9:
+	case pop_sort_key::unemployment:
 		by_float([&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
 		break;
-	case 10:
+	case pop_sort_key::cash:
 		by_float([&](dcon::pop_id p) { return c.pop.savings[p]; });
 		break;
-	case 11:
+	case pop_sort_key::subsistence:
 		by_float([&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
 		break;
-	case 12:
+	case pop_sort_key::everyday:
 		by_float([&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
 		break;
-	case 13:
+	case pop_sort_key::luxury:
 		by_float([&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
 		break;
-	case 14:
+	case pop_sort_key::revolt_risk:
 		// In a rebel faction first (larger faction first), then in a movement (larger first), then
 		// the rest by larger id; pops of one faction or movement keep the list's order.
 		fill([&](dcon::pop_id p, uint32_t id, uint32_t position) {
@@ -121,7 +121,7 @@ void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const
 			return with_tie(k, position);
 		});
 		break;
-	case 15:
+	case pop_sort_key::change:
 		// Largest growth first, a growth that is no number before every number; equal growth keeps
 		// the list's order.
 		fill([&](dcon::pop_id p, uint32_t, uint32_t position) {
@@ -129,7 +129,7 @@ void fill_pop_keys(sys::state const& s, uint8_t key, std::vector<uint32_t> const
 			return with_tie(std::isnan(g) ? 0u : nan_last_key(g, true), position);
 		});
 		break;
-	case 16:
+	case pop_sort_key::literacy:
 		by_float([&](dcon::pop_id p) { return c.pop.literacy[p]; });
 		break;
 	default:
@@ -184,20 +184,20 @@ void write_order(std::vector<pop_sort_entry> const& order, bool ascending, std::
 
 } // namespace
 
-void pop_list_order::name_ranks::refresh(sys::state const& s, uint8_t for_key) {
+void pop_list_order::name_ranks::refresh(sys::state const& s, pop_sort_key for_key) {
 	auto const& c = s.container;
 	size_t rows = 0;
 	switch(for_key) {
-	case 1:
+	case pop_sort_key::type:
 		rows = c.pop_type_size();
 		break;
-	case 2:
+	case pop_sort_key::nationality:
 		rows = c.culture_size();
 		break;
-	case 3:
+	case pop_sort_key::religion:
 		rows = c.religion_size();
 		break;
-	case 4:
+	case pop_sort_key::location:
 		rows = c.province_size();
 		break;
 	default:
@@ -213,13 +213,13 @@ void pop_list_order::name_ranks::refresh(sys::state const& s, uint8_t for_key) {
 	loads = now_loads;
 	texts = now_texts;
 	switch(for_key) {
-	case 1:
+	case pop_sort_key::type:
 		ranks = ui::name_ranks<dcon::pop_type_id>(s, uint32_t(rows), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
 		break;
-	case 2:
+	case pop_sort_key::nationality:
 		ranks = ui::name_ranks<dcon::culture_id>(s, uint32_t(rows), [&](dcon::culture_id t) { return c.culture.name[t]; });
 		break;
-	case 3:
+	case pop_sort_key::religion:
 		ranks = ui::name_ranks<dcon::religion_id>(s, uint32_t(rows), [&](dcon::religion_id t) { return c.religion.name[t]; });
 		break;
 	default:
@@ -228,8 +228,8 @@ void pop_list_order::name_ranks::refresh(sys::state const& s, uint8_t for_key) {
 	}
 }
 
-void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
-	if(key >= pop_sort_key_count)
+void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, pop_sort_key key, bool ascending) {
+	if(uint8_t(key) >= pop_sort_key_count)
 		return;
 	pop_list_order::name_ranks ranks;
 	ranks.refresh(s, key);
@@ -245,12 +245,12 @@ void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t
 void pop_list_order::clear() noexcept {
 	gathered_.clear();
 	order_.clear();
-	key_ = 0xFF;
+	key_ = no_pop_sort_key;
 }
 
-void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, uint8_t key, bool ascending,
+void pop_list_order::update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, pop_sort_key key, bool ascending,
 	std::vector<dcon::pop_id>& out) {
-	if(key >= pop_sort_key_count) {
+	if(uint8_t(key) >= pop_sort_key_count) {
 		clear();
 		out = gathered;
 		return;

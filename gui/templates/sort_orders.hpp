@@ -15,13 +15,33 @@ struct state;
 
 namespace ui {
 
+// The population window's sort keys, in the order of its sort buttons.
+enum class pop_sort_key : uint8_t {
+	size = 0,
+	type = 1,
+	nationality = 2,
+	religion = 3,
+	location = 4,
+	militancy = 5,
+	consciousness = 6,
+	ideology = 7,
+	issue = 8,
+	unemployment = 9,
+	cash = 10,
+	subsistence = 11,
+	everyday = 12,
+	luxury = 13,
+	revolt_risk = 14,
+	change = 15,
+	literacy = 16,
+};
 inline constexpr uint8_t pop_sort_key_count = 17;
+// No key: what a kept order holds before its first sort.
+inline constexpr pop_sort_key no_pop_sort_key = pop_sort_key(0xFF);
 
-// The population window's sort: the order of `key` (0 size, 1 type, 2 nationality, 3 religion,
-// 4 location, 5 militancy, 6 consciousness, 7 ideology, 8 issue, 9 unemployment, 10 cash,
-// 11 subsistence, 12 everyday, 13 luxury, 14 revolt risk, 15 change, 16 literacy), stable, then the
-// whole list reversed unless `ascending`. Names compare as their plain localised strings.
-void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending);
+// The population window's sort: the order of `key` (names compare as their plain localised
+// strings), stable, then the whole list reversed unless `ascending`.
+void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, pop_sort_key key, bool ascending);
 
 // One pop of a list with its flat sort key: the key's order in the high half, the tie in the low
 // half (the pop's id; under revolt risk and growth its position in the list, so that equal keys keep
@@ -40,21 +60,21 @@ class pop_list_order {
 public:
 	// `out` gets `gathered` in the order of `key`, reversed unless `ascending`; a key past the last
 	// leaves `gathered` as it is.
-	void update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, uint8_t key, bool ascending,
+	void update(sys::state const& s, std::vector<dcon::pop_id> const& gathered, pop_sort_key key, bool ascending,
 		std::vector<dcon::pop_id>& out);
 	// Forgets the kept order, so that the next update sorts afresh.
 	void clear() noexcept;
 
-	// The name ranks behind a name key (1 type, 2 nationality, 3 religion, 4 location): the rank of
+	// The name ranks behind a name key (type, nationality, religion, location): the rank of
 	// each row's plain localised name among its kind's, equal names sharing one; kept until a load,
 	// a localised text or the kind's row count changes. Empty for the other keys.
 	struct name_ranks {
 		std::vector<uint32_t> ranks;
-		uint8_t key = 0xFF;
+		pop_sort_key key = no_pop_sort_key;
 		uint32_t loads = 0;
 		uint32_t texts = 0;
 
-		void refresh(sys::state const& s, uint8_t key);
+		void refresh(sys::state const& s, pop_sort_key key);
 	};
 
 private:
@@ -63,7 +83,7 @@ private:
 	name_ranks ranks_;
 	std::vector<pop_sort_entry> side_; // entries taken out of the kept order
 	std::vector<pop_sort_entry> buffer_; // room for the sorts
-	uint8_t key_ = 0xFF;
+	pop_sort_key key_ = no_pop_sort_key;
 };
 
 // The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).

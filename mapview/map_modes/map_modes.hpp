@@ -64,6 +64,9 @@ inline constexpr uint8_t last_mode = 45;
 // exists. Mode 1 only stores the mode (the texture keeps its colours); 0 and modes past 45 change
 // neither the mode nor the colours. Main thread only.
 void set_map_mode(sys::state& s, uint8_t mode);
+inline void set_map_mode(sys::state& s, mode m) {
+	set_map_mode(s, uint8_t(m));
+}
 // set_map_mode up to the upload: true when `colors` holds the mode's two colour layers to upload.
 [[nodiscard]] bool refill_map_mode(sys::state& s, uint8_t mode, std::vector<uint32_t>& colors);
 

@@ -127,7 +127,7 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 			},
 			[population](sys::state& st) {
 				auto* w = population(st);
-				if(!w || w->sort_key != 0 || w->sort_direction != 0)
+				if(!w || w->sort_key != ui::pop_sort_key::size || w->sort_direction != 0)
 					return false;
 				auto const& pops = ui::population_window_pop_list(st);
 				if(pops.size() < 2)

@@ -149,7 +149,7 @@ ui::decision_requirement_icon* allow_icon(sys::state& s) {
 	auto* row = test_support::find_shown<ui::decision_entry>(*w, [&](ui::decision_entry const& r) { return r.content == dseen.decision; });
 	if(!row)
 		return nullptr;
-	return test_support::find_shown<ui::decision_requirement_icon>(*row, [](ui::decision_requirement_icon const& i) { return i.kind == 2; });
+	return test_support::find_shown<ui::decision_requirement_icon>(*row, [](ui::decision_requirement_icon const& i) { return i.kind == ui::decision_requirement::allow; });
 }
 
 void decision_frame(sys::state& s) {
@@ -171,7 +171,7 @@ void decision_frame(sys::state& s) {
 		auto* w = dynamic_cast<ui::politics_window*>(ui::open_window(s, ui::window_id::politics));
 		if(!w)
 			return decision_fail("no politics window");
-		w->show_tab(s, 2);
+		w->show_tab(s, ui::politics_tab::decisions);
 		dseen.at = step::opened;
 		dseen.step_frame = dseen.frames;
 		dseen.step_ms = SDL_GetTicks64();

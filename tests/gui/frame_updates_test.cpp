@@ -566,14 +566,14 @@ TEST_F(lists, filters_pass_nations_by_their_relation_to_the_player) {
 	c.nation.in_sphere_of[nation(2)] = nation(0);
 	c.diplomatic_relation.are_allied.set(c.create_diplomatic_relation(nation(0), nation(3)), true);
 	struct row {
-		uint8_t filter;
+		ui::nation_filter filter;
 		std::vector<uint32_t> passing;
 	} const rows[] = {
-		{ 0, { 1, 2, 3, 4 } },
-		{ 1, { 1 } },
-		{ 2, { 2 } },
-		{ 4, { 3 } },
-		{ 9, { 1, 2, 3, 4 } },
+		{ ui::nation_filter::all, { 1, 2, 3, 4 } },
+		{ ui::nation_filter::neighbours, { 1 } },
+		{ ui::nation_filter::sphere, { 2 } },
+		{ ui::nation_filter::allies, { 3 } },
+		{ ui::nation_filter(9), { 1, 2, 3, 4 } },
 	};
 	for(auto const& r : rows) {
 		std::vector<uint32_t> passing;

@@ -281,25 +281,42 @@ void budget_slider::fill_tooltip(sys::state& state, int32_t, int32_t, text::mult
 
 namespace {
 
-// The signs of a line's terms by category: poor, middle, rich, land, naval, construction, education,
-// administration, social, military, tariffs, investment, -, overseas, stockpile, diplomatic, interest,
-// subsidies, gold.
+// A line's signs by category: +1 for each added, -1 for each subtracted, 0 for the others.
+constexpr std::array<int8_t, budget_category_count> signs(std::initializer_list<bc> added,
+	std::initializer_list<bc> subtracted = {}) {
+	std::array<int8_t, budget_category_count> out{};
+	for(auto const c : added)
+		out[size_t(c)] = 1;
+	for(auto const c : subtracted)
+		out[size_t(c)] = -1;
+	return out;
+}
+
 constexpr budget_line_kind line_kinds[] = {
-	{"tax_0_inc", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
-	{"tax_1_inc", {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
-	{"tax_2_inc", {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
-	{"tariff_val", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, false},
-	{"total_inc", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false},
-	{"exp_val_0", {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-	{"exp_val_1", {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-	{"exp_val_2", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-	{"exp_val_3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-	{"mil_cost_val", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-	{"nat_stock_est", {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
-	{"nat_stock_val", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, true},
-	{"overseas_cost_val", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, true},
-	{"total_exp", {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1, 0}, true},
-	{"balance", {1, 1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 0, -1, -1, 1, -1, -1, 1}, false},
+	{"tax_0_inc", signs({bc::poor_tax}), false},
+	{"tax_1_inc", signs({bc::middle_tax}), false},
+	{"tax_2_inc", signs({bc::rich_tax}), false},
+	{"tariff_val", signs({bc::tariffs}), false},
+	{"total_inc", signs({bc::poor_tax, bc::middle_tax, bc::rich_tax, bc::gold_income}), false},
+	{"exp_val_0", signs({bc::education}), true},
+	{"exp_val_1", signs({bc::administration}), true},
+	{"exp_val_2", signs({bc::social_spending}), true},
+	{"exp_val_3", signs({bc::military}), true},
+	{"mil_cost_val", signs({bc::land_spending, bc::naval_spending}), true},
+	{"nat_stock_est", signs({bc::land_spending, bc::naval_spending, bc::construction_spending}), true},
+	{"nat_stock_val", signs({bc::stockpile_filling}), true},
+	{"overseas_cost_val", signs({bc::overseas_maintenance}), true},
+	{"total_exp",
+		signs({bc::land_spending, bc::naval_spending, bc::construction_spending, bc::education, bc::administration,
+			bc::social_spending, bc::military, bc::domestic_investment, bc::overseas_maintenance, bc::stockpile_filling,
+			bc::loan_interest, bc::subsidies}),
+		true},
+	{"balance",
+		signs({bc::poor_tax, bc::middle_tax, bc::rich_tax, bc::tariffs, bc::diplomatic_balance, bc::gold_income},
+			{bc::land_spending, bc::naval_spending, bc::construction_spending, bc::education, bc::administration,
+				bc::social_spending, bc::military, bc::domestic_investment, bc::overseas_maintenance, bc::stockpile_filling,
+				bc::loan_interest, bc::subsidies}),
+		false},
 };
 
 budget_line_kind const* line_kind_of(std::string_view name) noexcept {
@@ -311,14 +328,31 @@ budget_line_kind const* line_kind_of(std::string_view name) noexcept {
 
 // The tooltip's key of a term by its sign; empty for none.
 std::string_view term_key(int32_t category, bool positive) noexcept {
-	static constexpr std::string_view positive_keys[budget_category_count] = {"bramo_budget_scaled_1",
-		"bramo_budget_scaled_2", "bramo_budget_scaled_3", {}, {}, {}, {}, {}, {}, {}, "bramo_budget_scaled_4", {}, {}, {},
-		{}, "bramo_budget_scaled_16", {}, {}, "bramo_budget_scaled_17"};
-	static constexpr std::string_view negative_keys[budget_category_count] = {{}, {}, {}, "bramo_budget_scaled_5",
-		"bramo_budget_scaled_6", "bramo_budget_scaled_7", "bramo_budget_scaled_8", "bramo_budget_scaled_9",
-		"bramo_budget_scaled_10", "bramo_budget_scaled_11", {}, "bramo_budget_scaled_12", {}, "bramo_budget_scaled_13",
-		"bramo_budget_scaled_14", {}, {}, "bramo_budget_scaled_15", {}};
-	return positive ? positive_keys[category] : negative_keys[category];
+	if(positive) {
+		switch(bc(category)) {
+		case bc::poor_tax: return "bramo_budget_scaled_1";
+		case bc::middle_tax: return "bramo_budget_scaled_2";
+		case bc::rich_tax: return "bramo_budget_scaled_3";
+		case bc::tariffs: return "bramo_budget_scaled_4";
+		case bc::diplomatic_balance: return "bramo_budget_scaled_16";
+		case bc::gold_income: return "bramo_budget_scaled_17";
+		default: return {};
+		}
+	}
+	switch(bc(category)) {
+	case bc::land_spending: return "bramo_budget_scaled_5";
+	case bc::naval_spending: return "bramo_budget_scaled_6";
+	case bc::construction_spending: return "bramo_budget_scaled_7";
+	case bc::education: return "bramo_budget_scaled_8";
+	case bc::administration: return "bramo_budget_scaled_9";
+	case bc::social_spending: return "bramo_budget_scaled_10";
+	case bc::military: return "bramo_budget_scaled_11";
+	case bc::domestic_investment: return "bramo_budget_scaled_12";
+	case bc::overseas_maintenance: return "bramo_budget_scaled_13";
+	case bc::stockpile_filling: return "bramo_budget_scaled_14";
+	case bc::subsidies: return "bramo_budget_scaled_15";
+	default: return {};
+	}
 }
 
 } // namespace

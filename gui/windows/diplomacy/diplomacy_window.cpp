@@ -49,7 +49,7 @@ void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation
 	for(auto const n : state.container.nation_range()) {
 		if(nation.owned_province_count[n] == 0)
 			continue;
-		if(filter.kind != uint8_t(nation_filter::all) && !nation_passes_filter(state, filter.kind, state.local_player_nation, n))
+		if(filter.kind != nation_filter::all && !nation_passes_filter(state, filter.kind, state.local_player_nation, n))
 			continue;
 		if(filter.continent) {
 			auto const capital = nation.capital[n];
@@ -81,12 +81,12 @@ void nation_filter_button::button_action(sys::state& state) {
 	if(!parent)
 		return;
 	(void)send_up(parent, state, nation_filter_kind{filter});
-	if(filter == uint8_t(nation_filter::all))
+	if(filter == nation_filter::all)
 		(void)send_up(parent, state, dcon::modifier_id{});
 }
 void nation_filter_button::render(sys::state& state, int32_t x, int32_t y) {
 	// The filters without a button of their own show as the nearest one.
-	auto shown = nation_filter(query_up<nation_list_filter>(state, parent).kind);
+	auto shown = query_up<nation_list_filter>(state, parent).kind;
 	switch(shown) {
 	case nation_filter::would_ally:
 		shown = nation_filter::allies;
@@ -100,7 +100,7 @@ void nation_filter_button::render(sys::state& state, int32_t x, int32_t y) {
 	default:
 		break;
 	}
-	disabled = uint8_t(shown) != filter;
+	disabled = shown != filter;
 	button::render(state, x, y);
 	disabled = false;
 }
@@ -374,7 +374,7 @@ owned_element sort_child(diplomacy_window&, sys::state& state, element_definitio
 template<nation_filter Filter>
 owned_element filter_child(diplomacy_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<nation_filter_button>(state, id);
-	made->filter = uint8_t(Filter);
+	made->filter = Filter;
 	// By filter, up to the last filter the window has a button for.
 	constexpr std::string_view keys[] = {"filter_all", "filter_neighbours", "filter_sphere", "filter_enemies", "filter_allies"};
 	static_assert(size_t(Filter) < std::size(keys));
@@ -542,7 +542,7 @@ message_result diplomacy_window::on_message(sys::state& state, typed_payload& pa
 		return message_result::consumed;
 	}
 	if(auto* f = payload.get<nation_filter_kind>()) {
-		filter.kind = f->value == filter.kind ? 0 : f->value;
+		filter.kind = f->value == filter.kind ? nation_filter::all : f->value;
 		update_list();
 		return message_result::consumed;
 	}

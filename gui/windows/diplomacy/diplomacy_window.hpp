@@ -46,7 +46,7 @@ public:
 // shows another filter, yet always clickable.
 class nation_filter_button : public button {
 public:
-	uint8_t filter = uint8_t(nation_filter::all);
+	nation_filter filter = nation_filter::all;
 	std::string_view tooltip_key;
 	void button_action(sys::state& state) override;
 	void render(sys::state& state, int32_t x, int32_t y) override;

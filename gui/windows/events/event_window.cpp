@@ -575,8 +575,8 @@ owned_element kept_picture(event_window& window, sys::state& state, element_defi
 	window.picture = made.get();
 	return made;
 }
-// The election's sort buttons: 0 by issue name, 1 by people, 2 by voters.
-template<uint8_t Value>
+// The election's sort buttons.
+template<issue_order Value>
 owned_element sort_button(event_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<politics_value_button>(state, id);
 	if(made)
@@ -599,9 +599,9 @@ constexpr window_row window_children[] = {
 	{"country_flag1", &child_of<event_window, nation_flag_button>},
 	{"country_flag2", &child_of<event_window, nation_flag_button>},
 	{"perc_of_parlament", &child_of<event_window, nation_ruling_ideology_text>},
-	{"sort_by_issue_name", &sort_button<0>},
-	{"sort_by_people", &sort_button<1>},
-	{"sort_by_voters", &sort_button<2>},
+	{"sort_by_issue_name", &sort_button<issue_order::by_name>},
+	{"sort_by_people", &sort_button<issue_order::by_people>},
+	{"sort_by_voters", &sort_button<issue_order::by_voters>},
 };
 static_assert(child_names_unique(window_children));
 

@@ -60,12 +60,14 @@ public:
 
 // ---- Playable nations
 
-// 0 by name, 1 by military rank, 2 by industrial rank, 3 by prestige rank; another key keeps id order.
+// The keys the playable nations sort by; another key keeps id order.
+enum class playable_sort : int32_t { by_name = 0, by_military_rank = 1, by_industrial_rank = 2, by_prestige_rank = 3 };
+// The list's sort key, answered by its window.
 struct playable_countries_sort {
-	int32_t value = 0;
+	playable_sort value = playable_sort::by_name;
 };
 // Every existing nation that owns a province, in id order, then sorted by the key (stably).
-std::vector<dcon::nation_id> playable_nations(sys::state& state, int32_t sort_key);
+std::vector<dcon::nation_id> playable_nations(sys::state& state, playable_sort sort_key);
 // Picks the nation: at once in single player (the front end updated), as a command otherwise.
 void pick_nation(sys::state& state, dcon::nation_id n);
 // Whether the local player may pick the nation.
@@ -87,13 +89,13 @@ public:
 };
 class playable_countries_window : public window {
 public:
-	int32_t sort_key = 0;
+	playable_sort sort_key = playable_sort::by_name;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 };
 // The sort key a sort button sends up.
 struct playable_countries_sort_change {
-	int32_t value = 0;
+	playable_sort value = playable_sort::by_name;
 };
 
 owned_element make_frontend_window(sys::state& state, element_definition_id definition);

@@ -92,7 +92,7 @@ void back_to_lobby_button::on_update(sys::state& state) {
 void back_to_lobby_button::button_action(sys::state& state) {
 	if(state.current_scene.id == scene_id::nation_picking)
 		return;
-	map::set_map_mode(state, 2);
+	map::set_map_mode(state, map::mode::political);
 	command::post::notify_stop_game(state, state.local_player_nation);
 }
 tooltip_behavior back_to_lobby_button::tooltip_kind(sys::state&) {

@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-std::vector<dcon::nation_id> playable_nations(sys::state& state, int32_t sort_key) {
+std::vector<dcon::nation_id> playable_nations(sys::state& state, playable_sort sort_key) {
 	std::vector<dcon::nation_id> out;
 	auto const& c = state.container;
 	for(uint32_t i = 0; i < c.nation_size(); ++i) {
@@ -45,16 +45,16 @@ std::vector<dcon::nation_id> playable_nations(sys::state& state, int32_t sort_ke
 		std::stable_sort(out.begin(), out.end(), [&](dcon::nation_id a, dcon::nation_id b) { return column[a] < column[b]; });
 	};
 	switch(sort_key) {
-	case 0:
+	case playable_sort::by_name:
 		std::stable_sort(out.begin(), out.end(), [&](dcon::nation_id a, dcon::nation_id b) { return compare_nation_names(state, a, b); });
 		break;
-	case 1:
+	case playable_sort::by_military_rank:
 		by_rank(c.nation.military_rank);
 		break;
-	case 2:
+	case playable_sort::by_industrial_rank:
 		by_rank(c.nation.industrial_rank);
 		break;
-	case 3:
+	case playable_sort::by_prestige_rank:
 		by_rank(c.nation.prestige_rank);
 		break;
 	default:
@@ -145,26 +145,26 @@ namespace {
 using window_table = child_row<playable_countries_window>;
 
 // Asks the list's window to sort by its key.
-template<int32_t Key>
+template<playable_sort Key>
 void sort_playable_countries(sys::state& state, element& self) {
 	if(self.parent)
 		(void)send_up(self.parent, state, playable_countries_sort_change{Key});
 }
-template<int32_t Key>
+template<playable_sort Key>
 owned_element sort_button(playable_countries_window&, sys::state& state, element_definition_id id) {
 	auto made = make_action_button<sort_playable_countries<Key>>(state, id);
 	if(made) {
-		if constexpr(Key == 0)
+		if constexpr(Key == playable_sort::by_name)
 			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
 	}
 	return made;
 }
 
 constexpr window_table window_children[] = {
-	{"lobby_sort_countryname", &sort_button<0>},
-	{"lobby_sort_military", &sort_button<1>},
-	{"lobby_sort_industry", &sort_button<2>},
-	{"lobby_sort_prestige", &sort_button<3>},
+	{"lobby_sort_countryname", &sort_button<playable_sort::by_name>},
+	{"lobby_sort_military", &sort_button<playable_sort::by_military_rank>},
+	{"lobby_sort_industry", &sort_button<playable_sort::by_industrial_rank>},
+	{"lobby_sort_prestige", &sort_button<playable_sort::by_prestige_rank>},
 	{"playable_countries_list", &child_of<playable_countries_window, playable_countries_listbox>},
 };
 static_assert(child_names_unique(window_children));

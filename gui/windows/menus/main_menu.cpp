@@ -17,7 +17,7 @@ namespace ui {
 
 namespace {
 
-template<int32_t Page>
+template<menu_page Page>
 owned_element page_button(main_menu_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<main_menu_page_button>(state, id);
 	if(made)
@@ -78,9 +78,9 @@ using menu_row = child_row<main_menu_window>;
 constexpr menu_row menu_children[] = {
 	{"close_button", &child_of<main_menu_window, generic_close_button>},
 	{"background", &child_of<main_menu_window, draggable_target>},
-	{"settings", &page_button<0>},
+	{"settings", &page_button<menu_page::options>},
 	{"exit", &action_child<main_menu_window, close_program>},
-	{"message_settings", &in_game_button<&page_button<1>>},
+	{"message_settings", &in_game_button<&page_button<menu_page::message_settings>>},
 	{"save", &in_game_button<&save_button<false>>},
 	{"save_and_exit", &in_game_button<&save_button<true>>},
 	{"settings_menu", &options_menu_window},
@@ -101,9 +101,9 @@ message_result main_menu_window::on_message(sys::state& state, typed_payload& pa
 	if(in_game)
 		hide(state, message_settings);
 	current_page = page->value;
-	if(page->value == 0) {
+	if(page->value == menu_page::options) {
 		show(state, options_menu);
-	} else if(page->value == 1 && in_game && message_settings) {
+	} else if(page->value == menu_page::message_settings && in_game && message_settings) {
 		show(state, message_settings);
 		if(auto* root = state.ui_data.root.get(); root && message_settings->parent == root)
 			root->move_child_to_front(message_settings);

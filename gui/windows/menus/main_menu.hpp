@@ -10,15 +10,17 @@
 
 namespace ui {
 
-// The page a page button asks for: 0 the options, 1 the message settings.
+// The menu's pages.
+enum class menu_page : int32_t { options = 0, message_settings = 1 };
+// The page a page button asks for.
 struct main_menu_page {
-	int32_t value = 0;
+	menu_page value = menu_page::options;
 };
 
 class main_menu_window : public window {
 public:
 	bool in_game = true;
-	int32_t current_page = 0;
+	menu_page current_page = menu_page::options;
 	element* options_menu = nullptr;
 	element* message_settings = nullptr;
 
@@ -31,7 +33,7 @@ public:
 
 class main_menu_page_button : public checkbox {
 public:
-	int32_t page = 0;
+	menu_page page = menu_page::options;
 	bool is_active(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;

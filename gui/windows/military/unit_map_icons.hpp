@@ -267,12 +267,14 @@ private:
 	std::vector<uint32_t> cause_start;
 	std::vector<uint32_t> cause_children;
 	std::vector<uint32_t> live;
-	// What the update asks about a child, on one cache line: for a unit icon (kind 1) or a port's
-	// (kind 2) of those classes exactly, whose update reads its province and takes that reading, its
-	// province, the icon and the reading it holds. The update reads each such icon it finds and updates
-	// it only when the reading differs from what it holds; nothing but its updates changes what it holds.
+	// The children the update reads itself: a unit icon or a port's, of those classes exactly.
+	enum class slot_kind : uint8_t { other = 0, unit_icon = 1, port_icon = 2 };
+	// What the update asks about a child, on one cache line: for a unit icon or a port's of those
+	// classes exactly, whose update reads its province and takes that reading, its province, the icon
+	// and the reading it holds. The update reads each such icon it finds and updates it only when the
+	// reading differs from what it holds; nothing but its updates changes what it holds.
 	struct alignas(64) child_slot {
-		uint8_t kind = 0;
+		slot_kind kind = slot_kind::other;
 		dcon::province_id province;
 		unit_map_icon* icon = nullptr;
 		unit_map_icon::reading held;

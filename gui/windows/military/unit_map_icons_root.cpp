@@ -91,8 +91,10 @@ void unit_icons_root::rebuild(sys::state& state) {
 			// general path.
 			auto const& type = typeid(*panel);
 			auto& slot = slots[i];
-			slot.kind = type == typeid(unit_map_icon) ? 1 : (type == typeid(port_unit_map_icon) ? 2 : 0);
-			if(slot.kind) {
+			slot.kind = type == typeid(unit_map_icon)
+				? slot_kind::unit_icon
+				: (type == typeid(port_unit_map_icon) ? slot_kind::port_icon : slot_kind::other);
+			if(slot.kind != slot_kind::other) {
 				slot.province = p;
 				slot.icon = static_cast<unit_map_icon*>(panel);
 			}
@@ -207,12 +209,12 @@ void unit_icons_root::dispatch_update(sys::state& state) {
 		auto& slot = slots[i];
 		bool shown;
 		if(auto* const icon = slot.icon) {
-			auto const r = unit_reading::read_units(state, slot.province, slot.kind == 2, this, icon);
+			auto const r = unit_reading::read_units(state, slot.province, slot.kind == slot_kind::port_icon, this, icon);
 			// A hidden icon is not updated and keeps what it holds, as a plain container leaves it.
 			if(!r.same_as(slot.held) && icon->is_visible()) {
 				// What a panel's update does, with the reading already made.
 				icon->updating_root = this;
-				icon->take(r, slot.kind == 2);
+				icon->take(r, slot.kind == slot_kind::port_icon);
 				icon->update_children(state);
 				icon->updating_root = nullptr;
 				slot.held = r;

@@ -127,12 +127,12 @@ void decision_requirement_icon::fill_tooltip(sys::state& state, int32_t, int32_t
 		return;
 	int32_t const slot = state.local_player_nation.index();
 	auto const& c = state.container.decision;
-	if(kind == 0) {
+	if(kind == decision_requirement::computer_chance) {
 		// The chance's factors come here once the value-modifier description writer exists.
 		text::add_key_name_line(state, contents, "bramo_ai_decision", 0);
 		return;
 	}
-	auto const condition = kind == 1 ? c.potential[d] : c.allow[d];
+	auto const condition = kind == decision_requirement::potential ? c.potential[d] : c.allow[d];
 	if(condition) {
 		trigger_description(state, contents, condition, slot, slot, -1);
 	}
@@ -194,7 +194,7 @@ void make_decision_button::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 namespace {
 
 owned_element make_requirements(decision_entry& entry, sys::state& state, element_definition_id id) {
-	auto make = [&](uint8_t kind, int32_t shift) {
+	auto make = [&](decision_requirement kind, int32_t shift) {
 		auto icon = make_element<decision_requirement_icon>(state, id);
 		if(icon) {
 			icon->kind = kind;
@@ -203,15 +203,15 @@ owned_element make_requirements(decision_entry& entry, sys::state& state, elemen
 		}
 		return icon;
 	};
-	if(auto first = make(0, 2)) {
+	if(auto first = make(decision_requirement::computer_chance, 2)) {
 		first->parent = &entry;
 		entry.add_child_to_front(std::move(first));
 	}
-	if(auto second = make(1, 1)) {
+	if(auto second = make(decision_requirement::potential, 1)) {
 		second->parent = &entry;
 		entry.add_child_to_front(std::move(second));
 	}
-	return make(2, 0);
+	return make(decision_requirement::allow, 0);
 }
 
 constexpr child_row<decision_entry> decision_children[] = {

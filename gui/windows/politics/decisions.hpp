@@ -32,9 +32,11 @@ public:
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
 };
+// What a requirement icon of a decision explains.
+enum class decision_requirement : uint8_t { computer_chance = 0, potential = 1, allow = 2 };
 class decision_requirement_icon : public button {
 public:
-	uint8_t kind = 0; // 0 the computer's chance, 1 who may see it, 2 who may take it
+	decision_requirement kind = decision_requirement::computer_chance; // the chance, who may see it, who may take it
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };

@@ -38,8 +38,8 @@ float issue_option_voter_support(sys::state const& state, dcon::nation_id n, dco
 	return valid_nation(state, n) && o ? politics::get_weighted_vote_support(state, n, o) : 0.0f;
 }
 
-void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<dcon::issue_option_id>& items, uint8_t order) {
-	if(order == 0) {
+void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<dcon::issue_option_id>& items, issue_order order) {
+	if(order == issue_order::by_name) {
 		std::vector<std::pair<std::string, dcon::issue_option_id>> keyed;
 		keyed.reserve(items.size());
 		for(auto o : items)
@@ -53,12 +53,12 @@ void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<
 			items[i] = keyed[i].second;
 		return;
 	}
-	if(order != 1 && order != 2)
+	if(order != issue_order::by_people && order != issue_order::by_voters)
 		return;
 	std::vector<std::pair<float, dcon::issue_option_id>> keyed;
 	keyed.reserve(items.size());
 	for(auto o : items)
-		keyed.emplace_back(order == 1 ? issue_option_people_support(state, n, o) : issue_option_voter_support(state, n, o), o);
+		keyed.emplace_back(order == issue_order::by_people ? issue_option_people_support(state, n, o) : issue_option_voter_support(state, n, o), o);
 	std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
 		if(auto const r = nan_last_compare(a.first, b.first, true); r != 0)
 			return r < 0;

@@ -9,13 +9,14 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/politics/politics_messages.hpp"
 
 namespace ui {
 
 // A sort button of the issue list: sends its order up as a politics_issue_sort.
 class politics_value_button : public button {
 public:
-	uint8_t value = 0;
+	issue_order value = issue_order::by_name;
 	void button_action(sys::state& state) override;
 };
 // The share of the nation's people (0 without people) and of its votes that support the option.
@@ -23,7 +24,7 @@ float issue_option_people_support(sys::state const& state, dcon::nation_id n, dc
 float issue_option_voter_support(sys::state const& state, dcon::nation_id n, dcon::issue_option_id o);
 // Sorts the options in place for the nation: by name ascending, by people or by voters descending (a
 // share that is no number last); ties by id. Another order leaves them as they are.
-void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<dcon::issue_option_id>& items, uint8_t order);
+void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<dcon::issue_option_id>& items, issue_order order);
 
 class issue_option_name_label : public simple_text {
 public:

@@ -36,7 +36,7 @@ std::string movement_sort_name(sys::state const& state, dcon::movement_id m) {
 	return o ? text::key_to_plain_string(state, c.issue_option.movement_name[o]) : std::string();
 }
 
-void visible_movements(sys::state const& state, dcon::nation_id n, uint32_t order, std::vector<dcon::movement_id>& out) {
+void visible_movements(sys::state const& state, dcon::nation_id n, movement_order order, std::vector<dcon::movement_id>& out) {
 	out.clear();
 	if(!valid_nation(state, n))
 		return;
@@ -46,7 +46,7 @@ void visible_movements(sys::state const& state, dcon::nation_id n, uint32_t orde
 		if(c.movement.pop_support[m] >= 1.0f)
 			out.push_back(m);
 	}
-	if(order == 2) {
+	if(order == movement_order::by_name) {
 		std::vector<std::pair<std::string, dcon::movement_id>> keyed;
 		keyed.reserve(out.size());
 		for(auto m : out)
@@ -58,11 +58,11 @@ void visible_movements(sys::state const& state, dcon::nation_id n, uint32_t orde
 		});
 		for(size_t i = 0; i < out.size(); ++i)
 			out[i] = keyed[i].second;
-	} else if(order == 0 || order == 1) {
+	} else if(order == movement_order::by_support || order == movement_order::by_radicalism) {
 		std::vector<std::pair<float, dcon::movement_id>> keyed;
 		keyed.reserve(out.size());
 		for(auto m : out)
-			keyed.emplace_back(order == 0 ? c.movement.pop_support[m] : c.movement.radicalism[m], m);
+			keyed.emplace_back(order == movement_order::by_support ? c.movement.pop_support[m] : c.movement.radicalism[m], m);
 		std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
 			if(auto const r = nan_last_compare(a.first, b.first, true); r != 0)
 				return r < 0;
@@ -201,24 +201,24 @@ void rebel_faction_value_text::on_update(sys::state& state) {
 	}
 	auto const& c = state.container;
 	switch(kind) {
-	case 0: {
+	case faction_figure::people: {
 		float people = 0.0f;
 		for(auto p : c.pop_rebellion_membership_of_rebel_faction(f))
 			people += c.pop.size[dcon::pop_id(p)];
 		set_text(state, text::format_large_number(narrowing::saturate(people, INT64_MIN, INT64_MAX)));
 		break;
 	}
-	case 1:
+	case faction_figure::regiments_ready:
 		set_text(state, text::format_large_number(int64_t(c.rebel_faction.possible_regiments[f]) - rebel::get_faction_active_regiments(state, f)));
 		break;
-	case 2: set_text(state, text::format_large_number(rebel::get_faction_active_regiments(state, f))); break;
-	case 3: set_text(state, text::format_percentage(c.rebel_faction.organization[f], 1)); break;
+	case faction_figure::regiments_raised: set_text(state, text::format_large_number(rebel::get_faction_active_regiments(state, f))); break;
+	case faction_figure::organisation: set_text(state, text::format_percentage(c.rebel_faction.organization[f], 1)); break;
 	default: set_text(state, text::format_percentage(rebel::get_faction_revolt_chance(state, f), 1)); break;
 	}
 }
 
 namespace {
-template<uint8_t Kind>
+template<faction_figure Kind>
 owned_element faction_value(rebel_faction_entry&, sys::state& state, element_definition_id id) {
 	auto made = make_element<rebel_faction_value_text>(state, id);
 	if(made)
@@ -226,13 +226,13 @@ owned_element faction_value(rebel_faction_entry&, sys::state& state, element_def
 	return made;
 }
 constexpr child_row<rebel_faction_entry> faction_children[] = {
-	{"size", &faction_value<0>},
+	{"size", &faction_value<faction_figure::people>},
 	{"name", &child_of<rebel_faction_entry, rebel_faction_name_text>},
 	{"type", &child_of<rebel_faction_entry, rebel_faction_type_icon>},
-	{"brigades_ready", &faction_value<1>},
-	{"brigades_active", &faction_value<2>},
-	{"organization", &faction_value<3>},
-	{"revolt_risk", &faction_value<4>},
+	{"brigades_ready", &faction_value<faction_figure::regiments_ready>},
+	{"brigades_active", &faction_value<faction_figure::regiments_raised>},
+	{"organization", &faction_value<faction_figure::organisation>},
+	{"revolt_risk", &faction_value<faction_figure::revolt_chance>},
 };
 static_assert(child_names_unique(faction_children));
 } // namespace
@@ -251,7 +251,7 @@ void rebel_factions_listbox::on_update(sys::state& state) {
 }
 
 namespace {
-template<uint32_t Order, int32_t Lift>
+template<movement_order Order, int32_t Lift>
 owned_element movement_sort(movements_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<movement_sort_button>(state, id);
 	if(made) {
@@ -261,9 +261,9 @@ owned_element movement_sort(movements_window&, sys::state& state, element_defini
 	return made;
 }
 constexpr child_row<movements_window> movements_children[] = {
-	{"sortby_size_button", &movement_sort<0, 1>},
-	{"sortby_radical_button", &movement_sort<1, 1>},
-	{"sortby_name_button", &movement_sort<2, 0>},
+	{"sortby_size_button", &movement_sort<movement_order::by_support, 1>},
+	{"sortby_radical_button", &movement_sort<movement_order::by_radicalism, 1>},
+	{"sortby_name_button", &movement_sort<movement_order::by_name, 0>},
 	{"rebel_listbox", &child_of<movements_window, rebel_factions_listbox>},
 	{"movements_listbox",
 		[](movements_window& w, sys::state& state, element_definition_id id) {

@@ -14,13 +14,15 @@
 
 namespace ui {
 
-// The movements list's order: 0 by support, 1 by radicalism, 2 by name.
+// The movements list's orders.
+enum class movement_order : uint32_t { by_support = 0, by_radicalism = 1, by_name = 2 };
+// The movements list's order.
 struct movements_sort_order {
-	uint32_t value = 0;
+	movement_order value = movement_order::by_support;
 };
 // The nation's movements with a support of at least 1, in the order asked (largest first, a value
 // that is no number last; names in byte order); ties by id. Another order keeps the list's.
-void visible_movements(sys::state const& state, dcon::nation_id n, uint32_t order, std::vector<dcon::movement_id>& out);
+void visible_movements(sys::state const& state, dcon::nation_id n, movement_order order, std::vector<dcon::movement_id>& out);
 // The localised name a movement is sorted by: its identity's, or its issue option's movement name.
 std::string movement_sort_name(sys::state const& state, dcon::movement_id m);
 // Whether the nation may pay to suppress the movement now.
@@ -28,7 +30,7 @@ bool can_pay_suppression(sys::state const& state, dcon::nation_id n, dcon::movem
 
 class movement_sort_button : public button {
 public:
-	uint32_t order = 0;
+	movement_order order = movement_order::by_support;
 	void button_action(sys::state& state) override;
 };
 class movement_entry : public listbox_row<dcon::movement_id> {
@@ -40,7 +42,7 @@ public:
 };
 class movements_listbox : public listbox<movement_entry, dcon::movement_id> {
 public:
-	uint32_t order = 0;
+	movement_order order = movement_order::by_support;
 	std::string_view row_definition_name() override {
 		return "movement_entry";
 	}
@@ -56,11 +58,12 @@ class rebel_faction_type_icon : public image {
 public:
 	void on_update(sys::state& state) override;
 };
-// A faction's figure, by kind: 0 people, 1 regiments ready, 2 regiments raised, 3 organisation,
-// 4 chance to rise.
+// The figures of a faction's row.
+enum class faction_figure : uint8_t { people = 0, regiments_ready = 1, regiments_raised = 2, organisation = 3, revolt_chance = 4 };
+// A faction's figure, by kind.
 class rebel_faction_value_text : public simple_text {
 public:
-	uint8_t kind = 0;
+	faction_figure kind = faction_figure::people;
 	void on_update(sys::state& state) override;
 };
 class rebel_faction_entry : public listbox_row<dcon::rebel_faction_id> {

@@ -8,19 +8,24 @@
 
 namespace ui {
 
-// The pane the politics window shows: 0 reforms, 1 movements, 2 decisions, 3 release of nations.
+// The politics window's panes.
+enum class politics_tab : uint8_t { reforms = 0, movements = 1, decisions = 2, release_nations = 3 };
+
+// The pane the politics window shows.
 struct politics_window_tab {
-	uint8_t value = 0;
+	politics_tab value = politics_tab::reforms;
 };
 
 // A tab button's press: the tab to show.
 struct politics_tab_change {
-	uint8_t value = 0;
+	politics_tab value = politics_tab::reforms;
 };
 
-// The issue list's order: 0 by name, 1 by people, 2 by voters.
+// The issue list's orders.
+enum class issue_order : uint8_t { by_name = 0, by_people = 1, by_voters = 2 };
+// The issue list's order.
 struct politics_issue_sort {
-	uint8_t value = 0;
+	issue_order value = issue_order::by_name;
 };
 
 // A row's press: the nation to release (the one holding the identity).

@@ -73,16 +73,16 @@ message_result politics_window::on_message(sys::state& state, typed_payload& pay
 	return message_result::unseen;
 }
 
-void politics_window::show_tab(sys::state& state, uint8_t tab) {
+void politics_window::show_tab(sys::state& state, politics_tab tab) {
 	for(auto* pane : {reforms, unciv_reforms, decisions, movements, release})
 		if(pane && pane->is_visible())
 			pane->set_visible(state, false);
 	auto const n = state.local_player_nation;
 	bool const civilized = valid_nation(state, n) && state.container.nation.is_civilized.get(n);
-	element* shown = tab == 0 ? (civilized ? reforms : unciv_reforms)
-		: tab == 1            ? movements
-		: tab == 2            ? decisions
-		: tab == 3            ? release
+	element* shown = tab == politics_tab::reforms ? (civilized ? reforms : unciv_reforms)
+		: tab == politics_tab::movements            ? movements
+		: tab == politics_tab::decisions            ? decisions
+		: tab == politics_tab::release_nations      ? release
 													: nullptr;
 	if(shown)
 		shown->set_visible(state, true);
@@ -103,7 +103,7 @@ void politics_window::on_update(sys::state& state) {
 
 namespace {
 
-template<uint8_t Value>
+template<politics_tab Value>
 owned_element tab_child(politics_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<politics_tab_button>(state, id);
 	if(made)
@@ -123,7 +123,7 @@ owned_element pane_child(politics_window& w, sys::state& state, element_definiti
 	return made;
 }
 
-template<uint8_t Value>
+template<issue_order Value>
 owned_element value_child(politics_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<politics_value_button>(state, id);
 	if(made)
@@ -137,10 +137,10 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"main_bg", &child_of<politics_window, image>},
 	{"bg_politics", &child_of<politics_window, image>},
 	{"close_button", &child_of<politics_window, generic_close_button>},
-	{"reforms_tab", &tab_child<0>},
-	{"movements_tab", &tab_child<1>},
-	{"decisions_tab", &tab_child<2>},
-	{"release_nations_tab", &tab_child<3>},
+	{"reforms_tab", &tab_child<politics_tab::reforms>},
+	{"movements_tab", &tab_child<politics_tab::movements>},
+	{"decisions_tab", &tab_child<politics_tab::decisions>},
+	{"release_nations_tab", &tab_child<politics_tab::release_nations>},
 	{"reforms_window", &pane_child<reforms_window, &politics_window::reforms, true>},
 	{"unciv_reforms_window", &pane_child<unciv_reforms_window, &politics_window::unciv_reforms, false>},
 	{"movements_window", &pane_child<movements_window, &politics_window::movements, false>},
@@ -168,9 +168,9 @@ constexpr child_row<politics_window> politics_children[] = {
 			w.issues = made.get();
 			return owned_element(std::move(made));
 		}},
-	{"sort_by_issue_name", &value_child<0>},
-	{"sort_by_people", &value_child<1>},
-	{"sort_by_voters", &value_child<2>},
+	{"sort_by_issue_name", &value_child<issue_order::by_name>},
+	{"sort_by_people", &value_child<issue_order::by_people>},
+	{"sort_by_voters", &value_child<issue_order::by_voters>},
 };
 static_assert(child_names_unique(politics_children));
 

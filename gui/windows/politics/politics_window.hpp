@@ -17,7 +17,7 @@ namespace ui {
 // A tab: drawn pressed while its value is the window's tab; a press sends the value up.
 class politics_tab_button : public checkbox {
 public:
-	uint8_t value = 0;
+	politics_tab value = politics_tab::reforms;
 	bool is_active(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
@@ -33,7 +33,7 @@ public:
 	issue_option_listbox* issues = nullptr;
 	release_confirm_popup* release_confirm = nullptr;
 	dcon::nation_id release_candidate;
-	uint8_t current_tab = 0;
+	politics_tab current_tab = politics_tab::reforms;
 
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
@@ -41,7 +41,7 @@ public:
 	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 
-	void show_tab(sys::state& state, uint8_t tab);
+	void show_tab(sys::state& state, politics_tab tab);
 };
 
 owned_element make_politics_window(sys::state& state, element_definition_id definition);

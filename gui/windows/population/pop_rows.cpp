@@ -657,15 +657,16 @@ void pop_left_side_item::on_create(sys::state& state) {
 }
 
 void pop_left_side_item::on_update(sys::state& state) {
-	element* const shown[] = {country, state_window, province};
-	for(int32_t k = 0; k < 3; ++k) {
-		if(shown[k])
-			shown[k]->set_visible(state, content.kind == k + 1);
+	std::pair<element*, pop_selection_kind> const shown[] = {{country, pop_selection_kind::nation},
+		{state_window, pop_selection_kind::state}, {province, pop_selection_kind::province}};
+	for(auto const& [window, kind] : shown) {
+		if(window)
+			window->set_visible(state, content.kind == kind);
 	}
 }
 
 message_result pop_left_side_item::on_message(sys::state& state, typed_payload& payload) {
-	auto const id_if = [&]<typename Id>(uint8_t kind, Id) { return content.kind == kind ? Id(content.id) : Id{}; };
+	auto const id_if = [&]<typename Id>(pop_selection_kind kind, Id) { return content.kind == kind ? Id(content.id) : Id{}; };
 	if(answer(payload, id_if(pop_left_side_data::nation, dcon::nation_id{}))
 			|| answer(payload, id_if(pop_left_side_data::state, dcon::state_instance_id{}))
 			|| answer(payload, id_if(pop_left_side_data::province, dcon::province_id{})))

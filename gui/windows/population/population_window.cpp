@@ -80,8 +80,8 @@ tooltip_behavior pop_sort_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
 }
 void pop_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	if(key < pop_sort_key_count)
-		text::add_key_name_line(state, contents, sort_buttons[key].tooltip);
+	if(uint8_t(key) < pop_sort_key_count)
+		text::add_key_name_line(state, contents, sort_buttons[uint8_t(key)].tooltip);
 }
 
 void pop_type_filter_button::on_update(sys::state& state) {
@@ -145,12 +145,12 @@ void pop_type_filter_button::fill_tooltip(sys::state& state, int32_t, int32_t, t
 
 namespace {
 
-template<uint8_t Key>
+template<pop_sort_key Key>
 owned_element sort_child(population_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<pop_sort_button>(state, id);
 	if(made) {
 		made->key = Key;
-		if(Key >= labelled_sort_buttons) {
+		if(uint8_t(Key) >= labelled_sort_buttons) {
 			made->set_button_text(state, "");
 			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
 		}
@@ -170,23 +170,23 @@ constexpr child_row<population_window> population_children[] = {
 	{"close_button", &child_of<population_window, generic_close_button>},
 	{"pop_list", &kept_child<population_window, pop_listbox, &population_window::pop_list>},
 	{"pop_province_list", &kept_child<population_window, pop_left_side_listbox, &population_window::location_list>},
-	{"sortby_size_button", &sort_child<0>},
-	{"sortby_type_button", &sort_child<1>},
-	{"sortby_nationality_button", &sort_child<2>},
-	{"sortby_religion_button", &sort_child<3>},
-	{"sortby_location_button", &sort_child<4>},
-	{"sortby_mil_button", &sort_child<5>},
-	{"sortby_con_button", &sort_child<6>},
-	{"sortby_ideology_button", &sort_child<7>},
-	{"sortby_issues_button", &sort_child<8>},
-	{"sortby_unemployment_button", &sort_child<9>},
-	{"sortby_cash_button", &sort_child<10>},
-	{"sortby_subsistence_button", &sort_child<11>},
-	{"sortby_eve_button", &sort_child<12>},
-	{"sortby_luxury_button", &sort_child<13>},
-	{"sortby_revoltrisk_button", &sort_child<14>},
-	{"sortby_change_button", &sort_child<15>},
-	{"sortby_literacy_button", &sort_child<16>},
+	{"sortby_size_button", &sort_child<pop_sort_key::size>},
+	{"sortby_type_button", &sort_child<pop_sort_key::type>},
+	{"sortby_nationality_button", &sort_child<pop_sort_key::nationality>},
+	{"sortby_religion_button", &sort_child<pop_sort_key::religion>},
+	{"sortby_location_button", &sort_child<pop_sort_key::location>},
+	{"sortby_mil_button", &sort_child<pop_sort_key::militancy>},
+	{"sortby_con_button", &sort_child<pop_sort_key::consciousness>},
+	{"sortby_ideology_button", &sort_child<pop_sort_key::ideology>},
+	{"sortby_issues_button", &sort_child<pop_sort_key::issue>},
+	{"sortby_unemployment_button", &sort_child<pop_sort_key::unemployment>},
+	{"sortby_cash_button", &sort_child<pop_sort_key::cash>},
+	{"sortby_subsistence_button", &sort_child<pop_sort_key::subsistence>},
+	{"sortby_eve_button", &sort_child<pop_sort_key::everyday>},
+	{"sortby_luxury_button", &sort_child<pop_sort_key::luxury>},
+	{"sortby_revoltrisk_button", &sort_child<pop_sort_key::revolt_risk>},
+	{"sortby_change_button", &sort_child<pop_sort_key::change>},
+	{"sortby_literacy_button", &sort_child<pop_sort_key::literacy>},
 	{"popfilter_all", &action_child<population_window, set_all_filters<true>>},
 	{"popfilter_deselect_all", &action_child<population_window, set_all_filters<false>>},
 };
@@ -406,7 +406,7 @@ message_result population_window::on_broadcast(sys::state& state, typed_payload&
 		return message_result::consumed;
 	}
 	if(auto const* k = payload.get<pop_list_sort>()) {
-		if(k->key < pop_sort_key_count) {
+		if(uint8_t(k->key) < pop_sort_key_count) {
 			if(k->key == sort_key) {
 				sort_direction = sort_direction ? 0 : 1;
 			} else {

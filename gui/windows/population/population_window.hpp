@@ -19,9 +19,9 @@ namespace ui {
 
 // ---- messages between the window and its children ----
 
-// A sort button's key, 0..16 (the keys of `ui::sort_pop_list`).
+// A sort button's key (one of `ui::sort_pop_list`'s).
 struct pop_list_sort {
-	uint8_t key = 0;
+	pop_sort_key key = pop_sort_key::size;
 };
 // Shows (true) or hides (false) every pop type.
 struct pop_filter_select_all {
@@ -34,14 +34,13 @@ struct pop_type_filter_action {
 	uint8_t value = 0;
 	uint8_t kind = 0;
 };
-// A location of the list and the window's selection: kind 0 nothing, 1 nation, 2 state, 3 province.
+// What a location of the list, or the window's selection, is.
+enum class pop_selection_kind : uint8_t { nothing = 0, nation = 1, state = 2, province = 3 };
+// A location of the list and the window's selection: the kind and the id of that kind.
 struct pop_left_side_data {
-	static constexpr uint8_t nothing = 0;
-	static constexpr uint8_t nation = 1;
-	static constexpr uint8_t state = 2;
-	static constexpr uint8_t province = 3;
+	using enum pop_selection_kind;
 	uint16_t id = 0;
-	uint8_t kind = nothing;
+	pop_selection_kind kind = nothing;
 	friend bool operator==(pop_left_side_data const& a, pop_left_side_data const& b) noexcept {
 		return a.kind == b.kind && a.id == b.id;
 	}
@@ -374,7 +373,7 @@ public:
 // Sorts by its key.
 class pop_sort_button : public button {
 public:
-	uint8_t key = 0;
+	pop_sort_key key = pop_sort_key::size;
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
@@ -407,7 +406,7 @@ public:
 	std::unordered_map<uint16_t, expanded_entry> expanded_states;
 	std::vector<bool> type_filter; // bit i: pop type i + 1 is shown
 	dcon::state_instance_id focus_target;
-	uint8_t sort_key = 0;
+	pop_sort_key sort_key = pop_sort_key::size;
 	uint8_t sort_direction = 1; // 1 the key's own order, 0 reversed
 	// The gather kept between updates, and what it was gathered for: it is gathered again when the
 	// game state, the listed nation, the selection or the filter changed.
@@ -423,7 +422,7 @@ public:
 	std::vector<bool> gathered_filter;
 	gather_stamp gathered_for;
 	bool gathered = false;
-	uint8_t sorted_key = 0;
+	pop_sort_key sorted_key = pop_sort_key::size;
 	uint8_t sorted_direction = 0;
 	pop_list_order pop_order;
 

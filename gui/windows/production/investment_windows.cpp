@@ -32,9 +32,6 @@ namespace ui {
 namespace {
 
 constexpr uint32_t allow_foreign_investment_rule = 0x40000;
-constexpr uint8_t player_investment_key = 9;
-constexpr uint8_t factories_key = 11;
-constexpr uint8_t great_power_investment_key = 0x80;
 constexpr uint32_t great_power_slot_limit = 63;
 
 bool is_great_power(sys::state const& state, dcon::nation_id n) {
@@ -89,7 +86,7 @@ class sort_by_player_flag_button : public player_flag_button {
 public:
 	void button_action(sys::state& state) override {
 		if(parent)
-			(void)send_up(parent, state, nation_sort_key{player_investment_key});
+			(void)send_up(parent, state, nation_sort_key{uint8_t(nation_sort::player_investment)});
 	}
 };
 // Sorts by the investment of the great power of its slot, showing its flag.
@@ -97,38 +94,38 @@ class sort_by_great_power_flag_button : public great_power_flag_button {
 public:
 	void button_action(sys::state& state) override {
 		if(parent)
-			(void)send_up(parent, state, nation_sort_key{uint8_t(great_power_investment_key + gp_index)});
+			(void)send_up(parent, state, nation_sort_key{uint8_t(uint8_t(nation_sort::great_power_investment) + gp_index)});
 	}
 };
 
-template<uint8_t Key, int16_t Dy>
+template<nation_sort Key, int16_t Dy>
 owned_element sort_child(investment_browser&, sys::state& state, element_definition_id id) {
 	auto made = moved<nation_sort_button, investment_browser>(state, id, 0, Dy);
 	if(!made)
 		return made;
-	made->key = Key;
+	made->key = uint8_t(Key);
 	switch(Key) {
-	case 0: made->tooltip_key = "sort_by_country"; break;
-	case 1: made->tooltip_key = "sort_by_spherelord"; break;
-	case 2: made->tooltip_key = "sort_by_economic_rank"; break;
-	case 3: made->tooltip_key = "sort_by_military_rank"; break;
-	case 4: made->tooltip_key = "sort_by_prestige_rank"; break;
-	case 5: made->tooltip_key = "sort_by_rank"; break;
-	case 6: made->tooltip_key = "sort_by_relation"; break;
-	case 7: made->tooltip_key = "sort_by_opinion"; break;
-	case 8: made->tooltip_key = "sort_by_priority"; break;
-	case player_investment_key: made->tooltip_key = "sort_by_our_investment"; break;
-	case factories_key: made->tooltip_key = "sort_by_factories"; break;
+	case nation_sort::name: made->tooltip_key = "sort_by_country"; break;
+	case nation_sort::sphere_leader: made->tooltip_key = "sort_by_spherelord"; break;
+	case nation_sort::industrial_rank: made->tooltip_key = "sort_by_economic_rank"; break;
+	case nation_sort::military_rank: made->tooltip_key = "sort_by_military_rank"; break;
+	case nation_sort::prestige_rank: made->tooltip_key = "sort_by_prestige_rank"; break;
+	case nation_sort::overall_rank: made->tooltip_key = "sort_by_rank"; break;
+	case nation_sort::relations: made->tooltip_key = "sort_by_relation"; break;
+	case nation_sort::opinion: made->tooltip_key = "sort_by_opinion"; break;
+	case nation_sort::influence_priority: made->tooltip_key = "sort_by_priority"; break;
+	case nation_sort::player_investment: made->tooltip_key = "sort_by_our_investment"; break;
+	case nation_sort::factories: made->tooltip_key = "sort_by_factories"; break;
 	default: break;
 	}
 	return made;
 }
-template<uint8_t Filter>
+template<nation_filter Filter>
 owned_element filter_child(investment_browser&, sys::state& state, element_definition_id id) {
 	auto made = make_element<nation_filter_button>(state, id);
 	made->filter = Filter;
 	constexpr std::string_view keys[] = {"filter_all", "filter_neighbours", "filter_sphere", "filter_enemies", "filter_allies"};
-	made->tooltip_key = keys[Filter];
+	made->tooltip_key = keys[size_t(Filter)];
 	return made;
 }
 owned_element list_child(investment_browser& w, sys::state& state, element_definition_id id) {
@@ -143,22 +140,22 @@ owned_element player_flag_child(investment_browser&, sys::state& state, element_
 constexpr child_row<investment_browser> browser_children[] = {
 	{"country_listbox", &list_child},
 	{"sort_by_my_flag", &player_flag_child},
-	{"sort_by_country", &sort_child<0, -1>},
-	{"sort_by_boss", &sort_child<1, -1>},
-	{"sort_by_prestige", &sort_child<4, -1>},
-	{"sort_by_economic", &sort_child<2, -1>},
-	{"sort_by_military", &sort_child<3, -1>},
-	{"sort_by_total", &sort_child<5, -1>},
-	{"sort_by_relation", &sort_child<6, -1>},
-	{"sort_by_opinion", &sort_child<7, 0>},
-	{"sort_by_prio", &sort_child<8, 0>},
-	{"filter_all", &filter_child<0>},
-	{"filter_enemies", &filter_child<3>},
-	{"filter_allies", &filter_child<4>},
-	{"filter_neighbours", &filter_child<1>},
-	{"filter_sphere", &filter_child<2>},
-	{"sort_by_invest_factories", &sort_child<factories_key, -1>},
-	{"sort_by_my_invest", &sort_child<player_investment_key, 0>},
+	{"sort_by_country", &sort_child<nation_sort::name, -1>},
+	{"sort_by_boss", &sort_child<nation_sort::sphere_leader, -1>},
+	{"sort_by_prestige", &sort_child<nation_sort::prestige_rank, -1>},
+	{"sort_by_economic", &sort_child<nation_sort::industrial_rank, -1>},
+	{"sort_by_military", &sort_child<nation_sort::military_rank, -1>},
+	{"sort_by_total", &sort_child<nation_sort::overall_rank, -1>},
+	{"sort_by_relation", &sort_child<nation_sort::relations, -1>},
+	{"sort_by_opinion", &sort_child<nation_sort::opinion, 0>},
+	{"sort_by_prio", &sort_child<nation_sort::influence_priority, 0>},
+	{"filter_all", &filter_child<nation_filter::all>},
+	{"filter_enemies", &filter_child<nation_filter::enemies>},
+	{"filter_allies", &filter_child<nation_filter::allies>},
+	{"filter_neighbours", &filter_child<nation_filter::neighbours>},
+	{"filter_sphere", &filter_child<nation_filter::sphere>},
+	{"sort_by_invest_factories", &sort_child<nation_sort::factories, -1>},
+	{"sort_by_my_invest", &sort_child<nation_sort::player_investment, 0>},
 };
 static_assert(child_names_unique(browser_children));
 
@@ -221,7 +218,7 @@ owned_element investment_browser::make_child(sys::state& state, std::string_view
 	if(auto n = number_after_prefix(name, "sort_by_gp", "", great_power_slot_limit)) {
 		auto made = make_element<nation_sort_button>(state, id);
 		if(made)
-			made->key = uint8_t(great_power_investment_key + *n);
+			made->key = uint8_t(uint8_t(nation_sort::great_power_investment) + *n);
 		return made;
 	}
 	return nullptr;
@@ -250,7 +247,7 @@ message_result investment_browser::on_message(sys::state& state, typed_payload& 
 		return message_result::consumed;
 	}
 	if(auto const* f = payload.get<nation_filter_kind>()) {
-		filter.kind = f->value == filter.kind ? 0 : f->value;
+		filter.kind = f->value == filter.kind ? nation_filter::all : f->value;
 		update_list();
 		return message_result::consumed;
 	}
@@ -307,7 +304,7 @@ namespace {
 // Back to the browser of nations.
 void browse_countries(sys::state& state, element& self) {
 	if(self.parent)
-		(void)send_up(self.parent, state, production_window_tab{1});
+		(void)send_up(self.parent, state, production_window_tab{production_tab::investments});
 }
 
 template<bool Show>

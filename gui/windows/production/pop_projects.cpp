@@ -22,11 +22,11 @@ void pop_project_items(sys::state const& state, dcon::nation_id n, std::vector<p
 		return;
 	for(auto k : c.state_building_construction_of_nation(n)) {
 		if(c.state_building_construction.is_pop_project.get(k))
-			out.push_back(pop_project_item{uint16_t(k.value), 1});
+			out.push_back(pop_project_item{uint16_t(k.value), pop_project_kind::state_building});
 	}
 	for(auto k : c.province_building_construction_of_nation(n)) {
 		if(c.province_building_construction.is_pop_project.get(k))
-			out.push_back(pop_project_item{uint16_t(k.value), 0});
+			out.push_back(pop_project_item{uint16_t(k.value), pop_project_kind::province_building});
 	}
 }
 
@@ -37,7 +37,7 @@ void pop_project_goods(sys::state const& state, pop_project_item item, pop_proje
 	auto const& c = state.container;
 	economy::commodity_set cost{};
 	economy::commodity_set purchased{};
-	if(item.kind == 1) {
+	if(item.kind == pop_project_kind::state_building) {
 		auto const k = dcon::state_building_construction_id::from_value(item.id);
 		auto const t = c.state_building_construction.type[k];
 		cost = c.factory_type.construction_costs[t];
@@ -128,7 +128,7 @@ owned_element pop_project_row::make_child(sys::state& state, std::string_view ch
 
 void pop_project_row::on_update(sys::state& state) {
 	auto const& c = state.container;
-	bool const factory = content.kind == 1;
+	bool const factory = content.kind == pop_project_kind::state_building;
 	if(icon)
 		icon->set_visible(state, factory);
 	if(infra)
@@ -158,7 +158,7 @@ void pop_project_row::on_update(sys::state& state) {
 message_result pop_project_row::on_message(sys::state& state, typed_payload& payload) {
 	auto const project_state = [&] {
 		auto const& c = state.container;
-		if(content.kind == 1)
+		if(content.kind == pop_project_kind::state_building)
 			return dcon::state_instance_id(
 				c.state_building_construction.state[dcon::state_building_construction_id::from_value(content.id)]);
 		auto const province = c.province_building_construction.province[dcon::province_building_construction_id::from_value(content.id)];

@@ -12,10 +12,12 @@
 
 namespace ui {
 
-// kind 0: a province building construction, 1: a state building construction.
+// What a pop project builds.
+enum class pop_project_kind : uint8_t { province_building = 0, state_building = 1 };
+// A pop project: the id of its construction of that kind.
 struct pop_project_item {
 	uint16_t id = 0;
-	uint8_t kind = 0;
+	pop_project_kind kind = pop_project_kind::province_building;
 	friend bool operator==(pop_project_item const& a, pop_project_item const& b) noexcept {
 		return a.id == b.id && a.kind == b.kind;
 	}

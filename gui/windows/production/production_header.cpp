@@ -204,11 +204,11 @@ template<bool Show>
 owned_element selection_child(factory_buttons_window&, sys::state& state, element_definition_id id) {
 	return make_element<goods_selection_button>(state, id, Show);
 }
-template<int32_t Order>
+template<production_order Order>
 owned_element sort_child(factory_buttons_window&, sys::state& state, element_definition_id id) {
 	static constexpr std::string_view tooltips[] = {"sort_by_name", "sort_by_factories", "", "", "", "sort_by_infrastructure",
 		"sort_by_focus"};
-	return make_element<production_sort_button>(state, id, Order, tooltips[Order]);
+	return make_element<production_sort_button>(state, id, Order, tooltips[size_t(Order)]);
 }
 
 constexpr child_row<factory_buttons_window> header_children[] = {
@@ -219,10 +219,10 @@ constexpr child_row<factory_buttons_window> header_children[] = {
 	{"select_all", &selection_child<true>},
 	{"deselect_all", &selection_child<false>},
 	{"show_empty_states", &child_of<factory_buttons_window, show_empty_states_button>},
-	{"sort_by_name", &sort_child<0>},
-	{"sort_by_factories", &sort_child<1>},
-	{"sort_by_infra", &sort_child<5>},
-	{"sort_by_focus", &sort_child<6>},
+	{"sort_by_name", &sort_child<production_order::name>},
+	{"sort_by_factories", &sort_child<production_order::factories>},
+	{"sort_by_infra", &sort_child<production_order::railroads>},
+	{"sort_by_focus", &sort_child<production_order::focus>},
 	{"filter_bounds", &kept_child<factory_buttons_window, goods_filter_grid, &factory_buttons_window::grid>},
 };
 static_assert(child_names_unique(header_children));
@@ -243,10 +243,11 @@ void pop_sort_buttons_window::on_create(sys::state& state) {
 	struct column {
 		dcon::pop_type_id type;
 		std::string_view tooltip;
-		int32_t order;
+		production_order order;
 	};
-	column const columns[] = {{cd.primary_factory_worker, "sort_by_unemployed_workers", 2},
-		{cd.secondary_factory_worker, "sort_by_unemployed_workers", 3}, {cd.capitalists, "sort_by_capitalists", 4}};
+	column const columns[] = {{cd.primary_factory_worker, "sort_by_unemployed_workers", production_order::primary_workers},
+		{cd.secondary_factory_worker, "sort_by_unemployed_workers", production_order::secondary_workers},
+		{cd.capitalists, "sort_by_capitalists", production_order::capitalists}};
 	for(int32_t k = 0; id && k < 3; ++k) {
 		auto made = make_element<production_sort_button>(state, id, columns[k].order, columns[k].tooltip);
 		if(!made)

@@ -42,9 +42,9 @@ public:
 };
 class production_sort_button : public button {
 public:
-	int32_t order = 0;
+	production_order order = production_order::name;
 	std::string_view tooltip;
-	production_sort_button(int32_t o, std::string_view t) noexcept : order(o), tooltip(t) { }
+	production_sort_button(production_order o, std::string_view t) noexcept : order(o), tooltip(t) { }
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;

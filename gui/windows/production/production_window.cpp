@@ -125,7 +125,7 @@ bool state_average_railroad_greater(sys::state const& state, dcon::state_instanc
 }
 
 void production_state_list(sys::state const& state, std::vector<dcon::state_instance_id>& out, dcon::nation_id n,
-		bool show_empty, int32_t order, goods_filter_bits const* filter) {
+		bool show_empty, production_order order, goods_filter_bits const* filter) {
 	out.clear();
 	auto const& c = state.container;
 	if(!n)
@@ -140,25 +140,25 @@ void production_state_list(sys::state const& state, std::vector<dcon::state_inst
 		std::stable_sort(out.begin(), out.end(), [&](auto a, auto b) { return key(a) > key(b); });
 	};
 	switch(order) {
-	case 0:
+	case production_order::name:
 		std::stable_sort(out.begin(), out.end(), [&](auto a, auto b) { return state_name_less(state, a, b); });
 		break;
-	case 1:
+	case production_order::factories:
 		by([&](dcon::state_instance_id s) { return economy::state_factory_count(state, s); });
 		break;
-	case 2:
+	case production_order::primary_workers:
 		by([&](dcon::state_instance_id s) { return pop_type_in_state(state, s, state.culture_definitions.primary_factory_worker); });
 		break;
-	case 3:
+	case production_order::secondary_workers:
 		by([&](dcon::state_instance_id s) { return pop_type_in_state(state, s, state.culture_definitions.secondary_factory_worker); });
 		break;
-	case 4:
+	case production_order::capitalists:
 		by([&](dcon::state_instance_id s) { return capitalist_share(state, s); });
 		break;
-	case 5:
+	case production_order::railroads:
 		std::stable_sort(out.begin(), out.end(), [&](auto a, auto b) { return state_average_railroad_greater(state, a, b); });
 		break;
-	case 6:
+	case production_order::focus:
 		by([&](dcon::state_instance_id s) { return int32_t(c.state_instance.owner_focus[s].value); });
 		break;
 	default:
@@ -625,7 +625,7 @@ message_result production_state_listbox::on_message(sys::state& state, typed_pay
 // ---- the window ----
 
 bool production_tab_button::is_active(sys::state& state) {
-	return parent && query_up<list_filter_state>(state, parent).value == tab;
+	return parent && query_up<list_filter_state>(state, parent).value == uint8_t(tab);
 }
 void production_tab_button::button_action(sys::state& state) {
 	if(parent)
@@ -637,7 +637,7 @@ ui::click_sound production_tab_button::click_sound(sys::state&, int32_t, int32_t
 
 namespace {
 
-template<uint8_t Tab>
+template<production_tab Tab>
 owned_element tab_child(production_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<production_tab_button>(state, id);
 	if(made)
@@ -666,10 +666,10 @@ constexpr child_row<production_window> production_children[] = {
 	{"main_bg", &child_of<production_window, image>},
 	{"prod_bg", &child_of<production_window, image>},
 	{"close_button", &child_of<production_window, generic_close_button>},
-	{"tab_factories", &tab_child<0>},
-	{"tab_invest", &tab_child<1>},
-	{"tab_popprojects", &tab_child<2>},
-	{"tab_goodsproduction", &tab_child<3>},
+	{"tab_factories", &tab_child<production_tab::factories>},
+	{"tab_invest", &tab_child<production_tab::investments>},
+	{"tab_popprojects", &tab_child<production_tab::pop_projects>},
+	{"tab_goodsproduction", &tab_child<production_tab::goods_production>},
 	{"tab_factories_text", &hidden_child},
 	{"tab_invest_text", &hidden_child},
 	{"tab_goodsproduction_text", &hidden_child},
@@ -724,25 +724,25 @@ void production_window::on_create(sys::state& state) {
 	} else {
 		report_missing_definition(state, "invest_project_window");
 	}
-	show_tab(state, 0);
+	show_tab(state, production_tab::factories);
 	set_visible(state, false);
 }
 
-void production_window::show_tab(sys::state& state, uint8_t tab) {
+void production_window::show_tab(sys::state& state, production_tab tab) {
 	current_tab = tab;
 	for(auto* group : {&factories_group, &browser_group, &projects_group, &goods_group, &investment_group})
 		show_group(state, *group, false);
 	switch(tab) {
-	case 0:
+	case production_tab::factories:
 		show_group(state, factories_group, true);
 		break;
-	case 1:
+	case production_tab::investments:
 		show_group(state, browser_group, true);
 		break;
-	case 2:
+	case production_tab::pop_projects:
 		show_group(state, projects_group, true);
 		break;
-	case 3:
+	case production_tab::goods_production:
 		show_group(state, goods_group, true);
 		break;
 	default:
@@ -766,12 +766,12 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 		return message_result::consumed;
 	}
 	// The tab buttons ask which page is shown.
-	if(answer(payload, list_filter_state{current_tab})
+	if(answer(payload, list_filter_state{uint8_t(current_tab)})
 			|| answer(payload, investment_target{investment_nation}))
 		return message_result::consumed;
 	if(auto const* o = payload.get<open_foreign_investment>()) {
 		investment_nation = o->nation;
-		show_tab(state, 1);
+		show_tab(state, production_tab::investments);
 		show_group(state, browser_group, false);
 		show_group(state, investment_group, true);
 		return message_result::consumed;
@@ -854,7 +854,7 @@ void open_production_window_at_state(sys::state& state, dcon::state_instance_id 
 		return;
 	auto const owner = state.container.state_ownership.nation[s];
 	if(owner == state.local_player_nation) {
-		typed_payload tab(production_window_tab{0});
+		typed_payload tab(production_window_tab{production_tab::factories});
 		(void)w->on_message(state, tab);
 	} else {
 		typed_payload invest(open_foreign_investment{owner});

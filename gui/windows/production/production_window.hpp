@@ -21,9 +21,11 @@ class factory_input_icon;
 
 // ---- messages ----
 
-// The page: 0 factories, 1 investments, 2 pop projects, 3 goods production.
+// The window's pages.
+enum class production_tab : uint8_t { factories = 0, investments = 1, pop_projects = 2, goods_production = 3 };
+// The page to show.
 struct production_window_tab {
-	uint8_t tab = 0;
+	production_tab tab = production_tab::factories;
 };
 struct open_foreign_investment {
 	dcon::nation_id nation;
@@ -31,10 +33,19 @@ struct open_foreign_investment {
 struct investment_target {
 	dcon::nation_id nation;
 };
-// 0 name, 1 factories, 2 primary workers, 3 secondary workers, 4 capitalists' share, 5 railroads,
-// 6 focus; 7 and above keep the nation's order.
+// The orders of the state lists (the capitalists by their share); a value past the last keeps the
+// nation's order.
+enum class production_order : int32_t {
+	name = 0,
+	factories = 1,
+	primary_workers = 2,
+	secondary_workers = 3,
+	capitalists = 4,
+	railroads = 5,
+	focus = 6,
+};
 struct production_sort_order {
-	int32_t order = 0;
+	production_order order = production_order::name;
 };
 struct production_selection {
 	dcon::state_instance_id state;
@@ -63,7 +74,7 @@ bool good_passes(goods_filter_bits const* filter, dcon::commodity_id good) noexc
 // The states of the nation the list shows, filtered, then sorted by the order (a stable sort:
 // equal keys keep the nation's order).
 void production_state_list(sys::state const& state, std::vector<dcon::state_instance_id>& out, dcon::nation_id n,
-	bool show_empty, int32_t order, goods_filter_bits const* filter);
+	bool show_empty, production_order order, goods_filter_bits const* filter);
 bool state_name_less(sys::state const& state, dcon::state_instance_id a, dcon::state_instance_id b);
 bool state_average_railroad_greater(sys::state const& state, dcon::state_instance_id a, dcon::state_instance_id b);
 // The average infrastructure of the state's owned provinces, and its text as the row shows it.
@@ -125,7 +136,7 @@ public:
 
 class production_state_listbox : public listbox<production_state_row, dcon::state_instance_id> {
 public:
-	int32_t sort_order = 0;
+	production_order sort_order = production_order::name;
 	bool for_investment = false;
 	std::string_view row_definition_name() override {
 		return "state_info";
@@ -139,7 +150,7 @@ public:
 // Pressed while its page is shown; a click sends its page up.
 class production_tab_button : public checkbox {
 public:
-	uint8_t tab = 0;
+	production_tab tab = production_tab::factories;
 	bool is_active(sys::state& state) override;
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
@@ -147,7 +158,7 @@ public:
 
 class production_window : public window {
 public:
-	uint8_t current_tab = 0;
+	production_tab current_tab = production_tab::factories;
 	bool show_empty_states = true;
 	dcon::state_instance_id selected_state;
 	goods_filter_bits goods_filter;
@@ -164,7 +175,7 @@ public:
 	// A replaced game drops the selected state and hides the dialogs that act on it.
 	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 
-	void show_tab(sys::state& state, uint8_t tab);
+	void show_tab(sys::state& state, production_tab tab);
 };
 
 production_window* production_window_of(sys::state& state) noexcept;

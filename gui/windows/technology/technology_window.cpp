@@ -159,7 +159,7 @@ message_result technology_window::on_broadcast(sys::state& state, typed_payload&
 
 namespace {
 
-owned_element make_sort_button(sys::state& state, element_definition_id id, int32_t order, std::string_view key) {
+owned_element make_sort_button(sys::state& state, element_definition_id id, invention_order order, std::string_view key) {
 	auto made = make_element<technology_sort_button>(state, id);
 	if(made) {
 		made->order = order;
@@ -179,15 +179,15 @@ constexpr child_row<technology_window> window_children[] = {
 	{"inventions", &child_of<technology_window, invention_list>},
 	{"sort_by_type",
 		[](technology_window&, sys::state& state, element_definition_id id) {
-			return owned_element(make_sort_button(state, id, 1, "technologyview_sort_by_type_tooltip"));
+			return owned_element(make_sort_button(state, id, invention_order::by_type, "technologyview_sort_by_type_tooltip"));
 		}},
 	{"sort_by_name",
 		[](technology_window&, sys::state& state, element_definition_id id) {
-			return owned_element(make_sort_button(state, id, 0, "technologyview_sort_by_name_tooltip"));
+			return owned_element(make_sort_button(state, id, invention_order::by_name, "technologyview_sort_by_name_tooltip"));
 		}},
 	{"sort_by_percent",
 		[](technology_window&, sys::state& state, element_definition_id id) {
-			return owned_element(make_sort_button(state, id, 2, "technologyview_sort_by_percent_tooltip"));
+			return owned_element(make_sort_button(state, id, invention_order::by_chance, "technologyview_sort_by_percent_tooltip"));
 		}},
 	{"selected_tech_window",
 		[](technology_window& w, sys::state& state, element_definition_id id) {
@@ -726,9 +726,9 @@ bool invention_within_reach(sys::state const& state, dcon::nation_id n, dcon::in
 	return !limit || trigger::evaluate(state, limit, n.index(), n.index(), -1);
 }
 
-void sort_inventions(sys::state const& state, dcon::nation_id n, std::vector<dcon::invention_id>& items, int32_t order) {
+void sort_inventions(sys::state const& state, dcon::nation_id n, std::vector<dcon::invention_id>& items, invention_order order) {
 	auto const& c = state.container;
-	if(order == 0) {
+	if(order == invention_order::by_name) {
 		// Names compared as bytes: upper case before lower case, a prefix before what it starts.
 		std::vector<std::pair<std::string, dcon::invention_id>> keyed;
 		keyed.reserve(items.size());
@@ -741,13 +741,13 @@ void sort_inventions(sys::state const& state, dcon::nation_id n, std::vector<dco
 		});
 		for(size_t k = 0; k < items.size(); ++k)
 			items[k] = keyed[k].second;
-	} else if(order == 1) {
+	} else if(order == invention_order::by_type) {
 		std::sort(items.begin(), items.end(), [&](dcon::invention_id a, dcon::invention_id b) {
 			auto const ta = c.invention.technology_type[a];
 			auto const tb = c.invention.technology_type[b];
 			return ta != tb ? ta < tb : a.index() < b.index();
 		});
-	} else if(order == 2) {
+	} else if(order == invention_order::by_chance) {
 		std::vector<std::pair<float, dcon::invention_id>> keyed;
 		keyed.reserve(items.size());
 		for(auto i : items)

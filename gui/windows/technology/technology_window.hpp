@@ -14,13 +14,15 @@
 
 namespace ui {
 
-// The invention list's order, answered by the window as a query: 0 by name, 1 by type, 2 by chance.
+// The invention list's orders.
+enum class invention_order : int32_t { by_name = 0, by_type = 1, by_chance = 2 };
+// The invention list's order, answered by the window as a query.
 struct technology_sort_order {
-	int32_t value = 1;
+	invention_order value = invention_order::by_type;
 };
 // A sort button's new order, sent up to the window.
 struct technology_sort_order_change {
-	int32_t value = 1;
+	invention_order value = invention_order::by_type;
 };
 // A technology entry's click, broadcast down the window: the panel shows the technology.
 struct technology_selection {
@@ -33,7 +35,7 @@ class technology_window : public window {
 public:
 	culture::tech_category shown_category = culture::tech_category::army;
 	dcon::technology_id selected;
-	int32_t sort_order = 1;
+	invention_order sort_order = invention_order::by_type;
 	selected_technology_window* panel = nullptr;
 
 	// Answers every probe: nothing under the window gets clicks, tooltips or the wheel.
@@ -123,7 +125,7 @@ public:
 };
 class technology_sort_button : public button {
 public:
-	int32_t order = 1;
+	invention_order order = invention_order::by_type;
 	std::string_view tooltip_key;
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
@@ -198,9 +200,9 @@ float invention_chance(sys::state const& state, dcon::nation_id n, dcon::inventi
 // Whether the nation may discover the invention now: not yet discovered and its condition holds
 // (an invention without a condition counts as allowed, as the monthly rolls treat it).
 bool invention_within_reach(sys::state const& state, dcon::nation_id n, dcon::invention_id i);
-// The inventions within the nation's reach in the order asked: 0 by name (byte order), 1 by
-// category, 2 by chance (largest first, a chance that is no number last); ties by id.
-void sort_inventions(sys::state const& state, dcon::nation_id n, std::vector<dcon::invention_id>& items, int32_t order);
+// The inventions within the nation's reach in the order asked: by name (byte order), by category or
+// by chance (largest first, a chance that is no number last); ties by id. Another order leaves them.
+void sort_inventions(sys::state const& state, dcon::nation_id n, std::vector<dcon::invention_id>& items, invention_order order);
 
 class invention_category_icon : public image {
 public:

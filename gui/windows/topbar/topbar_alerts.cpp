@@ -590,7 +590,7 @@ int32_t topbar_reforms_alert::frame_of(sys::state& state, dcon::nation_id n) {
 	return valid(state, n) && nations::has_reform_available(state, n) ? 0 : 1;
 }
 void topbar_reforms_alert::button_action(sys::state& state) {
-	(void)open_window_with(state, window_id::politics, politics_tab_change{0}, window_toggles);
+	(void)open_window_with(state, window_id::politics, politics_tab_change{politics_tab::reforms}, window_toggles);
 }
 tooltip_behavior topbar_reforms_alert::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -646,7 +646,7 @@ int32_t topbar_decisions_alert::frame_of(sys::state& state, dcon::nation_id n) {
 	return valid(state, n) && nations::has_decision_available(state, n) ? 0 : 1;
 }
 void topbar_decisions_alert::button_action(sys::state& state) {
-	(void)open_window_with(state, window_id::politics, politics_tab_change{2}, window_toggles);
+	(void)open_window_with(state, window_id::politics, politics_tab_change{politics_tab::decisions}, window_toggles);
 }
 tooltip_behavior topbar_decisions_alert::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
@@ -695,7 +695,7 @@ void topbar_rebels_alert::on_update(sys::state& state) {
 		for_each_organised_faction(state, n, [&](dcon::rebel_faction_id) { frame = 0; });
 }
 void topbar_rebels_alert::button_action(sys::state& state) {
-	(void)open_window_with(state, window_id::politics, politics_tab_change{1}, window_toggles);
+	(void)open_window_with(state, window_id::politics, politics_tab_change{politics_tab::movements}, window_toggles);
 }
 tooltip_behavior topbar_rebels_alert::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;

@@ -15,11 +15,6 @@ namespace ui {
 
 namespace {
 
-// The platform's virtual keys: space, the keypad's add and subtract.
-constexpr uint8_t key_space = 32;
-constexpr uint8_t key_add = 107;
-constexpr uint8_t key_subtract = 109;
-
 bool is_client(sys::state const& state) noexcept {
 	return state.network_mode == sys::network_mode_type::client;
 }
@@ -135,7 +130,7 @@ void topbar_tab_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::
 
 void topbar_speed_up_button::on_create(sys::state& state) {
 	button::on_create(state);
-	base_data.data.button.shortcut = key_add;
+	base_data.data.button.shortcut = sys::vk::add;
 	disabled = is_client(state);
 }
 // A client that lost its host plays alone: the speed is its own again.
@@ -154,7 +149,7 @@ void topbar_speed_up_button::fill_tooltip(sys::state& state, int32_t, int32_t, t
 
 void topbar_speed_down_button::on_create(sys::state& state) {
 	button::on_create(state);
-	base_data.data.button.shortcut = key_subtract;
+	base_data.data.button.shortcut = sys::vk::subtract;
 	disabled = is_client(state);
 }
 // A client that lost its host plays alone: the speed is its own again.
@@ -173,7 +168,7 @@ void topbar_speed_down_button::fill_tooltip(sys::state& state, int32_t, int32_t,
 
 void topbar_pause_button::on_create(sys::state& state) {
 	button::on_create(state);
-	base_data.data.button.shortcut = key_space;
+	base_data.data.button.shortcut = sys::vk::space;
 }
 void topbar_pause_button::on_update(sys::state& state) {
 	disabled = is_client(state) || state.paused_by_popup.load() != 0;

@@ -47,7 +47,7 @@ void trade_goods_list_base::sorted_goods(sys::state& state, dcon::nation_id n, s
 	out.clear();
 	keyed.clear();
 	uint32_t const count = state.container.commodity_size();
-	bool by_value = sort_key != 0;
+	bool by_value = sort_key != trade_sort_key::goods;
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const c = dcon::commodity_id::from_index(int32_t(i));
 		if(c == money_commodity || !holds(state, n, c))
@@ -57,7 +57,7 @@ void trade_goods_list_base::sorted_goods(sys::state& state, dcon::nation_id n, s
 			by_value = false;
 		keyed.emplace_back(v, c);
 	}
-	// Built in id order: key 0 and a key the list does not know keep it.
+	// Built in id order: the goods key and a key the list does not know keep it.
 	if(by_value) {
 		std::stable_sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
 			if(greater_nan_last(a.first, b.first))
@@ -76,12 +76,12 @@ void trade_goods_list_base::sorted_goods(sys::state& state, dcon::nation_id n, s
 bool market_activity_listbox::holds(sys::state&, dcon::nation_id, dcon::commodity_id) {
 	return true;
 }
-bool market_activity_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) {
-	if(key == 3) {
+bool market_activity_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) {
+	if(key == trade_sort_key::cost) {
 		out = state.container.commodity.current_price[c];
 		return true;
 	}
-	if(key == 4) {
+	if(key == trade_sort_key::activity) {
 		out = of_nation(state, state.container.nation.demand_satisfaction, n, c);
 		return true;
 	}
@@ -91,12 +91,12 @@ bool market_activity_listbox::sort_value(sys::state& state, dcon::nation_id n, d
 bool stockpile_listbox::holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) {
 	return of_nation(state, state.container.nation.stockpiles, n, c) > 0.0f;
 }
-bool stockpile_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) {
-	if(key == 1) {
+bool stockpile_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) {
+	if(key == trade_sort_key::value) {
 		out = of_nation(state, state.container.nation.stockpiles, n, c);
 		return true;
 	}
-	if(key == 2) {
+	if(key == trade_sort_key::change) {
 		// The change column shows 0 for every good.
 		out = 0.0f;
 		return true;
@@ -107,16 +107,16 @@ bool stockpile_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::c
 bool common_market_listbox::holds(sys::state&, dcon::nation_id, dcon::commodity_id) {
 	return true;
 }
-bool common_market_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) {
+bool common_market_listbox::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) {
 	auto const& nation = state.container.nation;
 	switch(key) {
-	case 7:
+	case trade_sort_key::diff:
 		out = of_nation(state, nation.real_demand, n, c);
 		return true;
-	case 8:
+	case trade_sort_key::exported:
 		out = of_nation(state, nation.domestic_market_pool, n, c);
 		return true;
-	case 9:
+	case trade_sort_key::produced:
 		out = state.container.commodity.global_market_pool[c];
 		return true;
 	default:
@@ -163,8 +163,8 @@ bool goods_needs_listbox<Value>::holds(sys::state& state, dcon::nation_id n, dco
 	return valid_nation(state, n) && value_of(state, n, c) > 0.0f;
 }
 template<needs_value Value>
-bool goods_needs_listbox<Value>::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) {
-	if(key != 5)
+bool goods_needs_listbox<Value>::sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) {
+	if(key != trade_sort_key::need)
 		return false;
 	out = value_of(state, n, c);
 	return true;
@@ -260,13 +260,13 @@ owned_element list_child(trade_window& window, sys::state& state, element_defini
 }
 
 // A sort button sends its fixed message up to the window.
-template<uint16_t Message>
+template<trade_list List, trade_sort_key Key>
 void sort_goods(sys::state& state, element& self) {
-	(void)send_up(&self, state, trade_sort_message{Message});
+	(void)send_up(&self, state, trade_sort_message{List, Key});
 }
-template<uint16_t Message>
+template<trade_list List, trade_sort_key Key>
 owned_element sort_child(trade_window& window, sys::state& state, element_definition_id id) {
-	return action_child<trade_window, sort_goods<Message>>(window, state, id);
+	return action_child<trade_window, sort_goods<List, Key>>(window, state, id);
 }
 
 template<uint8_t Group>
@@ -275,10 +275,6 @@ owned_element pane_child(trade_window& window, sys::state& state, element_defini
 	if(made)
 		window.panes[Group] = made.get();
 	return made;
-}
-
-constexpr uint16_t sort_of(uint16_t list, uint16_t key) {
-	return uint16_t(list << 8 | key);
 }
 
 constexpr child_row<trade_window> window_children[] = {
@@ -297,22 +293,22 @@ constexpr child_row<trade_window> window_children[] = {
 	{"group_consumer_goods", &pane_child<3>},
 	{"group_industrial_and_consumer_goods", &pane_child<4>},
 	{"trade_details", &kept_child<trade_window, trade_details_window, &trade_window::details>},
-	{"market_activity_sort_by_goods", &sort_child<sort_of(0, 0)>},
-	{"market_activity_sort_by_cost", &sort_child<sort_of(0, 3)>},
-	{"market_activity_sort_by_activity", &sort_child<sort_of(0, 4)>},
-	{"stockpile_sort_by_goods", &sort_child<sort_of(1, 0)>},
-	{"stockpile_sort_by_value", &sort_child<sort_of(1, 1)>},
-	{"stockpile_sort_by_change", &sort_child<sort_of(1, 2)>},
-	{"common_market_sort_by_goods", &sort_child<sort_of(2, 0)>},
-	{"common_market_sort_by_diff", &sort_child<sort_of(2, 7)>},
-	{"common_market_sort_by_exported", &sort_child<sort_of(2, 8)>},
-	{"common_market_sort_by_produced", &sort_child<sort_of(2, 9)>},
-	{"needs_government_sort_by_goods", &sort_child<sort_of(3, 0)>},
-	{"needs_government_sort_by_value", &sort_child<sort_of(3, 5)>},
-	{"needs_factories_sort_by_goods", &sort_child<sort_of(4, 0)>},
-	{"needs_factories_sort_by_value", &sort_child<sort_of(4, 5)>},
-	{"needs_pops_sort_by_goods", &sort_child<sort_of(5, 0)>},
-	{"needs_pops_sort_by_value", &sort_child<sort_of(5, 5)>},
+	{"market_activity_sort_by_goods", &sort_child<trade_list::market_activity, trade_sort_key::goods>},
+	{"market_activity_sort_by_cost", &sort_child<trade_list::market_activity, trade_sort_key::cost>},
+	{"market_activity_sort_by_activity", &sort_child<trade_list::market_activity, trade_sort_key::activity>},
+	{"stockpile_sort_by_goods", &sort_child<trade_list::stockpile, trade_sort_key::goods>},
+	{"stockpile_sort_by_value", &sort_child<trade_list::stockpile, trade_sort_key::value>},
+	{"stockpile_sort_by_change", &sort_child<trade_list::stockpile, trade_sort_key::change>},
+	{"common_market_sort_by_goods", &sort_child<trade_list::common_market, trade_sort_key::goods>},
+	{"common_market_sort_by_diff", &sort_child<trade_list::common_market, trade_sort_key::diff>},
+	{"common_market_sort_by_exported", &sort_child<trade_list::common_market, trade_sort_key::exported>},
+	{"common_market_sort_by_produced", &sort_child<trade_list::common_market, trade_sort_key::produced>},
+	{"needs_government_sort_by_goods", &sort_child<trade_list::government_needs, trade_sort_key::goods>},
+	{"needs_government_sort_by_value", &sort_child<trade_list::government_needs, trade_sort_key::need>},
+	{"needs_factories_sort_by_goods", &sort_child<trade_list::factory_needs, trade_sort_key::goods>},
+	{"needs_factories_sort_by_value", &sort_child<trade_list::factory_needs, trade_sort_key::need>},
+	{"needs_pops_sort_by_goods", &sort_child<trade_list::pop_needs, trade_sort_key::goods>},
+	{"needs_pops_sort_by_value", &sort_child<trade_list::pop_needs, trade_sort_key::need>},
 };
 static_assert(child_names_unique(window_children));
 
@@ -400,10 +396,10 @@ message_result trade_window::on_message(sys::state& state, typed_payload& payloa
 		return message_result::consumed;
 	}
 	if(auto const* sort = payload.get<trade_sort_message>()) {
-		size_t const index = size_t(sort->value >> 8);
+		size_t const index = size_t(sort->list);
 		if(index >= list_count)
 			return message_result::consumed;
-		uint8_t const key = uint8_t(sort->value & 0xFF);
+		trade_sort_key const key = sort->key;
 		if(auto* list = lists[index]) {
 			list->direction = key == list->sort_key && !list->direction;
 			list->sort_key = key;

@@ -27,9 +27,34 @@ struct trade_details_select {
 struct trade_flow_open {
 	dcon::commodity_id commodity;
 };
-// A sort button: the list index in the high byte, the sort key in the low byte.
+// The window's goods lists, by their place in trade_window::lists.
+enum class trade_list : uint8_t {
+	market_activity = 0,
+	stockpile = 1,
+	common_market = 2,
+	government_needs = 3,
+	factory_needs = 4,
+	pop_needs = 5,
+};
+// The keys the goods lists sort by: goods (the id order) for every list; value (the stockpile) and
+// change for the stockpile; cost (the price) and activity (the demand satisfaction) for the market
+// activity; need (the amount) for the needs lists; diff (the real demand), exported (the domestic
+// market pool) and produced (the global market pool) for the common market.
+enum class trade_sort_key : uint8_t {
+	goods = 0,
+	value = 1,
+	change = 2,
+	cost = 3,
+	activity = 4,
+	need = 5,
+	diff = 7,
+	exported = 8,
+	produced = 9,
+};
+// A sort button: the list it sorts and the key.
 struct trade_sort_message {
-	uint16_t value = 0;
+	trade_list list = trade_list::market_activity;
+	trade_sort_key key = trade_sort_key::goods;
 };
 
 // The good a trade window selects when it is made: the first after the money commodity, none in a
@@ -37,11 +62,11 @@ struct trade_sort_message {
 [[nodiscard]] dcon::commodity_id first_trade_commodity(sys::state const& state) noexcept;
 
 // One of the window's goods lists: the goods its filter holds, in the order of its key (ascending
-// id for key 0; descending values for the others, ties by ascending id), reversed while the
+// id for the goods key; descending values for the others, ties by ascending id), reversed while the
 // direction is false. A key the list does not know keeps the id order.
 class trade_goods_list_base {
 public:
-	uint8_t sort_key = 0;
+	trade_sort_key sort_key = trade_sort_key::goods;
 	bool direction = false;
 	virtual ~trade_goods_list_base() = default;
 	// Builds the list's goods for the nation into `out`.
@@ -49,7 +74,7 @@ public:
 	// Whether the list holds the good (never the money commodity, which the caller skips).
 	virtual bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) = 0;
 	// The good's value under the key; false for a key the list does not sort by.
-	virtual bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) = 0;
+	virtual bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) = 0;
 
 private:
 	std::vector<std::pair<float, dcon::commodity_id>> keyed;
@@ -83,7 +108,7 @@ public:
 		return "market_activity_entry";
 	}
 	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
-	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) override;
 };
 class stockpile_listbox : public trade_goods_list<stockpile_entry> {
 public:
@@ -91,7 +116,7 @@ public:
 		return "stockpile_entry";
 	}
 	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
-	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) override;
 };
 class common_market_listbox : public trade_goods_list<common_market_entry> {
 public:
@@ -99,10 +124,10 @@ public:
 		return "common_market_entry";
 	}
 	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
-	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) override;
 };
 
-// A needs list: the goods one part of the player's nation consumes (above 0), by good or (key 5)
+// A needs list: the goods one part of the player's nation consumes (above 0), by good or (key need)
 // by the amount. Each update works out every good's figure once; the filter, the sort and the rows
 // (updated within it) read them.
 template<needs_value Value>
@@ -114,7 +139,7 @@ public:
 	void dispatch_update(sys::state& state) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
-	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, trade_sort_key key, float& out) override;
 
 private:
 	std::vector<float> values; // per good, for `nation`, as the world was at `values_changes`

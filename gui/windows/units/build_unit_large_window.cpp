@@ -32,7 +32,7 @@ std::vector<buildable_unit_entry> nation_buildable_units(sys::state const& s, dc
 		size_t const before = candidates.size();
 		if(naval) {
 			if(command::can_start_naval_unit_construction(s, player, command::naval_unit_construction_data{p, u}))
-				candidates.push_back(buildable_unit_entry{{}, p, 1, continent, 0, 0, {}});
+				candidates.push_back(buildable_unit_entry{{}, p, unit_branch::navy, continent, 0, 0, {}});
 		} else {
 			// Only a culture with a soldier pop here can give a row: the others are not asked about.
 			soldier_cultures_of(s, p, cultures);
@@ -42,7 +42,7 @@ std::vector<buildable_unit_entry> nation_buildable_units(sys::state const& s, dc
 				auto const pop = soldier_pop_of(s, p, culture);
 				int32_t const spare = pop ? possible_regiments_of(s, pop) : 0;
 				if(spare > 0)
-					candidates.push_back(buildable_unit_entry{pop, p, 0, continent, 0, int16_t(std::min(spare, 32767)), {}});
+					candidates.push_back(buildable_unit_entry{pop, p, unit_branch::army, continent, 0, int16_t(std::min(spare, 32767)), {}});
 			}
 		}
 		if(candidates.size() > before && std::find(continents.begin(), continents.end(), continent) == continents.end())
@@ -53,7 +53,7 @@ std::vector<buildable_unit_entry> nation_buildable_units(sys::state const& s, dc
 		for(auto const& e : candidates)
 			if(e.continent == continent)
 				group += naval ? 1 : e.possible_regiments;
-		out.push_back(buildable_unit_entry{{}, {}, uint8_t(naval ? 1 : 0), continent, int16_t(std::min(group, 32767)), 0, {}});
+		out.push_back(buildable_unit_entry{{}, {}, naval ? unit_branch::navy : unit_branch::army, continent, int16_t(std::min(group, 32767)), 0, {}});
 		// Regiments: the pops that fill a whole regiment first, each kind in the order found.
 		for(int pass = 0; pass < (naval ? 1 : 2); ++pass) {
 			for(auto e : candidates) {
@@ -76,11 +76,11 @@ std::vector<unit_construction_entry> nation_unit_queue(sys::state const& s, bool
 	if(naval) {
 		for(auto const k : c.province_naval_construction_of_nation(player))
 			out.push_back(unit_construction_entry{dcon::province_land_construction_id::from_value(1),
-				dcon::province_naval_construction_id(k), 1});
+				dcon::province_naval_construction_id(k), unit_branch::navy});
 	} else {
 		for(auto const k : c.province_land_construction_of_nation(player))
 			out.push_back(unit_construction_entry{dcon::province_land_construction_id(k),
-				dcon::province_naval_construction_id::from_value(1), 0});
+				dcon::province_naval_construction_id::from_value(1), unit_branch::army});
 	}
 	return out;
 }
@@ -120,7 +120,7 @@ public:
 		return "build_unit_entry_wide";
 	}
 	void on_update(sys::state& s) override {
-		items = nation_buildable_units(s, query_up<dcon::unit_type_id>(s, parent), naval != 0);
+		items = nation_buildable_units(s, query_up<dcon::unit_type_id>(s, parent), branch == unit_branch::navy);
 		update_rows(s);
 	}
 };
@@ -131,7 +131,7 @@ public:
 		return "queue_unit_entry";
 	}
 	void on_update(sys::state& s) override {
-		items = nation_unit_queue(s, naval != 0);
+		items = nation_unit_queue(s, branch == unit_branch::navy);
 		update_rows(s);
 	}
 };
@@ -140,15 +140,15 @@ class cancel_all_units_button : public button, public naval_flag {
 public:
 	message_result on_broadcast(sys::state&, typed_payload& payload) override {
 		if(payload.holds<dcon::army_id>())
-			naval = 0;
+			branch = unit_branch::army;
 		else if(payload.holds<dcon::navy_id>())
-			naval = 1;
+			branch = unit_branch::navy;
 		else
 			return message_result::unseen;
 		return message_result::consumed;
 	}
 	void button_action(sys::state& s) override {
-		for(auto const& e : nation_unit_queue(s, naval != 0))
+		for(auto const& e : nation_unit_queue(s, branch == unit_branch::navy))
 			post_cancel(s, e);
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
@@ -222,13 +222,13 @@ public:
 			return make_element<build_unit_large_close_button>(s, id);
 		if(n == "list") {
 			auto made = make_element<nation_buildable_unit_list>(s, id);
-			made->naval = 1;
+			made->branch = unit_branch::navy;
 			list = made.get();
 			return made;
 		}
 		if(n == "queue") {
 			auto made = make_element<nation_unit_construction_queue>(s, id);
-			made->naval = 1;
+			made->branch = unit_branch::navy;
 			queue = made.get();
 			return made;
 		}
@@ -254,11 +254,11 @@ public:
 		selected_unit_type = army ? army_default_unit_type : navy_default_unit_type;
 		for(auto* e : army ? navy_elements : army_elements)
 			e->set_visible(s, false);
-		uint8_t const naval = army ? 0 : 1;
+		auto const branch = army ? unit_branch::army : unit_branch::navy;
 		if(list)
-			list->naval = naval;
+			list->branch = branch;
 		if(queue)
-			queue->naval = naval;
+			queue->branch = branch;
 		for(auto* e : army ? army_elements : navy_elements)
 			e->set_visible(s, true);
 		refresh_lists(s);

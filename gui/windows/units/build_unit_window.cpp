@@ -80,7 +80,7 @@ std::vector<buildable_unit_entry> province_buildable_units(sys::state const& s, 
 			continue;
 		if(naval) {
 			if(command::can_start_naval_unit_construction(s, player, command::naval_unit_construction_data{ province, u }))
-				out.push_back(buildable_unit_entry{ {}, province, 1, {}, 0, 0, u });
+				out.push_back(buildable_unit_entry{ {}, province, unit_branch::navy, {}, 0, 0, u });
 			continue;
 		}
 		for(auto const culture : cultures) {
@@ -90,7 +90,7 @@ std::vector<buildable_unit_entry> province_buildable_units(sys::state const& s, 
 			auto const pop = soldier_pop_of(s, province, culture);
 			int32_t const spare = pop ? possible_regiments_of(s, pop) : 0;
 			if(spare > 0)
-				out.push_back(buildable_unit_entry{ pop, province, 0, {}, 0, int16_t(std::min(spare, 32767)), u });
+				out.push_back(buildable_unit_entry{ pop, province, unit_branch::army, {}, 0, int16_t(std::min(spare, 32767)), u });
 		}
 	}
 	return out;
@@ -103,7 +103,7 @@ std::vector<unit_construction_entry> province_unit_queue(sys::state const& s, dc
 		if(province)
 			for(auto k : c.province_naval_construction_of_province(province))
 				out.push_back(unit_construction_entry{ dcon::province_land_construction_id::from_value(1),
-					dcon::province_naval_construction_id(k), 1 });
+					dcon::province_naval_construction_id(k), unit_branch::navy });
 		return out;
 	}
 	if(auto const player = s.local_player_nation) {
@@ -111,7 +111,7 @@ std::vector<unit_construction_entry> province_unit_queue(sys::state const& s, dc
 			auto const pop = c.province_land_construction.pop[k];
 			if(pop && c.pop_location.province[pop] == province)
 				out.push_back(unit_construction_entry{ dcon::province_land_construction_id(k),
-					dcon::province_naval_construction_id::from_value(1), 0 });
+					dcon::province_naval_construction_id::from_value(1), unit_branch::army });
 		}
 	}
 	return out;
@@ -120,7 +120,7 @@ std::vector<unit_construction_entry> province_unit_queue(sys::state const& s, dc
 void post_cancel(sys::state& s, unit_construction_entry const& e) {
 	auto const& c = s.container;
 	auto const player = s.local_player_nation;
-	if(e.naval) {
+	if(e.branch == unit_branch::navy) {
 		auto const k = e.naval_construction;
 		if(k && c.province_naval_construction.nation[k] == player)
 			command::post::cancel_naval_unit_construction(s, player, c.province_naval_construction.province[k],
@@ -139,7 +139,7 @@ bool is_players_construction(sys::state const& s, unit_construction_entry const&
 	auto const player = s.local_player_nation;
 	if(!player)
 		return false;
-	return e.naval ? e.naval_construction && c.province_naval_construction.nation[e.naval_construction] == player
+	return e.branch == unit_branch::navy ? e.naval_construction && c.province_naval_construction.nation[e.naval_construction] == player
 				   : e.land_construction && c.province_land_construction.nation[e.land_construction] == player;
 }
 
@@ -151,7 +151,7 @@ public:
 		return "build_unit_entry";
 	}
 	void on_update(sys::state& s) override {
-		items = province_buildable_units(s, query_up<dcon::province_id>(s, parent), naval != 0);
+		items = province_buildable_units(s, query_up<dcon::province_id>(s, parent), branch == unit_branch::navy);
 		update_rows(s);
 	}
 };
@@ -162,7 +162,7 @@ public:
 		return "queue_unit_entry";
 	}
 	void on_update(sys::state& s) override {
-		items = province_unit_queue(s, query_up<dcon::province_id>(s, parent), naval != 0);
+		items = province_unit_queue(s, query_up<dcon::province_id>(s, parent), branch == unit_branch::navy);
 		update_rows(s);
 	}
 };
@@ -170,7 +170,7 @@ public:
 class province_cancel_all_units_button : public button, public naval_flag {
 public:
 	void button_action(sys::state& s) override {
-		for(auto const& e : province_unit_queue(s, query_up<dcon::province_id>(s, parent), naval != 0))
+		for(auto const& e : province_unit_queue(s, query_up<dcon::province_id>(s, parent), branch == unit_branch::navy))
 			post_cancel(s, e);
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
@@ -215,13 +215,13 @@ public:
 			return make_element<build_unit_close_button>(s, id);
 		if(n == "list") {
 			auto made = make_element<province_buildable_unit_list>(s, id);
-			made->naval = 1;
+			made->branch = unit_branch::navy;
 			list = made.get();
 			return made;
 		}
 		if(n == "queue") {
 			auto made = make_element<province_unit_construction_queue>(s, id);
-			made->naval = 1;
+			made->branch = unit_branch::navy;
 			queue = made.get();
 			return made;
 		}
@@ -236,15 +236,15 @@ public:
 		bool const army = payload.holds<dcon::army_id>();
 		if(!army && !payload.holds<dcon::navy_id>())
 			return message_result::unseen;
-		uint8_t const naval = army ? 0 : 1;
+		auto const branch = army ? unit_branch::army : unit_branch::navy;
 		if(cancel_all)
-			cancel_all->naval = naval;
+			cancel_all->branch = branch;
 		if(list) {
-			list->naval = naval;
+			list->branch = branch;
 			list->dispatch_update(s);
 		}
 		if(queue) {
-			queue->naval = naval;
+			queue->branch = branch;
 			queue->dispatch_update(s);
 		}
 		return message_result::consumed;

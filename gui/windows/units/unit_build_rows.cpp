@@ -268,7 +268,7 @@ void post_group_build(sys::state& s, dcon::unit_type_id u, dcon::modifier_id con
 
 void unit_build_button::on_update(sys::state& s) {
 	color = 0xFFFFFF;
-	if(!naval && pop_understaffed(s, query_up<buildable_unit_entry>(s, parent).pop))
+	if(branch != unit_branch::navy && pop_understaffed(s, query_up<buildable_unit_entry>(s, parent).pop))
 		color = understaffed_tint(s.user_settings.color_blind_mode);
 }
 
@@ -280,7 +280,7 @@ void unit_build_button::button_action(sys::state& s) {
 	auto const player = s.local_player_nation;
 	if(!u || !province || !player)
 		return;
-	if(naval) {
+	if(branch == unit_branch::navy) {
 		if(command::can_start_naval_unit_construction(s, player, command::naval_unit_construction_data{province, u}))
 			command::post::start_naval_unit_construction(s, player, province, u);
 		return;
@@ -293,7 +293,7 @@ void unit_build_button::button_action(sys::state& s) {
 void unit_build_button::fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) {
 	auto const entry = query_up<buildable_unit_entry>(s, parent);
 	auto const u = entry.unit_type ? entry.unit_type : query_up<dcon::unit_type_id>(s, parent);
-	unit_build_tooltip(s, contents, u, query_up<dcon::province_id>(s, parent), entry.pop, naval != 0);
+	unit_build_tooltip(s, contents, u, query_up<dcon::province_id>(s, parent), entry.pop, branch == unit_branch::navy);
 }
 
 // ---- the continent heading's button ----
@@ -301,11 +301,11 @@ void unit_build_button::fill_tooltip(sys::state& s, int32_t, int32_t, text::mult
 void unit_build_group_button::button_action(sys::state& s) {
 	auto const continent = query_up<dcon::modifier_id>(s, parent);
 	if(continent)
-		post_group_build(s, query_up<dcon::unit_type_id>(s, parent), continent, naval != 0);
+		post_group_build(s, query_up<dcon::unit_type_id>(s, parent), continent, branch == unit_branch::navy);
 }
 
 void unit_build_group_button::button_shift_action(sys::state& s) {
-	post_group_build(s, query_up<dcon::unit_type_id>(s, parent), dcon::modifier_id{}, naval != 0);
+	post_group_build(s, query_up<dcon::unit_type_id>(s, parent), dcon::modifier_id{}, branch == unit_branch::navy);
 }
 
 void unit_build_group_button::fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) {
@@ -449,7 +449,7 @@ void buildable_unit_row::on_update(sys::state& s) {
 		show(s, time_to_build, false);
 		if(build_button_group) {
 			build_button_group->set_visible(s, true);
-			build_button_group->naval = entry.naval;
+			build_button_group->branch = entry.branch;
 		}
 		if(province)
 			province->set_text(s, text::key_to_plain_string(s, c.modifier.name[entry.continent]));
@@ -468,7 +468,7 @@ void buildable_unit_row::on_update(sys::state& s) {
 		map.add(text::variable::x, int64_t(d->build_time));
 		time_to_build->set_text(s, key_text(s, "unit_build_time", map));
 	}
-	if(entry.naval || !entry.pop) {
+	if(entry.branch == unit_branch::navy || !entry.pop) {
 		if(popsize)
 			popsize->set_text(s, "");
 		if(brigades)
@@ -497,11 +497,11 @@ void buildable_unit_row::on_update(sys::state& s) {
 	if(province)
 		province->set_text(s, entry.province ? text::key_to_plain_string(s, c.province.name[entry.province]) : std::string{});
 	if(build_button) {
-		build_button->naval = entry.naval;
-		build_button->frame = entry.naval ? 1 : 0;
+		build_button->branch = entry.branch;
+		build_button->frame = entry.branch == unit_branch::navy ? 1 : 0;
 	}
 	if(name) {
-		if(entry.naval || !entry.pop) {
+		if(entry.branch == unit_branch::navy || !entry.pop) {
 			name->set_text(s, unit_type_name(s, u));
 		} else {
 			std::string prefix = entry.possible_regiments >= 2 ? "(" + std::to_string(entry.possible_regiments) + ") " : "";
@@ -550,7 +550,7 @@ void unit_construction_row::on_update(sys::state& s) {
 	auto const& c = s.container;
 	dcon::unit_type_id u;
 	std::string text;
-	if(content.naval) {
+	if(content.branch == unit_branch::navy) {
 		u = content.naval_construction ? c.province_naval_construction.type[content.naval_construction] : dcon::unit_type_id{};
 		text = unit_type_name(s, u);
 	} else {
@@ -565,12 +565,12 @@ void unit_construction_row::on_update(sys::state& s) {
 	if(name)
 		name->set_text(s, text);
 	if(cancel_button)
-		cancel_button->naval = content.naval;
+		cancel_button->branch = content.branch;
 }
 
 dcon::province_id unit_construction_row::province_of(sys::state const& s) const {
 	auto const& c = s.container;
-	if(content.naval)
+	if(content.branch == unit_branch::navy)
 		return content.naval_construction ? c.province_naval_construction.province[content.naval_construction] : dcon::province_id{};
 	auto const pop = content.land_construction ? c.province_land_construction.pop[content.land_construction] : dcon::pop_id{};
 	return pop ? dcon::province_id(c.pop_location.province[pop]) : dcon::province_id{};

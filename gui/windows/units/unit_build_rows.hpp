@@ -15,9 +15,9 @@
 
 namespace ui {
 
-// Something that takes its naval flag (0 army, 1 navy) from its window.
+// Something that takes its branch from its window.
 struct naval_flag {
-	uint8_t naval = 0;
+	unit_branch branch = unit_branch::army;
 };
 
 class unit_build_button : public tinted_button, public naval_flag {

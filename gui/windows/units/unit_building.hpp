@@ -18,11 +18,14 @@ struct state;
 
 namespace ui {
 
-// A place to build: a soldier pop's regiments of one unit type (pop set) or a ship (naval 1).
+// What a build list, entry or button is of: the army's regiments or the navy's ships.
+enum class unit_branch : uint8_t { army = 0, navy = 1 };
+
+// A place to build: a soldier pop's regiments of one unit type (pop set) or a ship (the navy).
 struct buildable_unit_entry {
 	dcon::pop_id pop;
 	dcon::province_id province;
-	uint8_t naval = 0;
+	unit_branch branch = unit_branch::army;
 	dcon::modifier_id continent; // set only in a continent heading
 	int16_t group_count = 0;
 	int16_t possible_regiments = 0;
@@ -30,11 +33,11 @@ struct buildable_unit_entry {
 	friend bool operator==(buildable_unit_entry const&, buildable_unit_entry const&) = default;
 };
 
-// A regiment (naval 0) or ship (naval 1) being built; only the id of its own kind is read.
+// A regiment (the army) or ship (the navy) being built; only the id of its own kind is read.
 struct unit_construction_entry {
 	dcon::province_land_construction_id land_construction;
 	dcon::province_naval_construction_id naval_construction;
-	uint8_t naval = 0;
+	unit_branch branch = unit_branch::army;
 	friend bool operator==(unit_construction_entry const&, unit_construction_entry const&) = default;
 };
 

@@ -46,7 +46,7 @@ struct pop_world {
 			pops.push_back(p);
 		}
 	}
-	std::vector<int32_t> sorted(uint8_t key, bool ascending) {
+	std::vector<int32_t> sorted(ui::pop_sort_key key, bool ascending) {
 		auto list = pops;
 		ui::sort_pop_list(s, list, key, ascending);
 		std::vector<int32_t> out;
@@ -59,16 +59,16 @@ struct pop_world {
 TEST(pop_sort, keys_order_with_ties_by_id_and_reverse_when_descending) {
 	pop_world w;
 	// Size: 4 (50), 1 (100), 3 (200), then 0 and 2 (300) by id; reversed, the larger id first.
-	EXPECT_EQ(w.sorted(0, true), (std::vector<int32_t>{4, 1, 3, 0, 2}));
-	EXPECT_EQ(w.sorted(0, false), (std::vector<int32_t>{2, 0, 3, 1, 4}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::size, true), (std::vector<int32_t>{4, 1, 3, 0, 2}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::size, false), (std::vector<int32_t>{2, 0, 3, 1, 4}));
 	// Type names: Clerks (pop 2), then Farmers of types 0 and 2, one name, by id.
-	EXPECT_EQ(w.sorted(1, true), (std::vector<int32_t>{2, 0, 1, 3, 4}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::type, true), (std::vector<int32_t>{2, 0, 1, 3, 4}));
 	// Location: Arn (pops 1, 3) before Zell (0, 2, 4).
-	EXPECT_EQ(w.sorted(4, true), (std::vector<int32_t>{1, 3, 0, 2, 4}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::location, true), (std::vector<int32_t>{1, 3, 0, 2, 4}));
 	// Employment over size: 0, 0.1, 0.067, 0.15, 0.8.
-	EXPECT_EQ(w.sorted(9, true), (std::vector<int32_t>{0, 2, 1, 3, 4}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::unemployment, true), (std::vector<int32_t>{0, 2, 1, 3, 4}));
 	// An unknown key leaves the list alone.
-	EXPECT_EQ(w.sorted(17, true), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key(17), true), (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
 TEST(pop_sort, a_key_that_is_no_number_sorts_after_every_number) {
@@ -78,9 +78,9 @@ TEST(pop_sort, a_key_that_is_no_number_sorts_after_every_number) {
 	w.c.pop.employment[w.pops[3]] = 0.0f;
 	w.c.pop.employment[w.pops[1]] = 0.0f;
 	w.c.pop.size[w.pops[1]] = 0.0f;
-	EXPECT_EQ(w.sorted(9, true), (std::vector<int32_t>{0, 2, 4, 1, 3}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::unemployment, true), (std::vector<int32_t>{0, 2, 4, 1, 3}));
 	w.c.pop.literacy[w.pops[2]] = std::nanf("");
-	EXPECT_EQ(w.sorted(16, true), (std::vector<int32_t>{0, 1, 3, 4, 2}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::literacy, true), (std::vector<int32_t>{0, 1, 3, 4, 2}));
 }
 
 TEST(pop_sort, revolt_risk_puts_factions_then_movements_then_the_rest) {
@@ -92,8 +92,8 @@ TEST(pop_sort, revolt_risk_puts_factions_then_movements_then_the_rest) {
 	(void)c.try_create_pop_rebellion_membership(w.pops[4], f);
 	(void)c.try_create_pop_movement_membership(w.pops[1], m);
 	// Faction (4), movement (1), then the rest by larger id first.
-	EXPECT_EQ(w.sorted(14, true), (std::vector<int32_t>{4, 1, 3, 2, 0}));
-	EXPECT_EQ(w.sorted(14, false), (std::vector<int32_t>{0, 2, 3, 1, 4}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::revolt_risk, true), (std::vector<int32_t>{4, 1, 3, 2, 0}));
+	EXPECT_EQ(w.sorted(ui::pop_sort_key::revolt_risk, false), (std::vector<int32_t>{0, 2, 3, 1, 4}));
 }
 
 struct nation_world {

@@ -51,11 +51,11 @@ struct decisions_world : test_support::window_world {
 		if(!window)
 			return;
 		for(auto* b : all_of<ui::politics_tab_button>(*window))
-			if(b->value == 2)
+			if(b->value == ui::politics_tab::decisions)
 				b->button_action(s());
 	}
-	// The requirement icon of the kind (1 who may see it, 2 who may take it) in the decision's row.
-	ui::decision_requirement_icon* icon(dcon::decision_id d, uint8_t kind) {
+	// The requirement icon of the kind in the decision's row.
+	ui::decision_requirement_icon* icon(dcon::decision_id d, ui::decision_requirement kind) {
 		window->dispatch_update(s());
 		for(auto* list : all_of<ui::decision_listbox>(*window))
 			for(auto* row : list->rows)
@@ -77,18 +77,18 @@ TEST(decision_tooltips, the_conditions_are_marked_for_the_players_nation) {
 	auto const n = s.local_player_nation;
 
 	c.nation.prestige[n] = 0.0f;
-	auto* allow = w.icon(academy, 2);
+	auto* allow = w.icon(academy, ui::decision_requirement::allow);
 	ASSERT_NE(allow, nullptr);
 	EXPECT_EQ(line_marks(s, *allow), (std::vector<int32_t>{1}));
 	c.nation.prestige[n] = 10.0f;
-	allow = w.icon(academy, 2);
+	allow = w.icon(academy, ui::decision_requirement::allow);
 	ASSERT_NE(allow, nullptr);
 	EXPECT_EQ(line_marks(s, *allow), (std::vector<int32_t>{0}));
 
 	// Who may see it: not yet founded. With spoilers on the flag test shows, and holds, since the
 	// nation has not set the flag.
 	s.user_settings.spoilers = 1;
-	auto* potential = w.icon(academy, 1);
+	auto* potential = w.icon(academy, ui::decision_requirement::potential);
 	ASSERT_NE(potential, nullptr);
 	auto const marks = line_marks(s, *potential);
 	ASSERT_FALSE(marks.empty());

@@ -61,7 +61,7 @@ struct diplomacy_world : test_support::window_world {
 				return b;
 		return nullptr;
 	}
-	ui::nation_filter_button* filter_button(uint8_t filter) {
+	ui::nation_filter_button* filter_button(ui::nation_filter filter) {
 		for(auto* b : all_of<ui::nation_filter_button>(*window))
 			if(b->filter == filter)
 				return b;
@@ -148,10 +148,12 @@ TEST(diplomacy_window, filters_toggle_and_the_continent_goes_with_the_all_button
 	auto* win = w.window;
 	auto const player = s.local_player_nation;
 	struct step {
-		uint8_t press;
-		uint8_t kind_after;
+		ui::nation_filter press;
+		ui::nation_filter kind_after;
 	};
-	step const steps[] = {{1, 1}, {1, 0}, {3, 3}, {4, 4}, {2, 2}, {2, 0}};
+	using enum ui::nation_filter;
+	step const steps[] = {{neighbours, neighbours}, {neighbours, all}, {enemies, enemies}, {allies, allies}, {sphere, sphere},
+		{sphere, all}};
 	for(auto const& st : steps) {
 		w.filter_button(st.press)->button_action(s);
 		EXPECT_EQ(win->filter.kind, st.kind_after) << int(st.press);
@@ -182,9 +184,9 @@ TEST(diplomacy_window, filters_toggle_and_the_continent_goes_with_the_all_button
 	continent_buttons[0]->button_action(s);
 	EXPECT_FALSE(win->filter.continent);
 	continent_buttons[0]->button_action(s);
-	w.filter_button(3)->button_action(s);
-	w.filter_button(0)->button_action(s);
-	EXPECT_EQ(win->filter.kind, 0);
+	w.filter_button(ui::nation_filter::enemies)->button_action(s);
+	w.filter_button(ui::nation_filter::all)->button_action(s);
+	EXPECT_EQ(win->filter.kind, ui::nation_filter::all);
 	EXPECT_FALSE(win->filter.continent) << "the all button clears the continent too";
 	EXPECT_EQ(win->country_list->items.size(), w.landed_nations().size());
 }
@@ -444,9 +446,9 @@ TEST(diplomacy_window, priority_and_influence_columns_read_the_players_relations
 	auto const back = c.find_gp_relationship(player, high) ? c.find_gp_relationship(player, high) : c.create_gp_relationship(player, high);
 	c.gp_relationship.status[back] = uint8_t(3 << nations::influence::priority_shift);
 
-	w.filter_button(3)->button_action(s); // any filter, then the prioritised one by message
-	(void)ui::send_up(win, s, ui::nation_filter_kind{7});
-	EXPECT_EQ(win->filter.kind, 7);
+	w.filter_button(ui::nation_filter::enemies)->button_action(s); // any filter, then the prioritised one by message
+	(void)ui::send_up(win, s, ui::nation_filter_kind{ui::nation_filter::prioritised_outside_sphere});
+	EXPECT_EQ(win->filter.kind, ui::nation_filter::prioritised_outside_sphere);
 	auto items = win->country_list->items;
 	std::sort(items.begin(), items.end());
 	auto expected = std::vector<dcon::nation_id>{low, high};

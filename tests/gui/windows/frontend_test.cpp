@@ -79,8 +79,8 @@ TEST(frontend_nations, only_owners_are_listed_and_each_key_sorts_its_way) {
 	auto& c = s.container;
 	auto const owners = w.owners();
 	ASSERT_GE(owners.size(), 2u);
-	EXPECT_EQ(ui::playable_nations(s, 9), owners) << "another key keeps id order";
-	auto const by_name = ui::playable_nations(s, 0);
+	EXPECT_EQ(ui::playable_nations(s, ui::playable_sort(9)), owners) << "another key keeps id order";
+	auto const by_name = ui::playable_nations(s, ui::playable_sort::by_name);
 	ASSERT_EQ(by_name.size(), owners.size());
 	EXPECT_TRUE(std::is_sorted(by_name.begin(), by_name.end(),
 			[&](dcon::nation_id a, dcon::nation_id b) { return ui::compare_nation_names(s, a, b); }));
@@ -89,10 +89,10 @@ TEST(frontend_nations, only_owners_are_listed_and_each_key_sorts_its_way) {
 		c.nation.military_rank[owners[i]] = uint16_t(owners.size() - i);
 		c.nation.prestige_rank[owners[i]] = 1;
 	}
-	auto const by_military = ui::playable_nations(s, 1);
+	auto const by_military = ui::playable_nations(s, ui::playable_sort::by_military_rank);
 	EXPECT_EQ(by_military.front(), owners.back());
 	EXPECT_EQ(by_military.back(), owners.front());
-	EXPECT_EQ(ui::playable_nations(s, 3), owners);
+	EXPECT_EQ(ui::playable_nations(s, ui::playable_sort::by_prestige_rank), owners);
 	// A nation without provinces is not listed.
 	auto const gone = owners.front();
 	std::vector<dcon::province_id> taken;
@@ -100,7 +100,7 @@ TEST(frontend_nations, only_owners_are_listed_and_each_key_sorts_its_way) {
 		taken.push_back(dcon::province_id(o));
 	for(auto p : taken)
 		c.province_ownership_set_nation(p, dcon::nation_id{});
-	auto const after = ui::playable_nations(s, 9);
+	auto const after = ui::playable_nations(s, ui::playable_sort(9));
 	EXPECT_EQ(std::find(after.begin(), after.end(), gone), after.end());
 	for(auto p : taken)
 		c.province_ownership_set_nation(p, gone);
@@ -118,12 +118,12 @@ TEST(frontend_nations, the_list_and_its_sort_buttons) {
 	ASSERT_NE(list, nullptr);
 	ASSERT_NE(prestige, nullptr);
 	list->on_update(s);
-	EXPECT_EQ(list->items, ui::playable_nations(s, 0));
+	EXPECT_EQ(list->items, ui::playable_nations(s, ui::playable_sort::by_name));
 	EXPECT_FALSE(list->rows.empty());
 	prestige->button_action(s);
-	EXPECT_EQ(countries->sort_key, 3);
+	EXPECT_EQ(countries->sort_key, ui::playable_sort::by_prestige_rank);
 	auto const once = list->items;
-	EXPECT_EQ(once, ui::playable_nations(s, 3));
+	EXPECT_EQ(once, ui::playable_nations(s, ui::playable_sort::by_prestige_rank));
 	prestige->button_action(s);
 	EXPECT_EQ(list->items, once) << "no toggling of direction";
 }

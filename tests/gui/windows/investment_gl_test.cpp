@@ -23,7 +23,7 @@ TEST(investment_pages_gl, draw_the_browser_rows_and_the_chosen_nations_header) {
 	ASSERT_NE(window, nullptr);
 	window->base_data.position_x = 0;
 	window->base_data.position_y = 0;
-	window->show_tab(s, 1);
+	window->show_tab(s, ui::production_tab::investments);
 	auto* browser = dynamic_cast<ui::investment_browser*>(window->find_child_by_name(s, "investment_browser"));
 	ASSERT_TRUE(browser && browser->list);
 	auto draw = [&](char const* variable) {

@@ -137,9 +137,9 @@ TEST(investment_browser, lists_the_landed_nations_and_sorts_and_filters_them_as_
 	// A filter clicked twice and a continent tab clicked twice clear themselves; "all" also clears
 	// the continent. A tab that names no continent carries none.
 	w.click("filter_allies");
-	EXPECT_EQ(w.browser->filter.kind, 4);
+	EXPECT_EQ(w.browser->filter.kind, ui::nation_filter::allies);
 	w.click("filter_allies");
-	EXPECT_EQ(w.browser->filter.kind, 0);
+	EXPECT_EQ(w.browser->filter.kind, ui::nation_filter::all);
 	w.click("filter_europe");
 	auto* europe_tab = dynamic_cast<ui::continent_filter_button*>(w.browser_child("filter_europe"));
 	ASSERT_NE(europe_tab, nullptr);
@@ -151,7 +151,7 @@ TEST(investment_browser, lists_the_landed_nations_and_sorts_and_filters_them_as_
 		EXPECT_EQ(s.container.province.continent[s.container.nation.capital[n]], europe);
 	w.click("filter_sphere");
 	w.click("filter_all");
-	EXPECT_EQ(w.browser->filter.kind, 0);
+	EXPECT_EQ(w.browser->filter.kind, ui::nation_filter::all);
 	EXPECT_FALSE(w.browser->filter.continent);
 	// The continent's key may be spelled in any case where a GUI or text file met it first.
 	EXPECT_EQ(ui::continent_named(s, "EUROPE"), europe);
@@ -256,7 +256,7 @@ TEST(investment_browser, only_a_great_power_may_open_a_civilised_nation_that_all
 	ASSERT_TRUE(w.header);
 	EXPECT_TRUE(w.header->is_visible());
 	EXPECT_FALSE(w.browser->is_visible());
-	EXPECT_EQ(w.window->current_tab, 1);
+	EXPECT_EQ(w.window->current_tab, ui::production_tab::investments);
 	auto* name = w.header->find_child_by_name(s, "country_name");
 	ASSERT_NE(name, nullptr);
 	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, name), target);
@@ -265,7 +265,7 @@ TEST(investment_browser, only_a_great_power_may_open_a_civilised_nation_that_all
 	c.nation.is_civilized.set(target, false);
 	select->on_update(s);
 	EXPECT_TRUE(select->disabled);
-	w.window->show_tab(s, 1);
+	w.window->show_tab(s, ui::production_tab::investments);
 	select->button_action(s);
 	EXPECT_FALSE(w.header->is_visible());
 
@@ -367,7 +367,7 @@ TEST(investment_pages, hovering_every_element_changes_no_game_state) {
 	ASSERT_GE(landed.size(), 2u);
 	w.invest(s.local_player_nation, landed[1], 5.0f);
 	auto const before = network::state_checksum(s);
-	w.window->show_tab(s, 1);
+	w.window->show_tab(s, ui::production_tab::investments);
 	EXPECT_GT(w.hover_subtree(*w.browser), 30);
 	ui::typed_payload open(ui::open_foreign_investment{landed[1]});
 	(void)w.window->on_message(s, open);

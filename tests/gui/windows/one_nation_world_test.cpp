@@ -156,7 +156,7 @@ TEST(one_nation_world, the_population_and_production_windows_list_every_pop_and_
 	for(auto* button : state_sorts) {
 		button->button_action(s);
 		EXPECT_EQ(production->state_list->sort_order, button->order);
-		ASSERT_EQ(production->state_list->items.size(), listed_states.size()) << "order " << button->order;
+		ASSERT_EQ(production->state_list->items.size(), listed_states.size()) << "order " << int(button->order);
 	}
 	EXPECT_EQ(by_index(production->state_list->items), by_index(listed_states));
 	scroll_to_both_ends(s, *production->state_list);

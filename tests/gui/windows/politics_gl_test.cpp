@@ -17,7 +17,7 @@ TEST(politics_window_gl, draws_its_background_and_the_pressed_tab) {
 
 	auto* window = dynamic_cast<ui::politics_window*>(ui::open_window(s, ui::window_id::politics));
 	ASSERT_NE(window, nullptr);
-	window->show_tab(s, 2);
+	window->show_tab(s, ui::politics_tab::decisions);
 	{
 		gltest::framebuffer target(w.width, w.height);
 		w.draw(target);

@@ -40,7 +40,7 @@ struct politics_world : test_support::window_world {
 		n = s().local_player_nation;
 		window = dynamic_cast<ui::politics_window*>(open(ui::window_id::politics));
 	}
-	ui::politics_tab_button* tab(uint8_t value) {
+	ui::politics_tab_button* tab(ui::politics_tab value) {
 		for(auto* b : all_of<ui::politics_tab_button>(*window))
 			if(b->value == value)
 				return b;
@@ -70,13 +70,14 @@ TEST(politics_window, tabs_show_one_pane_and_the_reforms_pane_follows_civilisati
 		return out;
 	};
 	EXPECT_EQ(shown(), (std::vector<ui::element*>{win->reforms}));
-	EXPECT_TRUE(w.tab(0)->is_active(w.s()));
+	EXPECT_TRUE(w.tab(ui::politics_tab::reforms)->is_active(w.s()));
 
 	struct row {
-		uint8_t tab;
+		ui::politics_tab tab;
 		ui::element* pane;
 	};
-	row const rows[] = {{2, win->decisions}, {1, win->movements}, {3, win->release}, {0, win->reforms}};
+	row const rows[] = {{ui::politics_tab::decisions, win->decisions}, {ui::politics_tab::movements, win->movements}, {ui::politics_tab::release_nations, win->release},
+		{ui::politics_tab::reforms, win->reforms}};
 	for(auto const& r : rows) {
 		w.tab(r.tab)->button_action(w.s());
 		EXPECT_EQ(win->current_tab, r.tab);
@@ -88,14 +89,14 @@ TEST(politics_window, tabs_show_one_pane_and_the_reforms_pane_follows_civilisati
 	c.nation.is_civilized.set(w.n, false);
 	win->dispatch_update(w.s());
 	EXPECT_EQ(shown(), (std::vector<ui::element*>{win->unciv_reforms}));
-	w.tab(2)->button_action(w.s());
+	w.tab(ui::politics_tab::decisions)->button_action(w.s());
 	c.nation.is_civilized.set(w.n, true);
 	win->dispatch_update(w.s());
 	EXPECT_EQ(shown(), (std::vector<ui::element*>{win->decisions}));
 	// Closed and opened again, it keeps its tab.
 	ui::hide_group(w.s(), ui::window_group::topbar);
 	EXPECT_EQ(w.open(ui::window_id::politics), win);
-	EXPECT_EQ(win->current_tab, 2);
+	EXPECT_EQ(win->current_tab, ui::politics_tab::decisions);
 }
 
 TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_term) {
@@ -172,7 +173,7 @@ TEST(politics_window, decisions_are_listed_allowed_first_and_taken_by_command) {
 	w.s().console_cheats.always_display_decisions = 0;
 
 	// The pane's list and its rows.
-	w.tab(2)->button_action(w.s());
+	w.tab(ui::politics_tab::decisions)->button_action(w.s());
 	auto* list = all_of<ui::decision_listbox>(*w.window).at(0);
 	EXPECT_EQ(list->items, (std::vector<dcon::decision_id>{d, academy}));
 	auto make_button_of = [&](dcon::decision_id which) -> ui::make_decision_button* {
@@ -267,7 +268,7 @@ TEST(politics_issues, options_start_in_id_order_and_sort_by_each_key) {
 	EXPECT_FLOAT_EQ(ui::issue_option_people_support(w.s(), w.n, ids[2]), 0.3f);
 
 	for(auto* b : all_of<ui::politics_value_button>(*w.window))
-		if(b->value == 1)
+		if(b->value == ui::issue_order::by_people)
 			b->button_action(w.s());
 	auto const& sorted = w.window->issues->items;
 	ASSERT_EQ(sorted.size(), ids.size());
@@ -280,13 +281,13 @@ TEST(politics_issues, options_start_in_id_order_and_sort_by_each_key) {
 
 	// By name: byte order of the names.
 	std::vector<dcon::issue_option_id> by_name = ids;
-	ui::sort_issue_options(w.s(), w.n, by_name, 0);
+	ui::sort_issue_options(w.s(), w.n, by_name, ui::issue_order::by_name);
 	for(size_t i = 0; i + 1 < by_name.size(); ++i)
 		EXPECT_LE(text::key_to_plain_string(w.s(), c.issue_option.name[by_name[i]]),
 			text::key_to_plain_string(w.s(), c.issue_option.name[by_name[i + 1]]));
 	// Another value leaves the order.
 	std::vector<dcon::issue_option_id> same = ids;
-	ui::sort_issue_options(w.s(), w.n, same, 7);
+	ui::sort_issue_options(w.s(), w.n, same, ui::issue_order(7));
 	EXPECT_EQ(same, ids);
 	// No people: every share is 0.
 	d.get(w.n, demographics::key(demographics::total)) = 0.0f;
@@ -322,7 +323,7 @@ TEST(politics_reforms, each_issue_window_lists_its_options_and_enacts_through_th
 	ASSERT_TRUE(w);
 	auto& c = w.s().container;
 	c.nation.is_civilized.set(w.n, true);
-	w.window->show_tab(w.s(), 0);
+	w.window->show_tab(w.s(), ui::politics_tab::reforms);
 	auto const windows = all_of<ui::issue_window>(*w.window);
 	ASSERT_EQ(windows.size(), 3u);
 	auto const voting = ui::issue_named(w.s(), "voting_right");
@@ -383,7 +384,7 @@ TEST(politics_reforms, the_uncivilised_pane_holds_the_reforms_and_the_westernise
 	ASSERT_TRUE(w);
 	auto& c = w.s().container;
 	c.nation.is_civilized.set(w.n, false);
-	w.window->show_tab(w.s(), 0);
+	w.window->show_tab(w.s(), ui::politics_tab::reforms);
 	ASSERT_TRUE(w.window->unciv_reforms->is_visible());
 	EXPECT_EQ(all_of<ui::reform_window>(*w.window).size(), 2u);
 	auto* westernize = dynamic_cast<ui::action_button*>(w.window->unciv_reforms->find_child_by_name(w.s(), "westernize_button"));
@@ -437,7 +438,7 @@ TEST(politics_movements, movements_with_support_are_listed_in_the_order_asked) {
 		options.push_back(o);
 	ASSERT_GE(options.size(), 4u);
 	std::vector<dcon::movement_id> before;
-	ui::visible_movements(w.s(), w.n, 0, before);
+	ui::visible_movements(w.s(), w.n, ui::movement_order::by_support, before);
 	auto const a = make(options[0], 500.0f, 1.0f);
 	auto const b = make(options[1], 1.0f, 3.0f);  // exactly 1: listed
 	auto const d = make(options[2], 0.5f, 9.0f);  // below 1: not listed
@@ -445,24 +446,24 @@ TEST(politics_movements, movements_with_support_are_listed_in_the_order_asked) {
 	(void)d;
 	(void)e;
 	std::vector<dcon::movement_id> out;
-	ui::visible_movements(w.s(), w.n, 0, out);
+	ui::visible_movements(w.s(), w.n, ui::movement_order::by_support, out);
 	ASSERT_EQ(out.size(), before.size() + 2);
 	auto position = [&](dcon::movement_id m) { return std::find(out.begin(), out.end(), m) - out.begin(); };
 	EXPECT_LT(position(a), position(b));
-	ui::visible_movements(w.s(), w.n, 1, out);
+	ui::visible_movements(w.s(), w.n, ui::movement_order::by_radicalism, out);
 	EXPECT_LT(position(b), position(a));
-	ui::visible_movements(w.s(), w.n, 2, out);
+	ui::visible_movements(w.s(), w.n, ui::movement_order::by_name, out);
 	for(size_t i = 0; i + 1 < out.size(); ++i)
 		EXPECT_LE(ui::movement_sort_name(w.s(), out[i]), ui::movement_sort_name(w.s(), out[i + 1]));
 
 	// The tab's buttons set the list's order.
-	w.window->show_tab(w.s(), 1);
+	w.window->show_tab(w.s(), ui::politics_tab::movements);
 	auto* list = all_of<ui::movements_listbox>(*w.window).at(0);
 	for(auto* sort : all_of<ui::movement_sort_button>(*w.window))
-		if(sort->order == 1)
+		if(sort->order == ui::movement_order::by_radicalism)
 			sort->button_action(w.s());
-	EXPECT_EQ(list->order, 1u);
-	ui::visible_movements(w.s(), w.n, 1, out);
+	EXPECT_EQ(list->order, ui::movement_order::by_radicalism);
+	ui::visible_movements(w.s(), w.n, ui::movement_order::by_radicalism, out);
 	EXPECT_EQ(list->items, out);
 
 	// The suppression needs members and the points the movement costs.

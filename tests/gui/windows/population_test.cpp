@@ -116,10 +116,12 @@ TEST(population_window, sort_buttons_reverse_on_a_second_click_and_start_afresh_
 	std::vector<dcon::pop_id> reversed(ascending.rbegin(), ascending.rend());
 	struct step {
 		ui::pop_sort_button* button;
-		uint8_t key;
+		ui::pop_sort_key key;
 		uint8_t direction;
 	};
-	step const steps[] = {{size, 0, 0}, {size, 0, 1}, {size, 0, 0}, {mil, 5, 1}, {mil, 5, 0}};
+	constexpr auto by_size = ui::pop_sort_key::size;
+	constexpr auto by_militancy = ui::pop_sort_key::militancy;
+	step const steps[] = {{size, by_size, 0}, {size, by_size, 1}, {size, by_size, 0}, {mil, by_militancy, 1}, {mil, by_militancy, 0}};
 	for(auto const& st : steps) {
 		st.button->button_action(w.s());
 		EXPECT_EQ(w.window->sort_key, st.key);
@@ -913,7 +915,7 @@ TEST(population_window, opens_from_a_gui_file_lacking_most_of_its_definitions) {
 	auto* mil = dynamic_cast<ui::pop_sort_button*>(window->find_child_by_name(s, "sortby_mil_button"));
 	ASSERT_NE(mil, nullptr);
 	mil->button_action(s);
-	EXPECT_EQ(window->sort_key, 5);
+	EXPECT_EQ(window->sort_key, ui::pop_sort_key::militancy);
 	ui::typed_payload request(ui::pop_details_request{window->pop_list->items[0].value, 1});
 	(void)window->dispatch_broadcast(s, request);
 	EXPECT_TRUE(window->details_panel->is_visible());
@@ -1144,7 +1146,7 @@ void plain_sort(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t ke
 std::vector<dcon::pop_id> fresh_list(sys::state const& s, ui::population_window const& win) {
 	std::vector<dcon::pop_id> out;
 	win.gather_pop_list(s, out);
-	plain_sort(s, out, win.sort_key, win.sort_direction != 0);
+	plain_sort(s, out, uint8_t(win.sort_key), win.sort_direction != 0);
 	return out;
 }
 
@@ -1176,7 +1178,7 @@ TEST(population_window, kept_order_matches_a_full_sort_as_the_world_changes) {
 		return pops[i % pops.size()];
 	};
 	auto set_key = [&](uint8_t key, uint8_t direction) {
-		win->sort_key = key;
+		win->sort_key = ui::pop_sort_key(key);
 		win->sort_direction = direction;
 	};
 	struct step {

@@ -101,7 +101,7 @@ TEST(production_window, opens_on_the_factories_page_and_switches_pages) {
 			EXPECT_FALSE(w.child(name)->is_visible()) << p.tab << ": " << name;
 		}
 		// The tab buttons learn the shown page from the window.
-		EXPECT_EQ(ui::query_up<ui::list_filter_state>(s, tab).value, w.window->current_tab);
+		EXPECT_EQ(ui::query_up<ui::list_filter_state>(s, tab).value, uint8_t(w.window->current_tab));
 	}
 	EXPECT_FALSE(w.child("tab_factories_text")->is_visible());
 
@@ -381,7 +381,7 @@ TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
 	auto* window = ui::production_window_of(s);
 	ASSERT_NE(window, nullptr);
 	EXPECT_TRUE(window->is_visible());
-	EXPECT_EQ(window->current_tab, 0);
+	EXPECT_EQ(window->current_tab, ui::production_tab::factories);
 	EXPECT_EQ(window->selected_state, w.factory_state);
 	// A foreign state: the investment page of its owner.
 	dcon::state_instance_id foreign;
@@ -393,7 +393,7 @@ TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
 	}
 	ASSERT_TRUE(foreign);
 	ui::open_production_window_at_state(s, foreign);
-	EXPECT_EQ(window->current_tab, 1);
+	EXPECT_EQ(window->current_tab, ui::production_tab::investments);
 	EXPECT_EQ(window->investment_nation, s.container.state_ownership.nation[foreign]);
 	EXPECT_TRUE(window->invest_state_list->is_visible());
 	auto const before = network::state_checksum(s);
@@ -595,7 +595,7 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 		EXPECT_GT(economy::state_factory_count(s, st), 0);
 	auto* pops = dynamic_cast<ui::pop_sort_buttons_window*>(w.child("pop_sort_buttons"));
 	ASSERT_TRUE(pops && pops->buttons.size() == 3);
-	int32_t const orders[] = {2, 3, 4};
+	ui::production_order const orders[] = {ui::production_order::primary_workers, ui::production_order::secondary_workers, ui::production_order::capitalists};
 	for(int32_t k = 0; k < 3; ++k) {
 		EXPECT_EQ(pops->buttons[k]->base_data.position_x, 80 * k);
 		pops->buttons[k]->button_action(s);
@@ -604,7 +604,7 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 	auto* by_focus = dynamic_cast<ui::production_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
 	ASSERT_NE(by_focus, nullptr);
 	by_focus->button_action(s);
-	EXPECT_EQ(w.window->state_list->sort_order, 6);
+	EXPECT_EQ(w.window->state_list->sort_order, ui::production_order::focus);
 }
 
 TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidden_list) {
@@ -622,7 +622,7 @@ TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidde
 	EXPECT_TRUE(factories->is_active(s));
 	EXPECT_FALSE(invest->is_active(s));
 	factories->button_action(s);
-	EXPECT_EQ(w.window->current_tab, 0);
+	EXPECT_EQ(w.window->current_tab, ui::production_tab::factories);
 	EXPECT_TRUE(factories->is_active(s));
 	// The pressed tab follows the page whoever changed it: here the opening of a nation's page.
 	dcon::nation_id other;
@@ -642,11 +642,11 @@ TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidde
 	auto* pops = dynamic_cast<ui::pop_sort_buttons_window*>(w.child("pop_sort_buttons"));
 	ASSERT_TRUE(pops && pops->buttons.size() == 3);
 	EXPECT_EQ(pops->buttons[0]->tooltip, pops->buttons[1]->tooltip);
-	EXPECT_EQ(pops->buttons[0]->order, 2);
-	EXPECT_EQ(pops->buttons[1]->order, 3);
+	EXPECT_EQ(pops->buttons[0]->order, ui::production_order::primary_workers);
+	EXPECT_EQ(pops->buttons[1]->order, ui::production_order::secondary_workers);
 	pops->buttons[1]->button_action(s);
-	EXPECT_EQ(w.window->invest_state_list->sort_order, 3);
-	EXPECT_EQ(w.window->state_list->sort_order, 3);
+	EXPECT_EQ(w.window->invest_state_list->sort_order, ui::production_order::secondary_workers);
+	EXPECT_EQ(w.window->state_list->sort_order, ui::production_order::secondary_workers);
 }
 
 } // namespace
@@ -720,7 +720,7 @@ TEST(goods_production, goods_are_laid_out_by_category_and_wrap_at_the_window_wid
 			EXPECT_FLOAT_EQ(ui::goods_workers(s, n, k), rgo);
 		}
 	}
-	w.window->show_tab(s, 0);
+	w.window->show_tab(s, ui::production_tab::factories);
 	EXPECT_FALSE(group.front()->is_visible());
 }
 
@@ -753,8 +753,8 @@ TEST(pop_projects, factories_first_then_province_buildings_with_their_goods) {
 	std::vector<ui::pop_project_item> items;
 	ui::pop_project_items(s, n, items);
 	ASSERT_EQ(items.size(), 2u);
-	EXPECT_EQ(items[0], (ui::pop_project_item{uint16_t(project.value), 1}));
-	EXPECT_EQ(items[1], (ui::pop_project_item{uint16_t(building.value), 0}));
+	EXPECT_EQ(items[0], (ui::pop_project_item{uint16_t(project.value), ui::pop_project_kind::state_building}));
+	EXPECT_EQ(items[1], (ui::pop_project_item{uint16_t(building.value), ui::pop_project_kind::province_building}));
 	// A cost with a gap: entries for the used slots only, in slot order; nothing bought spends 0.
 	auto& costs = c.factory_type.construction_costs[type];
 	costs = economy::commodity_set{};

@@ -137,7 +137,7 @@ TEST(technology_window, opens_on_the_army_tab_with_one_column_per_folder) {
 	ASSERT_NE(window, nullptr);
 	EXPECT_EQ(window->shown_category, culture::tech_category::army);
 	EXPECT_FALSE(window->selected);
-	EXPECT_EQ(window->sort_order, 1);
+	EXPECT_EQ(window->sort_order, ui::invention_order::by_type);
 
 	auto const tabs = all_of<ui::technology_folder_window>(*window);
 	ASSERT_EQ(tabs.size(), 5u);
@@ -188,12 +188,12 @@ TEST(technology_window, opens_on_the_army_tab_with_one_column_per_folder) {
 
 	// Hidden and opened again, it keeps its tab, selection and order.
 	commerce->button->button_action(w.s());
-	window->sort_order = 2;
+	window->sort_order = ui::invention_order::by_chance;
 	ui::hide_group(w.s(), ui::window_group::topbar);
 	EXPECT_FALSE(window->is_visible());
 	EXPECT_EQ(w.window(), window);
 	EXPECT_EQ(window->shown_category, culture::tech_category::commerce);
-	EXPECT_EQ(window->sort_order, 2);
+	EXPECT_EQ(window->sort_order, ui::invention_order::by_chance);
 }
 
 TEST(technology_window, the_folder_tooltip_colours_each_technology_by_its_state) {
@@ -495,21 +495,21 @@ TEST(technology_window, inventions_within_reach_in_each_order) {
 		EXPECT_TRUE(ui::invention_within_reach(w.s(), w.n, i));
 
 	struct row {
-		int32_t order;
+		ui::invention_order order;
 		ids expected;
 	};
 	// Names: "Ledger Clerks", "Percussion Caps", "signal flags" (lower case after upper case).
 	// Types: army, army, commerce. Chances: 3 (doubled from 1840), 1, 2.
 	row const rows[] = {
-		{0, {w.ledger_clerks, w.percussion_caps, w.signal_flags}},
-		{1, {w.percussion_caps, w.signal_flags, w.ledger_clerks}},
-		{2, {w.percussion_caps, w.ledger_clerks, w.signal_flags}},
-		{7, {w.ledger_clerks, w.signal_flags, w.percussion_caps}},
+		{ui::invention_order::by_name, {w.ledger_clerks, w.percussion_caps, w.signal_flags}},
+		{ui::invention_order::by_type, {w.percussion_caps, w.signal_flags, w.ledger_clerks}},
+		{ui::invention_order::by_chance, {w.percussion_caps, w.ledger_clerks, w.signal_flags}},
+		{ui::invention_order(7), {w.ledger_clerks, w.signal_flags, w.percussion_caps}},
 	};
 	for(auto const& r : rows) {
 		ids items{w.ledger_clerks, w.signal_flags, w.percussion_caps};
 		ui::sort_inventions(w.s(), w.n, items, r.order);
-		EXPECT_EQ(items, r.expected) << r.order;
+		EXPECT_EQ(items, r.expected) << int(r.order);
 	}
 
 	// The list in the window follows the sort buttons; a discovered invention leaves it.
@@ -518,9 +518,9 @@ TEST(technology_window, inventions_within_reach_in_each_order) {
 	auto* list = all_of<ui::invention_list>(*window).at(0);
 	EXPECT_EQ(list->items, rows[1].expected);
 	for(auto* b : all_of<ui::technology_sort_button>(*window))
-		if(b->order == 0)
+		if(b->order == ui::invention_order::by_name)
 			b->button_action(w.s());
-	EXPECT_EQ(window->sort_order, 0);
+	EXPECT_EQ(window->sort_order, ui::invention_order::by_name);
 	EXPECT_EQ(list->items, rows[0].expected);
 	c.nation.active_inventions.set(w.n, w.ledger_clerks, true);
 	window->dispatch_update(w.s());

@@ -228,7 +228,7 @@ TEST(trade_window, a_fresh_list_shows_the_highest_id_first_and_its_buttons_sort_
 	EXPECT_EQ(items_of<ui::market_activity_entry>(*window, 0), cheapest_first);
 	w.press(*window, "market_activity_sort_by_cost");
 	EXPECT_EQ(items_of<ui::market_activity_entry>(*window, 0), goods(cheapest_first.rbegin(), cheapest_first.rend()));
-	EXPECT_EQ(window->lists[0]->sort_key, 3);
+	EXPECT_EQ(window->lists[0]->sort_key, ui::trade_sort_key::cost);
 	EXPECT_TRUE(window->lists[0]->direction);
 
 	// Real demand falls with the id: the common market's "diff" at its first press shows the
@@ -241,7 +241,7 @@ TEST(trade_window, a_fresh_list_shows_the_highest_id_first_and_its_buttons_sort_
 	// Closing keeps the sort state.
 	window->set_visible(w.s(), false);
 	ASSERT_EQ(w.window(), window);
-	EXPECT_EQ(window->lists[0]->sort_key, 3);
+	EXPECT_EQ(window->lists[0]->sort_key, ui::trade_sort_key::cost);
 	EXPECT_TRUE(window->lists[0]->direction);
 }
 
@@ -250,19 +250,19 @@ TEST(trade_window, sort_messages_for_lists_it_lacks_or_past_the_sixth_change_not
 	ASSERT_TRUE(w);
 	auto* window = w.window();
 	ASSERT_NE(window, nullptr);
-	struct sent {
-		uint16_t value;
-	};
-	for(auto [value] : {sent{6u << 8 | 3}, sent{255u << 8 | 0}, sent{3u << 8 | 9}}) {
-		EXPECT_EQ(ui::send_up(window, w.s(), ui::trade_sort_message{value}), ui::message_result::consumed) << value;
+	for(auto const sent : {ui::trade_sort_message{ui::trade_list(6), ui::trade_sort_key::cost},
+			 ui::trade_sort_message{ui::trade_list(255), ui::trade_sort_key::goods},
+			 ui::trade_sort_message{ui::trade_list::government_needs, ui::trade_sort_key::produced}}) {
+		int const value = int(sent.list) << 8 | int(sent.key);
+		EXPECT_EQ(ui::send_up(window, w.s(), sent), ui::message_result::consumed) << value;
 		for(size_t i = 0; i < 3; ++i) {
-			EXPECT_EQ(window->lists[i]->sort_key, 0) << value;
+			EXPECT_EQ(window->lists[i]->sort_key, ui::trade_sort_key::goods) << value;
 			EXPECT_FALSE(window->lists[i]->direction) << value;
 		}
 	}
 	// A key the list does not sort by keeps the id order (reversed, the direction being false).
-	(void)ui::send_up(window, w.s(), ui::trade_sort_message{uint16_t(0u << 8 | 9)});
-	EXPECT_EQ(window->lists[0]->sort_key, 9);
+	(void)ui::send_up(window, w.s(), ui::trade_sort_message{ui::trade_list::market_activity, ui::trade_sort_key::produced});
+	EXPECT_EQ(window->lists[0]->sort_key, ui::trade_sort_key::produced);
 	EXPECT_EQ(items_of<ui::market_activity_entry>(*window, 0), w.every_good_descending());
 }
 
@@ -356,9 +356,9 @@ TEST(trade_window, the_needs_lists_hold_what_each_part_uses_and_sort_by_the_amou
 	for(auto u : most_first)
 		most.push_back(u.good);
 	goods least(most.rbegin(), most.rend());
-	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(4u << 8 | 5)});
+	(void)ui::send_up(window, s, ui::trade_sort_message{ui::trade_list::factory_needs, ui::trade_sort_key::need});
 	EXPECT_EQ(factories->items, least);
-	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(4u << 8 | 5)});
+	(void)ui::send_up(window, s, ui::trade_sort_message{ui::trade_list::factory_needs, ui::trade_sort_key::need});
 	EXPECT_EQ(factories->items, most);
 	ASSERT_GE(factories->rows.size(), by_hand.size());
 	for(size_t i = 0; i < most_first.size(); ++i) {
@@ -376,7 +376,7 @@ TEST(trade_window, the_needs_lists_hold_what_each_part_uses_and_sort_by_the_amou
 				out.push_back(good(id));
 		return out;
 	};
-	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(3u << 8 | 9)});
+	(void)ui::send_up(window, s, ui::trade_sort_message{ui::trade_list::government_needs, ui::trade_sort_key::produced});
 	EXPECT_EQ(items_of<ui::government_needs_row>(*window, 3), holds(&economy::government_consumption));
 	EXPECT_EQ(items_of<ui::pop_needs_row>(*window, 5), holds(&economy::pop_consumption));
 	EXPECT_FALSE(holds(&economy::pop_consumption).empty());
@@ -397,8 +397,8 @@ TEST(trade_window, the_pops_needs_rows_show_the_figures_of_the_pops_as_they_are)
 	s.defines.zv_pop_consumption_factor = 1.0f; // figures that show in two decimals
 	s.game_state_changed();                     // changed outside a day or a command
 
-	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(5u << 8 | 5)});
-	(void)ui::send_up(window, s, ui::trade_sort_message{uint16_t(5u << 8 | 5)});
+	(void)ui::send_up(window, s, ui::trade_sort_message{ui::trade_list::pop_needs, ui::trade_sort_key::need});
+	(void)ui::send_up(window, s, ui::trade_sort_message{ui::trade_list::pop_needs, ui::trade_sort_key::need});
 	goods most_first;
 	for(int32_t id = 2; id <= w.count(); ++id)
 		if(figure(good(id)) > 0.0f)

@@ -303,11 +303,11 @@ TEST(large_build_list, groups_the_places_by_continent_in_the_order_found_staffed
 	auto const spare = [&](int i) { return int16_t(ui::possible_regiments_of(s, pop(i))); };
 	ASSERT_TRUE(ui::pop_understaffed(s, pop(0)));
 	ASSERT_FALSE(ui::pop_understaffed(s, pop(2)));
-	auto const place = [&](int i) { return ui::buildable_unit_entry{pop(i), w.places[size_t(i)], 0, {}, 0, spare(i), {}}; };
+	auto const place = [&](int i) { return ui::buildable_unit_entry{pop(i), w.places[size_t(i)], ui::unit_branch::army, {}, 0, spare(i), {}}; };
 	auto const got = ui::nation_buildable_units(s, w.infantry, false);
 	std::vector<ui::buildable_unit_entry> const expected{
-		{{}, {}, 0, w.a, int16_t(spare(0) + spare(2)), 0, {}}, place(2), place(0),
-		{{}, {}, 0, w.b, spare(1), 0, {}}, place(1)};
+		{{}, {}, ui::unit_branch::army, w.a, int16_t(spare(0) + spare(2)), 0, {}}, place(2), place(0),
+		{{}, {}, ui::unit_branch::army, w.b, spare(1), 0, {}}, place(1)};
 	EXPECT_EQ(got, expected);
 	EXPECT_TRUE(ui::nation_buildable_units(s, {}, false).empty()) << "no unit type chosen: nothing";
 	auto const player = s.local_player_nation;
@@ -469,7 +469,7 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 	c.pop.size[pop] = 20000.0f;
 
 	// A heading: the costs of the whole group, first goods rightmost from the build button's right end.
-	show({{}, {}, 0, w.a, 3, 0, {}});
+	show({{}, {}, ui::unit_branch::army, w.a, 3, 0, {}});
 	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:45", "440:18"}));
 	EXPECT_EQ(text_of(s, row, "name"), "3 " + infantry);
 	EXPECT_EQ(text_of(s, row, "province"), text::key_to_plain_string(s, c.modifier.name[w.a]));
@@ -477,7 +477,7 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 	EXPECT_FALSE(row->find_child_by_name(s, "time_to_build")->is_visible());
 
 	// A place: one regiment's costs, the build time and the pop's size.
-	show({pop, w.places[2], 0, {}, 0, 4, {}});
+	show({pop, w.places[2], ui::unit_branch::army, {}, 0, 4, {}});
 	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:15", "440:6"}));
 	EXPECT_EQ(text_of(s, row, "name"), "(4) " + culture_name + " " + infantry);
 	EXPECT_EQ(text_of(s, row, "time_to_build"), std::to_string(w.def(w.infantry).build_time) + " days");
@@ -486,18 +486,18 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 	EXPECT_EQ(texts_named(s, row, "popsize"), (std::vector<std::string>{"0/" + std::to_string(max) + " brigades", "20.0k"}));
 	EXPECT_TRUE(row->find_child_by_name(s, "build_button")->is_visible());
 	EXPECT_FALSE(row->find_child_by_name(s, "build_button_group")->is_visible());
-	show({pop, w.places[2], 0, {}, 0, 1, {}});
+	show({pop, w.places[2], ui::unit_branch::army, {}, 0, 1, {}});
 	EXPECT_EQ(text_of(s, row, "name"), culture_name + " " + infantry);
 	// At an efficiency of 0.92 a regiment takes 1.08 of each amount: 25 gives 27 (a float step below
 	// it in the product), 4 gives 4.32, cut to 4.
 	c.nation.administrative_efficiency[player] = 0.92f;
 	cost.commodity_amounts[0] = 25.0f;
-	show({pop, w.places[2], 0, {}, 0, 2, {}});
+	show({pop, w.places[2], ui::unit_branch::army, {}, 0, 2, {}});
 	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:27", "440:4"}));
 
 	// A ship: no pop texts, the button's second frame.
 	auto const frigate = w.by_icon(4);
-	show({{}, w.places[2], 1, {}, 0, 0, frigate});
+	show({{}, w.places[2], ui::unit_branch::navy, {}, 0, 0, frigate});
 	EXPECT_EQ(text_of(s, row, "name"), ui::unit_type_name(s, frigate));
 	EXPECT_EQ(texts_named(s, row, "popsize"), (std::vector<std::string>{"", ""}));
 	EXPECT_EQ(dynamic_cast<ui::button*>(row->find_child_by_name(s, "build_button"))->frame, 1);
