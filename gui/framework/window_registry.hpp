@@ -31,7 +31,8 @@ enum window_flags : uint16_t {
 	// Made by its parent among its children or in its own build, from a definition and at a place the
 	// parent chooses; the opener never makes it, so that it cannot come to be outside its parent.
 	window_made_by_parent = 512,
-	// Opening it leaves it where it is among its parent's children (else it comes to the front).
+	// For a call: the opening leaves it where it is among its parent's children (else it comes to the
+	// front).
 	window_keeps_place = 1024,
 };
 
@@ -91,9 +92,10 @@ element* make_window(sys::state& state, window_id id, element& parent, bool at_f
 // says so; a window_made_by_parent window is not made: the call answers null until its parent has
 // made it, then opens it inside its parent), the shown window of its group hidden, then shown (a
 // window already shown is hidden, updated and shown again, or only hidden when its row or `how`
-// toggles) and brought to the front of its parent (unless its row keeps its place). Answers the
-// window when it is shown after the call. `how` adds flags to the row's for this call:
-// window_toggles for an opener that hides the window when it is shown.
+// toggles) and brought to the front of its parent. Answers the window when it is shown after the
+// call. `how` adds flags to the row's for this call: window_toggles for an opener that hides the
+// window when it is shown, window_keeps_place for one that leaves it where it is among its parent's
+// children.
 element* open_window(sys::state& state, window_id id, uint16_t how = no_window_flags);
 // Opens the window and then offers it the payload (then its parent, unless it consumes it); a
 // window_offered_first window is offered it first, then shown when hidden, and brought to the front;

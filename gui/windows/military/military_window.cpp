@@ -267,7 +267,6 @@ public:
 	}
 };
 
-// Makes a top-level definition's element, placed at another definition's position when one is named.
 // Moves the element to where the definition of that name sits.
 void place_at(sys::state& state, element& made, std::string_view position) {
 	if(auto const at = definition_or_report(state, position)) {
@@ -277,6 +276,7 @@ void place_at(sys::state& state, element& made, std::string_view position) {
 	}
 }
 
+// Makes a top-level definition's element, placed at another definition's position when one is named.
 template<typename T>
 owned_element make_placed(sys::state& state, std::string_view name, std::string_view position = {}) {
 	auto const id = definition_or_report(state, name);

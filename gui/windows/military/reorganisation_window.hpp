@@ -100,7 +100,6 @@ private:
 using army_reorganisation_window = reorganisation_window<dcon::army_id>;
 using navy_reorganisation_window = reorganisation_window<dcon::navy_id>;
 
-
 // Posts a split of the unit into the marked subunits that still belong to it, from the local player:
 // the marks as the change from the subunits flagged now (ten a record), then the split. Nothing, and
 // false, when the unit may not split now or nothing of it is marked.

@@ -845,7 +845,6 @@ owned_element make_production_window(sys::state& state, element_definition_id de
 	return make_element<production_window>(state, definition);
 }
 
-
 bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f) {
 	return f && focus_share_over_limit(state, s, f, focus_promotion_share(state, s, f));
 }
