@@ -38,8 +38,7 @@ container* icon_root_of(ui::state& ui, icon_root r) noexcept {
 
 // Makes the window of a registry row as its own root (not attached anywhere).
 owned_element make_unattached(sys::state& s, window_id id, std::string_view name) {
-	auto const definition = definition_or_report(s, name);
-	return definition ? row_of(id).make(s, definition) : nullptr;
+	return make_window_from(s, id, definition_or_report(s, name));
 }
 
 } // namespace
@@ -71,10 +70,7 @@ void attach_root_windows(sys::state& s, std::span<window_row const> rows) {
 	for(auto const& r : rows) {
 		if((r.flags & window_in_root) == 0 || window_of(s, r.id))
 			continue;
-		auto const definition = definition_of_row(s, r);
-		if(!definition)
-			continue;
-		auto made = r.make(s, definition);
+		auto made = make_window_from(s, r.id, definition_of_row(s, r));
 		if(!made)
 			continue;
 		auto* w = made.get();
@@ -84,7 +80,6 @@ void attach_root_windows(sys::state& s, std::span<window_row const> rows) {
 		}
 		if(r.flags & window_updated)
 			w->dispatch_update(s);
-		set_window(s, r.id, w);
 		root->add_child_to_front(std::move(made));
 		if(r.flags & window_hidden)
 			w->set_visible(s, false);
@@ -179,11 +174,8 @@ void build_ingame_ui(sys::state& s) {
 	if(ui.ingame_ui_built)
 		return;
 	ui.ingame_ui_built = true;
-	if(auto legend = make_unattached(s, window_id::select_legend, "bramo_select_legend_window")) {
-		auto* w = legend.get();
+	if(auto legend = make_unattached(s, window_id::select_legend, "bramo_select_legend_window"))
 		replace_root(ui, ui.select_states_root, std::move(legend));
-		set_window(s, window_id::select_legend, w);
-	}
 	{
 		auto screen = std::make_unique<container>();
 		auto* end_root = screen.get();

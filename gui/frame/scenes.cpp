@@ -28,6 +28,7 @@
 #include "mapview/render_pass.hpp"
 #include "network/notices.hpp"
 #include "queries/province_kinds.hpp"
+#include "gui/elements/chat_opening.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
 
 namespace ui {
@@ -592,12 +593,7 @@ void show_main_menu(sys::state& s) {
 	}
 	// The in-game menu's definition, made as the nation-picking scene's variant.
 	auto const definition = definition_or_report(s, row_of(window_id::main_menu).gui_name);
-	if(!definition)
-		return;
-	if(auto made = row_of(window_id::frontend_main_menu).make(s, definition)) {
-		set_window(s, window_id::frontend_main_menu, made.get());
-		root->add_child_to_front(std::move(made));
-	}
+	root->add_child_to_front(make_window_from(s, window_id::frontend_main_menu, definition));
 }
 
 void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
@@ -681,20 +677,10 @@ void console_print_to(sys::state& s, element* console, element* root, std::strin
 	if(!console->is_visible())
 		show_in_front(s, root, console);
 }
-void toggle_chat_window(sys::state& s, element* chat, element* root) {
-	if(!chat)
-		return;
-	bool const shown = !chat->is_visible();
-	chat->set_visible(s, shown);
-	// The entry has the keyboard exactly while it can be seen: keys typed into a hidden entry would
-	// be sent to everyone unseen.
-	auto* entry = chat->find_child_by_name(s, "lobby_chat_edit");
-	if(shown)
-		s.ui_data.edit_target = entry;
-	else if(s.ui_data.edit_target == entry)
-		s.ui_data.edit_target = nullptr;
-	if(root)
-		root->move_child_to_front(chat);
+// Only a window its root has made: none is made here.
+void toggle_chat_window(sys::state& s, window_id id) {
+	if(window_of(s, id))
+		(void)open_window_with(s, id, chat_opening{});
 }
 } // namespace
 
@@ -705,10 +691,10 @@ void ingame_console_print(sys::state& s, std::string_view text) {
 	console_print_to(s, window_of(s, window_id::console), s.ui_data.root.get(), text);
 }
 void ingame_toggle_chat(sys::state& s) {
-	toggle_chat_window(s, window_of(s, window_id::ingame_lobby), s.ui_data.root.get());
+	toggle_chat_window(s, window_id::ingame_lobby);
 }
 void nation_picker_toggle_chat(sys::state& s) {
-	toggle_chat_window(s, window_of(s, window_id::frontend_chat), s.ui_data.nation_picker_root.get());
+	toggle_chat_window(s, window_id::frontend_chat);
 }
 
 void render_map(sys::state& s) {

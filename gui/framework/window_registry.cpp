@@ -104,33 +104,25 @@ element* window_of(sys::state const& state, window_id id) noexcept {
 	return size_t(id) < windows.size() ? windows[size_t(id)] : nullptr;
 }
 
-void set_window(sys::state& state, window_id id, element* window) noexcept {
-	slot_of(state.ui_data, id) = window;
-}
-
-namespace {
-
-element* make_kept(sys::state& state, window_id id, element_definition_id definition, element& parent, bool at_front) {
+owned_element make_window_from(sys::state& state, window_id id, element_definition_id definition) {
 	element*& kept = slot_of(state.ui_data, id);
-	if(!definition)
+	if(kept || !definition)
 		return nullptr;
 	auto made = row_of(id).make(state, definition);
-	if(!made)
-		return nullptr;
 	kept = made.get();
-	if(at_front)
-		parent.add_child_to_front(std::move(made));
-	else
-		parent.add_child_to_back(std::move(made));
-	return kept;
+	return made;
 }
-
-} // namespace
 
 element* make_window(sys::state& state, window_id id, element& parent, bool at_front) {
 	if(auto* kept = window_of(state, id))
 		return kept;
-	return make_kept(state, id, definition_of_row(state, row_of(id)), parent, at_front);
+	auto made = make_window_from(state, id, definition_of_row(state, row_of(id)));
+	auto* w = made.get();
+	if(at_front)
+		parent.add_child_to_front(std::move(made));
+	else
+		parent.add_child_to_back(std::move(made));
+	return w;
 }
 
 element* shown_window_of_group(sys::state const& state, window_group group) noexcept {
@@ -166,6 +158,8 @@ element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* 
 	auto const& row = row_of(id);
 	uint16_t const flags = row.flags | how;
 	element* const existing = window_of(state, id);
+	if(!existing && (row.flags & window_made_by_parent) != 0)
+		return nullptr;
 	if(existing && existing->is_visible() && (flags & window_toggles) != 0) {
 		existing->set_visible(state, false);
 		return nullptr;
@@ -180,10 +174,14 @@ element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* 
 	if(!offered_first && w->is_visible())
 		w->set_visible(state, false);
 	hide_group(state, row.group);
-	if(offered_first)
+	if(offered_first) {
+		bool const shown = w->is_visible();
 		offer();
+		if(shown && !w->is_visible())
+			return nullptr;
+	}
 	show(state, *w);
-	if(w->parent)
+	if(w->parent && (flags & window_keeps_place) == 0)
 		w->parent->move_child_to_front(w);
 	if(payload && !offered_first)
 		offer();

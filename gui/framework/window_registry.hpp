@@ -28,6 +28,12 @@ enum window_flags : uint16_t {
 	window_network_only = 128,   // shown only in a network game
 	// Opened with a payload: offered it before it is shown (a shown window is only offered it).
 	window_offered_first = 256,
+	// Made by its parent among its children or in its own build, from a definition and at a place the
+	// parent chooses; the opener never makes it, so that it cannot come to be outside its parent.
+	window_made_by_parent = 512,
+	// For a call: the opening leaves it where it is among its parent's children (else it comes to the
+	// front).
+	window_keeps_place = 1024,
 };
 
 #define BRAMO_WINDOW(id, name, group, flags, maker) id,
@@ -71,22 +77,30 @@ element_definition_id definition_of_row(sys::state& state, window_row const& row
 
 // The window, null until it is made.
 element* window_of(sys::state const& state, window_id id) noexcept;
-// Records a window its builder made (null forgets it).
-void set_window(sys::state& state, window_id id, element* window) noexcept;
 
 // Makes the window on first use from its row's definition (definition_of_row) and attaches it to
 // `parent` (at the front or the back); the window made before when there is one. Null when the GUI
 // files lack the definition (reported once by name) or the window's class is not written yet.
 element* make_window(sys::state& state, window_id id, element& parent, bool at_front);
+// Makes the window from `definition` (one its builder chooses: a child definition of the parent, a
+// definition of another name) and records it; the builder places it and attaches it at once, or
+// returns it from its make_child. Null when the window is made already, so that a second copy never
+// takes the first one's place, or when the definition is none or makes nothing.
+[[nodiscard]] owned_element make_window_from(sys::state& state, window_id id, element_definition_id definition);
 
 // Opens the window in the in-game root: made on first use (at the back, or the front when its row
-// says so), the shown window of its group hidden, then shown (a window already shown is hidden,
-// updated and shown again, or only hidden when its row or `how` toggles) and brought to the front
-// of its parent. Answers the window when it is shown after the call. `how` adds flags to the row's
-// for this call: window_toggles for an opener that hides the window when it is shown.
+// says so; a window_made_by_parent window is not made: the call answers null until its parent has
+// made it, then opens it inside its parent), the shown window of its group hidden, then shown (a
+// window already shown is hidden, updated and shown again, or only hidden when its row or `how`
+// toggles) and brought to the front of its parent. Answers the window when it is shown after the
+// call. `how` adds flags to the row's for this call: window_toggles for an opener that hides the
+// window when it is shown, window_keeps_place for one that leaves it where it is among its parent's
+// children.
 element* open_window(sys::state& state, window_id id, uint16_t how = no_window_flags);
 // Opens the window and then offers it the payload (then its parent, unless it consumes it); a
-// window_offered_first window is offered it first, then shown when hidden, and brought to the front.
+// window_offered_first window is offered it first, then shown when hidden, and brought to the front;
+// one shown that hides itself when offered it (a second opening on what it shows) stays hidden, and
+// the call answers null.
 element* open_window(sys::state& state, window_id id, typed_payload& payload, uint16_t how = no_window_flags);
 template<typename T>
 element* open_window_with(sys::state& state, window_id id, T value, uint16_t how = no_window_flags) {

@@ -284,12 +284,12 @@ void frame(sys::state& s) {
 		auto const id = shown_windows[k];
 		if(first_frame) {
 			if(id == ui::window_id::army_reorg) {
-				ui::open_reorganisation(s, seen.after);
+				(void)ui::open_window_with(s, ui::window_id::army_reorg, ui::reorganisation_opening<dcon::army_id>{seen.after}, ui::window_keeps_place);
 			} else if(id == ui::window_id::leader_selection) {
-				ui::open_reorganisation(s, seen.after); // closes it
-				ui::open_leader_selection_window(s, seen.after, {}, 300, 200);
+				(void)ui::open_window_with(s, ui::window_id::army_reorg, ui::reorganisation_opening<dcon::army_id>{seen.after}, ui::window_keeps_place); // closes it
+				(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{seen.after, {}, 300, 200});
 			} else if(id == ui::window_id::multi_unit) {
-				ui::open_leader_selection_window(s, seen.after, {}, 300, 200); // closes it
+				(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{seen.after, {}, 300, 200}); // closes it
 				ui::select_army(s, seen.army);
 				ui::select_army(s, seen.after);
 			} else {
@@ -297,7 +297,7 @@ void frame(sys::state& s) {
 				c.land_battle_set_location(b, c.army_get_location(seen.army));
 				c.land_battle.start_date[b] = s.current_date;
 				c.army_set_battle(seen.army, b);
-				ui::open_battle_window(s, b, {});
+				(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b}, ui::window_keeps_place);
 			}
 		}
 		if(last_frame) {

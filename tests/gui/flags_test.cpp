@@ -10,6 +10,7 @@
 #include "gui/elements/diplomacy_selection.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/planted_window.hpp"
 
 namespace flags_test {
 
@@ -325,10 +326,10 @@ struct unit_flag_world : gui_test::gui_text_world {
 		auto d = std::make_unique<diplomacy>();
 		diplomacy_window = d.get();
 		s().ui_data.root->add_child_to_back(std::move(d));
-		ui::set_window(s(), ui::window_id::diplomacy, diplomacy_window);
+		test_support::plant_window(s(), ui::window_id::diplomacy, diplomacy_window);
 	}
 	~unit_flag_world() {
-		ui::set_window(s(), ui::window_id::diplomacy, nullptr);
+		test_support::plant_window(s(), ui::window_id::diplomacy, nullptr);
 	}
 };
 

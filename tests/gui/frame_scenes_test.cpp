@@ -19,6 +19,7 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
+#include "tests/support/planted_window.hpp"
 
 namespace frame_scenes_test {
 
@@ -387,8 +388,8 @@ TEST(frame_scenes, escape_in_game_closes_the_console_then_clears_the_selection_t
 	menu->flags |= ui::element::is_invisible_mask;
 	auto* const console_window = console.get();
 	auto* const menu_window = menu.get();
-	ui::set_window(s, ui::window_id::console, console_window);
-	ui::set_window(s, ui::window_id::main_menu, menu_window);
+	test_support::plant_window(s, ui::window_id::console, console_window);
+	test_support::plant_window(s, ui::window_id::main_menu, menu_window);
 	s.ui_data.root->add_child_to_back(std::move(console));
 	s.ui_data.root->add_child_to_back(std::move(menu));
 	s.selected_navies = { dcon::navy_id{ 1 } };

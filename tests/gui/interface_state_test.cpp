@@ -5,6 +5,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
+#include "tests/support/planted_window.hpp"
 
 namespace interface_state_test {
 
@@ -46,8 +47,8 @@ TEST(interface_state, destroying_an_element_clears_pointers_into_its_subtree_onl
 	ui.drag_target = win;
 	ui.edit_target = close;
 	ui.last_tooltip_element = kept;
-	ui::set_window(w.s(), ui::window_id::production, win);
-	ui::set_window(w.s(), ui::window_id::rank_legend, kept);
+	test_support::plant_window(w.s(), ui::window_id::production, win);
+	test_support::plant_window(w.s(), ui::window_id::rank_legend, kept);
 	ui::remove_and_destroy(w.s(), *ui.root, win);
 
 	EXPECT_EQ(ui.root->children.size(), 1u);

@@ -498,15 +498,11 @@ Dialog* open_peace_dialog(sys::state& state, window_id id) {
 		return nullptr;
 	auto* dialog = dynamic_cast<Dialog*>(window_of(state, id));
 	if(!dialog) {
-		auto const definition = definition_or_report(state, "setuppeacedialog");
-		if(!definition)
-			return nullptr;
-		auto made = make_hidden_peace_dialog<Dialog>(state, definition);
+		auto made = make_window_from(state, id, definition_or_report(state, "setuppeacedialog"));
 		if(!made)
 			return nullptr;
 		dialog = static_cast<Dialog*>(made.get());
 		host->add_child_to_front(std::move(made));
-		set_window(state, id, dialog);
 	}
 	dialog->reset(state);
 	dialog->set_visible(state, true);

@@ -6,6 +6,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/network/network_state.hpp"
 #include "core/state.hpp"
+#include "gui/elements/chat_opening.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
@@ -182,6 +183,19 @@ owned_element multiplayer_lobby_window::make_child(sys::state& state, std::strin
 	return make_child_from<multiplayer_lobby_window>(multiplayer_lobby_window_children, *this, state, name, id);
 }
 message_result multiplayer_lobby_window::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<chat_opening>()) {
+		// Offered before it is shown. The entry has the keyboard exactly while it can be seen: keys
+		// typed into a hidden entry would be sent to everyone unseen.
+		auto* entry = find_child_by_name(state, "lobby_chat_edit");
+		if(!is_visible()) {
+			state.ui_data.edit_target = entry;
+			return message_result::consumed;
+		}
+		set_visible(state, false);
+		if(state.ui_data.edit_target == entry)
+			state.ui_data.edit_target = nullptr;
+		return message_result::consumed;
+	}
 	if(payload.holds<chat_message_sent>()) {
 		if(chat && chat->slider)
 			chat->slider->update_raw_value(state, int32_t(chat->items.size()));

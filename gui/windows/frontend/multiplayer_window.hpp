@@ -71,7 +71,7 @@ public:
 	lobby_chat_edit* chat_entry = nullptr;
 
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
-	// A sent line scrolls the chat log to its end.
+	// A sent line scrolls the chat log to its end; a chat_opening shows or hides it (Tab).
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 };
 owned_element make_multiplayer_lobby_window(sys::state& state, element_definition_id definition);

@@ -126,10 +126,37 @@ message_result combat_window<Battle>::on_broadcast(sys::state& state, typed_payl
 
 template<typename Battle>
 message_result combat_window<Battle>::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* opening = payload.get<battle_opening<Battle>>()) {
+		open_on(state, opening->battle);
+		return message_result::consumed;
+	}
 	if(answer(payload, battle)
 			|| answer(payload, [&] { return location_of(state, battle); }))
 		return message_result::consumed;
 	return message_result::unseen;
+}
+
+template<typename Battle>
+void combat_window<Battle>::open_on(sys::state& state, Battle b) {
+	if(!b)
+		return;
+	state.selected_armies.clear();
+	state.selected_navies.clear();
+	auto& view = state.map_view;
+	view.selection_changed = bool(view.selected_province);
+	view.selected_province = dcon::province_id{};
+	for(auto const id : {window_id::province, window_id::army_status, window_id::navy_status, window_id::multi_unit,
+			 window_id::army_reorg, window_id::navy_reorg})
+		if(auto* w = window_of(state, id))
+			w->set_visible(state, false);
+	battle = b;
+	// A shown window switches to the battle; a hidden one is updated as it is shown.
+	if(is_visible()) {
+		dispatch_update(state);
+		return;
+	}
+	if(auto* other = window_of(state, is_land<Battle> ? window_id::naval_combat : window_id::land_combat))
+		other->set_visible(state, false);
 }
 
 template<typename Battle>
@@ -190,43 +217,7 @@ owned_element make_hidden(sys::state& state, element_definition_id definition) {
 	return made;
 }
 
-template<typename Battle>
-void open_on(sys::state& state, Battle b, window_id id, window_id other) {
-	auto* root = state.ui_data.root.get();
-	if(!root)
-		return;
-	auto* w = dynamic_cast<combat_window<Battle>*>(make_window(state, id, *root, true));
-	if(!w)
-		return;
-	w->battle = b;
-	if(w->is_visible()) {
-		w->dispatch_update(state);
-		return;
-	}
-	w->set_visible(state, true);
-	if(auto* o = window_of(state, other))
-		o->set_visible(state, false);
-}
-
 } // namespace
-
-void open_battle_window(sys::state& state, dcon::land_battle_id land, dcon::naval_battle_id naval) {
-	if(!land && !naval)
-		return;
-	state.selected_armies.clear();
-	state.selected_navies.clear();
-	auto& view = state.map_view;
-	view.selection_changed = bool(view.selected_province);
-	view.selected_province = dcon::province_id{};
-	for(auto const id : {window_id::province, window_id::army_status, window_id::navy_status, window_id::multi_unit,
-			 window_id::army_reorg, window_id::navy_reorg})
-		if(auto* w = window_of(state, id))
-			w->set_visible(state, false);
-	if(land)
-		open_on(state, land, window_id::land_combat, window_id::naval_combat);
-	else
-		open_on(state, naval, window_id::naval_combat, window_id::land_combat);
-}
 
 owned_element make_land_combat_window(sys::state& state, element_definition_id definition) {
 	return make_hidden<dcon::land_battle_id>(state, definition);

@@ -9,6 +9,13 @@
 
 namespace ui {
 
+// Opens the window of the battle's kind on it (open_window_with): the selection emptied, the province
+// and unit windows and the other kind's window hidden; a shown window switches to it.
+template<typename Battle>
+struct battle_opening {
+	Battle battle;
+};
+
 template<typename Battle>
 class combat_window : public window {
 public:
@@ -20,13 +27,13 @@ public:
 	// The children, then (land) the grid of the battle's lines.
 	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+
+private:
+	// Opened on the battle (a battle_opening), before it is shown.
+	void open_on(sys::state& state, Battle b);
 };
 using land_combat_window = combat_window<dcon::land_battle_id>;
 using naval_combat_window = combat_window<dcon::naval_battle_id>;
-
-// Opens the window of the battle (the land battle when both are given; nothing when neither is),
-// after emptying the selection and hiding the province and unit windows.
-void open_battle_window(sys::state& state, dcon::land_battle_id land, dcon::naval_battle_id naval);
 
 owned_element make_land_combat_window(sys::state& state, element_definition_id definition);
 owned_element make_naval_combat_window(sys::state& state, element_definition_id definition);

@@ -294,6 +294,15 @@ message_result leader_selection_window::on_message(sys::state& state, typed_payl
 	if(answer(payload, army)
 			|| answer(payload, navy))
 		return message_result::consumed;
+	// Offered before it is shown: the panel takes the unit even as a second opening closes it.
+	if(auto const* target = payload.get<leader_selection_target>()) {
+		army = target->army;
+		navy = target->navy;
+		if(is_visible())
+			set_visible(state, false);
+		place(state, target->x, target->y);
+		return message_result::consumed;
+	}
 	if(auto const* key = payload.get<leader_selection_sort>()) {
 		if(list) {
 			list->sort = *key;
@@ -341,30 +350,19 @@ owned_element make_leader_selection_window(sys::state& state, element_definition
 	return made;
 }
 
-void open_leader_selection_window(sys::state& state, dcon::army_id army, dcon::navy_id navy, int16_t x, int32_t y) {
-	auto* root = state.ui_data.root.get();
+void leader_selection_window::place(sys::state& state, int16_t x, int32_t y) {
+	auto const* root = state.ui_data.root.get();
 	if(!root)
 		return;
-	element* w = panel_of(state);
-	if(!w)
-		w = make_window(state, window_id::leader_selection, *root, true);
-	auto* panel = dynamic_cast<leader_selection_window*>(w);
-	if(!panel)
-		return;
-	panel->army = army;
-	panel->navy = navy;
-	panel->set_visible(state, !panel->is_visible());
 	// Compared with the root's width in interface units, as the position is given.
-	int32_t const width = panel->base_data.size_x;
+	int32_t const width = base_data.size_x;
 	int32_t px = x;
 	if(px + width >= root->base_data.size_x)
 		px -= width;
-	int32_t const limit = int32_t(root->base_data.size_y) - panel->base_data.size_y;
+	int32_t const limit = int32_t(root->base_data.size_y) - base_data.size_y;
 	int32_t const py = std::min(std::max(y, 64), limit);
-	panel->base_data.position_x = int16_t(std::clamp(px, int32_t(INT16_MIN), int32_t(INT16_MAX)));
-	panel->base_data.position_y = int16_t(std::clamp(py, int32_t(INT16_MIN), int32_t(INT16_MAX)));
-	if(panel->parent == root)
-		root->move_child_to_front(panel);
+	base_data.position_x = int16_t(std::clamp(px, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+	base_data.position_y = int16_t(std::clamp(py, int32_t(INT16_MIN), int32_t(INT16_MAX)));
 }
 
 } // namespace ui

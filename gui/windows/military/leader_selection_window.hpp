@@ -100,12 +100,20 @@ public:
 	// A replaced game closes the panel and forgets its unit.
 	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+
+private:
+	void place(sys::state& state, int16_t x, int32_t y);
 };
 
-// Points the panel at the army (navy 0) or the navy (army 0) and toggles it, placed at (x, y) kept
-// inside the root (to the left of the point when it would reach the right edge). Nothing without
-// the panel's definition.
-void open_leader_selection_window(sys::state& state, dcon::army_id army, dcon::navy_id navy, int16_t x, int32_t y);
+// Opens the panel (open_window_with) on the army (navy 0) or the navy (army 0), placed at (x, y)
+// kept inside the root (to the left of the point when it would reach the right edge); closes it
+// when it is shown.
+struct leader_selection_target {
+	dcon::army_id army;
+	dcon::navy_id navy;
+	int16_t x = 0;
+	int32_t y = 0;
+};
 
 // The panel, hidden, for the registry.
 owned_element make_leader_selection_window(sys::state& state, element_definition_id definition);

@@ -9,6 +9,7 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/military_window.hpp"
 #include "text/formats.hpp"
@@ -203,11 +204,13 @@ public:
 		if(c.leader.is_admiral.get(l)) {
 			auto const v = navy_of_leader(state, l);
 			if(command::can_change_admiral(state, player, command::change_admiral_data{v, {}}))
-				open_leader_selection_window(state, {}, v, int16_t(std::clamp(x, int32_t(INT16_MIN), int32_t(INT16_MAX))), y);
+				(void)open_window_with(state, window_id::leader_selection,
+					leader_selection_target{{}, v, int16_t(std::clamp(x, int32_t(INT16_MIN), int32_t(INT16_MAX))), y});
 		} else {
 			auto const a = army_of_leader(state, l);
 			if(command::can_change_general(state, player, command::change_general_data{a, {}}))
-				open_leader_selection_window(state, a, {}, int16_t(std::clamp(x, int32_t(INT16_MIN), int32_t(INT16_MAX))), y);
+				(void)open_window_with(state, window_id::leader_selection,
+					leader_selection_target{a, {}, int16_t(std::clamp(x, int32_t(INT16_MIN), int32_t(INT16_MAX))), y});
 		}
 	}
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "commands/units.hpp"
 #include "core/state.hpp"
@@ -266,6 +267,15 @@ public:
 	}
 };
 
+// Moves the element to where the definition of that name sits.
+void place_at(sys::state& state, element& made, std::string_view position) {
+	if(auto const at = definition_or_report(state, position)) {
+		auto const* d = definition_of(state, at);
+		made.base_data.position_x = d->position_x;
+		made.base_data.position_y = d->position_y;
+	}
+}
+
 // Makes a top-level definition's element, placed at another definition's position when one is named.
 template<typename T>
 owned_element make_placed(sys::state& state, std::string_view name, std::string_view position = {}) {
@@ -273,13 +283,8 @@ owned_element make_placed(sys::state& state, std::string_view name, std::string_
 	if(!id)
 		return nullptr;
 	auto made = make_element<T>(state, id);
-	if(made && !position.empty()) {
-		if(auto const at = definition_or_report(state, position)) {
-			auto const* d = definition_of(state, at);
-			made->base_data.position_x = d->position_x;
-			made->base_data.position_y = d->position_y;
-		}
-	}
+	if(made && !position.empty())
+		place_at(state, *made, position);
 	return made;
 }
 
@@ -331,26 +336,22 @@ float mobilisation_impact(sys::state const& state, dcon::nation_id n) noexcept {
 
 void military_window::on_create(sys::state& state) {
 	window::on_create(state);
-	if(auto made = make_placed<military_army_list_window>(state, "unit_window", "army_pos")) {
-		army_list = made.get();
-		set_window(state, window_id::army_unit_list, army_list);
-		add_child_to_front(std::move(made));
-	}
-	if(auto made = make_placed<military_navy_list_window>(state, "unit_window", "navy_pos")) {
-		navy_list = made.get();
-		set_window(state, window_id::navy_unit_list, navy_list);
-		add_child_to_front(std::move(made));
+	for(auto const& [list, id, position] : {std::tuple{&army_list, window_id::army_unit_list, "army_pos"},
+			 std::tuple{&navy_list, window_id::navy_unit_list, "navy_pos"}}) {
+		if(auto made = make_window_from(state, id, definition_or_report(state, "unit_window"))) {
+			place_at(state, *made, position);
+			*list = made.get();
+			add_child_to_front(std::move(made));
+		}
 	}
 	if(auto made = make_placed<mobilized_ai_checkbox>(state, "bramo_military_mobilized_is_ai_controlled"))
 		add_child_to_front(std::move(made));
-	// The large unit-building window, which the lists' build buttons open; it records itself.
-	if(auto const id = definition_or_report(state, "build_unit_view_large")) {
-		if(auto made = make_build_unit_large_window(state, id)) {
-			made->base_data.position_x = int16_t(made->base_data.position_x + 1);
-			made->base_data.position_y = int16_t(made->base_data.position_y - 63);
-			made->set_visible(state, false);
-			add_child_to_front(std::move(made));
-		}
+	// The large unit-building window, which the lists' build buttons open.
+	if(auto made = make_window_from(state, window_id::build_unit_view_large, definition_or_report(state, "build_unit_view_large"))) {
+		made->base_data.position_x = int16_t(made->base_data.position_x + 1);
+		made->base_data.position_y = int16_t(made->base_data.position_y - 63);
+		made->set_visible(state, false);
+		add_child_to_front(std::move(made));
 	}
 	set_visible(state, false);
 }

@@ -13,6 +13,7 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/multi_unit_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
@@ -152,7 +153,8 @@ public:
 		if(!u)
 			return;
 		auto const at = unmirrored_position(*this);
-		open_leader_selection_window(state, u.army, u.army ? dcon::navy_id{} : u.navy, int16_t(at.x + base_data.size_x), at.y);
+		(void)open_window_with(state, window_id::leader_selection,
+			leader_selection_target{u.army, u.army ? dcon::navy_id{} : u.navy, int16_t(at.x + base_data.size_x), at.y});
 	}
 };
 
@@ -277,9 +279,9 @@ public:
 	void button_action(sys::state& state) override {
 		auto const u = unit_of(state, parent);
 		if(u.army)
-			open_reorganisation(state, u.army);
+			(void)open_window_with(state, window_id::army_reorg, reorganisation_opening<dcon::army_id>{u.army}, window_keeps_place);
 		else if(u.navy)
-			open_reorganisation(state, u.navy);
+			(void)open_window_with(state, window_id::navy_reorg, reorganisation_opening<dcon::navy_id>{u.navy}, window_keeps_place);
 	}
 };
 

@@ -216,6 +216,10 @@ message_result reorganisation_window<T>::on_message(sys::state& state, typed_pay
 		*query = unit;
 		return message_result::consumed;
 	}
+	if(auto const* opening = payload.get<reorganisation_opening<T>>()) {
+		open_on(state, opening->unit);
+		return message_result::consumed;
+	}
 	if(auto const* toggle = payload.get<reorganisation_toggle<subunit>>()) {
 		auto const it = std::find(marked.begin(), marked.end(), toggle->subunit);
 		if(it != marked.end())
@@ -320,23 +324,21 @@ owned_element reorganisation_window<T>::make_child(sys::state& state, std::strin
 	return nullptr;
 }
 
+// Before it is shown: a hidden window is updated as it is shown.
 template<typename T>
-void open_reorganisation(sys::state& state, reorganisation_window<T>& w, T unit) {
-	bool const changed = w.is_visible() && w.unit != unit;
-	w.unit = unit;
-	if(!unit)
+void reorganisation_window<T>::open_on(sys::state& state, T opened) {
+	bool const changed = is_visible() && unit != opened;
+	unit = opened;
+	if(!unit || !is_visible())
 		return;
-	if(w.is_visible() && !changed) {
-		w.set_visible(state, false);
-		w.dispatch_update(state);
+	if(!changed) {
+		set_visible(state, false);
+		dispatch_update(state);
 		return;
 	}
 	// Another unit's marks are not this one's plan.
-	if(changed)
-		w.marked.clear();
-	if(!w.is_visible())
-		w.set_visible(state, true);
-	w.dispatch_update(state);
+	marked.clear();
+	dispatch_update(state);
 }
 
 template class reorganisation_row<dcon::regiment_id>;
@@ -347,8 +349,6 @@ template class reorganisation_list<dcon::regiment_id>;
 template class reorganisation_list<dcon::ship_id>;
 template class reorganisation_window<dcon::army_id>;
 template class reorganisation_window<dcon::navy_id>;
-template void open_reorganisation(sys::state&, reorganisation_window<dcon::army_id>&, dcon::army_id);
-template void open_reorganisation(sys::state&, reorganisation_window<dcon::navy_id>&, dcon::navy_id);
 
 namespace {
 
@@ -360,29 +360,7 @@ owned_element make_hidden_reorganisation(sys::state& state, element_definition_i
 	return made;
 }
 
-// The window, made the first time; the navy form from the army form's definition, as its row says.
-element* reorganisation_window_of(sys::state& state, window_id id) {
-	auto* root = state.ui_data.root.get();
-	if(!root)
-		return window_of(state, id);
-	return make_window(state, id, *root, true);
-}
-
-template<typename T>
-void open_on_registered(sys::state& state, window_id id, T unit) {
-	element* w = reorganisation_window_of(state, id);
-	if(auto* reorganisation = dynamic_cast<reorganisation_window<T>*>(w))
-		open_reorganisation(state, *reorganisation, unit);
-}
-
 } // namespace
-
-void open_reorganisation(sys::state& state, dcon::army_id unit) {
-	open_on_registered(state, window_id::army_reorg, unit);
-}
-void open_reorganisation(sys::state& state, dcon::navy_id unit) {
-	open_on_registered(state, window_id::navy_reorg, unit);
-}
 
 owned_element make_army_reorg_window(sys::state& state, element_definition_id definition) {
 	return make_hidden_reorganisation<dcon::army_id>(state, definition);

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/data_container_ids.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/framework/container.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/military/subunit_list.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
@@ -26,6 +28,16 @@ template<typename U>
 struct reorganisation_marked_list {
 	std::vector<U> marked;
 };
+// Opens the window of the unit's kind (open_window_with on reorganisation_window_of<T>, its place
+// kept) on the unit, or closes it when it shows that unit already; another unit's plan is dropped
+// when it switches.
+template<typename T>
+struct reorganisation_opening {
+	T unit;
+};
+template<typename T>
+inline constexpr window_id reorganisation_window_of = std::is_same_v<T, dcon::army_id> ? window_id::army_reorg
+																						 : window_id::navy_reorg;
 
 // Where a reorganisation row stands from its definition's place.
 inline constexpr int16_t reorganisation_row_shift_x = 256;
@@ -80,17 +92,13 @@ public:
 	void balance(sys::state& state);
 	// Posts the plan (when the unit may split now), then empties it and hides the window.
 	void commit(sys::state& state);
+
+private:
+	// Opened on the unit (a reorganisation_opening), before it is shown.
+	void open_on(sys::state& state, T opened);
 };
 using army_reorganisation_window = reorganisation_window<dcon::army_id>;
 using navy_reorganisation_window = reorganisation_window<dcon::navy_id>;
-
-// Opens the window for the unit, or closes it when it shows that unit already; another unit's plan
-// is dropped when it switches. Unit 0 only records it.
-template<typename T>
-void open_reorganisation(sys::state& state, reorganisation_window<T>& window, T unit);
-// The same on the interface's window of the unit's kind, made the first time.
-void open_reorganisation(sys::state& state, dcon::army_id unit);
-void open_reorganisation(sys::state& state, dcon::navy_id unit);
 
 // Posts a split of the unit into the marked subunits that still belong to it, from the local player:
 // the marks as the change from the subunits flagged now (ten a record), then the split. Nothing, and

@@ -463,9 +463,12 @@ public:
 };
 
 // A battle icon's background opens the battle's window.
+// The land battle where the icon has both.
 void open_icon_battle(sys::state& state, element& self) {
-	open_battle_window(state, query_up<dcon::land_battle_id>(state, self.parent),
-		query_up<dcon::naval_battle_id>(state, self.parent));
+	if(auto const land = query_up<dcon::land_battle_id>(state, self.parent))
+		(void)open_window_with(state, window_id::land_combat, battle_opening<dcon::land_battle_id>{land}, window_keeps_place);
+	else if(auto const naval = query_up<dcon::naval_battle_id>(state, self.parent))
+		(void)open_window_with(state, window_id::naval_combat, battle_opening<dcon::naval_battle_id>{naval}, window_keeps_place);
 }
 
 template<typename T>

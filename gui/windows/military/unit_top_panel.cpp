@@ -15,6 +15,7 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "mapview/map_view.hpp"
@@ -96,9 +97,9 @@ bool may_change_leader(sys::state const& state, T unit) {
 template<typename T>
 void open_leader_panel(sys::state& state, T unit, int16_t x, int32_t y) {
 	if constexpr(is_army<T>)
-		open_leader_selection_window(state, unit, {}, x, y);
+		(void)open_window_with(state, window_id::leader_selection, leader_selection_target{unit, {}, x, y});
 	else
-		open_leader_selection_window(state, {}, unit, x, y);
+		(void)open_window_with(state, window_id::leader_selection, leader_selection_target{{}, unit, x, y});
 }
 
 xy_pair unmirrored_position(element const& e) {
@@ -413,7 +414,7 @@ message_result unit_details_top_panel<T>::on_message(sys::state& state, typed_pa
 			(void)send_up(parent, state, unit_panel_action::deselect);
 	} else if(*action == unit_panel_action::open_reorganisation) {
 		if(auto const u = live_unit<T>(state, parent))
-			open_reorganisation(state, u);
+			(void)open_window_with(state, reorganisation_window_of<T>, reorganisation_opening<T>{u}, window_keeps_place);
 	}
 	return message_result::consumed;
 }

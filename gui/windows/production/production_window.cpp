@@ -761,6 +761,17 @@ message_result production_window::on_broadcast(sys::state& state, typed_payload&
 }
 
 message_result production_window::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* at = payload.get<production_at_state>()) {
+		if(auto const s = at->state) {
+			auto const owner = state.container.state_ownership.nation[s];
+			typed_payload page = owner == state.local_player_nation ? typed_payload(production_window_tab{production_tab::factories})
+																	: typed_payload(open_foreign_investment{owner});
+			(void)on_message(state, page);
+			typed_payload select(production_selection{s, 1, 0, 0});
+			(void)on_message(state, select);
+		}
+		return message_result::consumed;
+	}
 	if(auto const* t = payload.get<production_window_tab>()) {
 		show_tab(state, t->tab);
 		return message_result::consumed;
@@ -846,22 +857,6 @@ production_window* production_window_of(sys::state& state) noexcept {
 
 owned_element make_production_window(sys::state& state, element_definition_id definition) {
 	return make_element<production_window>(state, definition);
-}
-
-void open_production_window_at_state(sys::state& state, dcon::state_instance_id s) {
-	auto* w = open_window(state, window_id::production);
-	if(!w || !s)
-		return;
-	auto const owner = state.container.state_ownership.nation[s];
-	if(owner == state.local_player_nation) {
-		typed_payload tab(production_window_tab{production_tab::factories});
-		(void)w->on_message(state, tab);
-	} else {
-		typed_payload invest(open_foreign_investment{owner});
-		(void)w->on_message(state, invest);
-	}
-	typed_payload select(production_selection{s, 1, 0, 0});
-	(void)w->on_message(state, select);
 }
 
 bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f) {

@@ -53,6 +53,11 @@ struct production_selection {
 	int16_t x = 0;
 	int16_t y = 0;
 };
+// Opens the window on the state (open_window_with): its factories page for a state of the player,
+// else the investment page of its owner; then the state is selected for building.
+struct production_at_state {
+	dcon::state_instance_id state;
+};
 struct commodity_filter_query {
 	uint8_t commodity = 0;
 	bool shown = false;
@@ -188,9 +193,6 @@ void production_focus_tooltip(sys::state& state, text::layout_base& contents, dc
 // "max_clergy_for_literacy", or for bureaucrats the state's administration past
 // "max_bureaucracy_percentage".
 [[nodiscard]] bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f);
-// Opens the window on the state: its factories page for a state of the player, else the
-// investment page of its owner; then selects the state for building.
-void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);
 // The conditions of building a new factory in the state of nation n (the player's or another's).
 void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents, dcon::state_instance_id s, dcon::nation_id n);
 

@@ -222,13 +222,9 @@ public:
 
 	// The message log's class is its own window's; the bar holds it, hidden.
 	owned_element make_message_log(sys::state& s, element_definition_id id) {
-		auto const& row = row_of(window_id::message_log);
-		if(window_of(s, window_id::message_log))
-			return nullptr;
-		auto made = row.make(s, id);
+		auto made = make_window_from(s, window_id::message_log, id);
 		if(made) {
 			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
-			set_window(s, window_id::message_log, made.get());
 			made->set_visible(s, false);
 		}
 		return made;

@@ -117,7 +117,7 @@ bool can_invest_in_factory(sys::state& s, element& self) {
 }
 void invest_in_factory(sys::state& s, element& self) {
 	if(auto const st = invested_state(s, self))
-		open_production_window_at_state(s, st);
+		(void)open_window_with(s, window_id::production, production_at_state{st});
 }
 
 bool railroad_under_construction(sys::state const& s, dcon::province_id p) {

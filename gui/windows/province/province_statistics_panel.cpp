@@ -18,6 +18,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/templates/piechart.hpp"
 #include "gui/values/province_values.hpp"
 #include "descriptions/explanations/goods_income.hpp"
@@ -210,7 +211,7 @@ public:
 	}
 	void button_action(sys::state& s) override {
 		if(auto const st = state_of(s))
-			open_production_window_at_state(s, st);
+			(void)open_window_with(s, window_id::production, production_at_state{st});
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;

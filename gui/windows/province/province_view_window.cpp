@@ -55,12 +55,7 @@ public:
 		window::on_create(s);
 		set_visible(s, false);
 		// The build-units window lives inside the view, in front of its panels.
-		if(auto const definition = definition_or_report(s, "build_unit_view")) {
-			if(auto made = make_build_unit_window(s, definition)) {
-				set_window(s, window_id::build_unit_view, made.get());
-				add_child_to_front(std::move(made));
-			}
-		}
+		add_child_to_front(make_window_from(s, window_id::build_unit_view, definition_or_report(s, "build_unit_view")));
 	}
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
@@ -125,10 +120,9 @@ private:
 	}
 	static owned_element focus_window(province_view_window&, sys::state& s, element_definition_id id) {
 		// Registered, so that the header's focus button opens it through the registry.
-		auto made = make_province_focus_window(s, id);
+		auto made = make_window_from(s, window_id::province_focus, id);
 		if(made)
 			made->set_visible(s, false);
-		set_window(s, window_id::province_focus, made.get());
 		return made;
 	}
 };

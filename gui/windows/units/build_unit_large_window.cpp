@@ -208,7 +208,6 @@ public:
 
 	void on_create(sys::state& s) override {
 		window::on_create(s);
-		set_window(s, window_id::build_unit_view_large, this);
 		set_visible(s, false);
 	}
 	owned_element make_child(sys::state& s, std::string_view n, element_definition_id id) override {

@@ -1,6 +1,7 @@
 // The window registry and its opener: a window is made once from its row's definition, one window
 // of a group is shown at a time, a shown window opened again is refreshed, a toggling row hides,
-// and a missing definition is reported once and opens nothing.
+// a missing definition is reported once and opens nothing, a window its parent makes opens only
+// inside it, and a made window is never made a second time.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +11,10 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/console/console_window.hpp"
+#include "gui/windows/units/unit_building.hpp"
 #include "tests/gui/gui_world.hpp"
+#include "tests/support/planted_window.hpp"
+#include "tests/support/window_world.hpp"
 
 namespace window_registry_test {
 
@@ -50,7 +54,7 @@ recorded_window* attach(gui_world& w, std::vector<std::string>& log, ui::window_
 	made->flags |= ui::element::is_invisible_mask;
 	auto* kept = made.get();
 	w.s().ui_data.root->add_child_to_back(std::move(made));
-	ui::set_window(w.s(), id, kept);
+	test_support::plant_window(w.s(), id, kept);
 	return kept;
 }
 
@@ -157,7 +161,7 @@ TEST(window_registry, a_window_inside_another_comes_to_the_front_of_its_parent) 
 	auto* focus = inner.get();
 	outer->add_child_to_front(std::move(inner));
 	outer->add_child_to_front(std::make_unique<recorded_window>(&log, "other"));
-	ui::set_window(s, ui::window_id::province_focus, focus);
+	test_support::plant_window(s, ui::window_id::province_focus, focus);
 
 	EXPECT_EQ(ui::open_window(s, ui::window_id::province_focus), focus);
 	EXPECT_TRUE(focus->is_visible());
@@ -188,7 +192,7 @@ TEST(window_registry, a_window_offered_first_switches_before_it_shows) {
 	auto* big = made.get();
 	s.ui_data.root->add_child_to_front(std::move(made));
 	s.ui_data.root->add_child_to_front(std::make_unique<recorded_window>(&log, "front"));
-	ui::set_window(s, ui::window_id::build_unit_view_large, big);
+	test_support::plant_window(s, ui::window_id::build_unit_view_large, big);
 
 	EXPECT_EQ(ui::open_window_with(s, ui::window_id::build_unit_view_large, dcon::nation_id{1}), big);
 	EXPECT_EQ(log, (std::vector<std::string>{"big:offered", "big:update", "big:show"}));
@@ -228,6 +232,52 @@ TEST(window_registry, a_missing_definition_is_reported_once_and_nothing_opens) {
 	std::string const err = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(err, "missing GUI definition bramo_map_legend_naval\n");
 	EXPECT_EQ(s.ui_data.root->children.size(), children);
+}
+
+// The large build-units window is the military window's: opened before the military window exists
+// it is made nowhere, and once the military window has made it, it opens inside it, covering the
+// unit lists.
+TEST(window_registry, a_window_its_parent_makes_opens_only_inside_its_parent) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	using ui::window_id;
+	auto const children = s.ui_data.root->children.size();
+	EXPECT_EQ(ui::open_window_with(s, window_id::build_unit_view_large, ui::build_units_mode{false}), nullptr);
+	EXPECT_EQ(ui::window_of(s, window_id::build_unit_view_large), nullptr);
+	EXPECT_EQ(s.ui_data.root->children.size(), children);
+
+	auto* military = w.open(window_id::military);
+	ASSERT_NE(military, nullptr);
+	auto* large = ui::open_window_with(s, window_id::build_unit_view_large, ui::build_units_mode{false});
+	ASSERT_NE(large, nullptr);
+	EXPECT_EQ(large->parent, military);
+	EXPECT_TRUE(large->is_visible());
+	auto* armies = ui::window_of(s, window_id::army_unit_list);
+	ASSERT_NE(armies, nullptr);
+	EXPECT_EQ(armies->parent, military);
+	EXPECT_FALSE(armies->is_visible());
+}
+
+// A second military window, as a second maker would make it, takes none of the slots of the
+// windows the first one made: each stays the first one's child.
+TEST(window_registry, a_second_make_of_a_made_window_is_refused) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	using ui::window_id;
+	auto* military = w.open(window_id::military);
+	ASSERT_NE(military, nullptr);
+	auto const& row = ui::row_of(window_id::military);
+	auto second = row.make(s, ui::definition_of_row(s, row));
+	ASSERT_NE(second, nullptr);
+	for(auto const id : {window_id::build_unit_view_large, window_id::army_unit_list, window_id::navy_unit_list}) {
+		auto* kept = ui::window_of(s, id);
+		ASSERT_NE(kept, nullptr) << int(id);
+		EXPECT_EQ(kept->parent, military) << int(id);
+		EXPECT_EQ(ui::make_window_from(s, id, ui::definition_of_row(s, ui::row_of(id))), nullptr) << int(id);
+		EXPECT_EQ(ui::window_of(s, id), kept) << int(id);
+	}
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "parsing/text/values.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/planted_window.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
 
@@ -525,7 +526,7 @@ TEST(crisis_window, definitions_the_gui_files_lack_make_nothing_and_nothing_brea
 	(void)take_posts(s);
 	d->send(s);
 	EXPECT_EQ(take_posts(s).size(), 2u);
-	ui::set_window(s, ui::window_id::crisis_peace_offer, nullptr);
+	test_support::plant_window(s, ui::window_id::crisis_peace_offer, nullptr);
 	s.ui_data.defs_by_name.erase(s.find_key("setuppeacedialog"));
 	EXPECT_EQ(ui::open_crisis_peace_offer_window(s), nullptr);
 }

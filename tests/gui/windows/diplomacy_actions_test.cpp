@@ -27,6 +27,7 @@
 #include "queries/nation_queries.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/planted_window.hpp"
 #include "tests/support/window_world.hpp"
 #include "parsing/interface/font_ids.hpp"
 #include "text/fonts.hpp"
@@ -549,11 +550,11 @@ TEST(diplomacy_actions, a_state_pick_ending_after_the_window_is_gone_reaches_no_
 	ASSERT_EQ(dialog->goal_cb_type, conquest);
 	// The pick's callables find the dialog through the window registry when they run.
 	auto* kept = ui::window_of(s, ui::window_id::diplomacy);
-	ui::set_window(s, ui::window_id::diplomacy, nullptr);
+	test_support::plant_window(s, ui::window_id::diplomacy, nullptr);
 	ui::cancel_state_selection(s);
 	EXPECT_EQ(dialog->goal_cb_type, conquest) << "nothing reached the dialog";
 	EXPECT_TRUE(w.posts().empty());
-	ui::set_window(s, ui::window_id::diplomacy, kept);
+	test_support::plant_window(s, ui::window_id::diplomacy, kept);
 	(void)ui::send_up(dialog->goal_list_window, s, ui::cb_type_selection{conquest});
 	ui::cancel_state_selection(s);
 	EXPECT_FALSE(dialog->goal_cb_type);

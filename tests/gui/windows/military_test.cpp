@@ -40,6 +40,7 @@
 #include "core/settings/user_settings.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/planted_window.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace military_test {
@@ -167,7 +168,7 @@ TEST(unit_details_window, another_army_alone_retargets_the_shown_window_without_
 	made->flags |= ui::element::is_invisible_mask;
 	auto* counted = made.get();
 	s.ui_data.root->add_child_to_front(std::move(made));
-	ui::set_window(s, window_id::army_status, counted);
+	test_support::plant_window(s, window_id::army_status, counted);
 
 	auto const x = w.army(), y = w.army();
 	w.select({x}, {});
@@ -490,7 +491,7 @@ TEST(subunit_list, the_source_pop_tints_by_its_size_and_reinforcement_stops_in_b
 
 struct reorganisation_world : unit_world {
 	ui::army_reorganisation_window* open(dcon::army_id a) {
-		ui::open_reorganisation(s(), a);
+		(void)ui::open_window_with(s(), ui::window_id::army_reorg, ui::reorganisation_opening<dcon::army_id>{a}, ui::window_keeps_place);
 		return dynamic_cast<ui::army_reorganisation_window*>(window(window_id::army_reorg));
 	}
 	std::vector<dcon::regiment_id> regiments(dcon::army_id a) {
@@ -691,7 +692,7 @@ TEST(reorganisation_window, balance_on_a_navy_shares_each_ship_type) {
 		c.ship.type[x] = t;
 		c.ship_set_navy(x, v);
 	}
-	ui::open_reorganisation(w.s(), v);
+	(void)ui::open_window_with(w.s(), ui::window_id::navy_reorg, ui::reorganisation_opening<dcon::navy_id>{v}, ui::window_keeps_place);
 	auto* win = dynamic_cast<ui::navy_reorganisation_window*>(w.window(window_id::navy_reorg));
 	ASSERT_NE(win, nullptr);
 	win->balance(w.s());
@@ -747,7 +748,7 @@ TEST(leader_selection, offers_the_free_leaders_of_the_units_kind_by_trait_total_
 	auto const admiral = w.leader(true, strong);
 	auto const a = w.army(), other = w.army();
 	c.army_set_general(other, busy);
-	ui::open_leader_selection_window(s, a, {}, 100, 100);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 100, 100});
 	auto* p = w.panel();
 	ASSERT_NE(p, nullptr);
 	ASSERT_TRUE(p->is_visible());
@@ -764,9 +765,9 @@ TEST(leader_selection, offers_the_free_leaders_of_the_units_kind_by_trait_total_
 	press("sort_f");
 	EXPECT_EQ(p->list->sort, ui::leader_selection_sort::reconnaissance);
 	// A navy is offered the free admirals only.
-	ui::open_leader_selection_window(s, {}, w.navy(), 100, 100); // closes
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{{}, w.navy(), 100, 100}); // closes
 	EXPECT_FALSE(p->is_visible());
-	ui::open_leader_selection_window(s, {}, p->navy, 100, 100);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{{}, p->navy, 100, 100});
 	EXPECT_TRUE(p->is_visible());
 	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{admiral}));
 }
@@ -789,7 +790,7 @@ TEST(leader_selection, trait_totals_are_signed_and_coloured) {
 		auto const l = w.leader(false, w.trait(r.personality), w.trait(r.background));
 		auto const a = w.army();
 		s.container.army_set_general(a, l);
-		ui::open_leader_selection_window(s, a, {}, 0, 0);
+		(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 0, 0});
 		auto* p = w.panel();
 		ASSERT_NE(p, nullptr);
 		auto* t = dynamic_cast<ui::leader_trait_total_text*>(p->find_child_by_name(s, "unitleader_a"));
@@ -801,7 +802,7 @@ TEST(leader_selection, trait_totals_are_signed_and_coloured) {
 		p->set_visible(s, false);
 	}
 	// Without a unit: no leader, and "0".
-	ui::open_leader_selection_window(s, {}, {}, 0, 0);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{{}, {}, 0, 0});
 	auto* t = dynamic_cast<ui::simple_text*>(w.panel()->find_child_by_name(s, "unitleader_a"));
 	EXPECT_EQ(t->text, "0");
 	EXPECT_TRUE(w.panel()->list->items.empty());
@@ -813,7 +814,7 @@ TEST(leader_selection, assigning_posts_the_change_and_closes_the_panel) {
 	auto& s = w.s();
 	auto const g = w.leader(false);
 	auto const a = w.army();
-	ui::open_leader_selection_window(s, a, {}, 0, 0);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 0, 0});
 	auto* p = w.panel();
 	ASSERT_NE(p, nullptr);
 	auto it = std::find(p->list->items.begin(), p->list->items.end(), g);
@@ -834,7 +835,7 @@ TEST(leader_selection, assigning_posts_the_change_and_closes_the_panel) {
 	EXPECT_EQ(r.source, w.player);
 	// The no-leader button on a navy posts the admiral's removal.
 	auto const v = w.navy();
-	ui::open_leader_selection_window(s, {}, v, 0, 0);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{{}, v, 0, 0});
 	dynamic_cast<ui::button*>(p->find_child_by_name(s, "noleader_button"))->button_action(s);
 	ASSERT_TRUE(s.command_queue.pop(r));
 	EXPECT_EQ(command::command_type(r.type), command::command_type::change_admiral);
@@ -848,16 +849,16 @@ TEST(leader_selection, the_panel_stays_inside_the_root_and_closes_when_its_unit_
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto const a = w.army();
-	ui::open_leader_selection_window(s, a, {}, 1000, 5);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 1000, 5});
 	auto* p = w.panel();
 	ASSERT_NE(p, nullptr);
 	int16_t const width = p->base_data.size_x, height = p->base_data.size_y;
 	EXPECT_EQ(p->base_data.position_x, 1000 - width); // it would reach the right edge: to the left
 	EXPECT_EQ(p->base_data.position_y, 64);
 	EXPECT_EQ(s.ui_data.root->child_at(0), p);
-	ui::open_leader_selection_window(s, a, {}, 10, 1000); // closes
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 10, 1000}); // closes
 	EXPECT_FALSE(p->is_visible());
-	ui::open_leader_selection_window(s, a, {}, 10, 1000);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 10, 1000});
 	EXPECT_EQ(p->base_data.position_x, 10);
 	EXPECT_EQ(p->base_data.position_y, 768 - height);
 	// Selected, it stays; deselected, the next frame closes it.
@@ -1586,7 +1587,7 @@ TEST(battle_window, opening_clears_the_selection_and_shows_one_kind_at_a_time) {
 	auto const b2 = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
 	auto const sea = w.naval_battle();
 	s.map_view.selected_province = w.home();
-	ui::open_battle_window(s, b1, {});
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b1}, ui::window_keeps_place);
 	ASSERT_NE(w.land(), nullptr);
 	EXPECT_TRUE(w.land()->is_visible());
 	EXPECT_EQ(w.land()->battle, b1);
@@ -1594,18 +1595,16 @@ TEST(battle_window, opening_clears_the_selection_and_shows_one_kind_at_a_time) {
 	EXPECT_FALSE(w.shown(window_id::army_status));
 	EXPECT_EQ(s.map_view.selected_province, dcon::province_id{});
 	EXPECT_TRUE(s.map_view.selection_changed);
-	ui::open_battle_window(s, b2, {});
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b2}, ui::window_keeps_place);
 	EXPECT_EQ(w.land()->battle, b2);
 	EXPECT_TRUE(w.land()->is_visible());
-	ui::open_battle_window(s, {}, sea);
+	(void)ui::open_window_with(s, ui::window_id::naval_combat, ui::battle_opening<dcon::naval_battle_id>{sea}, ui::window_keeps_place);
 	ASSERT_NE(w.naval(), nullptr);
 	EXPECT_TRUE(w.naval()->is_visible());
 	EXPECT_FALSE(w.land()->is_visible());
-	ui::open_battle_window(s, b1, sea); // the land battle wins
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b1}, ui::window_keeps_place);
 	EXPECT_TRUE(w.land()->is_visible());
 	EXPECT_FALSE(w.naval()->is_visible());
-	ui::open_battle_window(s, {}, {}); // nothing
-	EXPECT_TRUE(w.land()->is_visible());
 	// The title names the battle's province.
 	auto* title = dynamic_cast<ui::simple_text*>(w.land()->find_child_by_name(s, "label_battlename"));
 	ASSERT_NE(title, nullptr);
@@ -1620,7 +1619,7 @@ TEST(battle_window, retreat_is_open_to_a_side_leader_from_the_twelfth_day) {
 	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
 	auto const b = w.land_battle(a);
 	s.container.land_battle.start_date[b] = sys::date(s.current_date.to_raw_value() - 11);
-	ui::open_battle_window(s, b, {});
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b}, ui::window_keeps_place);
 	auto* retreat = dynamic_cast<ui::button*>(w.land()->find_child_by_name(s, "combat_retreat"));
 	ASSERT_NE(retreat, nullptr);
 	EXPECT_TRUE(retreat->disabled);
@@ -1643,14 +1642,14 @@ TEST(battle_window, an_ended_battle_closes_its_window_and_a_closed_naval_window_
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto const b = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
-	ui::open_battle_window(s, b, {});
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b}, ui::window_keeps_place);
 	ASSERT_TRUE(w.land()->is_visible());
 	s.container.delete_land_battle(b);
 	ui::ingame_on_game_update(s);
 	EXPECT_FALSE(w.land()->is_visible());
 	// The naval window hides itself on its update once its battle is gone, and forgets it.
 	auto const sea = w.naval_battle();
-	ui::open_battle_window(s, {}, sea);
+	(void)ui::open_window_with(s, ui::window_id::naval_combat, ui::battle_opening<dcon::naval_battle_id>{sea}, ui::window_keeps_place);
 	ASSERT_TRUE(w.naval()->is_visible());
 	s.container.delete_naval_battle(sea);
 	w.naval()->dispatch_update(s);
@@ -1658,7 +1657,7 @@ TEST(battle_window, an_ended_battle_closes_its_window_and_a_closed_naval_window_
 	EXPECT_EQ(w.naval()->battle, dcon::naval_battle_id{});
 	// A unit window shown closes both.
 	auto const b2 = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
-	ui::open_battle_window(s, b2, {});
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b2}, ui::window_keeps_place);
 	w.select({w.army()}, {});
 	ui::ingame_on_game_update(s);
 	EXPECT_FALSE(w.land()->is_visible());
@@ -1834,15 +1833,15 @@ TEST(military_windows, hovering_every_element_of_every_window_leaves_the_game_un
 	};
 	w.select({a}, {});
 	hover(window_id::army_status);
-	ui::open_reorganisation(s, a);
+	(void)ui::open_window_with(s, ui::window_id::army_reorg, ui::reorganisation_opening<dcon::army_id>{a}, ui::window_keeps_place);
 	hover(window_id::army_reorg);
-	ui::open_leader_selection_window(s, a, {}, 10, 10);
+	(void)ui::open_window_with(s, ui::window_id::leader_selection, ui::leader_selection_target{a, {}, 10, 10});
 	hover(window_id::leader_selection);
 	w.select({}, {v});
 	hover(window_id::navy_status);
 	w.select({a}, {v});
 	hover(window_id::multi_unit);
-	ui::open_battle_window(s, b, {});
+	(void)ui::open_window_with(s, ui::window_id::land_combat, ui::battle_opening<dcon::land_battle_id>{b}, ui::window_keeps_place);
 	hover(window_id::land_combat);
 	hovered += w.hover_subtree(*s.ui_data.units_root);
 	auto* row = w.row<ui::army_unit_entry>();

@@ -74,7 +74,7 @@ TEST(production_window_gl, draws_the_state_rows_and_the_build_window) {
 		break;
 	}
 	ASSERT_TRUE(first);
-	ui::open_production_window_at_state(s, first);
+	(void)ui::open_window_with(s, ui::window_id::production, ui::production_at_state{first});
 	{
 		gltest::framebuffer target(w.width, w.height);
 		test_support::draw_frame(s, target, *window, test_support::update_first::yes);

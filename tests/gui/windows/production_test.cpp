@@ -377,7 +377,7 @@ TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
 	production_world w(false);
 	ASSERT_TRUE(w && w.factory_state);
 	auto& s = w.s();
-	ui::open_production_window_at_state(s, w.factory_state);
+	(void)ui::open_window_with(s, ui::window_id::production, ui::production_at_state{w.factory_state});
 	auto* window = ui::production_window_of(s);
 	ASSERT_NE(window, nullptr);
 	EXPECT_TRUE(window->is_visible());
@@ -392,7 +392,7 @@ TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
 		}
 	}
 	ASSERT_TRUE(foreign);
-	ui::open_production_window_at_state(s, foreign);
+	(void)ui::open_window_with(s, ui::window_id::production, ui::production_at_state{foreign});
 	EXPECT_EQ(window->current_tab, ui::production_tab::investments);
 	EXPECT_EQ(window->investment_nation, s.container.state_ownership.nation[foreign]);
 	EXPECT_TRUE(window->invest_state_list->is_visible());
@@ -806,7 +806,7 @@ TEST(build_factory, a_factory_is_chosen_and_built_in_the_selected_state) {
 	ASSERT_TRUE(w && w.factory_state);
 	auto& s = w.s();
 	auto& c = s.container;
-	ui::open_production_window_at_state(s, w.factory_state);
+	(void)ui::open_window_with(s, ui::window_id::production, ui::production_at_state{w.factory_state});
 	auto* window = ui::production_window_of(s);
 	ASSERT_NE(window, nullptr);
 	auto* build = dynamic_cast<ui::build_factory_window*>(window->build_window);

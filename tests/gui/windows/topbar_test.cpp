@@ -19,6 +19,7 @@
 #include "network/save_stream.hpp"
 #include "tests/gui/line_graph_heights.hpp"
 #include "tests/gui/nation_world.hpp"
+#include "tests/support/planted_window.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/resolved.hpp"
@@ -317,7 +318,7 @@ TEST(topbar_tabs, a_tab_shows_its_window_hides_the_other_and_closes_its_own) {
 		auto* kept = made.get();
 		s.ui_data.root->add_child_to_back(std::move(made));
 		kept->set_visible(s, false);
-		ui::set_window(s, id, kept);
+		test_support::plant_window(s, id, kept);
 		return kept;
 	};
 	auto* budget = make_stand_in(ui::window_id::budget);
@@ -815,7 +816,7 @@ TEST(topbar_alerts, the_politics_alerts_close_a_shown_politics_window_or_open_it
 	auto made = ui::make_element_by_name<ui::window>(s, "mini_window");
 	auto* politics = made.get();
 	s.ui_data.root->add_child_to_back(std::move(made));
-	ui::set_window(s, ui::window_id::politics, politics);
+	test_support::plant_window(s, ui::window_id::politics, politics);
 	EXPECT_TRUE(politics->is_visible());
 	rebels->button_action(s);
 	EXPECT_FALSE(politics->is_visible());

@@ -37,6 +37,8 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 		if(++culture > 2)
 			break;
 	}
+	// The large window alone, made at the back of the root as its parent would make it.
+	(void)ui::make_window(s, ui::window_id::build_unit_view_large, *s.ui_data.root, false);
 	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
 	auto* large = ui::window_of(s, ui::window_id::build_unit_view_large);
 	ASSERT_NE(large, nullptr);

@@ -27,6 +27,7 @@
 #include "gui/windows/units/army_templates.hpp"
 #include "gui/windows/units/unit_building.hpp"
 #include "tests/support/layout_lines.hpp"
+#include "tests/support/planted_window.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
 
@@ -44,6 +45,12 @@ struct unit_world : test_support::window_world {
 			text::start_locale(s());
 		}
 		ui::build_ingame_ui(s());
+	}
+	// Opens the large window in the mode; the first time made alone, at the back of the root as its
+	// parent would make it among its children (the military window is not open here).
+	void open_large(bool naval) {
+		(void)ui::make_window(s(), ui::window_id::build_unit_view_large, *s().ui_data.root, false);
+		(void)ui::open_window_with(s(), ui::window_id::build_unit_view_large, ui::build_units_mode{naval});
 	}
 	// The fixture's unit types have one icon number each: 1 infantry, 2 irregular, 3 artillery, 4 frigate.
 	dcon::unit_type_id by_icon(int32_t icon) {
@@ -135,7 +142,7 @@ TEST(large_build_window, each_mode_selects_its_default_type_and_shows_only_its_e
 	auto& s = w.s();
 	auto const infantry = w.by_icon(1), irregular = w.by_icon(2), frigate = w.by_icon(4);
 	ASSERT_TRUE(infantry && irregular && frigate);
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	ASSERT_NE(w.large(), nullptr);
 	EXPECT_TRUE(w.large()->is_visible());
 	// The last button made (children are made from the last definition to the first) that matched a
@@ -157,7 +164,7 @@ TEST(large_build_window, each_mode_selects_its_default_type_and_shows_only_its_e
 	auto const other = dcon::nation_id(uint16_t(player.value + 1));
 	for(auto n : {player, player, other})
 		c.province_naval_construction.type[c.create_province_naval_construction(home, n)] = frigate;
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{true});
+	w.open_large(true);
 	EXPECT_EQ(w.selected(), frigate);
 	EXPECT_EQ(w.folder(4)->frame, 1);
 	EXPECT_EQ(w.folder(1)->frame, 0);
@@ -182,7 +189,7 @@ TEST(large_build_window, a_type_the_nation_cannot_build_is_disabled) {
 	auto& s = w.s();
 	auto& c = s.container;
 	auto const artillery = w.by_icon(3);
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	ASSERT_NE(w.folder(3), nullptr);
 	c.nation.active_unit.set(s.local_player_nation, artillery, false);
 	w.folder(3)->on_update(s);
@@ -212,7 +219,7 @@ TEST(large_build_window, a_shared_icon_gives_the_later_type_and_an_unmatched_but
 	auto const infantry = w.by_icon(1), irregular = w.by_icon(2);
 	auto const later = std::max(infantry.value, irregular.value);
 	w.def(irregular).icon = 1; // two land types on button 1; button 2 matches nothing
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{true});
+	w.open_large(true);
 	w.folder(1)->button_action(s);
 	EXPECT_EQ(w.selected().value, later);
 	auto* unmatched = w.folder(2);
@@ -223,7 +230,7 @@ TEST(large_build_window, a_shared_icon_gives_the_later_type_and_an_unmatched_but
 	EXPECT_EQ(unmatched->tooltip_kind(s), ui::tooltip_behavior::no_tooltip);
 	unmatched->on_update(s);
 	EXPECT_TRUE(unmatched->disabled) << "no unit type: nothing to look up";
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	EXPECT_TRUE(unmatched->is_visible());
 }
 
@@ -232,9 +239,9 @@ TEST(large_build_window, closing_brings_back_the_unit_lists_and_disarmament_clos
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	ui::container armies, navies;
-	ui::set_window(s, ui::window_id::army_unit_list, &armies);
-	ui::set_window(s, ui::window_id::navy_unit_list, &navies);
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	test_support::plant_window(s, ui::window_id::army_unit_list, &armies);
+	test_support::plant_window(s, ui::window_id::navy_unit_list, &navies);
+	w.open_large(false);
 	EXPECT_FALSE(armies.is_visible());
 	EXPECT_FALSE(navies.is_visible());
 	auto* close = dynamic_cast<ui::button*>(w.child("close"));
@@ -247,15 +254,15 @@ TEST(large_build_window, closing_brings_back_the_unit_lists_and_disarmament_clos
 	// No disarmament date: the update leaves it open; one after today closes it on the update.
 	auto& until = s.container.nation.disarmed_until[s.local_player_nation];
 	until = sys::date{};
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	w.large()->dispatch_update(s);
 	EXPECT_TRUE(w.large()->is_visible());
 	until = s.current_date + 30;
 	w.large()->dispatch_update(s);
 	EXPECT_FALSE(w.large()->is_visible());
 	EXPECT_TRUE(armies.is_visible());
-	ui::set_window(s, ui::window_id::army_unit_list, nullptr);
-	ui::set_window(s, ui::window_id::navy_unit_list, nullptr);
+	test_support::plant_window(s, ui::window_id::army_unit_list, nullptr);
+	test_support::plant_window(s, ui::window_id::navy_unit_list, nullptr);
 }
 
 // Three provinces of the player, in the nation's list order: the first and third on one continent,
@@ -326,7 +333,7 @@ TEST(large_build_list, a_heading_builds_on_its_continent_and_with_shift_everywhe
 	continents_world w;
 	ASSERT_TRUE(w.ready());
 	auto& s = w.s();
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	ASSERT_EQ(ui::query_up<dcon::unit_type_id>(s, w.child("list")), w.infantry);
 	auto const rows = shown_rows<ui::buildable_unit_entry>(s, w.child("list"));
 	ASSERT_EQ(rows.size(), 5u);
@@ -369,7 +376,7 @@ TEST(large_build_list, cancel_all_cancels_every_construction_of_the_mode) {
 	auto const culture = c.nation.primary_culture[player];
 	for(auto p : w.places)
 		command::execute_start_land_unit_construction(s, player, command::land_unit_construction_data{p, culture, w.infantry});
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	auto const queued = shown_rows<ui::unit_construction_entry>(s, w.child("queue"));
 	EXPECT_EQ(queued.size(), 3u);
 	auto* all = dynamic_cast<ui::button*>(w.child("cancel_all_units"));
@@ -386,7 +393,7 @@ TEST(large_build_list, cancel_all_cancels_every_construction_of_the_mode) {
 		EXPECT_EQ(d.pop_culture, culture);
 		EXPECT_EQ(d.type, w.infantry);
 	}
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{true});
+	w.open_large(true);
 	EXPECT_TRUE(shown_rows<ui::unit_construction_entry>(s, w.child("queue")).empty());
 	all->button_action(s);
 	EXPECT_TRUE(posted(s).empty()) << "navy mode without ships";
@@ -454,7 +461,7 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 	cost.commodity_type[2] = 3;
 	cost.commodity_amounts[2] = 4.0f;
 	c.nation.administrative_efficiency[player] = 0.5f;
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	auto const rows = shown_rows<ui::buildable_unit_entry>(s, w.child("list"));
 	ASSERT_FALSE(rows.empty());
 	auto* row = rows[0];
@@ -508,7 +515,7 @@ TEST(large_build_rows, an_understaffed_pop_tints_its_build_button_by_colour_blin
 	continents_world w;
 	ASSERT_TRUE(w.ready());
 	auto& s = w.s();
-	(void)ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	w.open_large(false);
 	auto const rows = shown_rows<ui::buildable_unit_entry>(s, w.child("list"));
 	ASSERT_EQ(rows.size(), 5u);
 	// Rows: heading a, the staffed third place, the understaffed first place, heading b, the second.
