@@ -46,8 +46,8 @@ TEST(technology_window_gl, draws_its_background_tabs_and_entries_in_their_resear
 		// Nothing below the column: the commerce column's entry stands in its own tab.
 		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 260 + 12), rgba{170, 160, 135, 255}, 10)) << "empty below";
 		// The army tab is checked (its second frame), the navy tab next to it is not.
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 100 + 60), rgba{150, 150, 190, 255}, 10)) << "shown tab";
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 170 + 150, 100 + 60), rgba{80, 80, 100, 255}, 10)) << "other tab";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 100 + 60), rgba{180, 180, 220, 255}, 10)) << "shown tab";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 170 + 150, 100 + 60), rgba{130, 130, 150, 255}, 10)) << "other tab";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
 }

@@ -15,17 +15,20 @@ def main():
     base = "interface/technology/"
     t.write(base + "tech_bg.dds", t.argb_dds(8, 8, lambda x, y: (170, 160, 135, 255)))
     t.write(base + "tech_panel.dds", t.argb_dds(8, 8, lambda x, y: (205, 195, 165, 255)))
-    # Entry button: current research, researched, can start, cannot start.
-    t.write(base + "tech_button.dds", strip(4, 8, 8, [(60, 90, 200), (50, 160, 60), (200, 170, 60), (110, 110, 110)]))
+    # Entry button: current research, researched, can start, cannot start; light enough for the
+    # entries' black names.
+    t.write(base + "tech_button.dds", strip(4, 8, 8, [(110, 140, 235), (50, 160, 60), (200, 170, 60), (150, 150, 150)]))
     t.write(base + "folder_icons.dds", strip(5, 8, 8, [(170, 40, 40), (40, 80, 170), (200, 170, 40), (150, 60, 160), (90, 90, 90)]))
     t.write(base + "category_icons.dds", strip(9, 8, 8, [(170, 40, 40), (40, 80, 170), (200, 170, 40), (150, 60, 160),
                                                          (90, 90, 90), (200, 90, 40), (40, 160, 160), (220, 220, 220), (120, 60, 30)]))
     # Bulb: out of reach, discovered, technology known.
     t.write(base + "bulb.dds", strip(3, 8, 8, [(60, 60, 60), (250, 230, 90), (160, 140, 60)]))
-    t.write(base + "tab.dds", strip(2, 8, 8, [(80, 80, 100), (150, 150, 190)]))
+    # Folder tab, other and shown: both under the folders' black names and counts.
+    t.write(base + "tab.dds", strip(2, 8, 8, [(130, 130, 150), (180, 180, 220)]))
     t.write(base + "progress_full.dds", t.argb_dds(8, 8, lambda x, y: (60, 190, 80, 255)))
     t.write(base + "progress_empty.dds", t.argb_dds(8, 8, lambda x, y: (30, 30, 30, 255)))
-    t.write(base + "small_button.dds", t.argb_dds(8, 8, lambda x, y: (120, 100, 70, 255)))
+    # Dark enough that a white label still reads when the button is disabled and both are greyed.
+    t.write(base + "small_button.dds", t.argb_dds(8, 8, lambda x, y: (95, 75, 50, 255)))
 
 
 if __name__ == "__main__":

@@ -79,6 +79,13 @@ def main():
     write("interface/mini_icon.dds", argb_dds(16, 8, lambda x, y: (220, 30, 30, 255) if x < 8 else (30, 30, 220, 255)))
     # The outliner's rows: near black, under which its white, green, orange and red texts all read.
     write("interface/outliner_row.dds", argb_dds(8, 8, lambda x, y: (10, 10, 10, 255)))
+    # A near-black panel under texts drawn in the palette's bright colours (red among them), which
+    # read on nothing lighter.
+    write("interface/dark_panel.dds", argb_dds(8, 8, lambda x, y: (6, 6, 6, 255)))
+    # The budget's paper: light enough that its dark red and dark green amounts read on it.
+    write("interface/ledger_bg.dds", argb_dds(8, 8, lambda x, y: (250, 247, 238, 255)))
+    # A light button for black labels, light enough that they still read when it is drawn greyed.
+    write("interface/light_button.dds", argb_dds(8, 8, lambda x, y: (230, 220, 190, 255)))
     # The popups' background: a dark brown that their light texts read on.
     write("interface/popup_bg.dds", argb_dds(8, 8, lambda x, y: (60, 45, 30, 255)))
     # The front end's ring over each population chart: a dark rim, clear inside.
