@@ -469,7 +469,7 @@ std::vector<dcon::pop_id> all_pops(sys::state const& s, int32_t part) {
 // sort_pop_list ascending: args (the key: 0 size, 2 nationality; the part of the pops: 1 all, 2 half).
 void BM_sort_pop_list(benchmark::State& bs) {
 	auto& s = *world().state;
-	uint8_t const key = uint8_t(bs.range(0));
+	auto const key = ui::pop_sort_key(bs.range(0));
 	auto const fresh = all_pops(s, int32_t(bs.range(1)));
 	std::vector<dcon::pop_id> pops;
 	pops.reserve(fresh.size());
@@ -494,9 +494,9 @@ BENCHMARK(BM_sort_pop_list)
 void BM_sort_pop_baseline_raw_keys(benchmark::State& bs) {
 	auto& s = *world().state;
 	auto const& c = s.container;
-	uint8_t const key = uint8_t(bs.range(0));
+	auto const key = ui::pop_sort_key(bs.range(0));
 	auto const pops = all_pops(s, int32_t(bs.range(1)));
-	if(key == 0) {
+	if(key == ui::pop_sort_key::size) {
 		std::vector<float> fresh;
 		for(auto p : pops)
 			fresh.push_back(c.pop.size[p]);

@@ -71,8 +71,8 @@ ui::production_window& production(bench::ingame_world& w) {
 	auto* p = dynamic_cast<ui::production_window*>(w.open(ui::window_id::production));
 	if(!p || !p->state_list)
 		std::abort();
-	if(p->current_tab != 0)
-		p->show_tab(*w.state, 0);
+	if(p->current_tab != ui::production_tab::factories)
+		p->show_tab(*w.state, ui::production_tab::factories);
 	p->show_empty_states = true;
 	p->goods_filter.assign(p->goods_filter.size(), true);
 	p->dispatch_update(*w.state);

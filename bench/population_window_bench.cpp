@@ -83,7 +83,7 @@ void BM_population_gather_and_sort(benchmark::State& bs) {
 	std::vector<dcon::pop_id> pops;
 	for(auto _ : bs) {
 		window.gather_pop_list(s, pops);
-		ui::sort_pop_list(s, pops, uint8_t(bs.range(1)), true);
+		ui::sort_pop_list(s, pops, ui::pop_sort_key(bs.range(1)), true);
 		benchmark::DoNotOptimize(pops.data());
 	}
 	bs.counters["pops"] = double(pops.size());
@@ -185,7 +185,7 @@ void BM_population_pop_list_update(benchmark::State& bs) {
 	auto const n = bs.range(0) == 0 ? w.largest : (change == 2 ? w.moving_nation : w.everything);
 	ui::population_window window;
 	set_up(window, s, n);
-	window.sort_key = uint8_t(bs.range(1));
+	window.sort_key = ui::pop_sort_key(bs.range(1));
 	bool const kept = bs.range(3) != 0;
 	std::vector<dcon::pop_id> pops;
 	window.update_pop_list(s, pops);
