@@ -1,5 +1,5 @@
-// The production window: the player's states with their factories and constructions, and the
-// messages between the window, its state lists and their rows.
+// The production window: the player's states with their factories and constructions (the messages
+// between the window, its state lists and their rows are in production_messages.hpp).
 #pragma once
 
 #include <cstdint>
@@ -13,46 +13,12 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/production/production_messages.hpp"
 
 namespace ui {
 
 class national_focus_window;
 class factory_input_icon;
-
-// ---- messages ----
-
-// The page: 0 factories, 1 investments, 2 pop projects, 3 goods production.
-struct production_window_tab {
-	uint8_t tab = 0;
-};
-struct open_foreign_investment {
-	dcon::nation_id nation;
-};
-struct investment_target {
-	dcon::nation_id nation;
-};
-// 0 name, 1 factories, 2 primary workers, 3 secondary workers, 4 capitalists' share, 5 railroads,
-// 6 focus; 7 and above keep the nation's order.
-struct production_sort_order {
-	int32_t order = 0;
-};
-struct production_selection {
-	dcon::state_instance_id state;
-	uint8_t build = 0;
-	int16_t x = 0;
-	int16_t y = 0;
-};
-struct commodity_filter_query {
-	uint8_t commodity = 0;
-	bool shown = false;
-};
-struct commodity_filter_toggle {
-	uint8_t commodity = 0;
-};
-// Every good shown or every good hidden, with one refresh of the window.
-struct commodity_filter_set_all {
-	bool shown = true;
-};
 
 // ---- the state list ----
 
