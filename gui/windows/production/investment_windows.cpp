@@ -21,7 +21,7 @@
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/production/production_header.hpp"
-#include "gui/windows/production/production_window.hpp"
+#include "gui/windows/production/production_messages.hpp"
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"

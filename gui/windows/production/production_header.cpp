@@ -4,6 +4,7 @@
 
 #include "commands/economy.hpp"
 #include "core/state.hpp"
+#include "gui/elements/bool_setting.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/values/factory_values.hpp"
 #include "text/lines.hpp"

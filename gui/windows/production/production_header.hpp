@@ -7,7 +7,7 @@
 
 #include "gui/elements/buttons.hpp"
 #include "gui/framework/container.hpp"
-#include "gui/windows/production/production_window.hpp"
+#include "gui/windows/production/production_messages.hpp"
 
 namespace ui {
 

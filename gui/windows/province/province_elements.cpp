@@ -15,7 +15,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
-#include "gui/windows/population/population_window.hpp"
+#include "gui/windows/population/population_messages.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "commands/economy.hpp"

@@ -10,6 +10,7 @@
 #include "core/data_container_ids.hpp"
 #include "core/interface/ui_definitions.hpp"
 #include "gui/framework/element.hpp"
+#include "gui/windows/units/units_messages.hpp"
 #include "text/layout.hpp"
 
 namespace sys {
@@ -41,23 +42,12 @@ struct unit_construction_entry {
 	friend bool operator==(unit_construction_entry const&, unit_construction_entry const&) = default;
 };
 
-// Sent up by a unit-type button and broadcast down the large window: the unit type chosen.
-struct unit_type_selection {
-	dcon::unit_type_id type;
-};
-
 // Made hidden; an empty army or navy id payload switches its mode and refreshes it. The province
 // view makes it among its children and registers it.
 owned_element make_build_unit_window(sys::state& s, element_definition_id id);
-// The military window's large build-units window ("build_unit_view_large"), made hidden; it
-// registers itself. The military window makes it among its children.
+// The military window's large build-units window ("build_unit_view_large"), made hidden. The
+// military window makes it among its children through the registry, which records it.
 owned_element make_build_unit_large_window(sys::state& s, element_definition_id id);
-// What the large window is opened with (the military window's build army / build navy buttons):
-// it hides the military window's unit lists and switches to the mode; the opener then shows it and
-// brings it to the front of its parent.
-struct build_units_mode {
-	bool naval = false;
-};
 
 // The unit type's localised name; empty for none.
 [[nodiscard]] std::string unit_type_name(sys::state const& s, dcon::unit_type_id u);
