@@ -274,9 +274,12 @@ void check_contrast(drawn_world& w, std::set<std::string>& out, std::set<std::st
 				size_t const i = size_t(y * screen_w + x) * 4;
 				(in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] ? glyphs : behind).push_back(luminance(&with_text[i]));
 			}
-		// A text with characters of which no pixel shows, where no other window stands over it, has
-		// a face that draws nothing (a font whose files are missing).
-		if(glyphs.empty() && !std::any_of(middles.begin(), middles.end(), [&](auto p) { return covered_at(s, e, p.first, p.second); }))
+		// A text another window or dialog stands over is hidden there by design.
+		if(std::any_of(middles.begin(), middles.end(), [&](auto p) { return covered_at(s, e, p.first, p.second); }))
+			return;
+		// A text with characters of which no pixel shows has a face that draws nothing (a font
+		// whose files are missing).
+		if(glyphs.empty())
 			out_nothing.insert(where(s, e) + ": draws nothing");
 		if(glyphs.empty() || behind.empty())
 			return;
@@ -426,7 +429,7 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		auto* window = ui::open_window(s, row.id);
 		if(!window || !window->is_visible())
 			continue;
-		check_frame(w, found, shot_prefix + std::string(row.gui_name.empty() ? "window" : row.gui_name));
+		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
 		window->set_visible(s, false);
 	}
 	// The technology window with its lowest shown technology selected, as a click on it selects it,
@@ -459,11 +462,15 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	// The diplomacy window's war and justification dialogs, aimed at the second nation.
 	if(auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy))) {
 		window->selected = dcon::nation_id::from_index(1);
-		for(auto dialog : {ui::diplomacy_dialog::declare_war, ui::diplomacy_dialog::make_cb}) {
+		static constexpr std::pair<ui::diplomacy_dialog, char const*> dialogs[] = {{ui::diplomacy_dialog::declare_war, "declare_war"},
+				{ui::diplomacy_dialog::make_cb, "justify_war"}, {ui::diplomacy_dialog::offer_peace, "peace_offer"}};
+		for(auto const& [dialog, shot] : dialogs) {
 			ui::typed_payload payload(ui::diplomacy_action{dialog});
 			(void)window->on_message(s, payload);
-			check_frame(w, found, shot_prefix + (dialog == ui::diplomacy_dialog::make_cb ? "justify_war" : "declare_war"));
+			check_frame(w, found, shot_prefix + shot);
 			window->dialogs.hide_all(s);
+			if(auto* offer = ui::window_of(s, ui::window_id::peace_offer))
+				offer->set_visible(s, false);
 		}
 		window->set_visible(s, false);
 	}
@@ -499,8 +506,15 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	}
 	// The front end, where a game starts.
 	ui::switch_scene(s, ui::scene_id::nation_picking);
-	if(ui::scene_root(s))
+	if(ui::scene_root(s)) {
 		check_frame(w, found, shot_prefix + "front_end");
+		// Its menu, as Escape opens it there.
+		ui::show_main_menu(s);
+		if(auto* menu = ui::window_of(s, ui::window_id::frontend_main_menu); menu && menu->is_visible()) {
+			check_frame(w, found, shot_prefix + "front_end_menu");
+			menu->set_visible(s, false);
+		}
+	}
 	ui::switch_scene(s, ui::scene_id::in_game);
 	return found;
 }
