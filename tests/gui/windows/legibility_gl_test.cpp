@@ -412,6 +412,10 @@ void check_date(drawn_world& w, std::set<std::string>& out) {
 	date->on_update(s);
 }
 
+// A console line with a word wider than any console.
+constexpr std::string_view long_console_line = "Loaded the world: "
+		"Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongwordwithoutanyspaceinit";
+
 offences check_world(std::filesystem::path const& folder, std::string const& shot_prefix) {
 	offences found;
 	drawn_world w(folder);
@@ -420,15 +424,22 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		return found;
 	auto& s = w.s();
 	check_date(w, found.inside);
+	ui::ingame_console_print(s, long_console_line);
 	// In game on the longest date of the year.
 	s.current_date = sys::date(sys::year_month_day{1836, 9, 30}, s.start_date);
 	check_frame(w, found, shot_prefix + "in_game");
 	for(auto const& row : ui::window_rows()) {
-		if(row.flags & ui::window_in_root)
+		// The front end is drawn as its own scene below.
+		if((row.flags & ui::window_in_root) || row.id == ui::window_id::frontend)
 			continue;
 		auto* window = ui::open_window(s, row.id);
 		if(!window || !window->is_visible())
 			continue;
+		// The front end's own windows stand in its root: they are drawn with it below.
+		if(window_of_element(s, *window)->parent != ui::scene_root(s)) {
+			window->set_visible(s, false);
+			continue;
+		}
 		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
 		window->set_visible(s, false);
 	}
@@ -508,6 +519,18 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	ui::switch_scene(s, ui::scene_id::nation_picking);
 	if(ui::scene_root(s)) {
 		check_frame(w, found, shot_prefix + "front_end");
+		// Its console with a line and a word longer than the console is wide, and its multiplayer
+		// window, as the console key and Tab show them there.
+		ui::nation_picker_console_print(s, long_console_line);
+		for(auto const id : {ui::window_id::frontend_console, ui::window_id::frontend_chat}) {
+			auto* window = ui::window_of(s, id);
+			if(!window)
+				continue;
+			window->set_visible(s, true);
+			ui::scene_root(s)->move_child_to_front(window);
+			check_frame(w, found, shot_prefix + "front_end_" + std::string(ui::row_of(id).gui_name.empty() ? ui::definition_name_of(ui::row_of(id)) : ui::row_of(id).gui_name));
+			window->set_visible(s, false);
+		}
 		// Its menu, as Escape opens it there.
 		ui::show_main_menu(s);
 		if(auto* menu = ui::window_of(s, ui::window_id::frontend_main_menu); menu && menu->is_visible()) {
