@@ -26,6 +26,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/events/event_window.hpp"
+#include "gui/windows/menus/main_menu.hpp"
 #include "gui/windows/messages/message_popup.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
@@ -442,6 +443,18 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		}
 		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
 		window->set_visible(s, false);
+	}
+	// The game menu's two pages: the options and the message settings.
+	if(auto* menu = dynamic_cast<ui::main_menu_window*>(ui::open_window(s, ui::window_id::main_menu))) {
+		for(int32_t page : {0, 1}) {
+			ui::typed_payload payload(ui::main_menu_page{page});
+			(void)menu->on_message(s, payload);
+			check_frame(w, found, shot_prefix + (page == 0 ? "options" : "message_settings"));
+		}
+		for(auto* e : {menu->options_menu, menu->message_settings})
+			if(e)
+				e->set_visible(s, false);
+		menu->set_visible(s, false);
 	}
 	// The technology window with its lowest shown technology selected, as a click on it selects it,
 	// and again once its start button is pressed.
