@@ -32,13 +32,15 @@ struct window_world {
 	std::unique_ptr<sys::state> state;
 
 	explicit window_world(std::filesystem::path const& folder = data_path("mini_world")) {
-		// The whole start in the game folder, as the program starts in it: the scenario's roots are
-		// relative to it, and the interface made below already reads the world's fonts.
-		in_folder const here(folder);
-		engine::problem_report report;
-		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-		state = sys::make_state();
-		if(!engine::load_scenario(*state, built.scenario_file)) {
+		bool loaded = false;
+		{
+			in_folder const here(folder);
+			engine::problem_report report;
+			auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+			state = sys::make_state();
+			loaded = engine::load_scenario(*state, built.scenario_file);
+		}
+		if(!loaded) {
 			state.reset();
 			return;
 		}

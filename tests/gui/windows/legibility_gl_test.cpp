@@ -51,10 +51,17 @@ namespace {
 constexpr int screen_w = 1024;
 constexpr int screen_h = 768;
 
+// The game folder entered before the world is made: its whole start, interface included, reads the
+// world's fonts and texts from there, as the program does.
+struct in_game_folder {
+	test_support::in_folder entered;
+	explicit in_game_folder(std::filesystem::path const& folder) : entered(folder) { }
+};
+
 // The world drawn with the program's renderer in the fonts the user's settings choose (the game's
 // bitmap faces by default, where gl_world takes the locale's faces for all): what a newcomer sees.
-struct drawn_world : test_support::gl_world {
-	using gl_world::gl_world;
+struct drawn_world : private in_game_folder, test_support::gl_world {
+	explicit drawn_world(std::filesystem::path const& folder) : in_game_folder(folder), gl_world(folder) { }
 
 	[[nodiscard]] bool start() {
 		if(!state)
@@ -425,7 +432,6 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		return found;
 	auto& s = w.s();
 	check_date(w, found.inside);
-	ui::ingame_console_print(s, long_console_line);
 	// In game on the longest date of the year.
 	s.current_date = sys::date(sys::year_month_day{1836, 9, 30}, s.start_date);
 	check_frame(w, found, shot_prefix + "in_game");
@@ -440,6 +446,11 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		if(window_of_element(s, *window)->parent != ui::scene_root(s)) {
 			window->set_visible(s, false);
 			continue;
+		}
+		// The console with a line and a word longer than it is wide.
+		if(row.id == ui::window_id::console) {
+			ui::ingame_console_print(s, long_console_line);
+			window->dispatch_update(s);
 		}
 		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
 		window->set_visible(s, false);

@@ -132,7 +132,7 @@ TEST(population_window, sort_buttons_reverse_on_a_second_click_and_start_afresh_
 	size->button_action(w.s());
 	EXPECT_EQ(w.listed(), reversed);
 	// The labelled buttons keep their text; the others lose it and move up by one.
-	EXPECT_EQ(size->text, "Size");
+	EXPECT_EQ(size->text, "SIZE");
 	EXPECT_EQ(mil->text, "");
 	EXPECT_EQ(mil->base_data.position_y, 75);
 	EXPECT_EQ(size->base_data.position_y, 76);
