@@ -26,8 +26,11 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/events/event_window.hpp"
+#include "gui/windows/menus/main_menu.hpp"
 #include "gui/windows/messages/message_popup.hpp"
 #include "gui/windows/technology/technology_window.hpp"
+#include "gui/windows/topbar/topbar_window.hpp"
+#include "platform/code_pages.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
@@ -48,10 +51,17 @@ namespace {
 constexpr int screen_w = 1024;
 constexpr int screen_h = 768;
 
+// The game folder entered before the world is made: its whole start, interface included, reads the
+// world's fonts and texts from there, as the program does.
+struct in_game_folder {
+	test_support::in_folder entered;
+	explicit in_game_folder(std::filesystem::path const& folder) : entered(folder) { }
+};
+
 // The world drawn with the program's renderer in the fonts the user's settings choose (the game's
 // bitmap faces by default, where gl_world takes the locale's faces for all): what a newcomer sees.
-struct drawn_world : test_support::gl_world {
-	using gl_world::gl_world;
+struct drawn_world : private in_game_folder, test_support::gl_world {
+	explicit drawn_world(std::filesystem::path const& folder) : in_game_folder(folder), gl_world(folder) { }
 
 	[[nodiscard]] bool start() {
 		if(!state)
@@ -152,12 +162,50 @@ text_of text_of_element(sys::state& s, ui::element& e) {
 	}
 	if(t.layout && kind != ui::element_kind::button && kind != ui::element_kind::text)
 		t.layout = nullptr;
+	// The top bar's values draw their text moved into their widened box.
+	if(auto const* p = dynamic_cast<ui::topbar_padded_text*>(&e)) {
+		t.left += p->text_offset_x;
+		t.top += p->text_offset_y;
+		t.limit_x = e.base_data.size_x - p->right_margin;
+	}
 	return t;
 }
 
 bool is_text_chunk(text::text_chunk const& c) {
 	return !c.glyphs.empty() && !std::holds_alternative<text::flag_icon>(c.source) &&
 			!std::holds_alternative<text::check_icon>(c.source);
+}
+
+// Whether the chunk holds a character that draws (not only spaces), by the bytes the bitmap faces
+// draw; with the locale's faces every glyph counts.
+bool shows_a_character(sys::state& s, text::text_chunk const& c) {
+	if(s.user_settings.use_classic_fonts == 0)
+		return true;
+	return std::any_of(c.glyphs.begin(), c.glyphs.end(), [](auto const& g) {
+		auto const b = text::bitmap_glyph_byte(g.glyph);
+		return b > 0x20 && b != 0xA0;
+	});
+}
+
+// Whether another window stands over a point of the element (its texts are hidden there by design).
+bool covered_at(sys::state& s, ui::element& e, int32_t x, int32_t y) {
+	// A window of the root drawn after the element's own (nearer the front), whose box holds the point.
+	auto* root = ui::scene_root(s);
+	for(int32_t i = 0; auto* w = root->child_at(i); ++i) {
+		if(w == window_of_element(s, e))
+			break;
+		auto const at = ui::absolute_position(s, *w);
+		if(w->is_visible() && x >= at.x && y >= at.y && x < at.x + w->base_data.size_x && y < at.y + w->base_data.size_y)
+			return true;
+	}
+	auto const hit = ui::scene_root(s)->hit_test(s, x, y, ui::mouse_probe::click);
+	if(!hit.under_mouse)
+		return false;
+	auto const* over = window_around(*hit.under_mouse);
+	for(auto const* at = &e; at; at = at->parent)
+		if(at == over)
+			return false;
+	return true;
 }
 
 double channel(uint8_t v) {
@@ -169,6 +217,7 @@ double luminance(uint8_t const* p) {
 }
 
 struct offences {
+	std::set<std::string> drawn;
 	std::set<std::string> contrast;
 	std::set<std::string> inside;
 	std::set<std::string> reachable;
@@ -176,7 +225,7 @@ struct offences {
 
 // Each shown text drawn once with every text and once without: the pixels where they differ inside
 // the text's chunks are its glyphs, the rest of its box what stands behind it.
-void check_contrast(drawn_world& w, std::set<std::string>& out) {
+void check_contrast(drawn_world& w, std::set<std::string>& out, std::set<std::string>& out_nothing) {
 	auto& s = w.s();
 	auto* root = ui::scene_root(s);
 	auto const with_text = w.draw();
@@ -205,10 +254,13 @@ void check_contrast(drawn_world& w, std::set<std::string>& out) {
 		std::vector<uint8_t> in_glyph(size_t((x1 - x0) * (y1 - y0)), 0);
 		uint16_t const font = ui::definition_font(e.base_data);
 		bool any_text = false;
+		std::vector<std::pair<int32_t, int32_t>> middles;
 		for(auto const& c : t.layout->chunks) {
 			if(!is_text_chunk(c))
 				continue;
-			any_text = true;
+			any_text = any_text || shows_a_character(s, c);
+			middles.emplace_back(at.x + t.left + int32_t(c.x) + c.width / 2,
+					at.y + t.top + (t.each_line_own_top ? c.y : 0) + (t.each_line_own_top ? c.height : int32_t(text::line_height(s, font))) / 2);
 			int32_t const cx = at.x + t.left + int32_t(c.x);
 			int32_t const cy = at.y + t.top + (t.each_line_own_top ? c.y : 0);
 			int32_t const ch = t.each_line_own_top ? c.height : int32_t(text::line_height(s, font));
@@ -230,6 +282,13 @@ void check_contrast(drawn_world& w, std::set<std::string>& out) {
 				size_t const i = size_t(y * screen_w + x) * 4;
 				(in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] ? glyphs : behind).push_back(luminance(&with_text[i]));
 			}
+		// A text another window or dialog stands over is hidden there by design.
+		if(std::any_of(middles.begin(), middles.end(), [&](auto p) { return covered_at(s, e, p.first, p.second); }))
+			return;
+		// A text with characters of which no pixel shows has a face that draws nothing (a font
+		// whose files are missing).
+		if(glyphs.empty())
+			out_nothing.insert(where(s, e) + ": draws nothing");
 		if(glyphs.empty() || behind.empty())
 			return;
 		std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
@@ -292,6 +351,9 @@ void check_reachable(drawn_world& w, std::set<std::string>& out) {
 		int32_t const y = at.y + e.base_data.size_y / 2;
 		if(x < 0 || y < 0 || x >= screen_w || y >= screen_h)
 			return;
+		// A button that declines presses by itself (a flag with no nation to show) is left alone.
+		if(e.test_mouse(s, e.base_data.size_x / 2, e.base_data.size_y / 2, ui::mouse_probe::click) != ui::message_result::consumed)
+			return;
 		auto const hit = root->hit_test(s, x, y, ui::mouse_probe::click);
 		if(hit.under_mouse == &e)
 			return;
@@ -316,7 +378,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 		test_support::draw_frame(s, target, *ui::scene_root(s));
 		(void)target.write_png(std::string(dir) + "/" + shot + ".png");
 	}
-	check_contrast(w, found.contrast);
+	check_contrast(w, found.contrast, found.drawn);
 	check_inside(w, found.inside);
 	check_reachable(w, found.reachable);
 }
@@ -358,6 +420,10 @@ void check_date(drawn_world& w, std::set<std::string>& out) {
 	date->on_update(s);
 }
 
+// A console line with a word wider than any console.
+constexpr std::string_view long_console_line = "Loaded the world: "
+		"Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongwordwithoutanyspaceinit";
+
 offences check_world(std::filesystem::path const& folder, std::string const& shot_prefix) {
 	offences found;
 	drawn_world w(folder);
@@ -370,13 +436,36 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	s.current_date = sys::date(sys::year_month_day{1836, 9, 30}, s.start_date);
 	check_frame(w, found, shot_prefix + "in_game");
 	for(auto const& row : ui::window_rows()) {
-		if(row.flags & ui::window_in_root)
+		// The front end is drawn as its own scene below.
+		if((row.flags & ui::window_in_root) || row.id == ui::window_id::frontend)
 			continue;
 		auto* window = ui::open_window(s, row.id);
 		if(!window || !window->is_visible())
 			continue;
-		check_frame(w, found, shot_prefix + std::string(row.gui_name.empty() ? "window" : row.gui_name));
+		// The front end's own windows stand in its root: they are drawn with it below.
+		if(window_of_element(s, *window)->parent != ui::scene_root(s)) {
+			window->set_visible(s, false);
+			continue;
+		}
+		// The console with a line and a word longer than it is wide.
+		if(row.id == ui::window_id::console) {
+			ui::ingame_console_print(s, long_console_line);
+			window->dispatch_update(s);
+		}
+		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
 		window->set_visible(s, false);
+	}
+	// The game menu's two pages: the options and the message settings.
+	if(auto* menu = dynamic_cast<ui::main_menu_window*>(ui::open_window(s, ui::window_id::main_menu))) {
+		for(int32_t page : {0, 1}) {
+			ui::typed_payload payload(ui::main_menu_page{page});
+			(void)menu->on_message(s, payload);
+			check_frame(w, found, shot_prefix + (page == 0 ? "options" : "message_settings"));
+		}
+		for(auto* e : {menu->options_menu, menu->message_settings})
+			if(e)
+				e->set_visible(s, false);
+		menu->set_visible(s, false);
 	}
 	// The technology window with its lowest shown technology selected, as a click on it selects it,
 	// and again once its start button is pressed.
@@ -408,11 +497,15 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	// The diplomacy window's war and justification dialogs, aimed at the second nation.
 	if(auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy))) {
 		window->selected = dcon::nation_id::from_index(1);
-		for(auto dialog : {ui::diplomacy_dialog::declare_war, ui::diplomacy_dialog::make_cb}) {
+		static constexpr std::pair<ui::diplomacy_dialog, char const*> dialogs[] = {{ui::diplomacy_dialog::declare_war, "declare_war"},
+				{ui::diplomacy_dialog::make_cb, "justify_war"}, {ui::diplomacy_dialog::offer_peace, "peace_offer"}};
+		for(auto const& [dialog, shot] : dialogs) {
 			ui::typed_payload payload(ui::diplomacy_action{dialog});
 			(void)window->on_message(s, payload);
-			check_frame(w, found, shot_prefix + (dialog == ui::diplomacy_dialog::make_cb ? "justify_war" : "declare_war"));
+			check_frame(w, found, shot_prefix + shot);
 			window->dialogs.hide_all(s);
+			if(auto* offer = ui::window_of(s, ui::window_id::peace_offer))
+				offer->set_visible(s, false);
 		}
 		window->set_visible(s, false);
 	}
@@ -448,8 +541,27 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	}
 	// The front end, where a game starts.
 	ui::switch_scene(s, ui::scene_id::nation_picking);
-	if(ui::scene_root(s))
+	if(ui::scene_root(s)) {
 		check_frame(w, found, shot_prefix + "front_end");
+		// Its console with a line and a word longer than the console is wide, and its multiplayer
+		// window, as the console key and Tab show them there.
+		ui::nation_picker_console_print(s, long_console_line);
+		for(auto const id : {ui::window_id::frontend_console, ui::window_id::frontend_chat}) {
+			auto* window = ui::window_of(s, id);
+			if(!window)
+				continue;
+			window->set_visible(s, true);
+			ui::scene_root(s)->move_child_to_front(window);
+			check_frame(w, found, shot_prefix + "front_end_" + std::string(ui::row_of(id).gui_name.empty() ? ui::definition_name_of(ui::row_of(id)) : ui::row_of(id).gui_name));
+			window->set_visible(s, false);
+		}
+		// Its menu, as Escape opens it there.
+		ui::show_main_menu(s);
+		if(auto* menu = ui::window_of(s, ui::window_id::frontend_main_menu); menu && menu->is_visible()) {
+			check_frame(w, found, shot_prefix + "front_end_menu");
+			menu->set_visible(s, false);
+		}
+	}
 	ui::switch_scene(s, ui::scene_id::in_game);
 	return found;
 }
@@ -478,13 +590,15 @@ std::set<std::string> unknown(std::set<std::string> const& all, std::string cons
 void expect_none(offences const& found, std::string const& world) {
 	if(auto const* all = std::getenv("BRAMO_TEST_LIST_OFFENCES")) {
 		std::FILE* f = std::fopen(all, "a");
-		for(auto const& [kind, set] : {std::pair{"contrast", &found.contrast}, {"inside", &found.inside}, {"reachable", &found.reachable}})
+		for(auto const& [kind, set] : {std::pair{"drawn", &found.drawn}, {"contrast", &found.contrast}, {"inside", &found.inside}, {"reachable", &found.reachable}})
 			for(auto const& o : *set)
 				if(f)
 					std::fprintf(f, "\t\"%s %s: %s\",\n", world.c_str(), kind, o.c_str());
 		if(f)
 			std::fclose(f);
 	}
+	EXPECT_TRUE(unknown(found.drawn, world + " drawn: ").empty())
+			<< world << ": texts that draw nothing" << listed(unknown(found.drawn, world + " drawn: "));
 	EXPECT_TRUE(unknown(found.contrast, world + " contrast: ").empty())
 			<< world << ": texts below their contrast" << listed(unknown(found.contrast, world + " contrast: "));
 	EXPECT_TRUE(unknown(found.inside, world + " inside: ").empty())
