@@ -457,10 +457,10 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	}
 	// The game menu's two pages: the options and the message settings.
 	if(auto* menu = dynamic_cast<ui::main_menu_window*>(ui::open_window(s, ui::window_id::main_menu))) {
-		for(int32_t page : {0, 1}) {
+		for(auto page : {ui::menu_page::options, ui::menu_page::message_settings}) {
 			ui::typed_payload payload(ui::main_menu_page{page});
 			(void)menu->on_message(s, payload);
-			check_frame(w, found, shot_prefix + (page == 0 ? "options" : "message_settings"));
+			check_frame(w, found, shot_prefix + (page == ui::menu_page::options ? "options" : "message_settings"));
 		}
 		for(auto* e : {menu->options_menu, menu->message_settings})
 			if(e)
