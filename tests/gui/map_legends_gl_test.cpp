@@ -1,11 +1,15 @@
 // A map legend drawn with GL on the fixture world, from the program's own definitions and sprites:
 // its background, its swatches and its English texts show where the definition puts them.
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/interface_state.hpp"
@@ -17,6 +21,7 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
+#include "text/shaping.hpp"
 
 namespace map_legends_gl_test {
 
@@ -24,12 +29,8 @@ namespace {
 
 using gltest::rgba;
 
-TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
-	GL_TEST_REQUIRE_CONTEXT();
-	constexpr int width = 480;
-	constexpr int height = 120;
-	auto state = sys::make_state();
-	auto& s = *state;
+// The fixture world's interface with the program's own definitions, its locale started and a renderer.
+void start_fixture(sys::state& s) {
 	auto const previous = std::filesystem::current_path();
 	std::filesystem::current_path(test_support::data_path("mini_world"));
 	ASSERT_TRUE(s.file_roots.add_root("."));
@@ -47,9 +48,19 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 	std::filesystem::current_path(previous);
 	EXPECT_EQ(err.errors(), "");
 	ASSERT_TRUE(started);
-
 	ui::fill_definitions_by_name(s);
 	ui::make_interface_roots(s);
+}
+
+TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
+	GL_TEST_REQUIRE_CONTEXT();
+	constexpr int width = 480;
+	constexpr int height = 120;
+	auto state = sys::make_state();
+	auto& s = *state;
+	start_fixture(s);
+	if(testing::Test::HasFatalFailure())
+		return;
 	s.ui_data.root->base_data.size_x = width;
 	s.ui_data.root->base_data.size_y = height;
 	ui::show_map_legends(s, 17);
@@ -75,6 +86,40 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 				dark += target.pixel(x, y).r < 120 ? 1 : 0;
 		EXPECT_GT(dark, 30) << "no label text";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	}
+	ogl::release_renderer(s);
+}
+
+// The gradient legend's end texts change with the mode: every mode that shows it lays both of them
+// out inside their boxes (a text past its box runs over the bar or out of the window).
+TEST(map_legends_gl, the_gradient_legend_holds_the_end_texts_of_every_mode_it_shows) {
+	GL_TEST_REQUIRE_CONTEXT();
+	auto state = sys::make_state();
+	auto& s = *state;
+	start_fixture(s);
+	if(testing::Test::HasFatalFailure())
+		return;
+	constexpr uint8_t modes[] = {3, 8, 12, 15, 18, 20, 21, 26, 27, 28, 29, 30, 33, 35, 36, 37, 38, 39, 40, 44};
+	for(uint8_t const mode : modes) {
+		s.map_view.active_map_mode = mode;
+		ui::show_map_legends(s, mode);
+		auto* const legend = ui::window_of(s, ui::window_id::gradient_legend);
+		ASSERT_NE(legend, nullptr);
+		legend->dispatch_update(s);
+		for(char const* name : {"gradient_min", "gradient_max"}) {
+			auto* const t = dynamic_cast<ui::simple_text*>(legend->find_child_by_name(s, name));
+			ASSERT_NE(t, nullptr) << name;
+			ASSERT_FALSE(t->text_layout.chunks.empty()) << "mode " << int(mode) << " " << name;
+			uint16_t const font = ui::definition_font(t->base_data);
+			int32_t const left = t->base_data.data.text.border_x;
+			int32_t const limit = t->base_data.size_x - left;
+			for(auto const& c : t->text_layout.chunks) {
+				float const drawn = text::measure_glyph_run(s, c.glyphs, 0, c.glyphs.size(), font);
+				EXPECT_GE(int32_t(std::floor(c.x)) + left, 0) << "mode " << int(mode) << " " << name << " starts before its box";
+				EXPECT_LE(left + int32_t(std::ceil(c.x + drawn)), limit + 1) << "mode " << int(mode) << " " << name << " ends past its box";
+			}
+			EXPECT_LE(t->base_data.position_x + t->base_data.size_x, legend->base_data.size_x) << name << " outside the legend";
+		}
 	}
 	ogl::release_renderer(s);
 }
