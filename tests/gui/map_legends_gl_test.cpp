@@ -1,6 +1,5 @@
 // A map legend drawn with GL on the fixture world, from the program's own definitions and sprites:
 // its background, its swatches and its English texts show where the definition puts them.
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "text/fonts.hpp"
 #include "text/locales.hpp"
 #include "text/shaping.hpp"
 
@@ -90,36 +90,50 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 	ogl::release_renderer(s);
 }
 
-// The gradient legend's end texts change with the mode: every mode that shows it lays both of them
-// out inside their boxes (a text past its box runs over the bar or out of the window).
-TEST(map_legends_gl, the_gradient_legend_holds_the_end_texts_of_every_mode_it_shows) {
+// Every text of every legend is shown whole: the gradient legend's end texts change with the mode,
+// so each mode that shows it is drawn; a text too long for its box is cut with an ellipsis, which
+// leaves a legend that cannot be read.
+TEST(map_legends_gl, every_legend_shows_its_texts_whole_inside_their_boxes) {
 	GL_TEST_REQUIRE_CONTEXT();
 	auto state = sys::make_state();
 	auto& s = *state;
 	start_fixture(s);
 	if(testing::Test::HasFatalFailure())
 		return;
-	constexpr uint8_t modes[] = {3, 8, 12, 15, 18, 20, 21, 26, 27, 28, 29, 30, 33, 35, 36, 37, 38, 39, 40, 44};
-	for(uint8_t const mode : modes) {
-		s.map_view.active_map_mode = mode;
-		ui::show_map_legends(s, mode);
-		auto* const legend = ui::window_of(s, ui::window_id::gradient_legend);
-		ASSERT_NE(legend, nullptr);
+	struct shown {
+		uint8_t mode;
+		ui::window_id legend;
+	};
+	using enum ui::window_id;
+	constexpr shown cases[] = {{3, gradient_legend}, {8, gradient_legend}, {12, gradient_legend}, {15, gradient_legend},
+		{18, gradient_legend}, {20, gradient_legend}, {21, gradient_legend}, {26, gradient_legend}, {27, gradient_legend},
+		{28, gradient_legend}, {29, gradient_legend}, {30, gradient_legend}, {33, gradient_legend}, {35, gradient_legend},
+		{36, gradient_legend}, {37, gradient_legend}, {38, gradient_legend}, {39, gradient_legend}, {40, gradient_legend},
+		{44, gradient_legend}, {19, civ_level_legend}, {7, colonial_legend}, {4, diplomatic_legend},
+		{6, infrastructure_legend}, {22, naval_legend}, {17, rank_legend}, {9, rec_legend}};
+	for(auto const& c : cases) {
+		s.map_view.active_map_mode = c.mode;
+		ui::show_map_legends(s, c.mode);
+		auto* const legend = ui::window_of(s, c.legend);
+		ASSERT_NE(legend, nullptr) << "mode " << int(c.mode);
 		legend->dispatch_update(s);
-		for(char const* name : {"gradient_min", "gradient_max"}) {
-			auto* const t = dynamic_cast<ui::simple_text*>(legend->find_child_by_name(s, name));
-			ASSERT_NE(t, nullptr) << name;
-			ASSERT_FALSE(t->text_layout.chunks.empty()) << "mode " << int(mode) << " " << name;
+		int32_t texts = 0;
+		for(int32_t i = 0; auto* e = legend->child_at(i); ++i) {
+			auto* const t = dynamic_cast<ui::simple_text*>(e);
+			if(!t || t->text.empty())
+				continue;
+			++texts;
 			uint16_t const font = ui::definition_font(t->base_data);
-			int32_t const left = t->base_data.data.text.border_x;
-			int32_t const limit = t->base_data.size_x - left;
-			for(auto const& c : t->text_layout.chunks) {
-				float const drawn = text::measure_glyph_run(s, c.glyphs, 0, c.glyphs.size(), font);
-				EXPECT_GE(int32_t(std::floor(c.x)) + left, 0) << "mode " << int(mode) << " " << name << " starts before its box";
-				EXPECT_LE(left + int32_t(std::ceil(c.x + drawn)), limit + 1) << "mode " << int(mode) << " " << name << " ends past its box";
-			}
-			EXPECT_LE(t->base_data.position_x + t->base_data.size_x, legend->base_data.size_x) << name << " outside the legend";
+			text::glyph_run whole;
+			text::shape_text(whole, s, text::kind_of(font), t->text);
+			float const width = text::measure_glyph_run(s, whole, 0, whole.size(), font);
+			int32_t const room = t->base_data.size_x - 2 * t->base_data.data.text.border_x;
+			EXPECT_LE(width, float(room)) << "mode " << int(c.mode) << ": \"" << t->text << "\" is cut";
+			EXPECT_LE(t->base_data.position_x + t->base_data.size_x, legend->base_data.size_x)
+					<< "mode " << int(c.mode) << ": \"" << t->text << "\" stands outside the legend";
 		}
+		// The title and at least two labels or ends.
+		EXPECT_GE(texts, 3) << "mode " << int(c.mode);
 	}
 	ogl::release_renderer(s);
 }
