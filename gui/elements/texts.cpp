@@ -283,18 +283,30 @@ void simple_text::render(sys::state& state, int32_t x, int32_t y) {
 	draw_chunks(state, x, y, [&](text::text_chunk const& c) { return get_text_color(state, c.colour); });
 }
 
+// The smaller body font, or the definition's own while the bitmap faces are drawn and the world has
+// no face of the smaller size (its record is empty and would draw nothing).
+namespace {
+uint16_t small_font(sys::state& state, element_definition const& d) {
+	uint16_t const own = definition_font(d);
+	uint16_t const smaller = smaller_body_font(own);
+	if(state.user_settings.use_classic_fonts != 0 && text::line_height(state, smaller) <= 0.0f)
+		return own;
+	return smaller;
+}
+} // namespace
+
 void small_text::render(sys::state& state, int32_t x, int32_t y) {
-	font_swap swap(base_data, smaller_body_font(definition_font(base_data)));
+	font_swap swap(base_data, small_font(state, base_data));
 	simple_text::render(state, x, y);
 }
 
 void small_text::on_reset_text(sys::state& state) {
-	font_swap swap(base_data, smaller_body_font(definition_font(base_data)));
+	font_swap swap(base_data, small_font(state, base_data));
 	simple_text::on_reset_text(state);
 }
 
 void small_text::set_small_text(sys::state& state, std::string_view new_text) {
-	font_swap swap(base_data, smaller_body_font(definition_font(base_data)));
+	font_swap swap(base_data, small_font(state, base_data));
 	set_text(state, new_text);
 }
 

@@ -256,10 +256,11 @@ public:
 		}
 	}
 };
-class fixed_zero_text : public simple_text {
+// "0.0" in white, whatever the definition's font asks for, as the value texts write it.
+class fixed_zero_text : public single_color_text {
 public:
 	void on_create(sys::state& state) override {
-		simple_text::on_create(state);
+		single_color_text::on_create(state);
 		set_text(state, "0.0");
 	}
 };
@@ -269,6 +270,8 @@ public:
 	explicit war_goal_heading(std::string_view k = {}) noexcept : key(k) { }
 	std::string_view key;
 	void on_reset_text(sys::state& state) override {
+		// Dark or light as its definition's font asks, as any text's reset takes it.
+		black_text = font_is_black(definition_font(base_data));
 		set_small_text(state, key.empty() ? std::string() : text::key_name_to_plain_string(state, key));
 	}
 };

@@ -290,14 +290,14 @@ void event_title_text::on_create(sys::state& state) {
 void event_title_text::on_reset_text(sys::state& state) {
 	float const height = text::line_height(state, definition_font(base_data));
 	int32_t const whole = height > 0.0f && height < 30000.0f ? int32_t(std::ceil(height)) : 0;
-	base_data.size_y = int16_t(std::max(0, 2 * (whole - 15)));
+	base_data.size_y = int16_t(std::max(0, 2 * (whole + leading)));
 }
 void event_title_text::on_update(sys::state& state) {
 	auto const target = target_of(state, parent);
 	text_layout.chunks.clear();
 	text_layout.number_of_lines = 0;
 	auto p = box_layout_parameters(state, base_data, true);
-	p.leading = -15;
+	p.leading = leading;
 	p.alignment = text::alignment::centre;
 	p.suppress_links = 1;
 	text::stacked_layout writer(state, text_layout, p);

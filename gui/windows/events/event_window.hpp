@@ -66,9 +66,12 @@ public:
 	void on_update(sys::state& state) override;
 };
 
-// Always in the dark variant of its font; two lines less 15 pixels each high.
+// Always in the dark variant of its font; its lines stand `leading` apart closer than the font's line
+// height, and its box is two such line advances high.
 class event_title_text : public multiline_text {
 public:
+	static constexpr int16_t leading = -15;
+
 	void on_create(sys::state& state) override;
 	void on_reset_text(sys::state& state) override;
 	void on_update(sys::state& state) override;

@@ -269,8 +269,9 @@ void check_contrast(drawn_world& w, std::set<std::string>& out, std::set<std::st
 					size_t const i = size_t(y * screen_w + x) * 4;
 					int const d = std::max({std::abs(with_text[i] - without_text[i]), std::abs(with_text[i + 1] - without_text[i + 1]),
 							std::abs(with_text[i + 2] - without_text[i + 2])});
+					// A changed pixel where another window or dialog stands on top is that one's text.
 					if(d > 6)
-						in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] = 1;
+						in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] = covered_at(s, e, x, y) ? 2 : 1;
 				}
 		}
 		if(!any_text)
@@ -280,14 +281,18 @@ void check_contrast(drawn_world& w, std::set<std::string>& out, std::set<std::st
 		for(int32_t y = y0; y < y1; ++y)
 			for(int32_t x = x0; x < x1; ++x) {
 				size_t const i = size_t(y * screen_w + x) * 4;
-				(in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] ? glyphs : behind).push_back(luminance(&with_text[i]));
+				auto const kind = in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))];
+				if(kind == 2)
+					continue;
+				(kind == 1 ? glyphs : behind).push_back(luminance(&with_text[i]));
 			}
 		// A text another window or dialog stands over is hidden there by design.
 		if(std::any_of(middles.begin(), middles.end(), [&](auto p) { return covered_at(s, e, p.first, p.second); }))
 			return;
 		// A text with characters of which no pixel shows has a face that draws nothing (a font
 		// whose files are missing).
-		if(glyphs.empty())
+		bool const partly_covered = std::find(in_glyph.begin(), in_glyph.end(), uint8_t(2)) != in_glyph.end();
+		if(glyphs.empty() && !partly_covered)
 			out_nothing.insert(where(s, e) + ": draws nothing");
 		if(glyphs.empty() || behind.empty())
 			return;
@@ -321,9 +326,13 @@ void check_inside(drawn_world& w, std::set<std::string>& out) {
 		// Lines of a text that does not scroll end above its box's bottom: a line drawn across it
 		// runs over what stands below, and a line past it is lost.
 		if(auto* m = dynamic_cast<ui::multiline_text*>(&e); m && !dynamic_cast<ui::scrollable_text*>(e.parent)) {
+			// The event title's lines stand closer than their height, and its box holds their line
+			// advances: a line's advance is what it takes of the box there.
+			auto const* title = dynamic_cast<ui::event_title_text*>(&e);
+			int32_t const advance = title ? int32_t(std::ceil(text::line_height(s, ui::definition_font(e.base_data)))) + title->leading : 0;
 			int32_t bottom = 0;
 			for(auto const& c : t.layout->chunks)
-				bottom = std::max(bottom, t.top + c.y + c.height);
+				bottom = std::max(bottom, t.top + c.y + (title ? advance : c.height));
 			if(bottom > e.base_data.size_y + 1)
 				out.insert(where(s, e) + ": ends below its box");
 		}
