@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <cmath>
 #include <cstdlib>
@@ -582,38 +581,11 @@ std::string listed(std::set<std::string> const& all) {
 	return out;
 }
 
-// Offences these checks found that are left to the windows' own issues, as "<world> <check>: <window>
-// / <element>: <what>". Any other offence fails its check.
-std::vector<std::string_view> const known_offences = {
-#include "tests/gui/windows/legibility_known.inc"
-};
-
-std::set<std::string> unknown(std::set<std::string> const& all, std::string const& prefix) {
-	std::set<std::string> out;
-	for(auto const& o : all)
-		if(std::find(known_offences.begin(), known_offences.end(), prefix + o) == known_offences.end())
-			out.insert(o);
-	return out;
-}
-
 void expect_none(offences const& found, std::string const& world) {
-	if(auto const* all = std::getenv("BRAMO_TEST_LIST_OFFENCES")) {
-		std::FILE* f = std::fopen(all, "a");
-		for(auto const& [kind, set] : {std::pair{"drawn", &found.drawn}, {"contrast", &found.contrast}, {"inside", &found.inside}, {"reachable", &found.reachable}})
-			for(auto const& o : *set)
-				if(f)
-					std::fprintf(f, "\t\"%s %s: %s\",\n", world.c_str(), kind, o.c_str());
-		if(f)
-			std::fclose(f);
-	}
-	EXPECT_TRUE(unknown(found.drawn, world + " drawn: ").empty())
-			<< world << ": texts that draw nothing" << listed(unknown(found.drawn, world + " drawn: "));
-	EXPECT_TRUE(unknown(found.contrast, world + " contrast: ").empty())
-			<< world << ": texts below their contrast" << listed(unknown(found.contrast, world + " contrast: "));
-	EXPECT_TRUE(unknown(found.inside, world + " inside: ").empty())
-			<< world << ": texts out of their box" << listed(unknown(found.inside, world + " inside: "));
-	EXPECT_TRUE(unknown(found.reachable, world + " reachable: ").empty())
-			<< world << ": buttons another element covers" << listed(unknown(found.reachable, world + " reachable: "));
+	EXPECT_TRUE(found.drawn.empty()) << world << ": texts that draw nothing" << listed(found.drawn);
+	EXPECT_TRUE(found.contrast.empty()) << world << ": texts below their contrast" << listed(found.contrast);
+	EXPECT_TRUE(found.inside.empty()) << world << ": texts out of their box" << listed(found.inside);
+	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
