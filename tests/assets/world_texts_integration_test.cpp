@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "gamerules/culture/research.hpp"
 #include "scenario/build_scenario.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/localisation.hpp"
@@ -119,6 +121,15 @@ void check_data_texts(sys::state const& s, offences& out) {
 	check_rows(s, out, "rebel type", c.rebel_type_range(), [&](auto id) { return c.rebel_type.name[id]; });
 	check_rows(s, out, "good", c.commodity_range(), [&](auto id) { return c.commodity.name[id]; });
 	check_rows(s, out, "factory", c.factory_type_range(), [&](auto id) { return c.factory_type.name[id]; });
+	// A folder's category is named by a key of its own, which the world's texts must give too.
+	std::set<std::string> categories;
+	for(auto const& f : s.culture_definitions.tech_folders) {
+		out.check(f.name, "technology folder " + name_of(s, f.name.value));
+		categories.insert(std::string(culture::get_tech_category_name(f.category)));
+	}
+	for(auto const& category : categories)
+		if(auto const key = s.find_key(category); !key || !text::is_localised(s, key))
+			out.lines.push_back("technology category names " + category);
 	check_rows(s, out, "technology", c.technology_range(), [&](auto id) { return c.technology.name[id]; });
 	check_rows(s, out, "invention", c.invention_range(), [&](auto id) { return c.invention.name[id]; });
 	check_rows(s, out, "casus belli", c.cb_type_range(), [&](auto id) { return c.cb_type.name[id]; });

@@ -1,5 +1,6 @@
 // The generated world's localisation: a text for every name its data files give the builder to show
-// (nations, provinces, states, peoples, politics, goods, technologies, casus belli and their wars).
+// (nations, provinces, states, peoples, politics, goods, technologies and their folders and
+// categories, casus belli and their wars).
 #include <utility>
 
 #include "tools/worldgen/world.hpp"
@@ -124,6 +125,8 @@ void write_localisation_files(world const& w, file_set& out) {
 		t.named(g.name);
 	for(auto const g : w.factory_goods)
 		t.line(w.goods[size_t(g)].name + "_works", words_of(w.goods[size_t(g)].name) + " works");
+	for(auto const& folder : w.technology_folders)
+		t.named(folder);
 	for(auto const& tech : w.technologies)
 		t.named(tech);
 	for(auto const& inv : w.inventions)

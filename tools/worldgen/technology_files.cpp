@@ -26,9 +26,11 @@ void write_technology_files(world& w, rng& r, name_maker& names, file_set& out) 
 	std::vector<std::vector<std::string>> folders(5);
 	for(size_t c = 0; c < 5; ++c) {
 		tech += "\t" + std::string(categories[c]) + "_tech = {\n";
+		w.technology_folders.push_back(std::string(categories[c]) + "_tech");
 		for(int32_t f = 0; f < 5; ++f) {
 			folders[c].push_back(names.key(2, 2) + "_studies");
 			tech += "\t\t" + folders[c].back() + "\n";
+			w.technology_folders.push_back(folders[c].back());
 		}
 		tech += "\t}\n";
 	}

@@ -155,6 +155,7 @@ struct world {
 	std::vector<std::string> backgrounds;
 	std::vector<std::string> national_values;
 	std::vector<std::string> event_modifiers;
+	std::vector<std::string> technology_folders; // the categories' keys and their folders'
 	std::vector<std::string> technologies; // in file order
 	std::vector<std::string> inventions;
 	std::vector<uint32_t> triggered_only_national; // event ids fired from on_actions or options
