@@ -118,6 +118,8 @@ element* make_window(sys::state& state, window_id id, element& parent, bool at_f
 		return kept;
 	auto made = make_window_from(state, id, definition_of_row(state, row_of(id)));
 	auto* w = made.get();
+	if(!w)
+		return nullptr;
 	if(at_front)
 		parent.add_child_to_front(std::move(made));
 	else
