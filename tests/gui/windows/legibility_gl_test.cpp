@@ -50,17 +50,12 @@ namespace {
 constexpr int screen_w = 1024;
 constexpr int screen_h = 768;
 
-// The game folder entered before the world is made: its whole start, interface included, reads the
-// world's fonts and texts from there, as the program does.
-struct in_game_folder {
-	test_support::in_folder entered;
-	explicit in_game_folder(std::filesystem::path const& folder) : entered(folder) { }
-};
-
 // The world drawn with the program's renderer in the fonts the user's settings choose (the game's
 // bitmap faces by default, where gl_world takes the locale's faces for all): what a newcomer sees.
-struct drawn_world : private in_game_folder, test_support::gl_world {
-	explicit drawn_world(std::filesystem::path const& folder) : in_game_folder(folder), gl_world(folder) { }
+// The game folder is entered (the first base) before the world is made: its whole start, interface
+// included, reads the world's fonts and texts from there, as the program does.
+struct drawn_world : private test_support::in_folder, test_support::gl_world {
+	explicit drawn_world(std::filesystem::path const& folder) : in_folder(folder), gl_world(folder) { }
 
 	[[nodiscard]] bool start() {
 		if(!state)
