@@ -74,8 +74,6 @@ struct seen_t {
 std::unique_ptr<sys::state> console_fixture_state() {
 	auto s = test_support::running_fixture_state();
 	command::install_notice_rows();
-	if(s && !s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
-		s.reset();
 	return s;
 }
 

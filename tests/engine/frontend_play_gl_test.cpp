@@ -729,7 +729,6 @@ TEST(frontend_play_gl, pushed_input_answers_an_event_reads_the_log_saves_runs_th
 	{
 		auto s = test_support::running_fixture_state();
 		ASSERT_TRUE(s);
-		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		s->local_player_nation = dcon::nation_id{};
 		ASSERT_EQ(test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768), 0);
 	}
@@ -752,7 +751,6 @@ TEST(frontend_play_gl, pushed_input_answers_an_event_reads_the_log_saves_runs_th
 	{
 		auto s = test_support::running_fixture_state();
 		ASSERT_TRUE(s);
-		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		s->local_player_nation = dcon::nation_id{};
 		ASSERT_NE(s->current_date.to_raw_value(), seen.saved_date.to_raw_value()) << "the scenario starts on the saved day";
 		ASSERT_EQ(test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768), 0);

@@ -264,13 +264,6 @@ TEST(lobby_chat_gl, a_clients_chat_reaches_the_host_and_the_back_button_returns_
 	auto& s = launch.state;
 	auto client = test_support::running_fixture_state();
 	ASSERT_TRUE(client);
-	ASSERT_TRUE(client->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	{
-		// Again, with the program's own texts.
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		text::start_locale(*s);
-		text::start_locale(*client);
-	}
 	s->network_mode = sys::network_mode_type::host;
 	s->network_data.port = 0; // any free port
 	s->local_player_nation = dcon::nation_id{};

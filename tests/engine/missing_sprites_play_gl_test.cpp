@@ -379,7 +379,6 @@ TEST(missing_sprites_play_gl, pushed_presses_on_rows_and_tabs_drawn_over_sprite_
 	int exit_code = -1;
 	if(s) {
 		command::install_notice_rows();
-		(void)s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
 		s->local_player_nation = dcon::nation_id{};
 		seen = seen_t{};
 		if(auto const* png = std::getenv("BRAMO_TEST_PNG_MISSING_SPRITES"))

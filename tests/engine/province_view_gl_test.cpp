@@ -986,7 +986,7 @@ void template_frame(sys::state& s) {
 std::unique_ptr<sys::state> fixture_state_of(native_string const& scenario) {
 	test_support::in_folder const world(test_support::data_path("mini_world"));
 	auto s = sys::make_state();
-	if(!engine::load_scenario(*s, scenario))
+	if(!s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR) || !engine::load_scenario(*s, scenario))
 		return nullptr;
 	ui::load_user_settings(*s);
 	text::start_locale(*s);
@@ -1008,7 +1008,6 @@ TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_
 		auto s = test_support::running_fixture_state();
 		ASSERT_TRUE(s);
 		command::install_notice_rows();
-		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		reset_run();
 		tseen = template_seen_t{};
 		tseen.file = home.dir.path() / "docs/Sorvelin Engine/templates" / s->loaded_scenario_file;
@@ -1042,7 +1041,6 @@ TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_
 	// regiment each.
 	auto s = fixture_state_of(scenario);
 	ASSERT_TRUE(s);
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	reset_run();
 	start.wanted = province;
 	tseen = template_seen_t{};

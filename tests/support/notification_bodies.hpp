@@ -65,9 +65,6 @@ inline std::unique_ptr<sys::state> notification_world() {
 	auto s = running_fixture_state();
 	if(!s)
 		return s;
-	(void)s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-	in_folder const here(data_path("mini_world"));
-	text::start_locale(*s);
 	s->local_player_nation = dcon::nation_id::from_index(0);
 	ui::set_message_describers(*s);
 	return s;

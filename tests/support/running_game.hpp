@@ -21,16 +21,18 @@
 
 namespace test_support {
 
-// The game folder's world (the fixture world unless another is given) built and loaded, then, as the
-// program does before it opens its window: the settings, the locale's texts and the index of the
-// interface's definitions by name. Null when it cannot be loaded.
+// The game folder's world (the fixture world unless another is given) built and loaded in the
+// program's order: its own assets folder first, then the scenario, the settings, the locale's texts
+// (so the program's tables fill what the world leaves without text) and the index of the
+// interface's definitions by name. Null when it cannot be loaded or the assets are not found.
 inline std::unique_ptr<sys::state> running_fixture_state(std::filesystem::path const& folder = data_path("mini_world")) {
 	auto const cwd = std::filesystem::current_path();
 	std::filesystem::current_path(folder);
 	engine::problem_report report;
 	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
 	auto s = sys::make_state();
-	bool const loaded = engine::load_scenario(*s, built.scenario_file);
+	bool const loaded = s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR)
+		&& engine::load_scenario(*s, built.scenario_file);
 	if(loaded) {
 		ui::load_user_settings(*s);
 		text::start_locale(*s);

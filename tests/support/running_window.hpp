@@ -19,8 +19,8 @@ namespace test_support {
 
 // What a test of the running program holds from its start to its end: the display's pointer (unless
 // the test moves none), a temporary home, and the game folder's world (the fixture world unless
-// another is given) as running_fixture_state makes it, with the notices' command rows installed and
-// the program's assets. False when the world cannot be loaded or the assets are not found.
+// another is given) as running_fixture_state makes it (with the program's assets), with the notices'
+// command rows installed. False when the world cannot be loaded or the assets are not found.
 struct running_fixture {
 	std::optional<gltest::pointer_lock> pointer;
 	temp_home home;
@@ -33,11 +33,8 @@ struct running_fixture {
 		if(use == pointer_use::moves)
 			pointer.emplace();
 		state = running_fixture_state(folder);
-		if(!state)
-			return;
-		command::install_notice_rows();
-		if(!state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
-			state.reset();
+		if(state)
+			command::install_notice_rows();
 	}
 	explicit operator bool() const noexcept {
 		return state != nullptr;
