@@ -199,6 +199,16 @@ struct alignas(64) state {
 	std::vector<dcon::navy_id> selected_navies;
 	std::array<std::vector<dcon::army_id>, control_group_count> army_control_groups;
 	std::array<std::vector<dcon::navy_id>, control_group_count> navy_control_groups;
+	// Drops the selected units and every control group: their ids name units of the game they were
+	// made in, which another game may give to other units.
+	void clear_unit_selections() noexcept {
+		selected_armies.clear();
+		selected_navies.clear();
+		for(auto& g : army_control_groups)
+			g.clear();
+		for(auto& g : navy_control_groups)
+			g.clear();
+	}
 	std::vector<dcon::state_definition_id> state_selection_states;
 
 	ui::game_scene current_scene;

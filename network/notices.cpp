@@ -347,12 +347,7 @@ void execute_notify_reload(sys::state& s, dcon::nation_id source, std::array<uin
 }
 
 void execute_notify_start_game(sys::state& s, dcon::nation_id) {
-	s.selected_armies.clear();
-	s.selected_navies.clear();
-	for(auto& g : s.army_control_groups)
-		g.clear();
-	for(auto& g : s.navy_control_groups)
-		g.clear();
+	s.clear_unit_selections();
 	// The next joining client gets a stream of the state as it then is.
 	s.network_data.current_save_buffer.clear();
 	s.network_data.current_save_buffer.shrink_to_fit();

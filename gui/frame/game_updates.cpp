@@ -208,8 +208,9 @@ bool open_pending_event_windows(sys::state& state, event::pending_event const& e
 // once the pass's requests are in.
 void receive_diplomatic_request(sys::state& state, diplomatic_message::message const& m);
 void show_waiting_requests(sys::state& state);
-// The end-of-combat popups (gui/windows/military/): drains both report rings.
+// The end-of-combat popups (gui/windows/military/): drains both report rings; closes the open ones.
 void show_battle_reports(sys::state& state);
+void close_combat_end_popups(sys::state& state);
 
 namespace {
 
@@ -358,9 +359,11 @@ void broadcast_game_replaced(sys::state& s) {
 		typed_payload payload(game_replaced{});
 		(void)root->dispatch_broadcast(s, payload);
 	}
-	// The selected units were the game's that went: the unit windows close at the next update.
-	s.selected_armies.clear();
-	s.selected_navies.clear();
+	// Their popups are the root's own children: closed here, not while the root is walked.
+	close_combat_end_popups(s);
+	// The selected units and the control groups were the game's that went: the unit windows close
+	// at the next update, and a group key selects nothing until a group is made anew.
+	s.clear_unit_selections();
 }
 
 void note_current_game(sys::state& s) {

@@ -516,6 +516,8 @@ message_result diplomacy_window::on_broadcast(sys::state& state, typed_payload& 
 	if(!payload.holds<game_replaced>())
 		return message_result::unseen;
 	dialogs.hide_all(state);
+	// The id would name another nation of the new game.
+	selected = dcon::nation_id{};
 	return message_result::seen;
 }
 

@@ -158,7 +158,7 @@ public:
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	// A replaced game hides the action dialogs, which hold the wars, goals and targets of the game
-	// that went.
+	// that went, and drops the selected nation.
 	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	void on_update(sys::state& state) override;
 	void on_create(sys::state& state) override;

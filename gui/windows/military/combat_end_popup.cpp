@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "core/state.hpp"
 #include "descriptions/explanations/leader_texts.hpp"
@@ -183,18 +184,22 @@ public:
 	}
 };
 
-// The agree button puts the popup back into its pool; the other one looks at the battle's province.
+// Hides the popup and puts it back into its pool.
 template<typename Report>
-void close_popup(sys::state& state, element& self) {
-	auto* popup = self.parent;
-	if(!popup)
-		return;
+void put_back(sys::state& state, element* popup) {
 	popup->set_visible(state, false);
 	auto* root = state.ui_data.root.get();
 	if(!root || popup->parent != root)
 		return;
 	if(auto taken = root->remove_child(popup))
 		pool_of<Report>(state).emplace_back(taken.release(), &destroy_popup);
+}
+
+// The agree button puts the popup back into its pool; the other one looks at the battle's province.
+template<typename Report>
+void close_popup(sys::state& state, element& self) {
+	if(auto* popup = self.parent)
+		put_back<Report>(state, popup);
 }
 
 template<typename Report>
@@ -406,6 +411,25 @@ void show_land_combat_end_popup(sys::state& state, land_report const& report) {
 }
 void show_naval_combat_end_popup(sys::state& state, naval_report const& report) {
 	show_popup(state, report);
+}
+
+void close_combat_end_popups(sys::state& state) {
+	auto* root = state.ui_data.root.get();
+	if(!root)
+		return;
+	// Gathered first: putting one back changes the root's children.
+	std::vector<element*> land;
+	std::vector<element*> naval;
+	for(auto const& c : root->children) {
+		if(dynamic_cast<land_combat_end_popup*>(c.get()))
+			land.push_back(c.get());
+		else if(dynamic_cast<naval_combat_end_popup*>(c.get()))
+			naval.push_back(c.get());
+	}
+	for(auto* p : land)
+		put_back<land_report>(state, p);
+	for(auto* p : naval)
+		put_back<naval_report>(state, p);
 }
 
 void show_battle_reports(sys::state& state) {

@@ -20,6 +20,8 @@ void show_naval_combat_end_popup(sys::state& state, military::naval_battle_repor
 
 // Drains both report rings, land first, opening a popup for each accepted report.
 void show_battle_reports(sys::state& state);
+// Closes every open popup into its pool: a replaced game leaves none of the battles that went.
+void close_combat_end_popups(sys::state& state);
 
 // A unit kind's icon: a fixed frame of its sprite (land 0 infantry, 1 cavalry, 2 support; naval 3
 // big ships, 4 small ships, 5 transports), in the popups and the battle windows alike.

@@ -757,6 +757,10 @@ message_result production_window::on_broadcast(sys::state& state, typed_payload&
 	for(auto* dialog : { build_window, static_cast<element*>(focus_window) })
 		if(dialog)
 			dialog->set_visible(state, false);
+	// The nation invested in goes too; its page gives way to the browser.
+	investment_nation = dcon::nation_id{};
+	if(!investment_group.empty() && investment_group.front()->is_visible())
+		show_tab(state, production_tab::investments);
 	return message_result::seen;
 }
 

@@ -127,7 +127,8 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	void on_create(sys::state& state) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
-	// A replaced game drops the selected state and hides the dialogs that act on it.
+	// A replaced game drops the selected state and the nation invested in, and hides the dialogs
+	// and the investment page that act on them.
 	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 
 	void show_tab(sys::state& state, production_tab tab);

@@ -1,6 +1,7 @@
 // A game state replaced under open windows: the request popup, the request icons, the message popup
 // and the message log hold nothing of the game that went once the next frame has run, and the
-// frame updates them without it.
+// frame updates them without it; nor do the control groups, the end-of-combat popups, the
+// diplomacy window's selection and the production window's investment page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +12,12 @@
 #include "gui/frame/window_handlers.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/diplomacy_messages.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/diplomacy/request_windows.hpp"
+#include "gui/windows/military/combat_end_popup.hpp"
+#include "gui/windows/production/production_messages.hpp"
+#include "gui/windows/production/production_window.hpp"
 #include "gui/windows/messages/message_log.hpp"
 #include "gui/windows/messages/message_popup.hpp"
 #include "network/save_stream.hpp"
@@ -120,6 +126,93 @@ TEST(game_replaced, the_window_loops_hold_answers_a_replacement_before_the_first
 	slots.on_hold_taken(s);
 	EXPECT_TRUE(h.requests->requests.empty());
 	EXPECT_TRUE(h.popup->messages.empty());
+}
+
+// Ids kept across a reload name whatever the new game gives them: here the same units and nations,
+// so that a kept group key would select the player's army again and the windows would show a
+// nation chosen in the game that went.
+TEST(game_replaced, a_reload_leaves_no_control_group_battle_popup_diplomacy_selection_or_investment_page) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const army = c.create_army();
+	c.army_control_set_controller(army, player);
+	auto const navy = c.create_navy();
+	c.navy_control_set_controller(navy, player);
+	for(auto p : c.province_ownership_of_nation(player)) {
+		c.army_set_location(army, dcon::province_id(p));
+		c.navy_set_location(navy, dcon::province_id(p));
+		break;
+	}
+	dcon::nation_id other;
+	for(auto n : c.nation_range())
+		if(n != s.local_player_nation && !c.province_ownership_of_nation(n).empty())
+			other = n;
+	ASSERT_TRUE(other);
+
+	// Ctrl+3 makes a group of the selection; the selection is then given up.
+	s.selected_armies = {army};
+	s.selected_navies = {navy};
+	s.current_scene.on_key_down(s, '3', 2);
+	ASSERT_EQ(s.army_control_groups[3], (std::vector<dcon::army_id>{army}));
+	ASSERT_EQ(s.navy_control_groups[3], (std::vector<dcon::navy_id>{navy}));
+	s.selected_armies.clear();
+	s.selected_navies.clear();
+
+	auto* diplomacy = dynamic_cast<ui::diplomacy_window*>(ui::open_window_with(s, ui::window_id::diplomacy, ui::diplomacy_select_nation{other}));
+	ASSERT_NE(diplomacy, nullptr);
+	ASSERT_EQ(diplomacy->selected, other);
+	auto* production = dynamic_cast<ui::production_window*>(w.open(ui::window_id::production));
+	ASSERT_NE(production, nullptr);
+	ui::typed_payload invest(ui::open_foreign_investment{other});
+	(void)production->on_message(s, invest);
+	auto* header = production->find_child_by_name(s, "invest_buttons");
+	auto* browser = production->find_child_by_name(s, "investment_browser");
+	ASSERT_TRUE(header && browser);
+	ASSERT_TRUE(header->is_visible());
+
+	military::land_battle_report land{};
+	land.lead_attacker = s.local_player_nation;
+	land.lead_defender = other;
+	land.attacker_won = true;
+	land.player_won = true;
+	ui::show_land_combat_end_popup(s, land);
+	military::naval_battle_report naval{};
+	naval.lead_attacker = other;
+	naval.lead_defender = s.local_player_nation;
+	ui::show_naval_combat_end_popup(s, naval);
+	auto const popups = [&] {
+		int32_t n = 0;
+		for(int32_t i = 0; auto* e = s.ui_data.root->child_at(i); ++i)
+			if((dynamic_cast<ui::land_combat_end_popup*>(e) || dynamic_cast<ui::naval_combat_end_popup*>(e)) && e->is_visible())
+				++n;
+		return n;
+	};
+	ASSERT_EQ(popups(), 2);
+
+	network::reload_own_state(s);
+	ui::on_frame_ui(s);
+	ASSERT_TRUE(c.army_is_valid(army) && c.army_control.controller[army] == player && c.navy_is_valid(navy)
+		&& c.navy_control.controller[navy] == player)
+		<< "the new game gives the old ids to the player's units";
+	for(size_t g = 0; g < sys::control_group_count; ++g) {
+		EXPECT_TRUE(s.army_control_groups[g].empty()) << g;
+		EXPECT_TRUE(s.navy_control_groups[g].empty()) << g;
+	}
+	EXPECT_EQ(popups(), 0);
+	EXPECT_EQ(s.ui_data.spare_popups.size(), 1u) << "a closed popup waits in its pool";
+	EXPECT_EQ(s.ui_data.naval_popup_pool.size(), 1u);
+	EXPECT_FALSE(diplomacy->selected);
+	EXPECT_FALSE(production->investment_nation);
+	EXPECT_FALSE(header->is_visible()) << "the page of the nation invested in gives way to the browser";
+	EXPECT_TRUE(browser->is_visible());
+
+	// The group key selects nothing now.
+	s.current_scene.on_key_down(s, '3', 0);
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_TRUE(s.selected_navies.empty());
 }
 
 } // namespace
