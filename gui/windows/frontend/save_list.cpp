@@ -206,8 +206,10 @@ void save_game_title_text::on_update(sys::state& state) {
 		set_text(state, text::key_name_to_plain_string(state, item->name));
 		return;
 	}
+	// A save with no player's identity (every nation played by the computer) names no nation; only
+	// its flag stands for the rebels.
 	auto const& c = state.container;
-	auto const identity = item->identity ? item->identity : state.national_definitions.rebel_id;
+	auto const identity = item->identity;
 	if(!identity) {
 		set_text(state, "");
 		return;

@@ -16,6 +16,7 @@
 #include "network/save_stream.hpp"
 #include "serialization/file_headers.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/names.hpp"
 
 namespace save_list_test {
 
@@ -213,6 +214,35 @@ TEST(save_list, a_title_is_the_government_name_only_where_it_is_localised) {
 		ui::typed_payload fresh{ui::new_row_content<ui::save_game_ref>{item}};
 		ASSERT_EQ(row->on_message(s, fresh), ui::message_result::consumed);
 		EXPECT_EQ(title->text, k.expect) << k.what;
+	}
+}
+
+// A save with no player (every nation played by the computer) stores identity 0: its row shows the
+// rebels' flag, as for any save of a missing identity, but its title names no nation.
+TEST(save_list, a_save_without_a_player_shows_the_rebel_flag_and_names_no_nation) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const rebels = s.national_definitions.rebel_id;
+	ASSERT_TRUE(rebels);
+	ASSERT_FALSE(text::key_to_plain_string(s, s.container.national_identity.name[rebels]).empty())
+		<< "the rebels have a name a title could show";
+	auto const row_id = ui::find_definition_by_name(s, "bramo_savegameentry");
+	ASSERT_TRUE(row_id);
+	auto row = ui::make_element<ui::save_game_row>(s, row_id);
+	ASSERT_TRUE(row);
+	auto* title = dynamic_cast<ui::save_game_title_text*>(row->find_child_by_name(s, "title"));
+	auto* flag = dynamic_cast<ui::save_game_flag*>(row->find_child_by_name(s, "shield"));
+	ASSERT_TRUE(title && flag);
+	for(auto const government : {dcon::government_type_id{}, government_named(s, "republic")}) {
+		auto item = std::make_shared<ui::save_game_item>();
+		item->file_name = "headless.bin";
+		item->date = sys::date(40);
+		item->government = government;
+		ui::typed_payload fresh{ui::new_row_content<ui::save_game_ref>{item}};
+		ASSERT_EQ(row->on_message(s, fresh), ui::message_result::consumed);
+		EXPECT_EQ(title->text, "") << government.index();
+		EXPECT_TRUE(flag->draws) << government.index();
 	}
 }
 
