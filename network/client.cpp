@@ -226,8 +226,11 @@ void play_on_alone(sys::state& s) {
 	nd.save_data.shrink_to_fit();
 	std::atomic_ref<uint8_t>(nd.save_stream).store(0);
 	if(!nd.state_arrived) {
-		// The game it would have played never came: the player picks a game anew.
+		// The game it would have played never came: the player picks a game anew, and the join's
+		// chat goes with it.
 		s.game_started = 0;
+		s.chat_messages.fill(ui::chat_message{});
+		s.chat_message_index = 0;
 		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::nation_picking);
 		s.map_view.selected_province = dcon::province_id{};
 		s.map_labels_dirty.store(1);

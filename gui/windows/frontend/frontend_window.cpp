@@ -86,6 +86,9 @@ void start_game_button::render(sys::state& state, int32_t x, int32_t y) {
 		button::render(state, x, y);
 		return;
 	}
+	// The definition's text again, also after a client's progress or "ready" (a failed join).
+	auto const own = get_kind(base_data) == element_kind::button ? dcon::text_key(base_data.data.button.text) : dcon::text_key{};
+	set_button_text(state, own ? text::key_to_plain_string(state, own) : std::string());
 	// The host's button looks greyed while a client is still receiving; a click still starts.
 	bool const was_disabled = disabled;
 	if(is_host(state) && any_client_pending(state))
