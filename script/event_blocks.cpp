@@ -179,7 +179,7 @@ sys::event_option make_event_option(token_generator& gen, error_handler& err, ev
 	// The option is one generic scope whose limit word a top-level `limit` fills.
 	c.compiled_effect = {uint16_t(effect::generic_scope | effect::scope_has_limit), 0, 0};
 	c.limit_position = 2;
-	size_t const errors_before = err.errors().size();
+	auto const errors_before = err.unsound_error_count();
 	auto const option = parse_event_option(gen, err, c);
 	sys::event_option result{option.name, option.ai_chance, dcon::effect_key{}};
 	auto& w = c.compiled_effect;
@@ -190,8 +190,9 @@ sys::event_option make_event_option(token_generator& gen, error_handler& err, ev
 		return result;
 	}
 	w[1] = uint16_t(w.size() - 1);
-	// An option whose script had errors runs nothing.
-	if(err.errors().size() != errors_before)
+	// An option whose script had errors runs nothing; a group nested too deeply is skipped alone
+	// (said once), as in a condition, and the rest of the option runs.
+	if(err.unsound_error_count() != errors_before)
 		return result;
 	result.effect = finish_effect(err, c);
 	return result;

@@ -56,6 +56,8 @@ bool error_handler::admit(report_list& list) {
 }
 
 void error_handler::append(report_list& list, report_piece const* pieces, size_t count, std::string_view name, int32_t line) {
+	if(&list == &errors_list)
+		++error_count;
 	if(!admit(list))
 		return;
 	std::string& out = list.text;
@@ -81,6 +83,8 @@ void error_handler::append(report_list& list, report_piece const* pieces, size_t
 }
 
 void error_handler::append_at_line(report_list& list, std::initializer_list<std::string_view> parts, int32_t line) {
+	if(&list == &errors_list)
+		++error_count;
 	if(!admit(list))
 		return;
 	size_t const start = list.text.size();
@@ -139,6 +143,7 @@ void error_handler::bad_tag(int32_t line) {
 }
 
 void error_handler::nesting_too_deep(int32_t line, int32_t limit) {
+	++nesting_count;
 	error_at_line({ "too deeply nested group (more than ", std::to_string(limit), " levels) skipped, found on line " }, line);
 }
 
@@ -149,6 +154,7 @@ void error_handler::stray_close_brace(int32_t line) {
 }
 
 void error_handler::file_not_opened(std::string_view path) {
+	++error_count;
 	if(!admit(errors_list))
 		return;
 	size_t const start = errors_list.text.size();

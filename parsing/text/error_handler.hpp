@@ -91,6 +91,11 @@ public:
 	std::string const& errors() const noexcept {
 		return errors_list.text;
 	}
+	// The errors reported so far that leave the block they stand in unsound: every error, listed
+	// or not, but a too deeply nested group, which is skipped alone.
+	uint64_t unsound_error_count() const noexcept {
+		return error_count - nesting_count;
+	}
 	std::string const& warnings() const noexcept {
 		return warnings_list.text;
 	}
@@ -125,6 +130,8 @@ private:
 
 	report_list errors_list;
 	report_list warnings_list;
+	uint64_t error_count = 0;
+	uint64_t nesting_count = 0;
 	std::string last_error; // the last error written, for mark_fatal
 	std::string fatal_line;
 };

@@ -1,6 +1,9 @@
 // Events fired by number and by block, leaders and renaming, effects keyed by a definition's
-// name, and the keys of an event option.
+// name, the keys of an event option and what its effect may nest.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "core/state.hpp"
 #include "tests/script/effect/effect_fixture.hpp"
@@ -246,6 +249,53 @@ TEST(EffectOption, OptionKeysAtItsTopLevelOnly) {
 	EXPECT_EQ(err.errors(), "unknown effect name encountered (f.txt, line 1)\n");
 	EXPECT_EQ(e.compiled_effect, (words{limited(effect::generic_scope), 0, 1, effect::prestige, 0x0000, 0x3F80,
 		limited(effect::if_scope), 2, 0}));
+}
+
+// The plain codes of a stored effect, in the order they run, scopes walked into.
+void plain_codes(uint16_t const* node, std::vector<uint16_t>& out) {
+	auto const c = uint16_t(node[0] & effect::code_mask);
+	if(c < effect::first_scope_code) {
+		out.push_back(c);
+		return;
+	}
+	uint16_t const* const end = node + effect::node_length(node);
+	for(auto const* m = node + 2 + effect::scope_extra_header_words(node[0]); m < end; m += effect::node_length(m))
+		plain_codes(m, out);
+}
+
+// An option's effect nested deeper than the parsers' limit: the option's block is one level, so 255
+// nested `if` blocks fit; from the 256th the group is named once, skipped, and the option keeps the
+// rest of its effects (and runs them).
+TEST(EffectOption, AGroupNestedPastTheLimitIsNamedAndSkippedAndTheRestKept) {
+	struct depth_case {
+		int32_t ifs;
+		bool fits;
+	} const cases[] = {{255, true}, {256, false}, {257, false}, {10'000, false}, {200'000, false}};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.ifs);
+		world w;
+		std::string text = "name = A\ntreasury = 1\n";
+		for(int32_t i = 0; i < k.ifs; ++i)
+			text += "if = { ";
+		text += "prestige = 1 ";
+		for(int32_t i = 0; i < k.ifs; ++i)
+			text += "} ";
+		text += "\nbadboy = 1\n}";
+		parsers::error_handler err("f.txt");
+		parsers::token_generator gen(text);
+		parsers::event_building_context event{w.ctx, sc::nation, sc::nation, E};
+		auto const option = parsers::make_event_option(gen, err, event);
+		EXPECT_EQ(err.errors(), k.fits ? "" : "too deeply nested group (more than 256 levels) skipped, found on line 3 of file f.txt\n");
+		EXPECT_EQ(option.name, w.state->add_key_win1252("A"));
+		EXPECT_TRUE(option.effect) << "the option runs nothing";
+		if(!option.effect)
+			continue;
+		std::vector<uint16_t> codes;
+		plain_codes(w.state->effect_data.data() + w.state->effect_data_indices[option.effect.value], codes);
+		EXPECT_EQ(codes, k.fits ? (std::vector<uint16_t>{effect::treasury_nation, effect::prestige, effect::badboy})
+								: (std::vector<uint16_t>{effect::treasury_nation, effect::badboy}));
+		EXPECT_EQ(gen.get().type, parsers::token_type::end_of_file) << "the option is read through its close";
+	}
 }
 
 } // namespace
