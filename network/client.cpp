@@ -11,6 +11,7 @@
 #include "core/interface/popup_request.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/map_state.hpp"
+#include "text/names.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -41,7 +42,11 @@ void close_connection(sys::state& s) {
 // A client error shows the "Network Error" popup and ends networking for the rest of the run; the
 // game goes on alone.
 void client_error(sys::state& s, char const* context, int error_number) {
-	ui::set_pending_popup(s, "Network Error", context + error_text(error_number));
+	auto text = context + error_text(error_number);
+	// A game that came from the host goes on here: the player is told so below the error.
+	if(s.network_data.state_arrived)
+		text += "\n" + text::key_to_plain_string(s, s.find_key("bramo_host_lost_alone"));
+	ui::set_pending_popup(s, "Network Error", text);
 	close_connection(s);
 	play_on_alone(s);
 }

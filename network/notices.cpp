@@ -184,6 +184,8 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 	if(!m.source)
 		return;
 	auto const source = m.source;
+	if(m.sender.empty())
+		m.sender = player_name_text(s, source);
 	// The body keeps its own copy of the line: the ring's slot is overwritten 32 lines later.
 	notification::body_writer body;
 	if(notification::wanted(s))

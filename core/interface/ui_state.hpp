@@ -181,11 +181,13 @@ inline state::~state() {
 	clear_element_pointers();
 }
 
-// A chat line: target 0 is everyone.
+// A chat line: target 0 is everyone. The sender's name is the one it had when the line came, so
+// that a player who leaves, or a game that goes on alone, keeps the names of the lines shown.
 struct chat_message {
 	dcon::nation_id source;
 	dcon::nation_id target;
 	std::string body;
+	std::string sender{};
 };
 
 } // namespace ui

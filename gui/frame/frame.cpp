@@ -305,6 +305,7 @@ void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) 
 	make_info_popup(s);
 	if(s.pending_load.load() == 0 && s.ui_refresh_requested.load() == 1) {
 		update_ui_from_game(s);
+		keep_info_popup_in_front(s);
 		root = scene.get_root(s);
 		probes = probe_under_mouse(s, root);
 	}

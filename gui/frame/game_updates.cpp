@@ -308,30 +308,35 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	uint8_t const h = notification_handling(s, m);
 	auto const player = s.local_player_nation;
 	bool const about_player = player && (m.source == player || m.target == player);
-	if(h & 1) {
+	auto const to_log = [&] {
 		out.logged = true;
 		// Into the message log once the log window exists, shown or not.
 		if(auto* log = window_of(s, window_id::message_log)) {
 			typed_payload payload(message_log_append{&m});
 			(void)log->on_message(s, payload);
 		}
-	}
+	};
+	if(h & 1)
+		to_log();
 	auto const type = mt(m.type);
 	bool const event_message = type == mt::province_event || type == mt::national_event || type == mt::major_event;
 	if((h & 2) && !(event_message && player && m.source == player)) {
-		out.popped_up = true;
-		// The popup keeps it, is shown and comes to the front.
 		if(auto* popup = window_of(s, window_id::message_popup)) {
+			out.popped_up = true;
+			// The popup keeps it, is shown and comes to the front.
 			typed_payload payload(message_popup_append{&m});
 			(void)popup->on_message(s, payload);
 			popup->set_visible(s, true);
 			if(popup->parent)
 				popup->parent->move_child_to_front(popup);
 			popup->dispatch_update(s);
-		}
-		if((h & 4) && s.network_mode == sys::network_mode_type::single_player) {
-			s.paused_by_popup.store(1);
-			out.paused = true;
+			if((h & 4) && s.network_mode == sys::network_mode_type::single_player) {
+				s.paused_by_popup.store(1);
+				out.paused = true;
+			}
+		} else if(!out.logged) {
+			// Without a popup nothing could release a hold: the message goes to the log and the game runs on.
+			to_log();
 		}
 	}
 	auto const sound = routing_of(m.type).sound;

@@ -2,6 +2,7 @@
 #include "gui/frame/popup.hpp"
 
 #include <mutex>
+#include <string_view>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -10,6 +11,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/frame/scenes.hpp"
+#include "text/layout.hpp"
 #include "text/layout_text.hpp"
 
 namespace ui {
@@ -29,7 +31,14 @@ void info_popup_description::on_update(sys::state& state) {
 	p.suppress_links = 1;
 	text::stacked_layout writer(state, area.text_layout, p);
 	auto box = text::open_layout_box(writer, 0);
-	text::add_unparsed_text_to_box(state, writer, box, text, p.default_colour, {});
+	// A line break of the text starts a new line.
+	std::string_view rest = text;
+	for(auto at = rest.find('\n'); at != std::string_view::npos; at = rest.find('\n')) {
+		text::add_unparsed_text_to_box(state, writer, box, rest.substr(0, at), p.default_colour, {});
+		text::add_line_break_to_box(state, writer, box);
+		rest.remove_prefix(at + 1);
+	}
+	text::add_unparsed_text_to_box(state, writer, box, rest, p.default_colour, {});
 	writer.close_box(box);
 	update_scrollbar(state);
 }
@@ -73,12 +82,18 @@ void follow_scene(sys::state& s, info_popup& popup, bool to_front) {
 
 } // namespace
 
+void keep_info_popup_in_front(sys::state& s) {
+	auto* popup = static_cast<info_popup*>(window_of(s, window_id::info_popup));
+	if(popup && popup->is_visible())
+		follow_scene(s, *popup, true);
+}
+
 void make_info_popup(sys::state& s) {
 	auto& ui = s.ui_data;
 	auto* popup = static_cast<info_popup*>(window_of(s, window_id::info_popup));
 	bool const showing = popup && popup->is_visible();
-	if(showing)
-		follow_scene(s, *popup, false);
+	// Until its OK is pressed it stays in front of the windows opened after it.
+	keep_info_popup_in_front(s);
 	{
 		std::lock_guard const lock(ui.popup_lock);
 		// The notice on screen is read first: the next one waits until the player closes it.

@@ -32,8 +32,11 @@ public:
 };
 
 // Once per frame: when the popup is not shown, shows the oldest pending request, making the popup on
-// first use; the popup moves to the current scene's root, also while it is shown. Without a scene
+// first use; the popup moves to the front of the current scene's root, also while it is shown. Without a scene
 // root the request stays pending; without the definition every pending request is dropped.
 void make_info_popup(sys::state& s);
+// A shown popup moves to the front of the current scene's root, in front of the windows opened
+// after it.
+void keep_info_popup_in_front(sys::state& s);
 
 } // namespace ui

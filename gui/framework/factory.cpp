@@ -48,6 +48,12 @@ std::string_view missing_sprite_name(sys::state const& state, element_definition
 
 void create_from_definition(sys::state& state, element& e, element_definition_id id, element_definition const& definition) {
 	e.base_data = definition;
+	// A button's negative size is no size: it takes the fallbacks of a size of 0.
+	bool const negative_size = get_kind(definition) == element_kind::button && (definition.size_x < 0 || definition.size_y < 0);
+	if(negative_size) {
+		e.base_data.size_x = 0;
+		e.base_data.size_y = 0;
+	}
 	element::set_size_from_sprite(state, e.base_data);
 	if(has_sprite(definition)) {
 		auto const missing = missing_sprite_name(state, id);
@@ -68,7 +74,7 @@ void create_from_definition(sys::state& state, element& e, element_definition_id
 		return;
 	// Without the renderer a sprite gives no size: then only a button without a sprite has its final size.
 	bool const size_final = state.ui_data.textures.size || d.data.button.sprite == 0;
-	bool const written_zero = (definition.flags & flag_zero_size_written) != 0;
+	bool const written_zero = negative_size || (definition.flags & flag_zero_size_written) != 0;
 	if((written_zero || ((d.size_x <= 0 || d.size_y <= 0) && size_final))
 		&& e.test_mouse(state, 0, 0, mouse_probe::click) == message_result::consumed)
 		report_once(state.ui_data.reported_zero_size_elements, "zero-size clickable element",
@@ -88,6 +94,9 @@ box box_in_parent(element const& parent, element const& child) noexcept {
 	auto const at = element::child_position_unmirrored(parent, child);
 	return box{at.x, at.y, at.x + child.base_data.size_x, at.y + child.base_data.size_y};
 }
+
+// The widest gap between a sprite-less button's box and the label beside it that it takes in.
+constexpr int32_t label_gap = 4;
 
 bool stands_in(element const& e) noexcept {
 	return (e.flags & element::size_stand_in_mask) != 0 && get_kind(e.base_data) == element_kind::button;
@@ -129,6 +138,25 @@ void widen_stand_in_sizes(sys::state& state, element& parent) {
 				}
 				joined = true;
 			}
+		}
+		// The label standing beside it on its row: the first sibling after the joined ones in the file
+		// (the next one drawn over it) when it is a text and its box touches the span's side or leaves a
+		// gap of a few pixels.
+		for(int32_t j = i; j-- > 0;) {
+			auto const* next = parent.child_at(j);
+			auto const b = box_in_parent(parent, *next);
+			if(b.right <= b.left || b.bottom <= b.top)
+				continue;
+			if(span.overlaps(b))
+				continue;
+			bool const same_row = b.top < span.bottom && span.top < b.bottom;
+			int32_t const gap = b.left >= span.right ? b.left - span.right : span.left - b.right;
+			if(get_kind(next->base_data) == element_kind::text && same_row && gap >= 0 && gap <= label_gap) {
+				span = box{std::min(span.left, b.left), std::min(span.top, b.top), std::max(span.right, b.right),
+					std::max(span.bottom, b.bottom)};
+				joined = true;
+			}
+			break;
 		}
 		if(joined)
 			take_box(state, parent, *e, span);

@@ -58,7 +58,8 @@ void destroy(void* storage) noexcept {
 inline constexpr payload_operations empty_payload_operations = {
 	&detail::empty_get_if, &detail::empty_copy, &detail::empty_move, &detail::no_destroy, &detail::empty_type_key };
 
-inline constexpr size_t payload_capacity = 40;
+// The largest message is a chat line with its body and its sender's name.
+inline constexpr size_t payload_capacity = 72;
 inline constexpr size_t payload_alignment = 8;
 
 template<typename T>

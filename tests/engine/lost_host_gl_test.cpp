@@ -1,7 +1,8 @@
 // A client whose host dies, in the running program on the fixture world: a headless host (the program
 // as a child process, with a home of its own) runs its game, this process joins it with its window
-// open, the host is killed, and after a pushed click on the popup's OK the client's days go on alone
-// and a pushed speed key changes its speed.
+// open, the host is killed, and the popup that says so, and that the game goes on alone, stays drawn
+// in front of a battle's popup the game opens after it; after a pushed click on the popup's OK the
+// client's days go on alone and a pushed speed key changes its speed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "gui/frame/popup.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/military/combat_end_popup.hpp"
 #include "network/network.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -46,13 +49,21 @@ constexpr uint64_t join_limit_ms = 180'000;
 constexpr uint64_t settle_ms = 300;
 constexpr int32_t host_speed = 4;
 
-enum class step { joining, playing, killed, ok_pointed, after_ok, key_pushed, done };
+enum class step { joining, playing, killed, covered, ok_pointed, after_ok, key_pushed, done };
 
 struct seen_t : test_support::step_run<step, step::done> {
 	child_program* host = nullptr;
 	sys::date in_game_on;
 	dcon::nation_id nation;
 	bool popup_shown = false;
+	std::string popup_text;
+	int popup_lines = 0;
+	// The popup's background left of its OK, before and after the battle's popup opened over its place.
+	gltest::rgba patch_before;
+	gltest::rgba patch_after;
+	bool battle_popup_shown = false;
+	bool popup_in_front = false;
+	ui::element* popup = nullptr;
 	bool alone = false;
 	sys::date after_ok_on;
 	sys::date later_on;
@@ -70,6 +81,22 @@ void (*program_submit)(sys::state&) = nullptr;
 bool shown(sys::state& s, ui::window_id id) {
 	auto* w = ui::window_of(s, id);
 	return w && w->is_visible();
+}
+
+// The mean colour of a 40 x 20 patch of the popup's background, left of its OK button.
+gltest::rgba popup_patch(sys::state& s, ui::element const& popup) {
+	float const scale = ::window::interface_scale(s);
+	auto const at = ui::absolute_position(s, popup);
+	auto const pixels = gltest::back_buffer_rect(int(float(at.x + 30) * scale), int(float(at.y + 165) * scale), int(40 * scale),
+		int(20 * scale), s.window_size.y_size);
+	int r = 0, g = 0, b = 0;
+	for(auto const p : pixels) {
+		r += p.r;
+		g += p.g;
+		b += p.b;
+	}
+	int const n = std::max<int>(int(pixels.size()), 1);
+	return gltest::rgba{uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255};
 }
 
 void frame(sys::state& s) {
@@ -102,17 +129,39 @@ void frame(sys::state& s) {
 		auto* popup = ui::window_of(s, ui::window_id::info_popup);
 		auto* ok = popup && popup->is_visible() ? test_support::find_shown<ui::generic_close_button>(*popup) : nullptr;
 		if(ok) {
-			seen.popup_shown = static_cast<ui::info_popup*>(popup)->title_text == "Network Error";
-			test_support::write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_POPUP");
-			auto const at = test_support::middle_in_window(s, *ok);
-			seen.x = at.x;
-			seen.y = at.y;
+			auto* info = static_cast<ui::info_popup*>(popup);
+			seen.popup_shown = info->title_text == "Network Error";
+			seen.popup_text = info->description_text;
+			if(info->description && info->description->text_area)
+				seen.popup_lines = info->description->text_area->text_layout.number_of_lines;
+			seen.popup = popup;
 			seen.pointed = ok;
-			test_support::push_motion(s, seen.x, seen.y);
-			seen.next(step::ok_pointed);
+			seen.patch_before = popup_patch(s, *popup);
+			// A battle ends: its popup opens at the next update, over the place of this one.
+			(void)s.naval_battle_reports.push(military::naval_battle_report{});
+			s.ui_refresh_requested.store(1);
+			seen.next(step::covered);
 		} else if(seen.waited(step_limit_ms)) {
 			seen.fail("no popup after the host was killed");
 		}
+		break;
+	}
+	case step::covered: {
+		auto* battle = s.ui_data.root ? test_support::find_shown<ui::naval_combat_end_popup>(*s.ui_data.root) : nullptr;
+		if(!battle || !seen.waited(settle_ms)) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("the battle's popup did not open");
+			break;
+		}
+		seen.battle_popup_shown = true;
+		seen.popup_in_front = s.ui_data.root->child_at(0) == seen.popup;
+		seen.patch_after = popup_patch(s, *seen.popup);
+		test_support::write_shot(s, "BRAMO_TEST_PNG_LOST_HOST_POPUP");
+		auto const at = test_support::middle_in_window(s, *seen.pointed);
+		seen.x = at.x;
+		seen.y = at.y;
+		test_support::push_motion(s, seen.x, seen.y);
+		seen.next(step::ok_pointed);
 		break;
 	}
 	case step::ok_pointed:
@@ -232,6 +281,13 @@ TEST(lost_host_gl, a_client_whose_host_is_killed_plays_on_alone_after_ok) {
 	EXPECT_EQ(seen.failed_at, "") << test_support::read_file(host_output);
 	EXPECT_TRUE(seen.nation) << "the client played no nation of the host's game";
 	EXPECT_TRUE(seen.popup_shown);
+	// Below the error, a line of its own.
+	EXPECT_TRUE(seen.popup_text.starts_with("Network client command receive error: Host game was lost! ")) << seen.popup_text;
+	EXPECT_TRUE(seen.popup_text.ends_with("\nThe game goes on as a single-player game.")) << seen.popup_text;
+	EXPECT_GE(seen.popup_lines, 2);
+	EXPECT_TRUE(seen.battle_popup_shown);
+	EXPECT_TRUE(seen.popup_in_front);
+	EXPECT_TRUE(gltest::near(seen.patch_after, seen.patch_before, 12)) << "the popup's background is no longer drawn";
 	EXPECT_TRUE(seen.alone) << "the client did not go on alone";
 	EXPECT_EQ(s->local_player_nation, seen.nation) << "the player lost its nation";
 	EXPECT_TRUE(s->container.nation.is_player_controlled.get(seen.nation));

@@ -2,7 +2,8 @@
 // running program: a copy of the fixture world shaped as a mod whose interface relies on the base
 // game's sprites. Its play button, the nation list's row buttons, the top bar's tab buttons and the
 // bar's background name sprites that no sprite file defines and have no size; a flag stands in front
-// of each row button, and a sprite-less icon and a label in front of each tab button. Presses on a
+// of each row button, and a sprite-less icon over each tab button with a label beside the icon, a few
+// pixels from it and over no background. Presses on a
 // row's name, numbers and flag pick the row's nation (and open no game window), the play button
 // starts the game, presses on a tab's label and icon open the tab's window and never reach the map,
 // and each missing sprite is named once on standard error.
@@ -50,8 +51,8 @@ constexpr std::string_view bar_sprite = "GFX_topbar_bg_missing";
 constexpr std::string_view tab_names[] = {"topbarbutton_production", "topbarbutton_budget", "topbarbutton_tech",
 	"topbarbutton_politics", "topbarbutton_pops", "topbarbutton_trade", "topbarbutton_diplomacy",
 	"topbarbutton_military"};
-// The tabs stand 62 apart from x = 290: each tab's icon (16 x 16 at the tab's corner) and label (44
-// wide from 14 past it) end 4 short of the next tab.
+// The tabs stand 62 apart from x = 290: each tab's icon (16 x 16 at the tab's corner) and label (40
+// wide from 19 past it, 3 right of the icon) end 3 short of the next tab.
 constexpr int tab_x0 = 290;
 constexpr int tab_step = 62;
 
@@ -123,8 +124,8 @@ std::filesystem::path world_in_mod_shape(std::filesystem::path const& into) {
 		int const x = tab_x0 + tab_step * i;
 		t.move(name, "position = { x = " + std::to_string(300 + 30 * i) + " y = 4 }", position(x, 4));
 		t.lose_sprite_and_size(name, tab_sprite);
-		t.add_after(name, "\t\tinstantTextBoxType = {\n\t\t\tname = \"" + std::string(name) + "_label\"\n\t\t\t" + position(x + 14, 4)
-			+ "\n\t\t\tfont = \"garamond_14\"\n\t\t\ttext = \"Tab" + std::to_string(i) + "\"\n\t\t\tmaxWidth = 44\n\t\t\tmaxHeight = 16\n\t\t}");
+		t.add_after(name, "\t\tinstantTextBoxType = {\n\t\t\tname = \"" + std::string(name) + "_label\"\n\t\t\t" + position(x + 19, 4)
+			+ "\n\t\t\tfont = \"garamond_14\"\n\t\t\ttext = \"Tab" + std::to_string(i) + "\"\n\t\t\tmaxWidth = 40\n\t\t\tmaxHeight = 16\n\t\t}");
 		t.add_after(name, "\t\ticonType = {\n\t\t\tname = \"" + std::string(name) + "_icon\"\n\t\t\tspriteType = \""
 			+ std::string(tab_icon_sprite) + "\"\n\t\t\t" + position(x, 4) + "\n\t\t}");
 	}
@@ -407,8 +408,9 @@ TEST(missing_sprites_play_gl, pushed_presses_on_rows_and_tabs_drawn_over_sprite_
 	}
 	EXPECT_TRUE(seen.started);
 	EXPECT_FALSE(seen.diplomacy_shown_after_start) << "the flag's press left a game window open";
-	// The tab's 16 x 16 box joined with its icon (the same box) and its label (44 wide, 14 in): 58 x 16.
-	EXPECT_EQ(seen.tab_w, 58);
+	// The tab's 16 x 16 box joined with its icon (the same box) and the label beside it (40 wide, 19 in):
+	// 59 x 16.
+	EXPECT_EQ(seen.tab_w, 59);
 	EXPECT_EQ(seen.tab_h, 16);
 	ASSERT_EQ(seen.tab_opened.size(), std::size(tab_presses));
 	for(size_t i = 0; i < std::size(tab_presses); ++i) {

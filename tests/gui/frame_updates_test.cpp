@@ -87,16 +87,19 @@ TEST_F(notices, an_observer_is_never_the_nation_of_a_message_about_nobody) {
 	EXPECT_EQ(s.paused_by_popup.load(), 0);
 }
 
-TEST_F(notices, popups_pause_only_a_single_player_game_and_event_messages_never_pop_up) {
+// This world has no message popup: a message set to pop up and pause goes to the log instead, since
+// nothing could release the hold. Event messages never pop up.
+TEST_F(notices, without_a_popup_a_pausing_message_is_logged_and_holds_nothing) {
 	auto& u = s.user_settings;
 	u.self_message_settings[0] = 2 | 4 | 8; // type 0, the revolt, with its sound
 	u.self_message_settings[24] = 1 | 2 | 4 | 8; // type 20, an event message
 	u.self_message_settings[11] = 4;             // type 7: pause without the popup
 	auto out = ui::route_notification(s, message(0, nation(0)));
-	EXPECT_TRUE(out.popped_up);
-	EXPECT_TRUE(out.paused);
+	EXPECT_TRUE(out.logged);
+	EXPECT_FALSE(out.popped_up);
+	EXPECT_FALSE(out.paused);
 	EXPECT_TRUE(out.sound);
-	EXPECT_EQ(s.paused_by_popup.exchange(0), 1);
+	EXPECT_EQ(s.paused_by_popup.load(), 0);
 
 	out = ui::route_notification(s, message(20, nation(0)));
 	EXPECT_TRUE(out.logged);
@@ -104,11 +107,7 @@ TEST_F(notices, popups_pause_only_a_single_player_game_and_event_messages_never_
 	EXPECT_FALSE(out.paused);
 
 	out = ui::route_notification(s, message(7, nation(0)));
-	EXPECT_FALSE(out.paused);
-
-	s.network_mode = sys::network_mode_type::host;
-	out = ui::route_notification(s, message(0, nation(0)));
-	EXPECT_TRUE(out.popped_up);
+	EXPECT_FALSE(out.logged);
 	EXPECT_FALSE(out.paused);
 	EXPECT_EQ(s.paused_by_popup.load(), 0);
 }
@@ -129,7 +128,7 @@ TEST_F(notices, the_update_drains_the_rings_only_in_game_and_takes_the_refresh_f
 	s.ui_refresh_requested.store(1);
 	ui::update_ui_from_game(s);
 	EXPECT_EQ(s.notification_queue.read_available(), 0u);
-	EXPECT_EQ(s.paused_by_popup.load(), 1);
+	EXPECT_EQ(s.paused_by_popup.load(), 0) << "no popup here could release a hold";
 }
 
 // Every column of the container, the ones no save holds included.

@@ -3,6 +3,7 @@
 // reported once; clickable buttons left without a size; a list's shown rows keep clicks from the map.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "gui/templates/listbox.hpp"
@@ -74,6 +75,7 @@ size_t count_of(std::string const& text, std::string_view line) {
 	return n;
 }
 
+// A negative size is no size.
 TEST(missing_sprite, keeps_a_size_or_takes_its_texts_or_16_and_draws_the_frame_with_its_text) {
 	missing_world w;
 	auto& s = w.s();
@@ -91,6 +93,9 @@ TEST(missing_sprite, keeps_a_size_or_takes_its_texts_or_16_and_draws_the_frame_w
 		{"sized one way", ui::element_kind::button, 0, 30, "Play", false, 0, 30},
 		{"button by its text", ui::element_kind::button, 0, 0, "Start", false, 5 * 8 + 8, 16 + 8},
 		{"button without text", ui::element_kind::button, 0, 0, "", false, 16, 16},
+		{"negative size", ui::element_kind::button, -10, -10, "Start", false, 5 * 8 + 8, 16 + 8},
+		{"negative height", ui::element_kind::button, 0, -1, "", false, 16, 16},
+		{"negative width", ui::element_kind::button, -1, 30, "Go", false, 2 * 8 + 8, 16 + 8},
 		{"icon", ui::element_kind::image, 0, 0, "", false, 16, 16},
 		{"unreadable texture", ui::element_kind::button, 0, 0, "Go", true, 2 * 8 + 8, 16 + 8},
 	};
@@ -176,27 +181,20 @@ TEST(missing_sprite, a_defined_sprite_is_not_missing_and_a_clickable_button_with
 // the siblings drawn over it that overlap it, joined as long as one more does (a tab's icon and
 // label); a sibling behind it or apart from it does not count, and a button that none overlaps keeps
 // its text's size. Presses on the icon and the label over it are the button's.
-TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_over_it) {
-	missing_world w;
+// A window's child: a size of 0 x 0 with a sprite no file defines.
+struct child {
+	ui::element_kind kind;
+	int16_t x, y, w, h;
+	char const* text;
+};
+
+// A 300 x 100 window of the children, in file order.
+ui::owned_element make_window_of(missing_world& w, std::span<child const> children) {
 	auto& s = w.s();
 	auto window = ui::make_element_definition(ui::element_kind::window);
 	window.size_x = 300;
 	window.size_y = 100;
 	auto const window_id = w.add_definition(window);
-	struct child {
-		ui::element_kind kind;
-		int16_t x, y, w, h; // a size of 0 x 0 with a sprite no file defines
-		char const* text;
-	};
-	// In file order: each drawn over the ones before it.
-	child const children[] = {
-		{ui::element_kind::text, 0, 0, 40, 16, ""},       // behind the tab, over its corner box
-		{ui::element_kind::button, 10, 10, 0, 0, "Go"},   // the tab
-		{ui::element_kind::image, 12, 12, 0, 0, ""},      // its icon: 16 x 16, over the corner box
-		{ui::element_kind::text, 26, 10, 40, 16, "Tab"},  // its label: over the icon, not the corner box
-		{ui::element_kind::text, 100, 10, 40, 16, "Far"}, // apart
-		{ui::element_kind::button, 200, 50, 0, 0, "Start"},
-	};
 	uint16_t first = 0;
 	for(auto const& c : children) {
 		auto const id = c.w == 0 ? w.without_sprite(c.kind, 0, 0, "GFX_absent", c.text) : w.definition(c.kind, c.w, c.h);
@@ -210,10 +208,26 @@ TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_ov
 	}
 	auto& wd = s.ui_definitions.gui[size_t(window_id.index())].data.window;
 	wd.first_child = first;
-	wd.child_count = uint8_t(std::size(children));
+	wd.child_count = uint8_t(children.size());
 	testing::internal::CaptureStderr();
 	auto made = ui::make_element<ui::window>(s, window_id);
 	(void)testing::internal::GetCapturedStderr();
+	return made;
+}
+
+TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_over_it) {
+	missing_world w;
+	auto& s = w.s();
+	// In file order: each drawn over the ones before it.
+	child const children[] = {
+		{ui::element_kind::text, 0, 0, 40, 16, ""},       // behind the tab, over its corner box
+		{ui::element_kind::button, 10, 10, 0, 0, "Go"},   // the tab
+		{ui::element_kind::image, 12, 12, 0, 0, ""},      // its icon: 16 x 16, over the corner box
+		{ui::element_kind::text, 26, 10, 40, 16, "Tab"},  // its label: over the icon, not the corner box
+		{ui::element_kind::text, 100, 10, 40, 16, "Far"}, // apart
+		{ui::element_kind::button, 200, 50, 0, 0, "Start"},
+	};
+	auto made = make_window_of(w, children);
 	ASSERT_NE(made, nullptr);
 	ASSERT_NE(made->child_at(5), nullptr);
 	// Index 0 is in front: the last in the file.
@@ -236,6 +250,55 @@ TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_ov
 		EXPECT_EQ(made->hit_test(s, p.x, p.y, ui::mouse_probe::click).under_mouse, p.reaches) << p.x << ", " << p.y;
 	// The icon still shows its own tooltip.
 	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::tooltip).under_mouse, made->child_at(3));
+}
+
+// A label that stands beside a sprite-less, size-less button's box on its row, touching it or a few
+// pixels from it, right after it (and what joined it) in the file, is taken in: a press on it is the
+// button's. Any other text keeps passing presses on.
+TEST(missing_sprite, a_button_without_sprite_or_size_takes_in_the_label_beside_it) {
+	struct tab_case {
+		char const* what;
+		child label;
+		bool between; // a sized icon stands, apart, between the tab's icon and the label in the file
+		int16_t want_x, want_w, want_h; // the tab's box (from y = 10)
+	};
+	// The tab at (10, 10) with its icon over its corner box: [10, 26).
+	tab_case const cases[] = {
+		{"touching", {ui::element_kind::text, 26, 10, 40, 16, "Tab"}, false, 10, 56, 16},
+		{"4 pixels right", {ui::element_kind::text, 30, 12, 40, 16, "Tab"}, false, 10, 60, 18},
+		{"4 pixels left", {ui::element_kind::text, 0, 10, 6, 16, "Tab"}, false, 0, 26, 16},
+		{"5 pixels right", {ui::element_kind::text, 31, 10, 40, 16, "Tab"}, false, 10, 16, 16},
+		{"below", {ui::element_kind::text, 10, 26, 40, 16, "Tab"}, false, 10, 16, 16},
+		{"an icon, not a text", {ui::element_kind::image, 28, 10, 40, 16, ""}, false, 10, 16, 16},
+		{"not right after", {ui::element_kind::text, 26, 10, 40, 16, "Tab"}, true, 10, 16, 16},
+	};
+	for(auto const& c : cases) {
+		missing_world w;
+		auto& s = w.s();
+		std::vector<child> children = {
+			{ui::element_kind::button, 10, 10, 0, 0, "Go"}, // the tab
+			{ui::element_kind::image, 10, 10, 0, 0, ""},    // its icon
+		};
+		if(c.between)
+			children.push_back({ui::element_kind::image, 200, 60, 20, 20, ""});
+		children.push_back(c.label);
+		auto made = make_window_of(w, children);
+		ASSERT_NE(made, nullptr) << c.what;
+		auto* tab = made->child_at(int32_t(children.size()) - 1);
+		auto* label = made->child_at(0);
+		ASSERT_NE(tab, nullptr) << c.what;
+		EXPECT_EQ(tab->base_data.position_x, c.want_x) << c.what;
+		EXPECT_EQ(tab->base_data.size_x, c.want_w) << c.what;
+		EXPECT_EQ(tab->base_data.size_y, c.want_h) << c.what;
+		// A press in the label's middle.
+		auto const& l = label->base_data;
+		auto* pressed = made->hit_test(s, l.position_x + l.size_x / 2, l.position_y + l.size_y / 2, ui::mouse_probe::click).under_mouse;
+		bool const taken = c.want_w > 16;
+		if(taken)
+			EXPECT_EQ(pressed, tab) << c.what;
+		else
+			EXPECT_NE(pressed, tab) << c.what;
+	}
 }
 
 struct row_item {

@@ -321,7 +321,7 @@ void chat_message_text::lay_out_line(sys::state& state, bool shadow) {
 	auto const body_colour = shadow ? text::text_colour::black
 	                         : m.target ? text::text_colour::orange
 	                                    : text::text_colour::white;
-	text::add_unparsed_text_to_box(state, writer, box, command::player_name_text(state, m.source) + ": ", name_colour, {});
+	text::add_unparsed_text_to_box(state, writer, box, m.sender + ": ", name_colour, {});
 	text::add_unparsed_text_to_box(state, writer, box, m.body, body_colour, {});
 	writer.close_box(box);
 }

@@ -15,6 +15,8 @@
 #include "gui/frame/popup.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/military/combat_end_popup.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -109,6 +111,51 @@ TEST(info_popup_window, a_popup_raised_in_one_scene_is_drawn_in_the_next) {
 	ui::set_pending_popup(s, "Unreachable", "Network Error");
 	EXPECT_TRUE(frame_draws(s, sink, "Unreachable"));
 	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+}
+
+// Until its OK is pressed the popup stays in front of the windows opened after it: by the player, and
+// by the game's update in the same frame. A line break of its text starts a new line.
+TEST(info_popup_window, stays_in_front_of_the_windows_opened_after_it) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::create_ui_roots(s);
+	ui::build_ingame_ui(s);
+	ogl::recording_sink sink;
+	sink.install(s);
+	change_scene(s, ui::scene_id::in_game);
+	ui::set_pending_popup(s, "Network Error", "Host game was lost! \nThe game goes on.");
+	EXPECT_TRUE(frame_draws(s, sink, "Network Error"));
+	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
+	ASSERT_NE(popup, nullptr);
+	ASSERT_TRUE(popup->description && popup->description->text_area);
+	EXPECT_EQ(laid_out_text(*popup->description), "Host game was lost! The game goes on.");
+	EXPECT_EQ(popup->description->text_area->text_layout.number_of_lines, 2);
+
+	auto* diplomacy = ui::open_window(s, ui::window_id::diplomacy);
+	ASSERT_NE(diplomacy, nullptr);
+	EXPECT_EQ(s.ui_data.root->child_at(0), diplomacy);
+	EXPECT_TRUE(frame_draws(s, sink, "Network Error"));
+	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+
+	// A battle's popup, opened by the update of a frame.
+	ASSERT_TRUE(s.naval_battle_reports.push(military::naval_battle_report{}));
+	s.ui_refresh_requested.store(1);
+	EXPECT_TRUE(frame_draws(s, sink, "Network Error"));
+	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+	EXPECT_NE(dynamic_cast<ui::naval_combat_end_popup*>(s.ui_data.root->child_at(1)), nullptr) << "no battle popup opened";
+	// Drawn last: nothing of another window over its title.
+	sink.clear();
+	ui::on_frame_ui(s);
+	auto const& records = sink.records();
+	size_t title_at = records.size();
+	for(size_t i = 0; i < records.size(); ++i)
+		if((records[i].kind == ogl::primitive::bitmap_text || records[i].kind == ogl::primitive::shaped_text)
+			&& records[i].text.find("Network Error") != std::string::npos)
+			title_at = i;
+	ASSERT_LT(title_at, records.size());
+	EXPECT_LT(records.size() - title_at, 12u) << "more than the popup's own parts drawn after its title";
+	sink.uninstall();
 }
 
 TEST(info_popup_window, a_save_that_cannot_be_loaded_raises_the_save_error_and_the_game_goes_on) {

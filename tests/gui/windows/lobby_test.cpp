@@ -11,7 +11,11 @@
 #include "core/network/network_state.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "gui/windows/frontend/lobby.hpp"
+#include "gui/elements/texts.hpp"
+#include "network/network.hpp"
 #include "network/notices.hpp"
+#include "tests/support/glyph_text.hpp"
+#include "text/fonts.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace lobby_test {
@@ -287,6 +291,42 @@ TEST(lobby, the_chat_log_keeps_the_ring_oldest_first_and_follows_new_messages) {
 	ui::typed_payload query(asked);
 	(void)last->on_message(s, query);
 	EXPECT_EQ(*query.get<dcon::nation_id>(), other);
+}
+
+// The game going on alone after its host is lost keeps only the player's own name; the lines shown
+// before keep their senders' names.
+TEST(lobby, chat_lines_keep_their_senders_names_when_the_game_goes_on_alone) {
+	lobby_world w(sys::network_mode_type::client);
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* log = open_chat_log(w);
+	ASSERT_NE(log, nullptr);
+	auto const me = w.nation(0), host = w.nation(1);
+	s.local_player_nation = me;
+	w.name(host, "Hosty");
+	w.name(me, "Me");
+	command::post_chat_message(s, ui::chat_message{host, dcon::nation_id{}, "Hosty joined the game."});
+	command::post_chat_message(s, ui::chat_message{me, dcon::nation_id{}, "hello"});
+	network::play_on_alone(s);
+	ASSERT_EQ(s.network_mode, sys::network_mode_type::single_player);
+	EXPECT_EQ(command::player_name_text(s, host), "") << "the host's name went with it";
+	log->dispatch_update(s);
+	test_support::glyph_text glyphs;
+	std::vector<std::string> lines;
+	for(auto* r : log->rows) {
+		auto* text = r->is_visible() ? dynamic_cast<ui::chat_message_text*>(r->find_child_by_name(s, "text")) : nullptr;
+		if(!text)
+			continue;
+		auto& font = text::get_font(s, text::kind_of(ui::definition_font(text->base_data)));
+		std::string line;
+		for(auto const& c : text->text_layout.chunks)
+			line += glyphs.of(c, font);
+		lines.push_back(line);
+	}
+	// Chunks meet at the spaces between words.
+	for(auto& line : lines)
+		std::erase(line, ' ');
+	EXPECT_EQ(lines, (std::vector<std::string>{"Hosty:Hostyjoinedthegame.", "Me:hello"}));
 }
 
 } // namespace

@@ -119,6 +119,13 @@ TEST(message_popup, a_message_routed_to_the_popup_shows_it_and_may_pause) {
 	EXPECT_TRUE(w.popup->is_visible());
 	EXPECT_EQ(w.popup->page_text->text, "1/1");
 	EXPECT_EQ(s.paused_by_popup.exchange(0), 1);
+	// Only a single-player game is held.
+	s.network_mode = sys::network_mode_type::host;
+	auto const hosted = ui::route_notification(s, m);
+	EXPECT_TRUE(hosted.popped_up);
+	EXPECT_FALSE(hosted.paused);
+	EXPECT_EQ(s.paused_by_popup.load(), 0);
+	s.network_mode = sys::network_mode_type::single_player;
 }
 
 TEST(message_popup, the_wheel_moves_a_long_text_one_line_a_notch_and_a_short_one_not_at_all) {
