@@ -152,10 +152,11 @@ std::vector<held_seat>::iterator held_seat_of(network_state& nd, peer_address co
 	});
 }
 
-// A name block as the player lists and chat show it: up to the first NUL or space, the rest zero.
+// A name block as the player lists and chat show it: up to the first NUL or space, the rest zero;
+// its last byte is always zero.
 name_block shown_name(uint8_t const* block) {
 	name_block out{};
-	for(size_t i = 0; i < out.size() && block[i] != 0 && block[i] != ' '; ++i)
+	for(size_t i = 0; i + 1 < out.size() && block[i] != 0 && block[i] != ' '; ++i)
 		out[i] = block[i];
 	return out;
 }
