@@ -20,7 +20,7 @@ void switch_player_nation(sys::state& s, dcon::nation_id new_nation, dcon::natio
 	// Only joined slots hold their nation; one still awaiting its password has no seat yet.
 	for(auto& c : s.network_data.clients) {
 		if(c.socket_fd != -1 && c.handshake == 0 && c.playing_as == old_nation)
-			c.playing_as = new_nation;
+			c.move_to(new_nation);
 	}
 }
 

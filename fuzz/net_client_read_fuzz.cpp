@@ -19,18 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		return 0;
 	auto& s = net_fuzz_world::begin_input(g, sys::network_mode_type::client, data[1]);
 	auto& nd = s.network_data;
-	auto const own = net_fuzz_world::nation_of(s, data[0]);
-	s.local_player_nation = own;
-	if(own)
-		s.container.nation.is_player_controlled.set(own, true);
-	nd.headless = 1;
-	nd.handshake = 0;
-	nd.receiving_header = 1;
-	nd.recv_count = 0;
-	nd.state_arrived = 0;
-
 	net_fuzz_world::socket_link link;
-	nd.socket_fd = link.give_reader();
+	net_fuzz_world::start_client(s, data[0], link.give_reader(), false);
 	link.feed(
 		data + net_fuzz_world::header_bytes, size - net_fuzz_world::header_bytes,
 		[&] { network::send_and_receive_commands(s); }, [&] { return nd.socket_fd >= 0; });

@@ -10,10 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
 
 #include "fuzz/net_fuzz_world.hpp"
 #include "network/network.hpp"
@@ -23,30 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	if(size < net_fuzz_world::header_bytes)
 		return 0;
 	auto& s = net_fuzz_world::begin_input(g, sys::network_mode_type::host, data[1]);
-	auto& nd = s.network_data;
-	// The host plays the first nation; the peer the one its byte names.
-	auto const host_nation = net_fuzz_world::nation_of(s, 1);
-	s.local_player_nation = host_nation;
-	if(host_nation)
-		s.container.nation.is_player_controlled.set(host_nation, true);
-	auto peer_nation = net_fuzz_world::nation_of(s, data[0]);
-	if(peer_nation == host_nation)
-		peer_nation = dcon::nation_id{}; // an observer, as a peer offered no free nation is
-	if(peer_nation)
-		s.container.nation.is_player_controlled.set(peer_nation, true);
-
+	// The host plays the first nation; the peer the one its byte names, as a joined player.
 	net_fuzz_world::socket_link link;
-	auto& c = nd.clients[0];
-	c = network::client_data{};
-	c.socket_fd = link.give_reader();
-	c.handshake = 0;
-	c.receiving_header = 1;
-	c.playing_as = peer_nation;
-	auto& a = reinterpret_cast<sockaddr_in&>(c.address);
-	a.sin_family = AF_INET;
-	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	c.accepted_at = std::chrono::steady_clock::now();
-	c.last_progress = c.accepted_at;
+	auto& c = net_fuzz_world::start_host_slot(s, data[0], link.give_reader(), false);
+	if(c.playing_as)
+		s.container.nation.is_player_controlled.set(c.playing_as, true);
 
 	link.feed(
 		data + net_fuzz_world::header_bytes, size - net_fuzz_world::header_bytes,

@@ -1,8 +1,9 @@
 // Writes seeds for the network readers' targets from loopback games of the fixture world: a host and
 // a client in this process, joined through a relay that keeps every byte each side sent. The lobby
 // game starts from the front end (the client picks a nation, the host starts); the running one is
-// joined in play (a save stream). Each side then chats and the host runs days. The bytes after each
-// handshake become the seeds of the reader on the other side; the lines the players typed, the chat
+// joined in play (a save stream). Each side then chats and the host runs days. The bytes each side
+// sent become the seeds of the readers on the other side: of its handshake reader from the first
+// byte, of its command reader from the end of the handshake; the lines the players typed, the chat
 // entry's. Run by every build.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -123,12 +124,6 @@ struct game {
 	}
 };
 
-void copy_name(network::name_block& out, char const* text) {
-	out = {};
-	for(size_t i = 0; text[i] && i < out.size(); ++i)
-		out[i] = uint8_t(text[i]);
-}
-
 std::vector<std::string> const typed_lines = {
 	"hello there",
 	"@BEL a word for you alone",
@@ -148,14 +143,14 @@ bool play(game& g, bool in_lobby) {
 	hs.network_mode = sys::network_mode_type::host;
 	hs.current_scene.id = in_lobby ? ui::scene_id::nation_picking : ui::scene_id::in_game;
 	hs.network_data.port = 0;
-	copy_name(hs.network_data.player_name, "Host");
+	net_fuzz_world::copy_name(hs.network_data.player_name, "Host");
 	network::init(hs);
 	if(hs.network_data.finished || g.r.port == 0)
 		return failed("the host or the relay did not listen");
 	cs.network_mode = sys::network_mode_type::client;
 	cs.current_scene.id = ui::scene_id::nation_picking;
 	cs.network_data.port = g.r.port;
-	copy_name(cs.network_data.player_name, "Client");
+	net_fuzz_world::copy_name(cs.network_data.player_name, "Client");
 	network::init(cs);
 	if(cs.network_data.finished || !g.r.connect_through(hs.network_data.port))
 		return failed("the client did not connect through the relay");
@@ -214,7 +209,7 @@ int main(int argc, char** argv) {
 	}
 	std::filesystem::path const folder = argv[1];
 	command::install_notice_rows();
-	for(char const* sub : { "net_host_read", "net_client_read", "chat_plan" })
+	for(char const* sub : { "net_host_read", "net_client_read", "net_host_handshake", "net_client_handshake", "chat_plan" })
 		std::filesystem::create_directories(folder / sub);
 	bool ok = true;
 	for(bool const in_lobby : { true, false }) {
@@ -227,11 +222,13 @@ int main(int argc, char** argv) {
 		}
 		auto const client_nation = uint8_t(g.client.state->local_player_nation.value);
 		uint8_t const scene = in_lobby ? 0 : 1;
-		ok = put(folder / "net_host_read" / (std::string(name) + ".bin"), client_nation, scene, g.r.from_client,
-				network::client_handshake_size)
-			&& put(folder / "net_client_read" / (std::string(name) + ".bin"), client_nation, scene, g.r.from_host,
-				network::server_handshake_size)
-			&& ok;
+		// The handshake readers read from the first byte; the host's reads the nation it offered.
+		uint8_t const offered = g.r.from_host.size() > 132 ? g.r.from_host[132] : 0;
+		auto const file = std::string(name) + ".bin";
+		ok = put(folder / "net_host_read" / file, client_nation, scene, g.r.from_client, network::client_handshake_size)
+			&& put(folder / "net_client_read" / file, client_nation, scene, g.r.from_host, network::server_handshake_size)
+			&& put(folder / "net_host_handshake" / file, offered, scene, g.r.from_client, 0)
+			&& put(folder / "net_client_handshake" / file, 0, 0, g.r.from_host, 0) && ok;
 	}
 	for(size_t i = 0; i < typed_lines.size(); ++i) {
 		std::ofstream out(folder / "chat_plan" / ("line_" + std::to_string(i) + ".txt"), std::ios::binary | std::ios::trunc);

@@ -11,6 +11,7 @@
 #include "core/interface/popup_request.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/map_state.hpp"
+#include "platform/termination.hpp"
 #include "text/names.hpp"
 
 #include <cerrno>
@@ -197,6 +198,10 @@ bool receive_from_host(sys::state& s, bool& executed) {
 					nd.save_progress_mark = 0;
 				} else if(nd.recv_buffer[0] == uint8_t(ct::advance_tick)) {
 					nd.state_arrived = 1; // a day of the host's game ran here
+					// A client far behind its host reads many days at once: an end asked for
+					// meanwhile comes between two of them, not after the last.
+					if(sys::termination_requested() || s.quit_requested.load() != 0)
+						return true;
 				}
 				continue;
 			}

@@ -10,6 +10,7 @@
 #include "network/passes.hpp"
 #include "network/save_stream.hpp"
 #include "platform/assertion.hpp"
+#include "platform/code_pages.hpp"
 #include "platform/message_box.hpp"
 #include "core/interface/interface_members.hpp"
 
@@ -72,6 +73,52 @@ bool backing_off(network_state const& nd, peer_address const& a, clock::time_poi
 	return refused_in(nd.failed_logins, a, now) || refused_in(nd.dropped_peers, a, now);
 }
 
+// Whether a join now makes every machine reload the state: the game has left the lobby.
+bool joins_running_game(sys::state const& s) {
+	auto const scene = std::atomic_ref<ui::scene_id const>(s.current_scene.id).load();
+	return scene == ui::scene_id::in_game || scene == ui::scene_id::state_selection;
+}
+
+std::string address_text(sockaddr_storage const& a) {
+	char text[INET6_ADDRSTRLEN] = {};
+	if(a.ss_family == AF_INET6)
+		(void)inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6 const&>(a).sin6_addr, text, sizeof(text));
+	else if(a.ss_family == AF_INET)
+		(void)inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in const&>(a).sin_addr, text, sizeof(text));
+	return text;
+}
+
+// An address that joined the running game less than the join spacing ago waits before its next
+// join; the first time, it is named on the error output.
+bool join_waits(sys::state& s, sockaddr_storage const& peer, clock::time_point now) {
+	auto& nd = s.network_data;
+	if(!joins_running_game(s))
+		return false;
+	auto const a = address_of(peer);
+	auto it = std::find_if(nd.running_joins.begin(), nd.running_joins.end(), [&](auto const& j) { return j.address == a; });
+	if(it == nd.running_joins.end() || now >= it->at + std::chrono::milliseconds(nd.join_spacing_ms))
+		return false;
+	if(!it->named) {
+		it->named = 1;
+		std::fprintf(stderr,
+			"Network: the peer at %s joins the running game more often than once in %g s: its joins wait\n",
+			address_text(peer).c_str(), double(nd.join_spacing_ms) / 1000.0);
+		std::fflush(stderr);
+	}
+	return true;
+}
+
+void note_running_join(network_state& nd, peer_address const& a, clock::time_point now) {
+	auto it = std::find_if(nd.running_joins.begin(), nd.running_joins.end(), [&](auto const& j) { return j.address == a; });
+	if(it == nd.running_joins.end()) {
+		// Addresses that have not joined for an hour are forgotten.
+		std::erase_if(nd.running_joins, [&](auto const& j) { return j.at + std::chrono::hours(1) < now; });
+		nd.running_joins.push_back(running_join{ a, now, 0 });
+		return;
+	}
+	it->at = now;
+}
+
 // After k failed passwords (or k drops) the address is refused for 2^(k-1) units, at most
 // max_backoff_seconds.
 void note_refusal(network_state const& nd, std::vector<login_failures>& table, peer_address const& a, clock::time_point now) {
@@ -103,6 +150,49 @@ std::vector<held_seat>::iterator held_seat_of(network_state& nd, peer_address co
 		auto const name = nd.player_names.find(h.nation);
 		return h.address == a && name != nd.player_names.end() && std::memcmp(name->second.data(), name48, 48) == 0;
 	});
+}
+
+// A name block as the player lists and chat show it: up to the first NUL or space, the rest zero;
+// its last byte is always zero.
+name_block shown_name(uint8_t const* block) {
+	name_block out{};
+	for(size_t i = 0; i + 1 < out.size() && block[i] != 0 && block[i] != ' '; ++i)
+		out[i] = block[i];
+	return out;
+}
+
+// Whether a connected player other than the slot's holds the name: the host's own, or a joined slot's.
+bool name_taken(sys::state const& s, size_t slot, name_block const& name) {
+	auto const& nd = s.network_data;
+	if(shown_name(nd.player_name.data()) == name)
+		return true;
+	for(size_t i = 0; i < nd.clients.size(); ++i)
+		if(i != slot && joined(nd.clients[i]) && shown_name(nd.clients[i].hshake_buffer.data()) == name)
+			return true;
+	return false;
+}
+
+// The joining player's name as the host holds it from now on: the handshake's, or, when another
+// connected player holds that one, the first of it with "(2)", "(3)" and so on that nobody holds, so
+// that no peer can speak under another player's name.
+void give_unique_name(sys::state& s, size_t slot) {
+	auto& c = s.network_data.clients[slot];
+	auto name = shown_name(c.hshake_buffer.data());
+	if(name_taken(s, slot, name)) {
+		std::string_view const base(reinterpret_cast<char const*>(name.data()));
+		for(size_t k = 2; k <= max_clients + 2; ++k) {
+			auto const suffix = "(" + std::to_string(k) + ")";
+			auto const kept = text::cut_at_code_point(base, name.size() - 1 - suffix.size());
+			name_block candidate{};
+			std::memcpy(candidate.data(), kept.data(), kept.size());
+			std::memcpy(candidate.data() + kept.size(), suffix.data(), suffix.size());
+			if(!name_taken(s, slot, candidate)) {
+				name = candidate;
+				break;
+			}
+		}
+	}
+	std::memcpy(c.hshake_buffer.data(), name.data(), name.size());
 }
 
 // The record held in a receive buffer: its header and the payload its type sends; the rest zero.
@@ -188,7 +278,15 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 		return;
 	}
 	forget_failed_logins(nd, from);
-	c.hshake_buffer[47] = 0; // the name ends inside its block
+	// The name ends inside its block, and the block holds only what is shown of it.
+	auto const sent_name = shown_name(c.hshake_buffer.data());
+	std::memcpy(c.hshake_buffer.data(), sent_name.data(), sent_name.size());
+
+	if(join_waits(s, c.address, now)) {
+		reset_slot(s, slot);
+		return;
+	}
+	bool const running = joins_running_game(s);
 
 	// The server handshake offered a free nation. A player coming back to the seat held for it (same
 	// address, same name) is moved there; anyone else from that address plays what was offered.
@@ -204,7 +302,8 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 		reset_slot(s, slot);
 		return;
 	}
-	c.playing_as = seat;
+	c.move_to(seat);
+	give_unique_name(s, slot);
 	// The join runs notices and may replace the state: under the exclusive hold, as a batch of
 	// commands does. Posts the interface makes meanwhile wait in the game thread's queue.
 	bool sent = false;
@@ -226,21 +325,14 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	if(seat != offered)
 		put_first(c, command::make_record(ct::notify_player_picks_nation, offered, command::nation_target_data{ seat }));
 	// A join into a running game reloads the host's state.
+	if(running)
+		note_running_join(nd, from, now);
 	nd.checksum_cached = 0;
 	c.handshake = 0;
 	c.receiving_header = 1;
 	c.recv_count = 0;
 	c.last_progress = now;
 	s.ui_refresh_requested.store(1);
-}
-
-std::string address_text(sockaddr_storage const& a) {
-	char text[INET6_ADDRSTRLEN] = {};
-	if(a.ss_family == AF_INET6)
-		(void)inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6 const&>(a).sin6_addr, text, sizeof(text));
-	else if(a.ss_family == AF_INET)
-		(void)inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in const&>(a).sin_addr, text, sizeof(text));
-	return text;
 }
 
 // Whether a report of this peer may be relayed today: none of it was in the spacing before. A
@@ -317,8 +409,12 @@ void judge_command(sys::state& s, size_t slot, clock::time_point now) {
 	auto& c = s.network_data.clients[slot];
 	auto r = record_from(c.recv_buffer);
 	// A client speaks for its own nation only (an observer's is 0), and never with the host's
-	// records or a type that does not exist.
-	if(host_only(r.type) || command::kind_of(r.type) == command::command_kind::never_valid || r.source != c.playing_as) {
+	// records or a type that does not exist. A record from a nation it played before was sent before
+	// it heard that it moved: refused, but no sign of a hostile peer.
+	bool const no_clients_type = host_only(r.type) || command::kind_of(r.type) == command::command_kind::never_valid;
+	if(!no_clients_type && r.source != c.playing_as && c.played_before(r.source))
+		return;
+	if(no_clients_type || r.source != c.playing_as) {
 		c.refused_records = uint8_t(c.refused_records + 1);
 		if(c.refused_records == max_refused_records)
 			drop_for_conduct(s, slot, "it sent records no client may send");
@@ -671,7 +767,8 @@ void accept_new_clients(sys::state& s) {
 		}
 	}
 	// One address cannot fill the waiting slots and keep every newcomer out.
-	if(from_address >= max_unauthenticated_per_address || is_banned(nd, from) || backing_off(nd, from, now)) {
+	if(from_address >= max_unauthenticated_per_address || is_banned(nd, from) || backing_off(nd, from, now)
+		|| join_waits(s, peer, now)) {
 		::shutdown(fd, SHUT_RDWR);
 		::close(fd);
 		return;

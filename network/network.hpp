@@ -55,8 +55,9 @@ inline constexpr size_t receive_queue_limit = 4096;
 // A client's save stream must grow by this many bytes (or end) within each stall time-out; one that
 // does not ends networking as a silent host does.
 inline constexpr uint64_t save_stream_progress_bytes = uint64_t(64) << 10;
-// A joined peer that sent this many records of a type no client may send, or not from its own
-// nation, is dropped.
+// A joined peer that sent this many records of a type no client may send, or from a nation it never
+// played, is dropped. One from a nation it played before its latest switches is refused uncounted:
+// a client on a slow link sends those until it hears of the switch.
 inline constexpr uint8_t max_refused_records = 16;
 // What the host relays of one peer's chat: seven 41-byte pieces (one 256-byte line) a second.
 inline constexpr int32_t chat_pieces_per_second = 7;

@@ -298,7 +298,13 @@ void execute_notify_player_joins(sys::state& s, dcon::nation_id source, player_n
 	// In a running game the computer players' plans for the nation's units are dropped.
 	if(s.game_started)
 		ai::remove_ai_data(s, source);
-	notice_line(s, source, "chat_player_joins", source);
+	// A newcomer hears of the players already there before its own join: they are no news.
+	auto& nd = s.network_data;
+	bool const already_there = is_client(s) && nd.hearing_roster && source != s.local_player_nation;
+	if(is_client(s) && source == s.local_player_nation)
+		nd.hearing_roster = 0;
+	if(!already_there)
+		notice_line(s, source, "chat_player_joins", source);
 }
 
 bool can_notify_player_leaves(sys::state const& s, dcon::nation_id source) {

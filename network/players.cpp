@@ -13,7 +13,7 @@ void player_gave_up_nation(sys::state& s, dcon::nation_id n) {
 		return;
 	for(auto& c : s.network_data.clients) {
 		if(c.socket_fd != -1 && c.handshake == 0 && c.playing_as == n)
-			c.playing_as = dcon::nation_id{};
+			c.move_to(dcon::nation_id{});
 	}
 }
 

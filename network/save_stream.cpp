@@ -111,6 +111,20 @@ void for_each_player_nation(sys::state const& s, F&& f) {
 			f(n);
 }
 
+// Every player the host knows to the newcomer alone (which posts no line of them), and the
+// newcomer's own join, with the name the host holds for it, to everyone.
+void announce_players(sys::state& s, size_t slot) {
+	auto& nd = s.network_data;
+	auto& cl = nd.clients[slot];
+	auto const newcomer = cl.playing_as;
+	for_each_player_nation(s, [&](dcon::nation_id n) {
+		if(n != newcomer)
+			append_record(cl.send_buffer, joins_record(n, nd.player_names[n]));
+	});
+	if(newcomer)
+		broadcast_and_run(s, slot, joins_record(newcomer, handshake_name(cl)));
+}
+
 // Whether the host's state passes the checks that every machine's load of its stream makes on the
 // records and the bytecode: a state that fails them cannot be sent.
 bool state_can_be_sent(sys::state const& s) {
@@ -288,13 +302,7 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 				queue_stream(cl, r, nd.current_save_buffer.data(), nd.current_save_length);
 			}
 		}
-		// Every player the host knows, to the newcomer; the newcomer's own nation to everyone.
-		for_each_player_nation(s, [&](dcon::nation_id n) {
-			if(n != newcomer)
-				append_record(cl.send_buffer, joins_record(n, nd.player_names[n]));
-		});
-		if(newcomer)
-			broadcast_and_run(s, slot, joins_record(newcomer, handshake_name(cl)));
+		announce_players(s, slot);
 		append_console_switches(s, cl);
 		// The newcomer gets what was broadcast meanwhile after the state; in the lobby no game
 		// command has run, so nothing is doubled.
@@ -308,16 +316,7 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 		}
 		// A seat held for the newcomer is player-controlled already; it stays so if the join fails.
 		bool const seat_was_held = newcomer && s.container.nation.is_player_controlled.get(newcomer);
-		// Every machine hears of every player, the newcomer's name from its handshake.
-		std::vector<dcon::nation_id> players;
-		for_each_player_nation(s, [&](dcon::nation_id n) {
-			if(n != newcomer)
-				players.push_back(n);
-		});
-		for(auto n : players)
-			broadcast_and_run(s, slot, joins_record(n, nd.player_names[n]));
-		if(newcomer)
-			broadcast_and_run(s, slot, joins_record(newcomer, handshake_name(cl)));
+		announce_players(s, slot);
 		broadcast_and_run(s, slot, command::make_record(command::command_type::notify_start_game, host));
 		// Host and clients all reload the state the stream carries.
 		resync_clients(s);
@@ -411,6 +410,7 @@ bool check_scenario(sys::state& s) {
 	std::fill(nd.password.begin(), nd.password.end(), uint8_t(0));
 	nd.handshake = 0;
 	nd.receiving_header = 1;
+	nd.hearing_roster = 1;
 	s.map_view.selected_province = dcon::province_id{};
 	s.map_labels_dirty.store(1);
 	return true;
@@ -435,13 +435,17 @@ bool client_handle_message(sys::state& s) {
 	if(wire > 4)
 		std::memcpy(r.data.data(), nd.recv_buffer.data() + 4, wire - 4);
 	command::execute_command(s, r);
-	if(r.type != uint8_t(command::command_type::notify_save_loaded))
+	using ct = command::command_type;
+	if(r.type != uint8_t(ct::notify_player_joins) && r.type != uint8_t(ct::notify_player_picks_nation)
+		&& r.type != uint8_t(ct::notify_save_loaded))
+		nd.hearing_roster = 0;
+	if(r.type != uint8_t(ct::notify_save_loaded))
 		return true;
 	// The stream follows the record whether or not the record could run.
 	uint32_t length = 0;
 	std::memcpy(&length, r.data.data() + 64, sizeof(length));
 	if(length >= max_save_stream_length) {
-		network_error(s, "Network save stream too big: " + get_last_error_text());
+		network_error(s, "Network save stream too big: " + std::to_string(length));
 		return false;
 	}
 	if(length < 8) {

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -59,8 +60,12 @@ struct client_data {
 	// The peer closed or failed while its commands may still wait in the game thread's queue: the
 	// slot is dropped once they ran, so that they are judged against the nation it then plays.
 	uint8_t closing = 0;
-	// Records refused for their type or their source since the peer joined.
+	// Records refused since the peer joined for a type no client sends or a source it never played.
 	uint8_t refused_records = 0;
+	// The nations the slot played before, the latest last: a record of one of them was sent before
+	// its peer heard that it moved, which an honest client on a slow link cannot avoid.
+	std::array<dcon::nation_id, 16> earlier_nations = {};
+	uint8_t earlier_count = 0;
 	// Its chat beyond what a person can type was dropped and named on the error output.
 	uint8_t chat_flood_named = 0;
 	// Its backlog holds the days (above the pacing limit) since `holding_since`.
@@ -71,6 +76,25 @@ struct client_data {
 	std::chrono::steady_clock::time_point chat_paced_until{};
 	std::chrono::steady_clock::time_point accepted_at{};   // for the handshake time-out
 	std::chrono::steady_clock::time_point last_progress{}; // the last time its send backlog shrank
+
+	// Moves the slot to `n`; the nation it leaves is kept among its earlier ones (the oldest goes
+	// when they are all taken).
+	void move_to(dcon::nation_id n) {
+		if(n == playing_as)
+			return;
+		if(!played_before(playing_as)) {
+			if(earlier_count == earlier_nations.size()) {
+				std::copy(earlier_nations.begin() + 1, earlier_nations.end(), earlier_nations.begin());
+				--earlier_count;
+			}
+			earlier_nations[earlier_count++] = playing_as;
+		}
+		playing_as = n;
+	}
+	[[nodiscard]] bool played_before(dcon::nation_id n) const {
+		return std::find(earlier_nations.begin(), earlier_nations.begin() + earlier_count, n)
+			!= earlier_nations.begin() + earlier_count;
+	}
 };
 
 // What the lobby shows of a host's client slot. Socket I/O changes the slots outside the game-state
@@ -95,6 +119,13 @@ struct login_failures {
 	peer_address address;
 	uint32_t count = 0;
 	std::chrono::steady_clock::time_point refused_until{};
+};
+
+// An address's last join into a running game: its next one waits for the host's join spacing.
+struct running_join {
+	peer_address address;
+	std::chrono::steady_clock::time_point at{};
+	uint8_t named = 0; // named on the error output for joining too often
 };
 
 // A player nation whose client dropped: kept player-controlled and offered to the same address.
@@ -146,6 +177,10 @@ struct network_state {
 	// Client: the host's game reached this machine (a save stream of it was loaded, or one of its
 	// ticks ran); a lost host before then sends the player back to the front end.
 	uint8_t state_arrived = 0;
+	// Client: the host's list of the players already there, which follows the handshake, is being
+	// read: its joins post no chat line. It ends with the client's own join, or with any record but
+	// a join, a pick or a save stream's (an observer gets no join of its own).
+	uint8_t hearing_roster = 0;
 	// Client: networking ended and the game went on alone; the frame takes it by exchange to put
 	// the multiplayer windows away once.
 	std::atomic<uint8_t> went_alone{0};
@@ -176,6 +211,10 @@ struct network_state {
 	// accept as after failed passwords, the wait growing with each drop.
 	std::vector<login_failures> dropped_peers;
 	std::vector<held_seat> held_seats;
+	// Host: each join into a running game makes every machine reload the state; one address joins
+	// so at most once in `join_spacing_ms`.
+	std::vector<running_join> running_joins;
+	int32_t join_spacing_ms = 15000;
 	// Host: the state checksum of the state as it is now, while `checksum_cached` is set.
 	std::array<uint8_t, 64> cached_checksum = {};
 	uint8_t checksum_cached = 0;

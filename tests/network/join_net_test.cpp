@@ -53,6 +53,7 @@ void start_host(machine& m) {
 	s.network_mode = sys::network_mode_type::host;
 	s.current_scene.id = ui::scene_id::in_game;
 	m.nd().port = 0;
+	m.nd().join_spacing_ms = 0; // its clients, all of one address, join one after another
 	name_and_password(m, "Host");
 	network::init(s);
 	network::send_and_receive_commands(s);

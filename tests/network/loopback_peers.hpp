@@ -53,6 +53,8 @@ inline void start_host(machine& m, char const* password) {
 	s.network_mode = sys::network_mode_type::host;
 	s.current_scene.id = ui::scene_id::in_game;
 	m.nd().port = 0; // any free port; init writes back the one bound
+	// Joins of one address follow each other at once here; the join spacing's own test sets it.
+	m.nd().join_spacing_ms = 0;
 	copy_text(m.nd().password.data(), 16, password);
 	copy_text(m.nd().player_name.data(), 48, "Host");
 	network::init(s);

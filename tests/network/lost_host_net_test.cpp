@@ -1,10 +1,16 @@
 // A client whose host goes away, over loopback TCP against a host played by hand: before the host's
 // game arrived it goes back to the front end, after it the machine plays on alone; a save stream
-// that stops growing ends networking as a silent host does.
+// that stops growing ends networking as a silent host does. And a client that goes away itself on a
+// termination signal while many days behind.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <array>
 #include <cstring>
@@ -12,7 +18,9 @@
 #include <vector>
 
 #include "commands/commands.hpp"
+#include "engine/game_loop.hpp"
 #include "network/network.hpp"
+#include "platform/termination.hpp"
 #include "tests/network/join_fixture.hpp"
 #include "tests/network/loopback_peers.hpp"
 #include "core/interface/interface_members.hpp"
@@ -169,6 +177,64 @@ TEST(lost_host_net, a_save_stream_that_stops_growing_ends_networking_with_the_po
 	EXPECT_EQ(client.nd().socket_fd, -1);
 	EXPECT_EQ(client.s().network_mode, sys::network_mode_type::single_player);
 	EXPECT_EQ(client.s().current_scene.id, ui::scene_id::nation_picking);
+}
+
+// A client 300 days behind its host (all of them waiting on its socket) is sent SIGINT: the pass
+// under way runs at most the day it is in, the game loop ends, and the client's leave notice goes to
+// the host behind what it sent before. In a child process: the signal's note stays for the process.
+TEST(client_end_death_test, a_client_many_days_behind_ends_between_two_days_after_a_signal) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	constexpr int32_t days_behind = 300;
+	auto const run = [] {
+		join_test::temp_home home;
+		hand_host h;
+		machine client;
+		start_client_of(client, h.port);
+		client.s().current_scene.id = ui::scene_id::in_game;
+		if(!h.take())
+			return 10;
+		send_handshake(h, client, nation(1));
+		if(!pump({ &client }, [&] { return client.nd().handshake == 0; }))
+			return 11;
+		auto const tick = tick_at_speed(nation(0), 5);
+		for(int32_t i = 0; i < days_behind; ++i)
+			send_record(h, tick);
+		int waiting = 0;
+		auto const deadline = clock_type::now() + 2s;
+		while(waiting < int(days_behind * command::wire_size(tick.type)) && clock_type::now() < deadline)
+			(void)::ioctl(client.nd().socket_fd, FIONREAD, &waiting);
+		if(waiting < int(days_behind * command::wire_size(tick.type)))
+			return 12;
+		sys::install_termination_handler();
+		std::raise(SIGINT);
+		auto const before = client.s().current_date;
+		network::send_and_receive_commands(client.s());
+		int32_t const days = client.s().current_date - before;
+		if(days > 1) {
+			std::fprintf(stderr, "%d days ran after the signal\n", int(days));
+			return 13;
+		}
+		sys::game_loop(client.s());
+		if(client.s().quit_requested.load() != 1)
+			return 14;
+		network::finish(client.s(), true);
+		// Its handshake, then its leave notice giving its nation to the computer.
+		std::vector<uint8_t> got(network::client_handshake_size + command::wire_size(uint8_t(command_type::notify_player_leaves)));
+		size_t read = 0;
+		while(read < got.size()) {
+			ssize_t const n = ::recv(h.peer, got.data() + read, got.size() - read, 0);
+			if(n <= 0)
+				return 15;
+			read += size_t(n);
+		}
+		auto const* leave = got.data() + network::client_handshake_size;
+		dcon::nation_id source;
+		std::memcpy(&source, leave + 2, 2);
+		if(leave[0] != uint8_t(command_type::notify_player_leaves) || source != nation(1) || leave[4] != 1)
+			return 16;
+		return 0;
+	};
+	EXPECT_EXIT(std::_Exit(run()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace lost_host_net_test

@@ -200,4 +200,35 @@ TEST(peer_bounds_net, a_peer_whose_unread_backlog_holds_the_days_is_dropped_with
 	EXPECT_FALSE(accepted_again(host)) << "the dropped peer joins again at once";
 }
 
+// Each join into a running game makes every machine reload the state: one address joins so at most
+// once a spacing (here 600 ms), and is named once however often it tries; in the lobby, where a join
+// costs the others nothing, it joins at will.
+TEST(peer_bounds_net, an_address_joins_a_running_game_at_most_once_a_spacing) {
+	for(bool const running : { true, false }) {
+		SCOPED_TRACE(running);
+		join_test::temp_home home;
+		machine host;
+		start_host(host, "pw");
+		host.s().current_scene.id = running ? ui::scene_id::in_game : ui::scene_id::nation_picking;
+		host.nd().join_spacing_ms = 600;
+		testing::internal::CaptureStderr();
+		joined_peer first(host, "First");
+		bool const first_joined = first.ok;
+		bool again[2] = {};
+		for(int32_t i = 0; i < 2; ++i) {
+			joined_peer soon(host, "Soon");
+			again[i] = soon.ok;
+		}
+		std::this_thread::sleep_for(700ms);
+		joined_peer later(host, "Later");
+		bool const later_joined = later.ok;
+		auto const said = testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(first_joined);
+		EXPECT_EQ(again[0], !running);
+		EXPECT_EQ(again[1], !running);
+		EXPECT_TRUE(later_joined);
+		EXPECT_EQ(count_of(said, "joins the running game more often than once in 0.6 s"), running ? 1u : 0u) << said;
+	}
+}
+
 } // namespace peer_bounds_net_test

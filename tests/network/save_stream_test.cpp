@@ -6,6 +6,7 @@
 #include <zstd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -263,16 +264,31 @@ TEST(save_stream, announced_length_limit_and_minimum) {
 	struct length_case {
 		uint32_t length;
 		bool accepted;
+		char const* refusal; // the popup's text, which names nothing of an earlier socket read
 	};
-	for(auto const [length, accepted] : { length_case{ 31'999'999, true }, length_case{ 32'000'000, false },
-			 length_case{ 0xFFFF'FFFF, false }, length_case{ 7, false }, length_case{ 0, false }, length_case{ 8, true } }) {
+	length_case const cases[] = {
+		{ 31'999'999, true, "" },
+		{ 32'000'000, false, "Network save stream too big: 32000000" },
+		{ 0xFFFF'FFFF, false, "Network save stream too big: 4294967295" },
+		{ 7, false, "Network save stream too short: 7" },
+		{ 0, false, "Network save stream too short: 0" },
+		{ 8, true, "" },
+	};
+	auto& popup = client.ws->ui_data;
+	for(auto const& [length, accepted, refusal] : cases) {
 		SCOPED_TRACE(length);
 		cd.save_stream = 0;
 		cd.save_data.clear();
+		popup.popup_pending = false;
+		popup.popup_text.clear();
 		receive_save_loaded(*client.ws, length);
+		errno = EAGAIN; // as the last non-blocking read of the record left it
+		testing::internal::CaptureStderr();
 		EXPECT_EQ(network::client_handle_message(*client.ws), accepted);
+		(void)testing::internal::GetCapturedStderr();
 		EXPECT_EQ(cd.save_stream, accepted ? 1 : 0);
 		EXPECT_EQ(cd.save_data.size(), accepted ? length : 0u);
+		EXPECT_EQ(popup.popup_text, refusal);
 	}
 }
 
@@ -302,6 +318,8 @@ TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
 		s->current_scene.id = ui::scene_id::in_game;
 		s->container.nation.is_player_controlled.set(nation(1), true);
 	}
+	// The old client heard of the host's player when it joined.
+	old_client.ws->container.nation.is_player_controlled.set(nation(0), true);
 	host.ws->network_data.is_new_game = 0;
 	host.ws->network_data.player_names[nation(0)] = name_of("Host");
 	host.ws->network_data.player_names[nation(1)] = name_of("Old");
@@ -336,11 +354,14 @@ TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
 	EXPECT_EQ(host.ws->current_scene.id, ui::scene_id::in_game);
 	EXPECT_EQ(host.ws->local_player_nation, nation(0));
 
-	// The old client gets the notices and the stream but not the newcomer's switches.
-	auto const old_items = split_wire(old_slot.send_buffer);
-	ASSERT_EQ(old_items.size(), 5u);
-	EXPECT_EQ(old_items.back().record.type, 112);
+	// The old client gets the newcomer's join, the start and the stream, but not the players it knows
+	// nor the newcomer's switches.
+	std::vector<uint8_t> old_types;
+	for(auto const& it : split_wire(old_slot.send_buffer))
+		old_types.push_back(it.record.type);
+	EXPECT_EQ(old_types, (std::vector<uint8_t>{ 109, 113, 112 }));
 
+	newcomer.ws->network_data.hearing_roster = 1; // as its handshake left it
 	ASSERT_TRUE(feed_client(*newcomer.ws, new_slot.send_buffer));
 	ASSERT_TRUE(feed_client(*old_client.ws, old_slot.send_buffer));
 	auto const host_sum = network::state_checksum(*host.ws);
@@ -358,6 +379,14 @@ TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
 	}
 	EXPECT_EQ(newcomer.ws->local_player_nation, nation(2));
 	EXPECT_EQ(old_client.ws->local_player_nation, nation(1));
+	// One join line on every machine: the newcomer's.
+	for(auto* s : { host.ws.get(), old_client.ws.get(), newcomer.ws.get() }) {
+		std::vector<dcon::nation_id> joined;
+		for(auto const& m : s->chat_messages)
+			if(m.source && m.body == "chat_player_joins")
+				joined.push_back(m.source);
+		EXPECT_EQ(joined, (std::vector<dcon::nation_id>{ nation(2) }));
+	}
 }
 
 TEST(join, lobby_join_of_an_unchanged_scenario_gets_notices_then_what_was_broadcast) {
