@@ -46,6 +46,13 @@ bool stops_game_clock(ui::game_scene const& scene) {
 	return id == ui::scene_id::nation_picking || id == ui::scene_id::game_over;
 }
 
+// The clock is held by a speed of zero or less, an open popup, a scene that stops it, or, in a
+// single-player game, an open event window of a kind the player asked to pause for.
+bool clock_held(state const& s, int32_t speed) {
+	return speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene) ||
+		(s.network_mode == network_mode_type::single_player && ui::events_pause_game(s));
+}
+
 // The host's tick: every machine runs the day when it executes this command.
 command::command_record make_advance_tick(state const& s, int32_t speed) {
 	command::command_record r;
@@ -91,11 +98,7 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 		return;
 	}
 	int32_t const speed = s.game_speed.load();
-	// The clock is held by a speed of zero or less, an open popup, a scene that stops it, or, in a
-	// single-player game, an open event window of a kind the player asked to pause for.
-	bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene) ||
-		(s.network_mode == network_mode_type::single_player && ui::events_pause_game(s));
-	if(held) {
+	if(clock_held(s, speed)) {
 		sleep_ms(15);
 		return;
 	}
@@ -115,8 +118,12 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 		// The day runs when the tick is executed, in the next pass, on the host as on every client.
 		command::post_from_game_thread(s, make_advance_tick(s, speed));
 	} else {
-		s.loop_times.last_update = now;
 		game_state_write_hold const hold(s.threads);
+		// A frame holding the state meanwhile may have paused the game (its input runs under that
+		// hold): the clock is read again, so that no day begins after the player's pause.
+		if(clock_held(s, s.game_speed.load()))
+			return;
+		s.loop_times.last_update = now;
 		single_game_tick(s);
 	}
 }

@@ -213,6 +213,10 @@ struct national_definitions {
 	std::vector<sys::triggered_modifier> triggered_modifiers; // one per block of triggered_modifiers.txt, in file order
 	std::vector<bool> global_flag_variables; // by global flag id - 1
 	dcon::national_focus_id flashpoint_focus;
+	// The focus that promotes each computer-player role's pop type, in ai::focus_role order (none
+	// where the game has no such focus): derived by ai::identify_focuses after every build or load,
+	// never saved.
+	std::array<dcon::national_focus_id, 6> promotion_focuses = {};
 	float flashpoint_amount = 0.15f; // added each day to a state under a flashpoint focus
 	dcon::national_identity_id rebel_id; // the identity of the tag "reb", if any
 

@@ -14,8 +14,6 @@
 
 namespace ai {
 
-std::array<dcon::national_focus_id, focus_role_count> promotion_focuses = {};
-
 namespace {
 
 // A state gets the clergy focus when its clergy share is below this x the most clergy that literacy counts
@@ -30,8 +28,8 @@ struct scratch {
 };
 thread_local scratch buffers;
 
-dcon::national_focus_id focus_of(focus_role r) noexcept {
-	return promotion_focuses[size_t(r)];
+dcon::national_focus_id focus_of(sys::state const& ws, focus_role r) noexcept {
+	return ws.national_definitions.promotion_focuses[size_t(r)];
 }
 
 float state_population(sys::state const& ws, dcon::state_instance_id s, dcon::demographic_key_key k) {
@@ -81,13 +79,13 @@ dcon::national_focus_id second_pass_focus(sys::state const& ws, dcon::nation_id 
 	float const ep = state_employed(ws, s, defs.primary_factory_worker);
 	float const eq = state_employed(ws, s, defs.secondary_factory_worker);
 	if(ep >= p && percent(p, p + q) != percent(craftsmen))
-		return focus_of(focus_role::secondary_factory_workers);
+		return focus_of(ws, focus_role::secondary_factory_workers);
 	if(eq >= q && percent(q, p + q) != percent(1.0f - craftsmen))
-		return focus_of(focus_role::primary_factory_workers);
+		return focus_of(ws, focus_role::primary_factory_workers);
 	constexpr uint32_t factory_rules = 0x40 | 0x80 | 0x100 | 0x8000 | 0x10000 | 0x20000;
 	if(con.nation.is_civilized.get(n) && (con.nation.combined_issue_rules[n] & factory_rules) != 0)
-		return focus_of(focus_role::capitalists);
-	return focus_of(focus_role::aristocrats);
+		return focus_of(ws, focus_role::capitalists);
+	return focus_of(ws, focus_role::aristocrats);
 }
 
 void place_nation_focuses(sys::state& ws, dcon::nation_id n) {
@@ -120,9 +118,9 @@ void place_nation_focuses(sys::state& ws, dcon::nation_id n) {
 			break;
 		dcon::national_focus_id candidate;
 		if(at_optimum && war_footing) {
-			candidate = focus_of(focus_role::soldiers);
+			candidate = focus_of(ws, focus_role::soldiers);
 		} else if(state_population(ws, s, defs.clergy) / state_population(ws, s, total_key) < threshold) {
-			candidate = focus_of(focus_role::clergy);
+			candidate = focus_of(ws, focus_role::clergy);
 		} else {
 			continue;
 		}
@@ -156,7 +154,7 @@ void identify_focuses(sys::state& ws) {
 		auto const type = con.national_focus.promotion_type[f];
 		for(auto const& [pop_type, role] : roles) {
 			if(type && type == pop_type)
-				promotion_focuses[size_t(role)] = f;
+				ws.national_definitions.promotion_focuses[size_t(role)] = f;
 		}
 	}
 }

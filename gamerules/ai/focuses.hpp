@@ -19,13 +19,10 @@ enum class focus_role : uint8_t {
 	secondary_factory_workers,
 };
 inline constexpr size_t focus_role_count = 6;
+static_assert(std::tuple_size_v<decltype(nations::national_definitions::promotion_focuses)> == focus_role_count);
 
-// The focus that promotes each role's pop type (none when the game has no such focus); rebuilt by
-// identify_focuses from the game data after every build or load, never saved.
-extern std::array<dcon::national_focus_id, focus_role_count> promotion_focuses;
-
-// Finds, for each role, the last focus in id order that promotes the role's pop type. Roles without a
-// focus keep what they held.
+// Finds, for each role, the last focus in id order that promotes the role's pop type, into the
+// state's national_definitions.promotion_focuses. Roles without a focus keep what they held.
 void identify_focuses(sys::state& ws);
 
 // Clears the focuses of every computer-owned state, then places each computer nation's focuses on

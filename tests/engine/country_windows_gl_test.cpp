@@ -60,7 +60,6 @@ struct seen_t {
 	int frames = 0;
 	int click_x = 0;
 	int click_y = 0;
-	sys::date day_before{};
 	std::vector<std::string> found;    // the actions whose element was found and enabled
 	ui::element* target = nullptr;     // the element of the step being clicked
 	std::vector<std::string> missed;   // the actions whose element the frame never found under the pointer
@@ -70,6 +69,7 @@ struct seen_t {
 } seen;
 
 std::vector<action> actions;
+test_support::stepped_days days;
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
@@ -105,26 +105,24 @@ void frame(sys::state& s) {
 			break;
 		}
 		// One day first: the budget's incomes, and with them what the nation may borrow, come from it.
-		seen.day_before = s.current_date;
-		s.game_speed.exchange(4);
+		// The clock stays held: the test runs each day itself, one alone.
+		days.next(s);
 		seen.at = step::first_day;
 		seen.step_ticks = SDL_GetTicks64();
 		break;
 	case step::first_day:
-		if(s.current_date == seen.day_before) {
+		if(!days.ran(s)) {
 			if(since(seen.step_ticks) > limit_ms)
 				finish();
 			break;
 		}
-		s.game_speed.exchange(0);
 		seen.at = step::opened;
 		seen.current = 0;
 		seen.step_frame = -1;
 		break;
 	case step::opened: {
 		if(seen.current >= actions.size()) {
-			seen.day_before = s.current_date;
-			s.game_speed.exchange(4);
+			days.next(s);
 			seen.at = step::day;
 			seen.step_ticks = SDL_GetTicks64();
 			break;
@@ -193,15 +191,13 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::day:
-		if(s.current_date != seen.day_before) {
-			s.game_speed.exchange(0);
+		if(days.ran(s)) {
 			seen.day_passed = true;
 			for(auto const& a : actions)
 				if(a.done(s))
 					seen.kept.push_back(a.name);
 			finish();
 		} else if(since(seen.step_ticks) > limit_ms) {
-			s.game_speed.exchange(0);
 			finish();
 		}
 		break;
@@ -270,6 +266,7 @@ TEST(country_windows_gl, pushed_clicks_change_relations_research_laws_budget_and
 	int32_t slider_before = 0;
 
 	seen = seen_t{};
+	days = test_support::stepped_days{};
 	actions.clear();
 	actions.push_back({"diplomacy", ui::window_id::diplomacy,
 		[&](sys::state& st, ui::element& w) -> ui::element* {

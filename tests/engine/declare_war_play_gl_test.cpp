@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -52,6 +53,12 @@ namespace declare_war_play_gl_test {
 namespace {
 
 using namespace test_support::play;
+
+// The step a casus belli that names no country goes without.
+constexpr std::string_view country_step = "the country's row chooses it and starts the state pick";
+
+// The days of the fabrication, run by the test one at a time.
+test_support::stepped_days fabrication_days;
 
 ui::diplomacy_window* diplomacy(sys::state& s) {
 	return dynamic_cast<ui::diplomacy_window*>(ui::window_of(s, ui::window_id::diplomacy));
@@ -226,6 +233,7 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 	auto& s = *launch.state;
 	auto& c = s.container;
 	run = run_t{};
+	fabrication_days = test_support::stepped_days{};
 	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
 	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
 	run.png_prefix = prefix;
@@ -265,20 +273,14 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 			"justify.png"},
 		{"agree starts the fabrication",
 			[](sys::state& st) { return named_child(st, justify_dialog(st), "agreebutton"); },
-			[g](sys::state& st) {
-				if(st.container.nation.constructing_cb_type[g.player] != g.cb)
-					return false;
-				// A paced speed: at the fastest the claim's year would pass between two frames.
-				st.game_speed.exchange(4);
-				return true;
-			}},
+			[g](sys::state& st) { return st.container.nation.constructing_cb_type[g.player] == g.cb; }},
 		{"the days pass until the claim is held", nullptr,
 			[g](sys::state& st) {
 				for(auto const& held : st.container.nation.available_cbs.get(g.player))
-					if(held.target == g.target.value && held.cb_type == g.cb.value) {
-						st.game_speed.exchange(0);
+					if(held.target == g.target.value && held.cb_type == g.cb.value)
 						return true;
-					}
+				// The clock stays held: the days run one at a time, and the claim is seen on its first.
+				fabrication_days.next(st);
 				return false;
 			}},
 		{"the war button opens the declare-war dialog",
@@ -297,7 +299,7 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 													 : ui::current_scene_id(st) == ui::scene_id::state_selection;
 			},
 			"goal.png"},
-		{"the country's row chooses it and starts the state pick",
+		{country_step.data(),
 			[g](sys::state& st) {
 				auto* d = war_dialog(st);
 				return d ? row_child(st, d->country_list_window, g.country, "select_country") : nullptr;
@@ -336,7 +338,7 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 
 	// A type that names no country goes from its row straight to the state pick.
 	if(!ui::is_country_goal(s, g.cb))
-		run.steps.erase(run.steps.begin() + 7);
+		EXPECT_EQ(std::erase_if(run.steps, [](play_step const& p) { return p.name == country_step; }), 1u);
 
 	int const exit_code = test_support::run_in_fixture_window(s, &frame, program_frame, program_submit, 1024, 768, folder);
 	EXPECT_EQ(exit_code, 0);

@@ -16,6 +16,7 @@
 #include "core/threads.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/startup.hpp"
+#include "gui/windows/topbar/topbar_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game_state_lock_integration_test {
@@ -99,6 +100,50 @@ TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_f
 	// A waiting frame is let in at the end of the hold it waited for: counted in holds, not in
 	// milliseconds, so that a slow or busy machine (or a sanitizer) does not change the answer.
 	EXPECT_EQ(frames_behind_two_holds, 0u);
+}
+
+// The player's pause, made in a frame while the game thread waits for the frame to let go so that it
+// can run the day it found due: no day begins after it. Each round lets the game run at full speed,
+// then pauses from inside a frame that lasts long enough for the next day to fall due.
+TEST(game_state_lock, no_day_begins_after_a_pause_made_in_a_frame) {
+	test_support::temp_home home;
+	auto s = world_state();
+	ASSERT_TRUE(s);
+	s->game_speed.store(5);
+	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);
+	s->local_player_nation = dcon::nation_id{};
+	std::thread game_thread([&] { sys::game_loop(*s); });
+
+	int32_t days_after_pauses = 0;
+	for(int round = 0; round < 5; ++round) {
+		sys::date running_from;
+		{
+			sys::game_state_read_hold const frame(s->threads);
+			running_from = s->current_date;
+		}
+		// A day at least, while the game runs.
+		for(auto const until = clock_type::now() + std::chrono::seconds(20); clock_type::now() < until;) {
+			sys::game_state_read_hold const frame(s->threads);
+			if(s->current_date != running_from)
+				break;
+		}
+		sys::date paused_on;
+		{
+			sys::game_state_read_hold const frame(s->threads);
+			std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the frame's reads
+			ui::topbar_toggle_pause(*s);
+			paused_on = s->current_date;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		{
+			sys::game_state_read_hold const frame(s->threads);
+			days_after_pauses += s->current_date - paused_on;
+			ui::topbar_toggle_pause(*s);
+		}
+	}
+	s->quit_requested.store(1);
+	game_thread.join();
+	EXPECT_EQ(days_after_pauses, 0);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // with Belmark: a click on the Corvain army's map icon selects it and shows its details; a right
 // click on Belmark's Belcastra orders it there; when it arrives the battle's icon shows on the map and
 // a click on it shows the battle window; when the battle ends the end-of-combat popup shows the
-// losses. Each step is written as a PNG in the temporary folder. The combat icon is clicked in its
+// losses. The game's clock stays held: the test runs the days itself, one at a time, and looks after
+// each. Each step is written as a PNG in the temporary folder. The combat icon is clicked in its
 // middle, over its organisation bars, which pass presses to its background.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ struct seen_t {
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 uint64_t started_ticks = 0;
+test_support::stepped_days days;
 
 std::string png(std::string_view name) {
 	return (std::filesystem::temp_directory_path() / ("military_battle_gl_test_" + std::string(name) + ".png")).string();
@@ -246,25 +248,22 @@ void frame(sys::state& s) {
 		next(step::moving);
 		break;
 	case step::moving:
-		// The order executes on the game thread: the army has a path to the target, or is there.
-		// A day lasts two seconds at speed 1: a frame, however slow the loaded machine makes it, sees
-		// the battle begin within its first day and holds the clock (at speed 3 a battle could begin
-		// and end between two frames).
-		if(!seen.ordered && (c.army.path.size(seen.army) > 0 || c.army_get_location(seen.army) == seen.target)) {
+		// The order executes on the game thread: the army has a path to the target, or is there. The
+		// clock stays held from then on: the test runs the days one at a time and looks after each,
+		// so that the battle is seen on the day it begins and stays while its window is opened.
+		if(!seen.ordered && (c.army.path.size(seen.army) > 0 || c.army_get_location(seen.army) == seen.target))
 			seen.ordered = true;
-			s.game_speed.store(1);
-		}
-		// The fixture's last step to Belcastra takes many months: it is shortened to two days, so the
-		// march takes seconds at a speed slow enough for a frame to see the battle begin.
-		if(seen.ordered && c.army.path.size(seen.army) == 1 && !c.army_get_battle(seen.army)) {
-			auto const soon = s.current_date + 2;
-			if(soon < c.army.arrival_time[seen.army])
-				c.army.arrival_time[seen.army] = soon;
-		}
 		if(seen.ordered && c.army_get_battle(seen.army)) {
-			s.game_speed.store(0); // the battle stays while its window is opened
 			seen.battle_started = true;
 			next(step::battle);
+		} else if(seen.ordered && days.ran(s)) {
+			// The fixture's last step to Belcastra takes many months: it is shortened to two days.
+			if(c.army.path.size(seen.army) == 1) {
+				auto const soon = s.current_date + 2;
+				if(soon < c.army.arrival_time[seen.army])
+					c.army.arrival_time[seen.army] = soon;
+			}
+			days.next(s);
 		} else if(waited() > 60000) {
 			std::fprintf(stderr, "date %d, army in %d (target %d), path %d, enemy in %d, reports %d\n",
 				int(s.current_date.to_raw_value()), int(c.army_get_location(seen.army).index()), int(seen.target.index()),
@@ -321,7 +320,6 @@ void frame(sys::state& s) {
 			c.regiment.strength[r] = std::min(c.regiment.strength[r], 0.05f);
 			c.regiment.org[r] = std::min(c.regiment.org[r], 0.05f);
 		}
-		s.game_speed.store(5);
 		next(step::popup);
 		break;
 	}
@@ -330,11 +328,12 @@ void frame(sys::state& s) {
 		if(!p) {
 			if(waited() > 60000)
 				give_up("the end-of-combat popup");
+			else
+				days.next(s);
 			break;
 		}
 		if(waited() < 300)
 			break;
-		s.game_speed.store(0);
 		seen.popup_shown = true;
 		seen.report = p->report;
 		if(auto* t = dynamic_cast<ui::simple_text*>(find_named(s, p, "enemy_total_loss")))
@@ -360,6 +359,7 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 	ASSERT_TRUE(launch);
 	auto& s = launch.state;
 	seen = seen_t{};
+	days = test_support::stepped_days{};
 	auto& c = s->container;
 	for(uint32_t i = 0; i < c.army_size(); ++i) {
 		auto const a = dcon::army_id::from_index(int32_t(i));

@@ -418,10 +418,10 @@ struct seen_t {
 	bool construction_started = false;
 	bool build_window_shown = false;
 	int land_constructions = 0;
-	sys::date day_of_order{};
 	bool queue_listed_after_day = false;
 	bool cancelled = false;
 } seen;
+test_support::stepped_days days;
 
 void next(step to) {
 	seen.at = to;
@@ -611,30 +611,26 @@ void frame(sys::state& s) {
 		break;
 	}
 	case step::build_row_pointed:
-		if(pace.settled() && click_pointed(s, "the build row")) {
-			seen.day_of_order = s.current_date;
+		if(pace.settled() && click_pointed(s, "the build row"))
 			next(step::build_row_clicked);
-		}
 		break;
 	case step::build_row_clicked:
 		seen.land_constructions = player_land_constructions(s);
 		if(seen.land_constructions > 0) {
-			// One day is run, the speed set here and not clicked (the top bar's speed buttons are not
-			// what this plays), then the game is held again.
-			seen.day_of_order = s.current_date;
-			s.game_speed.store(3);
+			// One day is run by the test (the top bar's speed buttons are not what this plays), while
+			// the clock stays held.
+			days.next(s);
 			next(step::day_running);
 		} else if(pace.too_long()) {
 			fail("no regiment is being raised after the build row's click");
 		}
 		break;
 	case step::day_running: {
-		if(s.current_date == seen.day_of_order) {
+		if(!days.ran(s)) {
 			if(pace.too_long())
 				fail("no day passed");
 			break;
 		}
-		s.game_speed.store(0);
 		auto* cancel = usable_button(s, ui::window_of(s, ui::window_id::build_unit_view), "button2");
 		if(!cancel) {
 			if(pace.too_long())
@@ -682,6 +678,7 @@ TEST(province_view_gl, pushed_clicks_switch_the_map_mode_open_the_province_start
 	auto& s = launch.state;
 	reset_run();
 	seen = seen_t{};
+	days = test_support::stepped_days{};
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
 

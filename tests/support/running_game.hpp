@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "commands/commands.hpp"
 #include "core/make_state.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
@@ -82,6 +83,28 @@ inline void push_key(SDL_Keycode key, SDL_Scancode code) {
 		SDL_PushEvent(&e);
 	}
 }
+
+// Days a test runs one at a time while the game's clock stays held (speed 0): each is posted as the
+// host's tick is, as a command the game thread runs between two frames, and the next only once the
+// one before has run. A frame sees the state after every day, so that nothing a day brings (a battle
+// begun, a claim held) can come and go unseen, however slowly the frames come.
+struct stepped_days {
+	sys::date from{};
+	bool posted = false;
+
+	// Whether the day posted last has run (true before any was posted).
+	[[nodiscard]] bool ran(sys::state const& s) const {
+		return !posted || s.current_date != from;
+	}
+	// Posts the next day, unless the one posted before has not run yet.
+	void next(sys::state& s) {
+		if(!ran(s))
+			return;
+		from = s.current_date;
+		posted = true;
+		command::add_to_command_queue(s, command::make_record(command::command_type::advance_tick, s.local_player_nation));
+	}
+};
 
 // The window's picture, when the environment variable names a file (to look at what the player sees).
 inline void write_shot(sys::state& s, char const* variable) {

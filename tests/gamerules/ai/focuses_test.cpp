@@ -64,7 +64,6 @@ struct focus_world : world {
 			c.nation.is_civilized.set(nation(n), true);
 			places(nation(n), 1);
 		}
-		ai::promotion_focuses = {};
 		ai::identify_focuses(s);
 	}
 	void places(dcon::nation_id n, int32_t count) {
@@ -105,7 +104,7 @@ TEST(ai_focuses, each_role_gets_the_last_focus_that_promotes_its_pop_type) {
 	focus_world w;
 	auto& c = w.con();
 	for(size_t i = 0; i < ai::focus_role_count; ++i)
-		EXPECT_EQ(ai::promotion_focuses[i], w.focuses[i]) << i;
+		EXPECT_EQ(w.state().national_definitions.promotion_focuses[i], w.focuses[i]) << i;
 
 	auto const later_clergy = c.create_national_focus();
 	c.national_focus.promotion_type[later_clergy] = w.types[size_t(role::clergy)];
@@ -113,8 +112,20 @@ TEST(ai_focuses, each_role_gets_the_last_focus_that_promotes_its_pop_type) {
 	auto const no_amount = c.create_national_focus();
 	c.national_focus.promotion_type[no_amount] = w.types[size_t(role::soldiers)];
 	ai::identify_focuses(w.state());
-	EXPECT_EQ(ai::promotion_focuses[size_t(role::clergy)], later_clergy);
-	EXPECT_EQ(ai::promotion_focuses[size_t(role::soldiers)], w.focus(role::soldiers));
+	auto const& found = w.state().national_definitions.promotion_focuses;
+	EXPECT_EQ(found[size_t(role::clergy)], later_clergy);
+	EXPECT_EQ(found[size_t(role::soldiers)], w.focus(role::soldiers));
+}
+
+// Two games in one process: a world whose game has no promotion focus places none of the other
+// world's, whichever was built first.
+TEST(ai_focuses, a_world_without_promotion_focuses_places_none_of_another_worlds) {
+	focus_world first;
+	world second;
+	ai::identify_focuses(second.state());
+	ai::update_national_focuses(second.state());
+	for(auto st : second.con().state_instance_range())
+		EXPECT_EQ(second.con().state_instance.owner_focus[st], dcon::national_focus_id{}) << st.index();
 }
 
 TEST(ai_focuses, the_first_pass_gives_soldiers_or_clergy_to_the_most_populous_states) {
@@ -205,7 +216,7 @@ TEST(ai_focuses, the_second_pass_replaces_the_first_and_a_missing_focus_still_us
 	{
 		focus_world w;
 		auto const n = nation(0); // two states, one place, and no secondary workers focus in the game
-		ai::promotion_focuses[size_t(role::secondary_factory_workers)] = dcon::national_focus_id{};
+		w.state().national_definitions.promotion_focuses[size_t(role::secondary_factory_workers)] = dcon::national_focus_id{};
 		w.clergy(n, 0.1f);
 		w.fill(w.state_of(0), 2000.0f, 0.1f);
 		w.fill(w.state_of(2), 1000.0f, 0.1f, 75, 25, 75, 25);

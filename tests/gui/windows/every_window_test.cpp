@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -18,8 +24,118 @@ namespace every_window_test {
 
 namespace {
 
+// The names the GUI files in the folders define, in lower case (the program finds a definition by
+// its name with ASCII case ignored): those of the elements directly inside a guiTypes block (the
+// ones a window is made from by its name), and those of every element.
+struct defined_names {
+	std::set<std::string> top_level;
+	std::set<std::string> all;
+};
+
+std::string lower(std::string_view text) {
+	std::string out(text);
+	for(auto& c : out)
+		c = char(std::tolower(static_cast<unsigned char>(c)));
+	return out;
+}
+
+// The file's words, quoted texts and braces and equals signs, comments left out.
+std::vector<std::string> tokens_of(std::string const& text) {
+	std::vector<std::string> out;
+	for(size_t i = 0; i < text.size();) {
+		char const c = text[i];
+		if(std::isspace(static_cast<unsigned char>(c))) {
+			++i;
+		} else if(c == '#') {
+			i = text.find('\n', i);
+			i = i == std::string::npos ? text.size() : i;
+		} else if(c == '{' || c == '}' || c == '=') {
+			out.emplace_back(1, c);
+			++i;
+		} else if(c == '"') {
+			size_t const end = std::min(text.find('"', i + 1), text.size());
+			out.push_back(text.substr(i + 1, end - i - 1));
+			i = end + 1;
+		} else {
+			size_t j = i;
+			while(j < text.size() && !std::isspace(static_cast<unsigned char>(text[j])) && text[j] != '{' && text[j] != '}'
+				&& text[j] != '=' && text[j] != '#')
+				++j;
+			out.push_back(text.substr(i, j - i));
+			i = j;
+		}
+	}
+	return out;
+}
+
+defined_names names_defined_in(std::vector<std::filesystem::path> const& folders) {
+	defined_names found;
+	for(auto const& folder : folders) {
+		std::error_code ec;
+		for(auto const& entry : std::filesystem::directory_iterator(folder, ec)) {
+			if(!entry.is_regular_file() || lower(entry.path().extension().string()) != ".gui")
+				continue;
+			std::ifstream in(entry.path(), std::ios::binary);
+			std::string const text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+			auto const t = tokens_of(text);
+			int depth = 0;
+			for(size_t i = 0; i < t.size(); ++i) {
+				if(t[i] == "{")
+					++depth;
+				else if(t[i] == "}")
+					--depth;
+				else if(lower(t[i]) == "name" && i + 2 < t.size() && t[i + 1] == "=") {
+					auto const name = lower(t[i + 2]);
+					found.all.insert(name);
+					if(depth == 2) // guiTypes = { someType = { name = ...
+						found.top_level.insert(name);
+				}
+			}
+		}
+	}
+	return found;
+}
+
+// The rows whose window must open on the world in the folder: every row named after a definition
+// that the world's GUI files or the program's own hold (any element's name for a row made from the
+// last definition of its name). A row its parent makes, or one that names no definition, is left out.
+std::vector<std::string_view> rows_defined_by(std::filesystem::path const& folder) {
+	auto const names = names_defined_in({folder / "interface", folder / "assets",
+		std::filesystem::path(ENGINE_TEST_ASSETS_DIR) / "interface"});
+	std::vector<std::string_view> out;
+	for(auto const& row : ui::window_rows()) {
+		auto const name = lower(ui::definition_name_of(row));
+		if(name.empty() || (row.flags & ui::window_made_by_parent) != 0)
+			continue;
+		auto const& among = (row.flags & ui::window_last_definition) != 0 ? names.all : names.top_level;
+		if(among.contains(name))
+			out.push_back(ui::definition_name_of(row));
+	}
+	return out;
+}
+
+// The names of the opened rows that rows_defined_by counts (those named after a definition and not
+// made by their parent), in row order.
+std::vector<std::string_view> counted(std::vector<ui::window_row const*> const& opened) {
+	std::vector<std::string_view> out;
+	for(auto const* row : opened)
+		if(!ui::definition_name_of(*row).empty() && (row->flags & ui::window_made_by_parent) == 0)
+			out.push_back(ui::definition_name_of(*row));
+	return out;
+}
+
+// The names of one list missing from the other, for a failure's message.
+std::string missing_from(std::vector<std::string_view> const& names, std::vector<std::string_view> const& from) {
+	std::string out;
+	for(auto n : names)
+		if(std::find(from.begin(), from.end(), n) == from.end())
+			out += " " + std::string(n);
+	return out;
+}
+
 struct opened_windows {
 	std::vector<std::string_view> names; // of the rows whose window opened, in row order
+	std::vector<ui::window_row const*> rows; // the same rows
 	int32_t elements = 0;
 };
 
@@ -32,6 +148,7 @@ opened_windows open_every_window(test_support::window_world& w) {
 		if(!window)
 			continue;
 		opened.names.push_back(row.gui_name);
+		opened.rows.push_back(&row);
 		opened.elements += w.hover_subtree(*window);
 		EXPECT_TRUE(network::state_checksum(s) == before) << "the game changed under " << row.gui_name;
 	}
@@ -42,8 +159,10 @@ TEST(every_window, opened_hovered_and_its_tooltips_filled_leaves_the_game_unchan
 	test_support::window_world w;
 	ASSERT_TRUE(w);
 	auto const opened = open_every_window(w);
-	// The fixture's console and the program's legends at least.
-	EXPECT_GE(opened.names.size(), 9u);
+	auto const expected = rows_defined_by(test_support::data_path("mini_world"));
+	EXPECT_GE(expected.size(), 9u); // the fixture's console and the program's legends at least
+	auto const rows = counted(opened.rows);
+	EXPECT_EQ(rows, expected) << "not opened:" << missing_from(expected, rows) << "; opened besides:" << missing_from(rows, expected);
 	EXPECT_GT(size_t(opened.elements), opened.names.size());
 	RecordProperty("windows_opened", int(opened.names.size()));
 	RecordProperty("elements_hovered", opened.elements);
@@ -60,7 +179,9 @@ TEST(every_window, the_generated_world_opens_the_same_windows) {
 	// The generated world carries the fixture's interface files: the same windows open in both.
 	auto const there = open_every_window(generated);
 	EXPECT_EQ(there.names, open_every_window(fixture).names);
-	EXPECT_GE(there.names.size(), 9u);
+	auto const rows = counted(there.rows);
+	auto const expected = rows_defined_by(folder.path());
+	EXPECT_EQ(rows, expected) << "not opened:" << missing_from(expected, rows) << "; opened besides:" << missing_from(rows, expected);
 }
 
 // The country windows over the generated full-size world, for its largest nation: each opens and
