@@ -18,6 +18,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
@@ -453,6 +454,45 @@ TEST_P(on_each_world, the_politics_legend_swatches_are_the_colours_of_the_pies_s
 									 << int(p[2]) << ", no slice's colour";
 	});
 	EXPECT_EQ(swatches, 3u);
+}
+
+TEST_P(on_each_world, the_message_log_opened_by_its_button_stands_on_a_panel_and_its_lines_read) {
+	GL_TEST_REQUIRE_CONTEXT();
+	program_world w(folder());
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	auto* open = dynamic_cast<ui::button*>(bar->find_child_by_name(s, "openbutton"));
+	ASSERT_NE(open, nullptr);
+	open->button_action(s);
+	auto* log = ui::window_of(s, ui::window_id::message_log);
+	ASSERT_TRUE(log && log->is_visible());
+	notification::message m;
+	m.title = "ok";
+	m.source = s.local_player_nation;
+	m.body = [](sys::state& st, text::layout_base& l) { text::add_key_name_line(st, l, "agree"); };
+	ui::typed_payload payload(ui::message_log_append{&m});
+	(void)log->on_message(s, payload);
+	log->dispatch_update(s);
+	w.shot(shot("message_log"));
+	// Over white land and dark sea alike the log's box shows the same pixels: it has a panel.
+	auto const dark = w.draw(0.0f);
+	auto const light = w.draw(1.0f);
+	auto const at = ui::absolute_position(s, *log);
+	int64_t same = 0;
+	int64_t all = 0;
+	for(int32_t y = std::max(0, int32_t(at.y)); y < std::min(w.height, at.y + log->base_data.size_y); ++y)
+		for(int32_t x = std::max(0, int32_t(at.x)); x < std::min(w.width, at.x + log->base_data.size_x); ++x) {
+			size_t const i = size_t(y * w.width + x) * 4;
+			++all;
+			same += dark[i] == light[i] && dark[i + 1] == light[i + 1] && dark[i + 2] == light[i + 2] ? 1 : 0;
+		}
+	ASSERT_GT(all, 0);
+	EXPECT_GT(double(same) / double(all), 0.95) << "the log's box lets the map through";
+	std::vector<std::string> offences;
+	check_contrast(w, *log, offences);
+	EXPECT_TRUE(offences.empty()) << listed(offences);
 }
 
 INSTANTIATE_TEST_SUITE_P(worlds, on_each_world, ::testing::ValuesIn(worlds), [](auto const& info) { return std::string(info.param.name); });
