@@ -19,8 +19,6 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/game_updates.hpp"
-#include "gui/frame/ingame_root.hpp"
-#include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -29,7 +27,6 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
-#include "text/locales.hpp"
 #include "tools/worldgen/worldgen.hpp"
 
 namespace readable_windows_gl_test {
@@ -44,18 +41,7 @@ struct program_world : private test_support::in_folder, test_support::gl_world {
 	explicit program_world(std::filesystem::path const& folder) : in_folder(folder), gl_world(folder) { }
 
 	[[nodiscard]] bool start() {
-		if(!state)
-			return false;
-		ui::create_ui_roots(s());
-		ui::build_ingame_ui(s());
-		if(!s().file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
-			return false;
-		text::start_locale(s());
-		renderer_started = true;
-		if(!test_support::start_renderer(s()))
-			return false;
-		ui::scene_root(s())->dispatch_reset_text(s());
-		return true;
+		return start_as_program();
 	}
 	// The scene's root over a ground of that colour (what the map shows behind the windows).
 	std::vector<uint8_t> draw(float ground = 0.0f) {
@@ -81,6 +67,10 @@ double channel(uint8_t v) {
 }
 double luminance(uint8_t const* p) {
 	return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+// How far the pixel at byte i of one frame lies from the other's, in its most changed channel.
+int change_at(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
+	return std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
 }
 double contrast(double a, double b) {
 	return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
@@ -151,7 +141,7 @@ chunk_pixels pixels_of_chunk(program_world& w, ui::element& e, text::layout& lay
 			for(size_t g = 0; g < std::size(grounds); ++g) {
 				auto const& a = with.over[g];
 				auto const& b = without.over[g];
-				if(std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])}) > 6) {
+				if(change_at(a, b, i) > 6) {
 					glyph.push_back(i);
 					break;
 				}
@@ -305,7 +295,7 @@ double changed_share(program_world& w, ui::element& e, F const& change) {
 		for(int32_t x = std::max(0, int32_t(at.x)); x < std::min(w.width, at.x + e.base_data.size_x); ++x) {
 			size_t const i = size_t(y * w.width + x) * 4;
 			++all;
-			changed += std::max({std::abs(before[i] - after[i]), std::abs(before[i + 1] - after[i + 1]), std::abs(before[i + 2] - after[i + 2])}) > 24 ? 1 : 0;
+			changed += change_at(before, after, i) > 24 ? 1 : 0;
 		}
 	return all ? double(changed) / double(all) : 0.0;
 }
@@ -338,8 +328,9 @@ TEST_P(on_each_world, the_game_over_window_labels_its_button_and_shows_its_flags
 		EXPECT_GT(flag_share(w, *flag), 0.1) << name_of(s, e) << " at " << ui::absolute_position(s, e).x << "," << ui::absolute_position(s, e).y;
 	});
 	// The fixture draws its nations' flags (a generated world has no flag images).
-	if(GetParam().seed == 0)
+	if(GetParam().seed == 0) {
 		EXPECT_GE(flags, 3u) << "the player's two flags and a great power's";
+	}
 }
 
 TEST_P(on_each_world, the_front_ends_nation_panel_shows_its_flag_and_centres_its_pies_in_their_frames) {
@@ -387,7 +378,7 @@ TEST_P(on_each_world, the_front_ends_nation_panel_shows_its_flag_and_centres_its
 		for(int32_t y = at.y; y < at.y + ring->base_data.size_y; ++y)
 			for(int32_t x = at.x; x < at.x + ring->base_data.size_x; ++x) {
 				size_t const i = size_t(y * w.width + x) * 4;
-				if(std::max({std::abs(with[i] - without[i]), std::abs(with[i + 1] - without[i + 1]), std::abs(with[i + 2] - without[i + 2])}) > 24) {
+				if(change_at(with, without, i) > 24) {
 					left = std::min(left, x);
 					right = std::max(right, x);
 					top = std::min(top, y);
