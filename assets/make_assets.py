@@ -181,6 +181,12 @@ def write_interface_sprites(out):
         edge = min(x, y, 15 - x, 15 - y) < 2
         return (90, 75, 50, 255) if edge else (205, 195, 165, 255)
     put("bramo_window_bg.dds", 16, 16, [background(x, y) for y in range(16) for x in range(16)])
+    # A dark window's background (plain texts draw white, coloured texts stand out) inside a light
+    # two-pixel border.
+    def dark_background(x, y):
+        edge = min(x, y, 15 - x, 15 - y) < 2
+        return (150, 135, 100, 255) if edge else (28, 26, 24, 255)
+    put("bramo_dark_bg.dds", 16, 16, [dark_background(x, y) for y in range(16) for x in range(16)])
     # The legends' swatches: white (the legend tints them) with a dark rim; the half one is the
     # second colour of a striped swatch, drawn over the right half.
     def swatch(w, h):

@@ -1,6 +1,6 @@
 // The worlds the project ships name no key without a text: every text their interface files name,
 // and every key the scenario builder makes from their data (names, descriptions, event titles and
-// options, war names), has a text in the world's own localisation tables, not only in the program's.
+// options, war names, unit types), has a text in the world's own localisation tables, not only in the program's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +121,9 @@ void check_data_texts(sys::state const& s, offences& out) {
 	check_rows(s, out, "rebel type", c.rebel_type_range(), [&](auto id) { return c.rebel_type.name[id]; });
 	check_rows(s, out, "good", c.commodity_range(), [&](auto id) { return c.commodity.name[id]; });
 	check_rows(s, out, "factory", c.factory_type_range(), [&](auto id) { return c.factory_type.name[id]; });
+	check_rows(s, out, "factory description", c.factory_type_range(), [&](auto id) { return c.factory_type.description[id]; });
+	for(auto const& u : s.military_definitions.unit_definitions)
+		out.check(u.name, "unit type " + name_of(s, u.name.value));
 	// A folder's category is named by a key of its own, which the world's texts must give too.
 	std::set<std::string> categories;
 	for(auto const& f : s.culture_definitions.tech_folders) {
@@ -133,6 +136,7 @@ void check_data_texts(sys::state const& s, offences& out) {
 	check_rows(s, out, "technology", c.technology_range(), [&](auto id) { return c.technology.name[id]; });
 	check_rows(s, out, "invention", c.invention_range(), [&](auto id) { return c.invention.name[id]; });
 	check_rows(s, out, "casus belli", c.cb_type_range(), [&](auto id) { return c.cb_type.name[id]; });
+	check_rows(s, out, "casus belli description", c.cb_type_range(), [&](auto id) { return c.cb_type.long_desc[id]; });
 	check_rows(s, out, "war name", c.cb_type_range(), [&](auto id) { return c.cb_type.war_name[id]; });
 	check_rows(s, out, "national focus", c.national_focus_range(), [&](auto id) { return c.national_focus.name[id]; });
 	check_rows(s, out, "decision", c.decision_range(), [&](auto id) { return c.decision.name[id]; });

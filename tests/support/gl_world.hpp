@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "gui/frame/ingame_root.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
@@ -45,6 +48,26 @@ struct gl_world : window_world {
 		text::start_locale(st);
 		renderer_started = true;
 		return start_renderer(st);
+	}
+	// The interface as the program makes it at its start (the front end's root and the in-game
+	// interface), in the fonts the user's settings choose (the game's bitmap faces by default), with
+	// the locale's faces for the fonts the game has no bitmap face for, and the renderer. For a world
+	// whose game folder was entered before it was made, so that its whole start reads the world's
+	// own fonts and texts. False as start() is.
+	[[nodiscard]] bool start_as_program() {
+		if(!state)
+			return false;
+		auto& st = s();
+		ui::create_ui_roots(st);
+		ui::build_ingame_ui(st);
+		if(!st.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR))
+			return false;
+		text::start_locale(st);
+		renderer_started = true;
+		if(!start_renderer(st))
+			return false;
+		ui::scene_root(st)->dispatch_reset_text(st);
+		return true;
 	}
 	// One frame of the interface's root into the target.
 	void draw(gltest::framebuffer& target) {

@@ -1,6 +1,7 @@
 // Common definitions: peoples, goods, buildings, politics, military, pop types, interface and
 // localisation.
 #include <algorithm>
+#include <string_view>
 
 #include "tools/worldgen/world.hpp"
 
@@ -69,11 +70,16 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 	for(int32_t i = 0; i < 4; ++i)
 		w.national_values.push_back("nv_" + names.key(2, 2));
 
-	// Issues: five of each party and reform group, economic and military reforms for the unciv.
+	// Issues: five of each party and reform group, economic and military reforms for the unciv. The
+	// first reforms of each group take the names the interface files give the reforms panes' windows.
 	static constexpr int32_t per_issue_group[] = {5, 5, 5, 3, 3};
+	static constexpr std::string_view shown_reforms[][2] = {{}, {"voting_right", "press_rights"}, {"civil_service"},
+		{"drill_reform"}, {"land_reform"}};
 	for(int32_t g = 0; g < 5; ++g) {
 		for(int32_t i = 0; i < per_issue_group[g]; ++i) {
 			issue is{names.key(2, 2) + (g == 0 ? "_policy" : "_reform"), {}, g};
+			if(i < 2 && !shown_reforms[g][i].empty())
+				is.name = std::string(shown_reforms[g][i]);
 			int32_t const n = r.between(2, 4);
 			for(int32_t k = 0; k < n; ++k)
 				is.options.push_back(names.key(2, 3));

@@ -1,6 +1,6 @@
 // The generated world's localisation: a text for every name its data files give the builder to show
 // (nations, provinces, states, peoples, politics, goods, technologies and their folders and
-// categories, casus belli and their wars).
+// categories, casus belli and their wars, factories, unit types).
 #include <utility>
 
 #include "tools/worldgen/world.hpp"
@@ -45,6 +45,13 @@ constexpr std::string_view fixed_modifiers[] = { "plains", "farmlands", "forest"
 	"ocean", "temperate", "cold", "arid", "tropical", "petty_smuggling", "road_banditry", "harbour_piracy", "forgery_rings",
 	"trade_boom", "long_peace", "overstretched", "traditional_academic", "army_school", "navy_school", "commerce_school",
 	"culture_school", "industry_school" };
+
+// The unit types the files define and the builder's two base types, by their fixed names, with
+// their texts.
+constexpr std::pair<std::string_view, std::string_view> unit_types[] = { { "army_base", "Land Units" },
+	{ "navy_base", "Naval Units" }, { "infantry", "Infantry" }, { "irregular", "Irregulars" },
+	{ "artillery", "Artillery" }, { "cavalry", "Cavalry" }, { "frigate", "Frigate" }, { "ship_of_the_line", "Ship of the Line" },
+	{ "transport", "Transport" } };
 
 struct table {
 	std::string text;
@@ -105,6 +112,7 @@ void write_localisation_files(world const& w, file_set& out) {
 	for(auto const& c : w.cb_types) {
 		t.named(c);
 		t.line("normal_" + c + "_war", "$FIRST$-$SECOND$ " + words_of(c) + " War");
+		t.line(c + "_setup", words_of(c) + ": a war goal against $recipient$.");
 	}
 	for(auto const* focus : { "rail_focus", "rail_push", "promotion_focus", "soldier_focus", "clergy_focus", "production_focus",
 			 "field_focus", "party_loyalty_focus", "loyal_focus" })
@@ -123,8 +131,13 @@ void write_localisation_files(world const& w, file_set& out) {
 
 	for(auto const& g : w.goods)
 		t.named(g.name);
-	for(auto const g : w.factory_goods)
-		t.line(w.goods[size_t(g)].name + "_works", words_of(w.goods[size_t(g)].name) + " works");
+	for(auto const g : w.factory_goods) {
+		auto const& good = w.goods[size_t(g)].name;
+		t.line(good + "_works", words_of(good) + " works");
+		t.line(good + "_works_desc", "Makes " + words_of(good) + " from its inputs.");
+	}
+	for(auto const& [key, text] : unit_types)
+		t.line(std::string(key), std::string(text));
 	for(auto const& folder : w.technology_folders)
 		t.named(folder);
 	for(auto const& tech : w.technologies)

@@ -226,7 +226,7 @@ TEST(lobby, the_readme_stands_in_place_of_the_chat_log) {
 	auto* readme = dynamic_cast<ui::readme_text*>(w.frontend->find_child_by_name(w.s(), "bramo_readme_text"));
 	ASSERT_NE(readme, nullptr);
 	EXPECT_EQ(readme->base_data.position_x, 20);
-	EXPECT_EQ(readme->base_data.position_y, 610);
+	EXPECT_EQ(readme->base_data.position_y, 598);
 	ASSERT_NE(readme->text_area, nullptr);
 	// Two texts and the empty line between them.
 	EXPECT_GE(readme->text_area->text_layout.number_of_lines, 3);
