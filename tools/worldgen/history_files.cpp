@@ -280,7 +280,7 @@ void write_diplomacy_and_wars(world const& w, rng& r, std::vector<int32_t> const
 			alliances += "alliance = {\n\tfirst = " + tag_of(w, a) + "\n\tsecond = " + tag_of(w, b) +
 				"\n\tstart_date = 1830.1.1\n\tend_date = 1900.1.1\n}\n";
 		else if(r.percent(15) && w.nations[size_t(a)].provinces.size() > w.nations[size_t(b)].provinces.size() &&
-			overlord[size_t(a)] < 0) {
+			overlord[size_t(a)] < 0 && !w.nations[size_t(b)].kept_free) {
 			vassals += "vassal = {\n\tfirst = " + tag_of(w, a) + "\n\tsecond = " + tag_of(w, b) +
 				"\n\tstart_date = 1820.1.1\n\tend_date = 1900.1.1\n}\n";
 			overlord[size_t(b)] = a;
