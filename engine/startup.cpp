@@ -84,6 +84,11 @@ void print_text(std::string const& text) {
 	std::fflush(stdout);
 }
 
+// A build of a large world takes seconds: the console says what the pause is.
+void tell_building() {
+	print_text("Building the scenario\xE2\x80\xA6\n");
+}
+
 void report_problems(problem_report const& report, bool print) {
 	auto const text = report_text(report);
 	if(!write_report_file(text))
@@ -379,6 +384,7 @@ bool development_start(sys::state& s) {
 	if(load_scenario(s, name))
 		return true;
 	problem_report report;
+	tell_building();
 	auto const built = build_scenarios(mod_path, name, report);
 	if(!report.errors().empty())
 		report_problems(report, false);
@@ -431,6 +437,7 @@ int run(int argc, char** argv) {
 			parsers::error_handler mod_problems;
 			auto const mod_path = build_mod_path(read_mod_files(options.mod_files, mod_problems), mod_problems);
 			report.append(mod_problems);
+			tell_building();
 			auto const built = build_scenarios(mod_path, false, report);
 			if(!report.empty()) {
 				report_problems(report, true);

@@ -374,9 +374,8 @@ TEST(hosted_game_gl, a_headless_client_joins_the_hosts_lobby_and_both_play_in_st
 	child_program client;
 	seen = seen_t{};
 	seen.client = &client;
-	// No game data in its working folder: it plays the fixture world, as this process does.
-	seen.client_folder = client_home.path() / "work";
-	std::filesystem::create_directories(seen.client_folder);
+	// It plays the fixture world, as this process does.
+	seen.client_folder = test_support::data_path("mini_world");
 	seen.client_output = client_home.path() / "output.txt";
 	seen.client_arguments = { BRAMO_PATH, "-join", "127.0.0.1", "-headless", "-name", "client" };
 	seen.client_variables = { { "HOME", client_home.path().string() },

@@ -89,7 +89,7 @@ TEST(lost_display, the_program_playing_behind_its_window_ends_in_order_when_the_
 	for(int attempt = 1; attempt <= 3 && !shown; ++attempt) {
 		display = std::make_unique<gltest::own_display>();
 		ASSERT_TRUE(display->started());
-		pid = start_program(display->name(), home.dir.path(), log);
+		pid = start_program(display->name(), test_support::data_path("mini_world"), log);
 		ASSERT_GT(pid, 0);
 		int early = -1;
 		for(auto const until = clock::now() + std::chrono::seconds(180); !shown && clock::now() < until;) {

@@ -256,8 +256,7 @@ TEST(lost_host_gl, a_client_whose_host_is_killed_plays_on_alone_after_ok) {
 	ASSERT_NE(port, 0);
 
 	child_program host;
-	auto const host_folder = host_home.path() / "work";
-	std::filesystem::create_directories(host_folder);
+	auto const host_folder = test_support::data_path("mini_world");
 	auto const host_output = host_home.path() / "output.txt";
 	ASSERT_TRUE(host.start(host_folder, host_output,
 		{ BRAMO_PATH, "-host", "-headless", "-speed", std::to_string(host_speed), "-name", "host" },

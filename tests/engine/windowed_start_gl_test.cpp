@@ -37,8 +37,8 @@ struct run_result {
 	std::string output; // standard output and standard error
 };
 
-// Runs the program in `folder` (no game data there: it plays the fixture world), its music on SDL's
-// dummy device whatever sound this machine has.
+// Runs the program in the game folder `folder`, its music on SDL's dummy device whatever sound this
+// machine has.
 run_result run_program(std::filesystem::path const& folder, std::string const& environment, std::string const& arguments) {
 	std::string const command =
 		"cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy " + environment + " '" BRAMO_PATH "' " + arguments + " 2>&1";
@@ -86,7 +86,7 @@ TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_e
 	auto const shot = home.dir.path() / "shot.png";
 	// At speed 4 (a day each 125 ms): at full speed the frames no longer hold the days back, and the
 	// fixture world plays to its end, the game-over scene, within the first frames.
-	auto const r = run_program(home.dir.path(), "BRAMO_SCREENSHOT='90:" + shot.string() + "'", "-speed 4");
+	auto const r = run_program(test_support::data_path("mini_world"), "BRAMO_SCREENSHOT='90:" + shot.string() + "'", "-speed 4");
 	ASSERT_EQ(r.exit_code, 0) << r.output;
 	// A driver that refuses the swap intervals (as the software one does) is named once, in this
 	// platform's terms, and raises no box.
@@ -145,7 +145,7 @@ TEST(windowed_start, the_window_opens_in_the_nation_picking_scene_with_the_saved
 	auto const written = test_support::read_file(settings_file);
 	ASSERT_EQ(written.size(), 479u);
 	auto const shot = home.dir.path() / "shot.png";
-	auto const r = run_program(home.dir.path(), "BRAMO_SCREENSHOT='30:" + shot.string() + "'", "");
+	auto const r = run_program(test_support::data_path("mini_world"), "BRAMO_SCREENSHOT='30:" + shot.string() + "'", "");
 	ASSERT_EQ(r.exit_code, 0) << r.output;
 	std::smatch m;
 	ASSERT_TRUE(std::regex_search(r.output, m,
@@ -164,7 +164,7 @@ TEST(windowed_start, the_window_opens_in_the_nation_picking_scene_with_the_saved
 
 TEST(windowed_start, without_a_display_the_start_fails_with_the_fatal_message) {
 	test_support::temp_home home;
-	auto const r = run_program(home.dir.path(), "env -u DISPLAY -u WAYLAND_DISPLAY", "-speed 5");
+	auto const r = run_program(test_support::data_path("mini_world"), "env -u DISPLAY -u WAYLAND_DISPLAY", "-speed 5");
 	EXPECT_EQ(r.exit_code, 1);
 	EXPECT_NE(r.output.find("Sorvelin Engine has encountered a fatal error\nUnable to register window class\n"), std::string::npos)
 		<< r.output;
@@ -190,7 +190,7 @@ TEST(windowed_start, a_client_without_the_hosts_scenario_ends_with_exit_code_1) 
 
 		run_result r;
 		std::thread program([&] {
-			r = run_program(home.dir.path(), port_environment(port) + "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
+			r = run_program(test_support::data_path("mini_world"), port_environment(port) + "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
 		});
 		// The client builds the fixture world's scenarios before it dials.
 		pollfd p{ listener, POLLIN, 0 };
@@ -226,7 +226,7 @@ TEST(windowed_start, a_client_whose_connect_is_refused_ends_with_exit_code_1) {
 		uint16_t port = 0;
 		int const refusing = bind_free_port("127.0.0.3", port);
 		ASSERT_GE(refusing, 0) << "no port of 127.0.0.3 to hold";
-		auto const r = run_program(home.dir.path(), port_environment(port) + "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
+		auto const r = run_program(test_support::data_path("mini_world"), port_environment(port) + "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
 		::close(refusing);
 		EXPECT_EQ(r.exit_code, 1) << r.output;
 		EXPECT_NE(r.output.find("Sorvelin Engine has encountered a fatal error\nNetwork connect error: "), std::string::npos)

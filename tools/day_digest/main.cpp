@@ -3,9 +3,11 @@
 // game loop runs them, and prints the state checksum after each day (or each `every`-th day), so that
 // two builds (two compilers, two machines, two worker counts) can be compared day by day. With
 // -ledger it also prints the economy's ledger of each listed day (after that day's checksum line):
-// every good's prices, production by source, offer, sales, demand by source and pools.
+// every good's prices, production by source, offer, sales, demand by source and pools. With -prestige
+// it prints on each listed day the five nations of the highest prestige with their rank and whether
+// they are great powers, then the great powers' places in that order.
 //
-//   day_digest <game folder> <days> [workers] [every] [-ledger <day>[,<day>...]]
+//   day_digest <game folder> <days> [workers] [every] [-ledger <day>[,<day>...]] [-prestige <day>[,<day>...]]
 #include "core/state.hpp"
 #include "core/make_state.hpp"
 #include "simulation/game_day.hpp"
@@ -19,6 +21,8 @@
 #include "scenario/build_scenario.hpp"
 #include "core/settings/user_settings.hpp"
 #include "platform/file_system.hpp"
+#include "parsing/text/values.hpp"
+#include "queries/nation_queries.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,35 +31,73 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+std::string tag_of(sys::state const& s, dcon::nation_id n) {
+	auto const& c = s.container;
+	auto const id = c.identity_holder_of_nation(n);
+	return id ? nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)])
+		: std::string("?");
+}
+
+// The nations holding land by prestige (the higher id first among equals, as the rankings break
+// ties): the first five with rank and great-power status, then each great power's place.
+void print_prestige(sys::state& s, int day) {
+	auto const& c = s.container;
+	std::vector<dcon::nation_id> order;
+	for(auto n : c.nation_range())
+		if(c.nation.owned_province_count[n] != 0)
+			order.push_back(n);
+	std::sort(order.begin(), order.end(), [&](dcon::nation_id a, dcon::nation_id b) {
+		float const pa = nations::prestige_score(s, a);
+		float const pb = nations::prestige_score(s, b);
+		return pa != pb ? pa > pb : a.value > b.value;
+	});
+	std::printf("prestige %d: place tag prestige rank great-power\n", day);
+	for(size_t i = 0; i < order.size() && i < 5; ++i)
+		std::printf("  %zu %s %.1f %d %s\n", i + 1, tag_of(s, order[i]).c_str(), nations::prestige_score(s, order[i]),
+			int(c.nation.rank[order[i]]), c.nation.is_great_power.get(order[i]) ? "yes" : "no");
+	std::printf("  great powers (tag rank place):");
+	for(auto const& g : s.great_powers)
+		std::printf(" %s %d %td", tag_of(s, g.nation).c_str(), int(c.nation.rank[g.nation]),
+			std::find(order.begin(), order.end(), g.nation) - order.begin() + 1);
+	std::printf("\n");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
 	command::install_notice_rows();
 	std::vector<char const*> args;
 	std::vector<int> ledger_days;
+	std::vector<int> prestige_days;
 	for(int i = 1; i < argc; ++i) {
 		std::string const a = argv[i];
-		if(a != "-ledger") {
+		if(a != "-ledger" && a != "-prestige") {
 			args.push_back(argv[i]);
 			continue;
 		}
 		if(i + 1 >= argc) {
-			std::fprintf(stderr, "day_digest: -ledger needs a list of days\n");
+			std::fprintf(stderr, "day_digest: %s needs a list of days\n", a.c_str());
 			return 2;
 		}
+		auto& days = a == "-ledger" ? ledger_days : prestige_days;
 		std::string const list = argv[++i];
 		size_t at = 0;
 		while(at <= list.size()) {
 			size_t const end = std::min(list.find(',', at), list.size());
 			int const d = std::atoi(list.substr(at, end - at).c_str());
 			if(d <= 0) {
-				std::fprintf(stderr, "day_digest: -ledger takes days from 1 on, not \"%s\"\n", list.c_str());
+				std::fprintf(stderr, "day_digest: %s takes days from 1 on, not \"%s\"\n", a.c_str(), list.c_str());
 				return 2;
 			}
-			ledger_days.push_back(d);
+			days.push_back(d);
 			at = end + 1;
 		}
 	}
 	if(args.size() < 2) {
-		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers] [every] [-ledger <day>[,<day>...]]\n");
+		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers] [every] [-ledger <day>[,<day>...]] "
+			"[-prestige <day>[,<day>...]]\n");
 		return 2;
 	}
 	int const days = std::atoi(args[1]);
@@ -100,6 +142,8 @@ int main(int argc, char** argv) {
 		}
 		if(with_ledger)
 			economy::print_ledger(*s, ledger, day, stdout);
+		if(std::find(prestige_days.begin(), prestige_days.end(), day) != prestige_days.end())
+			print_prestige(*s, day);
 	}
 	return 0;
 }

@@ -383,6 +383,8 @@ void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file
 	for(size_t i = 0; i < w.national_values.size(); ++i)
 		values += w.national_values[i] + " = {\n\t" + std::string(value_effects[i % 4]) + "\n}\n";
 	out["common/nationalvalues.txt"] = values;
+	// Prestige follows power: a great power's gains count half as much again, a secondary power's a
+	// quarter.
 	out["common/static_modifiers.txt"] = "# Modifiers the rules apply by situation, found by their fixed names.\n"
 		"very_easy_player = { prestige = 0.02 }\neasy_player = { prestige = 0.01 }\nhard_player = { prestige = -0.01 }\n"
 		"very_hard_player = { prestige = -0.02 }\nvery_easy_ai = { prestige = -0.02 }\neasy_ai = { prestige = -0.01 }\n"
@@ -392,8 +394,9 @@ void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file
 		"core = { local_ruling_party_support = 0.1 }\nhas_siege = { }\noccupied = { }\n"
 		"nationalism = { pop_militancy_modifier = 0.05 }\ninfrastructure = { movement_cost = -0.1 }\n"
 		"base_values = { max_tax = 1 max_tariff = 0.5 min_tariff = -0.5 }\nwar = { }\npeace = { }\ndisarming = { }\n"
-		"war_exhaustion = { }\nbadboy = { }\ndebt_default_to = { }\nbad_debter = { }\ngreat_power = { influence = 0.5 }\n"
-		"second_power = { }\nciv_nation = { }\nunciv_nation = { }\naverage_literacy = { }\nplurality = { }\n"
+		"war_exhaustion = { }\nbadboy = { }\ndebt_default_to = { }\nbad_debter = { }\n"
+		"great_power = { influence = 0.5 prestige = 0.5 }\nsecond_power = { prestige = 0.25 }\nciv_nation = { }\n"
+		"unciv_nation = { }\naverage_literacy = { }\nplurality = { }\n"
 		"generalised_debt_default = { }\ntotal_occupation = { }\ntotal_blockaded = { }\nin_bankrupcy = { }\n";
 	std::string modifiers = "# Modifiers that events and decisions attach to nations and provinces.\n";
 	static constexpr std::string_view modifier_effects[] = {"local_rgo_output = 0.1", "prestige = 0.02",

@@ -168,6 +168,18 @@ void write_pop_history(world const& w, rng& r, file_set& out) {
 	}
 }
 
+// Prestige follows standing: a civilised nation starts with prestige by its size, from about 10 to
+// about 100 for the largest, plus `jitter`; the others with half the jitter.
+int32_t start_prestige(world const& w, nation const& n, int32_t jitter) {
+	size_t largest = 1;
+	for(auto const& m : w.nations)
+		if(m.civilized)
+			largest = std::max(largest, m.provinces.size());
+	if(!n.civilized)
+		return jitter / 2;
+	return 10 + int32_t(90 * std::min(n.provinces.size(), largest) / largest) + jitter;
+}
+
 // A nation's history: its culture, government, technologies and issues.
 void write_country_history(world const& w, rng& r, size_t i, file_set& out) {
 	auto const& n = w.nations[i];
@@ -182,7 +194,7 @@ void write_country_history(world const& w, rng& r, size_t i, file_set& out) {
 		"\nplurality = " + decimal(r.between(0, 300), 1) + "\nnationalvalue = " + r.pick(w.national_values) +
 		"\nliteracy = " + decimal(n.civilized ? r.between(15, 80) : r.between(1, 10), 2) +
 		"\nnon_state_culture_literacy = 0.1\ncivilized = " + (n.civilized ? "yes" : "no") + "\nprestige = " +
-		std::to_string(r.between(0, 60)) + "\n";
+		std::to_string(start_prestige(w, n, r.between(0, 10))) + "\n";
 	if(r.percent(50))
 		s += "schools = traditional_academic\n";
 	s += "ruling_party = " + n.parties[0] + "\nlast_election = " + std::to_string(r.between(1830, 1835)) + ".1.1\n\n";
@@ -280,7 +292,7 @@ void write_diplomacy_and_wars(world const& w, rng& r, std::vector<int32_t> const
 			alliances += "alliance = {\n\tfirst = " + tag_of(w, a) + "\n\tsecond = " + tag_of(w, b) +
 				"\n\tstart_date = 1830.1.1\n\tend_date = 1900.1.1\n}\n";
 		else if(r.percent(15) && w.nations[size_t(a)].provinces.size() > w.nations[size_t(b)].provinces.size() &&
-			overlord[size_t(a)] < 0) {
+			overlord[size_t(a)] < 0 && !w.nations[size_t(b)].kept_free) {
 			vassals += "vassal = {\n\tfirst = " + tag_of(w, a) + "\n\tsecond = " + tag_of(w, b) +
 				"\n\tstart_date = 1820.1.1\n\tend_date = 1900.1.1\n}\n";
 			overlord[size_t(b)] = a;

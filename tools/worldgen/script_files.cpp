@@ -72,8 +72,9 @@ public:
 
 	std::string nation_effect(std::string const& in, int32_t depth) {
 		switch(r.below(depth > 0 ? 21 : 16)) {
-		// An event's or a decision's prestige: a few points.
-		case 0: return in + "prestige = " + std::to_string(r.between(-3, 5)) + "\n";
+		// An event's or a decision's prestige: a point or two either way. The events a nation happens
+		// to meet again and again must not outweigh its standing.
+		case 0: return in + "prestige = " + std::to_string(r.between(-2, 2)) + "\n";
 		case 1: return in + "treasury = " + std::to_string(r.between(-50, 50) * 100) + "\n";
 		case 2: return in + "badboy = " + decimal(r.between(1, 30), 1) + "\n";
 		case 3: return in + "plurality = " + decimal(r.between(-20, 20), 1) + "\n";

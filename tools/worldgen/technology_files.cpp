@@ -95,7 +95,9 @@ void write_technology_files(world& w, rng& r, name_maker& names, file_set& out) 
 				s += "\t\tmodifier = { factor = 2 year = " + std::to_string(r.between(1840, 1900)) + " }\n";
 			if(r.percent(30))
 				s += "\t\tmodifier = { factor = 1.5 literacy = 0.4 }\n";
-			s += "\t}\n\teffect = {\n\t\t" + effect_line(r) + "\n";
+			// Its holders share the prestige, the first ones most: the nations that research fastest.
+			s += "\t}\n\tshared_prestige = " + std::to_string(r.between(2, 6)) + "\n";
+			s += "\teffect = {\n\t\t" + effect_line(r) + "\n";
 			if(r.percent(40))
 				s += "\t\t" + effect_line(r) + "\n";
 			if(c == 0 && r.percent(20))

@@ -336,6 +336,20 @@ void make_nations(world& w, rng& r, name_maker& names) {
 		n.provinces.push_back(capitals[i]);
 		frontier[i].push_back(capitals[i]);
 	}
+	// The front end lists the nations that hold land by name: the first rows a newcomer sees are
+	// civilised and free, so that every button of theirs can be tried.
+	std::vector<size_t> by_name(capitals.size());
+	for(size_t i = 0; i < by_name.size(); ++i)
+		by_name[i] = i;
+	std::sort(by_name.begin(), by_name.end(), [&](size_t a, size_t b) {
+		auto const& x = w.nations[a].name;
+		auto const& y = w.nations[b].name;
+		return x != y ? x < y : a < b;
+	});
+	for(size_t k = 0; k < by_name.size() && k < front_rows; ++k) {
+		w.nations[by_name[k]].civilized = true;
+		w.nations[by_name[k]].kept_free = true;
+	}
 	for(bool grew = true; grew;) {
 		grew = false;
 		for(size_t i = 0; i < capitals.size(); ++i) {

@@ -99,6 +99,7 @@ struct nation {
 	int32_t government = 0;
 	uint32_t capital = 0; // province number; 0 for a nation without land
 	bool civilized = true;
+	bool kept_free = false; // never made a subject
 	int32_t target_size = 0;
 	std::vector<uint32_t> provinces;
 	std::vector<std::string> parties;
@@ -171,6 +172,10 @@ std::string colour_text(rgb c);
 std::string words_of(std::string_view key); // "kalomir_rule" -> "Kalomir rule"
 // One line of a localisation table: the key and its English text.
 std::string localisation_line(std::string const& key, std::string const& text);
+
+// The first rows of the front end's nation list (the nations holding land, by name): these nations
+// are civilised and no one's subject.
+inline constexpr size_t front_rows = 5;
 
 // Model steps, in order.
 void make_map(world& w, rng& r, name_maker& names);

@@ -1,4 +1,5 @@
-// The world generator: a complete game data folder at the scale of a full game, for tests and benchmarks.
+// The world generator: a complete game data folder at the scale of a full game, for tests and
+// benchmarks, and the world the engine plays when it is started without game data.
 #pragma once
 #include <cstdint>
 #include <filesystem>

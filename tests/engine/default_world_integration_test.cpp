@@ -1,0 +1,99 @@
+// The world an empty working folder plays: written once into the data folder (a side folder left by
+// an interrupted start replaced), entered, and reused by the next start; a game folder stays.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/default_world.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace default_world_integration_test {
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+// A small world: the choice is the same at every size.
+constexpr engine::default_world small{ 7, 0.03 };
+
+struct start_result {
+	bool entered = false;
+	fsys::path folder; // the working folder after the start
+	std::string out;
+};
+
+start_result start_in(fsys::path const& working) {
+	test_support::in_folder const here(working);
+	start_result r;
+	testing::internal::CaptureStdout();
+	r.entered = engine::enter_game_folder(small);
+	r.out = testing::internal::GetCapturedStdout();
+	r.folder = fsys::current_path();
+	return r;
+}
+
+TEST(default_world, an_empty_folder_plays_the_world_written_once_in_the_data_folder) {
+	test_support::temp_home home;
+	auto const empty = home.dir.path() / "empty";
+	fsys::create_directories(empty);
+	auto const world = engine::default_world_folder(small);
+	ASSERT_EQ(world, home.dir.path() / "data/Sorvelin Engine/generated_world_seed7");
+	// What a start that ended while writing left behind.
+	home.dir.write("data/Sorvelin Engine/generated_world_seed7.partial/common/stale.txt", "x");
+
+	auto const first = start_in(empty);
+	ASSERT_TRUE(first.entered) << first.out;
+	EXPECT_EQ(first.folder, world);
+	EXPECT_NE(first.out.find("Generating the world (seed 7) in " + world.string()), std::string::npos) << first.out;
+	EXPECT_TRUE(engine::is_game_folder(world));
+	EXPECT_TRUE(fsys::exists(world / "common/bookmarks.txt"));
+	EXPECT_FALSE(fsys::exists(world / "common/stale.txt"));
+	EXPECT_FALSE(fsys::exists(world.string() + ".partial"));
+	EXPECT_TRUE(fsys::is_empty(empty));
+
+	// The next start takes the world as it is: a file added since stays, and nothing is generated.
+	home.dir.write("data/Sorvelin Engine/generated_world_seed7/marker.txt", "kept");
+	auto const second = start_in(empty);
+	ASSERT_TRUE(second.entered) << second.out;
+	EXPECT_EQ(second.folder, world);
+	EXPECT_EQ(second.out.find("Generating"), std::string::npos) << second.out;
+	EXPECT_NE(second.out.find("playing the generated world in " + world.string()), std::string::npos) << second.out;
+	EXPECT_EQ(test_support::read_file(world / "marker.txt"), "kept");
+}
+
+TEST(default_world, a_game_folder_stays_the_working_folder_in_any_letter_case) {
+	test_support::temp_home home;
+	for(char const* common : { "common", "COMMON", "Common" }) {
+		SCOPED_TRACE(common);
+		test_support::temp_dir game;
+		fsys::create_directories(game.path() / common);
+		auto const r = start_in(game.path());
+		EXPECT_TRUE(r.entered);
+		EXPECT_EQ(r.folder, fsys::canonical(game.path()));
+		EXPECT_EQ(r.out, "");
+	}
+	EXPECT_FALSE(fsys::exists(engine::default_world_folder(small)));
+	// A file named common is no game folder.
+	test_support::temp_dir plain;
+	plain.write("common", "");
+	EXPECT_FALSE(engine::is_game_folder(plain.path()));
+}
+
+TEST(default_world, without_a_data_folder_there_is_no_world_to_play) {
+	test_support::temp_home home;
+	test_support::temp_dir empty;
+	unsetenv("HOME");
+	unsetenv("XDG_DATA_HOME");
+	auto const r = start_in(empty.path());
+	// The next tests find the folders of a home again.
+	setenv("HOME", home.dir.path().c_str(), 1);
+	setenv("XDG_DATA_HOME", (home.dir.path() / "data").c_str(), 1);
+	EXPECT_FALSE(r.entered);
+	EXPECT_EQ(r.folder, fsys::canonical(empty.path()));
+}
+
+} // namespace
+
+} // namespace default_world_integration_test
