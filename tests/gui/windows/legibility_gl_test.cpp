@@ -411,7 +411,7 @@ rect drawn_box(frames const& f, std::vector<uint8_t> const& alone, shown_text co
 }
 
 // No two texts of a window are drawn over each other: the boxes of the glyphs each draws on its
-// own do not meet. Texts whose chunks' boxes meet are drawn alone to see what of them shows.
+// own neither meet nor touch. Texts whose chunks' boxes meet are drawn alone to see what of them shows.
 void check_overlap(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
 	std::vector<std::pair<size_t, size_t>> candidates;
@@ -437,7 +437,9 @@ void check_overlap(drawn_world& w, frames const& f, std::set<std::string>& out) 
 	for(auto const& [i, j] : candidates) {
 		auto const a = box_of(i);
 		auto const b = box_of(j);
-		if(!a.empty() && !b.empty() && !a.meet(b).empty())
+		// Glyphs that touch are as hard to tell apart as glyphs drawn over each other.
+		rect const around{a.x0 - 1, a.y0 - 1, a.x1 + 1, a.y1 + 1};
+		if(!a.empty() && !b.empty() && !around.meet(b).empty())
 			out.insert(where(s, *f.texts[i].e) + " and " + name_of(s, *f.texts[j].e) + ": drawn over each other");
 	}
 }
@@ -487,10 +489,12 @@ void check_inside(drawn_world& w, std::set<std::string>& out, std::set<std::stri
 		// chunk whose whole text passes its box, or whose glyphs draw less than it, was cut.
 		uint16_t const font = ui::definition_font(e.base_data);
 		int32_t right = 0;
+		int32_t whole = 0;
 		bool cut = false;
 		for(auto const& c : t.layout->chunks) {
 			float const drawn = is_text_chunk(c) ? text::measure_glyph_run(s, c.glyphs, 0, c.glyphs.size(), font) : float(c.width);
 			right = std::max(right, t.left + int32_t(std::ceil(c.x + drawn)));
+			whole = std::max(whole, t.left + int32_t(std::ceil(c.x)) + c.width);
 			if(is_text_chunk(c) && shows_a_character(s, c) &&
 					(drawn + 0.5f < float(c.width) || float(t.left) + c.x + float(c.width) > float(t.limit_x)))
 				cut = true;
@@ -498,7 +502,8 @@ void check_inside(drawn_world& w, std::set<std::string>& out, std::set<std::stri
 		if(right > t.limit_x + 1)
 			out.insert(where(s, e) + ": ends past its box");
 		else if(cut)
-			out_cut.insert(where(s, e) + ": cut with the ellipsis");
+			out_cut.insert(where(s, e) + ": cut with the ellipsis (its text takes " + std::to_string(whole) + " of " +
+					std::to_string(t.limit_x) + " pixels)");
 		// Lines of a text that does not scroll end above its box's bottom: a line drawn across it
 		// runs over what stands below, and a line past it is lost.
 		if(auto* m = dynamic_cast<ui::multiline_text*>(&e); m && !dynamic_cast<ui::scrollable_text*>(e.parent)) {
