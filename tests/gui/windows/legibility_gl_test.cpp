@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -348,8 +349,7 @@ frames draw_frames(drawn_world& w) {
 }
 
 // Each shown text's glyph pixels against the pixels beneath them (the frame without texts, the map
-// included): the body of its strokes (the pixels changed at least half as much as its most changed
-// one) is judged as a whole, by the median contrast over it.
+// included), judged as a whole: the median contrast over the ink of its strokes.
 void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out, std::set<std::string>& out_nothing) {
 	auto& s = w.s();
 	for(auto const& t : f.texts) {
@@ -385,16 +385,20 @@ void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out,
 			out_nothing.insert(where(s, e) + ": draws nothing");
 		if(glyphs.empty())
 			continue;
-		int const most = std::max_element(glyphs.begin(), glyphs.end())->first;
-		std::vector<double> body;
-		for(auto const& [d, c] : glyphs)
-			if(2 * d >= most)
-				body.push_back(c);
-		std::nth_element(body.begin(), body.begin() + body.size() / 2, body.end());
-		double const ratio = body[body.size() / 2];
+		// The ink: the quarter of the glyph pixels that changed most (the rest is the faces' soft
+		// edges, partly the ground's colour), judged by its median.
+		std::sort(glyphs.begin(), glyphs.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+		std::vector<double> ink;
+		for(size_t i = 0; i < std::max<size_t>(1, glyphs.size() / 4); ++i)
+			ink.push_back(glyphs[i].second);
+		std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
+		double const ratio = ink[ink.size() / 2];
 		double const needed = text::pixel_size(ui::definition_font(e.base_data)) >= 18 ? 3.0 : 4.5;
-		if(ratio < needed)
-			out.insert(where(s, e) + (needed > 3.0 ? ": under 4.5:1" : ": under 3:1"));
+		if(ratio < needed) {
+			char shown[16];
+			std::snprintf(shown, sizeof(shown), "%.1f", ratio);
+			out.insert(where(s, e) + (needed > 3.0 ? ": under 4.5:1 (" : ": under 3:1 (") + shown + ":1)");
+		}
 	}
 }
 
@@ -842,8 +846,10 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	}
 	// The game's end.
 	ui::switch_scene(s, ui::scene_id::game_over);
-	if(ui::scene_root(s))
+	if(auto* end = ui::window_of(s, ui::window_id::end_game); end && ui::scene_root(s)) {
+		end->set_visible(s, true);
 		check_frame(w, found, shot_prefix + "game_over");
+	}
 	// The front end, where a game starts.
 	ui::switch_scene(s, ui::scene_id::nation_picking);
 	if(ui::scene_root(s)) {
