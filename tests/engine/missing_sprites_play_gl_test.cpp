@@ -122,7 +122,7 @@ std::filesystem::path world_in_mod_shape(std::filesystem::path const& into) {
 	for(int i = 0; i < 8; ++i) {
 		auto const name = tab_names[i];
 		int const x = tab_x0 + tab_step * i;
-		t.move(name, "position = { x = " + std::to_string(300 + 30 * i) + " y = 4 }", position(x, 4));
+		t.move(name, "position = { x = " + std::to_string(4 + 125 * i) + " y = 62 }", position(x, 4));
 		t.lose_sprite_and_size(name, tab_sprite);
 		t.add_after(name, "\t\tinstantTextBoxType = {\n\t\t\tname = \"" + std::string(name) + "_label\"\n\t\t\t" + position(x + 19, 4)
 			+ "\n\t\t\tfont = \"garamond_14\"\n\t\t\ttext = \"Tab" + std::to_string(i) + "\"\n\t\t\tmaxWidth = 40\n\t\t\tmaxHeight = 16\n\t\t}");

@@ -26,12 +26,12 @@ TEST(budget_window_gl, draws_its_background_and_the_thumbs_at_their_settings) {
 		gltest::framebuffer target(w.width, w.height);
 		w.draw(target);
 		test_support::write_png_if_asked(target);
-		// The window at (60, 60): its background low on the left.
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 5, 60 + 550), rgba{250, 247, 238, 255}, 10)) << "background";
+		// The window at (60, 84): its background low on the left.
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 5, 84 + 550), rgba{250, 247, 238, 255}, 10)) << "background";
 		// The poor tax slider at (180, 84): at 100 its thumb (the entry button's first frame, blue) stands
 		// at the right end of the track; the education slider at 0 has it at the left end.
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 180 + 16 + 168 - 6, 60 + 84 + 8), rgba{110, 140, 235, 255}, 10)) << "full";
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 180 + 16 + 6, 60 + 84 + 4 * 28 + 8), rgba{110, 140, 235, 255}, 10)) << "empty";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 180 + 16 + 168 - 6, 84 + 84 + 8), rgba{110, 140, 235, 255}, 10)) << "full";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 180 + 16 + 6, 84 + 84 + 4 * 28 + 8), rgba{110, 140, 235, 255}, 10)) << "empty";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
 }

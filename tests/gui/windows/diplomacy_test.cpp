@@ -596,11 +596,11 @@ TEST(diplomacy_window, action_options_sit_in_their_column_and_row_and_post_for_t
 	auto& c = s.container;
 	auto* win = w.window;
 	ASSERT_EQ(win->action_options.size(), size_t(ui::diplomacy_command_count));
-	// diplomacy_actions_pos (600, 370), diplomacy_option 140 x 24: two columns of nine, in action order.
+	// diplomacy_actions_pos (580, 370), diplomacy_option 160 x 24: two columns of nine, in action order.
 	ui::diplomacy_command_button* opinion = nullptr;
 	for(uint8_t i = 0; i < ui::diplomacy_command_count; ++i) {
 		auto* option = win->action_options[i];
-		EXPECT_EQ(option->base_data.position_x, 600 + (i / 9) * 140) << int(i);
+		EXPECT_EQ(option->base_data.position_x, 580 + (i / 9) * 160) << int(i);
 		EXPECT_EQ(option->base_data.position_y, 370 + (i % 9) * 24) << int(i);
 		auto buttons = all_of<ui::diplomacy_command_button>(*option);
 		ASSERT_EQ(buttons.size(), 1u);

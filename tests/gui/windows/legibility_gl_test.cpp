@@ -1,12 +1,16 @@
-// Every window of the fixture world and of a generated world drawn as the program draws it, read
-// back and judged as a reader would: each text stands out from what is behind it, ends inside its
-// box and its window, the top bar's date holds the longest date, and every button and checkbox
-// takes a press at its middle. A failure lists every offence by window and element.
+// Every window of the fixture world and of a generated world drawn as the program draws it, over
+// the map where the scene shows one, read back and judged as a reader would: each text's glyphs
+// stand out from what is drawn beneath them, it ends inside its box and its window whole (not cut
+// with the ellipsis), no two texts of a window are drawn over each other, every checkbox says what
+// it is, the top bar's date holds the longest date, and every button and checkbox takes a press at
+// its middle. A failure lists every offence by window and element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -26,9 +30,21 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/events/event_window.hpp"
 #include "gui/windows/menus/main_menu.hpp"
+#include "gui/windows/menus/options_window.hpp"
+#include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/reorganisation_window.hpp"
+#include "gui/windows/diplomacy/request_windows.hpp"
+#include "gui/frame/selection.hpp"
+#include "queries/province_kinds.hpp"
 #include "gui/windows/messages/message_popup.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
+#include "graphics/window_frame.hpp"
+#include "mapview/map_gl.hpp"
+#include "mapview/map_modes/map_modes.hpp"
+#include "mapview/map_view.hpp"
+#include "mapview/projections.hpp"
+#include "mapview/render_pass.hpp"
 #include "platform/code_pages.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -73,11 +89,42 @@ struct drawn_world : private test_support::in_folder, test_support::gl_world {
 		if(!test_support::start_renderer(s()))
 			return false;
 		ui::scene_root(s())->dispatch_reset_text(s());
+		// The map, seen whole from afar in the political mode, the pointer off the screen.
+		auto& st = s();
+		st.window_size.x_size = width;
+		st.window_size.y_size = height;
+		st.user_settings.map_projection = map::projection::flat;
+		st.map_view.zoom = 1.0f;
+		st.map_view.camera_position = {0.5f, 0.5f};
+		st.map_view.globe_rotation = map::globe_rotation_for(st.map_view.camera_position);
+		st.mouse_state.mouse_x = -10000;
+		st.mouse_state.mouse_y = -10000;
+		map::load_map(st);
+		if(!st.map_view.map_data.loaded)
+			return false;
+		map::set_map_mode(st, map::mode::political);
 		return true;
+	}
+	~drawn_world() {
+		if(state)
+			map::release(s().map_view.map_data);
+	}
+	// One frame as the program draws it: black, the map where the scene shows it, the interface.
+	void draw_into(gltest::framebuffer& target) {
+		auto& st = s();
+		target.bind();
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+		if(st.current_scene.shows_map)
+			map::render(st);
+		target.bind();
+		ogl::begin_interface_pass(st, width, height);
+		ui::scene_root(st)->dispatch_render(st, 0, 0);
+		ogl::end_interface_pass();
 	}
 	std::vector<uint8_t> draw() {
 		gltest::framebuffer target(width, height);
-		test_support::draw_frame(s(), target, *ui::scene_root(s()));
+		draw_into(target);
 		return target.read();
 	}
 };
@@ -214,109 +261,253 @@ struct offences {
 	std::set<std::string> drawn;
 	std::set<std::string> contrast;
 	std::set<std::string> inside;
+	std::set<std::string> cut;
+	std::set<std::string> overlap;
+	std::set<std::string> unlabelled;
 	std::set<std::string> reachable;
 };
 
-// Each shown text drawn once with every text and once without: the pixels where they differ inside
-// the text's chunks are its glyphs, the rest of its box what stands behind it.
-void check_contrast(drawn_world& w, std::set<std::string>& out, std::set<std::string>& out_nothing) {
-	auto& s = w.s();
-	auto* root = ui::scene_root(s);
-	auto const with_text = w.draw();
-	std::vector<std::pair<text::layout*, std::vector<text::text_chunk>>> hidden;
-	for_each_shown(*root, [&](ui::element& e) {
-		if(auto const t = text_of_element(s, e); t.layout) {
-			hidden.emplace_back(t.layout, std::move(t.layout->chunks));
-			t.layout->chunks.clear();
-		}
-	});
-	auto const without_text = w.draw();
-	for(auto& [layout, chunks] : hidden)
-		layout->chunks = std::move(chunks);
+int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
+	return std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
+}
+double contrast_of(double a, double b) {
+	return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
-	for_each_shown(*root, [&](ui::element& e) {
+struct rect {
+	int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // x1, y1 past the last pixel
+	bool empty() const { return x0 >= x1 || y0 >= y1; }
+	rect meet(rect const& o) const { return rect{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+};
+
+// A shown text of the frame: its element and the screen boxes its chunks' glyphs are drawn in.
+struct shown_text {
+	ui::element* e = nullptr;
+	std::vector<rect> chunk_boxes;
+	bool any_character = false;
+};
+
+std::vector<shown_text> shown_texts(sys::state& s) {
+	std::vector<shown_text> all;
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
 		auto const t = text_of_element(s, e);
 		if(!t.layout)
 			return;
+		shown_text st{&e, {}, false};
 		auto const at = ui::absolute_position(s, e);
-		int32_t const x0 = std::max(0, int32_t(at.x));
-		int32_t const y0 = std::max(0, int32_t(at.y));
-		int32_t const x1 = std::min(screen_w, at.x + e.base_data.size_x);
-		int32_t const y1 = std::min(screen_h, at.y + e.base_data.size_y);
-		if(x0 >= x1 || y0 >= y1)
-			return;
-		std::vector<uint8_t> in_glyph(size_t((x1 - x0) * (y1 - y0)), 0);
+		rect const box{std::max(0, int32_t(at.x)), std::max(0, int32_t(at.y)), std::min(screen_w, at.x + e.base_data.size_x),
+				std::min(screen_h, at.y + e.base_data.size_y)};
 		uint16_t const font = ui::definition_font(e.base_data);
-		bool any_text = false;
-		std::vector<std::pair<int32_t, int32_t>> middles;
 		for(auto const& c : t.layout->chunks) {
 			if(!is_text_chunk(c))
 				continue;
-			any_text = any_text || shows_a_character(s, c);
-			middles.emplace_back(at.x + t.left + int32_t(c.x) + c.width / 2,
-					at.y + t.top + (t.each_line_own_top ? c.y : 0) + (t.each_line_own_top ? c.height : int32_t(text::line_height(s, font))) / 2);
+			st.any_character = st.any_character || shows_a_character(s, c);
 			int32_t const cx = at.x + t.left + int32_t(c.x);
 			int32_t const cy = at.y + t.top + (t.each_line_own_top ? c.y : 0);
 			int32_t const ch = t.each_line_own_top ? c.height : int32_t(text::line_height(s, font));
-			for(int32_t y = std::max(y0, cy); y < std::min(y1, cy + ch); ++y)
-				for(int32_t x = std::max(x0, cx); x < std::min(x1, cx + c.width); ++x) {
+			auto const r = box.meet(rect{cx, cy, cx + c.width, cy + ch});
+			if(!r.empty())
+				st.chunk_boxes.push_back(r);
+		}
+		if(!box.empty())
+			all.push_back(std::move(st));
+	});
+	return all;
+}
+
+// The frame drawn with every text, and once with none (the chunks of every shown text set aside):
+// where they differ inside a text's chunks are its glyphs, and the second is what lies beneath them.
+struct frames {
+	std::vector<uint8_t> with_text;
+	std::vector<uint8_t> without_text;
+	std::vector<shown_text> texts;
+};
+
+// Draws the frame with only the given texts' chunks kept.
+std::vector<uint8_t> draw_keeping(drawn_world& w, std::vector<shown_text> const& texts, std::set<ui::element*> const& kept) {
+	auto& s = w.s();
+	std::vector<std::pair<text::layout*, std::vector<text::text_chunk>>> hidden;
+	for(auto const& t : texts) {
+		if(kept.count(t.e))
+			continue;
+		auto* layout = text_of_element(s, *t.e).layout;
+		hidden.emplace_back(layout, std::move(layout->chunks));
+		layout->chunks.clear();
+	}
+	auto pixels = w.draw();
+	for(auto& [layout, chunks] : hidden)
+		layout->chunks = std::move(chunks);
+	return pixels;
+}
+
+frames draw_frames(drawn_world& w) {
+	frames f;
+	f.texts = shown_texts(w.s());
+	f.with_text = w.draw();
+	f.without_text = draw_keeping(w, f.texts, {});
+	return f;
+}
+
+// Each shown text's glyph pixels against the pixels beneath them (the frame without texts, the map
+// included), judged as a whole: the median contrast over the ink of its strokes.
+void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out, std::set<std::string>& out_nothing) {
+	auto& s = w.s();
+	for(auto const& t : f.texts) {
+		auto& e = *t.e;
+		if(!t.any_character)
+			continue;
+		std::vector<std::pair<int, double>> glyphs; // change, contrast
+		bool partly_covered = false;
+		bool middle_covered = false;
+		for(auto const& r : t.chunk_boxes) {
+			if(covered_at(s, e, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2))
+				middle_covered = true;
+			for(int32_t y = r.y0; y < r.y1; ++y)
+				for(int32_t x = r.x0; x < r.x1; ++x) {
 					size_t const i = size_t(y * screen_w + x) * 4;
-					int const d = std::max({std::abs(with_text[i] - without_text[i]), std::abs(with_text[i + 1] - without_text[i + 1]),
-							std::abs(with_text[i + 2] - without_text[i + 2])});
+					int const d = pixel_change(f.with_text, f.without_text, i);
+					if(d <= 6)
+						continue;
 					// A changed pixel where another window or dialog stands on top is that one's text.
-					if(d > 6)
-						in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))] = covered_at(s, e, x, y) ? 2 : 1;
+					if(covered_at(s, e, x, y)) {
+						partly_covered = true;
+						continue;
+					}
+					glyphs.emplace_back(d, contrast_of(luminance(&f.with_text[i]), luminance(&f.without_text[i])));
 				}
 		}
-		if(!any_text)
-			return;
-		std::vector<double> behind;
-		std::vector<double> glyphs;
-		for(int32_t y = y0; y < y1; ++y)
-			for(int32_t x = x0; x < x1; ++x) {
-				size_t const i = size_t(y * screen_w + x) * 4;
-				auto const kind = in_glyph[size_t((y - y0) * (x1 - x0) + (x - x0))];
-				if(kind == 2)
-					continue;
-				(kind == 1 ? glyphs : behind).push_back(luminance(&with_text[i]));
-			}
 		// A text another window or dialog stands over is hidden there by design.
-		if(std::any_of(middles.begin(), middles.end(), [&](auto p) { return covered_at(s, e, p.first, p.second); }))
-			return;
+		if(middle_covered)
+			continue;
 		// A text with characters of which no pixel shows has a face that draws nothing (a font
 		// whose files are missing).
-		bool const partly_covered = std::find(in_glyph.begin(), in_glyph.end(), uint8_t(2)) != in_glyph.end();
 		if(glyphs.empty() && !partly_covered)
 			out_nothing.insert(where(s, e) + ": draws nothing");
-		if(glyphs.empty() || behind.empty())
+		if(glyphs.empty())
+			continue;
+		// The ink: the quarter of the glyph pixels that changed most (the rest is the faces' soft
+		// edges, partly the ground's colour), judged by its median.
+		std::sort(glyphs.begin(), glyphs.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+		std::vector<double> ink;
+		for(size_t i = 0; i < std::max<size_t>(1, glyphs.size() / 4); ++i)
+			ink.push_back(glyphs[i].second);
+		std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
+		double const ratio = ink[ink.size() / 2];
+		double const needed = text::pixel_size(ui::definition_font(e.base_data)) >= 18 ? 3.0 : 4.5;
+		if(ratio < needed) {
+			char shown[16];
+			std::snprintf(shown, sizeof(shown), "%.1f", ratio);
+			out.insert(where(s, e) + (needed > 3.0 ? ": under 4.5:1 (" : ": under 3:1 (") + shown + ":1)");
+		}
+	}
+}
+
+// The box of the pixels a text draws on its own (every other text set aside): empty when nothing of
+// it shows, as under a dialog standing over it.
+rect drawn_box(frames const& f, std::vector<uint8_t> const& alone, shown_text const& t) {
+	rect b{screen_w, screen_h, 0, 0};
+	for(auto const& r : t.chunk_boxes)
+		for(int32_t y = r.y0; y < r.y1; ++y)
+			for(int32_t x = r.x0; x < r.x1; ++x)
+				if(pixel_change(alone, f.without_text, size_t(y * screen_w + x) * 4) > 6)
+					b = rect{std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+	return b;
+}
+
+// No two texts of a window are drawn over each other: the boxes of the glyphs each draws on its
+// own neither meet nor touch. Texts whose chunks' boxes meet are drawn alone to see what of them shows.
+void check_overlap(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	std::vector<std::pair<size_t, size_t>> candidates;
+	for(size_t i = 0; i < f.texts.size(); ++i)
+		for(size_t j = i + 1; j < f.texts.size(); ++j) {
+			auto const& a = f.texts[i];
+			auto const& b = f.texts[j];
+			if(!a.any_character || !b.any_character || window_of_element(s, *a.e) != window_of_element(s, *b.e))
+				continue;
+			bool meet = false;
+			for(auto const& ra : a.chunk_boxes)
+				for(auto const& rb : b.chunk_boxes)
+					meet = meet || !ra.meet(rb).empty();
+			if(meet)
+				candidates.emplace_back(i, j);
+		}
+	std::vector<std::optional<rect>> boxes(f.texts.size());
+	auto box_of = [&](size_t i) {
+		if(!boxes[i])
+			boxes[i] = drawn_box(f, draw_keeping(w, f.texts, {f.texts[i].e}), f.texts[i]);
+		return *boxes[i];
+	};
+	for(auto const& [i, j] : candidates) {
+		auto const a = box_of(i);
+		auto const b = box_of(j);
+		// Glyphs that touch are as hard to tell apart as glyphs drawn over each other.
+		rect const around{a.x0 - 1, a.y0 - 1, a.x1 + 1, a.y1 + 1};
+		if(!a.empty() && !b.empty() && !around.meet(b).empty())
+			out.insert(where(s, *f.texts[i].e) + " and " + name_of(s, *f.texts[j].e) + ": drawn over each other");
+	}
+}
+
+// Every shown checkbox says what it is: by its own text, a text beside it on its line, or a picture
+// of its own (its box drawn in more than two colours); a plain swatch says nothing.
+void check_labels(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
+		if(!dynamic_cast<ui::checkbox*>(&e) || e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
 			return;
-		std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
-		double const ground = behind[behind.size() / 2];
-		double const farthest = *std::max_element(glyphs.begin(), glyphs.end(),
-				[&](double a, double b) { return std::abs(a - ground) < std::abs(b - ground); });
-		double const ratio = (std::max(ground, farthest) + 0.05) / (std::min(ground, farthest) + 0.05);
-		double const needed = text::pixel_size(font) >= 18 ? 3.0 : 4.5;
-		if(ratio < needed)
-			out.insert(where(s, e) + (needed > 3.0 ? ": under 4.5:1" : ": under 3:1"));
+		auto const at = ui::absolute_position(s, e);
+		rect const box{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
+		if(box.x0 < 0 || box.y0 < 0 || box.x1 > screen_w || box.y1 > screen_h)
+			return;
+		if(covered_at(s, e, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2))
+			return;
+		for(auto const& t : f.texts) {
+			if(!t.any_character || window_of_element(s, *t.e) != window_of_element(s, e))
+				continue;
+			for(auto const& r : t.chunk_boxes) {
+				// Its own text, or one beside it: on its line, at most 12 pixels from its edges.
+				rect const near{box.x0 - 12, box.y0 + e.base_data.size_y / 4, box.x1 + 12, box.y1 - e.base_data.size_y / 4};
+				if(!r.meet(near).empty())
+					return;
+			}
+		}
+		std::set<uint32_t> colours;
+		for(int32_t y = box.y0 + 2; y < box.y1 - 2; ++y)
+			for(int32_t x = box.x0 + 2; x < box.x1 - 2; ++x) {
+				auto const* p = &f.without_text[size_t(y * screen_w + x) * 4];
+				colours.insert(uint32_t(p[0] / 16) | uint32_t(p[1] / 16) << 4 | uint32_t(p[2] / 16) << 8);
+			}
+		if(colours.size() <= 2)
+			out.insert(where(s, e) + ": has no label");
 	});
 }
 
-// Every text ends inside its box, and its box inside its window.
-void check_inside(drawn_world& w, std::set<std::string>& out) {
+// Every text ends inside its box whole, and its box inside its window.
+void check_inside(drawn_world& w, std::set<std::string>& out, std::set<std::string>& out_cut) {
 	auto& s = w.s();
 	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
 		auto const t = text_of_element(s, e);
 		if(!t.layout)
 			return;
-		// A cut chunk keeps the width of its whole text: what is drawn is its glyphs' width.
+		// A cut chunk keeps the width of its whole text: what is drawn is its glyphs' width, and a
+		// chunk whose whole text passes its box, or whose glyphs draw less than it, was cut.
 		uint16_t const font = ui::definition_font(e.base_data);
 		int32_t right = 0;
+		int32_t whole = 0;
+		bool cut = false;
 		for(auto const& c : t.layout->chunks) {
 			float const drawn = is_text_chunk(c) ? text::measure_glyph_run(s, c.glyphs, 0, c.glyphs.size(), font) : float(c.width);
 			right = std::max(right, t.left + int32_t(std::ceil(c.x + drawn)));
+			whole = std::max(whole, t.left + int32_t(std::ceil(c.x)) + c.width);
+			if(is_text_chunk(c) && shows_a_character(s, c) &&
+					(drawn + 0.5f < float(c.width) || float(t.left) + c.x + float(c.width) > float(t.limit_x)))
+				cut = true;
 		}
 		if(right > t.limit_x + 1)
 			out.insert(where(s, e) + ": ends past its box");
+		else if(cut)
+			out_cut.insert(where(s, e) + ": cut with the ellipsis (its text takes " + std::to_string(whole) + " of " +
+					std::to_string(t.limit_x) + " pixels)");
 		// Lines of a text that does not scroll end above its box's bottom: a line drawn across it
 		// runs over what stands below, and a line past it is lost.
 		if(auto* m = dynamic_cast<ui::multiline_text*>(&e); m && !dynamic_cast<ui::scrollable_text*>(e.parent)) {
@@ -378,11 +569,14 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	ui::scene_root(s)->dispatch_update(s);
 	if(auto const* dir = std::getenv("BRAMO_TEST_PNG_DIR")) {
 		gltest::framebuffer target(screen_w, screen_h);
-		test_support::draw_frame(s, target, *ui::scene_root(s));
+		w.draw_into(target);
 		(void)target.write_png(std::string(dir) + "/" + shot + ".png");
 	}
-	check_contrast(w, found.contrast, found.drawn);
-	check_inside(w, found.inside);
+	auto const f = draw_frames(w);
+	check_contrast(w, f, found.contrast, found.drawn);
+	check_overlap(w, f, found.overlap);
+	check_labels(w, f, found.unlabelled);
+	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
 }
 
@@ -421,6 +615,71 @@ void check_date(drawn_world& w, std::set<std::string>& out) {
 	}
 	s.current_date = saved;
 	date->on_update(s);
+}
+
+// The unit windows: an army's and a navy's details, two armies selected together, an army's
+// reorganisation, and a naval battle of the player's navy.
+void check_unit_windows(drawn_world& w, offences& found, std::string const& shot_prefix) {
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	dcon::province_id home;
+	dcon::province_id sea;
+	for(auto p : c.province_range()) {
+		if(!home && c.province_ownership.nation[p] == player)
+			home = p;
+		if(!sea && provinces::is_sea(s, p))
+			sea = p;
+	}
+	if(!home)
+		return;
+	auto army = [&]() {
+		auto const a = c.create_army();
+		c.army_control_set_controller(a, player);
+		c.army_set_location(a, home);
+		for(int i = 0; i < 2; ++i) {
+			auto const r = c.create_regiment();
+			c.regiment.type[r] = dcon::unit_type_id::from_index(0);
+			c.regiment.strength[r] = 1.0f;
+			c.regiment_set_army(r, a);
+		}
+		return a;
+	};
+	auto const first = army();
+	auto const second = army();
+	auto const navy = c.create_navy();
+	c.navy_control_set_controller(navy, player);
+	c.navy_set_location(navy, sea ? sea : home);
+	auto const ship = c.create_ship();
+	c.ship.type[ship] = dcon::unit_type_id::from_index(0);
+	c.ship.strength[ship] = 1.0f;
+	c.ship_set_navy(ship, navy);
+	auto select = [&](std::vector<dcon::army_id> armies, std::vector<dcon::navy_id> navies) {
+		s.selected_armies = std::move(armies);
+		s.selected_navies = std::move(navies);
+		ui::ingame_on_selection_update(s);
+	};
+	select({first}, {});
+	check_frame(w, found, shot_prefix + "army_status");
+	(void)ui::open_window_with(s, ui::window_id::army_reorg, ui::reorganisation_opening<dcon::army_id>{first}, ui::window_keeps_place);
+	if(auto* reorg = ui::window_of(s, ui::window_id::army_reorg); reorg && reorg->is_visible()) {
+		check_frame(w, found, shot_prefix + "army_reorg");
+		reorg->set_visible(s, false);
+	}
+	select({first, second}, {});
+	check_frame(w, found, shot_prefix + "multi_unit");
+	select({}, {navy});
+	check_frame(w, found, shot_prefix + "navy_status");
+	select({}, {});
+	auto const battle = c.create_naval_battle();
+	c.naval_battle.start_date[battle] = s.current_date;
+	if(sea)
+		c.naval_battle_set_location(battle, sea);
+	c.navy_set_battle(navy, battle);
+	if(auto* window = ui::open_window_with(s, ui::window_id::naval_combat, ui::battle_opening<dcon::naval_battle_id>{battle}, ui::window_keeps_place)) {
+		check_frame(w, found, shot_prefix + "naval_combat");
+		window->set_visible(s, false);
+	}
 }
 
 // A console line with a word wider than any console.
@@ -464,6 +723,17 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 			ui::typed_payload payload(ui::main_menu_page{page});
 			(void)menu->on_message(s, payload);
 			check_frame(w, found, shot_prefix + (page == ui::menu_page::options ? "options" : "message_settings"));
+			// The options' other tabs.
+			auto* options = dynamic_cast<ui::settings_menu_window*>(menu->options_menu);
+			if(page != ui::menu_page::options || !options)
+				continue;
+			for(uint8_t tab = 1; tab < options->pages.size(); ++tab) {
+				if(!options->pages[tab])
+					continue;
+				options->show_tab(s, tab);
+				check_frame(w, found, shot_prefix + "options_" + std::to_string(tab + 1));
+			}
+			options->show_tab(s, 0);
 		}
 		for(auto* e : {menu->options_menu, menu->message_settings})
 			if(e)
@@ -542,6 +812,44 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 					c->set_visible(s, false);
 		}
 	}
+	check_unit_windows(w, found, shot_prefix);
+	// A diplomatic request from another nation in the request popup.
+	s.user_settings.diplomatic_message_popup = 1;
+	for(auto n : s.container.nation_range()) {
+		diplomatic_message::message m;
+		m.kind = diplomatic_message::type::alliance_request;
+		m.from = n;
+		m.to = s.local_player_nation;
+		m.when = s.current_date;
+		if(n == s.local_player_nation || s.container.nation.owned_province_count[n] == 0 || !ui::request_is_live(s, m))
+			continue;
+		ui::receive_diplomatic_request(s, m);
+		ui::show_waiting_requests(s);
+		if(auto* popup = ui::window_of(s, ui::window_id::request_popup); popup && popup->is_visible()) {
+			check_frame(w, found, shot_prefix + "request_popup");
+			popup->set_visible(s, false);
+		}
+		break;
+	}
+	// The state selection, over two of the player's states.
+	{
+		std::vector<dcon::state_definition_id> states;
+		for(auto si : s.container.state_instance_range())
+			if(s.container.state_ownership.nation[si] == s.local_player_nation && states.size() < 2)
+				states.push_back(s.container.state_instance.definition[si]);
+		if(!states.empty()) {
+			ui::start_state_selection(s, states, nullptr, nullptr);
+			if(ui::current_scene_id(s) == ui::scene_id::state_selection)
+				check_frame(w, found, shot_prefix + "state_selection");
+			ui::cancel_state_selection(s);
+		}
+	}
+	// The game's end.
+	ui::switch_scene(s, ui::scene_id::game_over);
+	if(auto* end = ui::window_of(s, ui::window_id::end_game); end && ui::scene_root(s)) {
+		end->set_visible(s, true);
+		check_frame(w, found, shot_prefix + "game_over");
+	}
 	// The front end, where a game starts.
 	ui::switch_scene(s, ui::scene_id::nation_picking);
 	if(ui::scene_root(s)) {
@@ -580,6 +888,9 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.drawn.empty()) << world << ": texts that draw nothing" << listed(found.drawn);
 	EXPECT_TRUE(found.contrast.empty()) << world << ": texts below their contrast" << listed(found.contrast);
 	EXPECT_TRUE(found.inside.empty()) << world << ": texts out of their box" << listed(found.inside);
+	EXPECT_TRUE(found.cut.empty()) << world << ": texts cut short" << listed(found.cut);
+	EXPECT_TRUE(found.overlap.empty()) << world << ": texts drawn over each other" << listed(found.overlap);
+	EXPECT_TRUE(found.unlabelled.empty()) << world << ": checkboxes without a label" << listed(found.unlabelled);
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
 }
 

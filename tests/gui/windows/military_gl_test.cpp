@@ -47,16 +47,16 @@ TEST(military_windows_gl, the_outliner_draws_its_rows_and_the_popup_and_military
 	outliner->dispatch_update(s);
 	gltest::framebuffer target(w.width, w.height);
 	draw(w, target, "outliner");
-	// The outliner at (760, 60), its list 44 below: a header row and two army rows of 20, then the
+	// The outliner at (760, 84), its list 44 below: a header row and two army rows of 20, then the
 	// bottom strip; nothing under it.
-	int32_t const list_y = 60 + 44;
+	int32_t const list_y = 84 + 44;
 	EXPECT_FALSE(black(target.pixel(760 + 120, list_y + 20 + 10))) << "the first army's row";
 	EXPECT_FALSE(black(target.pixel(760 + 120, list_y + 40 + 10))) << "the second army's row";
 	EXPECT_TRUE(black(target.pixel(760 + 120, list_y + 60 + 8 + 20))) << "below the bottom strip";
 	// A popup at its definition's place, in front: its background (a near-black panel) changes what
 	// the frame showed there.
 	auto const before_popup = target.pixel(300 + 200, 120 + 380);
-	auto const before_military = target.pixel(500, 40 + 600);
+	auto const before_military = target.pixel(500, 84 + 600);
 	military::land_battle_report r;
 	r.player_won = 1;
 	r.attacker_won = 1;
@@ -64,11 +64,11 @@ TEST(military_windows_gl, the_outliner_draws_its_rows_and_the_popup_and_military
 	ui::show_land_combat_end_popup(s, r);
 	draw(w, target, "popup");
 	EXPECT_FALSE(gltest::near(target.pixel(300 + 200, 120 + 380), before_popup, 2)) << "the popup's background";
-	// The military window in front of the map, at (0, 40).
+	// The military window in front of the map, at (0, 84).
 	auto* military = ui::open_window(s, ui::window_id::military);
 	ASSERT_NE(military, nullptr);
 	draw(w, target, "military");
-	EXPECT_FALSE(gltest::near(target.pixel(500, 40 + 600), before_military, 2)) << "the military window's background";
+	EXPECT_FALSE(gltest::near(target.pixel(500, 84 + 600), before_military, 2)) << "the military window's background";
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

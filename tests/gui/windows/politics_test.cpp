@@ -498,7 +498,7 @@ TEST(politics_parties, the_ruling_party_opens_the_list_of_active_parties_that_ap
 	auto const parties = all_of<ui::ruling_party_window>(*w.window);
 	ASSERT_EQ(parties.size(), 1u);
 	auto* ruling = parties[0];
-	EXPECT_EQ(ruling->base_data.position_x, 300); // at "ruling_party_pos"
+	EXPECT_EQ(ruling->base_data.position_x, 580); // at "ruling_party_pos"
 	auto const party = c.nation.ruling_party[w.n];
 	ASSERT_TRUE(party);
 	w.window->dispatch_update(w.s());

@@ -137,14 +137,14 @@ TEST(production_window, state_rows_show_counts_shares_and_infrastructure) {
 	auto* count = dynamic_cast<ui::simple_text*>(row->find_child_by_name(s, "factory_count"));
 	ASSERT_NE(count, nullptr);
 	EXPECT_EQ(count->text, std::to_string(economy::state_factory_count(s, w.factory_state)) + "/8");
-	// Three column texts at 500, 580 and 660 in the factory count's box.
+	// Three column texts at 500, 596 and 692 in the factory count's box.
 	std::vector<int32_t> xs;
 	for(int32_t i = 0; auto* e = row->child_at(i); ++i) {
 		if(e->base_data.position_x >= 500)
 			xs.push_back(e->base_data.position_x);
 	}
 	std::sort(xs.begin(), xs.end());
-	EXPECT_EQ(xs, (std::vector<int32_t>{500, 580, 660}));
+	EXPECT_EQ(xs, (std::vector<int32_t>{500, 596, 692}));
 	struct row_case {
 		float value;
 		std::string_view text;
@@ -597,7 +597,7 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 	ASSERT_TRUE(pops && pops->buttons.size() == 3);
 	ui::production_order const orders[] = {ui::production_order::primary_workers, ui::production_order::secondary_workers, ui::production_order::capitalists};
 	for(int32_t k = 0; k < 3; ++k) {
-		EXPECT_EQ(pops->buttons[k]->base_data.position_x, 80 * k);
+		EXPECT_EQ(pops->buttons[k]->base_data.position_x, 96 * k);
 		pops->buttons[k]->button_action(s);
 		EXPECT_EQ(w.window->state_list->sort_order, orders[k]);
 	}

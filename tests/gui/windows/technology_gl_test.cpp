@@ -37,17 +37,17 @@ TEST(technology_window_gl, draws_its_background_tabs_and_entries_in_their_resear
 		gltest::framebuffer target(w.width, w.height);
 		w.draw(target);
 		test_support::write_png_if_asked(target);
-		// The window at (40, 40): its background low on the left, where nothing else stands.
-		EXPECT_TRUE(gltest::near(target.pixel(40 + 5, 40 + 630), rgba{170, 160, 135, 255}, 10)) << "background";
+		// The window at (40, 84): its background low on the left, where nothing else stands.
+		EXPECT_TRUE(gltest::near(target.pixel(40 + 5, 84 + 630), rgba{170, 160, 135, 255}, 10)) << "background";
 		// The army column at (20, 168) in the window: line drill known (green), field signals
 		// startable (amber) one entry below it.
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 208 + 12), rgba{50, 160, 60, 255}, 10)) << "known entry";
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 234 + 12), rgba{200, 170, 60, 255}, 10)) << "startable entry";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 252 + 12), rgba{50, 160, 60, 255}, 10)) << "known entry";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 278 + 12), rgba{200, 170, 60, 255}, 10)) << "startable entry";
 		// Nothing below the column: the commerce column's entry stands in its own tab.
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 260 + 12), rgba{170, 160, 135, 255}, 10)) << "empty below";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 304 + 12), rgba{170, 160, 135, 255}, 10)) << "empty below";
 		// The army tab is checked (its second frame), the navy tab next to it is not.
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 100 + 60), rgba{180, 180, 220, 255}, 10)) << "shown tab";
-		EXPECT_TRUE(gltest::near(target.pixel(60 + 170 + 150, 100 + 60), rgba{130, 130, 150, 255}, 10)) << "other tab";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 150, 144 + 60), rgba{180, 180, 220, 255}, 10)) << "shown tab";
+		EXPECT_TRUE(gltest::near(target.pixel(60 + 170 + 150, 144 + 60), rgba{130, 130, 150, 255}, 10)) << "other tab";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
 }

@@ -544,13 +544,13 @@ TEST(trade_goods_panes, entries_fill_rows_of_the_pane_width_and_a_hidden_one_tak
 	ASSERT_NE(raw, nullptr);
 	// Grain, iron ore, wool, silverleaf (money) and timber, in id order.
 	ASSERT_EQ(raw->entries.size(), 5u);
-	ASSERT_EQ(raw->base_data.size_x, 120);
-	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {50, 0}, {0, 30}, {50, 30}}));
+	ASSERT_EQ(raw->base_data.size_x, 136);
+	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {68, 0}, {0, 36}, {68, 36}}));
 	EXPECT_FALSE(w.entry_of(*window, w.silverleaf)->is_visible());
 	w.s().container.commodity.is_available_from_start.set(w.iron_ore, false);
 	raw->dispatch_update(w.s());
 	EXPECT_FALSE(w.entry_of(*window, w.iron_ore)->is_visible());
-	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {50, 0}, {0, 30}}));
+	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {68, 0}, {0, 36}}));
 }
 
 TEST(trade_goods_panes, the_tint_follows_the_demand_met_and_the_colour_blind_mode) {
