@@ -148,6 +148,29 @@ function(engine_tests folder)
         target_link_libraries(${exe} PRIVATE gl_test_support)
       endif()
       gtest_discover_tests(${exe} PROPERTIES LABELS ${label} ${ENGINE_TEST_PROPERTIES} DISCOVERY_TIMEOUT 60)
+      # Made at the end of the folder's CMake file, once the libraries and definitions added to the
+      # executable after this call are known.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL engine_test_files_alone [[${exe}]])")
     endif()
   endforeach()
+endfunction()
+
+# engine_test_files_alone(<test executable>)
+# The object target <executable>_alone parses each test file of the executable as a translation unit
+# of its own (-fsyntax-only), with the executable's libraries, definitions, options and precompiled
+# header: a file that compiles only beside the others of its batch fails it. Outside the default
+# build; the target test_files_alone builds them all.
+function(engine_test_files_alone exe)
+  get_target_property(sources ${exe} SOURCES)
+  list(FILTER sources INCLUDE REGEX "_test\\.cpp$")
+  set(check ${exe}_alone)
+  add_library(${check} OBJECT EXCLUDE_FROM_ALL ${sources})
+  foreach(property LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(value ${exe} ${property})
+    if(value)
+      set_property(TARGET ${check} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  target_compile_options(${check} PRIVATE -fsyntax-only)
+  add_dependencies(test_files_alone ${check})
 endfunction()

@@ -10,6 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+// GCC names the address sanitizer by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define OGL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OGL_LEAK_CHECKED 1
+#endif
+#endif
+
 namespace ogl {
 
 namespace {
@@ -18,7 +27,7 @@ namespace {
 // until the process ends. SDL unloads them when it quits, and the blocks that the driver's globals
 // still hold then look leaked from a module the checker can no longer name.
 void keep_loaded_libraries() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(OGL_LEAK_CHECKED)
 	dl_iterate_phdr(
 			[](dl_phdr_info* info, size_t, void*) {
 				if(info->dlpi_name && *info->dlpi_name)

@@ -3,6 +3,7 @@
 #include "commands/command_table.hpp"
 
 #include "tests/gamerules/military/war_world.hpp"
+#include "commands/cheats.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/network/network_state.hpp"
 #include "gamerules/economy/economy.hpp"

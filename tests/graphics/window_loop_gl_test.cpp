@@ -17,6 +17,7 @@
 
 #include "core/interface/interface_members.hpp"
 #include "core/make_state.hpp"
+#include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/file_system.hpp"

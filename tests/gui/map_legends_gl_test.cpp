@@ -9,6 +9,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "gui/elements/texts.hpp"
+#include "gui/frame/roots.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/interface_state.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "parsing/definitions/modifier_keys.hpp"
 #include "tests/descriptions/effects/effect_world.hpp"
 
 namespace descriptions_prestige_preview_test {

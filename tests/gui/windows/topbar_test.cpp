@@ -22,6 +22,7 @@
 #include "tests/support/planted_window.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/formats.hpp"
 #include "text/resolved.hpp"
 
 namespace topbar_test {

@@ -14,6 +14,7 @@
 
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
+#include "serialization/container_stream.hpp"
 #include "serialization/sections.hpp"
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
