@@ -279,6 +279,9 @@ void switch_scene(sys::state& s, scene_id id) {
 		}
 		store_id(s, id);
 		install(s, in_game_scene());
+		// The in-game interface is built on a refresh: a game that starts paused may bring none.
+		if(!s.ui_data.ingame_ui_built)
+			s.ui_refresh_requested.store(1);
 		break;
 	case scene_id::state_selection: {
 		// Entering it again keeps the mode it replaced the first time, not its own.

@@ -104,6 +104,20 @@ TEST(frame_scenes, the_frame_installs_the_scene_the_game_thread_set_and_state_se
 	EXPECT_EQ(s.ui_refresh_requested.load(), 1);
 }
 
+// A game that starts paused runs no day and may post nothing: the first in-game frame builds the
+// interface all the same, not the first refresh that a day or a command would bring.
+TEST(frame_scenes, the_first_frame_in_game_builds_the_interface_without_a_refresh) {
+	gui_world w;
+	auto& s = w.s();
+	ui::sync_scene(s);
+	ASSERT_FALSE(s.ui_data.ingame_ui_built);
+	s.ui_refresh_requested.store(0);
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::in_game);
+	ui::on_frame_ui(s);
+	EXPECT_TRUE(s.ui_data.ingame_ui_built);
+	EXPECT_NE(s.ui_data.end_screen_root.get(), nullptr);
+}
+
 TEST(frame_scenes, escape_in_state_selection_returns_to_the_game_and_restores_the_mode) {
 	gui_world w;
 	auto& s = w.s();

@@ -293,8 +293,8 @@ TEST(lobby, the_chat_log_keeps_the_ring_oldest_first_and_follows_new_messages) {
 	EXPECT_EQ(*query.get<dcon::nation_id>(), other);
 }
 
-// The game going on alone after its host is lost keeps only the player's own name; the lines shown
-// before keep their senders' names.
+// The game going on alone after its host is lost (once the host's game had arrived) keeps only the
+// player's own name; the lines shown before keep their senders' names.
 TEST(lobby, chat_lines_keep_their_senders_names_when_the_game_goes_on_alone) {
 	lobby_world w(sys::network_mode_type::client);
 	ASSERT_TRUE(w);
@@ -307,6 +307,7 @@ TEST(lobby, chat_lines_keep_their_senders_names_when_the_game_goes_on_alone) {
 	w.name(me, "Me");
 	command::post_chat_message(s, ui::chat_message{host, dcon::nation_id{}, "Hosty joined the game."});
 	command::post_chat_message(s, ui::chat_message{me, dcon::nation_id{}, "hello"});
+	s.network_data.state_arrived = 1;
 	network::play_on_alone(s);
 	ASSERT_EQ(s.network_mode, sys::network_mode_type::single_player);
 	EXPECT_EQ(command::player_name_text(s, host), "") << "the host's name went with it";

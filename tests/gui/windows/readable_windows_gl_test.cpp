@@ -27,6 +27,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
+#include "text/lines.hpp"
 #include "tools/worldgen/worldgen.hpp"
 
 namespace readable_windows_gl_test {
