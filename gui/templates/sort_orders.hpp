@@ -86,7 +86,7 @@ private:
 	pop_sort_key key_ = no_pop_sort_key;
 };
 
-// The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).
+// The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind `column`).
 inline constexpr int32_t ledger_country_name = 0;
 inline constexpr int32_t ledger_country_status = 1;
 inline constexpr int32_t ledger_country_military_score = 2;

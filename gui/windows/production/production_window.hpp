@@ -36,15 +36,14 @@ bool state_average_railroad_greater(sys::state const& state, dcon::state_instanc
 float state_average_infrastructure(sys::state const& state, dcon::state_instance_id s) noexcept;
 std::string average_infrastructure_text(float value);
 
-// One factory slot of a state row: 0 a factory, 1 an upgrade under way, 2 a new factory in the making.
+// What a factory slot of a state row holds: a factory, an upgrade under way or a new factory in the
+// making.
+enum class production_slot_kind : uint8_t { factory = 0, upgrade = 1, construction = 2 };
 struct production_slot {
-	static constexpr uint8_t factory_kind = 0;
-	static constexpr uint8_t upgrade_kind = 1;
-	static constexpr uint8_t construction_kind = 2;
 	dcon::factory_id factory;
 	float progress = 0.0f;
 	dcon::factory_type_id type;
-	uint8_t kind = factory_kind;
+	production_slot_kind kind = production_slot_kind::factory;
 };
 struct production_slot_query {
 	uint8_t index = 0;
