@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/data_container_ids.hpp"
-#include "gui/templates/sort_orders.hpp"
+#include "gui/templates/pop_sort_keys.hpp"
 
 namespace ui {
 

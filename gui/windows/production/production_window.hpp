@@ -14,6 +14,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/production/production_messages.hpp"
+#include "gui/windows/production/production_tooltips.hpp"
 
 namespace ui {
 
@@ -134,15 +135,5 @@ public:
 
 production_window* production_window_of(sys::state& state) noexcept;
 owned_element make_production_window(sys::state& state, element_definition_id definition);
-// The state's name, its focus with the share of the pop type the focus promotes (red past the
-// limit of clergy, or for bureaucrats past the state's administration limit), the focus's modifier
-// and how the focus button is used.
-void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
-// The production window's limit of a focus's promotion share: the clergy's share past
-// "max_clergy_for_literacy", or for bureaucrats the state's administration past
-// "max_bureaucracy_percentage".
-[[nodiscard]] bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f);
-// The conditions of building a new factory in the state of nation n (the player's or another's).
-void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents, dcon::state_instance_id s, dcon::nation_id n);
 
 } // namespace ui

@@ -2,7 +2,7 @@
 // window is opened in.
 #pragma once
 
-#include "core/container_types.hpp"
+#include "core/data_container_ids.hpp"
 
 namespace ui {
 
