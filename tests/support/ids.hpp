@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/container/key_ids.hpp"
 #include "core/data_container_ids.hpp"
 
 namespace test_ids {

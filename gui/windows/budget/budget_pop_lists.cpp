@@ -4,27 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
-#include <vector>
 
-#include "commands/province_commands.hpp"
-#include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "core/ve/ve.hpp"
-#include "descriptions/descriptions.hpp"
-#include "gamerules/economy/budget.hpp"
-#include "gamerules/economy/economy.hpp"
-#include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gui/elements/flags_box.inl"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
-#include "gui/values/nation_values.hpp"
 #include "gui/windows/budget/budget_parts.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "queries/demographics.hpp"
-#include "queries/modifier_values.hpp"
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
