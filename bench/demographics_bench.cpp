@@ -262,8 +262,8 @@ void pop_dominant_values(benchmark::State& bs) {
 	auto& c = ws.container;
 	for(auto _ : bs) {
 		if(plain) {
-			demographics::regenerate_aggregate_part(ws, 12);
-			demographics::regenerate_aggregate_part(ws, 13);
+			demographics::regenerate_aggregate_part(ws, demographics::aggregate_part::pop_issue_option);
+			demographics::regenerate_aggregate_part(ws, demographics::aggregate_part::pop_ideology);
 		} else {
 			auto mark = [&](auto& flags, uint32_t slice) {
 				uint32_t const block = demographics::support_block_size;
@@ -273,8 +273,8 @@ void pop_dominant_values(benchmark::State& bs) {
 			};
 			mark(c.pop.ideology_support_changed, day % slices);
 			mark(c.pop.issue_support_changed, (day + 1) % slices);
-			demographics::regenerate_aggregate_part_in_tick(ws, 12);
-			demographics::regenerate_aggregate_part_in_tick(ws, 13);
+			demographics::regenerate_aggregate_part_in_tick(ws, demographics::aggregate_part::pop_issue_option);
+			demographics::regenerate_aggregate_part_in_tick(ws, demographics::aggregate_part::pop_ideology);
 		}
 		++day;
 		benchmark::ClobberMemory();

@@ -153,7 +153,7 @@ ui::ledger_window& ledger(bench::ingame_world& w, uint8_t page) {
 	if(!l)
 		std::abort();
 	l->page = page;
-	l->sort = ui::ledger_page{0, 255, false};
+	l->sort = ui::ledger_page{0, ui::ledger_sort_kind::keyless, false};
 	l->goods_visible.assign(w.state->container.commodity_size(), true);
 	l->dispatch_update(*w.state);
 	return *l;

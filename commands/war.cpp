@@ -189,16 +189,8 @@ void execute_declare_war(sys::state& s, dcon::nation_id source, declare_war_data
 		military::call_attacker_allies(s, w);
 }
 
-void post::declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies) {
-	declare_war_data p;
-	p.target = target;
-	p.state = state;
-	p.tag = tag;
-	p.secondary = secondary;
-	p.cb = cb;
-	p.call_allies = call_allies ? 1 : 0;
-	add_to_command_queue(s, make_record(command_type::declare_war, source, p));
+void post::declare_war(sys::state& s, dcon::nation_id source, declare_war_data const& d) {
+	add_to_command_queue(s, make_record(command_type::declare_war, source, d));
 }
 
 // ---- War goals

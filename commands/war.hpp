@@ -103,8 +103,7 @@ void cancel_cb_fabrication(sys::state& s, dcon::nation_id source);
 // its first goal and the calls to arms. Nothing at all when the war, participant or goal table is full.
 void execute_declare_war(sys::state& s, dcon::nation_id source, declare_war_data const& d);
 namespace post {
-void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies);
+void declare_war(sys::state& s, dcon::nation_id source, declare_war_data const& d);
 } // namespace post
 
 // ---- War goals

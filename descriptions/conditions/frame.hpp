@@ -28,12 +28,13 @@ using trigger_describer = void (*)(uint16_t const* node, sys::state& state, text
 // What a scope adds to the indentation of its members and of its heading.
 inline constexpr int32_t condition_indentation_step = 15;
 
-// One describer per condition code 0 .. 790; codes 0 and 577 write nothing.
+// One describer per condition code 0 .. 790; `codes::none` and `codes::spare_always_true` write nothing.
 extern std::array<trigger_describer, trigger::last_scope_code + 1> const trigger_description_functions;
 static_assert(trigger::last_scope_code + 1 == 791);
 
 // Whether a code's describer writes its line (false only for the codes whose describer is not written
-// yet; 0 and 577 count as described, they write nothing by design).
+// yet). `codes::none` and `codes::spare_always_true` count as described: an empty node and a condition
+// that always holds have nothing to explain.
 [[nodiscard]] bool condition_code_described(uint16_t code) noexcept;
 
 // Describes one node through the table; a code past the table writes nothing.

@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-// Codes 0 and 577, and every code whose describer is not written yet.
+// `codes::none` and `codes::spare_always_true`, and every code whose describer is not written yet.
 void describe_nothing(uint16_t const*, sys::state&, text::layout_base&, int32_t, int32_t, int32_t, int32_t, bool) {
 }
 

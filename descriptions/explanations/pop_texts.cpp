@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/state.hpp"
 #include "descriptions/conditions/value_modifiers.hpp"
@@ -148,25 +149,49 @@ void describe_conversion(sys::state& state, text::layout_base& layout, dcon::pop
 	chance_text(state, layout, key, pop);
 }
 
-void describe_migration(sys::state& state, text::layout_base& layout, dcon::pop_id pop) {
-	if(!state.container.pop_is_valid(pop))
+namespace {
+
+// The keys of a move within the nation (migration) or abroad (emigration). Only a move abroad asks
+// for a civilised owner and an overseas culture group.
+struct moving_keys {
+	std::string_view not_civilized; // abroad only
+	std::string_view colonial;
+	std::string_view slave;
+	std::string_view not_overseas; // abroad only
+	std::string_view chance;
+	std::string_view closing;
+};
+constexpr moving_keys migration_keys{{}, "pop_mig_1", "pop_mig_2", {}, "pop_mig_3", "pop_mig_4"};
+constexpr moving_keys emigration_keys{"pop_emg_1", "pop_emg_2", "pop_emg_3", "pop_emg_4", "pop_emg_5", "pop_emg_6"};
+
+void describe_moving(sys::state& state, text::layout_base& layout, dcon::pop_id pop, dcon::value_modifier_key key,
+	moving_keys const& keys) {
+	auto const& c = state.container;
+	if(!c.pop_is_valid(pop))
 		return;
 	pop_place const at(state, pop);
-	if(at.colonial(state)) {
-		text::add_key_name_line(state, layout, "pop_mig_1");
-		return;
-	}
-	if(at.is_slave(state)) {
-		text::add_key_name_line(state, layout, "pop_mig_2");
-		return;
-	}
-	auto const key = state.culture_definitions.migration_chance;
-	text::add_line_with_three_variables(state, layout, "pop_mig_3", variable::x, three(state.defines.immigration_scale),
+	auto stop = [&](std::string_view line) { text::add_key_name_line(state, layout, line); };
+	bool const abroad = !keys.not_civilized.empty();
+	if(abroad && (!at.owner || !c.nation.is_civilized.get(at.owner)))
+		return stop(keys.not_civilized);
+	if(at.colonial(state))
+		return stop(keys.colonial);
+	if(at.is_slave(state))
+		return stop(keys.slave);
+	if(abroad && !at.overseas_group(state))
+		return stop(keys.not_overseas);
+	text::add_line_with_three_variables(state, layout, keys.chance, variable::x, three(state.defines.immigration_scale),
 		variable::y, share(1.0f + at.provincial(state, pm::immigrant_push)), variable::val,
 		two(std::max(0.0f, demographics::pop_chance(state, key, pop))));
 	province_breakdown(state, layout, at, pm::immigrant_push, 0, true);
-	text::add_key_name_line(state, layout, "pop_mig_4");
+	text::add_key_name_line(state, layout, keys.closing);
 	chance_text(state, layout, key, pop);
+}
+
+} // namespace
+
+void describe_migration(sys::state& state, text::layout_base& layout, dcon::pop_id pop) {
+	describe_moving(state, layout, pop, state.culture_definitions.migration_chance, migration_keys);
 }
 
 void describe_colonial_migration(sys::state& state, text::layout_base& layout, dcon::pop_id pop) {
@@ -199,26 +224,7 @@ void describe_colonial_migration(sys::state& state, text::layout_base& layout, d
 }
 
 void describe_emigration(sys::state& state, text::layout_base& layout, dcon::pop_id pop) {
-	auto const& c = state.container;
-	if(!c.pop_is_valid(pop))
-		return;
-	pop_place const at(state, pop);
-	auto stop = [&](std::string_view key) { text::add_key_name_line(state, layout, key); };
-	if(!at.owner || !c.nation.is_civilized.get(at.owner))
-		return stop("pop_emg_1");
-	if(at.colonial(state))
-		return stop("pop_emg_2");
-	if(at.is_slave(state))
-		return stop("pop_emg_3");
-	if(!at.overseas_group(state))
-		return stop("pop_emg_4");
-	auto const key = state.culture_definitions.emigration_chance;
-	text::add_line_with_three_variables(state, layout, "pop_emg_5", variable::x, three(state.defines.immigration_scale),
-		variable::y, share(1.0f + at.provincial(state, pm::immigrant_push)), variable::val,
-		two(std::max(0.0f, demographics::pop_chance(state, key, pop))));
-	province_breakdown(state, layout, at, pm::immigrant_push, 0, true);
-	text::add_key_name_line(state, layout, "pop_emg_6");
-	chance_text(state, layout, key, pop);
+	describe_moving(state, layout, pop, state.culture_definitions.emigration_chance, emigration_keys);
 }
 
 void describe_promotion_demotion(sys::state& state, text::layout_base& layout, dcon::pop_id pop) {

@@ -207,7 +207,7 @@ void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
 
 // In the day, the pops' dominant issue option and ideology are recomputed for the pops whose support
 // changed since the last day; after a rebuild, for every pop.
-void run_part(sys::state& ws, uint32_t part, bool in_tick) {
+void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
 	uint32_t const states = con.state_instance_size();
@@ -224,56 +224,57 @@ void run_part(sys::state& ws, uint32_t part, bool in_tick) {
 		return k.value <= popd.key_count() ? popd.values(k.value) : nullptr;
 	};
 
+	using enum aggregate_part;
 	switch(part) {
-	case 0:
+	case province_culture:
 		dominant<dcon::culture_id>(con.province.dominant_culture, land, cultures,
 			[&](dcon::culture_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
-	case 1:
+	case state_culture:
 		dominant<dcon::culture_id>(con.state_instance.dominant_culture, states, cultures,
 			[&](dcon::culture_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
-	case 2:
+	case nation_culture:
 		dominant<dcon::culture_id>(con.nation.dominant_culture, nations, cultures,
 			[&](dcon::culture_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
-	case 3:
+	case province_religion:
 		dominant<dcon::religion_id>(con.province.dominant_religion, land, religions,
 			[&](dcon::religion_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
-	case 4:
+	case state_religion:
 		dominant<dcon::religion_id>(con.state_instance.dominant_religion, states, religions,
 			[&](dcon::religion_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
-	case 5:
+	case nation_religion:
 		dominant<dcon::religion_id>(con.nation.dominant_religion, nations, religions,
 			[&](dcon::religion_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
-	case 6:
+	case province_ideology:
 		dominant<dcon::ideology_id>(con.province.dominant_ideology, land, ideologies,
 			[&](dcon::ideology_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
-	case 7:
+	case state_ideology:
 		dominant<dcon::ideology_id>(con.state_instance.dominant_ideology, states, ideologies,
 			[&](dcon::ideology_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
-	case 8:
+	case nation_ideology:
 		dominant<dcon::ideology_id>(con.nation.dominant_ideology, nations, ideologies,
 			[&](dcon::ideology_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
-	case 9:
+	case province_issue_option:
 		dominant<dcon::issue_option_id>(con.province.dominant_issue_option, land, options,
 			[&](dcon::issue_option_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
-	case 10:
+	case state_issue_option:
 		dominant<dcon::issue_option_id>(con.state_instance.dominant_issue_option, states, options,
 			[&](dcon::issue_option_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
-	case 11:
+	case nation_issue_option:
 		dominant<dcon::issue_option_id>(con.nation.dominant_issue_option, nations, options,
 			[&](dcon::issue_option_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
-	case 12: {
+	case pop_issue_option: {
 		auto const row = [&](dcon::issue_option_id x) { return pop_row(pop_key(ws, x)); };
 		if(in_tick)
 			dominant_of_changed<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop.issue_support_changed,
@@ -282,7 +283,7 @@ void run_part(sys::state& ws, uint32_t part, bool in_tick) {
 			dominant<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop_size(), options, row);
 		break;
 	}
-	case 13: {
+	case pop_ideology: {
 		auto const row = [&](dcon::ideology_id x) { return pop_row(pop_key(ws, x)); };
 		if(in_tick)
 			dominant_of_changed<dcon::ideology_id>(con.pop.dominant_ideology, con.pop.ideology_support_changed,
@@ -291,38 +292,38 @@ void run_part(sys::state& ws, uint32_t part, bool in_tick) {
 			dominant<dcon::ideology_id>(con.pop.dominant_ideology, con.pop_size(), ideologies, row);
 		break;
 	}
-	case 14:
+	case non_colonial_population:
 		non_colonial_sum(ws, con.nation.non_colonial_population.values(), key(total));
 		break;
-	case 15: {
+	case non_colonial_bureaucrats: {
 		// Without a bureaucrat type no nation has bureaucrats.
 		auto const bureaucrats = ws.culture_definitions.bureaucrats;
 		non_colonial_sum(ws, con.nation.non_colonial_bureaucrats.values(),
 			bureaucrats ? to_key(ws, bureaucrats) : dcon::demographic_key_key{});
 		break;
 	}
-	case 16:
+	case province_accepted_culture:
 		dominant_accepted_culture(ws);
 		break;
-	default:
+	case count:
 		break;
 	}
 }
 
 } // namespace
 
-void regenerate_aggregate_part(sys::state& ws, uint32_t part) {
+void regenerate_aggregate_part(sys::state& ws, aggregate_part part) {
 	run_part(ws, part, false);
 }
 
-void regenerate_aggregate_part_in_tick(sys::state& ws, uint32_t part) {
+void regenerate_aggregate_part_in_tick(sys::state& ws, aggregate_part part) {
 	run_part(ws, part, true);
 }
 
 void regenerate_aggregates(sys::state& ws) {
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
-			run_part(ws, uint32_t(part), false);
+			run_part(ws, aggregate_part(part), false);
 	});
 }
 

@@ -48,20 +48,40 @@ void regenerate_in_tick(sys::state& ws);
 
 // ---- aggregates --------------------------------------------------------------------------------
 
-// Parts 0-11: dominant culture, religion, ideology and issue option of provinces, states and nations;
-// 12, 13: a pop's dominant issue option and ideology; 14, 15: nations' non-colonial population and
-// bureaucrats; 16: provinces' dominant accepted culture. A larger part number does nothing.
-inline constexpr uint32_t aggregate_part_count = 17;
-// Whether a part reads the sums; parts 12 and 13 read only the pops' own shares.
-[[nodiscard]] constexpr bool aggregate_part_reads_sums(uint32_t part) noexcept {
-	return part != 12 && part != 13;
+// The parts, one task each: the dominant culture, religion, ideology and issue option of provinces,
+// states and nations; a pop's dominant issue option and ideology; nations' non-colonial population
+// and bureaucrats; provinces' dominant accepted culture. `count` and past it do nothing.
+enum class aggregate_part : uint8_t {
+	province_culture,
+	state_culture,
+	nation_culture,
+	province_religion,
+	state_religion,
+	nation_religion,
+	province_ideology,
+	state_ideology,
+	nation_ideology,
+	province_issue_option,
+	state_issue_option,
+	nation_issue_option,
+	pop_issue_option,
+	pop_ideology,
+	non_colonial_population,
+	non_colonial_bureaucrats,
+	province_accepted_culture,
+	count
+};
+inline constexpr uint32_t aggregate_part_count = uint32_t(aggregate_part::count);
+// Whether a part reads the sums; the pops' parts read only the pops' own shares.
+[[nodiscard]] constexpr bool aggregate_part_reads_sums(aggregate_part part) noexcept {
+	return part != aggregate_part::pop_issue_option && part != aggregate_part::pop_ideology;
 }
 // One part, as run after the full rebuild.
-void regenerate_aggregate_part(sys::state& ws, uint32_t part);
-// The same part, as run after the daily step. Parts 12 and 13 recompute only the pops whose support
+void regenerate_aggregate_part(sys::state& ws, aggregate_part part);
+// The same part, as run after the daily step. The pops' parts recompute only the pops whose support
 // changed since (`pop.issue_support_changed`, `pop.ideology_support_changed`, which they clear): every
 // writer of a pop's shares sets them; the other pops' values are what a full pass would give.
-void regenerate_aggregate_part_in_tick(sys::state& ws, uint32_t part);
+void regenerate_aggregate_part_in_tick(sys::state& ws, aggregate_part part);
 // Every part, one parallel task each.
 void regenerate_aggregates(sys::state& ws);
 

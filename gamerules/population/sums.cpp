@@ -376,14 +376,14 @@ void regenerate_in_tick(sys::state& ws) {
 	};
 	auto parts_without_sums = [&] {
 		for(uint32_t part = 0; part < aggregate_part_count; ++part)
-			if(!aggregate_part_reads_sums(part))
-				regenerate_aggregate_part_in_tick(ws, part);
+			if(!aggregate_part_reads_sums(aggregate_part(part)))
+				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
 	};
 	parallel::invoke({sums, parts_without_sums});
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
-			if(aggregate_part_reads_sums(uint32_t(part)))
-				regenerate_aggregate_part_in_tick(ws, uint32_t(part));
+			if(aggregate_part_reads_sums(aggregate_part(part)))
+				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
 	});
 }
 

@@ -261,7 +261,7 @@ bool button::is_shortcut(sys::virtual_key key) const noexcept {
 	if(key == shortcut)
 		return true;
 	// The window layer turns the main keyboard's "-" and "=" into the keypad's.
-	return (shortcut == sys::vk::minus && key == sys::vk::subtract) || (shortcut == sys::vk::equals && key == sys::vk::add);
+	return (shortcut == ::window::vk::minus && key == ::window::vk::subtract) || (shortcut == ::window::vk::equals && key == ::window::vk::add);
 }
 
 void button::act_left(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods) {

@@ -110,7 +110,7 @@ message_result edit_box::on_key_down(sys::state& state, sys::virtual_key key, sy
 	cursor = clamp_to_text(text, cursor);
 	int32_t const length = int32_t(text.size());
 	switch(key) {
-	case sys::vk::backspace:
+	case ::window::vk::backspace:
 		if(cursor <= 0)
 			break;
 		if(uint8_t(mods) == uint8_t(sys::key_modifiers::control)) {
@@ -132,44 +132,44 @@ message_result edit_box::on_key_down(sys::state& state, sys::virtual_key key, sy
 			changed(state, std::move(next));
 		}
 		break;
-	case sys::vk::tab:
+	case ::window::vk::tab:
 		edit_box_tab(state, text);
 		break;
-	case sys::vk::enter: {
+	case ::window::vk::enter: {
 		std::string const entered = text;
 		edit_box_enter(state, entered);
 		cursor = 0;
 		set_text(state, "");
 		break;
 	}
-	case sys::vk::escape:
+	case ::window::vk::escape:
 		edit_box_esc(state);
 		break;
-	case sys::vk::left:
+	case ::window::vk::left:
 		if(cursor > 0)
 			cursor = previous_boundary(text, cursor);
 		break;
-	case sys::vk::up:
+	case ::window::vk::up:
 		edit_box_up(state);
 		break;
-	case sys::vk::right:
+	case ::window::vk::right:
 		if(cursor < length)
 			cursor = next_boundary(text, cursor);
 		break;
-	case sys::vk::down:
+	case ::window::vk::down:
 		edit_box_down(state);
 		break;
-	case sys::vk::del:
+	case ::window::vk::del:
 		if(cursor < length) {
 			std::string next = text;
 			next.erase(size_t(cursor), size_t(next_boundary(text, cursor) - cursor));
 			changed(state, std::move(next));
 		}
 		break;
-	case sys::vk::backquote:
+	case ::window::vk::backquote:
 		edit_box_backtick(state);
 		break;
-	case sys::vk::backslash:
+	case ::window::vk::backslash:
 		edit_box_back_slash(state);
 		break;
 	default:

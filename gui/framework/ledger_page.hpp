@@ -5,11 +5,15 @@
 
 namespace ui {
 
-// The column key (all 32 bits for kind 1, the low byte for the other kinds), the key kind (1: sort
-// by a column; 0, 3 and 255 are used too) and the direction: a clear `reversed` means largest first.
+// What a sort record's key names: nothing yet, a column of the page, an issue (pages 4 and 5) or a pop
+// type (pages 6 and 8). A key of no kind (`keyless`) is never compared: a press only flips it.
+enum class ledger_sort_kind : uint8_t { none = 0, column = 1, issue = 2, pop_type = 3, keyless = 255 };
+
+// The key (all 32 bits for a column, the low byte for the other kinds), its kind and the direction:
+// a clear `reversed` means largest first.
 struct ledger_page {
 	uint32_t key = 0;
-	uint8_t kind = 0;
+	ledger_sort_kind kind = ledger_sort_kind::none;
 	bool reversed = false;
 };
 

@@ -8,36 +8,13 @@
 
 #include "core/data_container_ids.hpp"
 #include "gui/framework/ledger_page.hpp"
+#include "gui/templates/pop_sort_keys.hpp"
 
 namespace sys {
 struct state;
 }
 
 namespace ui {
-
-// The population window's sort keys, in the order of its sort buttons.
-enum class pop_sort_key : uint8_t {
-	size = 0,
-	type = 1,
-	nationality = 2,
-	religion = 3,
-	location = 4,
-	militancy = 5,
-	consciousness = 6,
-	ideology = 7,
-	issue = 8,
-	unemployment = 9,
-	cash = 10,
-	subsistence = 11,
-	everyday = 12,
-	luxury = 13,
-	revolt_risk = 14,
-	change = 15,
-	literacy = 16,
-};
-inline constexpr uint8_t pop_sort_key_count = 17;
-// No key: what a kept order holds before its first sort.
-inline constexpr pop_sort_key no_pop_sort_key = pop_sort_key(0xFF);
 
 // The population window's sort: the order of `key` (names compare as their plain localised
 // strings), stable, then the whole list reversed unless `ascending`.
@@ -86,7 +63,7 @@ private:
 	pop_sort_key key_ = no_pop_sort_key;
 };
 
-// The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).
+// The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind `column`).
 inline constexpr int32_t ledger_country_name = 0;
 inline constexpr int32_t ledger_country_status = 1;
 inline constexpr int32_t ledger_country_military_score = 2;

@@ -197,9 +197,9 @@ ledger_page ledger_sort_button::next_page(ledger_page const& r) const noexcept {
 	ledger_page const flipped{r.key, r.kind, !r.reversed};
 	if(key_kind != r.kind)
 		return fresh;
-	if(key_kind == 255 || key_kind == 0)
+	if(key_kind == ledger_sort_kind::keyless || key_kind == ledger_sort_kind::none)
 		return flipped;
-	if(key_kind == 1)
+	if(key_kind == ledger_sort_kind::column)
 		return sort_key == r.key ? flipped : fresh;
 	return (sort_key & 0xFF) == (r.key & 0xFF) ? flipped : fresh;
 }
@@ -211,11 +211,11 @@ void ledger_sort_button::button_action(sys::state& state) {
 }
 
 tooltip_behavior ledger_sort_button::tooltip_kind(sys::state&) {
-	return key_kind == 3 ? tooltip_behavior::built_on_arrival : tooltip_behavior::no_tooltip;
+	return key_kind == ledger_sort_kind::pop_type ? tooltip_behavior::built_on_arrival : tooltip_behavior::no_tooltip;
 }
 
 void ledger_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	if(key_kind != 3)
+	if(key_kind != ledger_sort_kind::pop_type)
 		return;
 	auto const type = dcon::pop_type_id::from_value(sort_key);
 	if(type && uint32_t(type.index()) < state.container.pop_type_size())

@@ -127,7 +127,7 @@ public:
 class ledger_sort_button : public button {
 public:
 	uint32_t sort_key = 0;
-	uint8_t key_kind = 0;
+	ledger_sort_kind key_kind = ledger_sort_kind::none;
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;

@@ -589,8 +589,9 @@ TEST(war_commands, posts_lay_out_their_records) {
 	s.current_scene.id = ui::scene_id::in_game;
 	auto const war = dcon::war_id::from_index(6);
 	auto const n = [](int32_t i) { return war_test::nation(i); };
-	command::post::declare_war(s, n(0), n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
-		dcon::national_identity_id::from_index(3), n(4), true);
+	command::post::declare_war(s, n(0), {.target = n(1), .state = war_test::definition(2),
+		.tag = dcon::national_identity_id::from_index(3), .secondary = n(4), .cb = dcon::cb_type_id::from_index(5),
+		.call_allies = 1});
 	command::post::add_war_goal(s, n(0), war, n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(4));
 	command::post::fabricate_cb(s, n(2), n(1), dcon::cb_type_id::from_index(5));

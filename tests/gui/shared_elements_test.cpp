@@ -64,21 +64,22 @@ TEST(technology_folders, a_tab_shows_the_entries_of_its_category) {
 }
 
 TEST(ledger_sort_button, a_second_press_flips_and_another_column_starts_ascending) {
+	using enum ui::ledger_sort_kind;
 	struct row {
 		uint32_t key;
-		uint8_t kind;
+		ui::ledger_sort_kind kind;
 		ui::ledger_page current;
 		ui::ledger_page expected;
 	};
 	row const rows[] = {
-		{7, 1, {7, 1, false}, {7, 1, true}},
-		{7, 1, {7, 1, true}, {7, 1, false}},
-		{8, 1, {7, 1, true}, {8, 1, false}},
-		{7, 3, {7, 1, true}, {7, 3, false}},
-		{9, 0, {4, 0, false}, {4, 0, true}},
-		{9, 255, {4, 255, true}, {4, 255, false}},
-		{0x107, 3, {0x207, 3, false}, {0x207, 3, true}}, // only the low byte counts
-		{0x108, 3, {0x207, 3, true}, {0x108, 3, false}},
+		{7, column, {7, column, false}, {7, column, true}},
+		{7, column, {7, column, true}, {7, column, false}},
+		{8, column, {7, column, true}, {8, column, false}},
+		{7, pop_type, {7, column, true}, {7, pop_type, false}},
+		{9, none, {4, none, false}, {4, none, true}},
+		{9, keyless, {4, keyless, true}, {4, keyless, false}},
+		{0x107, pop_type, {0x207, pop_type, false}, {0x207, pop_type, true}}, // only the low byte counts
+		{0x108, pop_type, {0x207, pop_type, true}, {0x108, pop_type, false}},
 	};
 	for(auto const& r : rows) {
 		ui::ledger_sort_button b;
@@ -90,10 +91,10 @@ TEST(ledger_sort_button, a_second_press_flips_and_another_column_starts_ascendin
 		EXPECT_EQ(n.reversed, r.expected.reversed) << r.key;
 	}
 	ui::ledger_sort_button pops;
-	pops.key_kind = 3;
+	pops.key_kind = pop_type;
 	gui_test::gui_world w;
 	EXPECT_EQ(pops.tooltip_kind(w.s()), ui::tooltip_behavior::built_on_arrival);
-	pops.key_kind = 1;
+	pops.key_kind = column;
 	EXPECT_EQ(pops.tooltip_kind(w.s()), ui::tooltip_behavior::no_tooltip);
 }
 

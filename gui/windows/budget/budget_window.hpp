@@ -39,6 +39,7 @@ float budget_term(sys::state const& state, dcon::nation_id n, budget_category ca
 struct budget_slider_kind {
 	std::string_view name;
 	int8_t command::budget_settings_data::*byte;
+	int8_t (*setting)(sys::state const& state, dcon::nation_id n); // the nation's current byte
 	budget_category category;
 	bool limited;
 	uint8_t min_value; // national values of the limits, when limited

@@ -96,11 +96,7 @@ void offer_war_goal_dialog::open_for(sys::state& state, dcon::nation_id to) {
 	set_visible(state, false);
 	recipient = to;
 	target = {};
-	goal_cb_type = {};
-	goal_state = {};
-	goal_tag = {};
-	call_allies = false;
-	ready = false;
+	clear_goal();
 	show_list(state, list::targets);
 	set_visible(state, true);
 }
@@ -120,22 +116,34 @@ void offer_war_goal_dialog::select_mode(sys::state& state) {
 		});
 }
 
+void offer_war_goal_dialog::show(sys::state& state, next_step step) {
+	switch(step) {
+	case next_step::withdrawn:
+		// Without a goal the offer starts again from its target.
+		target = {};
+		show_list(state, list::targets);
+		break;
+	case next_step::goals:
+		show_list(state, list::goals);
+		break;
+	case next_step::countries:
+		show_list(state, list::countries);
+		break;
+	case next_step::state_selection:
+		show_list(state, list::none);
+		select_mode(state);
+		break;
+	}
+}
+
 void offer_war_goal_dialog::state_chosen(sys::state& state, dcon::state_definition_id d) {
-	goal_state = d;
-	ready = true;
-	show_list(state, list::goals);
+	war_goal_choice::state_chosen(d);
+	show(state, next_step::goals);
 	dispatch_update(state);
 }
 
 void offer_war_goal_dialog::state_cancelled(sys::state& state) {
-	goal_state = {};
-	if(is_country_goal(state, goal_cb_type)) {
-		show_list(state, list::countries);
-	} else {
-		goal_cb_type = {};
-		ready = false;
-		show_list(state, list::goals);
-	}
+	show(state, war_goal_choice::state_cancelled(state));
 	dispatch_update(state);
 }
 
@@ -198,11 +206,7 @@ message_result offer_war_goal_dialog::on_message(sys::state& state, typed_payloa
 			|| answer(payload, offer_recipient{recipient})
 			|| answer(payload, war_goal_target{target})
 			|| answer(payload, dcon::war_id{})
-			|| answer(payload, war_goal_ready{ready})
-			|| answer(payload, call_allies_query{call_allies})
-			|| answer(payload, goal_cb_type)
-			|| answer(payload, goal_state)
-			|| answer(payload, goal_tag))
+			|| answer_goal(payload))
 		return message_result::consumed;
 	if(auto* pick = payload.get<war_goal_target_choice>()) {
 		target = pick->nation;
@@ -216,38 +220,12 @@ message_result offer_war_goal_dialog::on_message(sys::state& state, typed_payloa
 		return message_result::consumed;
 	}
 	if(auto* pick = payload.get<cb_type_selection>()) {
-		goal_cb_type = pick->cb;
-		if(!goal_cb_type) {
-			target = {};
-			goal_state = {};
-			goal_tag = {};
-			ready = false;
-			show_list(state, list::targets);
-		} else if(is_country_goal(state, goal_cb_type)) {
-			show_list(state, list::countries);
-		} else if(is_state_goal(state, goal_cb_type)) {
-			show_list(state, list::none);
-			select_mode(state);
-		} else {
-			ready = true;
-			show_list(state, list::goals);
-		}
+		show(state, cb_chosen(state, pick->cb));
 		dispatch_update(state);
 		return message_result::consumed;
 	}
 	if(auto* pick = payload.get<war_goal_country_choice>()) {
-		goal_tag = pick->identity;
-		if(!goal_tag) {
-			ready = false;
-			goal_cb_type = {};
-			show_list(state, list::goals);
-		} else if(is_state_goal(state, goal_cb_type)) {
-			show_list(state, list::goals);
-			select_mode(state);
-		} else {
-			ready = true;
-			show_list(state, list::goals);
-		}
+		show(state, country_chosen(state, pick->identity));
 		dispatch_update(state);
 		return message_result::consumed;
 	}

@@ -7,21 +7,17 @@
 
 #include "core/data_container_ids.hpp"
 #include "gui/framework/container.hpp"
+#include "gui/windows/diplomacy/war_goal_choice.hpp"
 
 namespace ui {
 
-class offer_war_goal_dialog : public window {
+class offer_war_goal_dialog : public window, public war_goal_choice {
 public:
 	element* goal_list_window = nullptr;
 	element* country_list_window = nullptr;
 	element* target_list_window = nullptr;
 	dcon::nation_id recipient;
 	dcon::nation_id target;
-	dcon::cb_type_id goal_cb_type;
-	dcon::state_definition_id goal_state;
-	dcon::national_identity_id goal_tag;
-	bool call_allies = false;
-	bool ready = false;
 
 	// Starts an offer to the nation: nothing chosen, the target list shown.
 	void open_for(sys::state& state, dcon::nation_id to);
@@ -37,6 +33,8 @@ private:
 	// Shows exactly one of the three lists (none while the map selects a state).
 	enum class list : uint8_t { none, targets, goals, countries };
 	void show_list(sys::state& state, list l);
+	// Shows the step after a choice of the goal.
+	void show(sys::state& state, next_step step);
 };
 
 } // namespace ui

@@ -357,8 +357,7 @@ void agree_war_goal(sys::state& state, element& self) {
 		auto const a = goal_addition(state, parent, military::find_war_between(state, p, t));
 		command::post::add_war_goal(state, p, a.war, a.target, a.cb, a.state, a.tag, a.secondary);
 	} else {
-		auto const d = declaration(state, parent);
-		command::post::declare_war(state, p, d.target, d.cb, d.state, d.tag, d.secondary, d.call_allies != 0);
+		command::post::declare_war(state, p, declaration(state, parent));
 	}
 	hide_parent(state, self);
 }
@@ -514,12 +513,25 @@ void declare_war_dialog::show_lists(sys::state& state, bool goals) {
 }
 
 void declare_war_dialog::reset(sys::state& state) {
-	goal_cb_type = {};
-	goal_state = {};
-	goal_tag = {};
-	call_allies = false;
-	ready = false;
+	clear_goal();
 	show_lists(state, true);
+}
+
+void declare_war_dialog::show(sys::state& state, next_step step) {
+	switch(step) {
+	case next_step::withdrawn:
+		break;
+	case next_step::goals:
+		show_lists(state, true);
+		break;
+	case next_step::countries:
+		show_lists(state, false);
+		break;
+	case next_step::state_selection:
+		show_lists(state, true);
+		start_state_selection(state);
+		break;
+	}
 }
 
 void declare_war_dialog::start_state_selection(sys::state& state) {
@@ -543,21 +555,13 @@ void declare_war_dialog::start_state_selection(sys::state& state) {
 }
 
 void declare_war_dialog::state_chosen(sys::state& state, dcon::state_definition_id d) {
-	goal_state = d;
-	ready = true;
-	show_lists(state, true);
+	war_goal_choice::state_chosen(d);
+	show(state, next_step::goals);
 	dispatch_update(state);
 }
 
 void declare_war_dialog::state_cancelled(sys::state& state) {
-	goal_state = {};
-	if(is_country_goal(state, goal_cb_type)) {
-		show_lists(state, false);
-	} else {
-		goal_cb_type = {};
-		ready = false;
-		show_lists(state, true);
-	}
+	show(state, war_goal_choice::state_cancelled(state));
 	dispatch_update(state);
 }
 
@@ -610,12 +614,7 @@ message_result declare_war_dialog::on_message(sys::state& state, typed_payload& 
 	auto const war = [&] {
 		return military::find_war_between(state, state.local_player_nation, query_up<dcon::nation_id>(state, parent));
 	};
-	if(answer(payload, war)
-			|| answer(payload, war_goal_ready{ready})
-			|| answer(payload, call_allies_query{call_allies})
-			|| answer(payload, goal_cb_type)
-			|| answer(payload, goal_state)
-			|| answer(payload, goal_tag))
+	if(answer(payload, war) || answer_goal(payload))
 		return message_result::consumed;
 	if(auto* c = payload.get<call_allies_setting>()) {
 		call_allies = c->value;
@@ -623,36 +622,12 @@ message_result declare_war_dialog::on_message(sys::state& state, typed_payload& 
 		return message_result::consumed;
 	}
 	if(auto* pick = payload.get<cb_type_selection>()) {
-		goal_cb_type = pick->cb;
-		if(!goal_cb_type) {
-			ready = false;
-			goal_state = {};
-			goal_tag = {};
-		} else if(is_country_goal(state, goal_cb_type)) {
-			show_lists(state, false);
-		} else if(is_state_goal(state, goal_cb_type)) {
-			show_lists(state, true);
-			start_state_selection(state);
-		} else {
-			ready = true;
-			show_lists(state, true);
-		}
+		show(state, cb_chosen(state, pick->cb));
 		dispatch_update(state);
 		return message_result::consumed;
 	}
 	if(auto* pick = payload.get<war_goal_country_choice>()) {
-		goal_tag = pick->identity;
-		if(!goal_tag) {
-			ready = false;
-			goal_cb_type = {};
-			show_lists(state, true);
-		} else if(is_state_goal(state, goal_cb_type)) {
-			show_lists(state, true);
-			start_state_selection(state);
-		} else {
-			ready = true;
-			show_lists(state, true);
-		}
+		show(state, country_chosen(state, pick->identity));
 		dispatch_update(state);
 		return message_result::consumed;
 	}

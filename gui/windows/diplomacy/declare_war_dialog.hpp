@@ -12,6 +12,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/diplomacy/war_goal_choice.hpp"
 #include "gui/windows/diplomacy/war_goal_lists.hpp"
 
 namespace ui {
@@ -61,15 +62,10 @@ owned_element make_war_goal_long_description(sys::state& state, element_definiti
 owned_element make_crisis_add_effect_panel(sys::state& state, element_definition_id id);
 owned_element make_war_goal_decline_button(sys::state& state, element_definition_id id);
 
-class declare_war_dialog : public window {
+class declare_war_dialog : public window, public war_goal_choice {
 public:
 	element* goal_list_window = nullptr;
 	element* country_list_window = nullptr;
-	dcon::cb_type_id goal_cb_type;
-	dcon::state_definition_id goal_state;
-	dcon::national_identity_id goal_tag;
-	bool call_allies = false;
-	bool ready = false;
 
 	// Clears the choice and shows the goal list (the window's opening of the dialog).
 	void reset(sys::state& state);
@@ -83,6 +79,10 @@ public:
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 
 	void show_lists(sys::state& state, bool goals);
+
+private:
+	// Shows the step after a choice.
+	void show(sys::state& state, next_step step);
 };
 
 } // namespace ui

@@ -140,10 +140,10 @@ page_layout layout_of(uint8_t page) noexcept {
 
 bool page_has_column(uint8_t page, ledger_page const& sort) noexcept {
 	if(page == 4 || page == 5)
-		return sort.kind == 2;
+		return sort.kind == ledger_sort_kind::issue;
 	if(page == 6 || page == 8)
-		return sort.kind == 3;
-	if(sort.kind != 1)
+		return sort.kind == ledger_sort_kind::pop_type;
+	if(sort.kind != ledger_sort_kind::column)
 		return false;
 	for(auto const& c : layout_of(page).columns) {
 		if(uint32_t(c.key) == sort.key)
@@ -341,7 +341,7 @@ void add_keyed_header_buttons(sys::state& state, element& header, uint8_t page) 
 	if(id) {
 		if(auto name = make_element<ledger_sort_button>(state, id)) {
 			name->sort_key = uint32_t(page == 8 ? ledger_province_name : ledger_country_name);
-			name->key_kind = 1;
+			name->key_kind = ledger_sort_kind::column;
 			name->base_data.position_x = int16_t(start);
 			name->base_data.position_y = 0;
 			name->base_data.size_x = int16_t(w);
@@ -357,7 +357,7 @@ void add_keyed_header_buttons(sys::state& state, element& header, uint8_t page) 
 		if(!made)
 			break;
 		made->sort_key = keys[i];
-		made->key_kind = issues ? 2 : 3;
+		made->key_kind = issues ? ledger_sort_kind::issue : ledger_sort_kind::pop_type;
 		made->base_data.position_x = int16_t(std::clamp(start + w * int32_t(i + 1), int32_t(INT16_MIN), int32_t(INT16_MAX)));
 		made->base_data.position_y = 0;
 		if(issues) {
@@ -389,7 +389,7 @@ void add_header_buttons(sys::state& state, element& header, uint8_t page) {
 		if(!made)
 			break;
 		made->sort_key = uint32_t(c.key);
-		made->key_kind = 1;
+		made->key_kind = ledger_sort_kind::column;
 		made->base_data.position_x = int16_t(x);
 		made->base_data.position_y = 0;
 		made->base_data.size_x = int16_t(layout.header_w);
@@ -507,7 +507,7 @@ void ledger_provinces(sys::state const& state, std::vector<dcon::province_id>& o
 
 void sort_ledger_province_page(sys::state const& state, std::vector<dcon::province_id>& provinces, ledger_page const& sort,
 		uint8_t page) {
-	if(page == 8 && sort.kind == 3) {
+	if(page == 8 && sort.kind == ledger_sort_kind::pop_type) {
 		auto const& c = state.container;
 		auto const t = dcon::pop_type_id::from_value(sort.key & 0xFF);
 		sort_ledger_by_value(provinces, sort, [&](dcon::province_id p) {
@@ -517,7 +517,7 @@ void sort_ledger_province_page(sys::state const& state, std::vector<dcon::provin
 	} else if(page_has_column(page, sort))
 		sort_ledger_provinces(state, provinces, sort);
 	else
-		sort_ledger_provinces(state, provinces, ledger_page{uint32_t(ledger_province_name), 1, false});
+		sort_ledger_provinces(state, provinces, ledger_page{uint32_t(ledger_province_name), ledger_sort_kind::column, false});
 }
 
 void ledger_factories(sys::state const& state, std::vector<dcon::factory_id>& out) {
@@ -542,13 +542,13 @@ void ledger_factories(sys::state const& state, std::vector<dcon::factory_id>& ou
 void sort_ledger_nation_page(sys::state const& state, std::vector<dcon::nation_id>& nations, ledger_page const& sort,
 		uint8_t page) {
 	auto const& c = state.container;
-	if((page == 4 || page == 5) && sort.kind == 2) {
+	if((page == 4 || page == 5) && sort.kind == ledger_sort_kind::issue) {
 		// By the option in force, largest id first.
 		auto const issue = dcon::issue_id::from_value(sort.key & 0xFF);
 		sort_ledger_by_value(nations, sort, [&](dcon::nation_id n) {
 			return issue && issue.value <= c.nation.issues.key_count() ? float(c.nation.issues.get(n, issue).value) : 0.0f;
 		});
-	} else if(page == 6 && sort.kind == 3) {
+	} else if(page == 6 && sort.kind == ledger_sort_kind::pop_type) {
 		auto const t = dcon::pop_type_id::from_value(sort.key & 0xFF);
 		sort_ledger_by_value(nations, sort, [&](dcon::nation_id n) {
 			auto const& d = c.nation.demographics;
@@ -557,14 +557,14 @@ void sort_ledger_nation_page(sys::state const& state, std::vector<dcon::nation_i
 	} else if(page_has_column(page, sort))
 		sort_ledger_nations(state, nations, sort);
 	else
-		sort_ledger_nations(state, nations, ledger_page{uint32_t(ledger_country_name), 1, false});
+		sort_ledger_nations(state, nations, ledger_page{uint32_t(ledger_country_name), ledger_sort_kind::column, false});
 }
 
 void sort_ledger_factory_page(sys::state const& state, std::vector<dcon::factory_id>& factories, ledger_page const& sort) {
 	if(page_has_column(10, sort))
 		sort_ledger_factories(state, factories, sort);
 	else
-		sort_ledger_factories(state, factories, ledger_page{uint32_t(ledger_state_name), 1, false});
+		sort_ledger_factories(state, factories, ledger_page{uint32_t(ledger_state_name), ledger_sort_kind::column, false});
 }
 
 owned_element ledger_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
@@ -635,7 +635,7 @@ message_result ledger_window::on_message(sys::state& state, typed_payload& paylo
 		return message_result::consumed;
 	if(auto const* sent = payload.get<ledger_page>()) {
 		// A query holds the empty record; a header's press sends the new one.
-		if(payload.holds<ledger_page>() && (sent->kind != 0 || sent->key != 0 || sent->reversed) ) {
+		if(payload.holds<ledger_page>() && (sent->kind != ledger_sort_kind::none || sent->key != 0 || sent->reversed) ) {
 			sort = *sent;
 			dispatch_update(state);
 		} else {

@@ -492,15 +492,15 @@ public:
 	}
 	void on_update(sys::state& state) override {
 		auto const s = query_up<dcon::state_instance_id>(state, parent);
-		typed_payload q(pop_left_side_expand_action{uint16_t(s.value), false, pop_left_side_expand_action::state_kind});
+		typed_payload q(pop_left_side_expand_action{uint16_t(s.value), false, pop_left_side_expand_action::request});
 		(void)send_up(parent, state, q);
 		auto const* a = q.get<pop_left_side_expand_action>();
-		frame = a && a->kind == pop_left_side_expand_action::answer_kind && a->expanded ? 1 : 0;
+		frame = a && a->kind == pop_left_side_expand_action::answer && a->expanded ? 1 : 0;
 	}
 	void button_action(sys::state& state) override {
 		auto const s = query_up<dcon::state_instance_id>(state, parent);
 		if(auto* w = population_window_of(state); w && s) {
-			typed_payload payload(pop_left_side_expand_action{uint16_t(s.value), false, pop_left_side_expand_action::state_kind});
+			typed_payload payload(pop_left_side_expand_action{uint16_t(s.value), false, pop_left_side_expand_action::request});
 			(void)w->dispatch_broadcast(state, payload);
 		}
 		on_update(state);

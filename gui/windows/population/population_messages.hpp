@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/data_container_ids.hpp"
-#include "gui/templates/sort_orders.hpp"
+#include "gui/templates/pop_sort_keys.hpp"
 
 namespace ui {
 
@@ -17,12 +17,14 @@ struct pop_list_sort {
 struct pop_filter_select_all {
 	bool value = false;
 };
-// Kind 1: a pop type, a toggle request or the question whether it is shown; kind 2: the answer.
+// Whether a filter or expand message carries a request (a toggle, or the question what is shown) or
+// the answer to it.
+enum class pop_action_kind : uint8_t { none = 0, request = 1, answer = 2 };
+// A request: a pop type, to toggle or the question whether it is shown; the answer: 1 when shown.
 struct pop_type_filter_action {
-	static constexpr uint8_t type_kind = 1;
-	static constexpr uint8_t answer_kind = 2;
+	using enum pop_action_kind;
 	uint8_t value = 0;
-	uint8_t kind = 0;
+	pop_action_kind kind = none;
 };
 // What a location of the list, or the window's selection, is.
 enum class pop_selection_kind : uint8_t { nothing = 0, nation = 1, state = 2, province = 3 };
@@ -35,13 +37,12 @@ struct pop_left_side_data {
 		return a.kind == b.kind && a.id == b.id;
 	}
 };
-// Kind 1: a state, a toggle request or the question whether it is expanded; kind 2: the answer.
+// A request: a state, to toggle or the question whether it is expanded; the answer: `expanded`.
 struct pop_left_side_expand_action {
-	static constexpr uint8_t state_kind = 1;
-	static constexpr uint8_t answer_kind = 2;
+	using enum pop_action_kind;
 	uint16_t state = 0;
 	bool expanded = false;
-	uint8_t kind = 0;
+	pop_action_kind kind = none;
 };
 // Opens the pop details panel on a pop.
 struct pop_details_request {

@@ -90,13 +90,13 @@ void pop_type_filter_button::on_update(sys::state& state) {
 }
 void pop_type_filter_button::button_action(sys::state& state) {
 	if(type)
-		(void)broadcast_to_window(state, pop_type_filter_action{uint8_t(type.value), pop_type_filter_action::type_kind});
+		(void)broadcast_to_window(state, pop_type_filter_action{uint8_t(type.value), pop_type_filter_action::request});
 }
 void pop_type_filter_button::render(sys::state& state, int32_t x, int32_t y) {
-	typed_payload query(pop_type_filter_action{uint8_t(type.value), pop_type_filter_action::type_kind});
+	typed_payload query(pop_type_filter_action{uint8_t(type.value), pop_type_filter_action::request});
 	(void)send_up(parent, state, query);
 	auto const* answer = query.get<pop_type_filter_action>();
-	bool const shown = answer && answer->kind == pop_type_filter_action::answer_kind && answer->value != 0;
+	bool const shown = answer && answer->kind == pop_type_filter_action::answer && answer->value != 0;
 	// Grey while hidden, whatever the button's own disabled flag (it keeps taking clicks).
 	bool const kept = disabled;
 	disabled = !shown;
@@ -385,7 +385,7 @@ message_result population_window::on_broadcast(sys::state& state, typed_payload&
 		return message_result::consumed;
 	}
 	if(auto const* e = payload.get<pop_left_side_expand_action>()) {
-		if(e->kind == pop_left_side_expand_action::state_kind) {
+		if(e->kind == pop_left_side_expand_action::request) {
 			auto const key = e->state > 0 ? uint16_t(e->state - 1) : uint16_t(0xFFFF);
 			auto [at, added] = expanded_states.try_emplace(key, expanded_entry{key, false});
 			at->second.expanded = !at->second.expanded;
@@ -394,7 +394,7 @@ message_result population_window::on_broadcast(sys::state& state, typed_payload&
 		return message_result::consumed;
 	}
 	if(auto const* f = payload.get<pop_type_filter_action>()) {
-		if(f->kind == pop_type_filter_action::type_kind && f->value > 0 && size_t(f->value - 1) < type_filter.size()) {
+		if(f->kind == pop_type_filter_action::request && f->value > 0 && size_t(f->value - 1) < type_filter.size()) {
 			type_filter[f->value - 1] = !type_filter[f->value - 1];
 			dispatch_update(state);
 		}
@@ -430,17 +430,17 @@ message_result population_window::on_message(sys::state&, typed_payload& payload
 	if(answer(payload, pop_left_side_data(selection)))
 		return message_result::consumed;
 	if(auto const* e = payload.get<pop_left_side_expand_action>()) {
-		if(e->kind != pop_left_side_expand_action::state_kind)
+		if(e->kind != pop_left_side_expand_action::request)
 			return message_result::unseen;
 		bool const expanded = e->state > 0 && is_expanded(dcon::state_instance_id(e->state));
-		payload.assign(pop_left_side_expand_action{e->state, expanded, pop_left_side_expand_action::answer_kind});
+		payload.assign(pop_left_side_expand_action{e->state, expanded, pop_left_side_expand_action::answer});
 		return message_result::consumed;
 	}
 	if(auto const* f = payload.get<pop_type_filter_action>()) {
-		if(f->kind != pop_type_filter_action::type_kind)
+		if(f->kind != pop_type_filter_action::request)
 			return message_result::unseen;
 		bool const shown = f->value > 0 && type_shown(dcon::pop_type_id(f->value));
-		payload.assign(pop_type_filter_action{uint8_t(shown ? 1 : 0), pop_type_filter_action::answer_kind});
+		payload.assign(pop_type_filter_action{uint8_t(shown ? 1 : 0), pop_type_filter_action::answer});
 		return message_result::consumed;
 	}
 	if(answer(payload, dcon::state_instance_id(focus_target)))

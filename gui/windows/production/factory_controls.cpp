@@ -217,7 +217,7 @@ void slot_progress_bar::on_update(sys::state& state) {
 	if(!info)
 		return;
 	auto const slot = info->slot(state);
-	bool const mine = construction ? slot.kind == production_slot::construction_kind : slot.kind == production_slot::upgrade_kind;
+	bool const mine = construction ? slot.kind == production_slot_kind::construction : slot.kind == production_slot_kind::upgrade;
 	progress = mine ? slot.progress : 0.0f;
 }
 
@@ -225,7 +225,7 @@ void cancel_factory_construction_button::on_update(sys::state& state) {
 	auto* info = dynamic_cast<factory_info*>(parent);
 	auto const slot = info ? info->slot(state) : production_slot{};
 	auto const s = query_up<dcon::state_instance_id>(state, parent);
-	disabled = !s || slot.kind != production_slot::construction_kind ||
+	disabled = !s || slot.kind != production_slot_kind::construction ||
 		!command::can_cancel_factory_building_construction(state, state.local_player_nation,
 			command::factory_in_state_data{s, slot.type});
 }
@@ -233,7 +233,7 @@ void cancel_factory_construction_button::button_action(sys::state& state) {
 	auto* info = dynamic_cast<factory_info*>(parent);
 	auto const slot = info ? info->slot(state) : production_slot{};
 	auto const s = query_up<dcon::state_instance_id>(state, parent);
-	if(s && slot.kind == production_slot::construction_kind)
+	if(s && slot.kind == production_slot_kind::construction)
 		command::post::cancel_factory_building_construction(state, state.local_player_nation, s, slot.type);
 }
 

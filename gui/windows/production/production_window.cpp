@@ -210,7 +210,7 @@ size_t fill_production_slots(sys::state const& state, dcon::state_instance_id s,
 			production_slot slot;
 			slot.type = t;
 			slot.progress = economy::state_building_construction_progress(state, k);
-			slot.kind = upgrades ? production_slot::upgrade_kind : production_slot::construction_kind;
+			slot.kind = upgrades ? production_slot_kind::upgrade : production_slot_kind::construction;
 			if(upgrades) {
 				for_each_owned_province(state, s, [&](dcon::province_id p) {
 					for(auto fl : c.factory_location_of_province(p)) {
@@ -227,7 +227,7 @@ size_t fill_production_slots(sys::state const& state, dcon::state_instance_id s,
 		for(auto fl : c.factory_location_of_province(p)) {
 			auto const f = dcon::factory_id(fl);
 			if(used < limit && type_free(c.factory.building_type[f]))
-				slots[used++] = production_slot{f, 0.0f, c.factory.building_type[f], production_slot::factory_kind};
+				slots[used++] = production_slot{f, 0.0f, c.factory.building_type[f], production_slot_kind::factory};
 		}
 	});
 	return used;
@@ -334,12 +334,12 @@ void factory_info::on_update(sys::state& state) {
 	auto const& c = state.container;
 	auto const s = slot(state);
 	auto const n = query_up<dcon::nation_id>(state, parent);
-	bool const building = s.kind == production_slot::construction_kind;
-	bool const upgrading = s.kind == production_slot::upgrade_kind;
+	bool const building = s.kind == production_slot_kind::construction;
+	bool const upgrading = s.kind == production_slot_kind::upgrade;
 	show_group(state, factory_group, !building);
 	show_group(state, upgrade_group, upgrading);
 	show_group(state, construction_group, building);
-	bool const closed = s.kind == production_slot::factory_kind && s.factory && c.factory.production_scale[s.factory] < 0.0001f;
+	bool const closed = s.kind == production_slot_kind::factory && s.factory && c.factory.production_scale[s.factory] < 0.0001f;
 	show_group(state, closed_group, closed);
 	auto const t = s.type;
 	auto const& needs = c.factory_type.inputs[t];

@@ -14,6 +14,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/production/production_messages.hpp"
+#include "gui/windows/production/production_tooltips.hpp"
 
 namespace ui {
 
@@ -36,15 +37,14 @@ bool state_average_railroad_greater(sys::state const& state, dcon::state_instanc
 float state_average_infrastructure(sys::state const& state, dcon::state_instance_id s) noexcept;
 std::string average_infrastructure_text(float value);
 
-// One factory slot of a state row: 0 a factory, 1 an upgrade under way, 2 a new factory in the making.
+// What a factory slot of a state row holds: a factory, an upgrade under way or a new factory in the
+// making.
+enum class production_slot_kind : uint8_t { factory = 0, upgrade = 1, construction = 2 };
 struct production_slot {
-	static constexpr uint8_t factory_kind = 0;
-	static constexpr uint8_t upgrade_kind = 1;
-	static constexpr uint8_t construction_kind = 2;
 	dcon::factory_id factory;
 	float progress = 0.0f;
 	dcon::factory_type_id type;
-	uint8_t kind = factory_kind;
+	production_slot_kind kind = production_slot_kind::factory;
 };
 struct production_slot_query {
 	uint8_t index = 0;
@@ -136,15 +136,5 @@ public:
 
 production_window* production_window_of(sys::state& state) noexcept;
 owned_element make_production_window(sys::state& state, element_definition_id definition);
-// The state's name, its focus with the share of the pop type the focus promotes (red past the
-// limit of clergy, or for bureaucrats past the state's administration limit), the focus's modifier
-// and how the focus button is used.
-void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
-// The production window's limit of a focus's promotion share: the clergy's share past
-// "max_clergy_for_literacy", or for bureaucrats the state's administration past
-// "max_bureaucracy_percentage".
-[[nodiscard]] bool production_focus_over_limit(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f);
-// The conditions of building a new factory in the state of nation n (the player's or another's).
-void new_factory_tooltip(sys::state& state, text::multi_column_layout& contents, dcon::state_instance_id s, dcon::nation_id n);
 
 } // namespace ui

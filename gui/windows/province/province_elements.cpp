@@ -16,7 +16,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/population/population_messages.hpp"
-#include "gui/windows/production/production_window.hpp"
+#include "gui/windows/production/production_messages.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "commands/economy.hpp"
 #include "descriptions/explanations/goods_income.hpp"

@@ -20,7 +20,7 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
-#include "gui/windows/production/production_window.hpp"
+#include "gui/windows/production/production_tooltips.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "commands/economy.hpp"
 #include "gamerules/nations/nations.hpp"

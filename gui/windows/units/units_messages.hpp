@@ -2,7 +2,7 @@
 // window is opened in.
 #pragma once
 
-#include "core/container_types.hpp"
+#include "core/container/key_ids.hpp"
 
 namespace ui {
 

@@ -25,27 +25,18 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
+#include "tests/support/ids.hpp"
 
 namespace research_test {
 
 using war_test::nation;
 using war_test::nation_count;
 
-inline dcon::unit_type_id unit(int32_t i) {
-	return dcon::unit_type_id::from_index(i);
-}
-inline dcon::factory_type_id factory(int32_t i) {
-	return dcon::factory_type_id::from_index(i);
-}
-inline dcon::crime_id crime(int32_t i) {
-	return dcon::crime_id::from_index(i);
-}
-inline dcon::commodity_id good(int32_t i) {
-	return dcon::commodity_id::from_index(i);
-}
-inline dcon::rebel_type_id rebels(int32_t i) {
-	return dcon::rebel_type_id::from_index(i);
-}
+using test_ids::unit;
+inline constexpr auto factory = &test_ids::factory_type;
+using test_ids::crime;
+using test_ids::good;
+using test_ids::rebels;
 inline dcon::province_building_type_key building(economy::province_building_type t) {
 	return dcon::province_building_type_key::from_index(int32_t(t));
 }

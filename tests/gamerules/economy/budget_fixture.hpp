@@ -10,13 +10,18 @@
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace budget_test {
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
+using test_ids::nth;
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::state;
+using test_ids::good;
+using test_ids::pop_type;
+using test_ids::factory_type;
+using test_ids::unit;
 
 inline constexpr int32_t nation_count = 3;    // nation 2 owns nothing
 inline constexpr int32_t province_count = 10; // 0-7 land, 8-9 sea
@@ -50,28 +55,6 @@ inline constexpr int32_t army_base = 0;
 inline constexpr int32_t navy_base = 1;
 inline constexpr int32_t infantry = 2;
 inline constexpr int32_t frigate = 3;
-
-inline dcon::nation_id nation(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
-inline dcon::state_instance_id state(int32_t i) {
-	return nth<dcon::state_instance_id>(i);
-}
-inline dcon::commodity_id good(int32_t i) {
-	return nth<dcon::commodity_id>(i);
-}
-inline dcon::pop_type_id pop_type(int32_t i) {
-	return nth<dcon::pop_type_id>(i);
-}
-inline dcon::factory_type_id factory_type(int32_t i) {
-	return nth<dcon::factory_type_id>(i);
-}
-inline dcon::unit_type_id unit(int32_t i) {
-	return nth<dcon::unit_type_id>(i);
-}
 
 inline float& national(sys::state& ws, dcon::nation_id n, sys::national_mod_offsets m) {
 	return ws.container.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(m)));

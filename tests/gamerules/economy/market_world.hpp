@@ -12,13 +12,16 @@
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace market_test {
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
+using test_ids::nth;
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::good;
+using test_ids::pop_type;
+using test_ids::state;
 
 // Goods (index 0 is money).
 inline constexpr int32_t money = 0;
@@ -43,22 +46,6 @@ inline constexpr int32_t pop_type_count = 9;
 inline constexpr int32_t nation_count = 3;   // nation 2 owns nothing
 inline constexpr int32_t province_count = 7; // 0-5 land, 6 sea
 inline constexpr int32_t first_sea = 6;
-
-inline dcon::nation_id nation(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
-inline dcon::commodity_id good(int32_t i) {
-	return nth<dcon::commodity_id>(i);
-}
-inline dcon::pop_type_id pop_type(int32_t i) {
-	return nth<dcon::pop_type_id>(i);
-}
-inline dcon::state_instance_id state(int32_t i) {
-	return nth<dcon::state_instance_id>(i);
-}
 
 inline float& national(sys::state& ws, dcon::nation_id n, sys::national_mod_offsets m) {
 	return ws.container.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(m)));

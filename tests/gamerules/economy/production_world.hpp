@@ -21,18 +21,13 @@
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace production_test {
 
-inline dcon::nation_id nation(int32_t i) {
-	return dcon::nation_id::from_index(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return dcon::province_id::from_index(i);
-}
-inline dcon::state_instance_id state(int32_t i) {
-	return dcon::state_instance_id::from_index(i);
-}
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::state;
 
 struct world {
 	std::unique_ptr<sys::state> ws = sys::make_state();

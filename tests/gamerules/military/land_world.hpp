@@ -20,6 +20,7 @@
 #include "core/state.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace land_test {
 
@@ -39,18 +40,10 @@ inline constexpr int32_t bold = 1;
 inline constexpr int32_t no_background = 2;
 inline constexpr int32_t veteran = 3;
 
-inline dcon::nation_id nation(int32_t i) {
-	return dcon::nation_id::from_index(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return dcon::province_id::from_index(i);
-}
-inline dcon::unit_type_id unit(int32_t i) {
-	return dcon::unit_type_id::from_index(i);
-}
-inline dcon::leader_trait_id trait(int32_t i) {
-	return dcon::leader_trait_id::from_index(i);
-}
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::unit;
+using test_ids::trait;
 
 struct world {
 	std::unique_ptr<sys::state> state = sys::make_state();

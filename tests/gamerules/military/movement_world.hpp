@@ -13,6 +13,7 @@
 #include "core/state.hpp"
 #include "gamerules/military/movement.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace movement_test {
 
@@ -34,15 +35,9 @@ inline constexpr int32_t frigate = 6;   // light ship, speed 8
 inline constexpr int32_t immobile = 7;  // a land unit of speed 0
 inline constexpr int32_t unit_type_count = 8;
 
-inline dcon::nation_id nation(int32_t i) {
-	return dcon::nation_id::from_index(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return dcon::province_id::from_index(i);
-}
-inline dcon::unit_type_id unit(int32_t i) {
-	return dcon::unit_type_id::from_index(i);
-}
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::unit;
 
 inline float& provincial(sys::state& ws, dcon::province_id p, sys::provincial_mod_offsets m) {
 	return ws.container.province.modifier_values.get(p, dcon::provincial_modifier_value_key(uint8_t(m)));

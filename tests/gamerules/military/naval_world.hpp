@@ -10,6 +10,7 @@
 #include "gamerules/military/naval_battles.hpp"
 #include "gamerules/military/wars.hpp"
 #include "tests/gamerules/military/war_world.hpp"
+#include "tests/support/ids.hpp"
 
 namespace naval_test {
 
@@ -32,12 +33,8 @@ inline constexpr int32_t seasoned = 3;
 inline constexpr int32_t sea = 12;
 inline constexpr int32_t other_sea = 13;
 
-inline dcon::unit_type_id unit(int32_t i) {
-	return dcon::unit_type_id::from_index(i);
-}
-inline dcon::leader_trait_id trait(int32_t i) {
-	return dcon::leader_trait_id::from_index(i);
-}
+using test_ids::unit;
+using test_ids::trait;
 inline dcon::ship_id ship_of(military::ship_in_battle const& s) {
 	return dcon::ship_id(dcon::ship_id::value_base_t(s.ship));
 }

@@ -9,13 +9,15 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace units_test {
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
+using test_ids::nth;
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::unit;
+using test_ids::pop_type;
 
 inline constexpr int32_t nation_count = 3;    // nation 2 owns nothing
 inline constexpr int32_t province_count = 10; // 0-7 land, 8-9 sea
@@ -36,19 +38,6 @@ inline constexpr int32_t irregular = 3;
 inline constexpr int32_t cavalry = 4; // locked unless unlocked for a nation
 inline constexpr int32_t battleship = 5; // a capital ship
 inline constexpr int32_t frigate = 6;
-
-inline dcon::nation_id nation(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
-inline dcon::unit_type_id unit(int32_t i) {
-	return nth<dcon::unit_type_id>(i);
-}
-inline dcon::pop_type_id pop_type(int32_t i) {
-	return nth<dcon::pop_type_id>(i);
-}
 
 inline float& national(sys::state& ws, dcon::nation_id n, sys::national_mod_offsets m) {
 	return ws.container.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(m)));

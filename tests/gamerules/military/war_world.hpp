@@ -18,6 +18,7 @@
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "core/state.hpp"
+#include "tests/support/ids.hpp"
 
 namespace war_test {
 
@@ -25,15 +26,9 @@ inline constexpr int32_t nation_count = 6;
 inline constexpr int32_t land_count = 12;
 inline constexpr int32_t province_count = 14;
 
-inline dcon::nation_id nation(int32_t i) {
-	return dcon::nation_id::from_index(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return dcon::province_id::from_index(i);
-}
-inline dcon::state_definition_id definition(int32_t i) {
-	return dcon::state_definition_id::from_index(i);
-}
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::definition;
 
 struct world {
 	std::unique_ptr<sys::state> ws = sys::make_state();

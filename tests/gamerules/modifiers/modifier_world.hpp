@@ -12,6 +12,7 @@
 #include "core/state.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "script/trigger/codes.hpp"
+#include "tests/support/ids.hpp"
 
 namespace modifier_test {
 
@@ -23,12 +24,8 @@ inline constexpr int32_t owner_of[first_sea] = {0, 0, 0, 1, 2, 2, 3, 0, 4, -1};
 
 using entries = std::initializer_list<std::pair<uint8_t, float>>;
 
-inline dcon::nation_id nid(int32_t i) {
-	return dcon::nation_id::from_index(i);
-}
-inline dcon::province_id pid(int32_t i) {
-	return dcon::province_id::from_index(i);
-}
+inline constexpr auto nid = &test_ids::nation;
+inline constexpr auto pid = &test_ids::prov;
 inline uint8_t slot(sys::national_value_slot s) {
 	return uint8_t(s);
 }

@@ -7,6 +7,7 @@
 
 #include "core/container_sizing.hpp"
 #include "tests/gamerules/military/war_world.hpp"
+#include "tests/support/ids.hpp"
 
 namespace crisis_test {
 
@@ -14,9 +15,7 @@ using war_test::definition;
 using war_test::nation;
 using war_test::prov;
 
-inline dcon::national_identity_id identity(int32_t i) {
-	return dcon::national_identity_id::from_index(i);
-}
+using test_ids::identity;
 
 struct world : war_test::world {
 	dcon::state_instance_id flashpoint; // nation 1's state over definition C

@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace nations_test {
 
@@ -18,16 +19,9 @@ inline constexpr int32_t land_count = 12;
 inline constexpr int32_t province_count = 14;
 inline constexpr int32_t identity_count = 6;
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
-inline dcon::nation_id nation(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
+using test_ids::nth;
+using test_ids::nation;
+using test_ids::prov;
 
 struct world {
 	std::unique_ptr<sys::state> owner = sys::make_state();

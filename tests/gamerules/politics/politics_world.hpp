@@ -19,27 +19,17 @@
 #include "queries/demographics.hpp"
 #include "tests/gamerules/culture/law_builder.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace politics_test {
 
 using culture::issue_category;
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
-inline dcon::nation_id nation(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
-inline dcon::ideology_id ideology(int32_t i) {
-	return nth<dcon::ideology_id>(i);
-}
-inline dcon::political_party_id party(int32_t i) {
-	return nth<dcon::political_party_id>(i);
-}
+using test_ids::nth;
+using test_ids::nation;
+using test_ids::prov;
+using test_ids::ideology;
+using test_ids::party;
 
 inline constexpr int32_t poor = 0;
 inline constexpr int32_t middle = 1;

@@ -19,18 +19,15 @@
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "tests/support/ids.hpp"
 
 namespace moves_test {
 
 inline constexpr int32_t nation_count = 6;
 inline constexpr int32_t province_count = 9;
 
-inline dcon::nation_id nation(int32_t i) {
-	return dcon::nation_id::from_index(i);
-}
-inline dcon::province_id prov(int32_t i) {
-	return dcon::province_id::from_index(i);
-}
+using test_ids::nation;
+using test_ids::prov;
 
 struct world {
 	std::unique_ptr<sys::state> ws = sys::make_state();

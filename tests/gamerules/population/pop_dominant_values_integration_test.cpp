@@ -49,8 +49,8 @@ TEST(pop_dominant_values, recomputed_for_changed_pops_they_equal_a_full_pass_eve
 	for(auto p : c.pop_range())
 		for(uint32_t k = 1; k <= rows; ++k)
 			c.pop.demographics.values(k)[p.value] = k == 1 || k == c.ideology_size() + 1 ? 0.0101f : 0.01f;
-	demographics::regenerate_aggregate_part(*s, 12);
-	demographics::regenerate_aggregate_part(*s, 13);
+	demographics::regenerate_aggregate_part(*s, demographics::aggregate_part::pop_issue_option);
+	demographics::regenerate_aggregate_part(*s, demographics::aggregate_part::pop_ideology);
 	size_t changed_values = 0;
 	auto before = read_columns(*s);
 	for(int32_t day = 1; day <= 75; ++day) {
@@ -64,8 +64,8 @@ TEST(pop_dominant_values, recomputed_for_changed_pops_they_equal_a_full_pass_eve
 				continue;
 			// The full pass at the same point leaves the values as the day made them.
 			auto const kept = read_columns(*s);
-			demographics::regenerate_aggregate_part(*s, 12);
-			demographics::regenerate_aggregate_part(*s, 13);
+			demographics::regenerate_aggregate_part(*s, demographics::aggregate_part::pop_issue_option);
+			demographics::regenerate_aggregate_part(*s, demographics::aggregate_part::pop_ideology);
 			ASSERT_EQ(count_differing(kept, read_columns(*s)), 0u) << "day " << day;
 			changed_values += count_differing(before, kept);
 			before = kept;

@@ -15,11 +15,11 @@ using namespace population_test;
 
 namespace {
 
-using part_runner = void (*)(sys::state&, uint32_t);
+using part_runner = void (*)(sys::state&, demographics::aggregate_part);
 
 // One dominant part and where its candidate values live.
 struct dominant_part {
-	uint32_t part;
+	demographics::aggregate_part part;
 	char const* name;
 	std::function<float&(world&, int32_t candidate)> value;
 };
@@ -38,68 +38,70 @@ std::vector<dominant_part> dominant_parts() {
 	auto ideology = [](int32_t x) { return nth<dcon::ideology_id>(x); };
 	auto option = [](int32_t x) { return nth<dcon::issue_option_id>(x); };
 	return {
-		{ 0, "province culture", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, culture(x))); } },
-		{ 1, "state culture", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, culture(x))); } },
-		{ 2, "nation culture", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, culture(x))); } },
-		{ 3, "province religion", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, religion(x))); } },
-		{ 4, "state religion", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, religion(x))); } },
-		{ 5, "nation religion", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, religion(x))); } },
-		{ 6, "province ideology", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, ideology(x))); } },
-		{ 7, "state ideology", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, ideology(x))); } },
-		{ 8, "nation ideology", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, ideology(x))); } },
-		{ 9, "province option", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, option(x))); } },
-		{ 10, "state option", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, option(x))); } },
-		{ 11, "nation option", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, option(x))); } },
-		{ 12, "pop option", [=](world& w, int32_t x) -> float& { return w.c.pop.demographics.get(first_pop(), pop_key(w.s, option(x))); } },
-		{ 13, "pop ideology", [=](world& w, int32_t x) -> float& { return w.c.pop.demographics.get(first_pop(), pop_key(w.s, ideology(x))); } },
+		{ aggregate_part::province_culture, "province culture", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, culture(x))); } },
+		{ aggregate_part::state_culture, "state culture", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, culture(x))); } },
+		{ aggregate_part::nation_culture, "nation culture", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, culture(x))); } },
+		{ aggregate_part::province_religion, "province religion", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, religion(x))); } },
+		{ aggregate_part::state_religion, "state religion", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, religion(x))); } },
+		{ aggregate_part::nation_religion, "nation religion", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, religion(x))); } },
+		{ aggregate_part::province_ideology, "province ideology", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, ideology(x))); } },
+		{ aggregate_part::state_ideology, "state ideology", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, ideology(x))); } },
+		{ aggregate_part::nation_ideology, "nation ideology", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, ideology(x))); } },
+		{ aggregate_part::province_issue_option, "province option", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, option(x))); } },
+		{ aggregate_part::state_issue_option, "state option", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, option(x))); } },
+		{ aggregate_part::nation_issue_option, "nation option", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, option(x))); } },
+		{ aggregate_part::pop_issue_option, "pop option", [=](world& w, int32_t x) -> float& { return w.c.pop.demographics.get(first_pop(), pop_key(w.s, option(x))); } },
+		{ aggregate_part::pop_ideology, "pop ideology", [=](world& w, int32_t x) -> float& { return w.c.pop.demographics.get(first_pop(), pop_key(w.s, ideology(x))); } },
 	};
 }
 
 // A part's result at its object, as a raw id value, and setting it.
-uint16_t result_of(world& w, uint32_t part) {
+uint16_t result_of(world& w, demographics::aggregate_part part) {
 	auto& c = w.c;
 	auto const p = prov(2);
 	auto const s = state(1);
 	auto const n = nation(1);
+	using enum demographics::aggregate_part;
 	switch(part) {
-	case 0: return c.province.dominant_culture[p].value;
-	case 1: return c.state_instance.dominant_culture[s].value;
-	case 2: return c.nation.dominant_culture[n].value;
-	case 3: return c.province.dominant_religion[p].value;
-	case 4: return c.state_instance.dominant_religion[s].value;
-	case 5: return c.nation.dominant_religion[n].value;
-	case 6: return c.province.dominant_ideology[p].value;
-	case 7: return c.state_instance.dominant_ideology[s].value;
-	case 8: return c.nation.dominant_ideology[n].value;
-	case 9: return c.province.dominant_issue_option[p].value;
-	case 10: return c.state_instance.dominant_issue_option[s].value;
-	case 11: return c.nation.dominant_issue_option[n].value;
-	case 12: return c.pop.dominant_issue_option[first_pop()].value;
-	case 13: return c.pop.dominant_ideology[first_pop()].value;
+	case province_culture: return c.province.dominant_culture[p].value;
+	case state_culture: return c.state_instance.dominant_culture[s].value;
+	case nation_culture: return c.nation.dominant_culture[n].value;
+	case province_religion: return c.province.dominant_religion[p].value;
+	case state_religion: return c.state_instance.dominant_religion[s].value;
+	case nation_religion: return c.nation.dominant_religion[n].value;
+	case province_ideology: return c.province.dominant_ideology[p].value;
+	case state_ideology: return c.state_instance.dominant_ideology[s].value;
+	case nation_ideology: return c.nation.dominant_ideology[n].value;
+	case province_issue_option: return c.province.dominant_issue_option[p].value;
+	case state_issue_option: return c.state_instance.dominant_issue_option[s].value;
+	case nation_issue_option: return c.nation.dominant_issue_option[n].value;
+	case pop_issue_option: return c.pop.dominant_issue_option[first_pop()].value;
+	case pop_ideology: return c.pop.dominant_ideology[first_pop()].value;
 	default: return 0xFFFF;
 	}
 }
-void set_result(world& w, uint32_t part, uint16_t v) {
+void set_result(world& w, demographics::aggregate_part part, uint16_t v) {
 	auto& c = w.c;
 	auto const p = prov(2);
 	auto const s = state(1);
 	auto const n = nation(1);
 	uint8_t const b = uint8_t(v);
+	using enum demographics::aggregate_part;
 	switch(part) {
-	case 0: c.province.dominant_culture[p] = dcon::culture_id(v); break;
-	case 1: c.state_instance.dominant_culture[s] = dcon::culture_id(v); break;
-	case 2: c.nation.dominant_culture[n] = dcon::culture_id(v); break;
-	case 3: c.province.dominant_religion[p] = dcon::religion_id(b); break;
-	case 4: c.state_instance.dominant_religion[s] = dcon::religion_id(b); break;
-	case 5: c.nation.dominant_religion[n] = dcon::religion_id(b); break;
-	case 6: c.province.dominant_ideology[p] = dcon::ideology_id(b); break;
-	case 7: c.state_instance.dominant_ideology[s] = dcon::ideology_id(b); break;
-	case 8: c.nation.dominant_ideology[n] = dcon::ideology_id(b); break;
-	case 9: c.province.dominant_issue_option[p] = dcon::issue_option_id(v); break;
-	case 10: c.state_instance.dominant_issue_option[s] = dcon::issue_option_id(v); break;
-	case 11: c.nation.dominant_issue_option[n] = dcon::issue_option_id(v); break;
-	case 12: c.pop.dominant_issue_option[first_pop()] = dcon::issue_option_id(v); break;
-	case 13: c.pop.dominant_ideology[first_pop()] = dcon::ideology_id(b); break;
+	case province_culture: c.province.dominant_culture[p] = dcon::culture_id(v); break;
+	case state_culture: c.state_instance.dominant_culture[s] = dcon::culture_id(v); break;
+	case nation_culture: c.nation.dominant_culture[n] = dcon::culture_id(v); break;
+	case province_religion: c.province.dominant_religion[p] = dcon::religion_id(b); break;
+	case state_religion: c.state_instance.dominant_religion[s] = dcon::religion_id(b); break;
+	case nation_religion: c.nation.dominant_religion[n] = dcon::religion_id(b); break;
+	case province_ideology: c.province.dominant_ideology[p] = dcon::ideology_id(b); break;
+	case state_ideology: c.state_instance.dominant_ideology[s] = dcon::ideology_id(b); break;
+	case nation_ideology: c.nation.dominant_ideology[n] = dcon::ideology_id(b); break;
+	case province_issue_option: c.province.dominant_issue_option[p] = dcon::issue_option_id(v); break;
+	case state_issue_option: c.state_instance.dominant_issue_option[s] = dcon::issue_option_id(v); break;
+	case nation_issue_option: c.nation.dominant_issue_option[n] = dcon::issue_option_id(v); break;
+	case pop_issue_option: c.pop.dominant_issue_option[first_pop()] = dcon::issue_option_id(v); break;
+	case pop_ideology: c.pop.dominant_ideology[first_pop()] = dcon::ideology_id(b); break;
 	default: break;
 	}
 }
@@ -146,10 +148,10 @@ TEST(aggregates, the_days_pass_recomputes_only_the_pops_whose_support_changed) {
 	world w;
 	(void)w.c.create_pop();
 	for(auto const& part : dominant_parts()) {
-		if(part.part != 12 && part.part != 13)
+		if(part.part != demographics::aggregate_part::pop_issue_option && part.part != demographics::aggregate_part::pop_ideology)
 			continue;
 		SCOPED_TRACE(part.name);
-		auto& flags = part.part == 12 ? w.c.pop.issue_support_changed : w.c.pop.ideology_support_changed;
+		auto& flags = part.part == demographics::aggregate_part::pop_issue_option ? w.c.pop.issue_support_changed : w.c.pop.ideology_support_changed;
 		float const values[3] = {5.0f, 9.0f, 7.0f};
 		for(int32_t x = 0; x < 3; ++x)
 			part.value(w, x) = values[x];
@@ -199,8 +201,8 @@ TEST(aggregates, every_pop_of_many_takes_its_own_dominant_value) {
 		c.pop.dominant_ideology[pop] = dcon::ideology_id(uint8_t(k.before));
 		c.pop.dominant_issue_option[pop] = dcon::issue_option_id(k.before);
 	}
-	demographics::regenerate_aggregate_part(w.s, 12);
-	demographics::regenerate_aggregate_part(w.s, 13);
+	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::pop_issue_option);
+	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::pop_ideology);
 	for(int32_t i = 0; i < pop_count; ++i) {
 		auto const pop = nth<dcon::pop_id>(i);
 		auto const& k = cases[uint32_t(i) % std::size(cases)];
@@ -228,8 +230,8 @@ TEST(aggregates, dominant_accepted_culture) {
 	set(11, 1, 50.0f); // no owner
 	for(int32_t p = 0; p < land_count; ++p)
 		w.c.province.dominant_accepted_culture[prov(p)] = culture(0);
-	demographics::regenerate_aggregate_part(w.s, 16);
-	demographics::regenerate_aggregate_part(w.s, 0);
+	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::province_accepted_culture);
+	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::province_culture);
 	struct expectation {
 		int32_t province;
 		dcon::culture_id accepted;
@@ -266,8 +268,8 @@ TEST(aggregates, non_colonial_population_and_bureaucrats) {
 			c.nation.non_colonial_population[nation(n)] = -1.0f;
 			c.nation.non_colonial_bureaucrats[nation(n)] = -1.0f;
 		}
-		demographics::regenerate_aggregate_part(w.s, 14);
-		demographics::regenerate_aggregate_part(w.s, 15);
+		demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::non_colonial_population);
+		demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::non_colonial_bureaucrats);
 		float const population[nation_count] = { 1000.0f, 2000.0f, 0.0f, 0.0f };
 		for(int32_t n = 0; n < nation_count; ++n) {
 			EXPECT_EQ(c.nation.non_colonial_population[nation(n)], population[n]) << "nation " << n;
@@ -280,7 +282,7 @@ TEST(aggregates, non_colonial_population_and_bureaucrats) {
 TEST(aggregates, a_part_past_the_last_does_nothing) {
 	world w;
 	w.c.nation.non_colonial_population[nation(0)] = 5.0f;
-	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part_count);
+	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::count);
 	EXPECT_EQ(w.c.nation.non_colonial_population[nation(0)], 5.0f);
 }
 

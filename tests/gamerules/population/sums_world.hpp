@@ -13,6 +13,7 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
+#include "tests/support/ids.hpp"
 
 namespace population_test {
 
@@ -21,19 +22,10 @@ inline constexpr int32_t land_count = 12;
 inline constexpr int32_t province_count = 14;
 inline constexpr int32_t state_count = 5;
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
-inline dcon::nation_id nation(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
-inline dcon::state_instance_id state(int32_t i) {
-	return nth<dcon::state_instance_id>(i);
-}
+using test_ids::nth;
+using test_ids::prov;
+using test_ids::nation;
+using test_ids::state;
 
 // splitmix64: test data only.
 struct generator {

@@ -9,19 +9,13 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
+#include "tests/support/ids.hpp"
 
 namespace province_test {
 
-template<typename Id>
-Id nth(int32_t index) {
-	return Id::from_index(index);
-}
-inline dcon::province_id prov(int32_t i) {
-	return nth<dcon::province_id>(i);
-}
-inline dcon::nation_id nat(int32_t i) {
-	return nth<dcon::nation_id>(i);
-}
+using test_ids::nth;
+using test_ids::prov;
+inline constexpr auto nat = &test_ids::nation;
 
 // Pop types of the world.
 inline constexpr int32_t farmers = 0;

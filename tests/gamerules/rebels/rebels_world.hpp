@@ -20,24 +20,17 @@
 #include "queries/demographics.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "tests/gamerules/military/movement_world.hpp"
+#include "tests/support/ids.hpp"
 
 namespace rebels_test {
 
 using movement_test::nation;
 using movement_test::prov;
 
-inline dcon::culture_id cult(int32_t i) {
-	return dcon::culture_id::from_index(i);
-}
-inline dcon::national_identity_id identity(int32_t i) {
-	return dcon::national_identity_id::from_index(i);
-}
-inline dcon::issue_option_id option(int32_t i) {
-	return dcon::issue_option_id::from_index(i);
-}
-inline dcon::issue_id issue(int32_t i) {
-	return dcon::issue_id::from_index(i);
-}
+inline constexpr auto cult = &test_ids::culture;
+using test_ids::identity;
+using test_ids::option;
+using test_ids::issue;
 
 struct world {
 	std::unique_ptr<sys::state> ws = movement_test::make_world();

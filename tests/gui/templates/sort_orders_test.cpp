@@ -120,13 +120,13 @@ TEST(ledger_sort, prestige_is_clamped_and_the_flag_turns_the_order) {
 	for(int32_t i = 0; i < 4; ++i)
 		w.c.nation.prestige[w.nations[size_t(i)]] = prestige[i];
 	auto list = w.nations;
-	ui::sort_ledger_nations(w.s, list, {ui::ledger_country_prestige, 1, false});
+	ui::sort_ledger_nations(w.s, list, {ui::ledger_country_prestige, ui::ledger_sort_kind::column, false});
 	EXPECT_EQ(w.ids(list), (std::vector<int32_t>{2, 3, 0, 1}));
-	ui::sort_ledger_nations(w.s, list, {ui::ledger_country_prestige, 1, true});
+	ui::sort_ledger_nations(w.s, list, {ui::ledger_country_prestige, ui::ledger_sort_kind::column, true});
 	EXPECT_EQ(w.ids(list), (std::vector<int32_t>{1, 0, 3, 2}));
 	// Total score adds the industrial and military scores.
 	w.c.nation.industrial_score[w.nations[1]] = 100;
-	ui::sort_ledger_nations(w.s, list, {ui::ledger_country_totalscore, 1, false});
+	ui::sort_ledger_nations(w.s, list, {ui::ledger_country_totalscore, ui::ledger_sort_kind::column, false});
 	EXPECT_EQ(w.ids(list), (std::vector<int32_t>{1, 2, 3, 0}));
 }
 

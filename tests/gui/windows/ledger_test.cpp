@@ -142,7 +142,7 @@ TEST(ledger, a_header_pressed_twice_reverses_and_another_starts_afresh) {
 	press const presses[] = {{0, 0, false}, {0, 0, true}, {2, 2, false}, {2, 2, true}, {0, 0, false}};
 	for(auto const& p : presses) {
 		headers[p.header]->button_action(s);
-		EXPECT_EQ(w.window->sort.kind, 1);
+		EXPECT_EQ(w.window->sort.kind, ui::ledger_sort_kind::column);
 		EXPECT_EQ(w.window->sort.key, p.key);
 		EXPECT_EQ(w.window->sort.reversed, p.reversed);
 	}
@@ -270,7 +270,7 @@ TEST(ledger, issue_and_pop_type_pages_have_a_column_per_key) {
 	EXPECT_EQ(page_6[0]->base_data.position_x, 24);
 	for(int32_t i = 0; i < types; ++i) {
 		EXPECT_EQ(page_6[i + 1]->base_data.position_x, 24 + w6 * (i + 1));
-		EXPECT_EQ(page_6[i + 1]->key_kind, 3);
+		EXPECT_EQ(page_6[i + 1]->key_kind, ui::ledger_sort_kind::pop_type);
 		EXPECT_EQ(page_6[i + 1]->text, "");
 	}
 	auto const page_8 = w.headers(w.window->tables[7]);
@@ -285,12 +285,12 @@ TEST(ledger, issue_and_pop_type_pages_have_a_column_per_key) {
 		political += c.issue.issue_type[i] == 1 ? 1 : 0;
 	ASSERT_EQ(page_4.size(), political + 1);
 	for(size_t k = 1; k < page_4.size(); ++k) {
-		EXPECT_EQ(page_4[k]->key_kind, 2);
+		EXPECT_EQ(page_4[k]->key_kind, ui::ledger_sort_kind::issue);
 		EXPECT_EQ(c.issue.issue_type[dcon::issue_id(dcon::issue_id::value_base_t(page_4[k]->sort_key))], 1);
 	}
 	// A pop type sorts page 6 by that population, largest first, and page 8 the same; page 4 by name.
 	page_6[1]->button_action(s);
-	ASSERT_EQ(w.window->sort.kind, 3);
+	ASSERT_EQ(w.window->sort.kind, ui::ledger_sort_kind::pop_type);
 	auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(page_6[1]->sort_key));
 	std::vector<dcon::nation_id> nations;
 	ui::ledger_nations(s, nations);
@@ -499,7 +499,7 @@ TEST(ledger, the_gdp_columns_sort_by_total_score_and_the_prestige_column_by_pres
 	};
 	for(auto const& t : cases) {
 		std::vector<dcon::nation_id> listed = n;
-		ui::sort_ledger_nations(s, listed, ui::ledger_page{uint32_t(t.key), 1, t.reversed});
+		ui::sort_ledger_nations(s, listed, ui::ledger_page{uint32_t(t.key), ui::ledger_sort_kind::column, t.reversed});
 		EXPECT_EQ(listed, t.expected) << t.key << (t.reversed ? " reversed" : "");
 	}
 }

@@ -166,11 +166,11 @@ TEST(population_window, filters_hide_and_show_pop_types) {
 		EXPECT_EQ(c.pop.poptype[p], type);
 	// The window answers each button whether its type is shown.
 	for(auto* b : buttons) {
-		ui::typed_payload q(ui::pop_type_filter_action{uint8_t(b->type.value), ui::pop_type_filter_action::type_kind});
+		ui::typed_payload q(ui::pop_type_filter_action{uint8_t(b->type.value), ui::pop_type_filter_action::request});
 		EXPECT_EQ(w.window->on_message(w.s(), q), ui::message_result::consumed);
 		auto const* a = q.get<ui::pop_type_filter_action>();
 		ASSERT_NE(a, nullptr);
-		EXPECT_EQ(a->kind, ui::pop_type_filter_action::answer_kind);
+		EXPECT_EQ(a->kind, ui::pop_type_filter_action::answer);
 		EXPECT_EQ(a->value != 0, b->type == type);
 	}
 	every->button_action(w.s());
@@ -247,7 +247,7 @@ TEST(population_window, location_list_puts_colonies_last_and_expanded_provinces_
 	// Expanding the first state lists its owned provinces right after it, largest first; collapsing
 	// removes them and keeps the state's entry.
 	auto const first = states.front();
-	ui::typed_payload expand(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	ui::typed_payload expand(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::request});
 	(void)w.window->dispatch_broadcast(w.s(), expand);
 	ASSERT_GT(items.size(), states.size() + 1);
 	size_t k = 2;
@@ -260,10 +260,10 @@ TEST(population_window, location_list_puts_colonies_last_and_expanded_provinces_
 		last = t;
 	}
 	EXPECT_GT(k, 2u);
-	ui::typed_payload ask(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	ui::typed_payload ask(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::request});
 	ASSERT_EQ(w.window->on_message(w.s(), ask), ui::message_result::consumed);
 	EXPECT_TRUE(ask.get<ui::pop_left_side_expand_action>()->expanded);
-	ui::typed_payload collapse(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	ui::typed_payload collapse(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::request});
 	(void)w.window->dispatch_broadcast(w.s(), collapse);
 	EXPECT_EQ(items.size(), states.size() + 1);
 	EXPECT_EQ(w.window->expanded_states.count(uint16_t(first.index())), 1u);

@@ -176,7 +176,7 @@ TEST(production_window, slots_show_constructions_then_upgrades_then_factories) {
 	ASSERT_TRUE(other_type);
 	std::vector<ui::production_slot> slots(8);
 	EXPECT_EQ(ui::fill_production_slots(s, st, slots, nullptr), 1u);
-	EXPECT_EQ(slots[0].kind, ui::production_slot::factory_kind);
+	EXPECT_EQ(slots[0].kind, ui::production_slot_kind::factory);
 	EXPECT_EQ(slots[0].factory, existing);
 	auto const upgrade = c.create_state_building_construction(st, n);
 	c.state_building_construction.type[upgrade] = existing_type;
@@ -184,15 +184,15 @@ TEST(production_window, slots_show_constructions_then_upgrades_then_factories) {
 	auto const fresh = c.create_state_building_construction(st, n);
 	c.state_building_construction.type[fresh] = other_type;
 	ASSERT_EQ(ui::fill_production_slots(s, st, slots, nullptr), 2u);
-	EXPECT_EQ(slots[0].kind, ui::production_slot::construction_kind);
+	EXPECT_EQ(slots[0].kind, ui::production_slot_kind::construction);
 	EXPECT_EQ(slots[0].type, other_type);
-	EXPECT_EQ(slots[1].kind, ui::production_slot::upgrade_kind);
+	EXPECT_EQ(slots[1].kind, ui::production_slot_kind::upgrade);
 	EXPECT_EQ(slots[1].factory, existing);
 	// Hiding the new factory's good moves the upgrade forward.
 	ui::goods_filter_bits filter(c.commodity_size(), true);
 	filter[size_t(c.factory_type.output[other_type].index())] = false;
 	ASSERT_EQ(ui::fill_production_slots(s, st, slots, &filter), 1u);
-	EXPECT_EQ(slots[0].kind, ui::production_slot::upgrade_kind);
+	EXPECT_EQ(slots[0].kind, ui::production_slot_kind::upgrade);
 	// The row's slot elements follow: the upgrade group shown, the construction group hidden.
 	w.window->dispatch_update(s);
 	auto* row = w.row_of(st);
