@@ -123,6 +123,8 @@ TEST_F(notices, the_update_drains_the_rings_only_in_game_and_takes_the_refresh_f
 	EXPECT_EQ(s.paused_by_popup.load(), 0);
 
 	ui::switch_scene(s, ui::scene_id::in_game);
+	// The first switch into the game asks for the refresh that builds its interface: set aside here.
+	EXPECT_EQ(s.ui_refresh_requested.exchange(0), 1);
 	ui::update_ui_from_game(s); // no refresh asked for: nothing is drained
 	EXPECT_EQ(s.notification_queue.read_available(), 1u);
 	s.ui_refresh_requested.store(1);
