@@ -397,8 +397,8 @@ TEST(military_windows, a_right_click_sends_the_selected_army_into_battle_and_its
 
 	EXPECT_EQ(seen.failed_at, "");
 	ASSERT_TRUE(seen.selected) << "the icon's click did not select the army and show its details";
-	// The details panel's background is frame 0 of the fixture's small icon: red.
-	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{220, 30, 30, 255}, 4))
+	// The details panel's background is the fixture's dark panel.
+	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{6, 6, 6, 255}, 4))
 		<< int(seen.panel_pixel.r) << "," << int(seen.panel_pixel.g) << "," << int(seen.panel_pixel.b);
 	ASSERT_TRUE(seen.ordered) << "the right click gave no order";
 	ASSERT_TRUE(seen.battle_started);

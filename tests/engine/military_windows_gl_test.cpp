@@ -219,9 +219,9 @@ void frame(sys::state& s) {
 			break; // drawn at least once
 		seen.name_shown = text_of(s, "unitname");
 		auto const at = ui::absolute_position(s, *bg);
-		// Right of the attrition text (x 80 to 130), left of the unit buttons (from x 200), below the
-		// location (to y 44) and above the leader's name (from y 70): the background alone.
-		seen.panel_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 160), to_pixels(at.y + 58), s.window_size.y_size);
+		// Right of the attrition text (x 80 to 160), left of the unit buttons (from x 200), below the
+		// men (to y 40) and above the leader's name (from y 70): the background alone.
+		seen.panel_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 170), to_pixels(at.y + 58), s.window_size.y_size);
 		seen.png_written = engine::write_back_buffer(s, seen.png_path);
 		auto* split = army_child(s, "splitinhalf");
 		if(!split) {
@@ -347,8 +347,8 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 	EXPECT_TRUE(gltest::near(seen.icon_pixel, gltest::rgba{220, 30, 30, 255}, 4))
 		<< int(seen.icon_pixel.r) << "," << int(seen.icon_pixel.g) << "," << int(seen.icon_pixel.b);
 	EXPECT_EQ(seen.name_shown, "Army of Arnholt");
-	// The panel's background is frame 0 of the fixture's small icon: red.
-	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{220, 30, 30, 255}, 4))
+	// The panel's background is the fixture's dark panel.
+	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{6, 6, 6, 255}, 4))
 		<< int(seen.panel_pixel.r) << "," << int(seen.panel_pixel.g) << "," << int(seen.panel_pixel.b);
 	ASSERT_TRUE(seen.after) << "the split did not move the selection\n" << seen.story;
 	EXPECT_NE(seen.after, seen.army);

@@ -524,10 +524,18 @@ void check_inside(drawn_world& w, std::set<std::string>& out, std::set<std::stri
 		auto const* window = window_of_element(s, e);
 		if(window == &e || t.layout->chunks.empty())
 			return;
+		// Inside its window, or inside a panel of it that the window hangs beyond its own edges (a
+		// unit's top panel above it): the panel is then the window the text stands in.
 		auto const at = ui::absolute_position(s, e);
-		auto const wat = ui::absolute_position(s, *window);
-		if(at.x + right > wat.x + window->base_data.size_x + 1 || at.x < wat.x || at.y < wat.y ||
-				at.y + e.base_data.size_y > wat.y + window->base_data.size_y + 1)
+		bool inside = false;
+		for(auto const* holder = e.parent; holder && !inside; holder = holder == window ? nullptr : holder->parent) {
+			if(holder != window && !dynamic_cast<ui::window const*>(holder))
+				continue;
+			auto const wat = ui::absolute_position(s, *holder);
+			inside = at.x + right <= wat.x + holder->base_data.size_x + 1 && at.x >= wat.x && at.y >= wat.y &&
+					at.y + e.base_data.size_y <= wat.y + holder->base_data.size_y + 1;
+		}
+		if(!inside)
 			out.insert(where(s, e) + ": text outside its window");
 	});
 }
