@@ -91,6 +91,8 @@ std::string factory_level_text::value_text(sys::state& state, dcon::factory_id f
 }
 void factory_level_text::on_create(sys::state&) {
 	base_data.size_x = int16_t(std::min(int32_t(base_data.size_x) + 20, int32_t(INT16_MAX)));
+	// No definition's text, but its face's colour.
+	black_text = font_is_black(definition_font(base_data));
 }
 
 void factory_profit_icon::on_update(sys::state& state) {

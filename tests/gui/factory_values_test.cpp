@@ -115,10 +115,12 @@ TEST(factory_texts, values_of_the_factory) {
 	// (0.25 x 1 + 0.75 x 0.5) x 3 levels x 10000.
 	EXPECT_EQ(w.shown<ui::factory_workers_text>(), text::format_float(18750.0f, 2));
 	EXPECT_EQ(w.shown<ui::factory_level_text>(), "3");
-	// The level's box is 20 wider than defined and starts without the definition's text.
+	// The level's box is 20 wider than defined and starts without the definition's text, in its
+	// face's colour (the fixture's garamond is a light face).
 	auto& level = w.make<ui::factory_level_text>();
 	EXPECT_EQ(level.base_data.size_x, 220);
 	EXPECT_TRUE(level.text.empty());
+	EXPECT_FALSE(level.black_text);
 	// No factory answered.
 	w.window.value<dcon::factory_id>() = dcon::factory_id{};
 	EXPECT_EQ(w.shown<ui::factory_output_name_text>(), "");

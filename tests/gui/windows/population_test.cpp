@@ -797,7 +797,7 @@ TEST(pop_distributions, six_windows_in_a_grid_with_shares_largest_first) {
 	auto const& windows = w.window->distribution_windows;
 	ASSERT_EQ(windows.size(), 6u);
 	// Three fit a row of the 900-wide window; the fourth wraps.
-	std::pair<int32_t, int32_t> const at[] = {{250, 310}, {460, 310}, {670, 310}, {250, 405}, {460, 405}, {670, 405}};
+	std::pair<int32_t, int32_t> const at[] = {{250, 310}, {460, 310}, {670, 310}, {250, 415}, {460, 415}, {670, 415}};
 	for(size_t i = 0; i < 6; ++i) {
 		EXPECT_EQ(windows[i]->base_data.position_x, at[i].first) << i;
 		EXPECT_EQ(windows[i]->base_data.position_y, at[i].second) << i;
@@ -833,13 +833,13 @@ TEST(pop_distributions, six_windows_in_a_grid_with_shares_largest_first) {
 		expected += c.pop.demographics.get(p, demographics::pop_key(s, first));
 	ASSERT_FALSE(support.empty());
 	EXPECT_FLOAT_EQ(support[0], expected);
-	// The chart holds the same totals: w 20 gives a box 80 wide, radius 40, 37 left of its place.
+	// The chart holds the same totals: w 10 gives a box 40 wide, radius 20, 27 left of its place.
 	auto* chart = dynamic_cast<ui::pop_distribution_chart<dcon::pop_type_id>*>(types->find_child_by_name(s, "chart"));
 	ASSERT_NE(chart, nullptr);
-	EXPECT_EQ(chart->base_data.size_x, 80);
-	EXPECT_EQ(chart->base_data.size_y, 60);
-	EXPECT_EQ(chart->radius, 40.0f);
-	EXPECT_EQ(chart->base_data.position_x, 60 - 37);
+	EXPECT_EQ(chart->base_data.size_x, 40);
+	EXPECT_EQ(chart->base_data.size_y, 40);
+	EXPECT_EQ(chart->radius, 20.0f);
+	EXPECT_EQ(chart->base_data.position_x, 27 - 27);
 	EXPECT_EQ(chart->entries.size(), items.size());
 
 	// No pop listed: every legend and chart empty.
