@@ -43,19 +43,28 @@ struct swatch {
 	uint8_t red, green, blue;
 };
 
-// Placed every frame before it draws, so the screen size and the message log are followed at once.
+// Placed on every update and every frame before it draws, so the screen size and the message log
+// are followed at once and its box is where it is drawn before its first frame.
 class legend_window : public window {
-public:
-	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
+	void place(sys::state& s) {
 		if(auto const* root = s.ui_data.root.get()) {
 			auto const at = legend_position(root->base_data.size_x, root->base_data.size_y, base_data.size_x,
 				base_data.size_y, window_of(s, window_id::message_log));
-			x += at.x - base_data.position_x;
-			y += at.y - base_data.position_y;
 			base_data.position_x = at.x;
 			base_data.position_y = at.y;
 		}
-		window::dispatch_render(s, x, y);
+	}
+
+public:
+	void on_update(sys::state& s) override {
+		place(s);
+		window::on_update(s);
+	}
+	void dispatch_render(sys::state& s, int32_t x, int32_t y) override {
+		auto const before_x = base_data.position_x;
+		auto const before_y = base_data.position_y;
+		place(s);
+		window::dispatch_render(s, x + base_data.position_x - before_x, y + base_data.position_y - before_y);
 	}
 };
 
