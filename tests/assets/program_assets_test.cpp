@@ -105,7 +105,7 @@ std::set<std::string, std::less<>> const key_calls = { "add_key_name_line", "add
 	"step_tooltip", "average_box", "share_line", "goal_lines", "name_paragraph", "actor_line", "paragraph", "label", "stat",
 	"stop", "line_of",
 	// an element made with a key it shows (its title, its tooltip)
-	"make_element",
+	"make_element", "keyed", "toggle",
 	// the map's tooltips
 	"key", "multiplier_line", "name_key_line", "average_lines", "share_lines", "needs_line" };
 // The describers' templates that take the key as a template argument (key<"owns">, chosen<"a", "b">).
