@@ -50,7 +50,8 @@ TEST(ingame_root, a_name_defined_twice_is_made_from_its_last_definition) {
 	EXPECT_FALSE(ui::find_last_definition_named(s, ""));
 }
 
-// Windows of other rows stand in for the root's: the flags act alike on any window.
+// Windows of other rows stand in for the root's: the flags act alike on any window (the chat's
+// stand-in keeps its place on an update, as a map legend, which moves to the screen's foot, does not).
 TEST(ingame_root, windows_are_attached_in_order_with_their_flags) {
 	gui_world w;
 	auto& s = w.s();
@@ -61,14 +62,14 @@ TEST(ingame_root, windows_are_attached_in_order_with_their_flags) {
 	add_window(w, "w_last", 7, 7);
 	using ui::window_id;
 	ui::window_row const rows[] = {
-		root_row(window_id::gradient_legend, "w_chat", ui::window_chat_offset | ui::window_updated),
+		root_row(window_id::go_to, "w_chat", ui::window_chat_offset | ui::window_updated),
 		root_row(window_id::civ_level_legend, "w_hidden", ui::window_hidden),
 		root_row(window_id::colonial_legend, "w_missing", ui::no_window_flags),
 		root_row(window_id::diplomatic_legend, "w_network", ui::window_network_only),
 		root_row(window_id::rank_legend, "w_last", ui::window_last_definition),
 	};
 	ui::attach_root_windows(s, rows);
-	auto* chat = ui::window_of(s, window_id::gradient_legend);
+	auto* chat = ui::window_of(s, window_id::go_to);
 	auto* hidden = ui::window_of(s, window_id::civ_level_legend);
 	auto* network = ui::window_of(s, window_id::diplomatic_legend);
 	auto* last = ui::window_of(s, window_id::rank_legend);
