@@ -294,10 +294,39 @@ std::map<std::string, std::vector<std::string>> struct_members(std::string const
 	return out;
 }
 
-// The names the arguments of the text's key calls index (names[i]) or call (northern_season(month)).
-void names_in_key_arguments(std::string const& text, std::set<std::string>& indexed, std::set<std::string>& called) {
+// Whether a key call later in the block that encloses `from` takes `variable` whole as an argument.
+bool taken_by_a_key_call(std::string const& text, size_t from, std::string const& variable) {
+	size_t to = from; // the end of the enclosing block
+	for(int32_t depth = 0; to < text.size(); ++to) {
+		if(text[to] == '{')
+			++depth;
+		else if(text[to] == '}' && --depth < 0)
+			break;
+	}
+	std::string const rest = text.substr(from, to - from);
+	std::regex const call("\\b(\\w+)\\s*\\(");
+	for(std::sregex_iterator c(rest.begin(), rest.end(), call), end; c != end; ++c) {
+		if(!key_calls.contains((*c)[1].str()))
+			continue;
+		size_t const open = size_t(c->position(0) + c->length(0) - 1);
+		for(auto argument : top_level_pieces(std::string_view(rest).substr(open + 1, closing(rest, open) - open - 1))) {
+			auto const first = argument.find_first_not_of(" \t\n");
+			auto const last = argument.find_last_not_of(" \t\n");
+			if(first != std::string_view::npos && argument.substr(first, last - first + 1) == variable)
+				return true;
+		}
+	}
+	return false;
+}
+
+// The names the arguments of the text's key calls index (names[i]), call (northern_season(month))
+// or name as a member of a type (list_keys<Entry>::count); a function whose result a variable holds
+// that a key call then takes (auto const key = title_key(kind); ... find_key(key)) counts as called.
+void names_in_key_arguments(std::string const& text, std::set<std::string>& indexed, std::set<std::string>& called,
+	std::set<std::string>& members) {
 	std::regex const call("\\b(\\w+)\\s*\\(");
 	std::regex const use("\\b(\\w+)\\s*([\\[(])");
+	std::regex const member("::(\\w+)\\b(?!\\s*[(<])");
 	for(std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
 		if(!key_calls.contains((*it)[1].str()))
 			continue;
@@ -305,7 +334,13 @@ void names_in_key_arguments(std::string const& text, std::set<std::string>& inde
 		std::string const arguments = text.substr(open + 1, closing(text, open) - open - 1);
 		for(std::sregex_iterator u(arguments.begin(), arguments.end(), use); u != end; ++u)
 			((*u)[2].str() == "[" ? indexed : called).insert((*u)[1].str());
+		for(std::sregex_iterator m(arguments.begin(), arguments.end(), member); m != end; ++m)
+			members.insert((*m)[1].str());
 	}
+	std::regex const held("\\b(?:auto|std::string_view)\\s+(?:const\\s+)?(\\w+)\\s*=\\s*(\\w+)\\s*\\([^;{}]*\\)\\s*;");
+	for(std::sregex_iterator it(text.begin(), text.end(), held), end; it != end; ++it)
+		if(taken_by_a_key_call(text, size_t(it->position(0) + it->length(0)), (*it)[1].str()))
+			called.insert((*it)[2].str());
 }
 
 // The keys kept in tables: the literals of a list whose name says it holds keys ("keys",
@@ -315,8 +350,13 @@ void add_table_keys(std::map<std::string, std::string>& found, std::string const
 	std::map<std::string, std::vector<std::string>> const& shared_structs, std::string const& where) {
 	auto structs = struct_members(text); // the file's own structs first, then those of the headers
 	structs.insert(shared_structs.begin(), shared_structs.end());
-	std::set<std::string> indexed, called;
-	names_in_key_arguments(text, indexed, called);
+	std::set<std::string> indexed, called, members;
+	names_in_key_arguments(text, indexed, called, members);
+	// A type's named constants that a key call names (static constexpr std::string_view count = "...").
+	std::regex const constant("\\bstatic\\s+constexpr\\s+std::string_view\\s+(\\w+)\\s*=\\s*(\"[^\"]*\")");
+	for(std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it)
+		if(members.contains((*it)[1].str()))
+			add_literals(found, (*it)[2].str(), where);
 	std::regex const list("(?:std::string_view|char const\\s*\\*|std::array<std::string_view,[^>]*>)\\s+(?:const\\s+)?(\\w+)\\s*(?:\\[[^\\]]*\\])?\\s*=\\s*\\{");
 	for(std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
 		size_t const open = size_t(it->position(0) + it->length(0) - 1);
@@ -360,34 +400,14 @@ void add_table_keys(std::map<std::string, std::string>& found, std::string const
 // (std::string_view const name = moving ? "a" : "b"; ... find_key(name)).
 void add_keys_held_by_variables(std::map<std::string, std::string>& found, std::string const& text, std::string const& where) {
 	std::regex const declaration("\\b(?:auto|std::string_view|std::string|char const\\s*\\*)\\s+(?:const\\s+)?(\\w+)\\s*=\\s*([^;{}]*\"[^;{}]*);");
-	std::regex const call("\\b(\\w+)\\s*\\(");
-	for(std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
-		auto const variable = (*it)[1].str();
-		size_t const from = size_t(it->position(0) + it->length(0));
-		size_t to = from; // the end of the enclosing block
-		for(int32_t depth = 0; to < text.size(); ++to) {
-			if(text[to] == '{')
-				++depth;
-			else if(text[to] == '}' && --depth < 0)
-				break;
-		}
-		std::string const rest = text.substr(from, to - from);
-		bool taken = false;
-		for(std::sregex_iterator c(rest.begin(), rest.end(), call); c != end && !taken; ++c) {
-			if(!key_calls.contains((*c)[1].str()))
-				continue;
-			size_t const open = size_t(c->position(0) + c->length(0) - 1);
-			for(auto argument : top_level_pieces(std::string_view(rest).substr(open + 1, closing(rest, open) - open - 1))) {
-				auto const first = argument.find_first_not_of(" \t\n");
-				auto const last = argument.find_last_not_of(" \t\n");
-				if(first != std::string_view::npos && argument.substr(first, last - first + 1) == variable)
-					taken = true;
-			}
-		}
-		if(taken)
+	for(std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
+		if(taken_by_a_key_call(text, size_t(it->position(0) + it->length(0)), (*it)[1].str()))
 			add_literals(found, (*it)[2].str(), where);
-	}
 }
+
+// The folders whose code writes texts: the windows, the describers, the text functions, the map's
+// labels, and the rules and commands that explain an answer or a refusal.
+constexpr char const* text_writing_folders[] = { "gui", "descriptions", "text", "mapview", "gamerules", "commands" };
 
 // The prefixes of the keys the code builds from a prefix and a number: a literal joined to
 // std::to_string(...), or a constant whose name says it is a prefix.
@@ -395,7 +415,7 @@ std::map<std::string, std::string> built_key_prefixes() {
 	std::map<std::string, std::string> found;
 	std::regex const joined("\"([A-Za-z][A-Za-z0-9_]*)\"\\s*\\+\\s*std::to_string\\(");
 	std::regex const constant("\\bstd::string_view\\s+(?:const\\s+)?\\w*prefix\\w*\\s*=\\s*\"([A-Za-z][A-Za-z0-9_]*)\"");
-	for(auto const* folder : { "gui", "descriptions", "text", "mapview" })
+	for(auto const* folder : text_writing_folders)
 		for(auto const& e : fsys::recursive_directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / folder)) {
 			auto const ext = e.path().extension();
 			if(!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".inc"))
@@ -415,7 +435,7 @@ std::map<std::string, std::string> built_key_prefixes() {
 // a key, or kept in a table of keys. Keys built from a prefix and a number are built_key_prefixes'.
 std::map<std::string, std::string> game_keys_in_the_code() {
 	std::map<std::string, std::string> found;
-	for(auto const* folder : { "gui", "descriptions", "text", "mapview" }) {
+	for(auto const* folder : text_writing_folders) {
 		std::vector<std::pair<std::string, std::string>> files; // (where, text without comments)
 		std::map<std::string, std::vector<std::string>> structs;
 		for(auto const& e : fsys::recursive_directory_iterator(fsys::path(ENGINE_SOURCE_DIR) / folder)) {
@@ -499,7 +519,9 @@ TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program)
 			"topbar_pause_speed", "demobilize", "mobilize", "a_core_ob", "owns", "does_not_own", "add_cb_reversed_no_months",
 			"bank_in_capital", "att_call_will_decline", "bmsg_revolt", "pop_size_8", "rule_dhont", "discredittitle", "sort_by_literacy",
 			// a key a variable holds, the map's tooltips, a window made with its title
-			"unit_standing_text", "unit_moving_text", "unit_relative_attrition", "workforce_disttitle", "military_sort_by_name_tooltip" })
+			"unit_standing_text", "unit_moving_text", "unit_relative_attrition", "workforce_disttitle", "military_sort_by_name_tooltip",
+			// a key a function gives to a variable, a type's named constant, a rule's explanation
+			"alliance_di", "military_army_count_tooltip", "ai_alliance_1" })
 		EXPECT_TRUE(keys.contains(known)) << known;
 	for(auto const* not_a_key : { "datetext", "topbar_bg", "generals", "no_personality", "canal_", "mapmode_", "right_list" })
 		EXPECT_FALSE(keys.contains(not_a_key)) << not_a_key;
