@@ -16,6 +16,7 @@
 #include "graphics/window_loop.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
+#include "gui/frame/game_updates.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "gui/elements/scrollbar.hpp"
@@ -873,13 +874,13 @@ void hide_stale_battle_windows(sys::state& s) {
 
 } // namespace
 
-// The event windows' closing of expired windows (gui/windows/events/).
-void close_queued_event_windows(sys::state& state);
-
 void ingame_on_game_update(sys::state& s) {
 	auto& ui = s.ui_data;
 	hide_stale_battle_windows(s);
-	close_queued_event_windows(s);
+	{
+		typed_payload due(expired_event_windows_due{});
+		offer_to_units_root(s, due);
+	}
 	auto const mode = s.map_view.active_map_mode;
 	if(mode != 1 && mode != 5)
 		map::set_map_mode(s, mode);
