@@ -23,7 +23,7 @@ void key_to_map(sys::state& s, uint32_t key) {
 	if(current_topbar_window(s))
 		return;
 	map::on_key_down(s.map_view, uint8_t(key));
-	if(key >= sys::vk::left && key <= sys::vk::down) {
+	if(key >= ::window::vk::left && key <= ::window::vk::down) {
 		if(auto* m = ui.mouse_sensitive_target)
 			m->set_visible(s, false);
 		ui.mouse_sensitive_target = nullptr;
@@ -36,10 +36,10 @@ uint32_t ingame_translate_key(sys::state& s, uint32_t key) {
 	if(s.ui_data.edit_target || !s.user_settings.wasd_for_map_movement)
 		return key;
 	switch(key) {
-	case sys::vk::a: return sys::vk::left;
-	case sys::vk::s: return sys::vk::down;
-	case sys::vk::w: return sys::vk::up;
-	case sys::vk::d: return sys::vk::right;
+	case ::window::vk::a: return ::window::vk::left;
+	case ::window::vk::s: return ::window::vk::down;
+	case ::window::vk::w: return ::window::vk::up;
+	case ::window::vk::d: return ::window::vk::right;
 	default: return key;
 	}
 }
@@ -67,9 +67,9 @@ void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 	if(auto* root = s.ui_data.nation_picker_root.get();
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
-	if(key == sys::vk::escape)
+	if(key == ::window::vk::escape)
 		show_main_menu(s);
-	if(key == sys::vk::tab && s.current_scene.toggle_chat)
+	if(key == ::window::vk::tab && s.current_scene.toggle_chat)
 		s.current_scene.toggle_chat(s);
 	map::on_key_down(s.map_view, uint8_t(key));
 }
@@ -79,7 +79,7 @@ void state_selector_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) 
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
 	map::on_key_down(s.map_view, uint8_t(key));
-	if(key == sys::vk::escape)
+	if(key == ::window::vk::escape)
 		cancel_state_selection(s);
 }
 
@@ -88,7 +88,7 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 	if(auto* root = ui.root.get();
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
-	if(key == sys::vk::escape) {
+	if(key == ::window::vk::escape) {
 		if(auto* console = window_of(s, window_id::console); console && console->is_visible()) {
 			console->set_visible(s, false);
 		} else if(!s.selected_armies.empty() || !s.selected_navies.empty()) {
@@ -100,21 +100,21 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 		} else {
 			(void)open_window(s, window_id::main_menu);
 		}
-	} else if(key == sys::vk::backquote || key == sys::vk::backslash) {
+	} else if(key == ::window::vk::backquote || key == ::window::vk::backslash) {
 		(void)open_window(s, window_id::console);
-	} else if(key == sys::vk::home) {
+	} else if(key == ::window::vk::home) {
 		auto const player = s.local_player_nation;
 		if(auto const capital = player ? s.container.nation.capital[player] : dcon::province_id{}) {
 			s.map_view.zoom = std::max(s.map_view.zoom, 8.0f);
 			map::center_map_on_province(s, capital);
 		}
-	} else if(key == sys::vk::tab) {
+	} else if(key == ::window::vk::tab) {
 		if(s.current_scene.toggle_chat)
 			s.current_scene.toggle_chat(s);
-	} else if(key >= sys::vk::digit_1 && key <= sys::vk::digit_9) {
-		use_control_group(s, key - sys::vk::digit_0, modifiers);
-	} else if(key >= sys::vk::numpad_1 && key <= sys::vk::numpad_9) {
-		use_control_group(s, key - sys::vk::numpad_0, modifiers);
+	} else if(key >= ::window::vk::digit_1 && key <= ::window::vk::digit_9) {
+		use_control_group(s, key - ::window::vk::digit_0, modifiers);
+	} else if(key >= ::window::vk::numpad_1 && key <= ::window::vk::numpad_9) {
+		use_control_group(s, key - ::window::vk::numpad_0, modifiers);
 	}
 	key_to_map(s, key);
 }
