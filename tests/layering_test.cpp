@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -243,6 +244,149 @@ std::vector<std::string> gui_breaches(fs::path const& root) {
 	return out;
 }
 
+// A place in the layers: the folder's layer, then, inside gui/, the interface folder's.
+int floor_of(std::string_view path) {
+	int const layer = layer_of(first_folder(path));
+	if(layer < 0)
+		return -1;
+	int const inner = path.starts_with("gui/") ? gui_layer_of(path) : 0;
+	return layer * 16 + inner;
+}
+
+std::string floor_name(std::string_view path) {
+	std::string name = first_folder(path);
+	if(name == "gui") {
+		auto const rest = path.substr(4);
+		auto const slash = rest.find('/');
+		if(slash != std::string_view::npos)
+			name += "/" + std::string(rest.substr(0, slash));
+	}
+	return name;
+}
+
+// A free function named at namespace scope: its name and whether the line ends a definition (a body
+// follows) or a declaration.
+struct named_function {
+	std::string name;
+	bool defined = false;
+	bool qualified = false; // a member's or another namespace's (ns::name)
+	int line = 0;
+};
+
+// The functions a file declares or defines at column 0 (this code base does not indent namespace
+// bodies), a qualified name marked. Macros and their rows (upper case names, #define lines),
+// variables and types are left out; a header may run over several lines.
+std::vector<named_function> free_functions_of(std::string const& text) {
+	constexpr std::array<std::string_view, 9> not_functions = { "namespace", "class", "struct", "enum", "union",
+		"using", "typedef", "static_assert", "extern" };
+	std::vector<named_function> out;
+	std::istringstream lines(text);
+	std::string line;
+	std::string header;
+	int start = 0;
+	auto const strip = [](std::string& l) {
+		auto const comment = l.find("//");
+		if(comment != std::string::npos)
+			l.resize(comment);
+	};
+	for(int number = 1; std::getline(lines, line); ++number) {
+		strip(line);
+		if(header.empty()) {
+			// Access labels stand at column 0 inside a class: the members below them are no free functions.
+			if(line.empty() || !(std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '_') ||
+					line.starts_with("public:") || line.starts_with("protected:") || line.starts_with("private:"))
+				continue;
+			start = number;
+		}
+		header += line + " ";
+		auto const end = header.find_first_of(";{");
+		if(end == std::string::npos) {
+			if(number - start > 8)
+				header.clear();
+			continue;
+		}
+		std::string const h = header.substr(0, end);
+		bool const defined = header[end] == '{';
+		header.clear();
+		auto const open = h.find('(');
+		if(open == std::string::npos || h.substr(0, open).find('=') != std::string::npos)
+			continue;
+		size_t name_end = open;
+		while(name_end > 0 && h[name_end - 1] == ' ')
+			--name_end;
+		size_t name_start = name_end;
+		while(name_start > 0 && (std::isalnum(static_cast<unsigned char>(h[name_start - 1])) || h[name_start - 1] == '_'))
+			--name_start;
+		std::string const name = h.substr(name_start, name_end - name_start);
+		if(name.empty() || name_start == 0 || std::isdigit(static_cast<unsigned char>(name[0])) ||
+				std::none_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); }))
+			continue;
+		std::string_view const first_word = std::string_view(h).substr(0, h.find_first_of(" <("));
+		if(std::find(not_functions.begin(), not_functions.end(), first_word) != not_functions.end())
+			continue;
+		out.push_back({ name, defined, name_start >= 2 && h[name_start - 1] == ':', start });
+	}
+	return out;
+}
+
+// Declarations placed below their definitions on purpose, as "file: function": the computer
+// players' steps that act through commands (declared with the others, defined in
+// commands/ai_orders/), and the default factory, defined beside the element classes it makes.
+constexpr std::array<std::string_view, 6> known_upward_declarations = {
+	"gamerules/ai/crisis.hpp: update_crisis_diplomacy",
+	"gamerules/ai/influence.hpp: perform_influence_actions",
+	"gamerules/ai/peace.hpp: make_peace_offer",
+	"gamerules/ai/peace.hpp: make_peace_offers",
+	"gamerules/ai/war_goals.hpp: declare_wars",
+	"gui/framework/factory.hpp: make_element_by_gui_type",
+};
+
+// "file:line: declares f, defined in floor" for every declaration of a free function that only a
+// floor above the declaring file's defines: a call running up the layers that the includes hide.
+// The `known` declarations ("file: function") are left out.
+std::vector<std::string> upward_declarations(fs::path const& root, std::span<std::string_view const> known = {}) {
+	struct declaration {
+		std::string file;
+		int floor;
+		named_function f;
+	};
+	std::map<std::string, std::map<int, std::string>> defined_in; // name -> floor -> floor's name
+	std::map<std::string, int> lowest_definition; // qualified definitions included
+	std::vector<declaration> declarations;
+	for(auto folder : layers) {
+		if(!fs::is_directory(root / folder))
+			continue;
+		for(auto const& entry : fs::recursive_directory_iterator(root / folder)) {
+			if(!entry.is_regular_file() || !is_source(entry.path()))
+				continue;
+			std::string const rel = fs::relative(entry.path(), root).generic_string();
+			int const floor = floor_of(rel);
+			for(auto& f : free_functions_of(read_file(entry.path()))) {
+				if(f.defined) {
+					auto const [lowest, added] = lowest_definition.try_emplace(f.name, floor);
+					lowest->second = std::min(lowest->second, floor);
+					if(!f.qualified)
+						defined_in[f.name].emplace(floor, floor_name(rel));
+				} else if(!f.qualified) {
+					declarations.push_back({ rel, floor, std::move(f) });
+				}
+			}
+		}
+	}
+	std::vector<std::string> out;
+	for(auto const& d : declarations) {
+		auto const it = defined_in.find(d.f.name);
+		// A name that the declaring floor or one below it defines (in any namespace or class) may be that one.
+		if(it == defined_in.end() || lowest_definition.at(d.f.name) <= d.floor ||
+				std::find(known.begin(), known.end(), d.file + ": " + d.f.name) != known.end())
+			continue;
+		out.push_back(d.file + ":" + std::to_string(d.f.line) + ": declares " + d.f.name + ", defined in " +
+			it->second.begin()->second);
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
 fs::path repository_root() {
 	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
 }
@@ -379,6 +523,7 @@ TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_inclu
 		all += b + "\n";
 	EXPECT_TRUE(breaches.empty()) << all;
 	EXPECT_EQ(gui_breaches(repository_root()), std::vector<std::string>{});
+	EXPECT_EQ(upward_declarations(repository_root(), known_upward_declarations), std::vector<std::string>{});
 	EXPECT_TRUE(unplaced_folders(repository_root()).empty());
 	EXPECT_EQ(unmirrored_test_folders(repository_root()), std::vector<std::string>{});
 	EXPECT_EQ(unenclosed_test_files(repository_root()), std::vector<std::string>{});
@@ -400,6 +545,29 @@ TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_un
 	};
 	EXPECT_EQ(layering_breaches(tree.path()), expected);
 	EXPECT_EQ(unplaced_folders(tree.path()), std::vector<std::string>{ "stray" });
+}
+
+TEST(layering, the_check_finds_a_declaration_of_a_function_that_only_a_floor_above_defines) {
+	test_support::temp_dir const tree;
+	tree.write("gui/windows/events/e.cpp", "namespace ui {\nbool open_pending(sys::state& s, int e) {\n\treturn e > 0;\n}\n"
+		"void show_reports(sys::state& s,\n\tint n) {\n}\nvoid shared(int) { }\nvoid thing::hidden(int) { }\n}\n");
+	tree.write("gui/frame/updates.cpp", "namespace ui {\n// bool open_pending(sys::state& s, int e);\n"
+		"bool open_pending(sys::state& s, int e);\nvoid show_reports(\n\tsys::state& s, int n);\n"
+		"void shared(int);\nvoid hidden(int);\nvoid local(int);\nvoid local(int) { }\n"
+		"#define ROW(maker) void maker(int);\nROW(open_pending)\nstruct x {\n\tvoid show_reports(int);\n};\n}\n");
+	tree.write("gui/frame/shared.cpp", "void shared(int) { }\n");
+	tree.write("gui/windows/x/w.cpp", "void local(int);\nvoid store_rows(int);\n");
+	tree.write("core/a.hpp", "#pragma once\nvoid store_rows(int);\nint helper(int);\n");
+	tree.write("serialization/rows.cpp", "void store_rows(int v) {\n}\n");
+	tree.write("tests/t.cpp", "void open_pending(int);\n");
+	std::vector<std::string> const expected = {
+		"core/a.hpp:2: declares store_rows, defined in serialization",
+		"gui/frame/updates.cpp:3: declares open_pending, defined in gui/windows",
+		"gui/frame/updates.cpp:4: declares show_reports, defined in gui/windows",
+	};
+	EXPECT_EQ(upward_declarations(tree.path()), expected);
+	constexpr std::array<std::string_view, 1> known = { "gui/frame/updates.cpp: show_reports" };
+	EXPECT_EQ(upward_declarations(tree.path(), known), (std::vector<std::string>{ expected[0], expected[1] }));
 }
 
 TEST(layering, the_check_finds_an_include_up_the_interface_folders) {

@@ -200,19 +200,18 @@ void advance_research_queue(sys::state& s) {
 	}
 }
 
-} // namespace
+// Offers the payload to the window when it is made.
+message_result offer(sys::state& s, window_id id, typed_payload& payload) {
+	auto* w = window_of(s, id);
+	return w ? w->on_message(s, payload) : message_result::unseen;
+}
 
-// The event windows' opener (gui/windows/events/): false when no window could be made.
-bool open_pending_event_windows(sys::state& state, event::pending_event const& e);
-// The diplomatic request windows (gui/windows/diplomacy/): a request arriving, and the popup shown
-// once the pass's requests are in.
-void receive_diplomatic_request(sys::state& state, diplomatic_message::message const& m);
-void show_waiting_requests(sys::state& state);
-// The end-of-combat popups (gui/windows/military/): drains both report rings; closes the open ones.
-void show_battle_reports(sys::state& state);
-void close_combat_end_popups(sys::state& state);
-
-namespace {
+// False when no window could show the event.
+bool show_in_event_window(sys::state& s, event::pending_event const& e) {
+	typed_payload payload(event_arrived{ &e });
+	offer_to_units_root(s, payload);
+	return payload.get<event_arrived>()->opened;
+}
 
 void drain_rings(sys::state& s) {
 	auto& c = s.container;
@@ -221,7 +220,7 @@ void drain_rings(sys::state& s) {
 		while(s.new_national_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.national_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_national_event_choice(s, e, uint8_t(choice - 1));
-			else if(open_pending_event_windows(s, event::pending_event(e)))
+			else if(show_in_event_window(s, event::pending_event(e)))
 				play(s, &attention);
 		}
 	}
@@ -230,7 +229,7 @@ void drain_rings(sys::state& s) {
 		while(s.new_free_national_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.free_national_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_free_national_event_choice(s, e, uint8_t(choice - 1));
-			else if(open_pending_event_windows(s, event::pending_event(e)))
+			else if(show_in_event_window(s, event::pending_event(e)))
 				play(s, &attention);
 		}
 	}
@@ -239,7 +238,7 @@ void drain_rings(sys::state& s) {
 		while(s.new_provincial_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.provincial_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_provincial_event_choice(s, e, uint8_t(choice - 1));
-			else if(open_pending_event_windows(s, event::pending_event(e)))
+			else if(show_in_event_window(s, event::pending_event(e)))
 				play(s, &minor_blip);
 		}
 	}
@@ -248,23 +247,29 @@ void drain_rings(sys::state& s) {
 		while(s.new_free_provincial_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.free_provincial_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_free_provincial_event_choice(s, e, uint8_t(choice - 1));
-			else if(open_pending_event_windows(s, event::pending_event(e)))
+			else if(show_in_event_window(s, event::pending_event(e)))
 				play(s, &minor_blip);
 		}
 	}
-	show_battle_reports(s);
+	{
+		typed_payload payload(battle_reports_waiting{});
+		offer_to_units_root(s, payload);
+	}
 	{
 		diplomatic_message::message m;
 		bool any = false;
 		while(s.diplomatic_request_queue.pop(m)) {
-			receive_diplomatic_request(s, m);
+			typed_payload payload(diplomatic_request_arrived{ &m });
+			if(offer(s, window_id::request_popup, payload) != message_result::consumed)
+				(void)offer(s, window_id::request_icons, payload);
 			any = true;
 		}
 		if(any) {
 			if(auto* set = sound::get_sound_set(s))
 				sound::play_effect_sound(s, set->message_window_sound, sound::interface_volume(s));
 		}
-		show_waiting_requests(s);
+		typed_payload payload(diplomatic_requests_waiting{});
+		(void)offer(s, window_id::request_popup, payload);
 	}
 	{
 		notification::message m;
@@ -311,10 +316,8 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	auto const to_log = [&] {
 		out.logged = true;
 		// Into the message log once the log window exists, shown or not.
-		if(auto* log = window_of(s, window_id::message_log)) {
-			typed_payload payload(message_log_append{&m});
-			(void)log->on_message(s, payload);
-		}
+		typed_payload payload(message_log_append{&m});
+		(void)offer(s, window_id::message_log, payload);
 	};
 	if(h & 1)
 		to_log();
@@ -354,6 +357,11 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	return out;
 }
 
+void offer_to_units_root(sys::state& s, typed_payload& payload) {
+	if(auto* root = s.ui_data.units_root.get())
+		(void)root->on_message(s, payload);
+}
+
 void broadcast_game_replaced(sys::state& s) {
 	auto& ui = s.ui_data;
 	element* const roots[] = { ui.units_root.get(), ui.rgo_icons_root.get(), ui.province_values_root.get(), ui.root.get(),
@@ -364,8 +372,8 @@ void broadcast_game_replaced(sys::state& s) {
 		typed_payload payload(game_replaced{});
 		(void)root->dispatch_broadcast(s, payload);
 	}
-	// Their popups are the root's own children: closed here, not while the root is walked.
-	close_combat_end_popups(s);
+	typed_payload answered(game_replaced_answered{});
+	offer_to_units_root(s, answered);
 	// The selected units and the control groups were the game's that went: the unit windows close
 	// at the next update, and a group key selects nothing until a group is made anew.
 	s.clear_unit_selections();

@@ -14,8 +14,16 @@ struct state;
 namespace notification {
 struct message;
 }
+namespace diplomatic_message {
+struct message;
+}
+namespace event {
+struct pending_event;
+}
 
 namespace ui {
+
+class typed_payload;
 
 inline constexpr uint8_t notification_type_count = 73;
 inline constexpr uint8_t no_setting = 0xFF;
@@ -45,6 +53,29 @@ struct message_log_append {
 struct message_popup_append {
 	notification::message const* message = nullptr;
 };
+
+// Offered to the request popup, then to the request icons unless the popup takes it: a diplomatic
+// request arrived for the player.
+struct diplomatic_request_arrived {
+	diplomatic_message::message const* message = nullptr;
+};
+// Offered to the request popup once an update's requests are in.
+struct diplomatic_requests_waiting { };
+
+// Offered to the units root, whose class the windows give, for the windows that have no row of
+// their own: an event without an automatic choice arrived (`opened` is set when a window shows it),
+// the battle reports' rings hold reports, and the event windows whose event expired are due to close.
+struct event_arrived {
+	event::pending_event const* event = nullptr;
+	bool opened = false;
+};
+struct battle_reports_waiting { };
+struct expired_event_windows_due { };
+// Offered to the units root once every root has answered game_replaced: it closes what the walk
+// could not (the end-of-combat popups, children of the in-game root).
+struct game_replaced_answered { };
+// Offers the payload to the units root when there is one.
+void offer_to_units_root(sys::state& s, typed_payload& payload);
 
 // Sent down every root once the game state was replaced (a load, a state received from the host, a
 // reload): each element holding records, ids or requests of the game that went drops them itself.

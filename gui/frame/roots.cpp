@@ -37,12 +37,11 @@ constexpr std::string_view movable_names[] = { "pop_details_win", "trade_flow", 
 
 } // namespace
 
-// The units root's class, with the map icons (gui/windows/military/unit_map_icons.cpp).
-std::unique_ptr<container> make_unit_icons_root();
-
 void make_interface_roots(sys::state& state) {
 	auto& ui = state.ui_data;
-	replace_root(ui, ui.units_root, make_unit_icons_root());
+	// The units root's class is the windows' own; its row's maker makes a container.
+	auto units = row_of(window_id::units_root).make(state, {});
+	replace_root(ui, ui.units_root, std::unique_ptr<container>(static_cast<container*>(units.release())));
 	replace_root(ui, ui.rgo_icons_root, std::make_unique<container>());
 	replace_root(ui, ui.province_values_root, std::make_unique<container>());
 	replace_root(ui, ui.root, std::make_unique<container>());

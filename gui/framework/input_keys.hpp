@@ -17,8 +17,7 @@ constexpr bool has(key_modifiers held, key_modifiers wanted) noexcept {
 	return (uint8_t(held) & uint8_t(wanted)) != 0;
 }
 
-// The platform's virtual-key codes, named in sys::vk (window::vk).
+// A platform virtual-key code (named in window::vk).
 using virtual_key = uint8_t;
-namespace vk = ::window::vk;
 
 } // namespace sys

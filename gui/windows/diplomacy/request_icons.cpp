@@ -126,6 +126,14 @@ void diplomatic_request_icons::on_update(sys::state& state) {
 	contents = waiting;
 	update_subelements(state);
 }
+message_result diplomatic_request_icons::on_message(sys::state& state, typed_payload& payload) {
+	// Reached when there is no popup to take the request.
+	if(auto const* arrived = payload.get<diplomatic_request_arrived>()) {
+		receive_diplomatic_request(state, *arrived->message);
+		return message_result::consumed;
+	}
+	return overlapping_box::on_message(state, payload);
+}
 message_result diplomatic_request_icons::on_broadcast(sys::state&, typed_payload& payload) {
 	if(!payload.holds<game_replaced>())
 		return message_result::unseen;

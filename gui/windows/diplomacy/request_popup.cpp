@@ -270,6 +270,14 @@ message_result diplomatic_request_popup::on_broadcast(sys::state&, typed_payload
 }
 
 message_result diplomatic_request_popup::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* arrived = payload.get<diplomatic_request_arrived>()) {
+		receive_diplomatic_request(state, *arrived->message);
+		return message_result::consumed;
+	}
+	if(payload.holds<diplomatic_requests_waiting>()) {
+		show_waiting_requests(state);
+		return message_result::consumed;
+	}
 	normalise_page();
 	bool const any = !requests.empty();
 	if(answer(payload, any ? requests[size_t(current_page)].from : dcon::nation_id{})

@@ -104,6 +104,7 @@ public:
 	}
 	void update_subelement(sys::state& state, diplomatic_request_icon_entry& sub, diplomatic_message::message const& item) override;
 	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
 	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	// Takes the first waiting request equal to this one in every field out of the strip.
 	void remove(sys::state& state, diplomatic_message::message const& m);

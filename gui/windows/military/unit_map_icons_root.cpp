@@ -288,8 +288,4 @@ void unit_icons_root::add_child_to_back(owned_element child) noexcept {
 	container::add_child_to_back(std::move(child));
 }
 
-std::unique_ptr<container> make_unit_icons_root() {
-	return std::make_unique<unit_icons_root>();
-}
-
 } // namespace ui

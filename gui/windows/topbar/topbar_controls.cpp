@@ -130,7 +130,7 @@ void topbar_tab_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::
 
 void topbar_speed_up_button::on_create(sys::state& state) {
 	button::on_create(state);
-	base_data.data.button.shortcut = sys::vk::add;
+	base_data.data.button.shortcut = ::window::vk::add;
 	disabled = is_client(state);
 }
 // A client that lost its host plays alone: the speed is its own again.
@@ -149,7 +149,7 @@ void topbar_speed_up_button::fill_tooltip(sys::state& state, int32_t, int32_t, t
 
 void topbar_speed_down_button::on_create(sys::state& state) {
 	button::on_create(state);
-	base_data.data.button.shortcut = sys::vk::subtract;
+	base_data.data.button.shortcut = ::window::vk::subtract;
 	disabled = is_client(state);
 }
 // A client that lost its host plays alone: the speed is its own again.
@@ -168,7 +168,7 @@ void topbar_speed_down_button::fill_tooltip(sys::state& state, int32_t, int32_t,
 
 void topbar_pause_button::on_create(sys::state& state) {
 	button::on_create(state);
-	base_data.data.button.shortcut = sys::vk::space;
+	base_data.data.button.shortcut = ::window::vk::space;
 }
 void topbar_pause_button::on_update(sys::state& state) {
 	disabled = is_client(state) || state.paused_by_popup.load() != 0;

@@ -1,0 +1,29 @@
+// What the scene files share: the control modifier's bit, dropping the selected province, and
+// showing an element in front of its root.
+#pragma once
+
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "gui/framework/element.hpp"
+#include "mapview/map_view.hpp"
+
+namespace ui {
+
+inline constexpr uint8_t ctrl_bit = 2;
+
+inline void deselect_province(sys::state& s) {
+	auto& m = s.map_view;
+	m.selection_changed = bool(m.selected_province);
+	m.selected_province = dcon::province_id{};
+}
+
+inline void show_in_front(sys::state& s, element* root, element* e) {
+	if(!e)
+		return;
+	if(root)
+		root->move_child_to_front(e);
+	e->set_visible(s, true);
+}
+
+} // namespace ui
