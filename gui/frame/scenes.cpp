@@ -585,18 +585,7 @@ uint32_t keep_key(sys::state&, uint32_t key) {
 }
 
 void show_main_menu(sys::state& s) {
-	auto* root = s.ui_data.nation_picker_root.get();
-	if(!root)
-		return;
-	if(auto* menu = window_of(s, window_id::frontend_main_menu)) {
-		if(!menu->is_visible())
-			menu->set_visible(s, true);
-		root->move_child_to_front(menu);
-		return;
-	}
-	// The in-game menu's definition, made as the nation-picking scene's variant.
-	auto const definition = definition_or_report(s, row_of(window_id::main_menu).gui_name);
-	root->add_child_to_front(make_window_from(s, window_id::frontend_main_menu, definition));
+	(void)open_window(s, window_id::frontend_main_menu);
 }
 
 void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
@@ -673,12 +662,13 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 }
 
 namespace {
-void console_print_to(sys::state& s, element* console, element* root, std::string_view text) {
+void console_print_to(sys::state& s, window_id id, std::string_view text) {
+	auto* console = window_of(s, id);
 	if(!console)
 		return;
 	(void)send_up(console, s, std::string(text));
 	if(!console->is_visible())
-		show_in_front(s, root, console);
+		(void)open_window(s, id);
 }
 // Only a window its root has made: none is made here.
 void toggle_chat_window(sys::state& s, window_id id) {
@@ -688,10 +678,10 @@ void toggle_chat_window(sys::state& s, window_id id) {
 } // namespace
 
 void nation_picker_console_print(sys::state& s, std::string_view text) {
-	console_print_to(s, window_of(s, window_id::frontend_console), s.ui_data.nation_picker_root.get(), text);
+	console_print_to(s, window_id::frontend_console, text);
 }
 void ingame_console_print(sys::state& s, std::string_view text) {
-	console_print_to(s, window_of(s, window_id::console), s.ui_data.root.get(), text);
+	console_print_to(s, window_id::console, text);
 }
 void ingame_toggle_chat(sys::state& s) {
 	toggle_chat_window(s, window_id::ingame_lobby);
