@@ -21,7 +21,7 @@ namespace ui {
 
 class container;
 
-// The in-game root's windows, the registry's rows marked window_in_root, back to front.
+// The in-game root's windows, the registry's rows of that root marked window_in_root, back to front.
 std::vector<window_row> ingame_root_windows();
 
 // Makes and attaches a root's own windows (window_in_root) in their rows' order, each in front of
