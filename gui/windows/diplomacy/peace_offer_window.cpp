@@ -507,7 +507,7 @@ Dialog* open_peace_dialog(sys::state& state, window_id id) {
 			return nullptr;
 		host->add_child_to_front(std::move(made));
 	}
-	// Where it stands among the diplomacy window's children.
+	// It keeps its place among the diplomacy window's children.
 	return dynamic_cast<Dialog*>(open_window_with(state, id, peace_dialog_opening{}, window_keeps_place));
 }
 
