@@ -244,7 +244,7 @@ void BM_save_list_refill(benchmark::State& st) {
 	auto const count = int32_t(st.range(0));
 	(void)saves_folder(w, count);
 	w.home.documents(0);
-	auto* frontend = ui::make_window(s, ui::window_id::frontend, *s.ui_data.root, false);
+	auto* frontend = ui::make_root_window(s, ui::window_id::frontend);
 	auto* list = find_save_listbox(frontend);
 	if(!list) {
 		st.SkipWithError("no save list in the front end's GUI");

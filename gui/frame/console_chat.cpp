@@ -14,12 +14,13 @@
 namespace ui {
 
 namespace {
-void console_print_to(sys::state& s, element* console, element* root, std::string_view text) {
+void console_print_to(sys::state& s, window_id id, std::string_view text) {
+	auto* console = window_of(s, id);
 	if(!console)
 		return;
 	(void)send_up(console, s, std::string(text));
 	if(!console->is_visible())
-		show_in_front(s, root, console);
+		(void)open_window(s, id);
 }
 // Only a window its root has made: none is made here.
 void toggle_chat_window(sys::state& s, window_id id) {
@@ -29,10 +30,10 @@ void toggle_chat_window(sys::state& s, window_id id) {
 } // namespace
 
 void nation_picker_console_print(sys::state& s, std::string_view text) {
-	console_print_to(s, window_of(s, window_id::frontend_console), s.ui_data.nation_picker_root.get(), text);
+	console_print_to(s, window_id::frontend_console, text);
 }
 void ingame_console_print(sys::state& s, std::string_view text) {
-	console_print_to(s, window_of(s, window_id::console), s.ui_data.root.get(), text);
+	console_print_to(s, window_id::console, text);
 }
 void ingame_toggle_chat(sys::state& s) {
 	toggle_chat_window(s, window_id::ingame_lobby);

@@ -46,7 +46,7 @@ owned_element make_unattached(sys::state& s, window_id id, std::string_view name
 std::vector<window_row> ingame_root_windows() {
 	std::vector<window_row> out;
 	for(auto const& row : window_rows())
-		if(row.flags & window_in_root)
+		if((row.flags & window_in_root) && row.root == window_root::in_game)
 			out.push_back(row);
 	return out;
 }
@@ -59,24 +59,24 @@ owned_element make_no_map_icon(sys::state&, element_definition_id, dcon::provinc
 	return nullptr;
 }
 
-void attach_root_windows(sys::state& s) {
-	attach_root_windows(s, window_rows());
+void attach_root_windows(sys::state& s, window_root which) {
+	for(auto const& r : window_rows())
+		if(r.root == which)
+			attach_root_windows(s, {&r, 1});
 }
 
 void attach_root_windows(sys::state& s, std::span<window_row const> rows) {
-	auto* root = s.ui_data.root.get();
-	if(!root)
-		return;
 	for(auto const& r : rows) {
-		if((r.flags & window_in_root) == 0 || window_of(s, r.id))
+		auto* root = root_element(s, r.root);
+		if(!root || (r.flags & window_in_root) == 0 || window_of(s, r.id))
 			continue;
 		auto made = make_window_from(s, r.id, definition_of_row(s, r));
 		if(!made)
 			continue;
 		auto* w = made.get();
 		if(r.flags & window_chat_offset) {
-			w->base_data.position_x = int16_t(std::clamp(w->base_data.position_x + 156, -32768, 32767));
-			w->base_data.position_y = int16_t(std::clamp(w->base_data.position_y + 24, -32768, 32767));
+			w->base_data.position_x = int16_t(std::clamp(w->base_data.position_x + chat_window_offset.x, -32768, 32767));
+			w->base_data.position_y = int16_t(std::clamp(w->base_data.position_y + chat_window_offset.y, -32768, 32767));
 		}
 		if(r.flags & window_updated)
 			w->dispatch_update(s);
@@ -183,7 +183,7 @@ void build_ingame_ui(sys::state& s) {
 		(void)make_window(s, window_id::end_game, *end_root, true);
 	}
 	create_map_icons(s, icon_rows);
-	attach_root_windows(s);
+	attach_root_windows(s, window_root::in_game);
 	if(ui.rgo_icons_root)
 		ui.rgo_icons_root->dispatch_update(s);
 	if(ui.units_root)

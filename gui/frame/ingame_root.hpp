@@ -21,13 +21,15 @@ namespace ui {
 
 class container;
 
-// The in-game root's windows, the registry's rows marked window_in_root, back to front.
+// The in-game root's windows, the registry's rows of that root marked window_in_root, back to front.
 std::vector<window_row> ingame_root_windows();
 
-// Makes and attaches the in-game root's windows in their rows' order (each in front of those before
-// it), as their flags say; a window made before is left as it is. The rows outside the root are
-// passed over.
-void attach_root_windows(sys::state& s);
+// Makes and attaches a root's own windows (window_in_root) in their rows' order, each in front of
+// those before it, as their flags say; a window made before is left as it is. The rows of other roots
+// are passed over.
+void attach_root_windows(sys::state& s, window_root which);
+// The same over the given rows, each into its row's root (passed over while that root is not made);
+// the rows that are not a root's own are passed over.
 void attach_root_windows(sys::state& s, std::span<window_row const> rows);
 
 // The map icons: one element per province and kind, made by its kind's maker from the kind's GUI

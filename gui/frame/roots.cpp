@@ -14,6 +14,7 @@
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/frame/game_updates.hpp"
+#include "gui/frame/ingame_root.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
@@ -67,16 +68,11 @@ void create_ui_roots(sys::state& s) {
 	}
 	if(auto* d = definition_named(s, "bg_main_menus"))
 		ui.main_menu_background = d->data.image.sprite;
-	// The front end's window, by its registry row's maker (the root owns it, not the in-game root).
-	auto const& frontend = row_of(window_id::frontend);
-	auto const lobby_definition = definition_or_report(s, frontend.gui_name);
-	if(auto lobby = lobby_definition ? frontend.make(s, lobby_definition) : owned_element{}) {
-		auto* root = lobby.get();
-		replace_root(ui, ui.nation_picker_root, std::move(lobby));
-		if(auto* console = make_window(s, window_id::frontend_console, *root, true))
-			console->set_visible(s, false);
-		if(auto* chat = make_window(s, window_id::frontend_chat, *root, true))
-			chat->set_visible(s, s.network_mode != sys::network_mode_type::single_player);
+	// The front end, made by the registry as its root with its own windows; one made before goes.
+	if(definition_of_row(s, row_of(window_id::frontend))) {
+		replace_root(ui, ui.nation_picker_root, std::unique_ptr<element>());
+		if(make_root_window(s, window_id::frontend))
+			attach_root_windows(s, window_root::front_end);
 	}
 	map::set_map_mode(s, map::mode::political);
 	ui.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");

@@ -49,18 +49,7 @@ uint32_t keep_key(sys::state&, uint32_t key) {
 }
 
 void show_main_menu(sys::state& s) {
-	auto* root = s.ui_data.nation_picker_root.get();
-	if(!root)
-		return;
-	if(auto* menu = window_of(s, window_id::frontend_main_menu)) {
-		if(!menu->is_visible())
-			menu->set_visible(s, true);
-		root->move_child_to_front(menu);
-		return;
-	}
-	// The in-game menu's definition, made as the nation-picking scene's variant.
-	auto const definition = definition_or_report(s, row_of(window_id::main_menu).gui_name);
-	root->add_child_to_front(make_window_from(s, window_id::frontend_main_menu, definition));
+	(void)open_window(s, window_id::frontend_main_menu);
 }
 
 void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {

@@ -7,22 +7,27 @@
 #include "core/state.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
+#include "gui/framework/interface_state.hpp"
 
 namespace ui {
 
 // The makers the rows name; each window's file defines its own.
-#define BRAMO_WINDOW(id, name, group, flags, maker) owned_element maker(sys::state&, element_definition_id);
-#define BRAMO_WINDOW_FORM(id, other, group, flags, maker) BRAMO_WINDOW(id, "", group, flags, maker)
+#define BRAMO_WINDOW(id, name, group, root, flags, opening, maker) \
+	owned_element maker(sys::state&, element_definition_id);
+#define BRAMO_WINDOW_FORM(id, other, group, root, flags, opening, maker) \
+	BRAMO_WINDOW(id, "", group, root, flags, opening, maker)
 #include "gui/framework/window_list.inc"
 #undef BRAMO_WINDOW_FORM
 #undef BRAMO_WINDOW
 
 namespace {
 
-#define BRAMO_WINDOW(id, name, group, flags, maker) \
-	window_row{window_id::id, name, window_group::group, uint16_t(flags), &maker, window_id::id},
-#define BRAMO_WINDOW_FORM(id, other, group, flags, maker) \
-	window_row{window_id::id, "", window_group::group, uint16_t(flags), &maker, window_id::other},
+#define BRAMO_WINDOW(id, name, group, root, flags, opening, maker) \
+	window_row{window_id::id, name, window_group::group, window_root::root, uint16_t(flags), uint8_t(opening), \
+		&maker, window_id::id},
+#define BRAMO_WINDOW_FORM(id, other, group, root, flags, opening, maker) \
+	window_row{window_id::id, "", window_group::group, window_root::root, uint16_t(flags), uint8_t(opening), \
+		&maker, window_id::other},
 constexpr window_row rows[] = {
 #include "gui/framework/window_list.inc"
 };
@@ -45,6 +50,15 @@ constexpr bool forms_name_named_rows() {
 	return true;
 }
 static_assert(forms_name_named_rows());
+
+// The one window that is its root is the front end.
+constexpr bool only_the_front_end_is_a_root() {
+	for(auto const& row : rows)
+		if(((row.flags & window_is_root) != 0) != (row.id == window_id::frontend && row.root == window_root::front_end))
+			return false;
+	return true;
+}
+static_assert(only_the_front_end_is_a_root());
 
 element*& slot_of(ui::state& ui, window_id id) {
 	if(ui.windows.size() < std::size(rows))
@@ -113,6 +127,14 @@ owned_element make_window_from(sys::state& state, window_id id, element_definiti
 	return made;
 }
 
+element* root_element(sys::state const& state, window_root root) noexcept {
+	switch(root) {
+	case window_root::in_game: return state.ui_data.root.get();
+	case window_root::front_end: return state.ui_data.nation_picker_root.get();
+	}
+	return nullptr;
+}
+
 element* make_window(sys::state& state, window_id id, element& parent, bool at_front) {
 	if(auto* kept = window_of(state, id))
 		return kept;
@@ -124,6 +146,18 @@ element* make_window(sys::state& state, window_id id, element& parent, bool at_f
 		parent.add_child_to_front(std::move(made));
 	else
 		parent.add_child_to_back(std::move(made));
+	return w;
+}
+
+element* make_root_window(sys::state& state, window_id id) {
+	if(auto* kept = window_of(state, id))
+		return kept;
+	if((row_of(id).flags & window_is_root) == 0)
+		return nullptr;
+	auto made = make_window_from(state, id, definition_of_row(state, row_of(id)));
+	auto* w = made.get();
+	if(w)
+		replace_root(state.ui_data, state.ui_data.nation_picker_root, std::move(made));
 	return w;
 }
 
@@ -153,12 +187,16 @@ namespace {
 // Finds or makes the window and shows it in front of its parent, offering it the payload (when one is
 // given) before it is shown where the row or the call asks so, else once it is shown. Null when a
 // toggling call hid it instead, or when it cannot be made.
-element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* payload) {
-	auto* root = state.ui_data.root.get();
-	if(!root)
-		return nullptr;
+element* open_row(sys::state& state, window_id id, window_opening how, typed_payload* payload) {
 	auto const& row = row_of(id);
-	uint16_t const flags = row.flags | how;
+	bool const is_root = (row.flags & window_is_root) != 0;
+	auto* root = root_element(state, row.root);
+	// The front end's windows open in it: it is made first when it is not yet.
+	if(!root && !is_root && row.root == window_root::front_end)
+		root = make_root_window(state, window_id::frontend);
+	if(!root && !is_root)
+		return nullptr;
+	uint16_t const flags = row.opening | how;
 	element* const existing = window_of(state, id);
 	if(!existing && (row.flags & window_made_by_parent) != 0)
 		return nullptr;
@@ -166,11 +204,15 @@ element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* 
 		existing->set_visible(state, false);
 		return nullptr;
 	}
-	element* const w = existing ? existing : make_window(state, id, *root, (row.flags & window_at_front) != 0);
+	element* w = existing;
+	if(!w && is_root)
+		w = make_root_window(state, id);
+	else if(!w)
+		w = make_window(state, id, *root, (row.flags & window_at_front) != 0);
 	if(!w)
 		return nullptr;
 	auto const offer = [&] { (void)send_up(w, state, *payload); };
-	bool const offered_first = payload && (flags & window_offered_first) != 0;
+	bool const offered_first = payload && (row.flags & window_offered_first) != 0;
 	// A shown window is hidden first, so that showing it again updates it (one offered its payload
 	// first is updated by that).
 	if(!offered_first && w->is_visible())
@@ -192,11 +234,11 @@ element* open_row(sys::state& state, window_id id, uint16_t how, typed_payload* 
 
 } // namespace
 
-element* open_window(sys::state& state, window_id id, uint16_t how) {
+element* open_window(sys::state& state, window_id id, window_opening how) {
 	return open_row(state, id, how, nullptr);
 }
 
-element* open_window(sys::state& state, window_id id, typed_payload& payload, uint16_t how) {
+element* open_window(sys::state& state, window_id id, typed_payload& payload, window_opening how) {
 	return open_row(state, id, how, &payload);
 }
 

@@ -358,6 +358,7 @@ TEST(front_end_roots, the_lobby_becomes_the_nation_picking_root_with_its_console
 		ui::create_ui_roots(s);
 		auto* root = s.ui_data.nation_picker_root.get();
 		ASSERT_NE(root, nullptr);
+		EXPECT_EQ(ui::window_of(s, ui::window_id::frontend), root); // the registry's front end
 		auto* console = ui::window_of(s, ui::window_id::frontend_console);
 		auto* chat = ui::window_of(s, ui::window_id::frontend_chat);
 		ASSERT_NE(console, nullptr);
@@ -370,6 +371,10 @@ TEST(front_end_roots, the_lobby_becomes_the_nation_picking_root_with_its_console
 		s.ui_data.under_mouse = console;
 		ui::create_ui_roots(s);
 		EXPECT_EQ(s.ui_data.under_mouse, nullptr);
+		ASSERT_NE(s.ui_data.nation_picker_root.get(), nullptr);
+		EXPECT_EQ(ui::window_of(s, ui::window_id::frontend), s.ui_data.nation_picker_root.get());
+		ASSERT_NE(ui::window_of(s, ui::window_id::frontend_console), nullptr);
+		EXPECT_EQ(ui::window_of(s, ui::window_id::frontend_console)->parent, s.ui_data.nation_picker_root.get());
 	}
 }
 

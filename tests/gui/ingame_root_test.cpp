@@ -36,7 +36,8 @@ ui::element_definition_id add_window(gui_world& w, std::string_view name, int16_
 
 // A row of the in-game root made from the given name with the given root flags.
 ui::window_row root_row(ui::window_id id, std::string_view name, uint16_t flags) {
-	return ui::window_row{id, name, ui::window_group::none, uint16_t(ui::window_in_root | flags), ui::row_of(id).make, id};
+	return ui::window_row{id, name, ui::window_group::none, ui::window_root::in_game, uint16_t(ui::window_in_root | flags),
+		ui::opens_plainly, ui::row_of(id).make, id};
 }
 
 TEST(ingame_root, a_name_defined_twice_is_made_from_its_last_definition) {

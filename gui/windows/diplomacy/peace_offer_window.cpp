@@ -468,6 +468,11 @@ owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_defi
 }
 template<typename Dialog>
 message_result answer_peace_dialog_message(Dialog& dialog, sys::state& state, typed_payload& payload) {
+	if(payload.holds<peace_dialog_opening>()) {
+		dialog.reset(state);
+		dialog.dispatch_update(state);
+		return message_result::consumed;
+	}
 	if(auto const* b = payload.get<bool_setting>()) {
 		dialog.is_concession = b->value;
 		dialog.dispatch_update(state);
@@ -496,18 +501,14 @@ Dialog* open_peace_dialog(sys::state& state, window_id id) {
 	auto* host = dynamic_cast<container*>(window_of(state, window_id::diplomacy));
 	if(!host)
 		return nullptr;
-	auto* dialog = dynamic_cast<Dialog*>(window_of(state, id));
-	if(!dialog) {
+	if(!window_of(state, id)) {
 		auto made = make_window_from(state, id, definition_or_report(state, "setuppeacedialog"));
 		if(!made)
 			return nullptr;
-		dialog = static_cast<Dialog*>(made.get());
 		host->add_child_to_front(std::move(made));
 	}
-	dialog->reset(state);
-	dialog->set_visible(state, true);
-	dialog->dispatch_update(state);
-	return dialog;
+	// It keeps its place among the diplomacy window's children.
+	return dynamic_cast<Dialog*>(open_window_with(state, id, peace_dialog_opening{}, window_keeps_place));
 }
 
 template owned_element peace_dialog_title(peace_offer_dialog&, sys::state&, element_definition_id);

@@ -36,6 +36,8 @@ struct peace_offer_cost {
 };
 // Posts the proposal.
 struct peace_offer_send { };
+// Opens a dialog afresh (reset, then updated): the payload its opener opens it with.
+struct peace_dialog_opening { };
 // Query: whether a computer-run receiver would accept the proposal.
 struct peace_offer_acceptance {
 	bool value = false;
@@ -150,8 +152,8 @@ public:
 };
 
 // What both peace dialogs share, made for each of them: the title by mode, and the messages they
-// answer alike (the offer or demand switch and its query, the total cost, the send and the
-// predicted answer; unseen for any other).
+// answer alike (the opening, the offer or demand switch and its query, the total cost, the send and
+// the predicted answer; unseen for any other).
 template<typename Dialog>
 owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_definition_id id);
 template<typename Dialog>

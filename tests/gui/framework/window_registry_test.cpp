@@ -127,13 +127,34 @@ TEST(window_registry, made_once_from_the_definition_and_a_toggling_row_hides) {
 	EXPECT_EQ(ui::window_of(s, ui::window_id::console), nullptr);
 }
 
+// The front end is the registry's, made as its own root; its windows open in it, never in the in-game
+// root, and it is made first for them when it is not yet.
+TEST(window_registry, a_front_end_window_opens_in_the_front_end_made_as_its_root) {
+	gui_world w;
+	auto& s = w.s();
+	add_window(w, "console_wnd");
+	EXPECT_EQ(ui::open_window(s, ui::window_id::frontend_console), nullptr) << "no front end without its definition";
+	add_window(w, "lobby");
+	auto const in_game = s.ui_data.root->children.size();
+	auto* console = ui::open_window(s, ui::window_id::frontend_console);
+	ASSERT_NE(console, nullptr);
+	auto* front = s.ui_data.nation_picker_root.get();
+	ASSERT_NE(front, nullptr);
+	EXPECT_EQ(ui::window_of(s, ui::window_id::frontend), front);
+	EXPECT_EQ(front->parent, nullptr);
+	EXPECT_EQ(console->parent, front);
+	EXPECT_EQ(s.ui_data.root->children.size(), in_game);
+	EXPECT_EQ(ui::open_window(s, ui::window_id::frontend), front) << "made once";
+	EXPECT_EQ(s.ui_data.nation_picker_root.get(), front);
+}
+
 // An opener may toggle a row that does not: a shown window is hidden, and no payload reaches it.
 TEST(window_registry, an_opener_that_toggles_hides_a_shown_window) {
 	gui_world w;
 	auto& s = w.s();
 	std::vector<std::string> log;
 	auto* politics = attach(w, log, ui::window_id::politics, "pol");
-	ASSERT_EQ((ui::row_of(ui::window_id::politics).flags & ui::window_toggles), 0);
+	ASSERT_EQ((ui::row_of(ui::window_id::politics).opening & ui::window_toggles), 0);
 
 	EXPECT_EQ(ui::open_window_with(s, ui::window_id::politics, dcon::nation_id{2}, ui::window_toggles), politics);
 	EXPECT_TRUE(politics->is_visible());
