@@ -108,7 +108,7 @@ std::string language_text(sys::state& state) {
 // The map colours follow a setting of the political modes; terrain and region colour nothing.
 void reapply_map_mode(sys::state& state) {
 	auto const mode = state.map_view.active_map_mode;
-	if(mode != 1 && mode != 5)
+	if(mode != map::mode::terrain && mode != map::mode::region)
 		map::set_map_mode(state, mode);
 }
 
