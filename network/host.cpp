@@ -423,7 +423,7 @@ void judge_command(sys::state& s, size_t slot, clock::time_point now) {
 	if(r.type == uint8_t(ct::chat_message)) {
 		if(!chat_within_pace(c, slot, now))
 			return;
-		r.data[41] = 0; // the text ends inside its body
+		r.data[command::chat_body_size - 1] = 0; // the text ends inside its body, the payload's first field
 	}
 	if(r.type == uint8_t(ct::notify_player_oos)) {
 		judge_oos_report(s, slot, r);
