@@ -182,7 +182,7 @@ void give_unique_name(sys::state& s, size_t slot) {
 		std::string_view const base(reinterpret_cast<char const*>(name.data()));
 		for(size_t k = 2; k <= max_clients + 2; ++k) {
 			auto const suffix = "(" + std::to_string(k) + ")";
-			auto const kept = text::cut_at_code_point(base, name.size() - 1 - suffix.size());
+			auto const kept = platform::cut_at_code_point(base, name.size() - 1 - suffix.size());
 			name_block candidate{};
 			std::memcpy(candidate.data(), kept.data(), kept.size());
 			std::memcpy(candidate.data() + kept.size(), suffix.data(), suffix.size());

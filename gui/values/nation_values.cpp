@@ -441,7 +441,7 @@ void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_
 			continue;
 		auto box = text::open_layout_box(contents, 0);
 		std::string const name = text::get_state_name(state, s);
-		text::add_unparsed_text_to_box(state, contents, box, text::cut_at_code_point(name, 20), text::text_colour::yellow,
+		text::add_unparsed_text_to_box(state, contents, box, platform::cut_at_code_point(name, 20), text::text_colour::yellow,
 				substitution{});
 		auto column = [&](int32_t offset, substitution value) {
 			pen_to(contents, box, offset);
