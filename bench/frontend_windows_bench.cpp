@@ -129,7 +129,7 @@ struct topbar_world {
 		if(!bar)
 			std::abort();
 		if(drawn_with_gl) {
-			map::set_map_mode(s, 2);
+			map::set_map_mode(s, map::mode::political);
 			s.map_view.zoom = 1.0f;
 			s.map_view.camera_position = { 0.45f, 0.4f };
 		}

@@ -106,7 +106,7 @@ struct render_world {
 		s.map_view.zoom = view == 1 ? 10.0f : 1.0f;
 		s.map_view.camera_position = { 0.45f, 0.4f };
 		s.map_view.globe_rotation = map::globe_rotation_for(s.map_view.camera_position);
-		s.map_view.active_map_mode = 2;
+		s.map_view.active_map_mode = map::mode::political;
 		if(samples != int(s.user_settings.antialias_level) || (samples > 0 && !s.gl_data.msaa_enabled)) {
 			s.user_settings.antialias_level = uint8_t(samples);
 			ogl::create_msaa_buffers(s, width, height);

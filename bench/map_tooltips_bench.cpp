@@ -102,7 +102,7 @@ void province_tooltips(benchmark::State& st) {
 	auto& w = world();
 	auto& s = *w.state;
 	auto const mode = uint8_t(st.range(0));
-	s.map_view.active_map_mode = mode;
+	s.map_view.active_map_mode = map::mode(mode);
 	text::layout l;
 	size_t chunks = 0;
 	for(auto _ : st) {

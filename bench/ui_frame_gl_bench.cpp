@@ -116,7 +116,7 @@ struct frame_world {
 		make_window(s);
 		s.ui_data.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");
 		ui::switch_scene(s, ui::scene_id::nation_picking);
-		map::set_map_mode(s, 2);
+		map::set_map_mode(s, map::mode::political);
 		s.map_view.zoom = 1.0f;
 		s.map_view.camera_position = { 0.45f, 0.4f };
 		place_mouse_on_land(s);
@@ -377,7 +377,7 @@ struct ingame_world {
 		}
 		ui::build_ingame_ui(s);
 		ui::switch_scene(s, ui::scene_id::in_game);
-		map::set_map_mode(s, 2);
+		map::set_map_mode(s, map::mode::political);
 		s.map_view.zoom = 1.0f;
 		s.map_view.camera_position = { 0.45f, 0.4f };
 		s.map_view.selected_province = shown;

@@ -50,5 +50,6 @@ struct chat_data { // 121
 	dcon::nation_id target;
 };
 static_assert(sizeof(chat_data) == 44);
+static_assert(offsetof(chat_data, body) == 0);
 
 } // namespace command

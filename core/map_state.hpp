@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/data_container_ids.hpp"
+#include "core/map_mode.hpp"
 #include "core/world_map.hpp"
 
 namespace sys {
@@ -330,7 +331,7 @@ struct display_data {
 // positions are fractions of the map: x in [0, 1) from the left edge (wrapping), y in [0, 1] from the
 // top. Only the main thread touches it; the functions are in mapview/.
 struct map_state {
-	uint8_t active_map_mode = 1;
+	mode active_map_mode = mode::terrain;
 	dcon::province_id selected_province;
 	display_data map_data;
 	bool middle_drag_active = false;

@@ -4,6 +4,7 @@
 #include "core/container_types.hpp"
 #include "core/data_container.hpp"
 #include "core/dates.hpp"
+#include "core/map_mode.hpp"
 #include "core/defines/defines.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "core/owned.hpp"
@@ -213,7 +214,7 @@ struct alignas(64) state {
 
 	ui::game_scene current_scene;
 	uint8_t state_selection_pending = 0;
-	uint8_t map_mode_before_selection = 2;
+	map::mode map_mode_before_selection = map::mode::political;
 	window::window_data* window_data = nullptr;
 
 	// Raised by the game thread, taken by the interface with an exchange to 0.

@@ -74,7 +74,7 @@ launch_options parse_command_line(int argc, char** argv, char const* password_fr
 		} else if(a == "-name") {
 			// A name longer than the field ends before the character that would not fit whole.
 			if(has_value)
-				copy_prefix(o.player_name, text::cut_at_code_point(argv[++i], o.player_name.size()));
+				copy_prefix(o.player_name, platform::cut_at_code_point(argv[++i], o.player_name.size()));
 		} else if(a == "-password") {
 			if(has_value) {
 				++i;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	if(!(s.ui_scale >= 0.25f && s.ui_scale <= 3.0f) || !(s.gamma >= 0.5f && s.gamma <= 2.5f) ||
 		!(s.zoom_speed >= 15.0f && s.zoom_speed <= 25.0f) || !std::isfinite(s.map_perspective_factor) ||
 		!(s.master_volume >= 0.0f && s.master_volume <= 1.0f) || s.antialias_level > 16 || s.map_projection > 2 ||
-		s.color_blind_mode < 0 || s.color_blind_mode > 4)
+		s.color_blind_mode < sys::colour_blind_mode::none || s.color_blind_mode > sys::colour_blind_mode::achromatopsia)
 		__builtin_trap();
 	auto const written = ui::write_user_settings(s);
 	sys::user_settings again;

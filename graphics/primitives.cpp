@@ -59,14 +59,14 @@ bool bitmap_subrect(bitmap_glyph const& g, int32_t texture_width, int32_t textur
 }
 
 icon_placement text_icon_placement(int32_t icon, float x, float y, float size, float ascender,
-		int32_t color_blind_mode) {
+		sys::colour_blind_mode color_blind_mode) {
 	float const top = ascender * size / 64.0f + y - size;
 	switch(icon) {
 	case text_icon::check:
 		return { x, top + 0.1f * size, size, fixed_texture::check_mark };
 	case text_icon::cross:
 		return { x, top + 0.1f * size, size,
-			color_blind_mode == 1 || color_blind_mode == 2 ? fixed_texture::colour_blind_cross : fixed_texture::cross };
+			sys::red_green_blind(color_blind_mode) ? fixed_texture::colour_blind_cross : fixed_texture::cross };
 	case text_icon::army:
 		return { x, top, 1.3f * size, fixed_texture::army_icon };
 	case text_icon::navy:

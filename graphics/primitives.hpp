@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings/user_settings.hpp"
 #include "parsing/interface/bitmap_font_record.hpp"
 
 namespace sys {
@@ -141,7 +142,7 @@ struct icon_placement {
 	int32_t fixed_texture = -1;
 };
 icon_placement text_icon_placement(int32_t icon, float x, float y, float size, float ascender,
-		int32_t color_blind_mode);
+		sys::colour_blind_mode color_blind_mode);
 // A flag of a text line: its rectangle (x, y, width, height).
 std::array<float, 4> text_flag_rect(float x, float y, float size, float ascender);
 

@@ -155,8 +155,8 @@ void update_before_drawing(sys::state& s, int64_t now_ns) {
 	// The flag of the game thread is taken every frame, whatever the selection did.
 	bool const colors_dirty = s.map_colors_dirty.exchange(0) != 0;
 	if(m.selection_changed || colors_dirty) {
-		if(m.active_map_mode != uint8_t(mode::terrain) && m.active_map_mode != uint8_t(mode::region) &&
-				refill_map_mode(s, m.active_map_mode, m.map_data.pending_province_colors))
+		if(m.active_map_mode != mode::terrain && m.active_map_mode != mode::region &&
+				refill_map_mode(s, uint8_t(m.active_map_mode), m.map_data.pending_province_colors))
 			defer_upload(m.map_data, pending_upload::province_colors);
 		update_province_highlight(m.map_data, s, m.selected_province);
 		defer_upload(m.map_data, pending_upload::highlight);

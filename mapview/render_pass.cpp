@@ -230,7 +230,7 @@ dcon::province_id hovered_land_province(sys::state const& s, glm::vec2 screen) {
 
 void draw_surface(pass_context const& c) {
 	auto const& d = c.d;
-	bool const close = (has_program(c, program_kind::map_close) && c.s.map_view.active_map_mode == uint8_t(mode::terrain)) || c.zoom > 5.0f;
+	bool const close = (has_program(c, program_kind::map_close) && c.s.map_view.active_map_mode == mode::terrain) || c.zoom > 5.0f;
 	program_kind const kind = close ? program_kind::map_close : program_kind::map_far;
 	if(!has_program(c, kind))
 		return;
@@ -262,7 +262,7 @@ void draw_surface(pass_context const& c) {
 		glUniform1i(u.stripes_texture, 11);
 		glUniform1i(u.province_fow, 13);
 		glUniform1i(u.diag_border_identifier, 15);
-		glUniform1ui(u.subroutines_index_2, (c.s.map_view.active_map_mode != uint8_t(mode::terrain) && c.zoom > 5.0f) ? 1u : 0u);
+		glUniform1ui(u.subroutines_index_2, (c.s.map_view.active_map_mode != mode::terrain && c.zoom > 5.0f) ? 1u : 0u);
 	} else {
 		bind_texture(0, GL_TEXTURE_2D, d.province_id_texture);
 		bind_texture(1, GL_TEXTURE_2D, d.terrain_texture);

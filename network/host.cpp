@@ -182,7 +182,7 @@ void give_unique_name(sys::state& s, size_t slot) {
 		std::string_view const base(reinterpret_cast<char const*>(name.data()));
 		for(size_t k = 2; k <= max_clients + 2; ++k) {
 			auto const suffix = "(" + std::to_string(k) + ")";
-			auto const kept = text::cut_at_code_point(base, name.size() - 1 - suffix.size());
+			auto const kept = platform::cut_at_code_point(base, name.size() - 1 - suffix.size());
 			name_block candidate{};
 			std::memcpy(candidate.data(), kept.data(), kept.size());
 			std::memcpy(candidate.data() + kept.size(), suffix.data(), suffix.size());
@@ -423,7 +423,7 @@ void judge_command(sys::state& s, size_t slot, clock::time_point now) {
 	if(r.type == uint8_t(ct::chat_message)) {
 		if(!chat_within_pace(c, slot, now))
 			return;
-		r.data[41] = 0; // the text ends inside its body
+		r.data[command::chat_body_size - 1] = 0; // the text ends inside its body, the payload's first field
 	}
 	if(r.type == uint8_t(ct::notify_player_oos)) {
 		judge_oos_report(s, slot, r);

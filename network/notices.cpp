@@ -201,7 +201,7 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 void post::chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {
 	chat_data d{};
 	// At most 41 bytes, cut where a character starts, so that no peer gets half a character.
-	auto const kept = text::cut_at_code_point(body, chat_body_size - 1);
+	auto const kept = platform::cut_at_code_point(body, chat_body_size - 1);
 	std::memcpy(d.body.data(), kept.data(), kept.size());
 	d.body[chat_body_size - 1] = 0;
 	d.target = target;

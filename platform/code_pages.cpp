@@ -241,6 +241,10 @@ std::string utf16le_to_utf8(std::string_view bytes) {
 	return out;
 }
 
+} // namespace text
+
+namespace platform {
+
 std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept {
 	if(text.size() <= max_bytes)
 		return text;
@@ -250,7 +254,7 @@ std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noex
 	return text.substr(0, end);
 }
 
-} // namespace text
+} // namespace platform
 
 namespace fs {
 

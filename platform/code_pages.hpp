@@ -34,17 +34,22 @@ std::string wide_to_narrow(native_string_view wide);
 std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view utf16);
 
-// The longest start of the text of at most max_bytes bytes that does not end inside a UTF-8
-// sequence: a cut backs off over the continuation bytes of the character it would split (at most
-// three, the most a sequence has, so that bytes that are no UTF-8 are still cut near the bound).
-[[nodiscard]] std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept;
-
 // UTF-16LE as bytes (two per code unit, low byte first), independent of the host's wchar_t.
 std::string utf8_to_utf16le(std::string_view utf8);
 // An odd trailing byte is malformed and gives U+FFFD.
 std::string utf16le_to_utf8(std::string_view bytes);
 
 } // namespace text
+
+namespace platform {
+
+// The longest start of the text of at most max_bytes bytes that does not end inside a UTF-8
+// sequence: a cut backs off over the continuation bytes of the character it would split (at most
+// three, the most a sequence has, so that bytes that are no UTF-8 are still cut near the bound).
+// Kept here, below the file readers that quote cut texts in their reports.
+[[nodiscard]] std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept;
+
+} // namespace platform
 
 namespace fs {
 

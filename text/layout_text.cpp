@@ -242,7 +242,7 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 	text_colour colour, substitution const& source) {
 	if(text.empty())
 		return;
-	text = cut_at_code_point(text, max_laid_out_text_bytes);
+	text = platform::cut_at_code_point(text, max_laid_out_text_bytes);
 	bool const suppress = writer.parameters.suppress_links != 0;
 	if(is_link(source))
 		colour = link_colour(colour, suppress);

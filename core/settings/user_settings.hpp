@@ -20,6 +20,21 @@ inline constexpr uint8_t sound = 8;
 
 using message_settings = std::array<uint8_t, message_setting_count>;
 
+// The colour-blind modes, numbered as the settings file stores them. Protanopia and deuteranopia
+// both confuse red with green and are drawn alike; tritanopia confuses blue with yellow;
+// achromatopsia sees no hue, and the interface draws grey.
+enum class colour_blind_mode : int32_t {
+	none = 0,
+	protanopia = 1,
+	deuteranopia = 2,
+	tritanopia = 3,
+	achromatopsia = 4,
+};
+// Red and green look alike in the mode.
+[[nodiscard]] constexpr bool red_green_blind(colour_blind_mode m) noexcept {
+	return m == colour_blind_mode::protanopia || m == colour_blind_mode::deuteranopia;
+}
+
 // Defaults of the three message setting arrays, message type 0 first; zero past the listed types.
 inline constexpr message_settings default_self_message_settings = {
 	0x0f, 0x0f, 0x09, 0x0b, 0x00, 0x00, 0x0b, 0x00, 0x00, 0x00, 0x0b, 0x0b, 0x0b, 0x0b, 0x00, 0x0b,
@@ -84,7 +99,7 @@ struct user_settings {
 	uint8_t diplomatic_message_popup = 0;
 	uint8_t wasd_for_map_movement = 0;
 	uint8_t notify_rebels_defeat = 1;
-	int32_t color_blind_mode = 0;
+	colour_blind_mode color_blind_mode = colour_blind_mode::none;
 	int32_t settings_reserved = 0;
 	std::array<char, 16> locale = {'e', 'n', '-', 'U', 'S'};
 	float map_perspective_factor = 0.185f;

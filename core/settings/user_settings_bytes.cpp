@@ -118,7 +118,8 @@ void repair_user_settings(sys::user_settings& s) noexcept {
 	default_beyond<uint8_t>(s.map_label, 0, 3, defaults.map_label);
 	default_beyond<uint8_t>(s.zoom_mode, 0, 4, defaults.zoom_mode);
 	default_beyond<uint8_t>(s.vassal_color, 0, 2, defaults.vassal_color);
-	default_beyond<int32_t>(s.color_blind_mode, 0, 4, defaults.color_blind_mode);
+	default_beyond<sys::colour_blind_mode>(s.color_blind_mode, sys::colour_blind_mode::none,
+		sys::colour_blind_mode::achromatopsia, defaults.color_blind_mode);
 }
 
 } // namespace ui

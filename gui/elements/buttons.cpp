@@ -384,8 +384,8 @@ ogl::color3 button::render_sprite(sys::state& state, int32_t x, int32_t y) {
 	ogl::color3 const white{1.0f, 1.0f, 1.0f};
 	ogl::color3 const black{0.0f, 0.0f, 0.0f};
 	ogl::color3 text_colour = black_text ? black : white;
-	int32_t const mode = state.user_settings.color_blind_mode;
-	if(mode == 0) {
+	auto const mode = state.user_settings.color_blind_mode;
+	if(mode == sys::colour_blind_mode::none) {
 		image::render(state, x, y);
 	} else {
 		bool const highlighted = state.ui_data.under_mouse == this && interactable;
@@ -395,7 +395,7 @@ ogl::color3 button::render_sprite(sys::state& state, int32_t x, int32_t y) {
 			tint = ogl::color3{g, g, g};
 			text_colour = black_text ? white : black;
 		} else if(highlighted) {
-			tint = mode == 3 ? ogl::color3{0.75f, 1.0f, 0.75f} : ogl::color3{0.75f, 0.75f, 1.0f};
+			tint = mode == sys::colour_blind_mode::tritanopia ? ogl::color3{0.75f, 1.0f, 0.75f} : ogl::color3{0.75f, 0.75f, 1.0f};
 		}
 		render_tinted(state, x, y, tint, is_mirrored(state, x, y));
 	}

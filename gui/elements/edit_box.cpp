@@ -35,7 +35,7 @@ int32_t next_boundary(std::string const& s, int32_t p) noexcept {
 // A position inside the text, moved back to the start of its code point.
 int32_t clamp_to_text(std::string const& s, int32_t p) noexcept {
 	p = std::clamp(p, 0, int32_t(s.size()));
-	return int32_t(text::cut_at_code_point(s, size_t(p)).size());
+	return int32_t(platform::cut_at_code_point(s, size_t(p)).size());
 }
 
 } // namespace

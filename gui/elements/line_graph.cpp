@@ -39,19 +39,20 @@ void line_graph::set_data_points(std::span<float const> values) {
 }
 
 void line_graph::render(sys::state& state, int32_t x, int32_t y) {
-	int32_t const mode = state.user_settings.color_blind_mode;
+	using enum sys::colour_blind_mode;
+	auto const mode = state.user_settings.color_blind_mode;
 	uint32_t const routine = has_color ? ogl::routine::coloured_line : ogl::routine::line;
 	float const fx = float(x);
 	float const fy = float(y);
 	float const w = float(base_data.size_x);
 	float const h = float(base_data.size_y);
-	if(mode >= 1 && mode <= 3)
+	if(mode >= protanopia && mode <= tritanopia)
 		ogl::draw_line_strip(state, lines, fx, fy, w, h, routine, ogl::color3{0.0f, 0.0f, 0.0f}, 4.0f);
 	ogl::color3 colour = color;
 	if(!has_color) {
-		if(mode == 1 || mode == 2)
+		if(sys::red_green_blind(mode))
 			colour = {1.0f, 1.0f, 1.0f};
-		else if(mode == 4)
+		else if(mode == achromatopsia)
 			colour = {0.0f, 0.0f, 0.0f};
 		else
 			colour = {1.0f, 1.0f, 0.0f};

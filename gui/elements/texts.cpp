@@ -51,9 +51,10 @@ struct font_swap {
 } // namespace
 
 ogl::color3 get_text_color(sys::state& state, text::text_colour colour) {
-	int32_t const mode = state.user_settings.color_blind_mode;
-	bool const grey = mode == 4;
-	bool const red_green = mode == 1 || mode == 2;
+	auto const mode = state.user_settings.color_blind_mode;
+	bool const grey = mode == sys::colour_blind_mode::achromatopsia;
+	bool const red_green = sys::red_green_blind(mode);
+	bool const blue_yellow = mode == sys::colour_blind_mode::tritanopia;
 	using text::text_colour;
 	switch(colour) {
 	case text_colour::black:
@@ -71,13 +72,13 @@ ogl::color3 get_text_color(sys::state& state, text::text_colour colour) {
 			return grey_of(0.75f);
 		if(red_green)
 			return ogl::color3{0.33f, 0.33f, 1.0f};
-		return mode == 3 ? ogl::color3{0.5f, 1.0f, 0.5f} : ogl::color3{0.5f, 0.5f, 1.0f};
+		return blue_yellow ? ogl::color3{0.5f, 1.0f, 0.5f} : ogl::color3{0.5f, 0.5f, 1.0f};
 	case text_colour::dark_blue:
 		if(grey)
 			return grey_of(0.25f);
 		if(red_green)
 			return ogl::color3{0.125f, 0.125f, 1.0f};
-		return mode == 3 ? ogl::color3{0.2f, 0.8f, 0.2f} : ogl::color3{0.2f, 0.2f, 0.8f};
+		return blue_yellow ? ogl::color3{0.2f, 0.8f, 0.2f} : ogl::color3{0.2f, 0.2f, 0.8f};
 	case text_colour::orange:
 		return grey ? grey_of(0.5f) : ogl::color3{1.0f, 0.7f, 0.1f};
 	case text_colour::lilac:

@@ -341,7 +341,7 @@ void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) 
 		auto const p = map::province_at_screen(s, glm::vec2(float(s.mouse_state.mouse_x), float(s.mouse_state.mouse_y)),
 			glm::vec2(float(w), float(h))).province;
 		movement_cursor(s, p);
-		auto const mode = map::mode(s.map_view.active_map_mode);
+		auto const mode = s.map_view.active_map_mode;
 		bool const needs_zoom = mode == map::mode::terrain || (mode == map::mode::political && !scene.nation_picking_tooltips);
 		if(!p || (needs_zoom && !(s.map_view.zoom > 5.0f)))
 			hide_tooltip(s);

@@ -29,109 +29,100 @@ namespace {
 
 using ns = notification_sound;
 using mt = notification::message_type;
-constexpr uint8_t x = no_setting;
 
-constexpr notification_routing r(uint8_t a, uint8_t b = x, uint8_t c = x, ns sound = ns::none) {
-	return notification_routing{ { a, b, c }, sound };
-}
-constexpr notification_routing r1(uint8_t a, ns sound) {
-	return r(a, x, x, sound);
-}
-constexpr notification_routing r2(uint8_t a, uint8_t b, ns sound) {
-	return r(a, b, x, sound);
-}
-
-// One row per message type, in type order (checked below).
-struct routing_row {
+// The sound of each message type, one row per type in type order (checked below); the settings a
+// type consults are the notifications' own roles.
+struct sound_row {
 	mt type;
-	notification_routing routing;
+	notification_sound sound;
 };
-constexpr routing_row routing_rows[] = {
-	{mt::revolt, r1(0, ns::revolt)},
-	{mt::war, r2(2, 1, ns::declaration_of_war)},
-	{mt::wargoal_added, r(3)},
-	{mt::siegeover, r(4, 5)},
-	{mt::colony_finished, r(6)},
-	{mt::reform_gained, r(7)},
-	{mt::reform_lost, r(8)},
-	{mt::ruling_party_change, r(9)},
-	{mt::upperhouse, r(10)},
-	{mt::electionstart, r1(11, ns::election)},
-	{mt::electiondone, r1(12, ns::election)},
-	{mt::breakcountry, r(13)},
-	{mt::peace_accepted, r2(14, 16, ns::peace)},
-	{mt::peace_rejected, r2(15, 17, ns::failure_blip)},
-	{mt::mobilization_start, r(18)},
-	{mt::mobilization_end, r(19)},
-	{mt::factory_complete, r1(20, ns::new_factory)},
-	{mt::rr_complete, r1(21, ns::infrastructure)},
-	{mt::fort_complete, r1(22, ns::fortification)},
-	{mt::naval_base_complete, r1(23, ns::coaling_station)},
-	{mt::province_event, r(24)},
-	{mt::national_event, r(25)},
-	{mt::major_event, r(26)},
-	{mt::invention, r(27)},
-	{mt::tech, r1(28, ns::technology_finished)},
-	{mt::leader_dies, r(29)},
-	{mt::land_combat_starts, r(x, 30)},
-	{mt::naval_combat_starts, r(x, 31)},
-	{mt::movement_finishes, r(34)},
-	{mt::decision, r(35)},
-	{mt::lose_great_power, r(36)},
-	{mt::become_great_power, r(37)},
-	{mt::war_subsidies_start, r(38, 39)},
-	{mt::war_subsidies_end, r(40, 41)},
-	{mt::reparations_start, r(42, 43)},
-	{mt::reparations_end, r(44, 45)},
-	{mt::mil_access_start, r2(46, 47, ns::success_blip)},
-	{mt::mil_access_end, r(48, 49)},
-	{mt::mil_access_declined, r2(50, 51, ns::failure_blip)},
-	{mt::alliance_starts, r1(52, ns::success_blip)},
-	{mt::alliance_ends, r(53)},
-	{mt::alliance_declined, r2(54, 55, ns::failure_blip)},
-	{mt::ally_called_accepted, r1(56, ns::success_blip)},
-	{mt::ally_called_declined, r1(57, ns::failure_blip)},
-	{mt::discredit, r(58, 61)},
-	{mt::ban, r(59, 62)},
-	{mt::expell, r(60, 63)},
-	{mt::increase_opinion, r(64)},
-	{mt::decrease_opinion, r(65, 66)},
-	{mt::rem_sphere, r(67, 68, 69)},
-	{mt::add_sphere, r(70, 71)},
-	{mt::increase_relation, r(72, 73)},
-	{mt::decrease_relation, r(74, 75)},
-	{mt::join_war, r(76, 77)},
-	{mt::gw_unlocked, r(78)},
-	{mt::war_becomes_great, r(79)},
-	{mt::cb_detected, r(81, 80)},
-	{mt::crisis_join_offer_accepted, r2(82, 84, ns::success_blip)},
-	{mt::crisis_join_offer_declined, r2(83, 85, ns::failure_blip)},
-	{mt::crisis_resolution_accepted, r1(86, ns::success_blip)},
-	{mt::crisis_becomes_war, r(87)},
-	{mt::crisis_resolution_declined, r2(x, 88, ns::failure_blip)},
-	{mt::crisis_starts, r(89)},
-	{mt::crisis_attacker_backer, r(90)},
-	{mt::crisis_defender_backer, r(91)},
-	{mt::crisis_fizzle, r(92)},
-	{mt::cb_fab_finished, r(95)},
-	{mt::cb_fab_cancelled, r(96)},
-	{mt::crisis_voluntary_join, r(97)},
-	{mt::army_built, r1(98, ns::land_unit_finished)},
-	{mt::navy_built, r1(99, ns::naval_unit_finished)},
-	{mt::bankruptcy, r(100)},
-	{mt::chat_message, r1(101, ns::chat_message)},
+constexpr sound_row sound_rows[] = {
+	{mt::revolt, ns::revolt},
+	{mt::war, ns::declaration_of_war},
+	{mt::wargoal_added, ns::none},
+	{mt::siegeover, ns::none},
+	{mt::colony_finished, ns::none},
+	{mt::reform_gained, ns::none},
+	{mt::reform_lost, ns::none},
+	{mt::ruling_party_change, ns::none},
+	{mt::upperhouse, ns::none},
+	{mt::electionstart, ns::election},
+	{mt::electiondone, ns::election},
+	{mt::breakcountry, ns::none},
+	{mt::peace_accepted, ns::peace},
+	{mt::peace_rejected, ns::failure_blip},
+	{mt::mobilization_start, ns::none},
+	{mt::mobilization_end, ns::none},
+	{mt::factory_complete, ns::new_factory},
+	{mt::rr_complete, ns::infrastructure},
+	{mt::fort_complete, ns::fortification},
+	{mt::naval_base_complete, ns::coaling_station},
+	{mt::province_event, ns::none},
+	{mt::national_event, ns::none},
+	{mt::major_event, ns::none},
+	{mt::invention, ns::none},
+	{mt::tech, ns::technology_finished},
+	{mt::leader_dies, ns::none},
+	{mt::land_combat_starts, ns::none},
+	{mt::naval_combat_starts, ns::none},
+	{mt::movement_finishes, ns::none},
+	{mt::decision, ns::none},
+	{mt::lose_great_power, ns::none},
+	{mt::become_great_power, ns::none},
+	{mt::war_subsidies_start, ns::none},
+	{mt::war_subsidies_end, ns::none},
+	{mt::reparations_start, ns::none},
+	{mt::reparations_end, ns::none},
+	{mt::mil_access_start, ns::success_blip},
+	{mt::mil_access_end, ns::none},
+	{mt::mil_access_declined, ns::failure_blip},
+	{mt::alliance_starts, ns::success_blip},
+	{mt::alliance_ends, ns::none},
+	{mt::alliance_declined, ns::failure_blip},
+	{mt::ally_called_accepted, ns::success_blip},
+	{mt::ally_called_declined, ns::failure_blip},
+	{mt::discredit, ns::none},
+	{mt::ban, ns::none},
+	{mt::expell, ns::none},
+	{mt::increase_opinion, ns::none},
+	{mt::decrease_opinion, ns::none},
+	{mt::rem_sphere, ns::none},
+	{mt::add_sphere, ns::none},
+	{mt::increase_relation, ns::none},
+	{mt::decrease_relation, ns::none},
+	{mt::join_war, ns::none},
+	{mt::gw_unlocked, ns::none},
+	{mt::war_becomes_great, ns::none},
+	{mt::cb_detected, ns::none},
+	{mt::crisis_join_offer_accepted, ns::success_blip},
+	{mt::crisis_join_offer_declined, ns::failure_blip},
+	{mt::crisis_resolution_accepted, ns::success_blip},
+	{mt::crisis_becomes_war, ns::none},
+	{mt::crisis_resolution_declined, ns::failure_blip},
+	{mt::crisis_starts, ns::none},
+	{mt::crisis_attacker_backer, ns::none},
+	{mt::crisis_defender_backer, ns::none},
+	{mt::crisis_fizzle, ns::none},
+	{mt::cb_fab_finished, ns::none},
+	{mt::cb_fab_cancelled, ns::none},
+	{mt::crisis_voluntary_join, ns::none},
+	{mt::army_built, ns::land_unit_finished},
+	{mt::navy_built, ns::naval_unit_finished},
+	{mt::bankruptcy, ns::none},
+	{mt::chat_message, ns::chat_message},
 };
 
 constexpr bool rows_in_type_order() {
-	if(std::size(routing_rows) != notification_type_count)
+	if(std::size(sound_rows) != notification_type_count)
 		return false;
-	for(size_t i = 0; i < std::size(routing_rows); ++i)
-		if(size_t(routing_rows[i].type) != i)
+	for(size_t i = 0; i < std::size(sound_rows); ++i)
+		if(size_t(sound_rows[i].type) != i)
 			return false;
 	return true;
 }
-static_assert(rows_in_type_order(), "a routing row for each message type, in type order");
+static_assert(rows_in_type_order(), "a sound row for each message type, in type order");
 static_assert(notification_type_count == notification::message_type_count);
+static_assert(no_setting == notification::no_setting);
 
 
 sound::sound_file* sound_of(sound::sound_set& set, notification_sound n) {
@@ -284,7 +275,15 @@ void drain_rings(sys::state& s) {
 
 notification_routing const& routing_of(uint8_t type) noexcept {
 	static constexpr notification_routing none{};
-	return type < notification_type_count ? routing_rows[type].routing : none;
+	static auto const table = [] {
+		std::array<notification_routing, notification_type_count> t{};
+		for(size_t i = 0; i < t.size(); ++i) {
+			auto const& roles = notification::message_setting_roles[i];
+			t[i] = notification_routing{ { roles.source, roles.target, roles.third }, sound_rows[i].sound };
+		}
+		return t;
+	}();
+	return type < notification_type_count ? table[type] : none;
 }
 
 uint8_t notification_handling(sys::state const& s, notification::message const& m) noexcept {

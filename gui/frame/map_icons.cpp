@@ -18,7 +18,7 @@ void render_map(sys::state& s) {
 
 namespace {
 bool map_icons_hidden(sys::state& s) {
-	auto const mode = map::mode(s.map_view.active_map_mode);
+	auto const mode = s.map_view.active_map_mode;
 	return !s.ui_data.units_root || s.ui_data.ctrl_held || mode == map::mode::infrastructure || mode == map::mode::rgo_output
 		|| mode == map::mode::naval;
 }
@@ -38,7 +38,7 @@ void ingame_render_map_icons(sys::state& s) {
 			ui.province_values_root->dispatch_render(s, 0, 0);
 		return;
 	}
-	auto const mode = map::mode(s.map_view.active_map_mode);
+	auto const mode = s.map_view.active_map_mode;
 	if((mode == map::mode::infrastructure || mode == map::mode::rgo_output || mode == map::mode::naval) && ui.rgo_icons_root)
 		ui.rgo_icons_root->dispatch_render(s, 0, 0);
 	else if(ui.units_root)

@@ -163,7 +163,7 @@ void ingame_on_game_update(sys::state& s) {
 		offer_to_units_root(s, due);
 	}
 	auto const mode = s.map_view.active_map_mode;
-	if(mode != 1 && mode != 5)
+	if(mode != map::mode::terrain && mode != map::mode::region)
 		map::set_map_mode(s, mode);
 	if(ui.rgo_icons_root)
 		ui.rgo_icons_root->dispatch_update(s);

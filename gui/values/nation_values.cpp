@@ -279,7 +279,7 @@ std::string current_research_text::value_text(sys::state& state, dcon::nation_id
 		return key_text(state, state.container.technology.name[t]);
 	// Red only while no colour-blind mode is on.
 	std::string const none = localised(state, "tb_tech_no_current");
-	return state.user_settings.color_blind_mode == 0 ? "?R" + none : none;
+	return state.user_settings.color_blind_mode == sys::colour_blind_mode::none ? "?R" + none : none;
 }
 std::string nation_research_points_text::value_text(sys::state& state, dcon::nation_id n) {
 	return text::format_float(valid(state, n) ? state.container.nation.research_points[n] : 0.0f, 1);
@@ -441,7 +441,7 @@ void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_
 			continue;
 		auto box = text::open_layout_box(contents, 0);
 		std::string const name = text::get_state_name(state, s);
-		text::add_unparsed_text_to_box(state, contents, box, text::cut_at_code_point(name, 20), text::text_colour::yellow,
+		text::add_unparsed_text_to_box(state, contents, box, platform::cut_at_code_point(name, 20), text::text_colour::yellow,
 				substitution{});
 		auto column = [&](int32_t offset, substitution value) {
 			pen_to(contents, box, offset);

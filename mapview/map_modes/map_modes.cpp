@@ -194,12 +194,12 @@ bool refill_map_mode(sys::state& s, uint8_t m, std::vector<uint32_t>& colors) {
 	if(view.open_legends)
 		view.open_legends(s, m);
 	if(m == uint8_t(mode::terrain)) {
-		view.active_map_mode = m;
+		view.active_map_mode = mode::terrain;
 		return false;
 	}
 	if(!fill_province_colors(s, m, colors))
 		return false;
-	view.active_map_mode = m;
+	view.active_map_mode = mode(m);
 	return true;
 }
 

@@ -3,61 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/map_mode.hpp"
+
 namespace sys {
 struct state;
 }
 
 namespace map {
-
-// The modes by number, 1 to 45.
-enum class mode : uint8_t {
-	terrain = 1,
-	political,
-	rebels,
-	diplomatic,
-	region,
-	infrastructure,
-	colonial,
-	administration,
-	recruitment,
-	national_focus,
-	rgo_output,
-	population_density,
-	culture,
-	sphere,
-	supply,
-	party_loyalty,
-	rank,
-	migration,
-	civilization_level,
-	relations,
-	crisis,
-	naval,
-	religion,
-	fort,
-	ideology,
-	income,
-	consciousness,
-	militancy,
-	literacy,
-	employment,
-	factories,
-	issues,
-	population_change,
-	players,
-	life_needs,
-	everyday_needs,
-	luxury_needs,
-	officers,
-	factory_workers,
-	life_rating,
-	crime,
-	rally_points,
-	pop_types,
-	mobilization,
-	state_select,
-};
-inline constexpr uint8_t last_mode = 45;
 
 // Shows the mode's legend (through the interface's handler, when there is one), fills the colours,
 // stores the mode and uploads both colour layers into the map's colour texture when that texture

@@ -13,7 +13,7 @@ void append_quoted(std::string& out, std::string_view text) {
 		out += text;
 		return;
 	}
-	out += text::cut_at_code_point(text, max_quoted_text_bytes);
+	out += platform::cut_at_code_point(text, max_quoted_text_bytes);
 	out += "...";
 }
 

@@ -474,7 +474,7 @@ void frame(sys::state& s) {
 				fail("no minimap");
 			break;
 		}
-		seen.mode_before = s.map_view.active_map_mode;
+		seen.mode_before = uint8_t(s.map_view.active_map_mode);
 		seen.pixel_before = gltest::back_buffer_pixel(tx, ty, h);
 		ui::button* chosen = nullptr;
 		for(uint8_t mode = 1; mode < 30 && !chosen; ++mode) {
@@ -505,7 +505,7 @@ void frame(sys::state& s) {
 		// A window that opened over the point since (a message) moves the probe elsewhere in the province.
 		bool const open = keep_open(s, start.target);
 		seen.pixel_after = gltest::back_buffer_pixel(start.target.x, start.target.y, h);
-		if(open && s.map_view.active_map_mode == seen.mode_chosen &&
+		if(open && uint8_t(s.map_view.active_map_mode) == seen.mode_chosen &&
 				pixels_near(start.target.x, start.target.y, h, seen.pixel_expected, 40) >= 3) {
 			seen.mode_switched = true;
 			screenshot(s, "BRAMO_TEST_PNG_MAP_MODE");

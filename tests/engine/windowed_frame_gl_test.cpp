@@ -220,7 +220,7 @@ void map_frame(sys::state& s) {
 			return;
 		}
 		map_seen.political = gltest::back_buffer_pixel(map_seen.x, map_seen.y, s.window_size.y_size);
-		map_seen.political_expected = unpacked(colour_of_mode(s, s.map_view.active_map_mode, map_seen.target));
+		map_seen.political_expected = unpacked(colour_of_mode(s, uint8_t(s.map_view.active_map_mode), map_seen.target));
 		map_seen.province_name = text::key_to_plain_string(s, s.container.province.name[map_seen.target]);
 		SDL_WarpMouseInWindow(s.window_data->window, map_seen.x, map_seen.y);
 		SDL_Event e{};
@@ -234,7 +234,7 @@ void map_frame(sys::state& s) {
 			map_seen.tooltip = characters_of(*s.ui_data.tooltip_text);
 		if(map_seen.tooltip.find(map_seen.province_name) != std::string::npos || map_seen.frames > 300) {
 			// The minimap's buttons choose a mode from the main thread, as here.
-			map::set_map_mode(s, 3);
+			map::set_map_mode(s, map::mode::rebels);
 			map_seen.mode_set_at = map_seen.frames;
 		}
 	} else if(map_seen.mode_set_at != 0) {
@@ -335,7 +335,7 @@ void busy_frame(sys::state& s) {
 		busy_seen.start_date = int32_t(s.current_date.to_raw_value());
 		s.game_speed.store(5);
 	}
-	constexpr uint8_t modes[] = { 2, 13, 18 };
+	constexpr map::mode modes[] = { map::mode::political, map::mode::culture, map::mode::migration };
 	map::set_map_mode(s, modes[busy_seen.in_game_frames % 3]);
 	for(auto p : s.container.province_range())
 		ui::build_province_tooltip(s, p);

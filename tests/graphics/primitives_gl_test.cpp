@@ -357,7 +357,7 @@ TEST_F(primitives_gl, text_icons_show_their_fixed_texture_and_the_colour_blind_c
 	EXPECT_TRUE(gltest::near(at(10, 1), black));
 	ogl::render_text_icon(*state, ogl::text_icon::cross, 30, 0, 20, 64, 0);
 	EXPECT_TRUE(gltest::near(at(40, 12), red));
-	state->user_settings.color_blind_mode = 2;
+	state->user_settings.color_blind_mode = sys::colour_blind_mode::deuteranopia;
 	ogl::render_text_icon(*state, ogl::text_icon::cross, 30, 30, 20, 64, 0);
 	EXPECT_TRUE(gltest::near(at(40, 42), blue));
 	ogl::render_text_flag(*state, keep(solid(yellow)), 0, 30, 20, 64, 0);

@@ -174,7 +174,7 @@ TEST(primitives, text_icons_sit_on_the_line_with_their_texture) {
 		{ 9, 0, 95.0f, 20.0f, -1 },
 	};
 	for(auto const& c : cases) {
-		auto const p = ogl::text_icon_placement(c.icon, 10.0f, 100.0f, 20.0f, 48.0f, c.colour_blind);
+		auto const p = ogl::text_icon_placement(c.icon, 10.0f, 100.0f, 20.0f, 48.0f, sys::colour_blind_mode(c.colour_blind));
 		EXPECT_FLOAT_EQ(p.x, 10.0f);
 		EXPECT_FLOAT_EQ(p.y, c.y) << c.icon;
 		EXPECT_FLOAT_EQ(p.side, c.side) << c.icon;

@@ -200,7 +200,7 @@ TEST(button_render, the_chosen_frame_its_look_or_tint_then_the_text_on_the_middl
 	};
 	b->black_text = false;
 	for(auto const& r : rows) {
-		w.s().user_settings.color_blind_mode = r.mode;
+		w.s().user_settings.color_blind_mode = sys::colour_blind_mode(r.mode);
 		w.s().ui_data.under_mouse = r.hovered ? b.get() : nullptr;
 		b->disabled = r.disabled;
 		w.sink.clear();

@@ -79,19 +79,19 @@ TEST(frame_scenes, the_frame_installs_the_scene_the_game_thread_set_and_state_se
 	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::in_game);
 	EXPECT_EQ(s.current_scene.on_key_down, &ui::ingame_on_key_down);
 
-	s.map_view.active_map_mode = 7;
+	s.map_view.active_map_mode = map::mode::colonial;
 	s.map_view.selected_province = dcon::province_id{ 3 };
 	ui::switch_scene(s, ui::scene_id::state_selection);
 	EXPECT_EQ(ui::current_scene_id(s), ui::scene_id::state_selection);
-	EXPECT_EQ(s.map_mode_before_selection, 7);
-	EXPECT_EQ(s.map_view.active_map_mode, 45);
+	EXPECT_EQ(s.map_mode_before_selection, map::mode::colonial);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::state_select);
 	EXPECT_FALSE(s.map_view.selected_province);
 	EXPECT_TRUE(s.map_view.selection_changed);
 
 	s.state_selection_pending = 1;
 	s.state_selection_states.push_back(dcon::state_definition_id{ 1 });
 	ui::switch_scene(s, ui::scene_id::in_game);
-	EXPECT_EQ(s.map_view.active_map_mode, 7);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::colonial);
 	EXPECT_EQ(s.state_selection_pending, 0);
 	EXPECT_TRUE(s.state_selection_states.empty());
 
@@ -121,11 +121,11 @@ TEST(frame_scenes, the_first_frame_in_game_builds_the_interface_without_a_refres
 TEST(frame_scenes, escape_in_state_selection_returns_to_the_game_and_restores_the_mode) {
 	gui_world w;
 	auto& s = w.s();
-	s.map_view.active_map_mode = 3;
+	s.map_view.active_map_mode = map::mode::rebels;
 	ui::switch_scene(s, ui::scene_id::state_selection);
 	s.current_scene.on_key_down(s, 27, 0);
 	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::in_game);
-	EXPECT_EQ(s.map_view.active_map_mode, 3);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::rebels);
 }
 
 // Three provinces: 1 and 2 of the state "north", 3 of "south".
@@ -146,7 +146,7 @@ struct states_world : gui_world {
 		c.province_set_state(p3, south);
 		dcon::size_all_arrays(s());
 		ui::switch_scene(s(), ui::scene_id::in_game);
-		s().map_view.active_map_mode = 7;
+		s().map_view.active_map_mode = map::mode::colonial;
 	}
 	void start(std::vector<dcon::state_definition_id> states) {
 		ui::start_state_selection(
@@ -162,7 +162,7 @@ struct states_world : gui_world {
 		auto& st = s();
 		EXPECT_EQ(st.current_scene.installed_id, ui::scene_id::in_game);
 		EXPECT_EQ(ui::current_scene_id(st), ui::scene_id::in_game);
-		EXPECT_EQ(st.map_view.active_map_mode, 7);
+		EXPECT_EQ(st.map_view.active_map_mode, map::mode::colonial);
 		EXPECT_EQ(st.state_selection_pending, 0);
 		EXPECT_TRUE(st.state_selection_states.empty());
 		EXPECT_FALSE(st.ui_data.state_selection_on_select);
@@ -176,8 +176,8 @@ TEST(frame_scenes, a_click_on_a_listed_state_answers_the_pick_and_other_clicks_c
 	EXPECT_FALSE(ui::state_selected(s, w.north)); // no request
 	w.start({ w.north });
 	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::state_selection);
-	EXPECT_EQ(s.map_view.active_map_mode, 45);
-	EXPECT_EQ(s.map_mode_before_selection, 7);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::state_select);
+	EXPECT_EQ(s.map_mode_before_selection, map::mode::colonial);
 	EXPECT_EQ(s.state_selection_pending, 1);
 
 	// The sea or nothing under the mouse, and a state not in the list: still selecting.
@@ -213,7 +213,7 @@ TEST(frame_scenes, escape_or_a_new_request_cancels_the_pending_selection) {
 	// A second request ends the first (its cancel runs) and keeps the mode from before both.
 	w.start({ w.north });
 	EXPECT_EQ(w.cancels, 1);
-	EXPECT_EQ(s.map_mode_before_selection, 7);
+	EXPECT_EQ(s.map_mode_before_selection, map::mode::colonial);
 	EXPECT_EQ(s.state_selection_states, (std::vector<dcon::state_definition_id>{ w.north }));
 	s.current_scene.on_key_down(s, 27, 0);
 	EXPECT_EQ(w.cancels, 2);
@@ -229,7 +229,7 @@ TEST(frame_scenes, escape_or_a_new_request_cancels_the_pending_selection) {
 	EXPECT_EQ(w.cancels, 2);
 	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::state_selection);
 	EXPECT_EQ(s.state_selection_states, (std::vector<dcon::state_definition_id>{ w.south }));
-	EXPECT_EQ(s.map_mode_before_selection, 7);
+	EXPECT_EQ(s.map_mode_before_selection, map::mode::colonial);
 	w.click(w.p3);
 	EXPECT_EQ(w.picked, (std::vector<dcon::state_definition_id>{ w.south }));
 	w.expect_ended();

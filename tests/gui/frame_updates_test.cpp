@@ -319,7 +319,7 @@ TEST(front_end_roots, the_definitions_are_adjusted_and_the_scale_divides_the_win
 	ui::create_ui_roots(s);
 	EXPECT_EQ(s.ui_definitions.gui.size(), before);
 	EXPECT_NE(s.ui_definitions.gui[size_t(id.index())].data.window.window_flags & ui::window_moveable, 0);
-	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political);
 	EXPECT_FALSE(s.ui_data.nation_picker_root); // no "lobby" in the fixture
 
 	s.window_size.x_size = 1920;

@@ -69,7 +69,7 @@ TEST(line_graph, draws_an_outline_in_modes_one_to_three_and_its_colour) {
 		{4, false, 1, {0, 0, 0}}, {0, true, 1, {0.2f, 0.4f, 0.6f}}, {1, true, 2, {0.2f, 0.4f, 0.6f}},
 	};
 	for(auto const& r : rows) {
-		w.s().user_settings.color_blind_mode = r.mode;
+		w.s().user_settings.color_blind_mode = sys::colour_blind_mode(r.mode);
 		g.has_color = r.own_colour;
 		g.color = {0.2f, 0.4f, 0.6f};
 		w.sink.clear();

@@ -113,7 +113,7 @@ TEST(map_legends_gl, every_legend_shows_its_texts_whole_inside_their_boxes) {
 		{44, gradient_legend}, {19, civ_level_legend}, {7, colonial_legend}, {4, diplomatic_legend},
 		{6, infrastructure_legend}, {22, naval_legend}, {17, rank_legend}, {9, rec_legend}};
 	for(auto const& c : cases) {
-		s.map_view.active_map_mode = c.mode;
+		s.map_view.active_map_mode = map::mode(c.mode);
 		ui::show_map_legends(s, c.mode);
 		auto* const legend = ui::window_of(s, c.legend);
 		ASSERT_NE(legend, nullptr) << "mode " << int(c.mode);

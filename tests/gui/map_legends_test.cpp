@@ -95,12 +95,12 @@ TEST(map_legends, set_map_mode_reaches_them_through_the_map_view) {
 	ui::fill_definitions_by_name(s);
 	ASSERT_TRUE(s.container.province_resize(4));
 	s.map_view.open_legends = ui::show_map_legends;
-	map::set_map_mode(s, 17);
-	EXPECT_EQ(s.map_view.active_map_mode, 17);
+	map::set_map_mode(s, map::mode::rank);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::rank);
 	ASSERT_NE(ui::window_of(s, ui::window_id::rank_legend), nullptr);
 	EXPECT_TRUE(ui::window_of(s, ui::window_id::rank_legend)->is_visible());
 	map::set_map_mode(s, 46);
-	EXPECT_EQ(s.map_view.active_map_mode, 17);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::rank);
 	EXPECT_FALSE(ui::window_of(s, ui::window_id::rank_legend)->is_visible());
 }
 

@@ -386,7 +386,7 @@ TEST(nation_value_text, interest_research_and_mobilisation_edges) {
 	w.localise("tb_tech_no_current", "Nothing");
 	w.c.nation.current_research[w.other] = dcon::technology_id{};
 	EXPECT_EQ(w.shown<ui::current_research_text>(), "?RNothing");
-	w.s().user_settings.color_blind_mode = 2;
+	w.s().user_settings.color_blind_mode = sys::colour_blind_mode::deuteranopia;
 	EXPECT_EQ(w.shown<ui::current_research_text>(), "Nothing");
 
 	// Mobilisation adds up every owned province's regiments.

@@ -39,7 +39,7 @@ TEST(text_palette, follows_the_colour_blind_mode) {
 		{0, text_colour(16), {0.0f, 0.0f, 0.0f}},
 	};
 	for(auto const& r : rows) {
-		w.s().user_settings.color_blind_mode = r.mode;
+		w.s().user_settings.color_blind_mode = sys::colour_blind_mode(r.mode);
 		auto const c = ui::get_text_color(w.s(), r.colour);
 		EXPECT_FLOAT_EQ(c.r, r.expected.r) << r.mode << " " << int(r.colour);
 		EXPECT_FLOAT_EQ(c.g, r.expected.g) << r.mode << " " << int(r.colour);

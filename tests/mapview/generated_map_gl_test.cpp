@@ -80,7 +80,7 @@ TEST(generated_map_gl, the_full_size_world_draws_flat_and_on_the_globe_with_owne
 	std::vector<uint32_t> colours;
 	ASSERT_TRUE(map::fill_province_colors(s, 2, colours));
 	map::upload_province_texture(d.province_color_texture, colours.data(), colours.size(), 2);
-	s.map_view.active_map_mode = 2;
+	s.map_view.active_map_mode = map::mode::political;
 
 	gltest::framebuffer fb(screen_w, screen_h);
 	auto draw = [&]() {

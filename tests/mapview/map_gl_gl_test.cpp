@@ -374,8 +374,8 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 	auto& d = data();
 	auto& s = *world;
 	load();
-	s.map_view.active_map_mode = 2;
-	map::set_map_mode(s, 2);
+	s.map_view.active_map_mode = map::mode::political;
+	map::set_map_mode(s, map::mode::political);
 	auto const colours_before = read_province_texture(d.province_color_texture, 2);
 
 	// A selection and a game change: the update builds the highlight and the mode's colours; the
@@ -383,7 +383,7 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 	s.map_view.selected_province = dcon::province_id{3};
 	s.map_view.selection_changed = true;
 	s.map_colors_dirty.store(1);
-	s.map_view.active_map_mode = uint8_t(map::mode::infrastructure); // other colours than the texture's
+	s.map_view.active_map_mode = map::mode::infrastructure; // other colours than the texture's
 	map::update_before_drawing(s, 2'000'000);
 	EXPECT_EQ(read_province_texture(d.province_highlight_texture, 1)[3], 0u);
 	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
@@ -400,7 +400,7 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 	// A mode the player picks before the frame is drawn wins over colours left by an earlier update.
 	s.map_colors_dirty.store(1);
 	map::update_before_drawing(s, 3'000'000);
-	map::set_map_mode(s, 2);
+	map::set_map_mode(s, map::mode::political);
 	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::province_colors));
 	EXPECT_EQ(read_province_texture(d.province_color_texture, 2), colours_before);
 	map::upload_pending(d, s);
@@ -422,7 +422,7 @@ TEST_F(fixture_map, the_frames_update_leaves_its_uploads_for_after_the_hold) {
 	EXPECT_FALSE(map::upload_waits(d, map::pending_upload::highlight));
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	s.map_view.selected_province = dcon::province_id{};
-	s.map_view.active_map_mode = 1;
+	s.map_view.active_map_mode = map::mode::terrain;
 }
 
 // A state of its own with a hand-made map and no content roots: no file is found.

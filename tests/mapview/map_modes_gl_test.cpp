@@ -49,8 +49,8 @@ TEST(map_modes_gl, both_layers_reach_the_texture_and_mode_one_keeps_them) {
 	glTextureStorage3D(texture, 1, GL_RGBA8, 256, 256, 2);
 	s.map_view.map_data.province_color_texture = texture;
 
-	map::set_map_mode(s, 2);
-	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	map::set_map_mode(s, map::mode::political);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political);
 	std::vector<uint32_t> want;
 	ASSERT_TRUE(map::fill_province_colors(s, 2, want));
 	uint32_t const w = map::province_colors::layer_width(300);
@@ -71,9 +71,9 @@ TEST(map_modes_gl, both_layers_reach_the_texture_and_mode_one_keeps_them) {
 	EXPECT_EQ(got[layer + 301], 0u);
 
 	// Mode 1 leaves the texture as it is; mode 46 changes nothing either.
-	map::set_map_mode(s, 1);
+	map::set_map_mode(s, map::mode::terrain);
 	map::set_map_mode(s, 46);
-	EXPECT_EQ(s.map_view.active_map_mode, 1);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::terrain);
 	EXPECT_EQ(read_layers(texture), got);
 	glDeleteTextures(1, &texture);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

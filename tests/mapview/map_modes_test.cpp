@@ -100,16 +100,16 @@ TEST(set_map_mode, without_a_renderer_stores_the_mode_and_modes_out_of_range_cha
 	legend_calls.clear();
 	ASSERT_EQ(s.map_view.map_data.province_color_texture, 0u);
 
-	map::set_map_mode(s, 2);
-	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	map::set_map_mode(s, map::mode::political);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political);
 	map::set_map_mode(s, 46);
-	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political);
 	map::set_map_mode(s, 0);
-	EXPECT_EQ(s.map_view.active_map_mode, 2);
-	map::set_map_mode(s, 1);
-	EXPECT_EQ(s.map_view.active_map_mode, 1);
-	map::set_map_mode(s, 45);
-	EXPECT_EQ(s.map_view.active_map_mode, 45);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political);
+	map::set_map_mode(s, map::mode::terrain);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::terrain);
+	map::set_map_mode(s, map::mode::state_select);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::state_select);
 	// The legends hear of every choice, the refused ones included (they hide everything then).
 	EXPECT_EQ(legend_calls, (std::vector<uint8_t>{2, 46, 0, 1, 45}));
 

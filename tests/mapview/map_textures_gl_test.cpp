@@ -66,7 +66,7 @@ protected:
 		s.user_settings.antialias_level = 0;
 		s.user_settings.gamma = 1.0f;
 		s.user_settings.map_projection = map::projection::flat;
-		s.map_view.active_map_mode = 2;
+		s.map_view.active_map_mode = map::mode::political;
 		s.map_view.selected_province = dcon::province_id{};
 		s.mouse_state.mouse_x = -10000;
 		s.mouse_state.mouse_y = -10000;

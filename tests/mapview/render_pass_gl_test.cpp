@@ -83,7 +83,7 @@ protected:
 		s.map_view.camera_position = { 0.5f, 0.5f };
 		s.map_view.globe_rotation = map::globe_rotation_for(s.map_view.camera_position);
 		s.map_view.selected_province = dcon::province_id{};
-		s.map_view.active_map_mode = 2;
+		s.map_view.active_map_mode = map::mode::political;
 		// The in-game scene's highlight: the selected or hovered province's own borders.
 		s.current_scene.selection_borders = 1;
 		// The mouse far off the map: no hover highlight.

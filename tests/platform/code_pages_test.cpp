@@ -101,7 +101,7 @@ TEST(unicode, a_cut_never_ends_inside_a_character) {
 		{ "ab\x80\x80\x80\x80\x80\x80", 7, "ab\x80\x80" },
 	};
 	for(auto const& r : rows)
-		EXPECT_EQ(text::cut_at_code_point(r.text, r.max), r.expected) << r.text << " at " << r.max;
+		EXPECT_EQ(platform::cut_at_code_point(r.text, r.max), r.expected) << r.text << " at " << r.max;
 }
 
 TEST(path_text, slash_helpers) {

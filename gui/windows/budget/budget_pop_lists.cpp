@@ -239,7 +239,7 @@ void strata_needs_chart::on_update(sys::state& state) {
 	if(!parent)
 		return;
 	auto const values = strata_chart(state, state.local_player_nation, strata);
-	color = state.user_settings.color_blind_mode == 4 ? ogl::color3{0.0f, 0.0f, 0.0f} : values.colour;
+	color = state.user_settings.color_blind_mode == sys::colour_blind_mode::achromatopsia ? ogl::color3{0.0f, 0.0f, 0.0f} : values.colour;
 	set_data_points_in_range(values.levels, 0.0f, values.total);
 }
 

@@ -62,7 +62,7 @@ chat_send_plan plan_chat_message(sys::state const& state, std::string_view typed
 		if(length >= chat_piece_bytes) {
 			auto const window = text.substr(at, chat_piece_bytes);
 			auto const space = window.rfind(' ');
-			length = space == std::string_view::npos ? text::cut_at_code_point(text.substr(at), chat_piece_bytes).size() : space;
+			length = space == std::string_view::npos ? platform::cut_at_code_point(text.substr(at), chat_piece_bytes).size() : space;
 		}
 		plan.pieces.emplace_back(text.substr(at, length));
 		at += length;

@@ -108,7 +108,7 @@ std::string language_text(sys::state& state) {
 // The map colours follow a setting of the political modes; terrain and region colour nothing.
 void reapply_map_mode(sys::state& state) {
 	auto const mode = state.map_view.active_map_mode;
-	if(mode != 1 && mode != 5)
+	if(mode != map::mode::terrain && mode != map::mode::region)
 		map::set_map_mode(state, mode);
 }
 
@@ -119,6 +119,13 @@ void color_blind_changed(sys::state& state) {
 	for(auto* r : roots)
 		if(r)
 			r->dispatch_update(state);
+}
+
+// The modes follow each other by number.
+void step_color_blind_mode(sys::state& state, int32_t by) {
+	auto& mode = state.user_settings.color_blind_mode;
+	mode = sys::colour_blind_mode(int32_t(mode) + by);
+	color_blind_changed(state);
 }
 
 void antialiasing_changed(sys::state& state) {
@@ -254,18 +261,12 @@ constexpr stepper steppers[] = {
 		},
 		[](sys::state& s) { return key_of(s, vassal_color_keys, s.user_settings.vassal_color); }},
 	{"color_blind",
-		[](sys::state const& s) { return s.user_settings.color_blind_mode > 0; },
-		[](sys::state const& s) { return s.user_settings.color_blind_mode < 4; },
+		[](sys::state const& s) { return s.user_settings.color_blind_mode > sys::colour_blind_mode::none; },
+		[](sys::state const& s) { return s.user_settings.color_blind_mode < sys::colour_blind_mode::achromatopsia; },
+		[](sys::state& s) { step_color_blind_mode(s, -1); },
+		[](sys::state& s) { step_color_blind_mode(s, 1); },
 		[](sys::state& s) {
-			--s.user_settings.color_blind_mode;
-			color_blind_changed(s);
-		},
-		[](sys::state& s) {
-			++s.user_settings.color_blind_mode;
-			color_blind_changed(s);
-		},
-		[](sys::state& s) {
-			auto const v = s.user_settings.color_blind_mode;
+			auto const v = int32_t(s.user_settings.color_blind_mode);
 			return key_of(s, color_blind_keys, v < 0 ? color_blind_keys.size() : size_t(v));
 		}},
 	// The music tracks; neither button is ever disabled, and with no tracks nothing plays.

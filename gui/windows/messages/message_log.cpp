@@ -111,16 +111,16 @@ void close_message_log(sys::state& state, element&) {
 
 struct category_row {
 	std::string_view name;
-	uint8_t category;
+	message_category category;
 	std::string_view tooltip;
 };
 constexpr category_row category_rows[] = {
-	{"messagecat_combat", 1, "messagesettings_combat"},
-	{"messagecat_diplomacy", 2, "messagesettings_diplomacy"},
-	{"messagecat_units", 3, "messagesettings_units"},
-	{"messagecat_provinces", 4, "messagesettings_provinces"},
-	{"messagecat_events", 5, "messagesettings_events"},
-	{"messagecat_others", 6, "messagesettings_other"},
+	{"messagecat_combat", message_category::combat, "messagesettings_combat"},
+	{"messagecat_diplomacy", message_category::diplomacy, "messagesettings_diplomacy"},
+	{"messagecat_units", message_category::units, "messagesettings_units"},
+	{"messagecat_provinces", message_category::provinces, "messagesettings_provinces"},
+	{"messagecat_events", message_category::events, "messagesettings_events"},
+	{"messagecat_others", message_category::others, "messagesettings_other"},
 };
 
 constexpr child_row<message_log_window> log_children[] = {
@@ -185,12 +185,13 @@ void message_log_window::on_update(sys::state& state) {
 
 message_result message_log_window::on_message(sys::state& state, typed_payload& payload) {
 	if(auto* q = payload.get<message_category_query>()) {
-		q->on = q->category < categories.size() && categories[q->category];
+		auto const c = size_t(q->category);
+		q->on = c < categories.size() && categories[c];
 		return message_result::consumed;
 	}
 	if(auto const* t = payload.get<message_category_toggle>()) {
-		if(t->category < categories.size())
-			categories[t->category] = !categories[t->category];
+		if(auto const c = size_t(t->category); c < categories.size())
+			categories[c] = !categories[c];
 		dispatch_update(state);
 		return message_result::consumed;
 	}

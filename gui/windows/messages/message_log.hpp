@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,15 @@ struct message_log_index {
 	uint32_t value = 0;
 	friend bool operator==(message_log_index, message_log_index) = default;
 };
+// The log's category switches, numbered from 1 (none is no switch).
+enum class message_category : uint8_t { none = 0, combat, diplomacy, units, provinces, events, others };
+inline constexpr size_t message_category_count = size_t(message_category::others) + 1;
+
 struct message_category_toggle {
-	uint8_t category = 0;
+	message_category category = message_category::none;
 };
 struct message_category_query {
-	uint8_t category = 0;
+	message_category category = message_category::none;
 	bool on = false;
 };
 
@@ -45,7 +50,7 @@ public:
 };
 class message_log_category_checkbox : public checkbox {
 public:
-	uint8_t category = 0;
+	message_category category = message_category::none;
 	std::string_view tooltip_key;
 	bool is_active(sys::state& state) override;
 	void button_action(sys::state& state) override;
@@ -56,7 +61,7 @@ public:
 class message_log_window : public window {
 public:
 	static constexpr size_t entry_limit = 100;
-	std::array<bool, 7> categories{};
+	std::array<bool, message_category_count> categories{}; // by category
 	message_log_listbox* list = nullptr;
 	std::vector<notification::message> entries; // oldest first
 

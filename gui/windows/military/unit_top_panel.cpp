@@ -223,8 +223,7 @@ public:
 		auto const& c = state.container;
 		disabled = !a || c.army_control.controller[a] != state.local_player_nation || c.army.is_retreating.get(a)
 			|| c.army_get_battle(a);
-		int32_t const mode = state.user_settings.color_blind_mode;
-		color = (mode == 1 || mode == 2) ? 0xFFFFFFu : (255u | (196u << 8) | (196u << 16));
+		color = sys::red_green_blind(state.user_settings.color_blind_mode) ? 0xFFFFFFu : (255u | (196u << 8) | (196u << 16));
 	}
 	void button_action(sys::state& state) override {
 		if(auto const a = live_army_of(state, parent))

@@ -33,9 +33,9 @@ bool may_subsidise(sys::state const& state) {
 
 uint32_t subsidy_tint(sys::state const& state, bool subsidise) {
 	auto const mode = state.user_settings.color_blind_mode;
-	if(mode == 1 || mode == 2)
+	if(sys::red_green_blind(mode))
 		return subsidise ? 0x4D9672u : 0xFF64FFu;
-	if(mode == 4)
+	if(mode == sys::colour_blind_mode::achromatopsia)
 		return subsidise ? 0x808080u : 0xC4C4C4u;
 	return 0xFFFFFFu;
 }

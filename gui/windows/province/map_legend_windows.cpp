@@ -24,12 +24,33 @@ xy_pair legend_position(int32_t root_width, int32_t root_height, int32_t width, 
 	return xy_pair{ int16_t((root_width - width) / 2), int16_t(root_height - height - gap) };
 }
 
-int32_t gradient_legend_frame(uint8_t mode) noexcept {
+int32_t gradient_legend_frame(map::mode mode) noexcept {
 	switch(mode) {
-	case 3: case 12: case 21: case 27: case 28:
+	case map::mode::rebels:
+	case map::mode::population_density:
+	case map::mode::crisis:
+	case map::mode::consciousness:
+	case map::mode::militancy:
 		return 3;
-	case 7: case 8: case 11: case 15: case 17: case 18: case 19: case 20: case 26: case 29: case 30: case 33: case 35:
-	case 36: case 37: case 38: case 39: case 40: case 44:
+	case map::mode::colonial:
+	case map::mode::administration:
+	case map::mode::rgo_output:
+	case map::mode::supply:
+	case map::mode::rank:
+	case map::mode::migration:
+	case map::mode::civilization_level:
+	case map::mode::relations:
+	case map::mode::income:
+	case map::mode::literacy:
+	case map::mode::employment:
+	case map::mode::population_change:
+	case map::mode::life_needs:
+	case map::mode::everyday_needs:
+	case map::mode::luxury_needs:
+	case map::mode::officers:
+	case map::mode::factory_workers:
+	case map::mode::life_rating:
+	case map::mode::mobilization:
 		return 1;
 	default:
 		return 0;
@@ -87,7 +108,7 @@ public:
 	}
 };
 
-std::string mode_key(std::string_view prefix, uint8_t mode) {
+std::string mode_key(std::string_view prefix, map::mode mode) {
 	return std::string(prefix) + std::to_string(int32_t(mode));
 }
 

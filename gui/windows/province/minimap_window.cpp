@@ -107,7 +107,7 @@ class minimap_mapmode_button : public checkbox {
 public:
 	uint8_t mode = 1;
 	bool is_active(sys::state& s) override {
-		return s.map_view.active_map_mode == mode;
+		return uint8_t(s.map_view.active_map_mode) == mode;
 	}
 	void button_action(sys::state& s) override {
 		map::set_map_mode(s, mode);

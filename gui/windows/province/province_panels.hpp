@@ -20,6 +20,7 @@ owned_element make_province_buildings_panel(sys::state& s, element_definition_id
 #include <cstdint>
 
 #include "core/data_container_ids.hpp"
+#include "core/map_mode.hpp"
 #include "text/layout.hpp"
 
 namespace economy {
@@ -151,6 +152,6 @@ namespace ui {
 [[nodiscard]] xy_pair legend_position(int32_t root_width, int32_t root_height, int32_t width, int32_t height,
 	element const* message_log);
 // The gradient legend's picture frame for a map mode.
-[[nodiscard]] int32_t gradient_legend_frame(uint8_t mode) noexcept;
+[[nodiscard]] int32_t gradient_legend_frame(map::mode mode) noexcept;
 
 } // namespace ui

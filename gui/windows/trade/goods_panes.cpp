@@ -57,17 +57,17 @@ bool good_in_use(sys::state const& state, dcon::commodity_id c) {
 	return false;
 }
 
-uint32_t goods_entry_tint(float s, int32_t mode) noexcept {
+uint32_t goods_entry_tint(float s, sys::colour_blind_mode mode) noexcept {
 	auto const rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; };
 	if(s < 0.5f) {
-		if(mode == 1 || mode == 2)
+		if(sys::red_green_blind(mode))
 			return rgb(255, 100, 255);
-		return mode == 4 ? rgb(196, 196, 196) : rgb(255, 196, 196);
+		return mode == sys::colour_blind_mode::achromatopsia ? rgb(196, 196, 196) : rgb(255, 196, 196);
 	}
 	if(s >= 1.0f) {
-		if(mode == 1 || mode == 2)
+		if(sys::red_green_blind(mode))
 			return rgb(114, 150, 77);
-		return mode == 4 ? rgb(128, 128, 128) : rgb(196, 255, 196);
+		return mode == sys::colour_blind_mode::achromatopsia ? rgb(128, 128, 128) : rgb(196, 255, 196);
 	}
 	// Between, and a NaN satisfaction: neutral.
 	return rgb(255, 255, 255);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings/user_settings.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
@@ -180,7 +181,7 @@ public:
 
 // The tint of a goods entry for the player's demand satisfaction `s` (red in the low byte), by the
 // colour-blind mode.
-[[nodiscard]] uint32_t goods_entry_tint(float s, int32_t colour_blind_mode) noexcept;
+[[nodiscard]] uint32_t goods_entry_tint(float s, sys::colour_blind_mode colour_blind_mode) noexcept;
 
 // The goods tooltip for the nation `n` (none: the player's lines are left out); `producers` is
 // scratch space kept by the caller.

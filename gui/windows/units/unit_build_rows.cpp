@@ -138,12 +138,12 @@ bool pop_understaffed(sys::state const& s, dcon::pop_id p) {
 	return std::max(share, s.defines.bramo_full_reinforce) < 1.0f;
 }
 
-uint32_t understaffed_tint(int32_t color_blind_mode) noexcept {
+uint32_t understaffed_tint(sys::colour_blind_mode color_blind_mode) noexcept {
 	switch(color_blind_mode) {
-	case 1: // protan
-	case 2: // deutan
+	case sys::colour_blind_mode::protanopia:
+	case sys::colour_blind_mode::deuteranopia:
 		return 0xFF64FF;
-	case 4: // achroma
+	case sys::colour_blind_mode::achromatopsia:
 		return 0xC4C4C4;
 	default:
 		return 0xC4C4FF;

@@ -9,6 +9,7 @@
 #include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 #include "core/interface/ui_definitions.hpp"
+#include "core/settings/user_settings.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/windows/units/units_messages.hpp"
 #include "text/layout.hpp"
@@ -62,7 +63,7 @@ owned_element make_build_unit_large_window(sys::state& s, element_definition_id 
 // Whether a pop is too small for a whole regiment (and full reinforcement does not make up for it).
 [[nodiscard]] bool pop_understaffed(sys::state const& s, dcon::pop_id p);
 // The build button's colour for an understaffed pop (0x00BBGGRR) under the colour-blind mode.
-[[nodiscard]] uint32_t understaffed_tint(int32_t color_blind_mode) noexcept;
+[[nodiscard]] uint32_t understaffed_tint(sys::colour_blind_mode color_blind_mode) noexcept;
 // The unit-type button's tooltip: name, the player's statistics, and the inventions that activate it.
 void unit_type_tooltip(sys::state& s, text::layout_base& layout, dcon::unit_type_id u);
 // A build row's tooltip: heading with unit and province, the understaffed line, the statistics.

@@ -59,7 +59,7 @@ settings all_changed() {
 	s.diplomatic_message_popup = 1;
 	s.wasd_for_map_movement = 1;
 	s.notify_rebels_defeat = 0;
-	s.color_blind_mode = 3;
+	s.color_blind_mode = sys::colour_blind_mode::tritanopia;
 	s.settings_reserved = 77;
 	s.locale = {'h', 'e', '-', 'I', 'L'};
 	s.map_perspective_factor = 0.5f;
@@ -185,8 +185,8 @@ TEST(user_settings_file, damaged_values_are_repaired) {
 		{"labels", [](settings& s) { s.map_label = 200; }, [](settings const& s) { return s.map_label == 2; }},
 		{"zoom mode", [](settings& s) { s.zoom_mode = 5; }, [](settings const& s) { return s.zoom_mode == 0; }},
 		{"vassals", [](settings& s) { s.vassal_color = 3; }, [](settings const& s) { return s.vassal_color == 0; }},
-		{"colour blind", [](settings& s) { s.color_blind_mode = -1; }, [](settings const& s) { return s.color_blind_mode == 0; }},
-		{"colour blind high", [](settings& s) { s.color_blind_mode = 5; }, [](settings const& s) { return s.color_blind_mode == 0; }},
+		{"colour blind", [](settings& s) { s.color_blind_mode = sys::colour_blind_mode(-1); }, [](settings const& s) { return s.color_blind_mode == sys::colour_blind_mode::none; }},
+		{"colour blind high", [](settings& s) { s.color_blind_mode = sys::colour_blind_mode(5); }, [](settings const& s) { return s.color_blind_mode == sys::colour_blind_mode::none; }},
 	};
 	(void)nan;
 	(void)inf;
@@ -226,8 +226,8 @@ TEST(user_settings_file, hostile_files_read_safely_and_repair_into_range) {
 			EXPECT_TRUE(std::isfinite(s.map_perspective_factor));
 			EXPECT_LE(s.antialias_level, 16);
 			EXPECT_LE(s.map_projection, 2);
-			EXPECT_LE(s.color_blind_mode, 4);
-			EXPECT_GE(s.color_blind_mode, 0);
+			EXPECT_LE(int32_t(s.color_blind_mode), 4);
+			EXPECT_GE(int32_t(s.color_blind_mode), 0);
 		}
 	}
 }

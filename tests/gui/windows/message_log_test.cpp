@@ -76,7 +76,7 @@ TEST(message_log, shown_its_rows_take_the_entries_and_the_categories_toggle) {
 	EXPECT_FALSE(combat->is_active(s));
 	combat->button_action(s);
 	EXPECT_TRUE(combat->is_active(s));
-	EXPECT_TRUE(log->categories[1]);
+	EXPECT_TRUE(log->categories[size_t(ui::message_category::combat)]);
 	auto* close = dynamic_cast<ui::action_button*>(log->find_child_by_name(s, "close"));
 	ASSERT_NE(close, nullptr);
 	close->button_action(s);

@@ -1042,7 +1042,7 @@ TEST(unit_top_panel, the_undermanned_button_is_untinted_only_for_red_green_blind
 	ASSERT_NE(small, nullptr);
 	uint32_t const light_red = 255u | (196u << 8) | (196u << 16);
 	for(auto const& [mode, colour] : {std::pair{0, light_red}, {1, 0xFFFFFFu}, {2, 0xFFFFFFu}, {3, light_red}}) {
-		w.s().user_settings.color_blind_mode = mode;
+		w.s().user_settings.color_blind_mode = sys::colour_blind_mode(mode);
 		w.refresh();
 		EXPECT_EQ(small->color, colour) << mode;
 	}

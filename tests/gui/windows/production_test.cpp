@@ -569,7 +569,7 @@ TEST(production_header, subsidise_all_posts_for_shown_unsubsidised_factories_and
 	tint_case const tints[] = {{0, 0xFFFFFF, 0xFFFFFF}, {1, 0x4D9672, 0xFF64FF}, {2, 0x4D9672, 0xFF64FF}, {3, 0xFFFFFF, 0xFFFFFF},
 		{4, 0x808080, 0xC4C4C4}};
 	for(auto const& t : tints) {
-		s.user_settings.color_blind_mode = t.mode;
+		s.user_settings.color_blind_mode = sys::colour_blind_mode(t.mode);
 		subsidise->on_update(s);
 		unsubsidise->on_update(s);
 		EXPECT_EQ(subsidise->color, t.on) << t.mode;

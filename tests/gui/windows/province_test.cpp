@@ -468,11 +468,11 @@ TEST(menu_bar, its_map_mode_buttons_switch_the_map_and_light_the_current_one) {
 	auto* terrain = dynamic_cast<ui::checkbox*>(bar->find_child_by_name(s, "mapmode_1"));
 	ASSERT_TRUE(political && terrain);
 	terrain->button_action(s);
-	EXPECT_EQ(s.map_view.active_map_mode, 1);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::terrain);
 	EXPECT_TRUE(terrain->is_active(s));
 	EXPECT_FALSE(political->is_active(s));
 	political->button_action(s);
-	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political);
 	EXPECT_TRUE(political->is_active(s));
 	EXPECT_FALSE(terrain->is_active(s));
 
@@ -1267,13 +1267,13 @@ TEST(map_legend_windows, sit_centred_above_the_message_log_and_follow_the_mode) 
 	EXPECT_EQ(ui::legend_position(1000, 700, 201, 60, &log).y, 700 - 60 - 12);
 
 	for(auto const& [mode, frame] : {std::pair{3, 3}, std::pair{12, 3}, std::pair{44, 1}, std::pair{17, 1}, std::pair{2, 0}})
-		EXPECT_EQ(ui::gradient_legend_frame(uint8_t(mode)), frame) << mode;
+		EXPECT_EQ(ui::gradient_legend_frame(map::mode(mode)), frame) << mode;
 
 	built_world w;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	ui::show_map_legends(s, 12);
-	s.map_view.active_map_mode = 12;
+	s.map_view.active_map_mode = map::mode::population_density;
 	auto* gradient = ui::window_of(s, ui::window_id::gradient_legend);
 	ASSERT_NE(gradient, nullptr);
 	gradient->dispatch_update(s);
@@ -1356,11 +1356,11 @@ TEST(menu_bar, a_press_on_a_map_mode_button_before_the_next_frame_is_no_click_on
 		}
 	}
 	ASSERT_TRUE(beneath) << "no camera puts a land province under the button";
-	ASSERT_NE(s.map_view.active_map_mode, 2);
+	ASSERT_NE(s.map_view.active_map_mode, map::mode::political);
 	s.ui_data.under_mouse = nullptr; // the last frame saw the mouse over the map
 	ui::on_lbutton_down_map(s, x, y, 0);
 	ui::on_lbutton_up(s, x, y, 0);
-	EXPECT_EQ(s.map_view.active_map_mode, 2) << "the button took the press";
+	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political) << "the button took the press";
 	EXPECT_FALSE(s.map_view.selected_province);
 	EXPECT_FALSE(w.view->is_visible());
 	// A press on the map there still selects the province.

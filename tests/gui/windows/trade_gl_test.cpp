@@ -40,7 +40,7 @@ TEST(trade_window_gl, a_good_in_short_supply_is_tinted_against_a_neutral_one) {
 	c.nation.demand_satisfaction.get(n, shortage->good) = 0.2f;
 
 	for(int32_t mode : {0, 4}) {
-		s.user_settings.color_blind_mode = mode;
+		s.user_settings.color_blind_mode = sys::colour_blind_mode(mode);
 		window->dispatch_update(s);
 		gltest::framebuffer target(w.width, w.height);
 		w.draw(target);
@@ -52,7 +52,7 @@ TEST(trade_window_gl, a_good_in_short_supply_is_tinted_against_a_neutral_one) {
 			return target.pixel(at.x + 46, at.y + 26);
 		};
 		ASSERT_TRUE(shortage->button && neutral->button);
-		EXPECT_EQ(shortage->button->color, ui::goods_entry_tint(0.2f, mode));
+		EXPECT_EQ(shortage->button->color, ui::goods_entry_tint(0.2f, sys::colour_blind_mode(mode)));
 		rgba const a = probe(*shortage);
 		rgba const b = probe(*neutral);
 		if(mode == 0) {

@@ -565,7 +565,7 @@ TEST(trade_goods_panes, the_tint_follows_the_demand_met_and_the_colour_blind_mod
 			row{1.0f, 0, rgb(196, 255, 196)}, row{1.0f, 3, rgb(196, 255, 196)}, row{0.0f, 1, rgb(255, 100, 255)},
 			row{2.0f, 2, rgb(114, 150, 77)}, row{0.1f, 4, rgb(196, 196, 196)}, row{1.0f, 4, rgb(128, 128, 128)},
 			row{nan, 0, rgb(255, 255, 255)}})
-		EXPECT_EQ(ui::goods_entry_tint(r.s, r.mode), r.tint) << r.s << " in mode " << r.mode;
+		EXPECT_EQ(ui::goods_entry_tint(r.s, sys::colour_blind_mode(r.mode)), r.tint) << r.s << " in mode " << r.mode;
 }
 
 TEST(trade_goods_panes, a_click_selects_the_good_and_the_entry_shows_its_numbers) {
@@ -600,7 +600,7 @@ TEST(trade_goods_panes, a_click_selects_the_good_and_the_entry_shows_its_numbers
 	EXPECT_EQ(grain->button->color, 0xFFFFFFu);
 	c.nation.demand_satisfaction.get(n, w.grain) = 0.2f;
 	grain->dispatch_update(w.s());
-	EXPECT_EQ(grain->button->color, ui::goods_entry_tint(0.2f, 0));
+	EXPECT_EQ(grain->button->color, ui::goods_entry_tint(0.2f, sys::colour_blind_mode::none));
 	c.nation.demand_satisfaction.get(n, w.grain) = 0.5f;
 	std::vector<std::string> prices;
 	for(int32_t i = 0; auto* child = grain->child_at(i); ++i)

@@ -58,7 +58,7 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 	};
 	for(auto const& m : {mode{0, 1.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}, mode{2, 1.0f, 0x64 / 255.0f, 1.0f},
 			mode{3, 1.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}, mode{4, 0xC4 / 255.0f, 0xC4 / 255.0f, 0xC4 / 255.0f}}) {
-		s.user_settings.color_blind_mode = m.color_blind;
+		s.user_settings.color_blind_mode = sys::colour_blind_mode(m.color_blind);
 		gltest::framebuffer target(w.width, w.height);
 		s.ui_data.under_mouse = nullptr;
 		test_support::draw_frame(s, target, *s.ui_data.root, test_support::update_first::yes);
@@ -70,7 +70,7 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 		EXPECT_TRUE(gltest::near(tinted, rgba{times(plain.r, m.r), times(plain.g, m.g), times(plain.b, m.b), 255}, 6))
 			<< "mode " << m.color_blind;
 	}
-	s.user_settings.color_blind_mode = 0;
+	s.user_settings.color_blind_mode = sys::colour_blind_mode::none;
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -527,13 +527,13 @@ TEST(large_build_rows, an_understaffed_pop_tints_its_build_button_by_colour_blin
 		uint32_t tint;
 	};
 	for(auto const& r : {row{0, 0xC4C4FF}, row{1, 0xFF64FF}, row{2, 0xFF64FF}, row{3, 0xC4C4FF}, row{4, 0xC4C4C4}}) {
-		s.user_settings.color_blind_mode = r.mode;
+		s.user_settings.color_blind_mode = sys::colour_blind_mode(r.mode);
 		understaffed->on_update(s);
 		staffed->on_update(s);
 		EXPECT_EQ(understaffed->color, r.tint) << r.mode;
 		EXPECT_EQ(staffed->color, 0xFFFFFFu) << r.mode;
 	}
-	s.user_settings.color_blind_mode = 0;
+	s.user_settings.color_blind_mode = sys::colour_blind_mode::none;
 }
 
 TEST(unit_tooltips, list_the_players_statistics_of_the_unit_kind) {

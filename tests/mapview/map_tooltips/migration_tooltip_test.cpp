@@ -63,7 +63,7 @@ TEST_F(migration_tooltip, the_estimate_is_kept_per_owner_day_and_loaded_game) {
 }
 
 TEST_F(migration_tooltip, only_owned_provinces_get_lines_and_an_owner_without_flows_gets_its_box) {
-	s().map_view.active_map_mode = 18;
+	s().map_view.active_map_mode = map::mode::migration;
 	EXPECT_TRUE(lines_of([&](auto& w) { map::province_tooltip(s(), w, dcon::province_id{6}); }).empty());
 	EXPECT_TRUE(lines_of([&](auto& w) { map::province_tooltip(s(), w, dcon::province_id{7}); }).empty());
 	auto const l = lines_of([&](auto& w) { map::province_tooltip(s(), w, dcon::province_id{1}); });

@@ -47,7 +47,7 @@ protected:
 	}
 	dcon::nation_id owner(dcon::province_id p) { return s().container.province_ownership.nation[p]; }
 	lines tip(dcon::province_id p, uint8_t mode) {
-		s().map_view.active_map_mode = mode;
+		s().map_view.active_map_mode = map::mode(mode);
 		return lines_of([&](auto& w) { map::province_tooltip(s(), w, p); });
 	}
 	float& demographic(dcon::province_id p, dcon::demographic_key_key k) {

@@ -73,7 +73,7 @@ protected:
 		garamond = text::name_to_font_id(*state, "garamond_14");
 		state->current_scene.id = ui::scene_id::in_game;
 		state->current_scene.nation_picking_tooltips = 0; // as the in-game scene has it
-		state->map_view.active_map_mode = 2;
+		state->map_view.active_map_mode = map::mode::political;
 	}
 	void TearDown() override {
 		state.reset();
