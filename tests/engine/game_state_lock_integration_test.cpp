@@ -26,8 +26,8 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 // The fixture world, or the game folder named by BRAMO_LOCK_TEST_WORLD (a generated full-size world
-// for the measurement on a large map).
-std::unique_ptr<sys::state> world_state() {
+// for the measurement on a large map), in game at the fastest speed with no player nation.
+std::unique_ptr<sys::state> full_speed_world() {
 	auto const cwd = std::filesystem::current_path();
 	char const* other = std::getenv("BRAMO_LOCK_TEST_WORLD");
 	std::filesystem::current_path(other && *other ? std::filesystem::path(other) : test_support::data_path("mini_world"));
@@ -37,16 +37,16 @@ std::unique_ptr<sys::state> world_state() {
 	auto s = sys::make_state();
 	if(!engine::load_scenario(*s, built.scenario_file))
 		return nullptr;
+	s->game_speed.store(5);
+	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);
+	s->local_player_nation = dcon::nation_id{};
 	return s;
 }
 
 TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_full_speed) {
 	test_support::temp_home home;
-	auto s = world_state();
+	auto s = full_speed_world();
 	ASSERT_TRUE(s);
-	s->game_speed.store(5);
-	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);
-	s->local_player_nation = dcon::nation_id{};
 
 	auto const start_date = s->current_date;
 	std::thread game_thread([&] { sys::game_loop(*s); });
@@ -107,11 +107,8 @@ TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_f
 // then pauses from inside a frame that lasts long enough for the next day to fall due.
 TEST(game_state_lock, no_day_begins_after_a_pause_made_in_a_frame) {
 	test_support::temp_home home;
-	auto s = world_state();
+	auto s = full_speed_world();
 	ASSERT_TRUE(s);
-	s->game_speed.store(5);
-	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);
-	s->local_player_nation = dcon::nation_id{};
 	std::thread game_thread([&] { sys::game_loop(*s); });
 
 	int32_t days_after_pauses = 0;

@@ -46,18 +46,8 @@ message_result budget_window::on_message(sys::state& state, typed_payload& paylo
 
 namespace {
 
-template<typename T>
-owned_element invisible(budget_window&, sys::state& state, element_definition_id id) {
-	return make_element<T>(state, id);
-}
-
 template<uint8_t Strata>
-owned_element strata_chart_child(budget_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<strata_needs_chart>(state, id);
-	if(made)
-		made->strata = Strata;
-	return made;
-}
+constexpr auto strata_chart_child = &child_with<budget_window, strata_needs_chart, member_is<&strata_needs_chart::strata, Strata>>;
 
 owned_element tariff_percent(budget_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<budget_tariff_percent_text>(state, id);
@@ -81,22 +71,22 @@ constexpr child_row<budget_window> window_children[] = {
 	{"admin_efficiency", &child_of<budget_window, administrative_efficiency_text>},
 	{"ind_sub_val", &child_of<budget_window, subsidies_text>},
 	{"diplomatic_balance", &child_of<budget_window, diplomatic_balance_text>},
-	{"tariff_mid", &invisible<invisible_element>},
-	{"tab_takenloans", &invisible<invisible_element>},
-	{"tab_givenloans", &invisible<invisible_element>},
-	{"givenloans_text", &invisible<invisible_element>},
-	{"take_loan", &invisible<invisible_element>},
-	{"repay_loan", &invisible<invisible_element>},
-	{"gunboat_alert", &invisible<invisible_element>},
-	{"overlay_0", &invisible<invisible_element>},
-	{"overlay_1", &invisible<invisible_element>},
-	{"overlay_2", &invisible<invisible_element>},
+	{"tariff_mid", &child_of<budget_window, invisible_element>},
+	{"tab_takenloans", &child_of<budget_window, invisible_element>},
+	{"tab_givenloans", &child_of<budget_window, invisible_element>},
+	{"givenloans_text", &child_of<budget_window, invisible_element>},
+	{"take_loan", &child_of<budget_window, invisible_element>},
+	{"repay_loan", &child_of<budget_window, invisible_element>},
+	{"gunboat_alert", &child_of<budget_window, invisible_element>},
+	{"overlay_0", &child_of<budget_window, invisible_element>},
+	{"overlay_1", &child_of<budget_window, invisible_element>},
+	{"overlay_2", &child_of<budget_window, invisible_element>},
 	{"debt_checkbox", &child_of<budget_window, debt_checkbox>},
 	{"debt_listbox", &child_of<budget_window, debt_listbox>},
 	{"chart_debt", &child_of<budget_window, debt_piechart>},
-	{"chart_0", &strata_chart_child<0>},
-	{"chart_1", &strata_chart_child<1>},
-	{"chart_2", &strata_chart_child<2>},
+	{"chart_0", strata_chart_child<0>},
+	{"chart_1", strata_chart_child<1>},
+	{"chart_2", strata_chart_child<2>},
 };
 static_assert(child_names_unique(window_children));
 

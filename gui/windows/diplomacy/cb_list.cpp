@@ -141,22 +141,15 @@ void cancel_cb_fabrication_button::button_action(sys::state& state) {
 namespace {
 
 template<bool Target>
-owned_element flags_child(cb_fabrication_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<cb_side_flags>(state, id);
-	if(made) {
-		made->target = Target;
-		made->base_data.position_y = int16_t(made->base_data.position_y - 7);
-	}
-	return made;
-}
+constexpr auto flags_child = &child_with<cb_fabrication_row, cb_side_flags, member_is<&cb_side_flags::target, Target>, moved_by<0, -7>>;
 
 constexpr child_row<cb_fabrication_row> cb_row_children[] = {
 	{"diplo_cb_entrybg", &child_of<cb_fabrication_row, image>},
 	{"cb_type_icon", &child_of<cb_fabrication_row, cb_type_icon>},
 	{"cb_progress", &child_of<cb_fabrication_row, cb_progress_bar>},
 	{"cb_progress_text", &child_of<cb_fabrication_row, cb_progress_text>},
-	{"attackers", &flags_child<false>},
-	{"defenders", &flags_child<true>},
+	{"attackers", flags_child<false>},
+	{"defenders", flags_child<true>},
 	{"cancel", &child_of<cb_fabrication_row, cancel_cb_fabrication_button>},
 };
 static_assert(child_names_unique(cb_row_children));

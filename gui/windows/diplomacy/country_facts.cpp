@@ -478,27 +478,17 @@ void non_gp_penalty_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text
 namespace {
 
 template<great_power_standing Kind>
-owned_element value_child(non_gp_influence_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<non_gp_value_text>(state, id);
-	if(made)
-		made->kind = Kind;
-	return made;
-}
+constexpr auto value_child = &child_with<non_gp_influence_row, non_gp_value_text, member_is<&non_gp_value_text::kind, Kind>>;
 template<uint8_t Bit>
-owned_element penalty_child(non_gp_influence_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<non_gp_penalty_icon>(state, id);
-	if(made)
-		made->bit = Bit;
-	return made;
-}
+constexpr auto penalty_child = &child_with<non_gp_influence_row, non_gp_penalty_icon, member_is<&non_gp_penalty_icon::bit, Bit>>;
 
 constexpr child_row<non_gp_influence_row> non_gp_children[] = {
 	{"country_flag", &child_of<non_gp_influence_row, non_gp_flag_button>},
-	{"nongp_country_opinion", &value_child<great_power_standing::opinion>},
-	{"nongp_country_influence", &value_child<great_power_standing::influence>},
-	{"nongp_country_invest", &value_child<great_power_standing::investment>},
-	{"country_discredited", &penalty_child<nations::influence::is_discredited>},
-	{"country_banned_embassy", &penalty_child<nations::influence::is_banned>},
+	{"nongp_country_opinion", value_child<great_power_standing::opinion>},
+	{"nongp_country_influence", value_child<great_power_standing::influence>},
+	{"nongp_country_invest", value_child<great_power_standing::investment>},
+	{"country_discredited", penalty_child<nations::influence::is_discredited>},
+	{"country_banned_embassy", penalty_child<nations::influence::is_banned>},
 };
 static_assert(child_names_unique(non_gp_children));
 
@@ -519,19 +509,9 @@ namespace {
 
 using facts_maker = owned_element (*)(diplomacy_country_facts&, sys::state&, element_definition_id);
 
+// A child standing Up pixels above its definition's place.
 template<typename T, int16_t Up = 0>
-owned_element made(diplomacy_country_facts&, sys::state& state, element_definition_id id) {
-	auto e = make_element<T>(state, id);
-	if(e && Up)
-		e->base_data.position_y = int16_t(e->base_data.position_y - Up);
-	return e;
-}
-owned_element ships_child(diplomacy_country_facts&, sys::state& state, element_definition_id id) {
-	auto e = make_element<forces_text>(state, id);
-	if(e)
-		e->ships = true;
-	return e;
-}
+constexpr facts_maker made = &child_with<diplomacy_country_facts, T, moved_by<0, int16_t(-Up)>>;
 
 enum class group : uint8_t { always, relation, great_power, lesser, situation };
 struct facts_row {
@@ -541,58 +521,58 @@ struct facts_row {
 };
 
 constexpr facts_row facts_children[] = {
-	{"country_flag", &made<nation_flag_button>, group::always},
-	{"country_flag_overlay", &made<nation_status_icon>, group::always},
-	{"country_name", &made<nation_name_text>, group::always},
-	{"country_status", &made<nation_status_line>, group::always},
-	{"selected_nation_totalrank", &made<nation_overall_rank_text>, group::always},
-	{"selected_total_rank", &made<nation_overall_rank_text>, group::always},
-	{"ideology_icon", &made<ruling_ideology_icon>, group::always},
-	{"country_party", &made<nation_ruling_party_text>, group::always},
-	{"country_gov", &made<nation_government_text>, group::always},
-	{"country_tech", &made<tech_school_text>, group::always},
-	{"our_relation_icon", &made<image>, group::relation},
-	{"our_relation", &made<nation_opinion_text>, group::relation},
-	{"country_prestige", &made<nation_prestige_text>, group::always},
-	{"selected_prestige_rank", &made<nation_prestige_rank_text>, group::always},
-	{"country_economic", &made<nation_industry_score_text>, group::always},
-	{"selected_industry_rank", &made<nation_industry_rank_text>, group::always},
-	{"country_military", &made<nation_military_score_text>, group::always},
-	{"selected_military_rank", &made<nation_military_rank_text>, group::always},
-	{"country_total", &made<nation_total_score_text>, group::always},
-	{"country_population", &made<nation_population_text>, group::always},
-	{"country_primary_cultures", &made<primary_culture_text>, group::always},
-	{"country_accepted_cultures", &made<accepted_cultures_text>, group::always},
-	{"selected_military_icon", &made<nation_mobilized_icon>, group::always},
-	{"gp_extra_info_bg", &made<image>, group::great_power},
-	{"country_gp_friendly_label", &made<simple_text>, group::great_power},
-	{"country_gp_cordial_label", &made<simple_text>, group::great_power},
-	{"country_gp_sphere_label", &made<simple_text>, group::great_power},
-	{"country_gp_friendly", &made<overlapping_friendly_flags, 7>, group::great_power},
-	{"country_gp_cordial", &made<overlapping_cordial_flags, 7>, group::great_power},
-	{"country_gp_sphere", &made<overlapping_sphere_flags, 7>, group::great_power},
-	{"nongp_extra_info_bg", &made<image>, group::lesser},
-	{"war_extra_info_bg", &made<image>, group::situation},
-	{"country_wars", &made<overlapping_enemy_flags, 7>, group::situation},
-	{"country_wars_text", &made<simple_text>, group::situation},
-	{"country_allies_text", &made<simple_text>, group::situation},
-	{"country_protected_text", &made<simple_text>, group::situation},
-	{"country_truce_text", &made<simple_text>, group::situation},
-	{"country_cb_text", &made<simple_text>, group::situation},
-	{"infamy_icon", &made<image>, group::situation},
-	{"warexhastion_icon", &made<image>, group::situation},
-	{"brigade_icon", &made<image>, group::situation},
-	{"ships_icon", &made<image>, group::situation},
-	{"country_allies", &made<overlapping_ally_flags, 7>, group::situation},
-	{"country_protected", &made<overlapping_sphere_flags, 7>, group::situation},
-	{"country_truce", &made<overlapping_truce_flags, 7>, group::situation},
-	{"current_wargoals", &made<current_wargoal_icons>, group::situation},
-	{"country_cb", &made<available_cb_icons>, group::situation},
-	{"infamy_text", &made<infamy_text>, group::situation},
-	{"warexhastion_text", &made<war_exhaustion_text>, group::situation},
-	{"brigade_text", &made<forces_text>, group::situation},
-	{"ships_text", &ships_child, group::situation},
-	{"add_wargoal", &made<add_wargoal_button>, group::situation},
+	{"country_flag", made<nation_flag_button>, group::always},
+	{"country_flag_overlay", made<nation_status_icon>, group::always},
+	{"country_name", made<nation_name_text>, group::always},
+	{"country_status", made<nation_status_line>, group::always},
+	{"selected_nation_totalrank", made<nation_overall_rank_text>, group::always},
+	{"selected_total_rank", made<nation_overall_rank_text>, group::always},
+	{"ideology_icon", made<ruling_ideology_icon>, group::always},
+	{"country_party", made<nation_ruling_party_text>, group::always},
+	{"country_gov", made<nation_government_text>, group::always},
+	{"country_tech", made<tech_school_text>, group::always},
+	{"our_relation_icon", made<image>, group::relation},
+	{"our_relation", made<nation_opinion_text>, group::relation},
+	{"country_prestige", made<nation_prestige_text>, group::always},
+	{"selected_prestige_rank", made<nation_prestige_rank_text>, group::always},
+	{"country_economic", made<nation_industry_score_text>, group::always},
+	{"selected_industry_rank", made<nation_industry_rank_text>, group::always},
+	{"country_military", made<nation_military_score_text>, group::always},
+	{"selected_military_rank", made<nation_military_rank_text>, group::always},
+	{"country_total", made<nation_total_score_text>, group::always},
+	{"country_population", made<nation_population_text>, group::always},
+	{"country_primary_cultures", made<primary_culture_text>, group::always},
+	{"country_accepted_cultures", made<accepted_cultures_text>, group::always},
+	{"selected_military_icon", made<nation_mobilized_icon>, group::always},
+	{"gp_extra_info_bg", made<image>, group::great_power},
+	{"country_gp_friendly_label", made<simple_text>, group::great_power},
+	{"country_gp_cordial_label", made<simple_text>, group::great_power},
+	{"country_gp_sphere_label", made<simple_text>, group::great_power},
+	{"country_gp_friendly", made<overlapping_friendly_flags, 7>, group::great_power},
+	{"country_gp_cordial", made<overlapping_cordial_flags, 7>, group::great_power},
+	{"country_gp_sphere", made<overlapping_sphere_flags, 7>, group::great_power},
+	{"nongp_extra_info_bg", made<image>, group::lesser},
+	{"war_extra_info_bg", made<image>, group::situation},
+	{"country_wars", made<overlapping_enemy_flags, 7>, group::situation},
+	{"country_wars_text", made<simple_text>, group::situation},
+	{"country_allies_text", made<simple_text>, group::situation},
+	{"country_protected_text", made<simple_text>, group::situation},
+	{"country_truce_text", made<simple_text>, group::situation},
+	{"country_cb_text", made<simple_text>, group::situation},
+	{"infamy_icon", made<image>, group::situation},
+	{"warexhastion_icon", made<image>, group::situation},
+	{"brigade_icon", made<image>, group::situation},
+	{"ships_icon", made<image>, group::situation},
+	{"country_allies", made<overlapping_ally_flags, 7>, group::situation},
+	{"country_protected", made<overlapping_sphere_flags, 7>, group::situation},
+	{"country_truce", made<overlapping_truce_flags, 7>, group::situation},
+	{"current_wargoals", made<current_wargoal_icons>, group::situation},
+	{"country_cb", made<available_cb_icons>, group::situation},
+	{"infamy_text", made<infamy_text>, group::situation},
+	{"warexhastion_text", made<war_exhaustion_text>, group::situation},
+	{"brigade_text", made<forces_text>, group::situation},
+	{"ships_text", &child_with<diplomacy_country_facts, forces_text, member_is<&forces_text::ships, true>>, group::situation},
+	{"add_wargoal", made<add_wargoal_button>, group::situation},
 };
 
 void show(sys::state& state, std::vector<element*> const& elements, bool visible) {

@@ -73,15 +73,12 @@ void crisis_peace_goal_cost_text::on_update(sys::state& state) {
 namespace {
 
 template<bool Holder>
-owned_element crisis_goal_flag_child(crisis_peace_goal_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<crisis_peace_goal_flag>(state, id);
-	made->holder = Holder;
-	return made;
-}
+constexpr auto crisis_goal_flag_child =
+	&child_with<crisis_peace_goal_row, crisis_peace_goal_flag, member_is<&crisis_peace_goal_flag::holder, Holder>>;
 constexpr child_row<crisis_peace_goal_row> crisis_goal_row_children[] = {
 	{"select", &child_of<crisis_peace_goal_row, crisis_peace_goal_select_button>},
-	{"country_flag", &crisis_goal_flag_child<false>},
-	{"country_flag2", &crisis_goal_flag_child<true>},
+	{"country_flag", crisis_goal_flag_child<false>},
+	{"country_flag2", crisis_goal_flag_child<true>},
 	{"select_label", &child_of<crisis_peace_goal_row, crisis_peace_goal_description>},
 	{"score", &child_of<crisis_peace_goal_row, crisis_peace_goal_cost_text>},
 };

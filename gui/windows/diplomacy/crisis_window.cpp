@@ -291,26 +291,22 @@ tooltip_behavior crisis_back_down_button::tooltip_kind(sys::state&) {
 
 namespace {
 
+// Each child shows its window's side.
+struct of_side {
+	static void apply(auto& made, crisis_side_window& side, sys::state&) {
+		made.attacker = side.attacker;
+	}
+};
 template<typename T>
-owned_element side_child(crisis_side_window& side, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	made->attacker = side.attacker;
-	return made;
-}
-owned_element backers_child(crisis_side_window& side, sys::state& state, element_definition_id id) {
-	auto made = make_element<crisis_backers_box>(state, id);
-	made->attacker = side.attacker;
-	made->base_data.position_y = int16_t(made->base_data.position_y - 6);
-	return made;
-}
+constexpr auto side_child = &child_with<crisis_side_window, T, of_side>;
 constexpr child_row<crisis_side_window> side_children[] = {
-	{"country_flag", &side_child<crisis_leader_flag>},
-	{"sponsored_flag", &side_child<crisis_sponsor_flag>},
-	{"country_name", &side_child<crisis_leader_name>},
-	{"wargoals", &side_child<crisis_wargoal_box>},
-	{"backers", &backers_child},
-	{"support_side", &side_child<crisis_support_button>},
-	{"back_down", &side_child<crisis_back_down_button>},
+	{"country_flag", side_child<crisis_leader_flag>},
+	{"sponsored_flag", side_child<crisis_sponsor_flag>},
+	{"country_name", side_child<crisis_leader_name>},
+	{"wargoals", side_child<crisis_wargoal_box>},
+	{"backers", &child_with<crisis_side_window, crisis_backers_box, of_side, moved_by<0, -6>>},
+	{"support_side", side_child<crisis_support_button>},
+	{"back_down", side_child<crisis_back_down_button>},
 };
 static_assert(child_names_unique(side_children));
 

@@ -195,17 +195,9 @@ void influence_priority_button::fill_tooltip(sys::state& state, int32_t, int32_t
 
 namespace {
 
-template<typename T, int16_t dy>
-owned_element moved_child(diplomacy_country_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made)
-		made->base_data.position_y = int16_t(made->base_data.position_y - dy);
-	return made;
-}
-
 constexpr child_row<diplomacy_country_row> country_row_children[] = {
 	{"country_select", &child_of<diplomacy_country_row, diplomacy_select_button>},
-	{"country_flag", &moved_child<nation_flag_button, 2>},
+	{"country_flag", &child_with<diplomacy_country_row, nation_flag_button, moved_by<0, -2>>},
 	{"country_name", &child_of<diplomacy_country_row, nation_name_text>},
 	{"country_boss_flag", &child_of<diplomacy_country_row, sphere_leader_flag>},
 	{"country_prestige", &child_of<diplomacy_country_row, nation_prestige_rank_text>},
@@ -313,17 +305,10 @@ uint32_t great_power_panel_count(float define) noexcept {
 
 namespace {
 
-owned_element puppets_child(diplomacy_gp_panel&, sys::state& state, element_definition_id id) {
-	auto made = make_element<overlapping_sphere_flags>(state, id);
-	if(made)
-		made->base_data.position_y = int16_t(made->base_data.position_y - 8);
-	return made;
-}
-
 constexpr child_row<diplomacy_gp_panel> gp_panel_children[] = {
 	{"country_name", &child_of<diplomacy_gp_panel, nation_name_text>},
 	{"country_flag", &child_of<diplomacy_gp_panel, nation_flag_button>},
-	{"country_puppets", &puppets_child},
+	{"country_puppets", &child_with<diplomacy_gp_panel, overlapping_sphere_flags, moved_by<0, -8>>},
 	{"gp_prestige", &child_of<diplomacy_gp_panel, nation_prestige_text>},
 	{"gp_economic", &child_of<diplomacy_gp_panel, nation_industry_score_text>},
 	{"gp_military", &child_of<diplomacy_gp_panel, nation_military_score_text>},
@@ -406,14 +391,8 @@ owned_element crisis_tab_child(diplomacy_window& w, sys::state& state, element_d
 		label_tab(w, state, *made, "diplomacy_crisis_info");
 	return made;
 }
-template<typename T, element* diplomacy_window::*Member, bool Visible>
-owned_element pane_child(diplomacy_window& w, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	w.*Member = made.get();
-	if(!Visible)
-		made->set_visible(state, false);
-	return made;
-}
+template<typename T, element* diplomacy_window::*Member>
+constexpr auto hidden_pane = &child_with<diplomacy_window, T, kept_in<Member>, set_hidden>;
 
 constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"main_bg", &child_of<diplomacy_window, image>},
@@ -432,10 +411,10 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"filter_sphere", &filter_child<nation_filter::sphere>},
 	{"filter_enemies", &filter_child<nation_filter::enemies>},
 	{"filter_allies", &filter_child<nation_filter::allies>},
-	{"cb_info_win", &pane_child<cb_info_window, &diplomacy_window::cb_window, false>},
-	{"crisis_info_win", &pane_child<ui::crisis_window, &diplomacy_window::crisis_window, false>},
-	{"war_listbox", &pane_child<diplomacy_war_listbox, &diplomacy_window::war_list, false>},
-	{"diplomacy_country_facts", &pane_child<diplomacy_country_facts, &diplomacy_window::country_facts, true>},
+	{"cb_info_win", hidden_pane<cb_info_window, &diplomacy_window::cb_window>},
+	{"crisis_info_win", hidden_pane<ui::crisis_window, &diplomacy_window::crisis_window>},
+	{"war_listbox", hidden_pane<diplomacy_war_listbox, &diplomacy_window::war_list>},
+	{"diplomacy_country_facts", &kept_child<diplomacy_window, diplomacy_country_facts, &diplomacy_window::country_facts>},
 	{"country_listbox", &kept_child<diplomacy_window, diplomacy_country_listbox, &diplomacy_window::country_list>},
 	{"sort_by_country", &sort_child<nation_sort::name>},
 	{"sort_by_boss", &sort_child<nation_sort::sphere_leader>},

@@ -95,15 +95,11 @@ tooltip_behavior peace_mode_button::tooltip_kind(sys::state&) {
 namespace {
 
 template<bool Offer>
-owned_element mode_child(peace_side_panel&, sys::state& state, element_definition_id id) {
-	auto made = make_element<peace_mode_button>(state, id);
-	made->is_offer = Offer;
-	return made;
-}
+constexpr auto mode_child = &child_with<peace_side_panel, peace_mode_button, member_is<&peace_mode_button::is_offer, Offer>>;
 constexpr child_row<peace_side_panel> side_children[] = {
 	{"war_desc", &child_of<peace_side_panel, peace_war_description>},
-	{"offer_button", &mode_child<true>},
-	{"demand_button", &mode_child<false>},
+	{"offer_button", mode_child<true>},
+	{"demand_button", mode_child<false>},
 };
 static_assert(child_names_unique(side_children));
 
@@ -238,15 +234,11 @@ void peace_goal_cost_text::on_update(sys::state& state) {
 namespace {
 
 template<bool Holder>
-owned_element goal_flag_child(peace_goal_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<peace_goal_flag>(state, id);
-	made->holder = Holder;
-	return made;
-}
+constexpr auto goal_flag_child = &child_with<peace_goal_row, peace_goal_flag, member_is<&peace_goal_flag::holder, Holder>>;
 constexpr child_row<peace_goal_row> goal_row_children[] = {
 	{"select", &child_of<peace_goal_row, peace_goal_select_button>},
-	{"country_flag", &goal_flag_child<false>},
-	{"country_flag2", &goal_flag_child<true>},
+	{"country_flag", goal_flag_child<false>},
+	{"country_flag2", goal_flag_child<true>},
 	{"cb_direction_arrow", &child_of<peace_goal_row, image>},
 	{"select_label", &child_of<peace_goal_row, peace_goal_description>},
 	{"score", &child_of<peace_goal_row, peace_goal_cost_text>},

@@ -215,18 +215,14 @@ owned_element shield_child(diplomatic_request_popup&, sys::state& state, element
 	return made;
 }
 template<bool Accept>
-owned_element answer_child(diplomatic_request_popup&, sys::state& state, element_definition_id id) {
-	auto made = make_element<diplomatic_request_answer_button>(state, id);
-	if(made)
-		made->accept = Accept;
-	return made;
-}
+constexpr auto answer_child =
+	&child_with<diplomatic_request_popup, diplomatic_request_answer_button, member_is<&diplomatic_request_answer_button::accept, Accept>>;
 
 constexpr child_row<diplomatic_request_popup> popup_children[] = {
 	{"title", &child_of<diplomatic_request_popup, diplomatic_request_title_text>},
 	{"description", &child_of<diplomatic_request_popup, diplomatic_request_description_text>},
-	{"agreebutton", &answer_child<true>},
-	{"declinebutton", &answer_child<false>},
+	{"agreebutton", answer_child<true>},
+	{"declinebutton", answer_child<false>},
 	{"leftshield", &shield_child<player_shield_flag>},
 	{"rightshield", &shield_child<nation_flag_button>},
 	{"background", &dialog_background<diplomatic_request_popup>},

@@ -397,29 +397,11 @@ void war_intervene_button::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 
 namespace {
 
-template<typename T, int16_t Up>
-owned_element moved_up(diplomacy_war_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made)
-		made->base_data.position_y = int16_t(made->base_data.position_y - Up);
-	return made;
-}
+// A child of one side, standing Up pixels above its definition's place.
 template<typename T, bool Attackers, int16_t Up>
-owned_element side_child(diplomacy_war_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made) {
-		made->attackers = Attackers;
-		made->base_data.position_y = int16_t(made->base_data.position_y - Up);
-	}
-	return made;
-}
+constexpr auto side_child = &child_with<diplomacy_war_row, T, member_is<&T::attackers, Attackers>, moved_by<0, int16_t(-Up)>>;
 template<bool Attacker>
-owned_element marker_child(diplomacy_war_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<war_score_marker>(state, id);
-	if(made)
-		made->attacker = Attacker;
-	return made;
-}
+constexpr auto marker_child = &child_with<diplomacy_war_row, war_score_marker, member_is<&war_score_marker::attacker, Attacker>>;
 owned_element bar_child(diplomacy_war_row& row, sys::state& state, element_definition_id id) {
 	auto made = make_element<war_score_bar>(state, id);
 	if(made) {
@@ -433,18 +415,18 @@ owned_element bar_child(diplomacy_war_row& row, sys::state& state, element_defin
 constexpr child_row<diplomacy_war_row> war_row_children[] = {
 	{"diplo_war_entrybg", &child_of<diplomacy_war_row, war_entry_background>},
 	{"war_name", &child_of<diplomacy_war_row, war_name_text>},
-	{"attackers_mil_strength", &side_child<war_side_strength_button, true, 4>},
-	{"defenders_mil_strength", &side_child<war_side_strength_button, false, 4>},
+	{"attackers_mil_strength", side_child<war_side_strength_button, true, 4>},
+	{"defenders_mil_strength", side_child<war_side_strength_button, false, 4>},
 	{"warscore", &bar_child},
-	{"diplo_warscore_marker1", &marker_child<true>},
-	{"diplo_warscore_marker2", &marker_child<false>},
-	{"warscore_text", &moved_up<war_score_text, 2>},
-	{"attackers", &side_child<war_side_flags, true, 6>},
-	{"defenders", &side_child<war_side_flags, false, 6>},
-	{"attackers_wargoals", &side_child<war_side_wargoals, true, 0>},
-	{"defenders_wargoals", &side_child<war_side_wargoals, false, 0>},
-	{"join_attackers", &side_child<war_intervene_button, true, 0>},
-	{"join_defenders", &side_child<war_intervene_button, false, 0>},
+	{"diplo_warscore_marker1", marker_child<true>},
+	{"diplo_warscore_marker2", marker_child<false>},
+	{"warscore_text", &child_with<diplomacy_war_row, war_score_text, moved_by<0, -2>>},
+	{"attackers", side_child<war_side_flags, true, 6>},
+	{"defenders", side_child<war_side_flags, false, 6>},
+	{"attackers_wargoals", side_child<war_side_wargoals, true, 0>},
+	{"defenders_wargoals", side_child<war_side_wargoals, false, 0>},
+	{"join_attackers", side_child<war_intervene_button, true, 0>},
+	{"join_defenders", side_child<war_intervene_button, false, 0>},
 };
 static_assert(child_names_unique(war_row_children));
 

@@ -74,21 +74,12 @@ message_result election_row::on_message(sys::state& state, typed_payload& payloa
 
 namespace {
 
-// The stance text, moved 4 pixels right and kept for on_update.
-owned_element party_desc_text(election_party_row& row, sys::state& state, element_definition_id id) {
-	auto made = make_element<simple_text>(state, id);
-	if(made) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + 4);
-		row.desc_text = made.get();
-	}
-	return made;
-}
-
 using party_row = election_party_row;
 constexpr child_row<party_row> party_row_children[] = {
 	{"legend_color", &child_of<party_row, ideology_icon>},
 	{"legend_title", &child_of<party_row, value_text<&row_party_name>>},
-	{"legend_desc", &party_desc_text},
+	// The stance text, moved 4 pixels right and kept for on_update.
+	{"legend_desc", &child_with<party_row, simple_text, moved_by<4, 0>, kept_in<&party_row::desc_text>>},
 	{"legend_value", &child_of<party_row, invisible_element>},
 };
 static_assert(child_names_unique(party_row_children));
@@ -114,22 +105,13 @@ void election_party_row::on_update(sys::state& state) {
 
 namespace {
 
-// The share text, moved 3 pixels right and kept for on_update.
-owned_element popularity_value_text(election_popularity_row& row, sys::state& state, element_definition_id id) {
-	auto made = make_element<simple_text>(state, id);
-	if(made) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + 3);
-		row.value_text = made.get();
-	}
-	return made;
-}
-
 using popularity_row = election_popularity_row;
 constexpr child_row<popularity_row> popularity_row_children[] = {
 	{"legend_color", &child_of<popularity_row, ideology_icon>},
 	{"legend_title", &kept_child<popularity_row, simple_text, &popularity_row::title_text>},
 	{"legend_desc", &child_of<popularity_row, simple_text>},
-	{"legend_value", &popularity_value_text},
+	// The share text, moved 3 pixels right and kept for on_update.
+	{"legend_value", &child_with<popularity_row, simple_text, moved_by<3, 0>, kept_in<&popularity_row::value_text>>},
 };
 static_assert(child_names_unique(popularity_row_children));
 

@@ -569,27 +569,17 @@ std::string_view event_window_definition_name(event_window_kind kind) noexcept {
 
 namespace {
 
-// The picture is kept so that on_create can bring it to the front (or hide it).
-owned_element kept_picture(event_window& window, sys::state& state, element_definition_id id) {
-	auto made = make_element<event_picture>(state, id);
-	window.picture = made.get();
-	return made;
-}
 // The election's sort buttons.
 template<issue_order Value>
-owned_element sort_button(event_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<politics_value_button>(state, id);
-	if(made)
-		made->value = Value;
-	return made;
-}
+constexpr auto sort_button = &child_with<event_window, politics_value_button, member_is<&politics_value_button::value, Value>>;
 
 using window_row = child_row<event_window>;
 constexpr window_row window_children[] = {
 	{"background", &child_of<event_window, draggable_target>},
 	{"title", &child_of<event_window, event_title_text>},
 	{"description", &child_of<event_window, event_description_box>},
-	{"event_images", &kept_picture},
+	// Kept so that on_create can bring it to the front (or hide it).
+	{"event_images", &kept_child<event_window, event_picture, &event_window::picture>},
 	{"event_separator_image", &child_of<event_window, image>},
 	{"date", &child_of<event_window, event_date_text>},
 	{"state_name", &child_of<event_window, event_nation_name_text>},
@@ -599,9 +589,9 @@ constexpr window_row window_children[] = {
 	{"country_flag1", &child_of<event_window, nation_flag_button>},
 	{"country_flag2", &child_of<event_window, nation_flag_button>},
 	{"perc_of_parlament", &child_of<event_window, nation_ruling_ideology_text>},
-	{"sort_by_issue_name", &sort_button<issue_order::by_name>},
-	{"sort_by_people", &sort_button<issue_order::by_people>},
-	{"sort_by_voters", &sort_button<issue_order::by_voters>},
+	{"sort_by_issue_name", sort_button<issue_order::by_name>},
+	{"sort_by_people", sort_button<issue_order::by_people>},
+	{"sort_by_voters", sort_button<issue_order::by_voters>},
 };
 static_assert(child_names_unique(window_children));
 

@@ -78,22 +78,15 @@ bool is_host(sys::state const& state) {
 
 // Every element of a player row stands 10 right and 7 down of its definition's place.
 template<typename T>
-owned_element shifted(lobby_player_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + 10);
-		made->base_data.position_y = int16_t(made->base_data.position_y + 7);
-	}
-	return made;
-}
+constexpr auto shifted = &child_with<lobby_player_row, T, moved_by<10, 7>>;
 
 constexpr child_row<lobby_player_row> player_row_children[] = {
-	{"player_shield", &shifted<nation_flag_button>},
-	{"name", &shifted<player_name_text>},
-	{"save_progress", &shifted<save_stream_progress_text>},
-	{"button_kick", &shifted<kick_player_button>},
-	{"button_ban", &shifted<ban_player_button>},
-	{"frontend_player_entry", &shifted<image>},
+	{"player_shield", shifted<nation_flag_button>},
+	{"name", shifted<player_name_text>},
+	{"save_progress", shifted<save_stream_progress_text>},
+	{"button_kick", shifted<kick_player_button>},
+	{"button_ban", shifted<ban_player_button>},
+	{"frontend_player_entry", shifted<image>},
 };
 static_assert(child_names_unique(player_row_children));
 

@@ -106,23 +106,24 @@ public:
 
 using row_table = child_row<playable_country_row>;
 
-template<typename T, int16_t Y>
-owned_element placed(playable_country_row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + 9);
-		made->base_data.position_y = Y;
+// A child placed Y below the row's top.
+template<int16_t Y>
+struct at_row_y {
+	static void apply(element& made, playable_country_row&, sys::state&) {
+		made.base_data.position_y = Y;
 	}
-	return made;
-}
+};
+// Each child stands 9 right of its definition's place, at a height of its own.
+template<typename T, int16_t Y>
+constexpr auto placed = &child_with<playable_country_row, T, moved_by<9, 0>, at_row_y<Y>>;
 
 constexpr row_table row_children[] = {
-	{"playable_countries_button", &placed<pick_nation_button, 0>},
-	{"playable_countries_flag", &placed<row_flag_button, 1>},
-	{"country_name", &placed<row_nation_name_text, 5>},
-	{"prestige_rank", &placed<nation_prestige_rank_text, 5>},
-	{"industry_rank", &placed<nation_industry_rank_text, 5>},
-	{"military_rank", &placed<nation_military_rank_text, 5>},
+	{"playable_countries_button", placed<pick_nation_button, 0>},
+	{"playable_countries_flag", placed<row_flag_button, 1>},
+	{"country_name", placed<row_nation_name_text, 5>},
+	{"prestige_rank", placed<nation_prestige_rank_text, 5>},
+	{"industry_rank", placed<nation_industry_rank_text, 5>},
+	{"military_rank", placed<nation_military_rank_text, 5>},
 };
 static_assert(child_names_unique(row_children));
 

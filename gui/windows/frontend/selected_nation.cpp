@@ -26,21 +26,8 @@ public:
 using nation_culture_piechart = demographic_piechart<dcon::nation_id, dcon::culture_id>;
 using nation_pop_type_piechart = demographic_piechart<dcon::nation_id, dcon::pop_type_id>;
 
-template<typename T>
-owned_element moved(sys::state& state, element_definition_id id, int16_t dx, int16_t dy) {
-	auto made = make_element<T>(state, id);
-	if(made) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + dx);
-		made->base_data.position_y = int16_t(made->base_data.position_y + dy);
-	}
-	return made;
-}
-
-// A row whose child stands dx right and dy down of its definition's place.
-template<typename T, int16_t dx, int16_t dy>
-owned_element moved_child(selected_nation_panel&, sys::state& state, element_definition_id id) {
-	return moved<T>(state, id, dx, dy);
-}
+template<typename T, int16_t Dx, int16_t Dy>
+constexpr auto moved_child = &child_with<selected_nation_panel, T, moved_by<Dx, Dy>>;
 
 constexpr child_row<selected_nation_panel> selected_nation_panel_children[] = {
 	{"player_shield", &child_of<selected_nation_panel, nation_flag_button>},
@@ -53,9 +40,9 @@ constexpr child_row<selected_nation_panel> selected_nation_panel_children[] = {
 	{"selected_industry_rank", &child_of<selected_nation_panel, nation_industry_rank_text>},
 	{"selected_military_rank", &child_of<selected_nation_panel, nation_military_rank_text>},
 	{"selected_population_amount", &child_of<selected_nation_panel, nation_population_text>},
-	{"wars_overlappingbox", &moved_child<overlapping_enemy_flags, 0, -7>},
-	{"allies_overlappingbox", &moved_child<overlapping_ally_flags, 0, -7>},
-	{"puppets_overlappingbox", &moved_child<overlapping_puppet_flags, 20, -7>},
+	{"wars_overlappingbox", moved_child<overlapping_enemy_flags, 0, -7>},
+	{"allies_overlappingbox", moved_child<overlapping_ally_flags, 0, -7>},
+	{"puppets_overlappingbox", moved_child<overlapping_puppet_flags, 20, -7>},
 	{"puppets_label", &child_of<selected_nation_panel, nation_overlord_text>},
 };
 static_assert(child_names_unique(selected_nation_panel_children));
@@ -73,7 +60,7 @@ owned_element selected_nation_panel::make_child(sys::state& state, std::string_v
 		culture->base_data.position_x = int16_t(culture->base_data.position_x - spacing);
 		add_child_to_front(std::move(culture));
 		add_child_to_front(make_element<nation_ideology_piechart>(state, id));
-		auto pop_types = moved<nation_pop_type_piechart>(state, id, spacing, 0);
+		auto pop_types = make_moved<nation_pop_type_piechart>(state, id, spacing, 0);
 		// Overlays made before the charts lie above them.
 		if(left_overlay)
 			move_child_to_front(left_overlay);
@@ -94,7 +81,7 @@ owned_element selected_nation_panel::make_child(sys::state& state, std::string_v
 		auto middle = make_element<image>(state, id);
 		middle_overlay = middle.get();
 		add_child_to_front(std::move(middle));
-		return moved<image>(state, id, spacing, 0);
+		return make_moved<image>(state, id, spacing, 0);
 	}
 	return make_child_from<selected_nation_panel>(selected_nation_panel_children, *this, state, name, id);
 }

@@ -426,12 +426,6 @@ template<bool Forward>
 owned_element page_button(ledger_window&, sys::state& state, element_definition_id id) {
 	return make_element<ledger_page_button>(state, id, Forward);
 }
-owned_element close_child(ledger_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<generic_close_button>(state, id);
-	if(made)
-		made->set_button_text(state, "");
-	return made;
-}
 owned_element list_placeholder(ledger_window& w, sys::state& state, element_definition_id id) {
 	w.list_definition = id;
 	return make_element<invisible_element>(state, id);
@@ -445,7 +439,7 @@ constexpr child_row<ledger_window> ledger_children[] = {
 	{"ledger_linegraphs", &kept_child<ledger_window, ledger_goods_graphs, &ledger_window::goods_graphs>},
 	{"ledger_linegraph_legend", &kept_child<ledger_window, ledger_goods_legend, &ledger_window::goods_legend>},
 	{"ledger_linegraph_bg", &kept_child<ledger_window, image, &ledger_window::goods_background>},
-	{"close", &close_child},
+	{"close", &child_with<ledger_window, generic_close_button, blank_button_text>},
 	{"ledger_bg", &child_of<ledger_window, draggable_target>},
 	{"page_number", &kept_child<ledger_window, simple_text, &ledger_window::page_number_text>},
 	{"ledger_header", &kept_child<ledger_window, simple_text, &ledger_window::header_text>},

@@ -18,19 +18,9 @@ namespace ui {
 namespace {
 
 template<menu_page Page>
-owned_element page_button(main_menu_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<main_menu_page_button>(state, id);
-	if(made)
-		made->page = Page;
-	return made;
-}
+constexpr auto page_button = &child_with<main_menu_window, main_menu_page_button, member_is<&main_menu_page_button::page, Page>>;
 template<bool Quit>
-owned_element save_button(main_menu_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<save_game_button>(state, id);
-	if(made)
-		made->and_quit = Quit;
-	return made;
-}
+constexpr auto save_button = &child_with<main_menu_window, save_game_button, member_is<&save_game_button::and_quit, Quit>>;
 
 void hide(sys::state& state, element* e) {
 	if(e && e->is_visible())
@@ -78,11 +68,11 @@ using menu_row = child_row<main_menu_window>;
 constexpr menu_row menu_children[] = {
 	{"close_button", &child_of<main_menu_window, generic_close_button>},
 	{"background", &child_of<main_menu_window, draggable_target>},
-	{"settings", &page_button<menu_page::options>},
+	{"settings", page_button<menu_page::options>},
 	{"exit", &action_child<main_menu_window, close_program>},
-	{"message_settings", &in_game_button<&page_button<menu_page::message_settings>>},
-	{"save", &in_game_button<&save_button<false>>},
-	{"save_and_exit", &in_game_button<&save_button<true>>},
+	{"message_settings", &in_game_button<page_button<menu_page::message_settings>>},
+	{"save", &in_game_button<save_button<false>>},
+	{"save_and_exit", &in_game_button<save_button<true>>},
 	{"settings_menu", &options_menu_window},
 };
 static_assert(child_names_unique(menu_children));

@@ -307,28 +307,17 @@ namespace {
 
 // A child that reads its icon's figures directly.
 template<typename T>
-owned_element icon_child(unit_map_icon& icon, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made)
-		made->icon = &icon;
-	return made;
-}
-// The flag sits a pixel above its definition.
-owned_element icon_flag_child(unit_map_icon& icon, sys::state& state, element_definition_id id) {
-	auto made = icon_child<unit_icon_flag>(icon, state, id);
-	if(made)
-		made->base_data.position_y = int16_t(made->base_data.position_y - 1);
-	return made;
-}
+constexpr auto icon_child = &child_with<unit_map_icon, T, knows_window<&T::icon>>;
 
 using icon_row = child_row<unit_map_icon>;
 constexpr icon_row icon_children[] = {
-	{"unit_panel_bg", &icon_child<unit_icon_background>},
-	{"unit_panel_color", &icon_child<unit_icon_relation>},
-	{"unit_strength", &icon_child<unit_icon_strength>},
-	{"unit_panel_org_bar", &icon_child<unit_icon_org_bar>},
-	{"unit_panel_country_flag", &icon_flag_child},
-	{"unit_panel_attr", &icon_child<unit_icon_attrition>},
+	{"unit_panel_bg", icon_child<unit_icon_background>},
+	{"unit_panel_color", icon_child<unit_icon_relation>},
+	{"unit_strength", icon_child<unit_icon_strength>},
+	{"unit_panel_org_bar", icon_child<unit_icon_org_bar>},
+	// The flag sits a pixel above its definition.
+	{"unit_panel_country_flag", &child_with<unit_map_icon, unit_icon_flag, knows_window<&unit_icon_flag::icon>, moved_by<0, -1>>},
+	{"unit_panel_attr", icon_child<unit_icon_attrition>},
 };
 static_assert(child_names_unique(icon_children));
 
@@ -472,20 +461,15 @@ void open_icon_battle(sys::state& state, element& self) {
 }
 
 template<typename T>
-owned_element lowered(combat_map_icon&, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made)
-		made->base_data.position_y = int16_t(made->base_data.position_y - 1);
-	return made;
-}
+constexpr auto lowered = &child_with<combat_map_icon, T, moved_by<0, -1>>;
 
 using combat_row = child_row<combat_map_icon>;
 constexpr combat_row combat_children[] = {
 	{"combat_panel_bg", &action_child<combat_map_icon, open_icon_battle>},
 	{"unit_strengthl", &child_of<combat_map_icon, combat_icon_strength<false>>},
 	{"unit_strengthr", &child_of<combat_map_icon, combat_icon_strength<true>>},
-	{"combat_country_flagl", &lowered<combat_icon_flag<false>>},
-	{"combat_country_flagr", &lowered<combat_icon_flag<true>>},
+	{"combat_country_flagl", lowered<combat_icon_flag<false>>},
+	{"combat_country_flagr", lowered<combat_icon_flag<true>>},
 	{"unit_panel_org_barl", &child_of<combat_map_icon, combat_icon_org_bar<false>>},
 	{"unit_panel_org_barr", &child_of<combat_map_icon, combat_icon_org_bar<true>>},
 };

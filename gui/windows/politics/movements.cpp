@@ -104,12 +104,7 @@ void suppress_movement(sys::state& state, element& self) {
 constexpr child_row<movement_entry> movement_children[] = {
 	{"name", &child_of<movement_entry, movement_issue_text>},
 	{"nationalist_name", &child_of<movement_entry, movement_name_text>},
-	{"flag",
-		[](movement_entry& row, sys::state& state, element_definition_id id) {
-			auto made = make_element<nation_flag_button>(state, id);
-			row.flag = made.get();
-			return owned_element(std::move(made));
-		}},
+	{"flag", &kept_child<movement_entry, nation_flag_button, &movement_entry::flag>},
 	{"size", &child_of<movement_entry, movement_support_text>},
 	{"radical_val", &child_of<movement_entry, movement_radicalism_text>},
 	{"suppress_button", &action_child<movement_entry, suppress_movement, can_suppress_movement>},
@@ -219,20 +214,16 @@ void rebel_faction_value_text::on_update(sys::state& state) {
 
 namespace {
 template<faction_figure Kind>
-owned_element faction_value(rebel_faction_entry&, sys::state& state, element_definition_id id) {
-	auto made = make_element<rebel_faction_value_text>(state, id);
-	if(made)
-		made->kind = Kind;
-	return made;
-}
+constexpr auto faction_value =
+	&child_with<rebel_faction_entry, rebel_faction_value_text, member_is<&rebel_faction_value_text::kind, Kind>>;
 constexpr child_row<rebel_faction_entry> faction_children[] = {
-	{"size", &faction_value<faction_figure::people>},
+	{"size", faction_value<faction_figure::people>},
 	{"name", &child_of<rebel_faction_entry, rebel_faction_name_text>},
 	{"type", &child_of<rebel_faction_entry, rebel_faction_type_icon>},
-	{"brigades_ready", &faction_value<faction_figure::regiments_ready>},
-	{"brigades_active", &faction_value<faction_figure::regiments_raised>},
-	{"organization", &faction_value<faction_figure::organisation>},
-	{"revolt_risk", &faction_value<faction_figure::revolt_chance>},
+	{"brigades_ready", faction_value<faction_figure::regiments_ready>},
+	{"brigades_active", faction_value<faction_figure::regiments_raised>},
+	{"organization", faction_value<faction_figure::organisation>},
+	{"revolt_risk", faction_value<faction_figure::revolt_chance>},
 };
 static_assert(child_names_unique(faction_children));
 } // namespace
@@ -265,12 +256,7 @@ constexpr child_row<movements_window> movements_children[] = {
 	{"sortby_radical_button", &movement_sort<movement_order::by_radicalism, 1>},
 	{"sortby_name_button", &movement_sort<movement_order::by_name, 0>},
 	{"rebel_listbox", &child_of<movements_window, rebel_factions_listbox>},
-	{"movements_listbox",
-		[](movements_window& w, sys::state& state, element_definition_id id) {
-			auto made = make_element<movements_listbox>(state, id);
-			w.list = made.get();
-			return owned_element(std::move(made));
-		}},
+	{"movements_listbox", &kept_child<movements_window, movements_listbox, &movements_window::list>},
 	{"suppression_value", &child_of<movements_window, suppression_points_text>},
 };
 static_assert(child_names_unique(movements_children));

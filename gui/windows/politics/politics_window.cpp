@@ -104,32 +104,14 @@ void politics_window::on_update(sys::state& state) {
 namespace {
 
 template<politics_tab Value>
-owned_element tab_child(politics_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<politics_tab_button>(state, id);
-	if(made)
-		made->value = Value;
-	return made;
-}
+constexpr auto tab_child = &child_with<politics_window, politics_tab_button, member_is<&politics_tab_button::value, Value>>;
 
-// A pane made hidden (or shown), kept by the window.
-template<typename T, element* politics_window::*Member, bool Shown>
-owned_element pane_child(politics_window& w, sys::state& state, element_definition_id id) {
-	auto made = make_element<T>(state, id);
-	if(made) {
-		if(!Shown)
-			made->flags = uint8_t(made->flags | element::is_invisible_mask);
-		w.*Member = made.get();
-	}
-	return made;
-}
+// A pane made hidden, kept by the window.
+template<typename T, element* politics_window::*Member>
+constexpr auto hidden_pane = &child_with<politics_window, T, flagged_hidden, kept_in<Member>>;
 
 template<issue_order Value>
-owned_element value_child(politics_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<politics_value_button>(state, id);
-	if(made)
-		made->value = Value;
-	return made;
-}
+constexpr auto value_child = &child_with<politics_window, politics_value_button, member_is<&politics_value_button::value, Value>>;
 
 using people_ideology_piechart = demographic_piechart<dcon::nation_id, dcon::ideology_id>;
 
@@ -137,15 +119,15 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"main_bg", &child_of<politics_window, image>},
 	{"bg_politics", &child_of<politics_window, image>},
 	{"close_button", &child_of<politics_window, generic_close_button>},
-	{"reforms_tab", &tab_child<politics_tab::reforms>},
-	{"movements_tab", &tab_child<politics_tab::movements>},
-	{"decisions_tab", &tab_child<politics_tab::decisions>},
-	{"release_nations_tab", &tab_child<politics_tab::release_nations>},
-	{"reforms_window", &pane_child<reforms_window, &politics_window::reforms, true>},
-	{"unciv_reforms_window", &pane_child<unciv_reforms_window, &politics_window::unciv_reforms, false>},
-	{"movements_window", &pane_child<movements_window, &politics_window::movements, false>},
-	{"decision_window", &pane_child<decision_window, &politics_window::decisions, false>},
-	{"release_nation", &pane_child<release_nation_window, &politics_window::release, false>},
+	{"reforms_tab", tab_child<politics_tab::reforms>},
+	{"movements_tab", tab_child<politics_tab::movements>},
+	{"decisions_tab", tab_child<politics_tab::decisions>},
+	{"release_nations_tab", tab_child<politics_tab::release_nations>},
+	{"reforms_window", &kept_child<politics_window, reforms_window, &politics_window::reforms>},
+	{"unciv_reforms_window", hidden_pane<unciv_reforms_window, &politics_window::unciv_reforms>},
+	{"movements_window", hidden_pane<movements_window, &politics_window::movements>},
+	{"decision_window", hidden_pane<decision_window, &politics_window::decisions>},
+	{"release_nation", hidden_pane<release_nation_window, &politics_window::release>},
 	{"country_modifier_overlappingbox", &child_of<politics_window, country_modifiers_box>},
 	{"government_name", &child_of<politics_window, nation_government_text>},
 	{"government_desc", &child_of<politics_window, government_description>},
@@ -162,15 +144,10 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"unciv_overlay", &child_of<politics_window, unciv_overlay>},
 	{"hold_election", &action_child<politics_window, hold_election, can_hold_election>},
 	{"upperhouse_ideology_listbox", &child_of<politics_window, upper_house_listbox>},
-	{"issue_listbox",
-		[](politics_window& w, sys::state& state, element_definition_id id) {
-			auto made = make_element<issue_option_listbox>(state, id);
-			w.issues = made.get();
-			return owned_element(std::move(made));
-		}},
-	{"sort_by_issue_name", &value_child<issue_order::by_name>},
-	{"sort_by_people", &value_child<issue_order::by_people>},
-	{"sort_by_voters", &value_child<issue_order::by_voters>},
+	{"issue_listbox", &kept_child<politics_window, issue_option_listbox, &politics_window::issues>},
+	{"sort_by_issue_name", value_child<issue_order::by_name>},
+	{"sort_by_people", value_child<issue_order::by_people>},
+	{"sort_by_voters", value_child<issue_order::by_voters>},
 };
 static_assert(child_names_unique(politics_children));
 

@@ -119,18 +119,7 @@ constexpr child_row<release_nation_window> release_window_children[] = {
 };
 static_assert(child_names_unique(release_window_children));
 template<bool PlayAs>
-owned_element confirm_button(release_confirm_popup&, sys::state& state, element_definition_id id) {
-	auto made = make_element<release_confirm_button>(state, id);
-	if(made)
-		made->play_as = PlayAs;
-	return made;
-}
-owned_element popup_description(release_confirm_popup&, sys::state& state, element_definition_id id) {
-	auto made = make_element<release_description_text>(state, id);
-	if(made)
-		made->in_popup = true;
-	return made;
-}
+constexpr auto confirm_button = &child_with<release_confirm_popup, release_confirm_button, member_is<&release_confirm_button::play_as, PlayAs>>;
 owned_element popup_title(release_confirm_popup&, sys::state& state, element_definition_id id) {
 	auto made = make_element<simple_text>(state, id);
 	if(made)
@@ -141,10 +130,10 @@ constexpr child_row<release_confirm_popup> popup_children[] = {
 	{"background", &dialog_background<release_confirm_popup>},
 	{"default_popup_banner", &child_of<release_confirm_popup, image>},
 	{"title", &popup_title},
-	{"description", &popup_description},
-	{"agreebutton", &confirm_button<false>},
+	{"description", &child_with<release_confirm_popup, release_description_text, member_is<&release_description_text::in_popup, true>>},
+	{"agreebutton", confirm_button<false>},
 	{"declinebutton", &child_of<release_confirm_popup, generic_close_button>},
-	{"playasbutton", &confirm_button<true>},
+	{"playasbutton", confirm_button<true>},
 };
 static_assert(child_names_unique(popup_children));
 } // namespace

@@ -45,15 +45,6 @@ float investment_of(sys::state const& state, dcon::nation_id investor, dcon::nat
 	return r ? state.container.unilateral_relationship.foreign_investment[r] : 0.0f;
 }
 
-template<typename T, typename Window>
-std::unique_ptr<T> moved(sys::state& state, element_definition_id id, int16_t dx, int16_t dy) {
-	auto made = make_element<T>(state, id);
-	if(made) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + dx);
-		made->base_data.position_y = int16_t(made->base_data.position_y + dy);
-	}
-	return made;
-}
 
 } // namespace
 
@@ -100,7 +91,7 @@ public:
 
 template<nation_sort Key, int16_t Dy>
 owned_element sort_child(investment_browser&, sys::state& state, element_definition_id id) {
-	auto made = moved<nation_sort_button, investment_browser>(state, id, 0, Dy);
+	auto made = make_moved<nation_sort_button>(state, id, 0, Dy);
 	if(!made)
 		return made;
 	made->key = uint8_t(Key);
@@ -128,18 +119,10 @@ owned_element filter_child(investment_browser&, sys::state& state, element_defin
 	made->tooltip_key = keys[size_t(Filter)];
 	return made;
 }
-owned_element list_child(investment_browser& w, sys::state& state, element_definition_id id) {
-	auto made = moved<investment_country_listbox, investment_browser>(state, id, -13, 0);
-	w.list = made.get();
-	return made;
-}
-owned_element player_flag_child(investment_browser&, sys::state& state, element_definition_id id) {
-	return moved<sort_by_player_flag_button, investment_browser>(state, id, 0, -2);
-}
 
 constexpr child_row<investment_browser> browser_children[] = {
-	{"country_listbox", &list_child},
-	{"sort_by_my_flag", &player_flag_child},
+	{"country_listbox", &child_with<investment_browser, investment_country_listbox, moved_by<-13, 0>, kept_in<&investment_browser::list>>},
+	{"sort_by_my_flag", &child_with<investment_browser, sort_by_player_flag_button, moved_by<0, -2>>},
 	{"sort_by_country", &sort_child<nation_sort::name, -1>},
 	{"sort_by_boss", &sort_child<nation_sort::sphere_leader, -1>},
 	{"sort_by_prestige", &sort_child<nation_sort::prestige_rank, -1>},
@@ -160,23 +143,21 @@ constexpr child_row<investment_browser> browser_children[] = {
 static_assert(child_names_unique(browser_children));
 
 template<typename T, int16_t Dx, int16_t Dy>
-owned_element row_child(investment_country_row&, sys::state& state, element_definition_id id) {
-	return moved<T, investment_country_row>(state, id, Dx, Dy);
-}
+constexpr auto row_child = &child_with<investment_country_row, T, moved_by<Dx, Dy>>;
 
 constexpr child_row<investment_country_row> row_children[] = {
 	{"country_select", &action_child<investment_country_row, select_country, can_select_country>},
-	{"country_flag", &row_child<nation_flag_button, 0, -2>},
-	{"country_name", &row_child<nation_name_text, 0, 0>},
-	{"invest", &row_child<player_investment_text, -4, 0>},
-	{"factories", &row_child<nation_factory_count_text, 0, 0>},
-	{"country_boss_flag", &row_child<sphere_leader_flag, 0, -2>},
-	{"country_prestige", &row_child<nation_prestige_rank_text, 0, 0>},
-	{"country_economic", &row_child<nation_industry_rank_text, 0, 0>},
-	{"country_military", &row_child<nation_military_rank_text, 0, 0>},
-	{"country_total", &row_child<nation_overall_rank_text, 0, 0>},
-	{"country_opinion", &row_child<nation_opinion_text, 0, 0>},
-	{"country_relation", &row_child<nation_relation_text, 0, 0>},
+	{"country_flag", row_child<nation_flag_button, 0, -2>},
+	{"country_name", row_child<nation_name_text, 0, 0>},
+	{"invest", row_child<player_investment_text, -4, 0>},
+	{"factories", row_child<nation_factory_count_text, 0, 0>},
+	{"country_boss_flag", row_child<sphere_leader_flag, 0, -2>},
+	{"country_prestige", row_child<nation_prestige_rank_text, 0, 0>},
+	{"country_economic", row_child<nation_industry_rank_text, 0, 0>},
+	{"country_military", row_child<nation_military_rank_text, 0, 0>},
+	{"country_total", row_child<nation_overall_rank_text, 0, 0>},
+	{"country_opinion", row_child<nation_opinion_text, 0, 0>},
+	{"country_relation", row_child<nation_relation_text, 0, 0>},
 };
 static_assert(child_names_unique(row_children));
 
@@ -184,7 +165,7 @@ static_assert(child_names_unique(row_children));
 
 owned_element investment_country_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(auto n = number_after_prefix(name, "country_gp", "", great_power_slot_limit)) {
-		auto made = moved<gp_investment_text, investment_country_row>(state, id, -4, 0);
+		auto made = make_moved<gp_investment_text>(state, id, -4, 0);
 		if(made)
 			made->gp_index = uint16_t(*n);
 		return made;
@@ -210,7 +191,7 @@ owned_element investment_browser::make_child(sys::state& state, std::string_view
 	// A great power's slot: its flag first, since "sort_by_gp" is a prefix of it. A slot past the
 	// 64 that a sort key can name makes the default element.
 	if(auto n = number_after_prefix(name, "sort_by_gpflag", "", great_power_slot_limit)) {
-		auto made = moved<sort_by_great_power_flag_button, investment_browser>(state, id, 0, -2);
+		auto made = make_moved<sort_by_great_power_flag_button>(state, id, 0, -2);
 		if(made)
 			made->gp_index = uint16_t(*n);
 		return made;
@@ -311,12 +292,6 @@ template<bool Show>
 owned_element selection_child(invest_buttons_window&, sys::state& state, element_definition_id id) {
 	return make_element<goods_selection_button>(state, id, Show);
 }
-owned_element plain_button_child(invest_buttons_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<button>(state, id);
-	if(made)
-		made->set_button_text(state, "");
-	return made;
-}
 
 constexpr child_row<invest_buttons_window> header_children[] = {
 	{"prod_investment_bg", &child_of<invest_buttons_window, image>},
@@ -328,9 +303,9 @@ constexpr child_row<invest_buttons_window> header_children[] = {
 	{"select_all", &selection_child<true>},
 	{"deselect_all", &selection_child<false>},
 	{"show_empty_states", &child_of<invest_buttons_window, show_empty_states_button>},
-	{"sort_by_name", &plain_button_child},
-	{"sort_by_factories", &plain_button_child},
-	{"sort_by_infra", &plain_button_child},
+	{"sort_by_name", &child_with<invest_buttons_window, button, blank_button_text>},
+	{"sort_by_factories", &child_with<invest_buttons_window, button, blank_button_text>},
+	{"sort_by_infra", &child_with<invest_buttons_window, button, blank_button_text>},
 	{"filter_bounds", &child_of<invest_buttons_window, goods_filter_grid>},
 };
 static_assert(child_names_unique(header_children));
@@ -402,19 +377,13 @@ std::string player_treasury_value(sys::state& state, element&) {
 std::string project_title(sys::state& state, element&) {
 	return text::key_name_to_plain_string(state, "invest_project_title");
 }
-owned_element project_button_child(invest_project_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<button>(state, id);
-	if(made)
-		made->set_button_text(state, "");
-	return made;
-}
 
 constexpr child_row<invest_project_window> project_children[] = {
 	{"window_bg", &child_of<invest_project_window, draggable_target>},
 	{"close_button", &child_of<invest_project_window, generic_close_button>},
 	{"header", &child_of<invest_project_window, value_text<&project_title>>},
-	{"invest", &project_button_child},
-	{"max", &project_button_child},
+	{"invest", &child_with<invest_project_window, button, blank_button_text>},
+	{"max", &child_with<invest_project_window, button, blank_button_text>},
 	{"left_value", &child_of<invest_project_window, value_text<&player_treasury_value>>},
 };
 static_assert(child_names_unique(project_children));

@@ -638,12 +638,7 @@ ui::click_sound production_tab_button::click_sound(sys::state&, int32_t, int32_t
 namespace {
 
 template<production_tab Tab>
-owned_element tab_child(production_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<production_tab_button>(state, id);
-	if(made)
-		made->tab = Tab;
-	return made;
-}
+constexpr auto tab_child = &child_with<production_window, production_tab_button, member_is<&production_tab_button::tab, Tab>>;
 template<bool Investment>
 owned_element state_list_child(production_window& w, sys::state& state, element_definition_id id) {
 	auto made = std::make_unique<production_state_listbox>();
@@ -657,23 +652,19 @@ owned_element state_list_child(production_window& w, sys::state& state, element_
 	(Investment ? w.invest_state_list : w.state_list) = made.get();
 	return made;
 }
-owned_element hidden_child(production_window&, sys::state& state, element_definition_id id) {
-	auto made = make_element<invisible_element>(state, id);
-	return made;
-}
 
 constexpr child_row<production_window> production_children[] = {
 	{"main_bg", &child_of<production_window, image>},
 	{"prod_bg", &child_of<production_window, image>},
 	{"close_button", &child_of<production_window, generic_close_button>},
-	{"tab_factories", &tab_child<production_tab::factories>},
-	{"tab_invest", &tab_child<production_tab::investments>},
-	{"tab_popprojects", &tab_child<production_tab::pop_projects>},
-	{"tab_goodsproduction", &tab_child<production_tab::goods_production>},
-	{"tab_factories_text", &hidden_child},
-	{"tab_invest_text", &hidden_child},
-	{"tab_goodsproduction_text", &hidden_child},
-	{"tab_popprojects_text", &hidden_child},
+	{"tab_factories", tab_child<production_tab::factories>},
+	{"tab_invest", tab_child<production_tab::investments>},
+	{"tab_popprojects", tab_child<production_tab::pop_projects>},
+	{"tab_goodsproduction", tab_child<production_tab::goods_production>},
+	{"tab_factories_text", &child_of<production_window, invisible_element>},
+	{"tab_invest_text", &child_of<production_window, invisible_element>},
+	{"tab_goodsproduction_text", &child_of<production_window, invisible_element>},
+	{"tab_popprojects_text", &child_of<production_window, invisible_element>},
 	{"factory_buttons", &child_of<production_window, factory_buttons_window>},
 	{"pop_sort_buttons", &child_of<production_window, pop_sort_buttons_window>},
 	{"project_listbox", &child_of<production_window, pop_project_listbox>},

@@ -189,12 +189,7 @@ constexpr child_row<technology_window> window_children[] = {
 		[](technology_window&, sys::state& state, element_definition_id id) {
 			return owned_element(make_sort_button(state, id, invention_order::by_chance, "technologyview_sort_by_percent_tooltip"));
 		}},
-	{"selected_tech_window",
-		[](technology_window& w, sys::state& state, element_definition_id id) {
-			auto made = make_element<selected_technology_window>(state, id);
-			w.panel = made.get();
-			return owned_element(std::move(made));
-		}},
+	{"selected_tech_window", &kept_child<technology_window, selected_technology_window, &technology_window::panel>},
 };
 static_assert(child_names_unique(window_children));
 

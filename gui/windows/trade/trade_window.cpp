@@ -206,30 +206,25 @@ void trade_value_text::on_update(sys::state& state) {
 namespace {
 
 template<typename Row, trade_value Shows>
-owned_element value_child(Row&, sys::state& state, element_definition_id id) {
-	auto made = make_element<trade_value_text>(state, id);
-	if(made)
-		made->shows = Shows;
-	return made;
-}
+constexpr auto value_child = &child_with<Row, trade_value_text, member_is<&trade_value_text::shows, Shows>>;
 
 constexpr child_row<market_activity_entry> market_activity_children[] = {
 	{"goods_type", &child_of<market_activity_entry, commodity_icon>},
 	{"cost", &child_of<market_activity_entry, commodity_price_text>},
-	{"activity", &value_child<market_activity_entry, trade_value::demand_satisfaction>},
+	{"activity", value_child<market_activity_entry, trade_value::demand_satisfaction>},
 };
 static_assert(child_names_unique(market_activity_children));
 constexpr child_row<stockpile_entry> stockpile_children[] = {
 	{"goods_type", &child_of<stockpile_entry, commodity_icon>},
-	{"value", &value_child<stockpile_entry, trade_value::stockpile>},
-	{"change", &value_child<stockpile_entry, trade_value::stockpile_change>},
+	{"value", value_child<stockpile_entry, trade_value::stockpile>},
+	{"change", value_child<stockpile_entry, trade_value::stockpile_change>},
 };
 static_assert(child_names_unique(stockpile_children));
 constexpr child_row<common_market_entry> common_market_children[] = {
 	{"goods_type", &child_of<common_market_entry, commodity_icon>},
-	{"total", &value_child<common_market_entry, trade_value::global_market_pool>},
-	{"produce_change", &value_child<common_market_entry, trade_value::real_demand>},
-	{"exported", &value_child<common_market_entry, trade_value::domestic_market_pool>},
+	{"total", value_child<common_market_entry, trade_value::global_market_pool>},
+	{"produce_change", value_child<common_market_entry, trade_value::real_demand>},
+	{"exported", value_child<common_market_entry, trade_value::domestic_market_pool>},
 };
 static_assert(child_names_unique(common_market_children));
 

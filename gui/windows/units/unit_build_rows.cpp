@@ -357,13 +357,7 @@ namespace {
 
 // A button of the row without its definition's text, kept in a member.
 template<typename Row, typename T, auto Member>
-owned_element kept_blank_button(Row& row, sys::state& s, element_definition_id id) {
-	auto made = make_element<T>(s, id);
-	if(made)
-		made->set_button_text(s, "");
-	row.*Member = made.get();
-	return made;
-}
+constexpr auto kept_blank_button = &child_with<Row, T, blank_button_text, kept_in<Member>>;
 
 // The pop's size, and from the same definition 14 pixels below it the province's brigades.
 owned_element pop_size_and_brigades(buildable_unit_row& row, sys::state& s, element_definition_id id) {
@@ -380,8 +374,8 @@ owned_element pop_size_and_brigades(buildable_unit_row& row, sys::state& s, elem
 owned_element buildable_unit_row::make_child(sys::state& s, std::string_view n, element_definition_id id) {
 	using w = buildable_unit_row;
 	static constexpr child_row<w> rows[] = {
-		{"build_button", &kept_blank_button<w, unit_build_button, &w::build_button>},
-		{"build_button_group", &kept_blank_button<w, unit_build_group_button, &w::build_button_group>},
+		{"build_button", kept_blank_button<w, unit_build_button, &w::build_button>},
+		{"build_button_group", kept_blank_button<w, unit_build_group_button, &w::build_button_group>},
 		{"name", &kept_child<w, simple_text_element, &w::name>},
 		{"province", &kept_child<w, simple_text_element, &w::province>},
 		{"time_to_build", &kept_child<w, simple_text_element, &w::time_to_build>},
@@ -526,7 +520,7 @@ owned_element unit_construction_row::make_child(sys::state& s, std::string_view 
 	using w = unit_construction_row;
 	static constexpr child_row<w> rows[] = {
 		{"button", &child_of<w, invisible_element>},
-		{"button2", &kept_blank_button<w, cancel_unit_construction_button, &w::cancel_button>},
+		{"button2", kept_blank_button<w, cancel_unit_construction_button, &w::cancel_button>},
 		{"unit_strip", &kept_child<w, image, &w::unit_strip>},
 		{"name", &kept_child<w, simple_text_element, &w::name>},
 		{"province", &child_of<w, province_name_text>},
