@@ -5,9 +5,10 @@
 // of each row button, and a sprite-less icon over each tab button with a label beside the icon, a few
 // pixels from it and over no background. Presses on a
 // row's name, numbers and flag pick the row's nation (and open no game window), the play button
-// starts the game, the pointer resting on a tab's label or icon shows the tab's tooltip, presses
-// there open the tab's window and never reach the map, and each missing sprite is named once on
-// standard error.
+// starts the game, the pointer resting on a tab's label or icon shows the tab's tooltip, which goes
+// once the pointer leaves for the map over a hidden piece or a panel that stood over the tab, presses
+// on a tab's label and icon open the tab's window and never reach the map, and each missing sprite is
+// named once on standard error.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -388,13 +389,22 @@ void frame(sys::state& s) {
 			break;
 		seen.shown_before_leaving.push_back(tooltip_of_tab_shown(s, seen.tab));
 		float const scale = ::window::interface_scale(s);
-		push_motion(s, int(float(tab_leaves[seen.leave].x) * scale), int(float(tab_leaves[seen.leave].y) * scale));
+		seen.x = int(float(tab_leaves[seen.leave].x) * scale);
+		seen.y = int(float(tab_leaves[seen.leave].y) * scale);
+		push_motion(s, seen.x, seen.y);
 		seen.next(step::left);
 		break;
 	}
 	case step::left:
 		if(!seen.waited(settle_ms))
 			break;
+		// The display's own pointer events may have moved it since: it is pushed there again.
+		if(s.mouse_state.mouse_x != seen.x || s.mouse_state.mouse_y != seen.y) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("the pointer never came to rest on the map");
+			push_motion(s, seen.x, seen.y);
+			break;
+		}
 		seen.tab_tooltip_after_leaving.push_back(any_tab_tooltip_shown(s));
 		if(++seen.leave < std::size(tab_leaves))
 			point_at_leave(s);
