@@ -31,10 +31,14 @@ child_vector::iterator find_child_by_name_pred(child_vector::iterator first, chi
 
 namespace {
 
-// An icon standing without its sprite shows nothing of its own to press: a press on it belongs to
-// the sibling behind it (the button whose frame it was drawn on), when one takes it.
-bool passes_presses(element const& e) noexcept {
-	return (e.flags & element::passes_presses_mask) != 0;
+// An icon standing without its sprite shows nothing of its own: a press on it, and the pointer
+// resting on it when it has no tooltip of its own, belong to the sibling behind it (the button whose
+// frame it was drawn on), when one takes them.
+bool passes_probe(sys::state& state, element& e, mouse_probe probe) {
+	if((e.flags & element::passes_presses_mask) == 0)
+		return false;
+	return probe == mouse_probe::click
+		|| (probe == mouse_probe::tooltip && e.tooltip_kind(state) == tooltip_behavior::no_tooltip);
 }
 
 } // namespace
@@ -48,7 +52,7 @@ hit_result container::hit_test(sys::state& state, int32_t x, int32_t y, mouse_pr
 		auto const r = c->hit_test(state, x - offset.x, y - offset.y, probe);
 		if(!r.under_mouse)
 			continue;
-		if(probe == mouse_probe::click && r.under_mouse == c.get() && passes_presses(*c)) {
+		if(r.under_mouse == c.get() && passes_probe(state, *c, probe)) {
 			if(!passed.under_mouse)
 				passed = r;
 			continue;

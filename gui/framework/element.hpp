@@ -59,8 +59,9 @@ public:
 	// Without its sprite and without a size of its own: the size it has is a stand-in, which its
 	// window or list may widen once its siblings are made.
 	static constexpr uint8_t size_stand_in_mask = 0x04;
-	// A picture without its sprite that does nothing when pressed: a press on it belongs to the
-	// sibling behind it (set by the image as it is made; a button never has it).
+	// A picture without its sprite that does nothing when pressed: a press on it, and the tooltip
+	// probe when it has no tooltip, belong to the sibling behind it (set by the image as it is made;
+	// a button never has it).
 	static constexpr uint8_t passes_presses_mask = 0x08;
 
 	element() noexcept = default;

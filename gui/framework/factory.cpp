@@ -102,6 +102,14 @@ bool stands_in(element const& e) noexcept {
 	return (e.flags & element::size_stand_in_mask) != 0 && get_kind(e.base_data) == element_kind::button;
 }
 
+// A sibling whose box a stand-in takes in: one drawn over it as a piece of its own. A hidden one
+// draws nothing there, and a window or list draws only its children, so their boxes are mostly
+// empty screen.
+bool drawn_over(element& e) noexcept {
+	auto const kind = get_kind(e.base_data);
+	return e.is_visible() && kind != element_kind::window && kind != element_kind::listbox && !e.child_at(0);
+}
+
 // Gives the element the box, in its parent's space, and lays its text out again over it.
 void take_box(sys::state& state, element& parent, element& e, box b) {
 	auto const at = element::child_position_unmirrored(parent, e);
@@ -126,9 +134,9 @@ void widen_stand_in_sizes(sys::state& state, element& parent) {
 		for(bool grew = true; grew;) {
 			grew = false;
 			for(int32_t j = 0; j < i; ++j) {
-				auto const* over = parent.child_at(j);
+				auto* over = parent.child_at(j);
 				auto const b = box_in_parent(parent, *over);
-				if(b.right <= b.left || b.bottom <= b.top || !span.overlaps(b))
+				if(!drawn_over(*over) || b.right <= b.left || b.bottom <= b.top || !span.overlaps(b))
 					continue;
 				box const wider{std::min(span.left, b.left), std::min(span.top, b.top), std::max(span.right, b.right),
 					std::max(span.bottom, b.bottom)};
@@ -143,9 +151,9 @@ void widen_stand_in_sizes(sys::state& state, element& parent) {
 		// (the next one drawn over it) when it is a text and its box touches the span's side or leaves a
 		// gap of a few pixels.
 		for(int32_t j = i; j-- > 0;) {
-			auto const* next = parent.child_at(j);
+			auto* next = parent.child_at(j);
 			auto const b = box_in_parent(parent, *next);
-			if(b.right <= b.left || b.bottom <= b.top)
+			if(!drawn_over(*next) || b.right <= b.left || b.bottom <= b.top)
 				continue;
 			if(span.overlaps(b))
 				continue;

@@ -5,8 +5,10 @@
 // of each row button, and a sprite-less icon over each tab button with a label beside the icon, a few
 // pixels from it and over no background. Presses on a
 // row's name, numbers and flag pick the row's nation (and open no game window), the play button
-// starts the game, presses on a tab's label and icon open the tab's window and never reach the map,
-// and each missing sprite is named once on standard error.
+// starts the game, the pointer resting on a tab's label or icon shows the tab's tooltip, which goes
+// once the pointer leaves for the map over a hidden piece or a panel that stood over the tab, presses
+// on a tab's label and icon open the tab's window and never reach the map, and each missing sprite is
+// named once on standard error.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -129,6 +131,14 @@ std::filesystem::path world_in_mod_shape(std::filesystem::path const& into) {
 		t.add_after(name, "\t\ticonType = {\n\t\t\tname = \"" + std::string(name) + "_icon\"\n\t\t\tspriteType = \""
 			+ std::string(tab_icon_sprite) + "\"\n\t\t\t" + position(x, 4) + "\n\t\t}");
 	}
+	// Over the third tab a piece the bar hides, and over the fourth a panel that draws only a note far
+	// from it: boxes of empty screen that neither tab takes in.
+	t.move("topbar_outlinerbutton_bg", "position = { x = 980 y = 40 }\n\t\t\tsize = { x = 24 y = 16 }",
+		position(tab_x0 + 2 * tab_step, 4) + "\n\t\t\tsize = { x = 300 y = 400 }");
+	t.add_after(tab_names[3], "\t\twindowType = {\n\t\t\tname = \"topbar_tab_panel\"\n\t\t\t" + position(tab_x0 + 3 * tab_step, 4)
+		+ "\n\t\t\tsize = { x = 300 y = 400 }\n\t\t\tinstantTextBoxType = {\n\t\t\t\tname = \"topbar_tab_panel_note\"\n\t\t\t\t"
+		+ position(200, 370) + "\n\t\t\t\tfont = \"garamond_14\"\n\t\t\t\ttext = \"Note\"\n\t\t\t\tmaxWidth = 60\n\t\t\t\tmaxHeight = 16\n"
+		"\t\t\t}\n\t\t}");
 	EXPECT_FALSE(t.failed) << "the fixture's front end changed shape";
 	std::FILE* out = std::fopen(gui.c_str(), "wb");
 	EXPECT_NE(out, nullptr);
@@ -148,6 +158,17 @@ struct tab_press {
 	ui::window_id opens;
 };
 constexpr row_part row_presses[] = {row_part::name, row_part::numbers, row_part::flag};
+// The pointer rests on a tab's label, then goes by one move to a point of the map inside the hidden
+// piece's box (third tab) or the panel's (fourth tab), in interface units.
+struct tab_leave {
+	int tab;
+	int x;
+	int y;
+};
+constexpr tab_leave tab_leaves[] = {
+	{2, tab_x0 + 2 * tab_step + 26, 300},
+	{3, tab_x0 + 3 * tab_step + 274, 300},
+};
 constexpr tab_press tab_presses[] = {
 	{0, tab_part::label, ui::window_id::production},
 	{1, tab_part::icon, ui::window_id::budget},
@@ -155,7 +176,7 @@ constexpr tab_press tab_presses[] = {
 	{7, tab_part::icon, ui::window_id::military},
 };
 
-enum class step { front, row_pointed, row_clicked, start_pointed, started, tab_pointed, tab_clicked, done };
+enum class step { front, row_pointed, row_clicked, start_pointed, started, leave_pointed, left, tab_pointed, tab_clicked, done };
 
 struct seen_t : test_support::step_run<step, step::done> {
 	int x = 0;
@@ -182,6 +203,12 @@ struct seen_t : test_support::step_run<step, step::done> {
 	ui::element* tab = nullptr;
 	std::vector<bool> tab_opened;
 	std::vector<bool> tab_took_press;
+	// Per tab pointed at: the tab's own tooltip was shown once the pointer came to rest by one move.
+	std::vector<bool> tab_tooltip_shown;
+	// Per leave: the tab's tooltip shown on its label, then a tab's tooltip still shown after the move.
+	size_t leave = 0;
+	std::vector<bool> shown_before_leaving;
+	std::vector<bool> tab_tooltip_after_leaving;
 	std::vector<bool> province_opened;
 	bool started = false;
 	std::string png;        // the front end's picture; empty: none
@@ -252,6 +279,28 @@ void point_at_row(sys::state& s, ui::element& front) {
 	point_at_middle(s, *part, *row, step::row_pointed);
 }
 
+bool tooltip_of_tab_shown(sys::state& s, ui::element const* tab) {
+	auto const* tip = s.ui_data.tooltip_window.get();
+	return tip && tip->is_visible() && s.ui_data.last_tooltip_element == tab;
+}
+bool any_tab_tooltip_shown(sys::state& s) {
+	auto const* tip = s.ui_data.tooltip_window.get();
+	return tip && tip->is_visible() && dynamic_cast<ui::topbar_tab_button*>(s.ui_data.last_tooltip_element);
+}
+
+void point_at_leave(sys::state& s) {
+	auto const name = tab_names[tab_leaves[seen.leave].tab];
+	auto* root = s.ui_data.root.get();
+	auto* tab = root ? named(s, *root, name) : nullptr;
+	auto* label = root ? named(s, *root, std::string(name) + "_label") : nullptr;
+	if(!tab || !label) {
+		seen.fail("a tab or its label was not made");
+		return;
+	}
+	seen.tab = tab;
+	point_at_middle(s, *label, *tab, step::leave_pointed);
+}
+
 void point_at_tab(sys::state& s) {
 	auto const& press = tab_presses[seen.tab_pressed];
 	auto const name = tab_names[press.tab];
@@ -263,6 +312,10 @@ void point_at_tab(sys::state& s) {
 		return;
 	}
 	seen.tab = tab;
+	if(seen.tab_pressed == 0) {
+		seen.tab_w = tab->base_data.size_x;
+		seen.tab_h = tab->base_data.size_y;
+	}
 	point_at_middle(s, *part, *tab, step::tab_pointed);
 }
 
@@ -329,15 +382,41 @@ void frame(sys::state& s) {
 		}
 		seen.started = true;
 		seen.diplomacy_shown_after_start = shown(ui::window_of(s, ui::window_id::diplomacy));
-		point_at_tab(s);
-		if(seen.tab) {
-			seen.tab_w = seen.tab->base_data.size_x;
-			seen.tab_h = seen.tab->base_data.size_y;
+		point_at_leave(s);
+		break;
+	case step::leave_pointed: {
+		if(!seen.waited(settle_ms))
+			break;
+		seen.shown_before_leaving.push_back(tooltip_of_tab_shown(s, seen.tab));
+		float const scale = ::window::interface_scale(s);
+		seen.x = int(float(tab_leaves[seen.leave].x) * scale);
+		seen.y = int(float(tab_leaves[seen.leave].y) * scale);
+		push_motion(s, seen.x, seen.y);
+		seen.next(step::left);
+		break;
+	}
+	case step::left:
+		if(!seen.waited(settle_ms))
+			break;
+		// The display's own pointer events may have moved it since: it is pushed there again.
+		if(s.mouse_state.mouse_x != seen.x || s.mouse_state.mouse_y != seen.y) {
+			if(seen.waited(step_limit_ms))
+				seen.fail("the pointer never came to rest on the map");
+			push_motion(s, seen.x, seen.y);
+			break;
 		}
+		seen.tab_tooltip_after_leaving.push_back(any_tab_tooltip_shown(s));
+		if(++seen.leave < std::size(tab_leaves))
+			point_at_leave(s);
+		else
+			point_at_tab(s);
 		break;
-	case step::tab_pointed:
-		(void)click_settled(s, step::tab_clicked);
+	case step::tab_pointed: {
+		bool const tab_tooltip = tooltip_of_tab_shown(s, seen.tab);
+		if(click_settled(s, step::tab_clicked))
+			seen.tab_tooltip_shown.push_back(tab_tooltip);
 		break;
+	}
 	case step::tab_clicked: {
 		bool const opened = shown(ui::window_of(s, tab_presses[seen.tab_pressed].opens));
 		if(!opened && !seen.waited(settle_ms * 3))
@@ -412,12 +491,23 @@ TEST(missing_sprites_play_gl, pushed_presses_on_rows_and_tabs_drawn_over_sprite_
 	// 59 x 16.
 	EXPECT_EQ(seen.tab_w, 59);
 	EXPECT_EQ(seen.tab_h, 16);
+	// A tab's tooltip goes once the pointer leaves it for the map over a hidden piece or a panel that
+	// stood over the tab: neither widened the tab's box.
+	ASSERT_EQ(seen.tab_tooltip_after_leaving.size(), std::size(tab_leaves));
+	for(size_t i = 0; i < std::size(tab_leaves); ++i) {
+		EXPECT_TRUE(seen.shown_before_leaving[i]) << "leave " << i;
+		EXPECT_FALSE(seen.tab_tooltip_after_leaving[i]) << "leave " << i;
+	}
 	ASSERT_EQ(seen.tab_opened.size(), std::size(tab_presses));
 	for(size_t i = 0; i < std::size(tab_presses); ++i) {
 		EXPECT_TRUE(seen.tab_opened[i]) << "tab press " << i;
 		EXPECT_TRUE(seen.tab_took_press[i]) << "tab press " << i;
 		EXPECT_FALSE(seen.province_opened[i]) << "tab press " << i << " reached the map";
 	}
+	// Resting on the tab's label or on its sprite-less icon shows the tab's tooltip.
+	ASSERT_EQ(seen.tab_tooltip_shown.size(), std::size(tab_presses));
+	for(size_t i = 0; i < std::size(tab_presses); ++i)
+		EXPECT_TRUE(seen.tab_tooltip_shown[i]) << "tab press " << i;
 	for(auto const name : {play_sprite, row_sprite, tab_sprite, tab_icon_sprite, bar_sprite})
 		EXPECT_EQ(count_of(reported, "missing sprite " + std::string(name) + "\n"), 1u) << reported;
 }

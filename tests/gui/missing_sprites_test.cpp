@@ -3,9 +3,11 @@
 // reported once; clickable buttons left without a size; a list's shown rows keep clicks from the map.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
+#include "gui/elements/buttons.hpp"
 #include "gui/templates/listbox.hpp"
 #include "tests/gui/gui_text_world.hpp"
 
@@ -215,6 +217,13 @@ ui::owned_element make_window_of(missing_world& w, std::span<child const> childr
 	return made;
 }
 
+// A sprite-less icon whose tooltip is its own.
+struct tipped_icon : ui::image {
+	ui::tooltip_behavior tooltip_kind(sys::state&) override {
+		return ui::tooltip_behavior::built_on_arrival;
+	}
+};
+
 TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_over_it) {
 	missing_world w;
 	auto& s = w.s();
@@ -248,8 +257,16 @@ TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_ov
 	press const presses[] = {{14, 14, tab}, {50, 15, tab}, {64, 26, tab}, {5, 5, nullptr}, {110, 15, nullptr}};
 	for(auto const& p : presses)
 		EXPECT_EQ(made->hit_test(s, p.x, p.y, ui::mouse_probe::click).under_mouse, p.reaches) << p.x << ", " << p.y;
-	// The icon still shows its own tooltip.
-	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::tooltip).under_mouse, made->child_at(3));
+	// The icon has no tooltip of its own: resting on it shows the tab's, as a press on it is the tab's.
+	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::tooltip).under_mouse, tab);
+	// An icon of the same kind with a tooltip of its own shows that one.
+	auto tipped = std::make_unique<tipped_icon>();
+	tipped->base_data = made->child_at(3)->base_data;
+	tipped->flags = made->child_at(3)->flags;
+	auto* tipped_at = tipped.get();
+	made->add_child_to_front(std::move(tipped));
+	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::tooltip).under_mouse, tipped_at);
+	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::click).under_mouse, tab);
 }
 
 // A label that stands beside a sprite-less, size-less button's box on its row, touching it or a few
