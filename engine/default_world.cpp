@@ -2,6 +2,8 @@
 #include "engine/default_world.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -42,24 +44,66 @@ private:
 	int fd = -1;
 };
 
-// Writes the world into a side folder and renames it into place; false with the reason.
-bool write_world(default_world const& world, stdfs::path const& folder, std::string& error) {
+// What a world was written from: its seed, its size and the fixture files it copied. Empty when
+// the fixture cannot be read (then a world that is there is played as it is).
+std::string world_stamp(default_world const& world) {
+	auto const digest = worldgen::fixture_files_digest();
+	if(digest.empty())
+		return {};
+	return "seed " + std::to_string(world.seed) + " scale " + std::to_string(world.scale) + " interface " + digest + "\n";
+}
+
+stdfs::path stamp_file(stdfs::path const& folder) {
+	return folder.string() + ".stamp";
+}
+
+// A world is current when it was written from the same files, recorded beside it; a world of an
+// older start has no record, or another one.
+bool is_current(stdfs::path const& folder, std::string const& stamp) {
+	if(!is_game_folder(folder))
+		return false;
+	if(stamp.empty())
+		return true;
+	std::ifstream in(stamp_file(folder), std::ios::binary);
+	std::string const recorded{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+	return recorded == stamp;
+}
+
+// Writes the world into a side folder and renames it into place, over an older world (which goes
+// only once the new one is complete), then records what it was written from; false with the reason.
+bool write_world(default_world const& world, stdfs::path const& folder, std::string const& stamp, std::string& error) {
 	std::error_code ec;
 	auto const partial = stdfs::path(folder.string() + ".partial");
+	auto const old = stdfs::path(folder.string() + ".old");
 	stdfs::remove_all(partial, ec); // left by a start that ended while it wrote
+	if(!ec)
+		stdfs::remove_all(old, ec);
 	if(ec) {
-		error = "cannot remove " + partial.string() + ": " + ec.message();
+		error = "cannot remove " + partial.string() + " or " + old.string() + ": " + ec.message();
 		return false;
 	}
 	if(!worldgen::generate(worldgen::options{ world.seed, world.scale }, partial, error)) {
 		stdfs::remove_all(partial, ec);
 		return false;
 	}
-	stdfs::rename(partial, folder, ec);
+	stdfs::remove(stamp_file(folder), ec);
+	if(stdfs::exists(folder, ec))
+		stdfs::rename(folder, old, ec);
+	if(!ec)
+		stdfs::rename(partial, folder, ec);
 	if(ec) {
 		error = "cannot rename " + partial.string() + " to " + folder.string() + ": " + ec.message();
 		stdfs::remove_all(partial, ec);
 		return false;
+	}
+	stdfs::remove_all(old, ec);
+	if(!stamp.empty()) {
+		std::ofstream out(stamp_file(folder), std::ios::binary | std::ios::trunc);
+		out << stamp;
+		out.close();
+		// Without the record the next start writes the world again; this one plays it.
+		if(!out)
+			std::fprintf(stderr, "Cannot write %s: the next start writes the world again\n", stamp_file(folder).c_str());
 	}
 	return true;
 }
@@ -100,15 +144,18 @@ bool enter_game_folder(default_world const& world) {
 		return false;
 	}
 	std::error_code ec;
-	if(!is_game_folder(folder)) {
+	auto const stamp = world_stamp(world);
+	if(!is_current(folder, stamp)) {
 		folder_lock const lock(folder.string() + ".lock");
 		// Another start may have written it while this one waited for the lock.
-		if(!is_game_folder(folder)) {
+		if(!is_current(folder, stamp)) {
+			if(is_game_folder(folder))
+				std::printf("The generated world in %s was written by an older version: it is written anew\n", folder.c_str());
 			std::printf("Generating the world (seed %llu) in %s\xE2\x80\xA6\n", static_cast<unsigned long long>(world.seed),
 				folder.c_str());
 			std::fflush(stdout);
 			std::string error;
-			if(!lock || !write_world(world, folder, error)) {
+			if(!lock || !write_world(world, folder, stamp, error)) {
 				std::fprintf(stderr, "The world could not be generated: %s\n",
 					lock ? error.c_str() : "its lock file could not be taken");
 				return false;

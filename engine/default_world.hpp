@@ -21,7 +21,8 @@ struct default_world {
 [[nodiscard]] std::filesystem::path default_world_folder(default_world const& world = {});
 
 // Makes the working folder a game folder: it stays when it is one; else it becomes the generated
-// world's folder, which is first written when it does not exist yet (into a side folder that is
+// world's folder, which is first written when it does not exist yet or was written from other
+// interface files than the program's (into a side folder that is
 // renamed into place once complete, so that an interrupted start leaves no half world behind). The
 // choice and the generation are told on standard output. False, with the reason on standard error,
 // when no world could be had.

@@ -63,6 +63,39 @@ TEST(default_world, an_empty_folder_plays_the_world_written_once_in_the_data_fol
 	EXPECT_EQ(test_support::read_file(world / "marker.txt"), "kept");
 }
 
+// A world written by an older start (no record of what it was written from, or other interface
+// files) is written anew, so that the interface files of the current version reach it.
+TEST(default_world, a_world_written_from_older_files_is_written_anew) {
+	test_support::temp_home home;
+	auto const empty = home.dir.path() / "empty";
+	fsys::create_directories(empty);
+	auto const world = engine::default_world_folder(small);
+	ASSERT_TRUE(start_in(empty).entered);
+	auto const stamp = fsys::path(world.string() + ".stamp");
+	auto const fixture_log = test_support::read_file(test_support::data_path("mini_world") / "interface/frontend.gui");
+	ASSERT_NE(fixture_log.find("messagelog_window"), std::string::npos);
+	auto const recorded = test_support::read_file(stamp);
+	ASSERT_FALSE(recorded.empty());
+
+	for(char const* older : { "", "seed 7 scale 0.030000 interface 0123456789abcdef\n" }) {
+		SCOPED_TRACE(older);
+		if(*older)
+			home.dir.write("data/Sorvelin Engine/generated_world_seed7.stamp", older);
+		else
+			fsys::remove(stamp);
+		home.dir.write("data/Sorvelin Engine/generated_world_seed7/interface/frontend.gui", "guiTypes = { }\n");
+		home.dir.write("data/Sorvelin Engine/generated_world_seed7/marker.txt", "old");
+		auto const r = start_in(empty);
+		ASSERT_TRUE(r.entered) << r.out;
+		EXPECT_EQ(r.folder, world);
+		EXPECT_NE(r.out.find("written by an older version"), std::string::npos) << r.out;
+		EXPECT_EQ(test_support::read_file(world / "interface/frontend.gui"), fixture_log);
+		EXPECT_FALSE(fsys::exists(world / "marker.txt"));
+		EXPECT_FALSE(fsys::exists(world.string() + ".old"));
+		EXPECT_EQ(test_support::read_file(stamp), recorded);
+	}
+}
+
 TEST(default_world, a_game_folder_stays_the_working_folder_in_any_letter_case) {
 	test_support::temp_home home;
 	for(char const* common : { "common", "COMMON", "Common" }) {

@@ -2,6 +2,7 @@
 // and models name, the bitmap fonts and the fixture's texts of the keys they name, so that a window
 // added to the fixture can be opened (and its texts read) in the generated world too.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -161,6 +162,42 @@ void fit_technology_window(std::string& gui, int32_t most) {
 
 fsys::path default_fixture_world() {
 	return fsys::path(WORLDGEN_FIXTURE_WORLD);
+}
+
+std::string fixture_files_digest(fsys::path const& fixture) {
+	// Every file of the folders the copy reads, by path in a total order.
+	std::vector<std::pair<std::string, fsys::path>> files;
+	std::error_code ec;
+	for(auto const* folder : { "interface", "gfx", "localisation" }) {
+		for(fsys::recursive_directory_iterator it(fixture / folder, ec), end; !ec && it != end; it.increment(ec))
+			if(it->is_regular_file(ec))
+				files.emplace_back(fsys::relative(it->path(), fixture, ec).generic_string(), it->path());
+		if(ec)
+			return {};
+	}
+	std::sort(files.begin(), files.end());
+	// 64-bit FNV-1a over each path, its length and its bytes.
+	uint64_t h = 0xcbf29ce484222325ull;
+	auto const add = [&h](std::string_view bytes) {
+		for(unsigned char const c : bytes)
+			h = (h ^ c) * 0x100000001b3ull;
+	};
+	std::string bytes;
+	for(auto const& [relative, path] : files) {
+		if(!read_whole(path, bytes))
+			return {};
+		add(relative);
+		add(std::string_view("\0", 1));
+		add(std::to_string(bytes.size()));
+		add(bytes);
+	}
+	char hex[17];
+	std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+	return hex;
+}
+
+std::string fixture_files_digest() {
+	return fixture_files_digest(default_fixture_world());
 }
 
 bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::string& error) {

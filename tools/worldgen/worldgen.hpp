@@ -31,4 +31,10 @@ sizes sizes_for(double scale);
 // a message when a file could not be read or written.
 [[nodiscard]] bool generate(options const& o, std::filesystem::path const& folder, std::string& error);
 
+// A digest of the fixture files that a generated world copies (its interface, gfx and localisation
+// folders; the source tree's fixture unless another is given): a world written from other files
+// has other interface files. Empty when they cannot be read.
+[[nodiscard]] std::string fixture_files_digest(std::filesystem::path const& fixture);
+[[nodiscard]] std::string fixture_files_digest();
+
 } // namespace worldgen

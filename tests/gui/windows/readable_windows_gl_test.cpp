@@ -49,6 +49,9 @@ struct program_world : private test_support::in_folder, test_support::gl_world {
 		target.bind();
 		glClearColor(ground, ground, ground, 1.0f);
 		glClear(GL_COLOR_BUFFER_BIT);
+		// The program's window is this size: windows that stretch over it read it.
+		s().window_size.x_size = width;
+		s().window_size.y_size = height;
 		ogl::begin_interface_pass(s(), width, height);
 		ui::scene_root(s())->dispatch_render(s(), 0, 0);
 		return target.read();
