@@ -116,28 +116,39 @@ int32_t most_technologies_a_folder(file_set const& out) {
 // the panel lies under a technology.
 void fit_technology_window(std::string& gui, int32_t most) {
 	constexpr int32_t columns_top = 140 + 28; // the group offset and the first technology's
-	constexpr int32_t window_top = 40;
+	constexpr int32_t window_top = 84; // the window's position below the top bar's tabs
 	constexpr int32_t screen_height = 768;
 	// A generated technology's effects take more lines than the fixture's: the effect text grows
 	// down to the panel's invention list, which moves below it.
-	constexpr int32_t panel_height = 290;
-	set_pair(gui, "selected_tech_window", "size", 560, panel_height);
-	set_pair(gui, "panel_bg", "size", 560, panel_height);
-	// The effect text stands 176 pixels high, down to the invention list: the window makes its box
-	// 2 x (height - 12) high, so the definition gives 176 / 2 + 12.
-	set_pair(gui, "effect", "size", 310, 176 / 2 + 12);
-	set_pair(gui, "inventions", "position", 10, 212);
-	set_pair(gui, "inventions", "size", 540, 72);
+	int32_t panel_height = 290;
+	auto fit_panel = [&] {
+		set_pair(gui, "selected_tech_window", "size", 560, panel_height);
+		set_pair(gui, "panel_bg", "size", 560, panel_height);
+		// The effect text stands down to the invention list, 114 pixels above the panel's bottom:
+		// the window makes its box 2 x (height - 12) high.
+		set_pair(gui, "effect", "size", 310, (panel_height - 114) / 2 + 12);
+		set_pair(gui, "inventions", "position", 10, panel_height - 78);
+		set_pair(gui, "inventions", "size", 540, 72);
+	};
 	int32_t row = 26;
 	auto panel_top = [&] { return columns_top + row * most + 8; };
 	if(panel_top() <= 330) {
 		// The taller panel still fits the window below the fixture's columns.
+		fit_panel();
 		set_pair(gui, "country_technology", "size", 900, 330 + panel_height + 10);
 		set_pair(gui, "main_bg", "size", 900, 330 + panel_height + 10);
 		return;
 	}
-	if(window_top + panel_top() + panel_height + 10 > screen_height - 8)
+	// Past the screen's bottom the rows close up to 20 pixels, then the panel gives up room down to
+	// 230 pixels, and only then do the rows close up further.
+	int32_t const room = screen_height - 8 - window_top - (columns_top + 8 + 10);
+	if(window_top + panel_top() + panel_height + 10 > screen_height - 8) {
 		row = 20;
+		panel_height = std::clamp(room - row * most, 230, panel_height);
+		if(row * most + panel_height > room)
+			row = std::max(16, (room - panel_height) / most);
+	}
+	fit_panel();
 	int32_t const top = panel_top();
 	int32_t const height = top + panel_height + 10;
 	set_pair(gui, "country_technology", "size", 900, height);

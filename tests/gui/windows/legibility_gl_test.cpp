@@ -37,6 +37,9 @@
 #include "gui/frame/selection.hpp"
 #include "queries/province_kinds.hpp"
 #include "gui/windows/messages/message_popup.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/production_window.hpp"
+#include "gamerules/military/units.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "graphics/window_frame.hpp"
@@ -265,6 +268,7 @@ struct offences {
 	std::set<std::string> overlap;
 	std::set<std::string> unlabelled;
 	std::set<std::string> reachable;
+	std::set<std::string> off_screen;
 };
 
 int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
@@ -572,6 +576,23 @@ void check_reachable(drawn_world& w, std::set<std::string>& out) {
 	});
 }
 
+// Every shown window of the root stands on the screen whole: what passes its right or bottom edge
+// cannot be seen.
+void check_on_screen(drawn_world& w, std::set<std::string>& out) {
+	auto& s = w.s();
+	auto* root = ui::scene_root(s);
+	for(int32_t i = 0; auto* e = root->child_at(i); ++i) {
+		if(!e->is_visible() || e->base_data.size_x <= 0 || e->base_data.size_y <= 0)
+			continue;
+		auto const at = ui::absolute_position(s, *e);
+		int32_t const right = at.x + e->base_data.size_x;
+		int32_t const bottom = at.y + e->base_data.size_y;
+		if(right > screen_w || bottom > screen_h)
+			out.insert(name_of(s, *e) + ": reaches (" + std::to_string(right) + ", " + std::to_string(bottom) + ") past the " +
+					std::to_string(screen_w) + "x" + std::to_string(screen_h) + " screen");
+	}
+}
+
 void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	auto& s = w.s();
 	ui::scene_root(s)->dispatch_update(s);
@@ -586,6 +607,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_labels(w, f, found.unlabelled);
 	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
+	check_on_screen(w, found.off_screen);
 }
 
 // The top bar's date holds every month's longest date of the game's locale.
@@ -690,6 +712,63 @@ void check_unit_windows(drawn_world& w, offences& found, std::string const& shot
 	}
 }
 
+// The windows as the player sees them with the player's own things in them: the production window
+// on one of the player's states with its build-factory dialog, then its state list and goods
+// filters; the population window on that state's pops; the military window's lists with the
+// player's first army led by a general of the player; and the diplomacy window with another nation
+// selected.
+void check_player_windows(drawn_world& w, offences& found, std::string const& shot_prefix) {
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	dcon::state_instance_id first;
+	for(auto st : c.state_ownership_of_nation(player)) {
+		first = dcon::state_instance_id(st);
+		break;
+	}
+	if(first) {
+		(void)ui::open_window_with(s, ui::window_id::production, ui::production_at_state{first});
+		if(auto* window = ui::production_window_of(s); window && window->is_visible()) {
+			if(window->build_window && window->build_window->is_visible()) {
+				check_frame(w, found, shot_prefix + "build_factory");
+				window->build_window->set_visible(s, false);
+			}
+			check_frame(w, found, shot_prefix + "production_states");
+			window->set_visible(s, false);
+		}
+		if(auto* window = ui::open_window(s, ui::window_id::population)) {
+			ui::typed_payload pick(ui::pop_left_side_data{uint16_t(first.value), ui::pop_left_side_data::state});
+			(void)window->dispatch_broadcast(s, pick);
+			check_frame(w, found, shot_prefix + "population_state");
+			window->set_visible(s, false);
+		}
+	}
+	dcon::army_id army;
+	for(auto a : c.army_control_of_controller(player)) {
+		army = dcon::army_id(a);
+		break;
+	}
+	if(army && !c.army_get_general(army))
+		c.army_set_general(army, military::create_leader(s, player, true));
+	if(auto* window = ui::open_window(s, ui::window_id::military)) {
+		check_frame(w, found, shot_prefix + "military_lists");
+		window->set_visible(s, false);
+	}
+	if(army) {
+		s.selected_armies = {army};
+		s.selected_navies.clear();
+		ui::ingame_on_selection_update(s);
+		check_frame(w, found, shot_prefix + "first_army");
+		s.selected_armies.clear();
+		ui::ingame_on_selection_update(s);
+	}
+	if(auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy))) {
+		window->selected = dcon::nation_id::from_index(1);
+		check_frame(w, found, shot_prefix + "diplomacy_nation");
+		window->set_visible(s, false);
+	}
+}
+
 // A console line with a word wider than any console.
 constexpr std::string_view long_console_line = "Loaded the world: "
 		"Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongwordwithoutanyspaceinit";
@@ -725,6 +804,7 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
 		window->set_visible(s, false);
 	}
+	check_player_windows(w, found, shot_prefix);
 	// The game menu's two pages: the options and the message settings.
 	if(auto* menu = dynamic_cast<ui::main_menu_window*>(ui::open_window(s, ui::window_id::main_menu))) {
 		for(auto page : {ui::menu_page::options, ui::menu_page::message_settings}) {
@@ -900,6 +980,7 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.overlap.empty()) << world << ": texts drawn over each other" << listed(found.overlap);
 	EXPECT_TRUE(found.unlabelled.empty()) << world << ": checkboxes without a label" << listed(found.unlabelled);
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
+	EXPECT_TRUE(found.off_screen.empty()) << world << ": windows past the screen's edge" << listed(found.off_screen);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {

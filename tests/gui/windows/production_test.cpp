@@ -841,7 +841,7 @@ TEST(build_factory, a_factory_is_chosen_and_built_in_the_selected_state) {
 	ASSERT_NE(row, nullptr);
 	auto* pick = dynamic_cast<ui::button*>(row->find_child_by_name(s, "bg"));
 	ASSERT_NE(pick, nullptr);
-	EXPECT_EQ(pick->base_data.size_x, (99 + 21) * 2);
+	EXPECT_EQ(pick->base_data.size_x, (139 + 21) * 2);
 	EXPECT_EQ(pick->base_data.size_y, 30);
 	pick->button_action(s);
 	EXPECT_EQ(build->selected, buildable_type);
