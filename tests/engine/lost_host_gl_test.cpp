@@ -49,7 +49,7 @@ constexpr uint64_t join_limit_ms = 180'000;
 constexpr uint64_t settle_ms = 300;
 constexpr int32_t host_speed = 4;
 
-enum class step { joining, playing, killed, covered, ok_pointed, after_ok, key_pushed, done };
+enum class step { joining, playing, killed, shown, covered, ok_pointed, after_ok, key_pushed, done };
 
 struct seen_t : test_support::step_run<step, step::done> {
 	child_program* host = nullptr;
@@ -136,16 +136,23 @@ void frame(sys::state& s) {
 				seen.popup_lines = info->description->text_area->text_layout.number_of_lines;
 			seen.popup = popup;
 			seen.pointed = ok;
-			seen.patch_before = popup_patch(s, *popup);
-			// A battle ends: its popup opens at the next update, over the place of this one.
-			(void)s.naval_battle_reports.push(military::naval_battle_report{});
-			s.ui_refresh_requested.store(1);
-			seen.next(step::covered);
+			seen.next(step::shown);
 		} else if(seen.waited(step_limit_ms)) {
 			seen.fail("no popup after the host was killed");
 		}
 		break;
 	}
+	case step::shown:
+		// Its background is read once its lines have settled: on a slow frame the first one may
+		// still lay them out.
+		if(!seen.waited(settle_ms))
+			break;
+		seen.patch_before = popup_patch(s, *seen.popup);
+		// A battle ends: its popup opens at the next update, over the place of this one.
+		(void)s.naval_battle_reports.push(military::naval_battle_report{});
+		s.ui_refresh_requested.store(1);
+		seen.next(step::covered);
+		break;
 	case step::covered: {
 		auto* battle = s.ui_data.root ? test_support::find_shown<ui::naval_combat_end_popup>(*s.ui_data.root) : nullptr;
 		if(!battle || !seen.waited(settle_ms)) {
