@@ -261,8 +261,13 @@ void ruling_ideology_icon::on_update(sys::state& state) {
 	auto const n = nation_of(state, parent);
 	auto const party = n ? state.container.nation.ruling_party[n] : dcon::political_party_id{};
 	auto const ideology = party ? state.container.political_party.ideology[party] : dcon::ideology_id{};
+	has_party = bool(ideology);
 	if(ideology)
 		set_tint(*this, state.container.ideology.color[ideology]);
+}
+void ruling_ideology_icon::render(sys::state& state, int32_t x, int32_t y) {
+	if(has_party)
+		tinted_image::render(state, x, y);
 }
 void ideology_icon::on_update(sys::state& state) {
 	if(auto const ideology = ideology_of(state, parent))

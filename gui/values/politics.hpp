@@ -32,9 +32,13 @@ public:
 float research_progress(sys::state const& state, dcon::nation_id n);
 
 // Tinted with the colour of the ruling party's ideology, or of the ideology the parents answer.
+// The swatch of the ruling party's ideology: drawn only while the nation has a ruling party, so that a
+// nation without one shows neither a blank box nor the colour of a party it lost.
 class ruling_ideology_icon : public tinted_image {
 public:
+	bool has_party = false;
 	void on_update(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
 };
 class ideology_icon : public tinted_image {
 public:

@@ -113,24 +113,6 @@ public:
 
 using end_game_pop_type_piechart = demographic_piechart<dcon::nation_id, dcon::pop_type_id>;
 
-// The ruling party's swatch beside its name: drawn only while the nation has a ruling party, so that
-// a nation without one (annexed before the end) shows neither a blank box nor a party it lost.
-class end_game_party_icon : public ruling_ideology_icon {
-public:
-	bool has_party = false;
-
-	void on_update(sys::state& state) override {
-		auto const n = query_up<dcon::nation_id>(state, parent);
-		auto const party = valid(state, n) ? state.container.nation.ruling_party[n] : dcon::political_party_id{};
-		has_party = party && state.container.political_party.ideology[party];
-		ruling_ideology_icon::on_update(state);
-	}
-	void render(sys::state& state, int32_t x, int32_t y) override {
-		if(has_party)
-			ruling_ideology_icon::render(state, x, y);
-	}
-};
-
 } // namespace
 
 // ---- The flags of the player panel
@@ -227,7 +209,7 @@ constexpr child_row<end_game_player_window> end_game_player_window_children[] = 
 	{"army_value", &child_of<end_game_player_window, regiment_count_text>},
 	{"navy_value", &child_of<end_game_player_window, ship_count_text>},
 	{"gov_type_value", &child_of<end_game_player_window, nation_government_text>},
-	{"politics_party_icon", &child_of<end_game_player_window, end_game_party_icon>},
+	{"politics_party_icon", &child_of<end_game_player_window, ruling_ideology_icon>},
 	{"party_value", &child_of<end_game_player_window, nation_ruling_party_text>},
 	{"technologies_value", &child_of<end_game_player_window, technology_count_text>},
 	{"inventions_value", &child_of<end_game_player_window, invention_count_text>},
