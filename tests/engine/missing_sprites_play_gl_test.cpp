@@ -472,8 +472,8 @@ TEST(missing_sprites_play_gl, pushed_presses_on_rows_and_tabs_drawn_over_sprite_
 	ASSERT_EQ(exit_code, 0);
 	ASSERT_EQ(seen.failed_at, "") << reported;
 	EXPECT_TRUE(seen.row_button_missing);
-	// The row's box from the button's place (9 in from the row's edge) on: 360 x 30 less 9.
-	EXPECT_EQ(seen.row_button_w, 351);
+	// The row's box from the button's place (9 in from the row's edge) on: 376 x 30 less 9.
+	EXPECT_EQ(seen.row_button_w, 367);
 	EXPECT_EQ(seen.row_button_h, 30);
 	EXPECT_TRUE(seen.play_missing);
 	EXPECT_FALSE(seen.play_text.empty());

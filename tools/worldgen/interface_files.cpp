@@ -167,6 +167,8 @@ void fit_technology_window(std::string& gui, int32_t most) {
 	}
 	set_pair(gui, "tech_window", "size", 170, row);
 	set_pair(gui, "start_research", "size", 165, row - 2);
+	// The name's glyphs, 16 pixels from the top of its line to its descenders, stay on the button.
+	set_pair(gui, "tech_name", "position", 6, std::clamp((row - 2 - 16) / 2, 0, 4));
 }
 
 } // namespace

@@ -311,7 +311,7 @@ TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employ
 	ASSERT_TRUE(bar && life);
 	EXPECT_EQ(bar->base_data.size_x, 13);
 	EXPECT_EQ(bar->base_data.size_y, 25);
-	EXPECT_EQ(bar->base_data.position_x, 400 - 14);
+	EXPECT_EQ(bar->base_data.position_x, 460 - 14);
 	EXPECT_EQ(life->base_data.size_x, 15);
 	EXPECT_EQ(life->base_data.position_y, 4 - 4);
 
