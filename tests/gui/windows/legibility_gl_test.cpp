@@ -1,9 +1,10 @@
 // Every window of the fixture world and of a generated world drawn as the program draws it, over
 // the map where the scene shows one, read back and judged as a reader would: each text's glyphs
 // stand out from what is drawn beneath them, it ends inside its box and its window whole (not cut
-// with the ellipsis), no two texts of a window are drawn over each other, every checkbox says what
-// it is, the top bar's date holds the longest date, and every button and checkbox takes a press at
-// its middle. A failure lists every offence by window and element.
+// with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
+// their line, no text lies under or over an icon of its window, every checkbox says what it is,
+// the top bar's date holds the longest date, and every button and checkbox takes a press at its
+// middle. A failure lists every offence by window and element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -266,6 +267,8 @@ struct offences {
 	std::set<std::string> inside;
 	std::set<std::string> cut;
 	std::set<std::string> overlap;
+	std::set<std::string> crowded;
+	std::set<std::string> pictured;
 	std::set<std::string> unlabelled;
 	std::set<std::string> reachable;
 	std::set<std::string> off_screen;
@@ -282,12 +285,27 @@ struct rect {
 	int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // x1, y1 past the last pixel
 	bool empty() const { return x0 >= x1 || y0 >= y1; }
 	rect meet(rect const& o) const { return rect{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+	// The smallest box holding both; an empty one adds nothing.
+	rect joined(rect const& o) const {
+		if(o.empty())
+			return *this;
+		if(empty())
+			return o;
+		return rect{std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+	}
 };
+
+std::string shown(rect const& r) {
+	return "(" + std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")";
+}
 
 // A shown text of the frame: its element and the screen boxes its chunks' glyphs are drawn in.
 struct shown_text {
 	ui::element* e = nullptr;
 	std::vector<rect> chunk_boxes;
+	// Where its characters' bodies are drawn, whether or not something covers them: each chunk's
+	// glyphs' width, the middle half of its line.
+	std::vector<rect> bodies;
 	bool any_character = false;
 };
 
@@ -297,7 +315,7 @@ std::vector<shown_text> shown_texts(sys::state& s) {
 		auto const t = text_of_element(s, e);
 		if(!t.layout)
 			return;
-		shown_text st{&e, {}, false};
+		shown_text st{&e, {}, {}, false};
 		auto const at = ui::absolute_position(s, e);
 		rect const box{std::max(0, int32_t(at.x)), std::max(0, int32_t(at.y)), std::min(screen_w, at.x + e.base_data.size_x),
 				std::min(screen_h, at.y + e.base_data.size_y)};
@@ -312,6 +330,10 @@ std::vector<shown_text> shown_texts(sys::state& s) {
 			auto const r = box.meet(rect{cx, cy, cx + c.width, cy + ch});
 			if(!r.empty())
 				st.chunk_boxes.push_back(r);
+			int32_t const drawn = int32_t(std::ceil(text::measure_glyph_run(s, c.glyphs, 0, c.glyphs.size(), font)));
+			auto const body = box.meet(rect{cx, cy + ch / 4, cx + drawn, cy + ch - ch / 4});
+			if(!body.empty() && shows_a_character(s, c))
+				st.bodies.push_back(body);
 		}
 		if(!box.empty())
 			all.push_back(std::move(st));
@@ -406,49 +428,208 @@ void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out,
 	}
 }
 
-// The box of the pixels a text draws on its own (every other text set aside): empty when nothing of
-// it shows, as under a dialog standing over it.
-rect drawn_box(frames const& f, std::vector<uint8_t> const& alone, shown_text const& t) {
-	rect b{screen_w, screen_h, 0, 0};
-	for(auto const& r : t.chunk_boxes)
-		for(int32_t y = r.y0; y < r.y1; ++y)
-			for(int32_t x = r.x0; x < r.x1; ++x)
-				if(pixel_change(alone, f.without_text, size_t(y * screen_w + x) * 4) > 6)
-					b = rect{std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
-	return b;
-}
+// The boxes of the pixels each chunk of a text draws on its own (every other text set aside): empty
+// where nothing of it shows, as under a dialog standing over it. Drawn when first asked for.
+struct alone_boxes {
+	drawn_world& w;
+	frames const& f;
+	std::vector<std::optional<std::vector<rect>>> chunks;
 
-// No two texts of a window are drawn over each other: the boxes of the glyphs each draws on its
-// own neither meet nor touch. Texts whose chunks' boxes meet are drawn alone to see what of them shows.
-void check_overlap(drawn_world& w, frames const& f, std::set<std::string>& out) {
-	auto& s = w.s();
-	std::vector<std::pair<size_t, size_t>> candidates;
+	alone_boxes(drawn_world& world, frames const& drawn) : w(world), f(drawn), chunks(drawn.texts.size()) { }
+
+	std::vector<rect> const& of_chunks(size_t i) {
+		if(!chunks[i]) {
+			auto const alone = draw_keeping(w, f.texts, {f.texts[i].e});
+			std::vector<rect> boxes;
+			for(auto const& r : f.texts[i].chunk_boxes)
+				boxes.push_back(changed_box(alone, f.without_text, r));
+			chunks[i] = std::move(boxes);
+		}
+		return *chunks[i];
+	}
+	rect of(size_t i) {
+		rect b;
+		for(auto const& r : of_chunks(i))
+			b = b.joined(r);
+		return b;
+	}
+	// The box of the pixels of `area` that differ between two frames.
+	static rect changed_box(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, rect const& area) {
+		rect c;
+		for(int32_t y = area.y0; y < area.y1; ++y)
+			for(int32_t x = area.x0; x < area.x1; ++x)
+				if(pixel_change(a, b, size_t(y * screen_w + x) * 4) > 6)
+					c = c.joined(rect{x, y, x + 1, y + 1});
+		return c;
+	}
+};
+
+// Pairs of shown texts of one window, both showing a character.
+template<typename F>
+void for_each_pair_in_a_window(sys::state& s, frames const& f, F&& pair) {
 	for(size_t i = 0; i < f.texts.size(); ++i)
 		for(size_t j = i + 1; j < f.texts.size(); ++j) {
 			auto const& a = f.texts[i];
 			auto const& b = f.texts[j];
-			if(!a.any_character || !b.any_character || window_of_element(s, *a.e) != window_of_element(s, *b.e))
-				continue;
-			bool meet = false;
-			for(auto const& ra : a.chunk_boxes)
-				for(auto const& rb : b.chunk_boxes)
-					meet = meet || !ra.meet(rb).empty();
-			if(meet)
-				candidates.emplace_back(i, j);
+			if(a.any_character && b.any_character && window_of_element(s, *a.e) == window_of_element(s, *b.e))
+				pair(i, j);
 		}
-	std::vector<std::optional<rect>> boxes(f.texts.size());
-	auto box_of = [&](size_t i) {
-		if(!boxes[i])
-			boxes[i] = drawn_box(f, draw_keeping(w, f.texts, {f.texts[i].e}), f.texts[i]);
-		return *boxes[i];
-	};
-	for(auto const& [i, j] : candidates) {
-		auto const a = box_of(i);
-		auto const b = box_of(j);
+}
+
+// No two texts of a window are drawn over each other: the boxes of the glyphs each draws on its
+// own neither meet nor touch. Texts whose chunks' boxes meet are drawn alone to see what of them shows.
+void check_overlap(drawn_world& w, frames const& f, alone_boxes& alone, std::set<std::string>& out) {
+	auto& s = w.s();
+	for_each_pair_in_a_window(s, f, [&](size_t i, size_t j) {
+		bool meet = false;
+		for(auto const& ra : f.texts[i].chunk_boxes)
+			for(auto const& rb : f.texts[j].chunk_boxes)
+				meet = meet || !ra.meet(rb).empty();
+		if(!meet)
+			return;
+		auto const a = alone.of(i);
+		auto const b = alone.of(j);
 		// Glyphs that touch are as hard to tell apart as glyphs drawn over each other.
 		rect const around{a.x0 - 1, a.y0 - 1, a.x1 + 1, a.y1 + 1};
 		if(!a.empty() && !b.empty() && !around.meet(b).empty())
 			out.insert(where(s, *f.texts[i].e) + " and " + name_of(s, *f.texts[j].e) + ": drawn over each other");
+	});
+}
+
+// A text laid out on one line without a limit in an element's font: the width its box must hold.
+int32_t natural_width(sys::state& s, ui::element const& e, std::string_view str) {
+	text::layout natural;
+	auto p = ui::box_layout_parameters(s, e.base_data, true);
+	p.right = 30000;
+	p.single_line = 1;
+	text::single_line_layout writer(natural, p, false);
+	text::add_parsed_text_to_single_line(writer, s, str);
+	writer.close_box(writer.box);
+	int32_t width = 0;
+	for(auto const& c : natural.chunks)
+		width = std::max(width, int32_t(std::ceil(c.x)) + c.width);
+	return width;
+}
+
+// The width a space adds between two words of the element's font, as the layout sets it.
+int32_t space_width(sys::state& s, ui::element const& e) {
+	return natural_width(s, e, "a a") - natural_width(s, e, "aa");
+}
+
+// Two texts of a window side by side on a line stand at least a space of their font apart: closer,
+// they read as one word ("Neutral0.0"). Side by side on a line: two of their chunks' glyph boxes
+// share half the lower one's height. The gap is the empty columns between the glyphs each draws on
+// its own.
+void check_crowded(drawn_world& w, frames const& f, alone_boxes& alone, std::set<std::string>& out) {
+	auto& s = w.s();
+	std::vector<int32_t> spaces(f.texts.size(), -1);
+	auto space_of = [&](size_t i) {
+		if(spaces[i] < 0)
+			spaces[i] = space_width(s, *f.texts[i].e);
+		return spaces[i];
+	};
+	for_each_pair_in_a_window(s, f, [&](size_t i, size_t j) {
+		int32_t const least = std::max(space_of(i), space_of(j));
+		// The glyphs lie inside their chunks' boxes: chunks this far apart cannot be too close.
+		bool near = false;
+		for(auto const& ra : f.texts[i].chunk_boxes)
+			for(auto const& rb : f.texts[j].chunk_boxes)
+				near = near || !rect{ra.x0 - least, ra.y0, ra.x1 + least, ra.y1}.meet(rb).empty();
+		if(!near)
+			return;
+		for(auto const& ra : alone.of_chunks(i))
+			for(auto const& rb : alone.of_chunks(j)) {
+				if(ra.empty() || rb.empty())
+					continue;
+				int32_t const shared = std::min(ra.y1, rb.y1) - std::max(ra.y0, rb.y0);
+				if(2 * shared < std::min(ra.y1 - ra.y0, rb.y1 - rb.y0))
+					continue;
+				int32_t const gap = std::max(rb.x0 - ra.x1, ra.x0 - rb.x1);
+				if(gap >= 0 && gap < least) {
+					out.insert(where(s, *f.texts[i].e) + " " + shown(ra) + " and " + name_of(s, *f.texts[j].e) + " " + shown(rb) + ": " +
+							std::to_string(gap) + " px apart on a line, a space is " + std::to_string(least));
+					return;
+				}
+			}
+	});
+}
+
+// No text lies under or over a picture of its own window that does not hold it whole: an icon, a
+// button's face or a scrollbar drawn across its glyphs hides or muddles them. A picture whose box
+// holds the text's glyphs whole is the ground it stands on (a row's background, its button's face),
+// and so is every element holding the text; a dialog drawn in front of it stands over it by design.
+// The picture is judged by the pixels it draws: the frame without texts drawn again with it hidden.
+void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	// The shown elements in the order they are drawn: each before its children, the last child first.
+	std::vector<ui::element*> order;
+	auto in_drawing_order = [&](auto&& self, ui::element& e) -> void {
+		if(!e.is_visible())
+			return;
+		order.push_back(&e);
+		int32_t count = 0;
+		while(e.child_at(count))
+			++count;
+		for(int32_t i = count; i-- > 0;)
+			self(self, *e.child_at(i));
+	};
+	in_drawing_order(in_drawing_order, *ui::scene_root(s));
+	auto rank_of = [&](ui::element const* e) { return size_t(std::find(order.begin(), order.end(), e) - order.begin()); };
+	auto holds = [](ui::element const* outer, ui::element const* inner) {
+		for(auto const* at = inner; at; at = at->parent)
+			if(at == outer)
+				return true;
+		return false;
+	};
+	std::vector<std::pair<ui::element*, std::vector<uint8_t>>> hidden_frames;
+	auto frame_without = [&](ui::element* e) -> std::vector<uint8_t> const& {
+		for(auto const& [at, pixels] : hidden_frames)
+			if(at == e)
+				return pixels;
+		e->flags |= ui::element::is_invisible_mask;
+		auto pixels = draw_keeping(w, f.texts, {});
+		e->flags &= uint8_t(~ui::element::is_invisible_mask);
+		hidden_frames.emplace_back(e, std::move(pixels));
+		return hidden_frames.back().second;
+	};
+	for(auto const& t : f.texts) {
+		if(!t.any_character)
+			continue;
+		// Its glyphs as drawn, and their bodies where something may hide them.
+		rect ink;
+		for(auto const& r : t.chunk_boxes)
+			ink = ink.joined(alone_boxes::changed_box(f.with_text, f.without_text, r));
+		for(auto const& r : t.bodies)
+			ink = ink.joined(r);
+		if(ink.empty() || covered_at(s, *t.e, (ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2))
+			continue;
+		auto const* window = window_of_element(s, *t.e);
+		std::vector<ui::element*> pictures;
+		for(auto* p : order) {
+			if(holds(p, t.e) || window_of_element(s, *p) != window || p->base_data.size_x <= 0 || p->base_data.size_y <= 0)
+				continue;
+			// A dialog of the window drawn in front of the text stands over it by design.
+			auto const* own = window_around(*p);
+			if(own && !holds(own, t.e) && rank_of(own) > rank_of(t.e))
+				continue;
+			auto const at = ui::absolute_position(s, *p);
+			rect const box{int32_t(at.x), int32_t(at.y), at.x + p->base_data.size_x, at.y + p->base_data.size_y};
+			if(box.x0 <= ink.x0 && box.y0 <= ink.y0 && box.x1 >= ink.x1 && box.y1 >= ink.y1)
+				continue;
+			bool draws_there = false;
+			for(auto const& r : t.bodies)
+				draws_there = draws_there || (!box.meet(r).empty() && !alone_boxes::changed_box(frame_without(p), f.without_text, box.meet(r)).empty());
+			if(draws_there)
+				pictures.push_back(p);
+		}
+		// A picture's own pieces that draw there name it better than the picture holding them.
+		for(auto* p : pictures) {
+			if(std::any_of(pictures.begin(), pictures.end(), [&](ui::element* q) { return q != p && holds(p, q); }))
+				continue;
+			auto const at = ui::absolute_position(s, *p);
+			out.insert(where(s, *t.e) + " " + shown(ink) + (rank_of(p) > rank_of(t.e) ? ": under " : ": over ") + name_of(s, *p) + " " +
+					shown(rect{int32_t(at.x), int32_t(at.y), at.x + p->base_data.size_x, at.y + p->base_data.size_y}));
+		}
 	}
 }
 
@@ -603,7 +784,10 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	}
 	auto const f = draw_frames(w);
 	check_contrast(w, f, found.contrast, found.drawn);
-	check_overlap(w, f, found.overlap);
+	alone_boxes alone(w, f);
+	check_overlap(w, f, alone, found.overlap);
+	check_crowded(w, f, alone, found.crowded);
+	check_pictures(w, f, found.pictured);
 	check_labels(w, f, found.unlabelled);
 	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
@@ -627,17 +811,7 @@ void check_date(drawn_world& w, std::set<std::string>& out) {
 		s.current_date = sys::date(ymd, start);
 		date->on_update(s);
 		std::string const full = text::date_to_string(s, s.current_date);
-		// The same text laid out without a limit: its width is what the box must hold.
-		text::layout natural;
-		auto p = ui::box_layout_parameters(s, date->base_data, true);
-		p.right = 30000;
-		p.single_line = 1;
-		text::single_line_layout writer(natural, p, false);
-		text::add_parsed_text_to_single_line(writer, s, full);
-		writer.close_box(writer.box);
-		int32_t width = 0;
-		for(auto const& c : natural.chunks)
-			width = std::max(width, int32_t(std::ceil(c.x)) + c.width);
+		int32_t const width = natural_width(s, *date, full);
 		int32_t const limit = date->base_data.size_x - 2 * date->base_data.data.text.border_x;
 		if(width > limit)
 			out.insert("topbar / datetext: \"" + full + "\" is " + std::to_string(width) + " wide, its box " +
@@ -715,8 +889,8 @@ void check_unit_windows(drawn_world& w, offences& found, std::string const& shot
 // The windows as the player sees them with the player's own things in them: the production window
 // on one of the player's states with its build-factory dialog, then its state list and goods
 // filters; the population window on that state's pops; the military window's lists with the
-// player's first army led by a general of the player; and the diplomacy window with another nation
-// selected.
+// player's first army led by a general of the player and more leaders waiting; and the diplomacy
+// window with another nation selected.
 void check_player_windows(drawn_world& w, offences& found, std::string const& shot_prefix) {
 	auto& s = w.s();
 	auto& c = s.container;
@@ -750,6 +924,9 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 	}
 	if(army && !c.army_get_general(army))
 		c.army_set_general(army, military::create_leader(s, player, true));
+	// Two more generals and an admiral waiting for a command: the leader list shows several rows.
+	for(bool const general : {true, true, false})
+		(void)military::create_leader(s, player, general);
 	if(auto* window = ui::open_window(s, ui::window_id::military)) {
 		check_frame(w, found, shot_prefix + "military_lists");
 		window->set_visible(s, false);
@@ -978,6 +1155,8 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.inside.empty()) << world << ": texts out of their box" << listed(found.inside);
 	EXPECT_TRUE(found.cut.empty()) << world << ": texts cut short" << listed(found.cut);
 	EXPECT_TRUE(found.overlap.empty()) << world << ": texts drawn over each other" << listed(found.overlap);
+	EXPECT_TRUE(found.crowded.empty()) << world << ": texts closer than a space on their line" << listed(found.crowded);
+	EXPECT_TRUE(found.pictured.empty()) << world << ": texts under or over a picture of their window" << listed(found.pictured);
 	EXPECT_TRUE(found.unlabelled.empty()) << world << ": checkboxes without a label" << listed(found.unlabelled);
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
 	EXPECT_TRUE(found.off_screen.empty()) << world << ": windows past the screen's edge" << listed(found.off_screen);
