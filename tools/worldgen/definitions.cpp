@@ -121,7 +121,7 @@ void write_nation_files(world const& w, rng& r, file_set& out) {
 		countries += n.tag + " = \"countries/" + n.name + ".txt\"\n";
 	countries += "REB = \"countries/Rebels.txt\"\n";
 	out["common/countries.txt"] = countries;
-	out["common/countries/Rebels.txt"] = "color = { 20 20 20 }\ngraphical_culture = generic\n";
+	out["common/countries/Rebels.txt"] = "color = " + colour_text(rebel_colour) + "\ngraphical_culture = generic\n";
 	for(auto const& n : w.nations) {
 		// Picture sets of the engine's fixed list, by the nation's culture group.
 		static constexpr std::string_view pictures[] = {"generic", "EuropeanGC", "AsianGC", "AfricanGC", "MiddleEasternGC",
@@ -313,7 +313,6 @@ void write_politics_files(world const& w, rng& r, file_set& out) {
 	}
 	out["common/issues.txt"] = issues;
 
-	static constexpr std::string_view flag_types[] = {"monarchy", "republic", "communist", "fascist", "monarchy"};
 	std::string governments = "# Forms of government and the ideologies that may rule under each.\n";
 	for(size_t g = 0; g < w.governments.size(); ++g) {
 		governments += w.governments[g] + " = {\n";
@@ -321,7 +320,7 @@ void write_politics_files(world const& w, rng& r, file_set& out) {
 			governments += "\t" + w.ideologies[i] + " = " + yes_no(i == 0 || i == g || r.percent(50)) + "\n";
 		bool const elects = g > 0;
 		governments += "\telection = " + yes_no(elects) + "\n\tduration = " + (elects ? "48" : "0") +
-			"\n\tappoint_ruling_party = " + yes_no(g < 3) + "\n\tflagType = " + std::string(flag_types[g]) + "\n}\n";
+			"\n\tappoint_ruling_party = " + yes_no(g < 3) + "\n\tflagType = " + std::string(government_flag_types[g]) + "\n}\n";
 	}
 	out["common/governments.txt"] = governments;
 

@@ -1,5 +1,5 @@
 // The map folder: province definitions, default.map, adjacencies, states, continents, climates,
-// terrain, the three bitmaps and the map's textures.
+// terrain, the three bitmaps, the map's textures and the nations' flags.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -93,6 +93,31 @@ void write_map_textures(file_set& out) {
 	out["map/terrain/texturesheet.tga"] = rgba_tga(64, 64, [](uint16_t x, uint16_t y) {
 		return std::array<uint8_t, 4>{uint8_t(32 * (x / 8) + 16), uint8_t(32 * (y / 8) + 16), 100, 255};
 	});
+}
+
+// Every nation's flag and the rebels': gfx/flags/TAG.tga and the same image for each flag type of
+// the governments. A tricolour in the country's colour with a light band between (a dark one on a
+// light colour), standing or lying by the tag. Nothing is drawn from the generator, so the rest of
+// the world does not change with the flags.
+void write_flag_images(world const& w, file_set& out) {
+	constexpr uint16_t width = 18;
+	constexpr uint16_t height = 12;
+	auto const write = [&out](std::string const& tag, rgb c) {
+		bool const dark = 299 * c.r + 587 * c.g + 114 * c.b < 128 * 1000;
+		std::array<uint8_t, 4> const outer{c.r, c.g, c.b, 255};
+		std::array<uint8_t, 4> const band = dark ? std::array<uint8_t, 4>{235, 230, 215, 255} : std::array<uint8_t, 4>{30, 30, 35, 255};
+		bool const standing = (uint32_t(uint8_t(tag[0])) + uint8_t(tag[1]) + uint8_t(tag[2])) % 2 == 0;
+		auto const image = rgba_tga(width, height, [&](uint16_t x, uint16_t y) {
+			bool const middle = standing ? (x >= width / 3 && x < 2 * width / 3) : (y >= height / 3 && y < 2 * height / 3);
+			return middle ? band : outer;
+		});
+		out["gfx/flags/" + tag + ".tga"] = image;
+		for(auto const type : government_flag_types)
+			out["gfx/flags/" + tag + "_" + std::string(type) + ".tga"] = image;
+	};
+	for(auto const& n : w.nations)
+		write(n.tag, n.colour);
+	write("REB", rebel_colour);
 }
 
 void write_map_files(world const& w, file_set& out) {

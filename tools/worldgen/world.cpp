@@ -461,6 +461,7 @@ bool generate(options const& o, std::filesystem::path const& folder, std::string
 	write_map_files(w, files);
 	write_map_images(w, r, files);
 	write_map_textures(files);
+	write_flag_images(w, files);
 	write_common_files(w, r, files);
 	write_technology_files(w, r, names, files);
 	write_history_files(w, r, files);

@@ -173,6 +173,11 @@ std::string words_of(std::string_view key); // "kalomir_rule" -> "Kalomir rule"
 // One line of a localisation table: the key and its English text.
 std::string localisation_line(std::string const& key, std::string const& text);
 
+// The flag type of each government, by the government's position.
+inline constexpr std::string_view government_flag_types[] = {"monarchy", "republic", "communist", "fascist", "monarchy"};
+// The rebels' colour, in their country file and their flag.
+inline constexpr rgb rebel_colour{20, 20, 20};
+
 // The first rows of the front end's nation list (the nations holding land, by name): these nations
 // are civilised and no one's subject.
 inline constexpr size_t front_rows = 5;
@@ -188,6 +193,7 @@ using file_set = std::map<std::string, std::string>;
 void write_map_files(world const& w, file_set& out);
 void write_map_images(world const& w, rng& r, file_set& out);
 void write_map_textures(file_set& out);
+void write_flag_images(world const& w, file_set& out);
 void write_common_files(world const& w, rng& r, file_set& out);
 void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);

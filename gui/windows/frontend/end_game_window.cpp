@@ -21,31 +21,46 @@
 
 namespace ui {
 
-std::vector<dcon::nation_id> end_game_great_powers(sys::state const& state, size_t first) {
-	std::vector<dcon::nation_id> out;
-	for(size_t i = first; i < first + 4 && i < state.great_powers.size(); ++i)
-		if(state.container.nation_is_valid(state.great_powers[i].nation))
-			out.push_back(state.great_powers[i].nation);
-	return out;
+namespace {
+
+// A nation of the lists: it holds its slot and owns land.
+bool stands(sys::state const& state, dcon::nation_id n) {
+	return n && state.container.nation_is_valid(n) && state.container.nation.owned_province_count[n] != 0;
 }
 
-std::vector<dcon::nation_id> end_game_second_rank_nations(sys::state const& state) {
-	std::vector<dcon::nation_id> out;
+} // namespace
+
+void end_game_great_powers(sys::state const& state, size_t first, std::vector<dcon::nation_id>& out) {
+	out.clear();
+	size_t standing = 0;
+	for(auto const& g : state.great_powers) {
+		if(!stands(state, g.nation) || !state.container.nation.is_great_power.get(g.nation))
+			continue;
+		if(standing >= first && standing < first + 4)
+			out.push_back(g.nation);
+		++standing;
+	}
+}
+
+void end_game_second_rank_nations(sys::state const& state, std::vector<dcon::nation_id>& out) {
+	out.clear();
 	float const rank = state.defines.colonial_rank;
 	float const quota_f = rank - state.defines.great_nations_count;
 	// Damaged defines (NaN, negative) list nothing rather than converting an unusable value.
 	if(!(quota_f >= 1.0f) || !(rank >= 1.0f))
-		return out;
+		return;
 	int64_t quota = int64_t(std::min(quota_f, 1.0e6f));
 	size_t const limit = std::min(state.nations_by_rank.size(), size_t(std::min(rank, 1.0e6f)));
 	for(size_t i = 0; i < limit && quota > 0; ++i) {
 		auto const n = state.nations_by_rank[i];
-		if(!state.container.nation_is_valid(n) || state.container.nation.is_great_power.get(n))
+		// The ranking ends at its first 0; what follows is left over from earlier days.
+		if(!n)
+			break;
+		if(!stands(state, n) || state.container.nation.is_great_power.get(n))
 			continue;
 		out.push_back(n);
 		--quota;
 	}
-	return out;
 }
 
 namespace {
@@ -170,18 +185,18 @@ void end_game_nation_box::update_subelement(sys::state& state, end_game_great_po
 	sub.nation = n;
 }
 void end_game_nation_box::on_update(sys::state& state) {
-	contents = nations(state);
+	nations(state, contents);
 	update_subelements(state);
 }
 
-std::vector<dcon::nation_id> end_game_great_powers_box::nations(sys::state& state) {
-	return end_game_great_powers(state, 0);
+void end_game_great_powers_box::nations(sys::state& state, std::vector<dcon::nation_id>& out) {
+	end_game_great_powers(state, 0, out);
 }
-std::vector<dcon::nation_id> end_game_great_powers_box2::nations(sys::state& state) {
-	return end_game_great_powers(state, 4);
+void end_game_great_powers_box2::nations(sys::state& state, std::vector<dcon::nation_id>& out) {
+	end_game_great_powers(state, 4, out);
 }
-std::vector<dcon::nation_id> end_game_second_rank_box::nations(sys::state& state) {
-	return end_game_second_rank_nations(state);
+void end_game_second_rank_box::nations(sys::state& state, std::vector<dcon::nation_id>& out) {
+	end_game_second_rank_nations(state, out);
 }
 std::string_view end_game_second_rank_box::subelement_name(sys::state&) {
 	return "second_rank_entry";

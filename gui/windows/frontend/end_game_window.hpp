@@ -10,11 +10,16 @@
 
 namespace ui {
 
-// Great powers `first` + 1 to `first` + 4, in the order the state keeps them; fewer when there are fewer.
-std::vector<dcon::nation_id> end_game_great_powers(sys::state const& state, size_t first);
+// Only nations that own land are listed: the rebels' nation and a nation annexed before the end
+// (its slot emptied, its great-power entry kept until the next day) are no one's rivals.
+
+// Great powers `first` + 1 to `first` + 4, in the order the state keeps them; fewer when there are
+// fewer. Replaces the contents of `out`.
+void end_game_great_powers(sys::state const& state, size_t first, std::vector<dcon::nation_id>& out);
 // The nations among the first `colonial_rank` ranks that are not great powers, at most
-// `colonial_rank` - `great_nations_count` of them (whole parts), best rank first.
-std::vector<dcon::nation_id> end_game_second_rank_nations(sys::state const& state);
+// `colonial_rank` - `great_nations_count` of them (whole parts), best rank first. Replaces the
+// contents of `out`.
+void end_game_second_rank_nations(sys::state const& state, std::vector<dcon::nation_id>& out);
 
 // The flags of the player panel, stood on their side; a click does nothing.
 class end_game_flag_button : public nation_flag_button {
@@ -43,20 +48,21 @@ public:
 	}
 	void update_subelement(sys::state& state, end_game_great_power_row& sub, dcon::nation_id const& n) override;
 	void on_update(sys::state& state) override;
-	virtual std::vector<dcon::nation_id> nations(sys::state& state) = 0;
+	// Replaces `out` with the nations the box shows.
+	virtual void nations(sys::state& state, std::vector<dcon::nation_id>& out) = 0;
 };
 class end_game_great_powers_box : public end_game_nation_box {
 public:
-	std::vector<dcon::nation_id> nations(sys::state& state) override;
+	void nations(sys::state& state, std::vector<dcon::nation_id>& out) override;
 };
 class end_game_great_powers_box2 : public end_game_nation_box {
 public:
-	std::vector<dcon::nation_id> nations(sys::state& state) override;
+	void nations(sys::state& state, std::vector<dcon::nation_id>& out) override;
 };
 class end_game_second_rank_box : public end_game_nation_box {
 public:
 	std::string_view subelement_name(sys::state& state) override;
-	std::vector<dcon::nation_id> nations(sys::state& state) override;
+	void nations(sys::state& state, std::vector<dcon::nation_id>& out) override;
 };
 
 class end_game_player_window : public window {

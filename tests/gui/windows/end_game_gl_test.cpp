@@ -1,6 +1,7 @@
 // The game-over window's player panel on the fixture world, in the fixture's own texts: every
 // statistic has its label beside it, and the ruling party's swatch shows the party's colour, or
-// nothing for a nation without a ruling party.
+// nothing for a nation without a ruling party. On a generated world every row of the lists shows
+// its nation's flag.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,11 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/frontend/end_game_window.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tools/worldgen/worldgen.hpp"
 
 namespace end_game_gl_test {
 
@@ -20,6 +24,9 @@ using gltest::rgba;
 
 struct end_game_world : test_support::gl_world {
 	ui::container* panel = nullptr;
+
+	end_game_world() = default;
+	explicit end_game_world(std::filesystem::path const& folder) : gl_world(folder) { }
 
 	// The window opened once the world's texts are loaded, so that its labels read them.
 	[[nodiscard]] bool open_window() {
@@ -157,6 +164,55 @@ TEST(end_game_gl, the_party_swatch_shows_the_ruling_partys_colour_and_nothing_wi
 	c.nation.ruling_party[n] = dcon::political_party_id{};
 	draw("_party_lost.png");
 	EXPECT_TRUE(gltest::near(target.pixel(x, y), ground_at(), 12)) << "the lost party's colour stays";
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(end_game_gl, every_row_shows_its_nations_flag_on_a_generated_world) {
+	GL_TEST_REQUIRE_CONTEXT();
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 1.0}, folder.path(), error)) << error;
+	end_game_world w(folder.path());
+	ASSERT_TRUE(w.open_window());
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* window = ui::window_of(s, ui::window_id::end_game);
+	ASSERT_NE(window, nullptr);
+	gltest::framebuffer target(w.width, w.height);
+	test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+	test_support::write_png_if_asked(target, "BRAMO_TEST_PNG", "_generated_flags.png");
+
+	// The rows' flag boxes are 36 x 24; the flag shows through the 24 x 16 mask centred in the box. A
+	// generated flag is a tricolour whose outer bands are the country's colour and whose middle band
+	// stands out from it, lying or standing: its corners are in the colour, its middle is not.
+	int32_t rows = 0;
+	for(auto const* list : {"great_powers_list", "great_powers_list2", "second_rank_list"}) {
+		auto* box = dynamic_cast<ui::end_game_nation_box*>(window->find_child_by_name(s, list));
+		ASSERT_NE(box, nullptr) << list;
+		for(auto* row : box->subelements) {
+			if(!row->is_visible())
+				continue;
+			++rows;
+			auto const* flag = row->find_child_by_name(s, "country_flag");
+			ASSERT_NE(flag, nullptr);
+			ASSERT_EQ(flag->base_data.size_x, 36);
+			ASSERT_EQ(flag->base_data.size_y, 24);
+			auto const at = ui::absolute_position(s, *flag);
+			int const x0 = at.x + 6;
+			int const y0 = at.y + 4;
+			auto const identity = c.identity_holder_of_nation(row->nation);
+			ASSERT_TRUE(identity);
+			uint32_t const colour = c.national_identity.color[dcon::national_identity_id(identity.value)];
+			rgba const country{uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF), uint8_t((colour >> 16) & 0xFF), 255};
+			EXPECT_TRUE(gltest::probe_rect(target, x0 + 1, y0 + 1, 3, 3, country, 12))
+				<< list << ": the flag's corner of nation " << row->nation.index();
+			EXPECT_TRUE(gltest::probe_rect(target, x0 + 20, y0 + 12, 3, 3, country, 12))
+				<< list << ": the flag's far corner of nation " << row->nation.index();
+			EXPECT_FALSE(gltest::near(target.pixel(x0 + 12, y0 + 8), country, 40))
+				<< list << ": the flag's middle band of nation " << row->nation.index();
+		}
+	}
+	EXPECT_EQ(rows, 16) << "eight great powers and eight nations of the second rank";
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
