@@ -44,13 +44,15 @@ private:
 	int fd = -1;
 };
 
-// What a world was written from: its seed, its size and the fixture files it copied. Empty when
-// the fixture cannot be read (then a world that is there is played as it is).
+// What a world was written from: its seed, its size, the fixture files it copied and the
+// generator's code. Empty when the fixture cannot be read (then a world that is there is played as
+// it is).
 std::string world_stamp(default_world const& world) {
 	auto const digest = worldgen::fixture_files_digest();
 	if(digest.empty())
 		return {};
-	return "seed " + std::to_string(world.seed) + " scale " + std::to_string(world.scale) + " interface " + digest + "\n";
+	return "seed " + std::to_string(world.seed) + " scale " + std::to_string(world.scale) + " interface " + digest + " code " +
+			std::string(worldgen::code_digest()) + "\n";
 }
 
 stdfs::path stamp_file(stdfs::path const& folder) {

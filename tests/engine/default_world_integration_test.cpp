@@ -63,8 +63,8 @@ TEST(default_world, an_empty_folder_plays_the_world_written_once_in_the_data_fol
 	EXPECT_EQ(test_support::read_file(world / "marker.txt"), "kept");
 }
 
-// A world written by an older start (no record of what it was written from, or other interface
-// files) is written anew, so that the interface files of the current version reach it.
+// A world written by an older start (no record of what it was written from, other interface files
+// or other generator code) is written anew, so that the current version's world reaches the player.
 TEST(default_world, a_world_written_from_older_files_is_written_anew) {
 	test_support::temp_home home;
 	auto const empty = home.dir.path() / "empty";
@@ -77,9 +77,13 @@ TEST(default_world, a_world_written_from_older_files_is_written_anew) {
 	auto const recorded = test_support::read_file(stamp);
 	ASSERT_FALSE(recorded.empty());
 
-	for(char const* older : { "", "seed 7 scale 0.030000 interface 0123456789abcdef\n" }) {
+	// No stamp; other interface files; the same files written by other generator code.
+	auto const code_at = recorded.find(" code ");
+	ASSERT_NE(code_at, std::string::npos) << recorded;
+	std::string const other_code = recorded.substr(0, code_at) + " code 0123456789abcdef\n";
+	for(std::string const& older : { std::string(), std::string("seed 7 scale 0.030000 interface 0123456789abcdef\n"), other_code }) {
 		SCOPED_TRACE(older);
-		if(*older)
+		if(!older.empty())
 			home.dir.write("data/Sorvelin Engine/generated_world_seed7.stamp", older);
 		else
 			fsys::remove(stamp);

@@ -213,6 +213,10 @@ std::string fixture_files_digest() {
 	return fixture_files_digest(default_fixture_world());
 }
 
+std::string_view code_digest() noexcept {
+	return WORLDGEN_CODE_DIGEST;
+}
+
 bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::string& error) {
 	auto const interface_folder = fixture / "interface";
 	std::error_code ec;

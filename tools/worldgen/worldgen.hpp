@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace worldgen {
 
@@ -36,5 +37,7 @@ sizes sizes_for(double scale);
 // has other interface files. Empty when they cannot be read.
 [[nodiscard]] std::string fixture_files_digest(std::filesystem::path const& fixture);
 [[nodiscard]] std::string fixture_files_digest();
+// A digest of the generator's own code: other code may write another world from the same files.
+[[nodiscard]] std::string_view code_digest() noexcept;
 
 } // namespace worldgen
