@@ -122,6 +122,7 @@ void check_data_texts(sys::state const& s, offences& out) {
 	check_rows(s, out, "good", c.commodity_range(), [&](auto id) { return c.commodity.name[id]; });
 	check_rows(s, out, "factory", c.factory_type_range(), [&](auto id) { return c.factory_type.name[id]; });
 	check_rows(s, out, "factory description", c.factory_type_range(), [&](auto id) { return c.factory_type.description[id]; });
+	check_rows(s, out, "leader trait", c.leader_trait_range(), [&](auto id) { return c.leader_trait.name[id]; });
 	for(auto const& u : s.military_definitions.unit_definitions)
 		out.check(u.name, "unit type " + name_of(s, u.name.value));
 	// A folder's category is named by a key of its own, which the world's texts must give too.

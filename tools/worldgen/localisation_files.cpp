@@ -107,6 +107,9 @@ void write_localisation_files(world const& w, file_set& out) {
 	}
 	for(auto const& g : w.governments)
 		t.named(g);
+	for(auto const* traits : {&w.personalities, &w.backgrounds})
+		for(auto const& trait : *traits)
+			t.named(trait);
 	for(auto const& r : w.rebel_types)
 		t.line(r + "_name", words_of(r));
 	for(auto const& c : w.cb_types) {

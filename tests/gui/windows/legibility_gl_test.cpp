@@ -965,12 +965,17 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		// The front end is drawn as its own scene below.
 		if((row.flags & ui::window_in_root) || row.id == ui::window_id::frontend)
 			continue;
+		// A window shown inside another before it is opened (the military window's unit lists) is
+		// left shown afterwards, so that it is drawn with that window too.
+		auto const* made_before = ui::window_of(s, row.id);
+		bool const shown_before = made_before && made_before->is_visible();
 		auto* window = ui::open_window(s, row.id);
 		if(!window || !window->is_visible())
 			continue;
+		auto const put_back = [&] { window->set_visible(s, shown_before && window == made_before); };
 		// The front end's own windows stand in its root: they are drawn with it below.
 		if(window_of_element(s, *window)->parent != ui::scene_root(s)) {
-			window->set_visible(s, false);
+			put_back();
 			continue;
 		}
 		// The console with a line and a word longer than it is wide.
@@ -979,7 +984,7 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 			window->dispatch_update(s);
 		}
 		check_frame(w, found, shot_prefix + (row.gui_name.empty() ? "window_" + std::to_string(int(row.id)) : std::string(row.gui_name)));
-		window->set_visible(s, false);
+		put_back();
 	}
 	check_player_windows(w, found, shot_prefix);
 	// The game menu's two pages: the options and the message settings.
