@@ -170,8 +170,10 @@ void write_people_files(world const& w, rng& r, file_set& out) {
 				" " + std::to_string(r.below(256)) + " }\n";
 			if(r.percent(20))
 				cultures += "\t\tradicalism = " + std::to_string(r.between(1, 30) * 10) + "\n";
-			cultures += "\t\tfirst_names = { " + x.name + "a " + x.name + "o \"" + g.name + " " + x.name + "\" }\n";
-			cultures += "\t\tlast_names = { " + x.name + "sen " + g.name + "vik }\n\t}\n";
+			// Names as a reader writes them, capitalised.
+			cultures += "\t\tfirst_names = { " + words_of(x.name + "a") + " " + words_of(x.name + "o") + " \"" + words_of(g.name) + " " +
+				words_of(x.name) + "\" }\n";
+			cultures += "\t\tlast_names = { " + words_of(x.name + "sen") + " " + words_of(g.name + "vik") + " }\n\t}\n";
 		}
 		cultures += "}\n";
 	}
