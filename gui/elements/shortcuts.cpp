@@ -116,8 +116,12 @@ std::string_view shortcut_key_name(uint32_t code) noexcept {
 	return code < key_names.size() ? key_names[code] : std::string_view{};
 }
 
+bool has_shortcut(element const& e) noexcept {
+	return get_kind(e.base_data) == element_kind::button && e.base_data.data.button.shortcut != 0;
+}
+
 void add_shortcut_tooltip(sys::state& state, element const& e, text::layout_base& writer, text::layout_box& box) {
-	if(get_kind(e.base_data) != element_kind::button || e.base_data.data.button.shortcut == 0)
+	if(!has_shortcut(e))
 		return;
 	// On a line of its own: after whatever the current line already holds.
 	if(box.line_start < writer.target.chunks.size())

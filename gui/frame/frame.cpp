@@ -14,6 +14,7 @@
 #include "graphics/renderer.hpp"
 #include "graphics/window_frame.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/shortcuts.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/popup.hpp"
@@ -170,6 +171,12 @@ void build_element_tooltip(sys::state& s, element& e, int32_t x, int32_t y, int3
 	auto& l = tooltip_layout(s);
 	text::multi_column_layout writer(s, l, tooltip_parameters(s, bottom), column_gap);
 	e.fill_tooltip(s, x, y, writer);
+	// A button's keyboard shortcut, on a line after the element's own text.
+	if(has_shortcut(e)) {
+		auto box = text::open_layout_box(writer, 0);
+		add_shortcut_tooltip(s, e, writer, box);
+		writer.close_box(box);
+	}
 	finish_tooltip(s, writer);
 }
 

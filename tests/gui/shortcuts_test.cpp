@@ -1,6 +1,7 @@
 // The names of shortcut keys and the line they add to a button's tooltip.
 #include <gtest/gtest.h>
 
+#include "gui/frame/frame.hpp"
 #include "tests/gui/gui_text_world.hpp"
 #include "text/layout_text.hpp"
 
@@ -61,6 +62,53 @@ TEST(shortcut_tooltip, a_button_with_a_shortcut_ends_with_the_key_line) {
 	icon_definition.data.button.shortcut = 65; // the same byte of an icon's record is not a shortcut
 	auto icon = ui::make_element<ui::image>(w.s(), w.add_definition(icon_definition));
 	EXPECT_EQ(lay_out(*icon).number_of_lines, 1);
+}
+
+// A button with a text of its own in its tooltip.
+class tipped_button : public ui::button {
+public:
+	ui::tooltip_behavior tooltip_kind(sys::state&) override {
+		return ui::tooltip_behavior::built_on_arrival;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto box = text::open_layout_box(contents, 0);
+		text::add_unparsed_text_to_box(state, contents, box, "Own", text::text_colour::white, {});
+		contents.close_box(box);
+	}
+};
+
+// The lines of a laid-out text, top to bottom, each its glyphs' bytes.
+std::vector<std::string> lines_of(text::layout const& l) {
+	std::vector<std::pair<int32_t, std::string>> lines;
+	for(auto const& c : l.chunks) {
+		if(lines.empty() || lines.back().first != c.y)
+			lines.emplace_back(c.y, std::string());
+		for(auto const& g : c.glyphs)
+			lines.back().second.push_back(char(g.glyph));
+	}
+	std::vector<std::string> out;
+	for(auto& [y, line] : lines)
+		out.push_back(std::move(line));
+	return out;
+}
+
+// The tooltip the interface builds for a hovered button: its own text, then its key's line.
+TEST(shortcut_tooltip, the_hovered_buttons_tooltip_ends_with_its_key) {
+	gui_test::gui_text_world w;
+	auto& s = w.s();
+	s.set_localised_text(s.add_key_win1252("shortcut_tooltip"), s.add_locale_data_utf8("Key: $x$"));
+	s.ui_data.tooltip_font = uint16_t(w.garamond);
+	auto const id = w.definition(ui::element_kind::button, 40, 20);
+	s.ui_definitions.gui[id.index()].data.button.shortcut = 112;
+	auto b = ui::make_element<tipped_button>(s, id);
+	ui::build_element_tooltip(s, *b, 20, 10, 700, 10);
+	ASSERT_TRUE(s.ui_data.tooltip_text);
+	EXPECT_EQ(lines_of(*s.ui_data.tooltip_text), (std::vector<std::string>{"Own", "Key: F1"}));
+
+	s.ui_definitions.gui[id.index()].data.button.shortcut = 0;
+	auto plain = ui::make_element<tipped_button>(s, id);
+	ui::build_element_tooltip(s, *plain, 20, 10, 700, 10);
+	EXPECT_EQ(lines_of(*s.ui_data.tooltip_text), (std::vector<std::string>{"Own"}));
 }
 
 } // namespace
