@@ -958,8 +958,12 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		return found;
 	auto& s = w.s();
 	check_date(w, found.inside);
-	// In game on the longest date of the year.
+	// In game on the longest date of the year, the player's population grown by the most the top
+	// bar's change shows in its three digits.
 	s.current_date = sys::date(sys::year_month_day{1836, 9, 30}, s.start_date);
+	s.player_history_stamp = 40;
+	s.player_demographics_history[(s.player_history_stamp + 2) & 31] = 0.0f;
+	s.player_demographics_history[s.player_history_stamp & 31] = 99'900.0f;
 	check_frame(w, found, shot_prefix + "in_game");
 	for(auto const& row : ui::window_rows()) {
 		// The front end is drawn as its own scene below.
