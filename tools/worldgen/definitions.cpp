@@ -257,13 +257,14 @@ void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_
 
 // Ideologies, issues, governments and casus belli.
 void write_politics_files(world const& w, rng& r, file_set& out) {
+	// The first four are held from the start (no date); the later ones wait for their dates.
 	std::string ideologies = "# Ideology groups; the first ideology reduces militancy.\n";
 	for(size_t i = 0; i < w.ideologies.size(); ++i) {
 		if(i == 0 || i == 2 || i == 5)
 			ideologies += (i ? "}\n" : "") + w.ideologies[i] + "_group = {\n";
 		ideologies += "\t" + w.ideologies[i] + " = {\n\t\tcolor = { " + std::to_string(r.below(256)) + " " +
-			std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " }\n\t\tdate = " +
-			(i < 4 ? std::string("1800.1.1") : std::to_string(r.between(1840, 1880)) + ".3.1") + "\n" +
+			std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " }\n" +
+			(i < 4 ? std::string() : "\t\tdate = " + std::to_string(r.between(1840, 1880)) + ".3.1\n") +
 			(i == 0 ? "\t\tcan_reduce_militancy = yes\n" : "") + (i == 3 ? "\t\tuncivilized = no\n" : "");
 		for(auto key : {"add_political_reform", "remove_political_reform", "add_social_reform", "remove_social_reform",
 				 "add_military_reform", "add_economic_reform"})
@@ -291,6 +292,12 @@ void write_politics_files(world const& w, rng& r, file_set& out) {
 				issues += "\t\t" + is.options[o] + " = {\n";
 				if(k == 0 && o == 0)
 					issues += "\t\t\trules = { build_factory = yes expand_factory = yes build_railway = yes }\n";
+				// The first voting right lets the rich vote, the second the middle strata too, the rest everyone.
+				if(is.name == "voting_right") {
+					static constexpr std::string_view votes[] = {"rich_vote", "middle_vote", "poor_vote"};
+					for(size_t v = 0; v <= o && v < 3; ++v)
+						issues += "\t\t\t" + std::string(votes[v]) + " = 1\n";
+				}
 				if(o > 0) {
 					if(g == 1 && !jingoism) {
 						issues += "\t\t\tis_jingoism = yes\n\t\t\trules = { build_railway = yes build_factory = yes }\n";

@@ -71,7 +71,8 @@ void write_localisation_files(world const& w, file_set& out) {
 		t.line(n.tag, n.name);
 		t.line(n.tag + "_ADJ", n.name + "ish");
 		for(size_t k = 0; k < n.parties.size(); ++k)
-			t.line(n.parties[k], words_of(w.ideologies[size_t(n.party_ideologies[k])]) + " party" +
+			// Named as their members are ("Liberals"), short enough for a legend row.
+			t.line(n.parties[k], words_of(w.ideologies[size_t(n.party_ideologies[k])]) + "s" +
 				(k > 0 ? " " + std::to_string(k + 1) : std::string()));
 	}
 	for(auto const& p : w.provinces)

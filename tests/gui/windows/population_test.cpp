@@ -15,6 +15,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
 #include "gui/framework/container.hpp"
 #include "network/save_stream.hpp"
 #include "descriptions/explanations/pop_texts.hpp"
@@ -1338,6 +1339,60 @@ TEST(population_window, a_day_a_command_and_a_load_each_make_the_list_gather_aga
 		win->dispatch_update(s);
 		EXPECT_EQ(w.listed(), fresh_list(s, *win)) << ch.what;
 	}
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+// The electorate pane on the start date. Belmark votes by wealth: only its 400 clergymen (middle
+// strata, vote weight 1) vote, with a third of their issue support on protectionism and a third on
+// free trade, so each of its two parties gets 400 / 3 times its ruling factor. Dulmere holds no
+// vote and its pane stays empty.
+TEST(pop_distributions, the_electorate_pane_shares_the_votes_of_a_voting_nation) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const& windows = w.window->distribution_windows;
+	ASSERT_EQ(windows.size(), 6u);
+	auto* electorate = dynamic_cast<ui::pop_distribution_window<dcon::political_party_id>*>(windows[5]);
+	ASSERT_TRUE(electorate && electorate->legend);
+	auto* electorate_chart =
+		dynamic_cast<ui::pop_distribution_chart<dcon::political_party_id>*>(electorate->find_child_by_name(s, "chart"));
+	ASSERT_NE(electorate_chart, nullptr);
+	ASSERT_FALSE(w.listed().empty());
+	EXPECT_TRUE(electorate->legend->items.empty());
+	EXPECT_TRUE(electorate_chart->entries.empty());
+
+	auto const bel = w.nation_of("BEL");
+	ASSERT_TRUE(bel);
+	ui::typed_payload pick(ui::pop_left_side_data{uint16_t(bel.value), ui::pop_left_side_data::nation});
+	(void)w.window->dispatch_broadcast(s, pick);
+	ASSERT_EQ(w.listed().size(), 3u);
+	auto const ruling = c.nation.ruling_party[bel];
+	auto const capital = c.nation.capital[bel];
+	ASSERT_TRUE(ruling && capital);
+	for(auto p : w.listed()) {
+		EXPECT_EQ(c.pop.consciousness[p], 0.0f);
+		EXPECT_EQ(c.pop_get_province(p), capital);
+	}
+	float const r = 1.0f + nations::national_modifier(s, bel, sys::national_mod_offsets::ruling_party_support) +
+		provinces::provincial_modifier(s, capital, sys::provincial_mod_offsets::local_ruling_party_support);
+	auto const& votes = electorate->legend->items;
+	ASSERT_EQ(votes.size(), 2u);
+	EXPECT_EQ(votes[0].key, ruling);
+	EXPECT_NEAR(votes[0].share, r / (r + 1.0f), 1e-5f);
+	EXPECT_NE(votes[1].key, ruling);
+	EXPECT_NEAR(votes[1].share, 1.0f / (r + 1.0f), 1e-5f);
+	EXPECT_EQ(electorate_chart->entries.size(), 2u);
+	std::vector<float> totals;
+	ui::sum_contributions<dcon::political_party_id>(s, w.listed(), totals);
+	EXPECT_NEAR(totals[size_t(votes[1].key.index())], 400.0f / 3.0f, 1e-2f);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// The population window's ideology and electorate panes on a generated world's start date.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gamerules/politics/politics.hpp"
+#include "gui/windows/population/pop_distributions.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/window_world.hpp"
+#include "tools/worldgen/worldgen.hpp"
+
+namespace population_generated_world_test {
+
+namespace {
+
+// Every generated pop type weighs each ideology 1 until 1880, and the first four ideologies are held
+// from the start, the fourth by civilised nations only: each listed pop of the player splits its
+// support evenly over three or four of them, and so does the legend. The first voting right lets
+// the rich vote, so the player's aristocrats give its active parties their votes.
+TEST(population_generated_world, ideology_and_electorate_panes_fill_on_the_start_date) {
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
+	test_support::window_world w(folder.path());
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* window = dynamic_cast<ui::population_window*>(w.open(ui::window_id::population));
+	ASSERT_TRUE(window && window->pop_list);
+	ASSERT_FALSE(window->pop_list->items.empty());
+	auto const& windows = window->distribution_windows;
+	ASSERT_EQ(windows.size(), 6u);
+	auto* ideologies = dynamic_cast<ui::pop_distribution_window<dcon::ideology_id>*>(windows[2]);
+	auto* electorate = dynamic_cast<ui::pop_distribution_window<dcon::political_party_id>*>(windows[5]);
+	ASSERT_TRUE(ideologies && ideologies->legend && electorate && electorate->legend);
+
+	auto const player = s.local_player_nation;
+	size_t const held = c.nation.is_civilized.get(player) ? 4u : 3u;
+	auto const& shares = ideologies->legend->items;
+	ASSERT_EQ(shares.size(), held);
+	for(auto const& e : shares) {
+		EXPECT_LT(e.key.index(), int32_t(held));
+		EXPECT_NEAR(e.share, 1.0f / float(held), 1e-4f);
+	}
+
+	auto const& votes = electorate->legend->items;
+	ASSERT_FALSE(votes.empty());
+	float sum = 0.0f;
+	for(auto const& e : votes) {
+		EXPECT_TRUE(politics::political_party_is_active(s, player, e.key));
+		EXPECT_GT(e.share, 0.0f);
+		sum += e.share;
+	}
+	EXPECT_NEAR(sum, 1.0f, 1e-5f);
+	auto* chart = dynamic_cast<ui::pop_distribution_chart<dcon::political_party_id>*>(electorate->find_child_by_name(s, "chart"));
+	ASSERT_NE(chart, nullptr);
+	EXPECT_EQ(chart->entries.size(), votes.size());
+}
+
+} // namespace
+
+} // namespace population_generated_world_test
