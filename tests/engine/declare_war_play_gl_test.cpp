@@ -3,13 +3,16 @@
 // which takes a state; on the generated world the first that names a country), the days pass until
 // the claim is held, the war button opens the declare-war dialog, its lists choose the goal and the
 // country where the type names one, a click on the map picks the state, agree declares the war, and
-// the wars tab lists it.
+// the wars tab lists it. The top bar's "At peace" text (its flag and its pixels) goes with the
+// declaration while the clock is held, and follows the saves made before and during the war as
+// they are loaded back, before any day passes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "commands/commands.hpp"
+#include "commands/event_choices.hpp"
 #include "commands/war.hpp"
 #include "core/state.hpp"
 #include "engine/windowed_start.hpp"
@@ -37,8 +41,11 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/diplomacy/make_cb_dialog.hpp"
 #include "gui/windows/diplomacy/war_goal_lists.hpp"
+#include "gui/windows/topbar/topbar_window.hpp"
 #include "mapview/map_view.hpp"
 #include "network/notices.hpp"
+#include "network/save_stream.hpp"
+#include "platform/user_folders.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/support/all_of.hpp"
@@ -92,6 +99,80 @@ ui::element* row_child(sys::state& s, ui::element* list, T content, char const* 
 }
 ui::element* named_child(sys::state& s, ui::element* e, char const* name) {
 	return e ? e->find_child_by_name(s, name) : nullptr;
+}
+
+ui::topbar_window* top_bar(sys::state& s) {
+	return dynamic_cast<ui::topbar_window*>(ui::window_of(s, ui::window_id::topbar));
+}
+// Whether the top bar shows its "At peace" text.
+bool says_at_peace(sys::state& s) {
+	auto* bar = top_bar(s);
+	return bar && shown(bar->at_peace_text);
+}
+
+// The pixels of the top bar's peace text's place, in the frame drawn now, that stand out from the bar
+// behind the text: brighter by far than the place's darkest pixel.
+int peace_text_pixels(sys::state& s) {
+	auto* bar = top_bar(s);
+	if(!bar || !bar->at_peace_text)
+		return -1;
+	program_submit(s);
+	auto const& e = *bar->at_peace_text;
+	float const scale = ::window::interface_scale(s);
+	auto const at = ui::absolute_position(s, e);
+	auto const pixels = gltest::back_buffer_rect(int(float(at.x) * scale), int(float(at.y) * scale),
+		int(float(e.base_data.size_x) * scale), int(float(e.base_data.size_y) * scale), s.window_size.y_size);
+	auto const light = [](gltest::rgba p) { return int(p.r) + int(p.g) + int(p.b); };
+	int darkest = 3 * 255;
+	for(auto p : pixels)
+		darkest = std::min(darkest, light(p));
+	int count = 0;
+	for(auto p : pixels)
+		count += light(p) > darkest + 180 ? 1 : 0;
+	return count;
+}
+
+// Saves made by the player's save command and loaded back as the save list loads them.
+struct saves_t {
+	bool posted = false;
+	bool load_asked = false;
+	std::string peace; // made before the fabrication (the player may be in another war already)
+	std::string war;   // made once the war is declared
+	bool first_at_war = false;
+	sys::date peace_date{};
+	sys::date war_date{};
+};
+saves_t saves;
+
+// Posts the save command once; true when the saved games folder holds a file that `other` does not
+// name, its name in `name`.
+bool saved(sys::state& s, std::string& name, std::string const& other) {
+	if(!saves.posted) {
+		command::post::save_game(s, s.local_player_nation, false);
+		saves.posted = true;
+		return false;
+	}
+	for(auto const& f : fs::list_files(fs::save_games_folder(), ".bin")) {
+		if(f.name() != other) {
+			name = f.name();
+			saves.posted = false;
+			return true;
+		}
+	}
+	return false;
+}
+
+// Asks for the load once; true when the loaded game is the save's, on its day.
+bool loaded(sys::state& s, std::string const& name, sys::date day) {
+	if(!saves.load_asked) {
+		EXPECT_TRUE(network::request_pending_load(s, name, false));
+		saves.load_asked = true;
+		return false;
+	}
+	if(s.pending_load.load() != 0 || s.loaded_save_file != name || s.current_date != day)
+		return false;
+	saves.load_asked = false;
+	return true;
 }
 
 // The goal the run declares: the player, its target, a casus belli that names a country and takes a
@@ -221,6 +302,7 @@ struct outcome {
 	std::string failed;
 	size_t steps = 0;
 	bool at_war = false;
+	bool first_at_war = false; // the player, when the first save was made
 	goal g;
 };
 
@@ -250,7 +332,16 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 	EXPECT_GT(daily, 0.0f);
 	c.cb_type.construction_speed[g.cb] = 30.0f / daily;
 
+	saves = saves_t{};
 	run.steps = {
+		{"a save made before the fabrication", nullptr,
+			[](sys::state& st) {
+				if(!saved(st, saves.peace, {}))
+					return false;
+				saves.peace_date = st.current_date;
+				saves.first_at_war = st.container.nation.is_at_war.get(st.local_player_nation);
+				return true;
+			}},
 		{"the top bar opens the diplomacy window",
 			[](sys::state& st) { return named_child(st, ui::window_of(st, ui::window_id::topbar), "topbarbutton_diplomacy"); },
 			[g](sys::state& st) {
@@ -320,7 +411,41 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 				auto* d = war_dialog(st);
 				return d ? named_child(st, d, "agreebutton") : nullptr;
 			},
-			[g](sys::state& st) { return military::are_at_war(st, g.player, g.target) && !shown(war_dialog(st)); }},
+			[g](sys::state& st) {
+				if(!military::are_at_war(st, g.player, g.target) || shown(war_dialog(st)))
+					return false;
+				// The clock is held: the top bar answers the declaration before any day passes.
+				EXPECT_FALSE(says_at_peace(st)) << "the top bar says at peace right after the declaration";
+				EXPECT_EQ(peace_text_pixels(st), 0);
+				return true;
+			}},
+		{"a save made during the war", nullptr,
+			[](sys::state& st) {
+				if(!saved(st, saves.war, saves.peace))
+					return false;
+				saves.war_date = st.current_date;
+				return true;
+			}},
+		{"the save made before the fabrication loads and the top bar says at peace unless it was at war", nullptr,
+			[](sys::state& st) {
+				if(!loaded(st, saves.peace, saves.peace_date))
+					return false;
+				EXPECT_EQ(says_at_peace(st), !saves.first_at_war) << "right after loading the save made before the fabrication";
+				if(saves.first_at_war)
+					EXPECT_EQ(peace_text_pixels(st), 0);
+				else
+					EXPECT_GT(peace_text_pixels(st), 20);
+				return true;
+			}},
+		{"the save made during the war loads and the top bar no longer says at peace", nullptr,
+			[g](sys::state& st) {
+				if(!loaded(st, saves.war, saves.war_date))
+					return false;
+				EXPECT_TRUE(military::are_at_war(st, g.player, g.target));
+				EXPECT_FALSE(says_at_peace(st)) << "the top bar says at peace right after loading a save made during the war";
+				EXPECT_EQ(peace_text_pixels(st), 0);
+				return true;
+			}},
 		{"the wars tab lists the war",
 			[](sys::state& st) { return named_child(st, diplomacy(st), "war_info"); },
 			[g](sys::state& st) {
@@ -346,6 +471,7 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 	out.failed = run.failed;
 	out.steps = run.steps.size();
 	out.at_war = military::are_at_war(s, g.player, g.target);
+	out.first_at_war = saves.first_at_war;
 	return out;
 }
 
@@ -362,6 +488,8 @@ TEST(declare_war_play_gl, pushed_clicks_justify_and_declare_a_war_on_the_fixture
 		GTEST_SKIP() << "no display";
 	auto const o = play_a_war(test_support::data_path("mini_world"), true, false, "declare_war_fixture_");
 	expect_declared(o);
+	// The player began at peace: the top bar's text had to come back with the first save's load.
+	EXPECT_FALSE(o.first_at_war);
 }
 
 TEST(declare_war_play_gl, pushed_clicks_justify_and_declare_a_war_on_a_generated_world) {
