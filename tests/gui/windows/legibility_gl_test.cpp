@@ -3,8 +3,10 @@
 // stand out from what is drawn beneath them, it ends inside its box and its window whole (not cut
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
-// the top bar's date holds the longest date, and every button and checkbox takes a press at its
-// middle. A failure lists every offence by window and element.
+// the top bar's date holds the longest date, every button and checkbox takes a press at its
+// middle, and no scrollbar shows over a button. A panel of a dialog does not stand over another
+// panel's texts by design, as the dialog itself stands over its window's. A failure lists every
+// offence by window and element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
