@@ -3,8 +3,10 @@
 // stand out from what is drawn beneath them, it ends inside its box and its window whole (not cut
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
-// the top bar's date holds the longest date, and every button and checkbox takes a press at its
-// middle. A failure lists every offence by window and element.
+// the top bar's date holds the longest date, every button and checkbox takes a press at its
+// middle, and no scrollbar shows over a button. A panel of a dialog does not stand over another
+// panel's texts by design, as the dialog itself stands over its window's. A failure lists every
+// offence by window and element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +30,8 @@
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gamerules/military/wars.hpp"
+#include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "gui/windows/events/event_window.hpp"
 #include "gui/windows/menus/main_menu.hpp"
@@ -39,6 +43,7 @@
 #include "queries/province_kinds.hpp"
 #include "gui/windows/messages/message_popup.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/build_factory_window.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "gamerules/military/units.hpp"
 #include "gui/windows/technology/technology_window.hpp"
@@ -155,6 +160,24 @@ ui::element const* window_around(ui::element const& e) {
 	return nullptr;
 }
 
+// Whether the element holds the other (or is it).
+bool holds(ui::element const* outer, ui::element const* inner) {
+	for(auto const* at = inner; at; at = at->parent)
+		if(at == outer)
+			return true;
+	return false;
+}
+
+// Whether a window standing over the element is another window of the root, or a dialog of the
+// element's window (a window opened inside it), which stand over it by design: not a panel of a
+// dialog standing over another panel of that dialog, which the dialog's layout lets overlap.
+bool stands_over_by_design(sys::state& s, ui::element const& over, ui::element const& e) {
+	auto const* shared = over.parent;
+	while(shared && !holds(shared, &e))
+		shared = shared->parent;
+	return !shared || shared == ui::scene_root(s) || shared == window_of_element(s, e);
+}
+
 std::string where(sys::state& s, ui::element const& e) {
 	return name_of(s, *window_of_element(s, e)) + " / " + name_of(s, e);
 }
@@ -247,10 +270,7 @@ bool covered_at(sys::state& s, ui::element& e, int32_t x, int32_t y) {
 	if(!hit.under_mouse)
 		return false;
 	auto const* over = window_around(*hit.under_mouse);
-	for(auto const* at = &e; at; at = at->parent)
-		if(at == over)
-			return false;
-	return true;
+	return !over || (!holds(over, &e) && stands_over_by_design(s, *over, e));
 }
 
 double channel(uint8_t v) {
@@ -575,12 +595,6 @@ void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out)
 	};
 	in_drawing_order(in_drawing_order, *ui::scene_root(s));
 	auto rank_of = [&](ui::element const* e) { return size_t(std::find(order.begin(), order.end(), e) - order.begin()); };
-	auto holds = [](ui::element const* outer, ui::element const* inner) {
-		for(auto const* at = inner; at; at = at->parent)
-			if(at == outer)
-				return true;
-		return false;
-	};
 	std::vector<std::pair<ui::element*, std::vector<uint8_t>>> hidden_frames;
 	auto frame_without = [&](ui::element* e) -> std::vector<uint8_t> const& {
 		for(auto const& [at, pixels] : hidden_frames)
@@ -610,7 +624,7 @@ void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out)
 				continue;
 			// A dialog of the window drawn in front of the text stands over it by design.
 			auto const* own = window_around(*p);
-			if(own && !holds(own, t.e) && rank_of(own) > rank_of(t.e))
+			if(own && !holds(own, t.e) && rank_of(own) > rank_of(t.e) && stands_over_by_design(s, *own, *t.e))
 				continue;
 			auto const at = ui::absolute_position(s, *p);
 			rect const box{int32_t(at.x), int32_t(at.y), at.x + p->base_data.size_x, at.y + p->base_data.size_y};
@@ -745,16 +759,54 @@ void check_reachable(drawn_world& w, std::set<std::string>& out) {
 		if(hit.under_mouse == &e)
 			return;
 		// A dialog or window standing over the button's own window takes its presses by design.
-		if(hit.under_mouse) {
-			auto const* over = window_around(*hit.under_mouse);
-			bool own = false;
-			for(auto const* at = e.parent; at; at = at->parent)
-				own = own || at == over;
-			if(!own)
-				return;
-		}
+		if(hit.under_mouse && !holds(window_around(*hit.under_mouse), e.parent))
+			return;
 		out.insert(where(s, e) + ": its middle goes to " + (hit.under_mouse ? name_of(s, *hit.under_mouse) : std::string("nothing")));
 	});
+}
+
+// No shown scrollbar of a window shows over a shown button of it that it is not part of: it hides
+// the button's face there and takes the presses meant for it. What shows is judged by the pixels:
+// the frame without texts drawn again with the scrollbar hidden (one a dialog stands over draws
+// nothing there).
+void check_scrollbars(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	auto* root = ui::scene_root(s);
+	std::vector<ui::element*> bars;
+	std::vector<ui::element*> buttons;
+	for_each_shown(*root, [&](ui::element& e) {
+		if(e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
+			return;
+		if(dynamic_cast<ui::scrollbar*>(&e))
+			bars.push_back(&e);
+		else if(dynamic_cast<ui::button*>(&e))
+			buttons.push_back(&e);
+	});
+	auto box_of = [&](ui::element const& e) {
+		auto const at = ui::absolute_position(s, e);
+		return rect{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
+	};
+	rect const screen{0, 0, screen_w, screen_h};
+	for(auto* bar : bars) {
+		std::optional<std::vector<uint8_t>> without_bar;
+		for(auto* b : buttons) {
+			if(holds(bar, b) || window_of_element(s, *bar) != window_of_element(s, *b))
+				continue;
+			// A dialog holding the scrollbar stands over the button by design.
+			if(auto const* dialog = window_around(*bar); dialog && !holds(dialog, b) && stands_over_by_design(s, *dialog, *b))
+				continue;
+			auto const meet = box_of(*bar).meet(box_of(*b)).meet(screen);
+			if(meet.empty())
+				continue;
+			if(!without_bar) {
+				bar->flags |= ui::element::is_invisible_mask;
+				without_bar = draw_keeping(w, f.texts, {});
+				bar->flags &= uint8_t(~ui::element::is_invisible_mask);
+			}
+			if(!alone_boxes::changed_box(*without_bar, f.without_text, meet).empty())
+				out.insert(where(s, *b) + " " + shown(box_of(*b)) + ": under or over the scrollbar " + shown(box_of(*bar)));
+		}
+	}
 }
 
 // Every shown window of the root stands on the screen whole: what passes its right or bottom edge
@@ -791,6 +843,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_labels(w, f, found.unlabelled);
 	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
+	check_scrollbars(w, f, found.reachable);
 	check_on_screen(w, found.off_screen);
 }
 
@@ -905,6 +958,13 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 		if(auto* window = ui::production_window_of(s); window && window->is_visible()) {
 			if(window->build_window && window->build_window->is_visible()) {
 				check_frame(w, found, shot_prefix + "build_factory");
+				// Its first factory type chosen, as a click on its row chooses it.
+				auto* build = dynamic_cast<ui::build_factory_window*>(window->build_window);
+				auto* row = build && build->list && !build->list->rows.empty() ? build->list->rows.front() : nullptr;
+				if(auto* choose = row ? dynamic_cast<ui::button*>(row->find_child_by_name(s, "bg")) : nullptr) {
+					choose->button_action(s);
+					check_frame(w, found, shot_prefix + "build_factory_chosen");
+				}
 				window->build_window->set_visible(s, false);
 			}
 			check_frame(w, found, shot_prefix + "production_states");
@@ -942,6 +1002,43 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 	if(auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy))) {
 		window->selected = dcon::nation_id::from_index(1);
 		check_frame(w, found, shot_prefix + "diplomacy_nation");
+		window->set_visible(s, false);
+	}
+}
+
+// The player at war with another nation, a third on the defenders' side, declared as the game
+// declares wars: the diplomacy window's wars tab and the top bar.
+void check_war_windows(drawn_world& w, offences& found, std::string const& shot_prefix) {
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	std::vector<dcon::nation_id> others;
+	for(auto n : c.nation_range())
+		if(n != player && c.nation.owned_province_count[n] > 0 && others.size() < 2)
+			others.push_back(n);
+	if(others.size() < 2 || c.cb_type_size() == 0)
+		return;
+	auto const target = others[0];
+	dcon::state_definition_id aimed;
+	for(auto st : c.state_ownership_of_nation(target)) {
+		aimed = c.state_instance.definition[dcon::state_instance_id(st)];
+		break;
+	}
+	auto const war = military::create_war(s, player, target, dcon::cb_type_id::from_index(0), aimed, {}, {});
+	if(!war)
+		return;
+	military::add_to_war(s, war, others[1], false, false);
+	check_frame(w, found, shot_prefix + "at_war");
+	if(auto* window = dynamic_cast<ui::diplomacy_window*>(ui::open_window(s, ui::window_id::diplomacy))) {
+		window->selected = target;
+		// Its wars tab, as a press on the tab shows it.
+		auto const tab = [&](ui::diplomacy_pane pane) {
+			ui::typed_payload payload(ui::diplomacy_tab{pane});
+			(void)window->on_message(s, payload);
+		};
+		tab(ui::diplomacy_pane::wars);
+		check_frame(w, found, shot_prefix + "diplomacy_wars");
+		tab(ui::diplomacy_pane::great_powers);
 		window->set_visible(s, false);
 	}
 }
@@ -1050,6 +1147,18 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 			ui::typed_payload payload(ui::diplomacy_action{dialog});
 			(void)window->on_message(s, payload);
 			check_frame(w, found, shot_prefix + shot);
+			// The war goal's country list, as choosing a goal aimed at a country shows it.
+			if(dialog == ui::diplomacy_dialog::declare_war && window->dialogs.war) {
+				for(auto cb : s.container.cb_type_range()) {
+					if(!ui::is_country_goal(s, cb))
+						continue;
+					ui::typed_payload pick(ui::cb_type_selection{cb});
+					(void)window->dialogs.war->on_message(s, pick);
+					if(window->dialogs.war->country_list_window && window->dialogs.war->country_list_window->is_visible())
+						check_frame(w, found, shot_prefix + "declare_war_countries");
+					break;
+				}
+			}
 			window->dialogs.hide_all(s);
 			if(auto* offer = ui::window_of(s, ui::window_id::peace_offer))
 				offer->set_visible(s, false);
@@ -1118,6 +1227,7 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 			ui::cancel_state_selection(s);
 		}
 	}
+	check_war_windows(w, found, shot_prefix);
 	// The game's end.
 	ui::switch_scene(s, ui::scene_id::game_over);
 	if(auto* end = ui::window_of(s, ui::window_id::end_game); end && ui::scene_root(s)) {
