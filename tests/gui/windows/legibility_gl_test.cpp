@@ -55,6 +55,7 @@
 #include "mapview/projections.hpp"
 #include "mapview/render_pass.hpp"
 #include "platform/code_pages.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
@@ -182,14 +183,7 @@ std::string where(sys::state& s, ui::element const& e) {
 	return name_of(s, *window_of_element(s, e)) + " / " + name_of(s, e);
 }
 
-template<typename F>
-void for_each_shown(ui::element& e, F&& f) {
-	if(!e.is_visible())
-		return;
-	f(e);
-	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
-		for_each_shown(*c, f);
-}
+using test_support::for_each_shown;
 
 // The laid-out text of an element and where its chunks' top left corner lies relative to the box
 // (the chunk's own offsets added by the caller); null for an element that shows no such text.

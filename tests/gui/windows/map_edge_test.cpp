@@ -7,6 +7,7 @@
 
 #include "gui/elements/buttons.hpp"
 #include "gui/frame/ingame_root.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "tools/worldgen/worldgen.hpp"
@@ -15,14 +16,7 @@ namespace map_edge_test {
 
 namespace {
 
-template<typename F>
-void for_each_shown(ui::element& e, F&& f) {
-	if(!e.is_visible())
-		return;
-	f(e);
-	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
-		for_each_shown(*c, f);
-}
+using test_support::for_each_shown;
 
 // The buttons of the in-game scene as it opens, at a window of the size given, whose middle lies in
 // the band (the map scrolls when the pointer is under 2 % of the width from the left or right edge,
