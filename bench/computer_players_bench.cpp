@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/ai_orders/orders.hpp"
 #include "bench/built_world.hpp"
 #include "core/state.hpp"
 #include "simulation/game_day.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ai_orders/interventions.hpp"
+#include "commands/ai_orders/orders.hpp"
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "gamerules/ai/ai.hpp"

@@ -329,15 +329,9 @@ std::vector<named_function> free_functions_of(std::string const& text) {
 	return out;
 }
 
-// Declarations placed below their definitions on purpose, as "file: function": the computer
-// players' steps that act through commands (declared with the others, defined in
-// commands/ai_orders/), and the default factory, defined beside the element classes it makes.
-constexpr std::array<std::string_view, 6> known_upward_declarations = {
-	"gamerules/ai/crisis.hpp: update_crisis_diplomacy",
-	"gamerules/ai/influence.hpp: perform_influence_actions",
-	"gamerules/ai/peace.hpp: make_peace_offer",
-	"gamerules/ai/peace.hpp: make_peace_offers",
-	"gamerules/ai/war_goals.hpp: declare_wars",
+// Declarations placed below their definitions on purpose, as "file: function": the default factory,
+// defined beside the element classes it makes.
+constexpr std::array<std::string_view, 1> known_upward_declarations = {
 	"gui/framework/factory.hpp: make_element_by_gui_type",
 };
 

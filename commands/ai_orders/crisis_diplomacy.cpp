@@ -1,5 +1,6 @@
 // The computer-run crisis leaders' monthly moves (crisis peace offers, goals offered to undecided
 // great powers) and the great powers' choice of a war to step into.
+#include "commands/ai_orders/orders.hpp"
 #include "gamerules/ai/crisis.hpp"
 
 #include "core/definitions/cb_flags.hpp"

@@ -1,5 +1,6 @@
 // The computer players' monthly war declarations: every nation's target is searched in parallel, then
 // the nations declare in id order with their preferred goal, then mobilise or stand down.
+#include "commands/ai_orders/orders.hpp"
 #include <algorithm>
 #include <vector>
 

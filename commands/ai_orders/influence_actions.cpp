@@ -1,6 +1,7 @@
 // The computer great powers spend their influence each month: raising opinion up to friendly, then
 // taking the nation into their sphere or out of another's; in their own sphere they work against the
 // other great powers that have influence there.
+#include "commands/ai_orders/orders.hpp"
 #include "gamerules/ai/influence.hpp"
 #include "gamerules/ai/ai.hpp"
 

@@ -1,5 +1,5 @@
 // The computer players' great powers joining wars, through the command's execution.
-#include "commands/ai_orders/interventions.hpp"
+#include "commands/ai_orders/orders.hpp"
 
 #include "commands/war.hpp"
 #include "core/state.hpp"

@@ -1,5 +1,6 @@
 // The computer-run war leaders' monthly peace offers: who demands or concedes, and what the offer
 // holds.
+#include "commands/ai_orders/orders.hpp"
 #include "gamerules/ai/peace.hpp"
 #include "gamerules/ai/ai.hpp"
 

@@ -5,8 +5,8 @@
 // strength estimates and who runs an army; each topic has its own header beside this one.
 //
 // Steps that act by running a command's execution (influence actions, war declarations, peace and
-// crisis offers, interventions) live in gamerules/ai/orders/ and are built into the engine library,
-// above the commands; everything else is part of the rules library.
+// crisis offers, interventions) live in commands/ai_orders/ (declared in its orders.hpp), above the
+// commands; everything else is part of the rules library.
 #pragma once
 #include "core/state.hpp"
 #include "platform/assertion.hpp"

@@ -2,9 +2,9 @@
 // is, which peace a crisis leader makes or accepts, which goal it offers to win an undecided nation,
 // and which running war a great power at peace steps into.
 //
-// The answers and the strength comparison only read the game; update_crisis_diplomacy acts through
-// the crisis commands' executions, and intervene_in_wars only chooses (the game day carries the
-// choice out).
+// The answers and the strength comparison only read the game; the leaders' monthly step acts through
+// the crisis commands' executions (commands/ai_orders/orders.hpp), and intervene_in_wars only chooses
+// (the game day carries the choice out).
 #pragma once
 #include "core/state.hpp"
 
@@ -48,11 +48,6 @@ struct crisis_wargoal {
 // The answer of a crisis leader to a crisis peace offer; no before the temperature reaches 50 and
 // from anyone but a leader.
 [[nodiscard]] bool will_accept_crisis_peace_offer(sys::state const& ws, dcon::nation_id n, dcon::peace_offer_id offer);
-
-// The monthly crisis step of the computer-run leaders: once the crisis runs hot, the leader makes the
-// peace its side's strength allows; before that, a leader whose side is outmatched offers goals to
-// the undecided great powers.
-void update_crisis_diplomacy(sys::state& ws);
 
 // ---- Interventions
 

@@ -12,9 +12,4 @@ namespace ai {
 // created while the table is full is skipped.
 void update_influence_targets(sys::state& ws);
 
-// Walks the great-power relationships in id order and spends each computer great power's influence:
-// raising opinion, removing from a sphere or adding to its own; for its sphere members, posts a
-// decrease of a rival's opinion (single player or host only, as a real command).
-void perform_influence_actions(sys::state& ws);
-
 } // namespace ai

@@ -1,8 +1,8 @@
 // The computer players' peace: when a computer-run war leader demands, offers or concedes peace, what
 // its offer holds, and whether a computer-run nation accepts an offer sent to it.
 //
-// The answers only read the game; make_peace_offers and make_peace_offer act through the peace
-// commands' executions.
+// The answers only read the game; the offers themselves act through the peace commands' executions
+// (commands/ai_orders/orders.hpp).
 #pragma once
 #include <cstdint>
 
@@ -41,17 +41,5 @@ namespace ai {
 // A concession may be made unless the enemy holds an annexation goal and the nation's capital is
 // still held by its own side.
 [[nodiscard]] bool concession_allowed(sys::state const& ws, dcon::nation_id n, dcon::war_id w);
-
-// ---- Offers
-
-// The monthly step: in every war led by at least one computer-run nation, the winning side demands
-// or the losing side concedes when the war score and the war's length call for it.
-void make_peace_offers(sys::state& ws);
-// Builds and sends one offer from `from` to `to`: a demand first adds the goals `from` may still
-// claim, then takes its side's goals (a concession: the other side's) in list order while their
-// summed cost stays within min(value, 100). Nothing when `from` has an offer pending in a war or a
-// crisis, or no offer row is free.
-void make_peace_offer(sys::state& ws, dcon::nation_id from, dcon::nation_id to, dcon::war_id w,
-	bool from_is_attacker, int32_t value, bool is_concession);
 
 } // namespace ai

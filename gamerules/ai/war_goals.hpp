@@ -85,8 +85,5 @@ void find_war_target(sys::state const& ws, dcon::nation_id n, dcon::nation_id& s
 [[nodiscard]] bool has_naval_superiority(sys::state const& ws, dcon::nation_id n, dcon::nation_id target);
 // Mobilises threatened computer nations and demobilises the others (a nation at war stays mobilised).
 void update_mobilization(sys::state& ws);
-// Monthly: the target search for every nation, then the declarations in nation order, then
-// mobilisation.
-void declare_wars(sys::state& ws);
 
 } // namespace ai

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "commands/ai_orders/orders.hpp"
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/crisis.hpp"
 #include "gamerules/diplomacy/requests.hpp"

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "commands/ai_orders/orders.hpp"
 #include "core/container_sizing.hpp"
 #include "gamerules/ai/influence.hpp"
 #include "gamerules/military/wars.hpp"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/ai_orders/orders.hpp"
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/peace.hpp"
 #include "gamerules/military/wars.hpp"

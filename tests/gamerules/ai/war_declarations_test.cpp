@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/ai_orders/orders.hpp"
 #include "core/definitions/cb_flags.hpp"
 #include "core/rng.hpp"
 #include "gamerules/ai/ai.hpp"
