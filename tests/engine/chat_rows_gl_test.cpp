@@ -143,8 +143,9 @@ void expect_whole_rows(std::vector<row_view> const& rows, int32_t list_height, c
 		EXPECT_TRUE(r.text_inside_row) << list << " row " << k;
 		EXPECT_GE(r.top, 0) << list << " row " << k;
 		EXPECT_LE(r.bottom, list_height) << list << " row " << k;
-		if(k > 0)
+		if(k > 0) {
 			EXPECT_GE(r.top, rows[k - 1].bottom) << list << " row " << k << " lies over the row before it";
+		}
 		wrapped = wrapped || r.lines > 1;
 	}
 	EXPECT_TRUE(wrapped) << list << ": no line wrapped, the test shows nothing";

@@ -462,8 +462,9 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 	};
 
 	// A type that names no country goes from its row straight to the state pick.
-	if(!ui::is_country_goal(s, g.cb))
+	if(!ui::is_country_goal(s, g.cb)) {
 		EXPECT_EQ(std::erase_if(run.steps, [](play_step const& p) { return p.name == country_step; }), 1u);
+	}
 
 	int const exit_code = test_support::run_in_fixture_window(s, &frame, program_frame, program_submit, 1024, 768, folder);
 	EXPECT_EQ(exit_code, 0);

@@ -41,7 +41,7 @@ struct label_seen {
 enum class step { front, escaped, done };
 
 struct seen_t : test_support::step_run<step, step::done> {
-	label_seen labels[6] = {{"settings"}, {"message_settings"}, {"save"}, {"save_and_exit"}, {"exit"}, {"close_button"}};
+	label_seen labels[6] = {{"settings", {}}, {"message_settings", {}}, {"save", {}}, {"save_and_exit", {}}, {"exit", {}}, {"close_button", {}}};
 	std::string png;
 } seen;
 

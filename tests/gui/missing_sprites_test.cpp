@@ -119,8 +119,9 @@ TEST(missing_sprite, keeps_a_size_or_takes_its_texts_or_16_and_draws_the_frame_w
 		EXPECT_EQ(made->base_data.size_x, r.want_w) << r.what;
 		EXPECT_EQ(made->base_data.size_y, r.want_h) << r.what;
 		// Taken as its kind takes the mouse, over its whole box.
-		if(r.want_w > 0)
+		if(r.want_w > 0) {
 			EXPECT_EQ(made->hit_test(s, r.want_w - 1, r.want_h - 1, ui::mouse_probe::click).under_mouse, made.get()) << r.what;
+		}
 		w.sink.clear();
 		made->render(s, 10, 20);
 		ASSERT_FALSE(w.sink.records().empty()) << r.what;

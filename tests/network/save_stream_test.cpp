@@ -665,10 +665,12 @@ TEST(pending_load, a_single_player_load_plays_the_holder_of_the_saved_identity) 
 		ASSERT_TRUE(network::run_pending_load(s));
 		ASSERT_EQ(s.loaded_save_file, "x.bin") << r.what;
 		EXPECT_EQ(s.local_player_nation, r.expect >= 0 ? nation(r.expect) : dcon::nation_id{}) << r.what;
-		if(r.expect >= 0)
+		if(r.expect >= 0) {
 			EXPECT_TRUE(c.nation.is_player_controlled.get(nation(r.expect))) << r.what;
-		if(r.expect == 2)
+		}
+		if(r.expect == 2) {
 			EXPECT_FALSE(c.nation.is_player_controlled.get(nation(1))) << r.what << ": the pick before is let go";
+		}
 	}
 }
 

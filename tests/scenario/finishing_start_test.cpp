@@ -138,8 +138,9 @@ TEST(finishing_start, the_fixture_worlds_great_powers_start_with_a_treasury_by_r
 		EXPECT_EQ(c.nation.stockpiles.get(n, economy::money), r.treasury) << "rank " << r.rank;
 	}
 	for(auto n : c.nation_range())
-		if(!c.nation.is_great_power.get(n))
+		if(!c.nation.is_great_power.get(n)) {
 			EXPECT_EQ(c.nation.stockpiles.get(n, economy::money), 0.0f) << n.index();
+		}
 }
 
 // With more great-power places than ranked nations, every ranked nation that owns a province is

@@ -101,8 +101,9 @@ TEST_F(bitmap_fonts, a_font_id_loads_its_files_once_from_the_content_roots) {
 	for(int y = a.y; y < a.y + a.height; ++y) {
 		EXPECT_EQ(texel(a.x + a.width, y, 3), 0) << y;
 		for(int x = a.x; x < a.x + a.width; ++x)
-			if(texel(x, y, 3) != 0)
+			if(texel(x, y, 3) != 0) {
 				EXPECT_EQ(texel(x, y, 0), 255) << x << ", " << y;
+			}
 	}
 
 	std::filesystem::remove_all("mod");

@@ -160,8 +160,9 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 		++copied;
 		auto const there = tmp.path() / "interface" / e.path().filename();
 		ASSERT_TRUE(fsys::is_regular_file(there)) << there;
-		if(e.path().filename() != "windows_technology.gui")
+		if(e.path().filename() != "windows_technology.gui") {
 			EXPECT_EQ(test_support::read_file(there), test_support::read_file(e.path())) << there;
+		}
 	}
 	EXPECT_GE(copied, 7);
 	// The bitmap fonts the GUI files name, the tooltips' among them.

@@ -253,7 +253,7 @@ TEST(message_bodies_diplomacy, crisis_backers_and_settlements_name_their_nations
 TEST(message_bodies_diplomacy, a_call_to_arms_answer_names_the_war_as_it_was) {
 	// Arnland attacks Corvania, which calls its ally Dulmere: once accepted, once refused, and refused
 	// again while another nation plays: the ended alliance reads the same for everyone.
-	for(auto const [accepted, refuser_plays] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
+	for(auto const& [accepted, refuser_plays] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
 		SCOPED_TRACE(accepted ? "accepted" : refuser_plays ? "refused" : "refused, Arnland playing");
 		bodies_world w;
 		ASSERT_TRUE(w.ready());

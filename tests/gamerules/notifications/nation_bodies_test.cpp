@@ -219,14 +219,14 @@ TEST(message_bodies_nations, a_rebel_victory_writes_the_lines_that_apply) {
 	c.rebel_type.ideology[t] = ideology;
 	c.rebel_type.break_alliance_on_win.set(t, true);
 	c.rebel_type.demands_enforced_effect[t] = dcon::effect_key{};
-	EXPECT_EQ(body({ t, -12.5f, government }),
+	EXPECT_EQ(body({ t, -12.5f, government, {} }),
 		"The Test Rebels have forced their demands on us.\nPrestige: -12.5\nThe government is now: Free Republic\n"
 		"The ruling ideology is now: Liberal\nEvery tie with other nations is cut.\n");
 
 	// No government, no ideology, ties kept: those lines go; a loss too small to show reads "<0.0".
 	c.rebel_type.ideology[t] = dcon::ideology_id{};
 	c.rebel_type.break_alliance_on_win.set(t, false);
-	EXPECT_EQ(body({ t, -0.04f, {} }), "The Test Rebels have forced their demands on us.\nPrestige: <0.0\n");
+	EXPECT_EQ(body({ t, -0.04f, {}, {} }), "The Test Rebels have forced their demands on us.\nPrestige: <0.0\n");
 }
 
 } // namespace
