@@ -57,6 +57,10 @@ struct interface_records;
 
 enum class network_mode_type : int32_t { single_player = 0, client = 1, host = 2 };
 
+// The pending-load byte: nothing asked, a load the interface asked for, or the state being replaced
+// by the game thread (the interface then skips its refresh).
+enum class load_request : uint8_t { idle = 0, requested = 1, replacing = 2 };
+
 inline constexpr size_t command_queue_capacity = 1024;
 inline constexpr size_t event_queue_capacity = 1024;
 inline constexpr size_t diplomatic_request_capacity = 256;
@@ -243,9 +247,9 @@ struct alignas(64) state {
 	// The game thread's own posts (ticks, notices, the computer players, a host's accepted client
 	// commands): only the game thread pushes and drains it, before the interface's ring, so it never waits.
 	std::deque<command::queued_command> game_thread_commands;
-	// A load asked for by the interface: 0 idle, 1 requested, 2 being replaced by the game thread.
-	// The interface writes the path and the scenario flag only while it sees 0 or 2.
-	std::atomic<uint8_t> pending_load = 0;
+	// A load asked for by the interface, or the state being replaced by the game thread.
+	// The interface writes the path and the scenario flag only while it sees idle or replacing.
+	std::atomic<load_request> pending_load = load_request::idle;
 	uint8_t pending_load_is_scenario = 0;
 	// A multiplayer game has been started (set and cleared by commands, so the same on every machine);
 	// never saved.

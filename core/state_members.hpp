@@ -239,6 +239,10 @@ namespace ui {
 
 enum class scene_id : uint8_t { nation_picking = 0, in_game = 1, state_selection = 2, game_over = 3 };
 
+// Which borders the map draws around the selected (and the hovered) province: its own, its state's or
+// its owner's.
+enum class selection_border : uint8_t { province = 1, state = 2, nation = 3 };
+
 class element;
 struct hit_result;
 
@@ -259,7 +263,7 @@ struct scene_handlers {
 	uint8_t handles_game_messages = 0;
 	uint8_t no_fog_of_war = 1;
 	uint8_t accepts_commands = 0;
-	uint8_t selection_borders = 3; // borders around the selected province's 1 province, 2 state, 3 owner
+	selection_border selection_borders = selection_border::nation;
 	void (*on_rbutton_selected_units)(sys::state&, dcon::nation_id, dcon::province_id, uint8_t) = nullptr;
 	void (*on_rbutton_province)(sys::state&, dcon::nation_id, dcon::province_id, uint8_t) = nullptr;
 	bool release_ends_press = false;

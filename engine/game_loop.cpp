@@ -16,6 +16,7 @@
 #include "gamerules/events/events.hpp"
 #include "gui/windows/events/event_window.hpp"
 #include "commands/commands.hpp"
+#include "commands/notice_payloads.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
@@ -25,8 +26,6 @@ namespace sys {
 namespace {
 
 using clock = std::chrono::steady_clock;
-
-constexpr uint8_t advance_tick_command = 120;
 
 // Waits at least `ms` milliseconds of the steady clock, whatever the system sleep rounds to.
 void sleep_ms(int32_t ms) {
@@ -55,11 +54,9 @@ bool clock_held(state const& s, int32_t speed) {
 
 // The host's tick: every machine runs the day when it executes this command.
 command::command_record make_advance_tick(state const& s, int32_t speed) {
-	command::command_record r;
-	r.type = advance_tick_command;
-	r.source = s.local_player_nation;
-	std::memcpy(r.data.data() + 64, &speed, sizeof(speed)); // after the 64 checksum bytes
-	return r;
+	command::advance_tick_data d{};
+	d.speed = speed; // the checksum stays zero until the host sends the record
+	return command::make_record(command::command_type::advance_tick, s.local_player_nation, d);
 }
 
 } // namespace
@@ -72,7 +69,7 @@ std::array<int32_t, 4> speed_delays(state const& s) {
 void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 	// A load the interface asked for runs first, while the interface reads nothing. In a multiplayer
 	// game a frame may be waiting on a full outgoing ring: the hold empties it while it waits.
-	if(s.pending_load.load() == 1) {
+	if(s.pending_load.load() == sys::load_request::requested) {
 		network::write_hold_queueing_posts const hold(s);
 		if(network::run_pending_load(s))
 			network::state_replaced(s);

@@ -38,13 +38,6 @@ inline constexpr uint8_t impassable = 8;
 inline constexpr uint8_t sea_crossing = 16;
 } // namespace adjacency_bits
 
-// Which borders a selection or hover highlights: the province, its state or its owner's borders.
-namespace highlight_kind {
-inline constexpr uint8_t province = 1;
-inline constexpr uint8_t state = 2;
-inline constexpr uint8_t nation = 3;
-} // namespace highlight_kind
-
 // The strips of one border class or highlight: first vertex and count of each, kept between frames
 // and only grown, so a frame allocates nothing once they have reached the number of border records.
 struct strip_list {
@@ -173,11 +166,11 @@ void collect_class(sys::state const& s, world_map const& d, uint8_t mask, uint8_
 // Collects the borders a highlight of the kind draws around province p: the province's own borders,
 // those of its state, or those of the nation (p's owner; for the selection, the local player's
 // nation when p is null or unowned).
-void collect_highlight(sys::state const& s, world_map const& d, uint8_t kind, dcon::province_id p,
+void collect_highlight(sys::state const& s, world_map const& d, ui::selection_border kind, dcon::province_id p,
 		bool player_fallback, strip_list& out) {
 	out.clear();
 	auto const& c = s.container;
-	if(kind == highlight_kind::nation) {
+	if(kind == ui::selection_border::nation) {
 		dcon::nation_id n = owner_of(s, p);
 		if(!n && player_fallback)
 			n = s.local_player_nation;
@@ -188,7 +181,7 @@ void collect_highlight(sys::state const& s, world_map const& d, uint8_t kind, dc
 			if((owner_of(s, sides[0]) == n || owner_of(s, sides[1]) == n) && (adjacency_type(s, r) & 0x16) != 0)
 				out.add(r);
 		}
-	} else if(kind == highlight_kind::state) {
+	} else if(kind == ui::selection_border::state) {
 		if(!owner_of(s, p))
 			return;
 		auto const st = c.province.state_membership[p];
@@ -521,7 +514,7 @@ void prepare_render(sys::state& s) {
 	// A map without pixels has no surface, rivers, borders or coasts.
 	prepared.has_map = w.size_x != 0 && w.size_y != 0;
 	// While a save or scenario replaces the world, nothing that reads the game is drawn.
-	prepared.game_shown = s.pending_load.load(std::memory_order_acquire) == 0;
+	prepared.game_shown = s.pending_load.load(std::memory_order_acquire) == sys::load_request::idle;
 	prepared.river_starts.assign(w.river_starts.begin(), w.river_starts.end());
 	prepared.river_counts.assign(w.river_counts.begin(), w.river_counts.end());
 	prepared.coastal_starts.assign(w.coastal_starts.begin(), w.coastal_starts.end());

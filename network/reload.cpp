@@ -65,19 +65,19 @@ void restore_players(sys::state& s, kept_players const& k) {
 	s.game_started = k.game_started;
 }
 
-// While the game thread replaces the state the pending-load byte reads 2 (the interface skips its
-// refresh); a load the interface has queued meanwhile (1) stays queued.
+// While the game thread replaces the state the pending-load byte reads replacing (the interface skips
+// its refresh); a load the interface has queued meanwhile stays queued.
 struct replacing_mark {
 	sys::state& s;
 	bool marked = false;
 	explicit replacing_mark(sys::state& st) : s(st) {
-		uint8_t idle = 0;
-		marked = s.pending_load.compare_exchange_strong(idle, 2);
+		auto idle = sys::load_request::idle;
+		marked = s.pending_load.compare_exchange_strong(idle, sys::load_request::replacing);
 	}
 	~replacing_mark() {
 		if(marked) {
-			uint8_t replacing = 2;
-			(void)s.pending_load.compare_exchange_strong(replacing, 0);
+			auto replacing = sys::load_request::replacing;
+			(void)s.pending_load.compare_exchange_strong(replacing, sys::load_request::idle);
 		}
 	}
 };
@@ -252,27 +252,27 @@ void resync_clients(sys::state& s) {
 
 bool request_pending_load(sys::state& s, native_string const& name, bool is_scenario) {
 	for(;;) {
-		uint8_t seen = s.pending_load.load();
-		if(seen == 1)
+		auto seen = s.pending_load.load();
+		if(seen == sys::load_request::requested)
 			return false; // one load is queued already
-		// Seen 0 or 2: the game thread does not read the path and flag now.
+		// Seen idle or replacing: the game thread does not read the path and flag now.
 		s.pending_load_path = name;
 		s.pending_load_is_scenario = is_scenario ? 1 : 0;
-		if(s.pending_load.compare_exchange_strong(seen, 1))
+		if(s.pending_load.compare_exchange_strong(seen, sys::load_request::requested))
 			return true;
-		// The game thread moved the byte from 2 to 0 meanwhile: try again from what it is now.
+		// The game thread moved the byte from replacing to idle meanwhile: try again from what it is now.
 	}
 }
 
 bool run_pending_load(sys::state& s) {
-	if(s.pending_load.load() != 1)
+	if(s.pending_load.load() != sys::load_request::requested)
 		return false;
 	native_string const name = s.pending_load_path;
 	bool const is_scenario = s.pending_load_is_scenario != 0;
-	s.pending_load.store(2);
+	s.pending_load.store(sys::load_request::replacing);
 	load_pending_save(s, name, is_scenario);
-	uint8_t replacing = 2;
-	(void)s.pending_load.compare_exchange_strong(replacing, 0);
+	auto replacing = sys::load_request::replacing;
+	(void)s.pending_load.compare_exchange_strong(replacing, sys::load_request::idle);
 	return true;
 }
 

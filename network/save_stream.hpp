@@ -94,7 +94,7 @@ void resync_clients(sys::state& s);
 [[nodiscard]] bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section,
 	sys::state const* walked = nullptr);
 
-// ---- The pending load (the byte sys::state::pending_load: 0 idle, 1 requested, 2 being replaced)
+// ---- The pending load (the byte sys::state::pending_load)
 
 // Interface thread: asks for a load of the named save (or a restart of the scenario). False when a
 // load is already queued.

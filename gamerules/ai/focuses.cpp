@@ -1,6 +1,7 @@
 // The computer nations' national focuses and their appointment of ruling parties.
 #include "gamerules/ai/focuses.hpp"
 #include "gamerules/ai/ai.hpp"
+#include "gamerules/culture/reforms.hpp"
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
@@ -82,7 +83,10 @@ dcon::national_focus_id second_pass_focus(sys::state const& ws, dcon::nation_id 
 		return focus_of(ws, focus_role::secondary_factory_workers);
 	if(eq >= q && percent(q, p + q) != percent(1.0f - craftsmen))
 		return focus_of(ws, focus_role::primary_factory_workers);
-	constexpr uint32_t factory_rules = 0x40 | 0x80 | 0x100 | 0x8000 | 0x10000 | 0x20000;
+	// Pops may build, expand or open factories (with their own or invested money).
+	constexpr uint32_t factory_rules = culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory |
+		culture::issue_rule::pop_open_factory | culture::issue_rule::pop_build_factory_invest |
+		culture::issue_rule::pop_expand_factory_invest | culture::issue_rule::pop_open_factory_invest;
 	if(con.nation.is_civilized.get(n) && (con.nation.combined_issue_rules[n] & factory_rules) != 0)
 		return focus_of(ws, focus_role::capitalists);
 	return focus_of(ws, focus_role::aristocrats);

@@ -66,8 +66,21 @@ void scrollbar::on_create(sys::state& state) {
 	if(get_kind(base_data) != element_kind::scrollbar)
 		return;
 	auto const& d = base_data.data.scrollbar;
-	uint8_t const step_kind = uint8_t(d.scrollbar_flags & step_size_mask);
-	scale = step_kind == 2 ? 10 : step_kind == 3 ? 100 : step_kind == 4 ? 1000 : 1;
+	step_size const step_kind = get_step_size(base_data);
+	switch(step_kind) {
+	case step_size::one_tenth:
+		scale = 10;
+		break;
+	case step_size::one_hundredth:
+		scale = 100;
+		break;
+	case step_size::one_thousandth:
+		scale = 1000;
+		break;
+	default:
+		scale = 1;
+		break;
+	}
 	raw_value = 0;
 	lower_value = 0;
 	lower_limit = 0;
@@ -108,7 +121,7 @@ void scrollbar::on_create(sys::state& state) {
 
 	if(left)
 		button_length = vertical ? left->base_data.size_y : left->base_data.size_x;
-	int32_t const step = step_kind == 0x40 ? 25 : step_kind == 1 ? 2 : 1;
+	int32_t const step = step_kind == step_size::twenty_five ? 25 : step_kind == step_size::two ? 2 : 1;
 	if(left_button)
 		left_button->step = step;
 	if(right_button)

@@ -33,7 +33,7 @@ void use_control_group(sys::state& s, uint32_t group, uint8_t modifiers) {
 		return;
 	auto& armies = s.army_control_groups[group];
 	auto& navies = s.navy_control_groups[group];
-	if(modifiers == ctrl_bit) {
+	if(sys::key_modifiers(modifiers) == sys::key_modifiers::control) {
 		toggle_in_group(armies, s.selected_armies);
 		toggle_in_group(navies, s.selected_navies);
 	} else {

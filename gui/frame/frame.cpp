@@ -310,7 +310,7 @@ void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) 
 	auto probes = probe_under_mouse(s, root);
 
 	make_info_popup(s);
-	if(s.pending_load.load() == 0 && s.ui_refresh_requested.load() == 1) {
+	if(s.pending_load.load() == sys::load_request::idle && s.ui_refresh_requested.load() == 1) {
 		update_ui_from_game(s);
 		keep_info_popup_in_front(s);
 		root = scene.get_root(s);

@@ -30,8 +30,6 @@ namespace ui {
 
 namespace {
 
-constexpr uint8_t shift_bit = 1;
-
 int32_t window_width(sys::state const& s) {
 	return s.window_size.x_size;
 }
@@ -191,7 +189,7 @@ bool unit_icon_in_drag_box(sys::state& s, int32_t right, int32_t bottom, dcon::p
 // ---- scene handlers
 
 void ingame_on_rbutton_map(sys::state& s, dcon::nation_id n, dcon::province_id p, uint8_t modifiers) {
-	bool const reset = (modifiers & shift_bit) == 0;
+	bool const reset = !sys::has(sys::key_modifiers(modifiers), sys::key_modifiers::shift);
 	bool army_order = false;
 	bool navy_order = false;
 	for(auto const a : s.selected_armies) {
@@ -232,11 +230,11 @@ void on_map_drag_box(sys::state& s, int32_t x, int32_t y, uint8_t) {
 void ingame_on_drag_select(sys::state& s, int32_t right, int32_t bottom, uint8_t modifiers) {
 	auto& c = s.container;
 	auto const player = s.local_player_nation;
-	if((modifiers & shift_bit) == 0) {
+	if(!sys::has(sys::key_modifiers(modifiers), sys::key_modifiers::shift)) {
 		s.selected_armies.clear();
 		s.selected_navies.clear();
 	}
-	if((modifiers & ctrl_bit) == 0) {
+	if(!sys::has(sys::key_modifiers(modifiers), sys::key_modifiers::control)) {
 		for(uint32_t i = 0; i < c.army_size(); ++i) {
 			auto const a = dcon::army_id::from_index(int32_t(i));
 			if(!c.army_is_valid(a) || c.army_control.controller[a] != player || c.army_transport.navy[a] || c.army.is_retreating.get(a))

@@ -1,5 +1,5 @@
-// What the scene files share: the control modifier's bit, dropping the selected province, and
-// showing an element in front of its root.
+// What the scene files share: dropping the selected province and showing an element in front of its
+// root.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include "mapview/map_view.hpp"
 
 namespace ui {
-
-inline constexpr uint8_t ctrl_bit = 2;
 
 inline void deselect_province(sys::state& s) {
 	auto& m = s.map_view;

@@ -85,7 +85,7 @@ scene_handlers const& nation_picking_scene() {
 		r.handles_game_messages = 0;
 		r.no_fog_of_war = 1;
 		r.accepts_commands = 0;
-		r.selection_borders = 3;
+		r.selection_borders = selection_border::nation;
 		r.release_ends_press = false;
 		r.on_map_click = &nation_picker_on_map_click;
 		r.on_key_down = &nation_picker_on_key_down;
@@ -109,7 +109,7 @@ scene_handlers const& in_game_scene() {
 		r.handles_game_messages = 1;
 		r.no_fog_of_war = 0;
 		r.accepts_commands = 1;
-		r.selection_borders = 1;
+		r.selection_borders = selection_border::province;
 		r.release_ends_press = true;
 		r.on_rbutton_selected_units = &ingame_on_rbutton_map;
 		r.on_rbutton_province = &ingame_open_owner_diplomacy;
@@ -139,7 +139,7 @@ scene_handlers const& state_selection_scene() {
 		r.handles_game_messages = 0;
 		r.no_fog_of_war = 0;
 		r.accepts_commands = 1;
-		r.selection_borders = 2;
+		r.selection_borders = selection_border::state;
 		r.release_ends_press = false;
 		r.on_map_click = &state_selector_on_map_click;
 		r.on_key_down = &state_selector_on_key_down;
@@ -160,7 +160,7 @@ scene_handlers const& game_over_scene() {
 		r.handles_game_messages = 0;
 		r.no_fog_of_war = 0;
 		r.accepts_commands = 0;
-		r.selection_borders = 1;
+		r.selection_borders = selection_border::province;
 		r.release_ends_press = false;
 		r.translate_key = &keep_key;
 		r.render_map = &nothing;

@@ -169,7 +169,7 @@ bool loaded(sys::state& s, std::string const& name, sys::date day) {
 		saves.load_asked = true;
 		return false;
 	}
-	if(s.pending_load.load() != 0 || s.loaded_save_file != name || s.current_date != day)
+	if(s.pending_load.load() != sys::load_request::idle || s.loaded_save_file != name || s.current_date != day)
 		return false;
 	saves.load_asked = false;
 	return true;

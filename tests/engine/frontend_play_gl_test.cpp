@@ -639,14 +639,14 @@ void frame(sys::state& s) {
 		break;
 	case step::loaded: {
 		auto* wd = s.window_data;
-		if(!seen.load_click_seen && s.pending_load.load() == 1) {
+		if(!seen.load_click_seen && s.pending_load.load() == sys::load_request::requested) {
 			// The click's handler and this frame (its drawing too, here) run under one hold: the load
 			// waits for it.
 			seen.load_click_seen = true;
 			seen.busy_while_queued = wd && SDL_GetCursor() == wd->cursors[size_t(::window::cursor_type::busy)];
 		}
 		auto* front = s.ui_data.nation_picker_root.get();
-		if(std::string(s.loaded_save_file) != seen.save_file || s.pending_load.load() != 0 || !front) {
+		if(std::string(s.loaded_save_file) != seen.save_file || s.pending_load.load() != sys::load_request::idle || !front) {
 			if(waited(step_limit_ms))
 				fail("the click on the save did not load it");
 			break;

@@ -33,14 +33,15 @@ TEST(frame_scenes, each_scene_record_has_its_flags_and_every_slot_filled) {
 	struct row {
 		ui::scene_handlers const& (*record)();
 		ui::scene_id id;
-		uint8_t lobby, game_over, stops, map, picking_tips, messages, no_fog, commands, borders;
+		uint8_t lobby, game_over, stops, map, picking_tips, messages, no_fog, commands;
+		ui::selection_border borders;
 		bool release;
 	};
 	row const rows[] = {
-		{ &ui::nation_picking_scene, ui::scene_id::nation_picking, 1, 0, 1, 1, 1, 0, 1, 0, 3, false },
-		{ &ui::in_game_scene, ui::scene_id::in_game, 0, 0, 0, 1, 0, 1, 0, 1, 1, true },
-		{ &ui::state_selection_scene, ui::scene_id::state_selection, 0, 0, 0, 1, 0, 0, 0, 1, 2, false },
-		{ &ui::game_over_scene, ui::scene_id::game_over, 0, 1, 1, 0, 0, 0, 0, 0, 1, false },
+		{ &ui::nation_picking_scene, ui::scene_id::nation_picking, 1, 0, 1, 1, 1, 0, 1, 0, ui::selection_border::nation, false },
+		{ &ui::in_game_scene, ui::scene_id::in_game, 0, 0, 0, 1, 0, 1, 0, 1, ui::selection_border::province, true },
+		{ &ui::state_selection_scene, ui::scene_id::state_selection, 0, 0, 0, 1, 0, 0, 0, 1, ui::selection_border::state, false },
+		{ &ui::game_over_scene, ui::scene_id::game_over, 0, 1, 1, 0, 0, 0, 0, 0, ui::selection_border::province, false },
 	};
 	for(auto const& r : rows) {
 		auto const& s = r.record();

@@ -29,6 +29,7 @@ namespace frame_updates_test {
 namespace {
 
 using gui_test::gui_world;
+namespace mh = sys::message_handling;
 
 dcon::nation_id nation(uint32_t i) {
 	return dcon::nation_id::from_index(int32_t(i));
@@ -60,25 +61,25 @@ struct notices : ::testing::Test {
 TEST_F(notices, each_nation_of_a_message_reads_its_own_array_and_the_bits_combine) {
 	auto& u = s.user_settings;
 	// Type 3 consults settings 4 (first nation) and 5 (second nation).
-	u.self_message_settings[4] = 1;
-	u.interesting_message_settings[5] = 8;
-	u.other_message_settings[5] = 2;
-	u.other_message_settings[4] = 4;
-	EXPECT_EQ(ui::notification_handling(s, message(3, nation(0), nation(1))), 1 | 8);
-	EXPECT_EQ(ui::notification_handling(s, message(3, nation(2), nation(3))), 4 | 2);
+	u.self_message_settings[4] = mh::log;
+	u.interesting_message_settings[5] = mh::sound;
+	u.other_message_settings[5] = mh::popup;
+	u.other_message_settings[4] = mh::pause;
+	EXPECT_EQ(ui::notification_handling(s, message(3, nation(0), nation(1))), mh::log | mh::sound);
+	EXPECT_EQ(ui::notification_handling(s, message(3, nation(2), nation(3))), mh::pause | mh::popup);
 	// Type 26 consults only its second nation (setting 30); type 49 all three.
-	u.self_message_settings[30] = 2;
-	EXPECT_EQ(ui::notification_handling(s, message(26, nation(2), nation(0))), 2);
-	u.interesting_message_settings[69] = 8;
-	EXPECT_EQ(ui::notification_handling(s, message(49, nation(2), nation(2), nation(1))), 8);
+	u.self_message_settings[30] = mh::popup;
+	EXPECT_EQ(ui::notification_handling(s, message(26, nation(2), nation(0))), mh::popup);
+	u.interesting_message_settings[69] = mh::sound;
+	EXPECT_EQ(ui::notification_handling(s, message(49, nation(2), nation(2), nation(1))), mh::sound);
 	// A type past the table consults nothing.
 	EXPECT_EQ(ui::notification_handling(s, message(200, nation(0))), 0);
 }
 
 TEST_F(notices, an_observer_is_never_the_nation_of_a_message_about_nobody) {
 	auto& u = s.user_settings;
-	u.self_message_settings[3] = 2 | 4 | 8; // type 2: popup, pause and sound for the player
-	u.other_message_settings[3] = 1;
+	u.self_message_settings[3] = mh::popup | mh::pause | mh::sound; // type 2: popup, pause and sound for the player
+	u.other_message_settings[3] = mh::log;
 	s.local_player_nation = dcon::nation_id{};
 	auto const out = ui::route_notification(s, message(2, dcon::nation_id{}));
 	EXPECT_TRUE(out.logged);
@@ -91,9 +92,9 @@ TEST_F(notices, an_observer_is_never_the_nation_of_a_message_about_nobody) {
 // nothing could release the hold. Event messages never pop up.
 TEST_F(notices, without_a_popup_a_pausing_message_is_logged_and_holds_nothing) {
 	auto& u = s.user_settings;
-	u.self_message_settings[0] = 2 | 4 | 8; // type 0, the revolt, with its sound
-	u.self_message_settings[24] = 1 | 2 | 4 | 8; // type 20, an event message
-	u.self_message_settings[11] = 4;             // type 7: pause without the popup
+	u.self_message_settings[0] = mh::popup | mh::pause | mh::sound;            // type 0, the revolt, with its sound
+	u.self_message_settings[24] = mh::log | mh::popup | mh::pause | mh::sound; // type 20, an event message
+	u.self_message_settings[11] = mh::pause;                                   // type 7: pause without the popup
 	auto out = ui::route_notification(s, message(0, nation(0)));
 	EXPECT_TRUE(out.logged);
 	EXPECT_FALSE(out.popped_up);
@@ -113,7 +114,7 @@ TEST_F(notices, without_a_popup_a_pausing_message_is_logged_and_holds_nothing) {
 }
 
 TEST_F(notices, the_update_drains_the_rings_only_in_game_and_takes_the_refresh_flag) {
-	s.user_settings.self_message_settings[0] = 2 | 4;
+	s.user_settings.self_message_settings[0] = mh::popup | mh::pause;
 	ASSERT_TRUE(s.notification_queue.push(message(0, nation(0))));
 	s.ui_refresh_requested.store(1);
 	ui::switch_scene(s, ui::scene_id::nation_picking);

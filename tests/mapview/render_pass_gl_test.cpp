@@ -85,7 +85,7 @@ protected:
 		s.map_view.selected_province = dcon::province_id{};
 		s.map_view.active_map_mode = map::mode::political;
 		// The in-game scene's highlight: the selected or hovered province's own borders.
-		s.current_scene.selection_borders = 1;
+		s.current_scene.selection_borders = ui::selection_border::province;
 		// The mouse far off the map: no hover highlight.
 		s.mouse_state.mouse_x = -10000;
 		s.mouse_state.mouse_y = -10000;

@@ -228,7 +228,7 @@ TEST(interface_posts_net, a_client_hold_taken_while_a_frame_waits_on_the_full_ri
 		EXPECT_EQ(saves_sent, 0u);
 		EXPECT_EQ(client.nd().finished, 0);
 		EXPECT_FALSE(client.nd().save_stream);
-		EXPECT_EQ(s.pending_load.load(), 0);
+		EXPECT_EQ(s.pending_load.load(), sys::load_request::idle);
 		c.check(client);
 		if(c.save_at < post_count) {
 			bool const saved = std::filesystem::exists(home.saves()) && !std::filesystem::is_empty(home.saves());

@@ -235,7 +235,7 @@ TEST(notices, reload_rebuilds_every_machine_from_itself) {
 	EXPECT_FALSE(controlled(s, nation(2)));
 	EXPECT_EQ(s.game_started, 1);
 	EXPECT_EQ(s.network_data.out_of_sync, 0);
-	EXPECT_EQ(s.pending_load.load(), 0);
+	EXPECT_EQ(s.pending_load.load(), sys::load_request::idle);
 	EXPECT_TRUE(network::is_zero(s.network_state_checksum)); // only five bytes are sent
 }
 

@@ -538,15 +538,15 @@ TEST(pending_load, request_byte_protocol) {
 	war_test::world w;
 	auto& s = *w.ws;
 	EXPECT_TRUE(network::request_pending_load(s, "first.bin", false));
-	EXPECT_EQ(s.pending_load.load(), 1);
+	EXPECT_EQ(s.pending_load.load(), sys::load_request::requested);
 	// One load is queued: a second request is refused and changes nothing.
 	EXPECT_FALSE(network::request_pending_load(s, "second.bin", true));
 	EXPECT_EQ(s.pending_load_path, "first.bin");
 	EXPECT_EQ(s.pending_load_is_scenario, 0);
 	// While the game thread replaces the state (2), a request is taken and stays queued after it.
-	s.pending_load.store(2);
+	s.pending_load.store(sys::load_request::replacing);
 	EXPECT_TRUE(network::request_pending_load(s, "third.bin", true));
-	EXPECT_EQ(s.pending_load.load(), 1);
+	EXPECT_EQ(s.pending_load.load(), sys::load_request::requested);
 	EXPECT_EQ(s.pending_load_path, "third.bin");
 	EXPECT_EQ(s.pending_load_is_scenario, 1);
 }
@@ -568,14 +568,14 @@ TEST(pending_load, no_request_is_lost_while_the_game_thread_loads) {
 		}
 	});
 	int ran = 0;
-	while(std::chrono::steady_clock::now() < deadline && (taken.load() < requests || s.pending_load.load() != 0)) {
+	while(std::chrono::steady_clock::now() < deadline && (taken.load() < requests || s.pending_load.load() != sys::load_request::idle)) {
 		if(network::run_pending_load(s))
 			++ran;
 	}
 	ui.join();
 	ASSERT_EQ(taken.load(), requests) << "the requests were not all taken within 60 s";
 	EXPECT_EQ(ran, requests);
-	EXPECT_EQ(s.pending_load.load(), 0);
+	EXPECT_EQ(s.pending_load.load(), sys::load_request::idle);
 }
 
 TEST(pending_load, a_missing_save_leaves_the_game_as_it_was_and_idles_the_byte) {
@@ -587,7 +587,7 @@ TEST(pending_load, a_missing_save_leaves_the_game_as_it_was_and_idles_the_byte) 
 	EXPECT_FALSE(network::run_pending_load(s)); // nothing asked
 	ASSERT_TRUE(network::request_pending_load(s, "missing.bin", false));
 	EXPECT_TRUE(network::run_pending_load(s));
-	EXPECT_EQ(s.pending_load.load(), 0);
+	EXPECT_EQ(s.pending_load.load(), sys::load_request::idle);
 	EXPECT_EQ(network::state_checksum(s), before);
 	EXPECT_EQ(s.save_list_changed.load(), 1);
 }
@@ -608,7 +608,7 @@ TEST(pending_load, a_save_file_replaces_the_state_and_a_host_streams_it) {
 	ASSERT_NE(network::state_checksum(s), saved);
 	ASSERT_TRUE(network::request_pending_load(s, "x.bin", false));
 	EXPECT_TRUE(network::run_pending_load(s));
-	EXPECT_EQ(s.pending_load.load(), 0);
+	EXPECT_EQ(s.pending_load.load(), sys::load_request::idle);
 	EXPECT_EQ(network::state_checksum(s), saved);
 	EXPECT_EQ(s.network_data.is_new_game, 0);
 	EXPECT_EQ(s.local_player_nation, nation(0));

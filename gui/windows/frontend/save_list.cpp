@@ -256,7 +256,7 @@ void save_game_listbox::render(sys::state& state, int32_t x, int32_t y) {
 		return;
 	// The release of the click that chose the save shows the normal cursor again: the list keeps
 	// the busy one up for as long as its load waits or runs, and ends it once the load is done.
-	if(state.pending_load.load() != 0) {
+	if(state.pending_load.load() != sys::load_request::idle) {
 		::window::set_cursor(state, ::window::cursor_type::busy);
 	} else {
 		busy_until_loaded = false;

@@ -103,10 +103,12 @@ TEST(Notifications, RolesOrTheirBytes) {
 	u.self_message_settings.fill(0);
 	u.interesting_message_settings.fill(0);
 	u.other_message_settings.fill(0);
-	u.other_message_settings[67] = 1;  // rem_sphere_by_nation
-	u.self_message_settings[68] = 2;   // rem_sphere_on_nation
-	u.other_message_settings[69] = 8;  // removed_from_sphere
-	EXPECT_EQ(notification::settings_handling(w.s, make(message_type::rem_sphere, nation(3), nation(0), nation(4))), 11);
+	namespace mh = sys::message_handling;
+	u.other_message_settings[67] = mh::log;  // rem_sphere_by_nation
+	u.self_message_settings[68] = mh::popup; // rem_sphere_on_nation
+	u.other_message_settings[69] = mh::sound; // removed_from_sphere
+	EXPECT_EQ(notification::settings_handling(w.s, make(message_type::rem_sphere, nation(3), nation(0), nation(4))),
+		mh::log | mh::popup | mh::sound);
 	// The target's key for another nation is 0 here.
 	EXPECT_EQ(notification::settings_handling(w.s, make(message_type::rem_sphere, nation(3), nation(2), nation(4))), 9);
 	message out_of_range = make(message_type::war, nation(3));
