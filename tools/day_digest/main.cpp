@@ -4,8 +4,9 @@
 // two builds (two compilers, two machines, two worker counts) can be compared day by day. With
 // -ledger it also prints the economy's ledger of each listed day (after that day's checksum line):
 // every good's prices, production by source, offer, sales, demand by source and pools. With -prestige
-// it prints on each listed day the five nations of the highest prestige with their rank and whether
-// they are great powers, then the great powers' places in that order. With -wars it prints on each
+// it prints on each listed day the five nations of the highest prestige with their rank, whether
+// they are great powers and their industry and military scores, then the great powers' places in that
+// order with their scores. With -wars it prints on each
 // listed day every war begun or ended so far, with its sides, goals and peaces. With -population it
 // prints after each checksum line every listed nation's people and what changed them since the last.
 //
@@ -59,14 +60,16 @@ void print_prestige(sys::state& s, int day) {
 		float const pb = nations::prestige_score(s, b);
 		return pa != pb ? pa > pb : a.value > b.value;
 	});
-	std::printf("prestige %d: place tag prestige rank great-power\n", day);
+	std::printf("prestige %d: place tag prestige rank great-power industry military\n", day);
 	for(size_t i = 0; i < order.size() && i < 5; ++i)
-		std::printf("  %zu %s %.1f %d %s\n", i + 1, tag_of(s, order[i]).c_str(), nations::prestige_score(s, order[i]),
-			int(c.nation.rank[order[i]]), c.nation.is_great_power.get(order[i]) ? "yes" : "no");
-	std::printf("  great powers (tag rank place):");
+		std::printf("  %zu %s %.1f %d %s %d %d\n", i + 1, tag_of(s, order[i]).c_str(), nations::prestige_score(s, order[i]),
+			int(c.nation.rank[order[i]]), c.nation.is_great_power.get(order[i]) ? "yes" : "no",
+			int(c.nation.industrial_score[order[i]]), int(c.nation.military_score[order[i]]));
+	std::printf("  great powers (tag rank place industry military):");
 	for(auto const& g : s.great_powers)
-		std::printf(" %s %d %td", tag_of(s, g.nation).c_str(), int(c.nation.rank[g.nation]),
-			std::find(order.begin(), order.end(), g.nation) - order.begin() + 1);
+		std::printf(" %s %d %td %d %d", tag_of(s, g.nation).c_str(), int(c.nation.rank[g.nation]),
+			std::find(order.begin(), order.end(), g.nation) - order.begin() + 1, int(c.nation.industrial_score[g.nation]),
+			int(c.nation.military_score[g.nation]));
 	std::printf("\n");
 }
 
