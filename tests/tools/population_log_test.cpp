@@ -3,11 +3,10 @@
 // "other", so that a line always adds up to the change of the nation's people.
 #include <gtest/gtest.h>
 
-#include "parsing/text/values.hpp"
-
 #include <algorithm>
 #include <string_view>
 
+#include "parsing/text/values.hpp"
 #include "simulation/game_day.hpp"
 #include "tests/gamerules/population/moves_world.hpp"
 #include "tools/day_digest/population_log.hpp"

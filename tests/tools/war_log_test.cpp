@@ -2,12 +2,11 @@
 // goals they enforce), separate peaces, and wars that end without one.
 #include <gtest/gtest.h>
 
-#include "parsing/text/values.hpp"
-
 #include <cstdio>
 #include <string>
 
 #include "gamerules/military/wars.hpp"
+#include "parsing/text/values.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 #include "tools/day_digest/war_log.hpp"
 
@@ -28,15 +27,6 @@ struct log_world : world {
 		player_run({0, 1, 2, 3, 4});
 		c.nation.is_great_power.set(nation(0), true);
 		state().defines.base_truce_months = 6.0f;
-	}
-	dcon::peace_offer_id offer(dcon::war_id w, int32_t from, int32_t to, bool concession = false) {
-		auto& c = con();
-		auto const o = c.create_peace_offer();
-		c.peace_offer_set_nation(o, nation(from));
-		c.peace_offer.target[o] = nation(to);
-		c.peace_offer.is_concession.set(o, concession);
-		c.peace_offer_set_war(o, w);
-		return o;
 	}
 	std::string printed(digest::war_log const& log, int day) {
 		char* text = nullptr;
@@ -66,7 +56,7 @@ TEST(war_log, a_war_is_seen_begun_and_ended_by_the_peace_that_enforces_its_goal)
 
 	// Day 2: a goal of the attacker against state C; the demand carries it and is accepted.
 	log.begin_day(2);
-	auto const o = w.offer(war, 0, 1);
+	auto const o = w.make_offer(war, 0, 1);
 	c.wargoal_set_peace_offer(dcon::wargoal_id(c.wargoals_attached_of_war(war)[0].value), o);
 	military::accept_peace_offer(s, o);
 	ASSERT_FALSE(c.war_is_valid(war));
@@ -102,7 +92,7 @@ TEST(war_log, a_separate_peace_leaves_the_war_standing_and_a_war_may_end_without
 	log.end_day(s);
 
 	log.begin_day(6);
-	military::accept_peace_offer(s, w.offer(war, 4, 1, true));
+	military::accept_peace_offer(s, w.make_offer(war, 4, 1, true));
 	ASSERT_TRUE(c.war_is_valid(war));
 	log.end_day(s);
 	EXPECT_EQ(log.records()[0].ended_day, 0);
