@@ -30,14 +30,9 @@ struct peace_world : world {
 	// An offer from `from` to `to` about the war, holding the war's goals named.
 	dcon::peace_offer_id offer(int32_t from, int32_t to, std::initializer_list<dcon::wargoal_id> goals,
 		bool concession = false) {
-		auto& c = con();
-		auto const o = c.create_peace_offer();
-		c.peace_offer_set_nation(o, nation(from));
-		c.peace_offer.target[o] = nation(to);
-		c.peace_offer.is_concession.set(o, concession);
-		c.peace_offer_set_war(o, war);
+		auto const o = make_offer(war, from, to, concession);
 		for(auto g : goals)
-			c.wargoal_set_peace_offer(g, o);
+			con().wargoal_set_peace_offer(g, o);
 		return o;
 	}
 	dcon::wargoal_id goal(size_t i) {

@@ -128,6 +128,16 @@ struct world {
 		for(auto const n : nations)
 			ws->container.nation.is_player_controlled.set(nation(n), true);
 	}
+	// An offer from `from` to `to` about the war, holding no goals yet.
+	dcon::peace_offer_id make_offer(dcon::war_id w, int32_t from, int32_t to, bool concession = false) {
+		auto& c = ws->container;
+		auto const o = c.create_peace_offer();
+		c.peace_offer_set_nation(o, nation(from));
+		c.peace_offer.target[o] = nation(to);
+		c.peace_offer.is_concession.set(o, concession);
+		c.peace_offer_set_war(o, w);
+		return o;
+	}
 	sys::state& state() {
 		return *ws;
 	}
