@@ -191,16 +191,11 @@ void advance_research_queue(sys::state& s) {
 	}
 }
 
-// Offers the payload to the window when it is made.
-message_result offer(sys::state& s, window_id id, typed_payload& payload) {
-	auto* w = window_of(s, id);
-	return w ? w->on_message(s, payload) : message_result::unseen;
-}
 
 // False when no window could show the event.
 bool show_in_event_window(sys::state& s, event::pending_event const& e) {
 	typed_payload payload(event_arrived{ &e });
-	offer_to_units_root(s, payload);
+	(void)offer_to_window(s, window_id::event_windows, payload);
 	return payload.get<event_arrived>()->opened;
 }
 
@@ -244,15 +239,15 @@ void drain_rings(sys::state& s) {
 	}
 	{
 		typed_payload payload(battle_reports_waiting{});
-		offer_to_units_root(s, payload);
+		(void)offer_to_window(s, window_id::battle_reports, payload);
 	}
 	{
 		diplomatic_message::message m;
 		bool any = false;
 		while(s.diplomatic_request_queue.pop(m)) {
 			typed_payload payload(diplomatic_request_arrived{ &m });
-			if(offer(s, window_id::request_popup, payload) != message_result::consumed)
-				(void)offer(s, window_id::request_icons, payload);
+			if(offer_to_window(s, window_id::request_popup, payload) != message_result::consumed)
+				(void)offer_to_window(s, window_id::request_icons, payload);
 			any = true;
 		}
 		if(any) {
@@ -260,7 +255,7 @@ void drain_rings(sys::state& s) {
 				sound::play_effect_sound(s, set->message_window_sound, sound::interface_volume(s));
 		}
 		typed_payload payload(diplomatic_requests_waiting{});
-		(void)offer(s, window_id::request_popup, payload);
+		(void)offer_to_window(s, window_id::request_popup, payload);
 	}
 	{
 		notification::message m;
@@ -316,7 +311,7 @@ notification_outcome route_notification(sys::state& s, notification::message con
 		out.logged = true;
 		// Into the message log once the log window exists, shown or not.
 		typed_payload payload(message_log_append{&m});
-		(void)offer(s, window_id::message_log, payload);
+		(void)offer_to_window(s, window_id::message_log, payload);
 	};
 	if(h & 1)
 		to_log();
@@ -356,9 +351,16 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	return out;
 }
 
-void offer_to_units_root(sys::state& s, typed_payload& payload) {
-	if(auto* root = s.ui_data.units_root.get())
-		(void)root->on_message(s, payload);
+message_result offer_to_window(sys::state& s, window_id id, typed_payload& payload) {
+	auto* w = window_of(s, id);
+	// A receiver of the root's own is made once its root is there, also when the root was built
+	// without its windows.
+	constexpr uint16_t receiver = window_in_root | window_without_definition;
+	if(!w && (row_of(id).flags & receiver) == receiver) {
+		attach_root_windows(s, {&row_of(id), 1});
+		w = window_of(s, id);
+	}
+	return w ? w->on_message(s, payload) : message_result::unseen;
 }
 
 void broadcast_game_replaced(sys::state& s) {
@@ -372,7 +374,7 @@ void broadcast_game_replaced(sys::state& s) {
 		(void)root->dispatch_broadcast(s, payload);
 	}
 	typed_payload answered(game_replaced_answered{});
-	offer_to_units_root(s, answered);
+	(void)offer_to_window(s, window_id::battle_reports, answered);
 	// The selected units and the control groups were the game's that went: the unit windows close
 	// at the next update, and a group key selects nothing until a group is made anew.
 	s.clear_unit_selections();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/data_container_ids.hpp"
+#include "gui/framework/window_registry.hpp"
 
 namespace sys {
 struct state;
@@ -62,20 +63,21 @@ struct diplomatic_request_arrived {
 // Offered to the request popup once an update's requests are in.
 struct diplomatic_requests_waiting { };
 
-// Offered to the units root, whose class the windows give, for the windows that have no row of
-// their own: an event without an automatic choice arrived (`opened` is set when a window shows it),
-// the battle reports' rings hold reports, and the event windows whose event expired are due to close.
+// Offered to the event windows' receiver (window_id::event_windows): an event without an automatic
+// choice arrived (`opened` is set when a window shows it), and the event windows whose event expired
+// are due to close.
 struct event_arrived {
 	event::pending_event const* event = nullptr;
 	bool opened = false;
 };
-struct battle_reports_waiting { };
 struct expired_event_windows_due { };
-// Offered to the units root once every root has answered game_replaced: it closes what the walk
-// could not (the end-of-combat popups, children of the in-game root).
+// Offered to the battle reports' receiver (window_id::battle_reports): the battle reports' rings hold
+// reports; and, once every root has answered game_replaced, the game was replaced: it closes what
+// the walk could not (the end-of-combat popups, children of the in-game root).
+struct battle_reports_waiting { };
 struct game_replaced_answered { };
-// Offers the payload to the units root when there is one.
-void offer_to_units_root(sys::state& s, typed_payload& payload);
+// Offers the payload to the window of that row when it is made.
+message_result offer_to_window(sys::state& s, window_id id, typed_payload& payload);
 
 // Sent down every root once the game state was replaced (a load, a state received from the host, a
 // reload): each element holding records, ids or requests of the game that went drops them itself.

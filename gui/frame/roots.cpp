@@ -8,6 +8,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/window_loop.hpp"
+#include "platform/assertion.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/elements/texts.hpp"
@@ -40,8 +41,11 @@ constexpr std::string_view movable_names[] = { "pop_details_win", "trade_flow", 
 
 void make_interface_roots(sys::state& state) {
 	auto& ui = state.ui_data;
-	// The units root's class is the windows' own; its row's maker makes a container.
-	auto units = row_of(window_id::units_root).make(state, {});
+	// The unit icons' root is made by its registry row (its class is the windows' own); the one made
+	// before goes first, so that the registry keeps the new one.
+	replace_root(ui, ui.units_root, std::unique_ptr<container>());
+	auto units = make_window_from(state, window_id::units_root, {});
+	ENGINE_ASSERT(dynamic_cast<container*>(units.get()) != nullptr, "the units root is a container");
 	replace_root(ui, ui.units_root, std::unique_ptr<container>(static_cast<container*>(units.release())));
 	replace_root(ui, ui.rgo_icons_root, std::make_unique<container>());
 	replace_root(ui, ui.province_values_root, std::make_unique<container>());

@@ -160,7 +160,7 @@ void ingame_on_game_update(sys::state& s) {
 	hide_stale_battle_windows(s);
 	{
 		typed_payload due(expired_event_windows_due{});
-		offer_to_units_root(s, due);
+		(void)offer_to_window(s, window_id::event_windows, due);
 	}
 	auto const mode = s.map_view.active_map_mode;
 	if(mode != map::mode::terrain && mode != map::mode::region)

@@ -120,7 +120,7 @@ element* window_of(sys::state const& state, window_id id) noexcept {
 
 owned_element make_window_from(sys::state& state, window_id id, element_definition_id definition) {
 	element*& kept = slot_of(state.ui_data, id);
-	if(kept || !definition)
+	if(kept || (!definition && (row_of(id).flags & window_without_definition) == 0))
 		return nullptr;
 	auto made = row_of(id).make(state, definition);
 	kept = made.get();
@@ -198,7 +198,8 @@ element* open_row(sys::state& state, window_id id, window_opening how, typed_pay
 		return nullptr;
 	uint16_t const flags = row.opening | how;
 	element* const existing = window_of(state, id);
-	if(!existing && (row.flags & window_made_by_parent) != 0)
+	// Made by its parent, by its root's build or with the interface's roots: never by the opener.
+	if(!existing && (row.flags & (window_made_by_parent | window_without_definition)) != 0)
 		return nullptr;
 	if(existing && existing->is_visible() && (flags & window_toggles) != 0) {
 		existing->set_visible(state, false);

@@ -36,6 +36,9 @@ enum window_flags : uint16_t {
 	window_made_by_parent = 512,
 	// Made as its root itself: the root's slot owns it, it is attached nowhere.
 	window_is_root = 1024,
+	// Made by its maker alone, from no GUI definition: an element of the program's own, such as the
+	// hidden receivers of the interface's payloads or the units' root.
+	window_without_definition = 2048,
 };
 
 // How an opening treats a shown window: a row's own, and those a call adds.
@@ -114,14 +117,14 @@ element* make_root_window(sys::state& state, window_id id);
 element* root_element(sys::state const& state, window_root root) noexcept;
 
 // Opens the window in its row's root: made on first use (at the back, or the front when its row
-// says so; a window_is_root window as its root; a window_made_by_parent window is not made: the call
-// answers null until its parent has made it, then opens it inside its parent), the shown window of
-// its group hidden, then shown (a window already shown is hidden, updated and shown again, or only
-// hidden when its row or `how` toggles) and brought to the front of its parent. Answers the window
-// when it is shown after the call; null while its root is not made (the front end is made for a
-// window that opens in it). `how` adds to the row's opening
-// for this call: window_toggles for an opener that hides the window when it is shown,
-// window_keeps_place for one that leaves it where it is among its parent's children.
+// says so; a window_is_root window as its root; a window_made_by_parent or window_without_definition
+// window is not made: the call answers null until its maker has made it, then opens it where it
+// is), the shown window of its group hidden, then shown (a window already shown is hidden, updated
+// and shown again, or only hidden when its row or `how` toggles) and brought to the front of its
+// parent. Answers the window when it is shown after the call; null while its root is not made (the
+// front end is made for a window that opens in it). `how` adds to the row's opening for this call:
+// window_toggles for an opener that hides the window when it is shown, window_keeps_place for one
+// that leaves it where it is among its parent's children.
 element* open_window(sys::state& state, window_id id, window_opening how = opens_plainly);
 // Opens the window and then offers it the payload (then its parent, unless it consumes it); a
 // window_offered_first window is offered it first, then shown when hidden, and brought to the front;

@@ -1,5 +1,6 @@
-// The units root: the update that keeps the map's icon panels in step with the armies, navies,
-// battles, sieges and mobilisation each frame, and its drawing and hit tests of the shown panels.
+// The units root, made by its registry row: the update that keeps the map's icon panels in step with
+// the armies, navies, battles, sieges and mobilisation each frame, and its drawing and hit tests of the
+// shown panels.
 #include "gui/windows/military/unit_map_icons.hpp"
 
 #include <algorithm>
@@ -286,6 +287,10 @@ void unit_icons_root::add_child_to_front(owned_element child) noexcept {
 void unit_icons_root::add_child_to_back(owned_element child) noexcept {
 	invalidate();
 	container::add_child_to_back(std::move(child));
+}
+
+owned_element make_units_root(sys::state&, element_definition_id) {
+	return std::make_unique<unit_icons_root>();
 }
 
 } // namespace ui
