@@ -100,6 +100,10 @@ struct measured_play {
 	std::vector<dcon::nation_id> measured; // the great powers of the first day, then the first rows not among them
 	size_t great_power_count = 0;
 	std::map<dcon::nation_id, std::vector<int32_t>> events_by_year;
+	std::map<dcon::nation_id, int32_t> provincial_events; // of all years
+	std::map<dcon::nation_id, int32_t> provinces_at_end;
+	// Days of each year on which the nation held no land: it has then no government to tell of events.
+	std::map<dcon::nation_id, std::vector<int32_t>> landless_days;
 	std::vector<double> first_year_income, first_year_research; // of the great powers
 	std::vector<std::string> names;
 };
@@ -119,6 +123,7 @@ measured_play play(sys::state& s, int32_t years) {
 	for(auto n : m.measured) {
 		c.nation.is_player_controlled.set(n, true);
 		m.events_by_year[n].assign(size_t(years), 0);
+		m.landless_days[n].assign(size_t(years), 0);
 		m.names.push_back(text::key_to_plain_string(s, text::get_name(s, n)));
 	}
 	m.first_year_income.assign(m.great_power_count, 0.0);
@@ -129,8 +134,10 @@ measured_play play(sys::state& s, int32_t years) {
 	auto count = [&](int kind, uint32_t lo, uint32_t hi, sys::date d, uint32_t e, dcon::nation_id n, int32_t year) {
 		if(!seen.emplace(kind, lo, hi, d.to_raw_value(), e, uint32_t(n.index())).second)
 			return;
-		if(auto it = m.events_by_year.find(n); it != m.events_by_year.end())
+		if(auto it = m.events_by_year.find(n); it != m.events_by_year.end()) {
 			++it->second[size_t(year)];
+			m.provincial_events[n] += kind >= 2 ? 1 : 0;
+		}
 	};
 	int32_t const days = years * 365;
 	for(int32_t day = 0; day < days; ++day) {
@@ -144,6 +151,9 @@ measured_play play(sys::state& s, int32_t years) {
 			}
 		}
 		sys::single_game_tick(s);
+		for(auto n : m.measured)
+			if(c.nation.owned_province_count[n] == 0)
+				++m.landless_days[n][size_t(year)];
 		for(auto const& r : s.pending_national_events)
 			count(0, r.r_lo, r.r_hi, r.date, uint32_t(r.e.index()), r.n, year);
 		for(auto const& r : s.pending_free_national_events)
@@ -153,6 +163,8 @@ measured_play play(sys::state& s, int32_t years) {
 		for(auto const& r : s.pending_free_provincial_events)
 			count(3, r.r_lo, r.r_hi, r.date, uint32_t(r.e.index()) * 65536u + uint32_t(r.p.index()), c.province_ownership.nation[r.p], year);
 	}
+	for(auto n : m.measured)
+		m.provinces_at_end[n] = int32_t(c.nation.owned_province_count[n]);
 	return m;
 }
 
@@ -197,17 +209,25 @@ void check_world(uint64_t seed, double scale, int32_t years, bool print) {
 	for(size_t i = 0; i < m.measured.size(); ++i) {
 		auto const n = m.measured[i];
 		auto const& by_year = m.events_by_year.at(n);
+		auto const& landless = m.landless_days.at(n);
 		double total = 0;
+		int32_t fewest = 1 << 30; // of the years it held land throughout
 		std::string row;
-		for(auto const count : by_year) {
-			total += count;
-			row += " " + std::to_string(count);
+		for(size_t y = 0; y < by_year.size(); ++y) {
+			total += by_year[y];
+			row += " " + std::to_string(by_year[y]);
+			if(landless[y] > 0)
+				row += " (" + std::to_string(landless[y]) + " days without land)";
+			else
+				fewest = std::min(fewest, by_year[y]);
 		}
 		char const* what = i < m.great_power_count ? "great power" : "front row";
 		if(print)
-			std::printf("%-11s %-20s events by year:%s  mean %.1f\n", what, m.names[i].c_str(), row.c_str(), total / double(years));
+			std::printf("%-11s %-20s events by year:%s  mean %.1f (of them provincial %d; provinces at the end %d)\n", what,
+				m.names[i].c_str(), row.c_str(), total / double(years), m.provincial_events.at(n), m.provinces_at_end.at(n));
 		SCOPED_TRACE(std::string(what) + " " + m.names[i] + ", events by year:" + row);
-		EXPECT_GE(*std::min_element(by_year.begin(), by_year.end()), 2);
+		if(fewest < (1 << 30))
+			EXPECT_GE(fewest, 2);
 		EXPECT_LE(total / double(years), 12.0);
 	}
 }

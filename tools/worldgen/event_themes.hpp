@@ -17,15 +17,15 @@ namespace worldgen {
 namespace event_amounts {
 // No option gives more than a tenth of what the median great power earns (or researches) in its
 // first year: @@BOUND@@
-inline constexpr int32_t largest_money = 1000;
+inline constexpr int32_t largest_money = 5000;
 inline constexpr int32_t largest_research = 25;
 // Mean times in a world of the full size's events: a nation meets a few of its events a year, a
 // province one in centuries. A world with fewer events has shorter times in proportion, so that
 // its nations meet as many events a year.
 inline constexpr uint32_t full_national_events = 750;
 inline constexpr uint32_t full_provincial_events = 250;
-inline constexpr int32_t national_months_least = 240;
-inline constexpr int32_t national_months_most = 600;
+inline constexpr int32_t national_months_least = 450;
+inline constexpr int32_t national_months_most = 1050;
 inline constexpr int32_t provincial_years_least = 2500;
 inline constexpr int32_t provincial_years_most = 5000;
 } // namespace event_amounts
@@ -44,9 +44,11 @@ struct event_theme {
 	std::string_view description;
 	std::string_view trigger; // the theme's own condition lines; empty for none
 	std::array<theme_option, 3> options;
-	// What follows when the option of that index is taken: the follow-up's theme, fired a few weeks later.
+	// What follows when the option of that index is taken (every option: -1): the follow-up's theme,
+	// fired a few weeks later, or `follow_days` later when that is given.
 	int32_t follow_up = -1; // index into the follow-up table of the same kind; -1 none
 	int32_t follow_option = 0;
+	int32_t follow_days = 0;
 };
 
 // Events that happen by their own condition and chance in a nation.
@@ -99,6 +101,9 @@ inline constexpr event_theme national_themes[] = {
 		{ { { "Disperse them", "any_pop = { militancy = -1 consciousness = 1 }" },
 			{ "Hear their grievances", "treasury = -{small_cost}\nany_pop = { militancy = -1 }" } } },
 		7, 0 },
+	{ "census", "The Census of $COUNTRY$",
+		"The clerks of $COUNTRY$ count $POP$ people. The figures are printed in the newspapers of $CAPITAL$.", "",
+		{ { { "Publish them", "" }, { "Ask for a count of the schools too", "treasury = -{small_cost}\nresearch_points = {research}" }, {} } } },
 	{ "envoy", "An Envoy Praises $COUNTRY$",
 		"An envoy received in $CAPITAL$ speaks warmly of $COUNTRY$ in the courts and chancelleries abroad.", "",
 		{ { { "Receive him with honours", "prestige = 1" }, {}, {} } } },
@@ -147,6 +152,10 @@ inline constexpr event_theme national_follow_ups[] = {
 	{ "inventor", "The New Machines of $COUNTRY$",
 		"The machines of the patent that $COUNTRY$ bought are built in the workshops of $CAPITAL$.", "",
 		{ { { "Show them to the world", "research_points = {research}" }, {}, {} } } },
+	{ "accounts", "The Treasury of $COUNTRY$ Closes the Year",
+		"At the end of the year the treasury of $COUNTRY$ lays its accounts before the government in $CAPITAL$: what the "
+		"budget promised and what was spent.",
+		"", { { { "Sign them", "" }, { "Ask where the money went", "prestige = -1\nplurality = 1" }, {} } } },
 };
 
 // Events that happen by their own condition and chance in a province.
@@ -200,21 +209,21 @@ inline constexpr event_theme provincial_follow_ups[] = {
 
 // Events fired when something happens, by the on_actions lists: once a year for every nation
 // (one of those whose condition holds), every quarter, during election campaigns and when a nation
-// joins or leaves the great powers.
+// joins or leaves the great powers. The year's budget (in October) is followed by the year's
+// accounts before the year ends: every nation hears of its government at least twice a year.
 struct on_action_theme {
 	std::string_view on_action;
 	event_theme theme;
 };
 inline constexpr on_action_theme national_on_action_themes[] = {
-	{ "on_yearly_pulse", { "budget", "The Budget of $COUNTRY$ for $YEAR$",
+	{ "on_yearly_pulse", { "budget", "The Budget of $COUNTRY$ for the Coming Year",
 		"The ministers of $COUNTRY$ present the budget for the coming year to the government in $CAPITAL$.", "",
-		{ { { "Approve it as it stands", "" }, { "Ask for savings", "treasury = {gain}\nany_pop = { militancy = 0.5 }" }, {} } } } },
-	{ "on_yearly_pulse", { "census", "The Census of $COUNTRY$",
-		"The clerks of $COUNTRY$ count $POP$ people. The figures are printed in the newspapers of $CAPITAL$.", "",
-		{ { { "Publish them", "" }, {}, {} } } } },
+		{ { { "Approve it as it stands", "" }, { "Ask for savings", "treasury = {gain}\nany_pop = { militancy = 0.5 }" }, {} } },
+		9, -1, 45 } },
 	{ "on_yearly_pulse", { "war_budget", "The War Budget of $COUNTRY$",
 		"The war costs $COUNTRY$ dearly, and the ministers in $CAPITAL$ ask for a war tax.", "war = yes",
-		{ { { "Raise the war tax", "treasury = {gain}\nany_pop = { militancy = 1 }" }, { "Borrow instead", "" }, {} } } } },
+		{ { { "Raise the war tax", "treasury = {gain}\nany_pop = { militancy = 1 }" }, { "Borrow instead", "" }, {} } }, 9, -1,
+		45 } },
 	{ "on_quarterly_pulse", { "peace_petition", "Petitions for Peace in $CAPITAL$",
 		"Petitions for peace with thousands of names reach the government of $COUNTRY$ in $CAPITAL$.",
 		"war = yes\nwar_exhaustion = 20",

@@ -201,15 +201,20 @@ template<size_t themes_n, size_t follow_ups_n, size_t on_actions_n>
 std::vector<planned_event> plan_events(rng& r, uint32_t first_id, uint32_t count, event_theme const (&themes)[themes_n],
 	event_theme const (&follow_ups)[follow_ups_n], on_action_theme const (&on_actions)[on_actions_n]) {
 	std::vector<planned_event> plan;
-	for(size_t i = 0; i < on_actions_n && plan.size() + 1 < count; ++i)
-		plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &on_actions[i].theme, true, 0, on_actions[i].on_action });
-	while(plan.size() < count) {
-		auto const& theme = themes[r.below(uint32_t(themes_n))];
-		plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &theme, false, 0, {} });
+	auto add_follow_up = [&](event_theme const& theme) {
 		if(theme.follow_up >= 0 && plan.size() < count) {
 			plan.back().follow_up = first_id + uint32_t(plan.size());
 			plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &follow_ups[theme.follow_up], true, 0, {} });
 		}
+	};
+	for(size_t i = 0; i < on_actions_n && plan.size() + 2 < count; ++i) {
+		plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &on_actions[i].theme, true, 0, on_actions[i].on_action });
+		add_follow_up(on_actions[i].theme);
+	}
+	while(plan.size() < count) {
+		auto const& theme = themes[r.below(uint32_t(themes_n))];
+		plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &theme, false, 0, {} });
+		add_follow_up(theme);
 	}
 	return plan;
 }
@@ -297,9 +302,9 @@ std::string event_text(world const& w, rng& r, bool is_national, uint32_t kind_c
 		std::string const option_key = key + "_" + char('A' + o);
 		localisation += localisation_line(option_key, std::string(option.answer));
 		s += "\n\toption = {\n\t\tname = \"" + option_key + "\"\n" + effect_lines(option.effect, r, "\t\t");
-		if(e.follow_up && o == t.follow_option)
+		if(e.follow_up && (o == t.follow_option || t.follow_option < 0))
 			s += std::string(is_national ? "\t\tcountry_event" : "\t\tprovince_event") + " = { id = " + std::to_string(e.follow_up) +
-				" days = " + std::to_string(r.between(20, 60)) + " }\n";
+				" days = " + std::to_string(t.follow_days > 0 ? t.follow_days : r.between(20, 60)) + " }\n";
 		if(options > 1)
 			s += "\t\tai_chance = { factor = " + std::to_string(r.between(1, 5)) + " }\n";
 		s += "\t}\n";
