@@ -85,6 +85,10 @@ std::string rgba_tga(uint16_t width, uint16_t height, F&& at) {
 
 } // namespace
 
+std::string rgba_tga_image(uint16_t width, uint16_t height, std::vector<std::array<uint8_t, 4>> const& pixels) {
+	return rgba_tga(width, height, [&](uint16_t x, uint16_t y) { return pixels[size_t(y) * width + x]; });
+}
+
 // The map's textures: small mid-grey colour maps, overlay, stripes and sea normals, and a terrain
 // sheet of 8 x 8 tiles in colours of their own.
 void write_map_textures(file_set& out) {

@@ -1,6 +1,11 @@
-// Events, decisions, on_actions and stored conditions: a realistic mix of conditions and effects.
+// Events, decisions, on_actions and stored conditions: events told by their themes, decisions with a
+// realistic mix of conditions and effects.
 #include <algorithm>
+#include <cmath>
 
+#include <utility>
+
+#include "tools/worldgen/event_themes.hpp"
 #include "tools/worldgen/world.hpp"
 
 namespace worldgen {
@@ -75,10 +80,11 @@ public:
 		// An event's or a decision's prestige: a point or two either way. The events a nation happens
 		// to meet again and again must not outweigh its standing.
 		case 0: return in + "prestige = " + std::to_string(r.between(-2, 2)) + "\n";
-		case 1: return in + "treasury = " + std::to_string(r.between(-50, 50) * 100) + "\n";
+		// Money and research: never more than an event's option gives.
+		case 1: return in + "treasury = " + std::to_string(r.between(-event_amounts::largest_money, event_amounts::largest_money)) + "\n";
 		case 2: return in + "badboy = " + decimal(r.between(1, 30), 1) + "\n";
 		case 3: return in + "plurality = " + decimal(r.between(-20, 20), 1) + "\n";
-		case 4: return in + "research_points = " + std::to_string(r.between(50, 2000)) + "\n";
+		case 4: return in + "research_points = " + std::to_string(r.between(1, event_amounts::largest_research)) + "\n";
 		case 5: return in + "set_country_flag = " + flag() + "\n";
 		case 6: return in + "clr_country_flag = " + flag() + "\n";
 		case 7: return in + "set_global_flag = " + flag() + "\n";
@@ -86,9 +92,11 @@ public:
 			return in + "add_country_modifier = {\n" + in + "\tname = " + modifier() + "\n" + in + "\tduration = " +
 				std::to_string(r.between(1, 36) * 30) + "\n" + in + "}\n";
 		case 9: return in + "war_exhaustion = " + std::to_string(r.between(-5, 5)) + "\n";
-		case 10: return in + "money = " + std::to_string(r.between(1, 40) * 500) + "\n";
+		case 10: return in + "treasury = " + std::to_string(r.between(1, event_amounts::largest_money)) + "\n";
 		case 11: return in + "remove_country_modifier = " + modifier() + "\n";
-		case 12: return in + "years_of_research = " + decimal(r.between(1, 10), 1) + "\n";
+		// A share of the nation's own research of a year: a twentieth at most, which stays below the
+		// bound for a nation that researches up to twice the median great power.
+		case 12: return in + "years_of_research = " + decimal(r.between(1, 5), 2) + "\n";
 		case 13: return in + "capital_scope = {\n" + province_effect(in + "\t", 0) + in + "}\n";
 		case 14: return in + "political_reform = " + political_option() + "\n";
 		case 15: return in + "any_pop = {\n" + in + "\tmilitancy = " + std::to_string(r.between(-2, 2)) + "\n" + in + "}\n";
@@ -151,60 +159,158 @@ private:
 	std::vector<std::string> const& flags;
 };
 
-// One event: a condition with its mean time, or fired only by others; options with effects, some
-// firing an event that only others fire.
-std::string event_text(world const& w, rng& r, script_writer& sw, bool is_national, uint32_t id, bool triggered_only,
-	std::string& localisation) {
-	std::string const key = "EVT" + std::to_string(id);
-	localisation += localisation_line(key + "_NAME", (is_national ? "News " : "Local news ") + std::to_string(id)) +
-		localisation_line(key + "_DESC", std::string("Word of ") + (is_national ? "a national matter" : "a local matter") + " (" +
-			std::to_string(id) + ") reaches the government.");
-	std::string s = std::string(is_national ? "country_event" : "province_event") + " = {\n\tid = " + std::to_string(id) +
-		"\n\ttitle = \"" + key + "_NAME\"\n\tdesc = \"" + key + "_DESC\"\n\tpicture = \"scene_" + std::to_string(id % 17) + "\"\n";
-	if(triggered_only) {
+// ---- events ----
+
+// The amounts an event's option gives or takes, drawn in [largest / 4, largest].
+int32_t drawn_amount(rng& r, int32_t largest) {
+	return r.between(std::max(1, largest / 4), largest);
+}
+
+// A theme's effect lines with the world's amounts in place of their placeholders, each line at the
+// indentation.
+std::string effect_lines(std::string_view effect, rng& r, std::string const& in) {
+	std::string s;
+	while(!effect.empty()) {
+		auto const end = std::min(effect.find('\n'), effect.size());
+		std::string line(effect.substr(0, end));
+		effect.remove_prefix(std::min(end + 1, effect.size()));
+		for(auto const& [placeholder, largest] : { std::pair<std::string_view, int32_t>{ "{gain}", event_amounts::largest_money },
+				 { "{cost}", event_amounts::largest_money }, { "{small_cost}", event_amounts::largest_money / 3 },
+				 { "{research}", event_amounts::largest_research } })
+			for(auto at = line.find(placeholder); at != std::string::npos; at = line.find(placeholder))
+				line.replace(at, placeholder.size(), std::to_string(drawn_amount(r, largest)));
+		s += in + line + "\n";
+	}
+	return s;
+}
+
+// What the plan says of one event: its theme and, for an event that happens by its own chance,
+// the event its chosen option fires (0 for none).
+struct planned_event {
+	uint32_t id = 0;
+	event_theme const* theme = nullptr;
+	bool triggered_only = false;
+	uint32_t follow_up = 0;
+	std::string_view on_action; // for an event an on_actions list fires
+};
+
+// The events of one kind by id: first one for each on_actions theme, then events that happen by
+// their own chance, each followed by its follow-up when its theme has one. Every event that only
+// others fire is thus named by an on_actions list or by an option.
+template<size_t themes_n, size_t follow_ups_n, size_t on_actions_n>
+std::vector<planned_event> plan_events(rng& r, uint32_t first_id, uint32_t count, event_theme const (&themes)[themes_n],
+	event_theme const (&follow_ups)[follow_ups_n], on_action_theme const (&on_actions)[on_actions_n]) {
+	std::vector<planned_event> plan;
+	auto add_follow_up = [&](event_theme const& theme) {
+		if(theme.follow_up >= 0 && plan.size() < count) {
+			plan.back().follow_up = first_id + uint32_t(plan.size());
+			plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &follow_ups[theme.follow_up], true, 0, {} });
+		}
+	};
+	for(size_t i = 0; i < on_actions_n && plan.size() + 2 < count; ++i) {
+		plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &on_actions[i].theme, true, 0, on_actions[i].on_action });
+		add_follow_up(on_actions[i].theme);
+	}
+	while(plan.size() < count) {
+		auto const& theme = themes[r.below(uint32_t(themes_n))];
+		plan.push_back(planned_event{ first_id + uint32_t(plan.size()), &theme, false, 0, {} });
+		add_follow_up(theme);
+	}
+	return plan;
+}
+
+// Conditions that may stand beside a theme's own without saying anything the text contradicts.
+std::string extra_nation_condition(world const& w, rng& r) {
+	switch(r.below(7)) {
+	case 0: return "prestige = " + std::to_string(r.between(5, 30));
+	case 1: return "NOT = { war_exhaustion = " + std::to_string(r.between(10, 30)) + " }";
+	case 2: return "civilized = yes";
+	case 3: return "capital_scope = { is_coastal = yes }";
+	case 4: return "any_owned_province = { trade_goods = " + w.goods[size_t(r.below(uint32_t(w.goods.size())))].name + " }";
+	case 5: return "NOT = { average_militancy = " + std::to_string(r.between(4, 7)) + " }";
+	default: return "literacy = " + decimal(r.between(5, 40), 2);
+	}
+}
+std::string extra_province_condition(world const& w, rng& r) {
+	switch(r.below(5)) {
+	case 0: return "life_rating = " + std::to_string(r.between(15, 35));
+	case 1: return "continent = " + r.pick(w.continents);
+	case 2: return "owner = { war = no }";
+	case 3: return "is_capital = no";
+	default: return "NOT = { life_rating = " + std::to_string(r.between(35, 45)) + " }";
+	}
+}
+
+// A mean time's modifiers: events of peace come less often at war, and a great power, which has
+// many provinces and many readers of its news, hears less of each matter.
+std::string mtth_modifier(bool is_national, rng& r) {
+	auto const factor = [&](int32_t lo, int32_t hi) { return "\t\tmodifier = {\n\t\t\tfactor = " + decimal(r.between(lo, hi), 2) + "\n"; };
+	if(is_national) {
+		switch(r.below(3)) {
+		case 0: return factor(120, 200) + "\t\t\twar = yes\n\t\t}\n";
+		case 1: return factor(110, 150) + "\t\t\tis_greater_power = yes\n\t\t}\n";
+		default: return factor(75, 95) + "\t\t\tprestige = " + std::to_string(r.between(10, 40)) + "\n\t\t}\n";
+		}
+	}
+	if(r.percent(50))
+		return factor(75, 95) + "\t\t\tis_capital = yes\n\t\t}\n";
+	return factor(120, 200) + "\t\t\towner = { is_greater_power = yes }\n\t\t}\n";
+}
+
+// One event of the plan, with its texts added to the localisation.
+// `kind_count` is the number of events of its kind (national or provincial) the world has.
+std::string event_text(world const& w, rng& r, bool is_national, uint32_t kind_count, planned_event const& e, std::string& localisation) {
+	auto const& t = *e.theme;
+	std::string const key = "EVT" + std::to_string(e.id);
+	localisation += localisation_line(key + "_NAME", std::string(t.title)) + localisation_line(key + "_DESC", std::string(t.description));
+	std::string s = std::string(is_national ? "country_event" : "province_event") + " = {\n\tid = " + std::to_string(e.id) +
+		"\n\ttitle = \"" + key + "_NAME\"\n\tdesc = \"" + key + "_DESC\"\n\tpicture = \"" + std::string(t.key) + "\"\n";
+	std::string trigger = effect_lines(t.trigger, r, "\t\t");
+	if(e.triggered_only) {
 		s += "\tis_triggered_only = yes\n";
+		// An on_actions list fires the event only where its condition holds.
+		if(!trigger.empty())
+			s += "\n\ttrigger = {\n" + trigger + "\t}\n";
 	} else {
-		s += "\n\ttrigger = {\n";
-		int32_t const conditions = r.between(1, 4);
-		for(int32_t c = 0; c < conditions; ++c)
-			s += is_national ? sw.nation_condition("\t\t", 2) : sw.province_condition("\t\t", 2);
-		if(is_national && r.percent(10))
-			s += "\t\ttest = " + std::string(r.percent(50) ? "is_elected_rule" : "is_strong_nation") + "\n";
-		// A province event is tried for every province its trigger holds in: it takes decades to
-		// happen in one, so that a nation sees it every few years and not every month.
-		s += "\t}\n\tmean_time_to_happen = {\n\t\tmonths = " +
-			std::to_string(is_national ? r.between(24, 480) : r.between(240, 2400)) + "\n";
+		if(r.percent(60))
+			trigger += "\t\t" + (is_national ? extra_nation_condition(w, r) : extra_province_condition(w, r)) + "\n";
+		if(!trigger.empty())
+			s += "\n\ttrigger = {\n" + trigger + "\t}\n";
+		// A province event is tried in every province its condition holds in: it takes millennia to
+		// happen in one, so that a nation of many provinces sees one now and then and not every month.
+		auto const scaled = [&](int32_t least, int32_t most, uint32_t full) {
+			return std::to_string(std::max<int64_t>(1, std::llround(double(r.between(least, most)) * double(kind_count) / double(full))));
+		};
+		s += "\n\tmean_time_to_happen = {\n";
+		if(is_national)
+			s += "\t\tmonths = " +
+				scaled(event_amounts::national_months_least, event_amounts::national_months_most, event_amounts::full_national_events) + "\n";
+		else
+			s += "\t\tyears = " +
+				scaled(event_amounts::provincial_years_least, event_amounts::provincial_years_most, event_amounts::full_provincial_events) +
+				"\n";
 		int32_t const modifiers = r.between(0, 2);
 		for(int32_t m = 0; m < modifiers; ++m)
-			s += "\t\tmodifier = {\n\t\t\tfactor = " + decimal(r.between(2, 20), 1) + "\n" +
-				(is_national ? sw.nation_condition("\t\t\t", 1) : sw.province_condition("\t\t\t", 1)) + "\t\t}\n";
+			s += mtth_modifier(is_national, r);
 		s += "\t}\n";
-		if(r.percent(30))
-			s += "\tfire_only_once = yes\n";
 	}
-	int32_t const options = r.between(1, 3);
+	int32_t options = 0;
+	for(auto const& o : t.options)
+		options += o.answer.empty() ? 0 : 1;
 	for(int32_t o = 0; o < options; ++o) {
-		s += "\n\toption = {\n\t\tname = \"" + key + "_" + char('A' + o) + "\"\n";
-		static constexpr std::string_view answers[] = { "So be it", "We will see", "Not now" };
-		localisation += localisation_line(key + "_" + char('A' + o), std::string(answers[o % 3]));
-		int32_t const effects = r.between(1, 3);
-		for(int32_t x = 0; x < effects; ++x)
-			s += is_national ? sw.nation_effect("\t\t", 2) : sw.province_effect("\t\t", 2);
-		// Chains: an option fires an event that only others fire.
-		if(r.percent(20)) {
-			if(is_national && !w.triggered_only_national.empty())
-				s += "\t\tcountry_event = " + std::to_string(r.pick(w.triggered_only_national)) + "\n";
-			else if(!is_national && !w.triggered_only_provincial.empty())
-				s += "\t\tprovince_event = { id = " + std::to_string(r.pick(w.triggered_only_provincial)) + " days = " +
-					std::to_string(r.between(1, 30)) + " }\n";
-		}
+		auto const& option = t.options[size_t(o)];
+		std::string const option_key = key + "_" + char('A' + o);
+		localisation += localisation_line(option_key, std::string(option.answer));
+		s += "\n\toption = {\n\t\tname = \"" + option_key + "\"\n" + effect_lines(option.effect, r, "\t\t");
+		if(e.follow_up && (o == t.follow_option || t.follow_option < 0))
+			s += std::string(is_national ? "\t\tcountry_event" : "\t\tprovince_event") + " = { id = " + std::to_string(e.follow_up) +
+				" days = " + std::to_string(t.follow_days > 0 ? t.follow_days : r.between(20, 60)) + " }\n";
 		if(options > 1)
 			s += "\t\tai_chance = { factor = " + std::to_string(r.between(1, 5)) + " }\n";
 		s += "\t}\n";
 	}
 	return s + "}\n";
 }
-
 } // namespace
 
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
@@ -218,22 +324,19 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 		"\n\t\tgovernment = " + w.governments[2] + "\n\t}\n}\n"
 		"is_strong_nation = {\n\tmain_parameter = nation\n\tprestige = 40\n\tis_greater_power = yes\n}\n";
 
-	// Events: three national to one provincial, about a third fired only by others.
+	// Events: three national to one provincial, by the themes of what happens.
 	uint32_t const total = w.size.events;
 	uint32_t const provincial = total / 4;
 	uint32_t const national = total - provincial;
-	std::vector<uint32_t> national_ids, provincial_ids;
-	for(uint32_t i = 0; i < national; ++i)
-		national_ids.push_back(10000 + i);
-	for(uint32_t i = 0; i < provincial; ++i)
-		provincial_ids.push_back(60000 + i);
-	auto triggered_only = [](uint32_t k) { return k % 3 == 1; };
-	for(uint32_t k = 0; k < national; ++k)
-		if(triggered_only(k))
-			w.triggered_only_national.push_back(national_ids[k]);
-	for(uint32_t k = 0; k < provincial; ++k)
-		if(triggered_only(k))
-			w.triggered_only_provincial.push_back(provincial_ids[k]);
+	auto const national_plan = plan_events(r, 10000, national, national_themes, national_follow_ups, national_on_action_themes);
+	auto const provincial_plan =
+		plan_events(r, 60000, provincial, provincial_themes, provincial_follow_ups, provincial_on_action_themes);
+	for(auto const& e : national_plan)
+		if(e.triggered_only)
+			w.triggered_only_national.push_back(e.id);
+	for(auto const& e : provincial_plan)
+		if(e.triggered_only)
+			w.triggered_only_provincial.push_back(e.id);
 
 	std::string localisation; // the events' titles, descriptions and options, then the decisions' names
 	uint32_t const per_file = 25;
@@ -241,29 +344,26 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 		std::string file = "# Generated events " + std::to_string(start + 1) + " to " + std::to_string(std::min(total, start + per_file)) + ".\n";
 		for(uint32_t e = start; e < std::min(total, start + per_file); ++e) {
 			bool const is_national = e < national;
-			uint32_t const k = is_national ? e : e - national;
-			uint32_t const id = is_national ? national_ids[k] : provincial_ids[k];
-			file += event_text(w, r, sw, is_national, id, triggered_only(k), localisation) + "\n";
+			auto const& planned = is_national ? national_plan[e] : provincial_plan[e - national];
+			file += event_text(w, r, is_national, is_national ? national : provincial, planned, localisation) + "\n";
 		}
 		out["events/Generated" + std::to_string(start / per_file + 1) + ".txt"] = file;
 	}
 
-	// on_actions: national pulses and elections, provincial battles.
+	// on_actions: each list names the events planned for it, with their weights.
 	std::string on_actions = "# Events fired when things happen: chance = event id.\n";
-	size_t cursor = 0;
-	for(auto key : {"on_yearly_pulse", "on_quarterly_pulse", "on_election_tick", "on_new_great_nation", "on_lost_great_nation"}) {
-		on_actions += std::string(key) + " = {\n";
-		for(int32_t i = 0; i < 6 && cursor < w.triggered_only_national.size(); ++i)
-			on_actions += "\t" + std::to_string(r.between(10, 200)) + " = " + std::to_string(w.triggered_only_national[cursor++]) + "\n";
-		on_actions += "}\n";
-	}
-	cursor = 0;
-	for(auto key : {"on_battle_won", "on_battle_lost"}) {
-		on_actions += std::string(key) + " = {\n";
-		for(int32_t i = 0; i < 6 && cursor < w.triggered_only_provincial.size(); ++i)
-			on_actions += "\t" + std::to_string(r.between(100, 40000)) + " = " +
-				std::to_string(w.triggered_only_provincial[cursor++]) + "\n";
-		on_actions += "}\n";
+	for(auto const* plan : { &national_plan, &provincial_plan }) {
+		std::vector<std::string_view> keys;
+		for(auto const& e : *plan)
+			if(!e.on_action.empty() && std::find(keys.begin(), keys.end(), e.on_action) == keys.end())
+				keys.push_back(e.on_action);
+		for(auto const key : keys) {
+			on_actions += std::string(key) + " = {\n";
+			for(auto const& e : *plan)
+				if(e.on_action == key)
+					on_actions += "\t" + std::to_string(r.between(10, 100)) + " = " + std::to_string(e.id) + "\n";
+			on_actions += "}\n";
+		}
 	}
 	out["common/on_actions.txt"] = on_actions;
 
@@ -276,7 +376,7 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 			auto const title = words_of(name);
 			localisation += localisation_line(name + "_title", title) + localisation_line(name + "_desc", title + ": the government may decide it.");
 			auto const& own_flag = flags[d % flags.size()];
-			file += "\t" + name + " = {\n\t\tpicture = \"decision_" + std::to_string(d % 9) + "\"\n\t\tpotential = {\n\t\t\tNOT = { has_country_flag = " +
+			file += "\t" + name + " = {\n\t\tpicture = \"decision_" + std::to_string(d % decision_picture_count) + "\"\n\t\tpotential = {\n\t\t\tNOT = { has_country_flag = " +
 				own_flag + " }\n" + sw.nation_condition("\t\t\t", 1) + "\t\t}\n\t\tallow = {\n";
 			int32_t const conditions = r.between(1, 3);
 			for(int32_t c = 0; c < conditions; ++c)

@@ -467,6 +467,7 @@ bool generate(options const& o, std::filesystem::path const& folder, std::string
 	write_history_files(w, r, files);
 	write_script_files(w, r, names, files);
 	write_localisation_files(w, files);
+	write_event_pictures(files);
 	if(!copy_fixture_interface(default_fixture_world(), files, error))
 		return false;
 

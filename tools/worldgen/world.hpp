@@ -1,5 +1,6 @@
 // The generated world before it is written: geography, peoples, nations, and the files' text.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -199,6 +200,10 @@ void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_localisation_files(world const& w, file_set& out);
+// The pictures the events and decisions name: gfx/pictures/events and gfx/pictures/decisions.
+void write_event_pictures(file_set& out);
+// An uncompressed 32-bit TGA of the pixels, rows from the top.
+std::string rgba_tga_image(uint16_t width, uint16_t height, std::vector<std::array<uint8_t, 4>> const& pixels);
 // The .gui and .gfx files of the fixture's interface folder, with every file below the fixture that
 // those sprite files name (textures and models); false with a message when the folder or a file
 // cannot be read.
