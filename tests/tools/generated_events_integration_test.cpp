@@ -226,8 +226,9 @@ void check_world(uint64_t seed, double scale, int32_t years, bool print) {
 			std::printf("%-11s %-20s events by year:%s  mean %.1f (of them provincial %d; provinces at the end %d)\n", what,
 				m.names[i].c_str(), row.c_str(), total / double(years), m.provincial_events.at(n), m.provinces_at_end.at(n));
 		SCOPED_TRACE(std::string(what) + " " + m.names[i] + ", events by year:" + row);
-		if(fewest < (1 << 30))
+		if(fewest < (1 << 30)) {
 			EXPECT_GE(fewest, 2);
+		}
 		EXPECT_LE(total / double(years), 12.0);
 	}
 }
