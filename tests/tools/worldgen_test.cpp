@@ -16,8 +16,8 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/world.hpp"
+#include "worldgen/worldgen.hpp"
 #include "core/interface/gui_element_definition.hpp"
 #include "platform/file_system.hpp"
 #include "core/map_state.hpp"
@@ -193,7 +193,7 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 		EXPECT_TRUE(windows.contains(name)) << name;
 
 	worldgen::file_set files;
-	EXPECT_FALSE(worldgen::copy_fixture_interface(tmp.path() / "none", files, error));
+	EXPECT_FALSE(worldgen::copy_interface(tmp.path() / "none", files, error));
 	EXPECT_NE(error.find("interface"), std::string::npos) << error;
 	EXPECT_TRUE(files.empty());
 }
