@@ -29,7 +29,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 #include "text/names.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace generated_events_integration_test {
 

@@ -3,8 +3,8 @@
 // drawn from the generator, so the rest of the world does not change with them.
 #include <set>
 
-#include "tools/worldgen/event_themes.hpp"
-#include "tools/worldgen/world.hpp"
+#include "worldgen/event_themes.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 

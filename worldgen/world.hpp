@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace worldgen {
 
@@ -204,10 +204,9 @@ void write_localisation_files(world const& w, file_set& out);
 void write_event_pictures(file_set& out);
 // An uncompressed 32-bit TGA of the pixels, rows from the top.
 std::string rgba_tga_image(uint16_t width, uint16_t height, std::vector<std::array<uint8_t, 4>> const& pixels);
-// The .gui and .gfx files of the fixture's interface folder, with every file below the fixture that
-// those sprite files name (textures and models); false with a message when the folder or a file
-// cannot be read.
-[[nodiscard]] bool copy_fixture_interface(std::filesystem::path const& fixture, file_set& out, std::string& error);
-std::filesystem::path default_fixture_world(); // the source tree's tests/data/mini_world
+// The .gui and .gfx files of an interface folder's interface/, with every file below the folder
+// that those sprite files name (textures and models); false with a message when the folder or a
+// file cannot be read.
+[[nodiscard]] bool copy_interface(std::filesystem::path const& from, file_set& out, std::string& error);
 
 } // namespace worldgen

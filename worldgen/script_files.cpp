@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "tools/worldgen/event_themes.hpp"
-#include "tools/worldgen/world.hpp"
+#include "worldgen/event_themes.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 
