@@ -118,8 +118,20 @@ void player_count_text::on_update(sys::state& state) {
 }
 
 void lobby_checksum_text::on_update(sys::state& state) {
+	// Only the players of one game compare it: a single player has nothing to compare it with.
+	if(state.network_mode == sys::network_mode_type::single_player) {
+		set_text(state, "");
+		return;
+	}
 	auto const& checksum = is_host(state) ? state.network_data.current_save_checksum : state.network_state_checksum;
-	set_text(state, std::string(build_stamp) + "-" + checksum_code(checksum));
+	// The code's last letters stand for bits the byte sum never reaches: they are always "0".
+	auto code = checksum_code(checksum);
+	while(code.size() > 1 && code.back() == '0')
+		code.pop_back();
+	text::substitution_map map;
+	map.add(text::variable::time, std::string_view(build_stamp));
+	map.add(text::variable::value, std::string_view(code));
+	set_text(state, text::resolve_key_name_string(state, "bramo_lobby_game_check", map));
 }
 
 void save_stream_progress_text::refresh(sys::state& state) {
@@ -205,10 +217,12 @@ void readme_text::lay_out(sys::state& state) {
 	auto const p = box_layout_parameters(state, area.base_data, area.black_text);
 	text::stacked_layout writer(state, area.text_layout, p);
 	text::add_key_name_line(state, writer, "bramo_readme");
-	// One empty line between the two texts.
-	writer.total_height = std::min(writer.total_height + text::layout_line_height(state, p), 32767);
-	area.text_layout.number_of_lines += 1;
-	text::add_key_name_line(state, writer, "gc_desc");
+	// The game's own description, when its texts give one, after one empty line.
+	if(auto const game = state.find_key("gc_desc"); game && text::is_localised(state, game)) {
+		writer.total_height = std::min(writer.total_height + text::layout_line_height(state, p), 32767);
+		area.text_layout.number_of_lines += 1;
+		text::add_line(state, writer, game);
+	}
 	update_scrollbar(state);
 }
 
