@@ -26,6 +26,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/frame/game_updates.hpp"
+#include "gui/frame/popup.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
@@ -49,6 +50,7 @@
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "graphics/window_frame.hpp"
+#include "core/interface/popup_request.hpp"
 #include "mapview/map_gl.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
@@ -1173,6 +1175,15 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		popup->set_visible(s, true);
 		check_frame(w, found, shot_prefix + "message_popup");
 		popup->set_visible(s, false);
+	}
+	// The info popup with a client's network error, as the frame shows a raised one.
+	ui::set_pending_popup(s, "Network Error", "Host game was lost! The game goes on as a single-player game.");
+	ui::make_info_popup(s);
+	if(auto* popup = ui::window_of(s, ui::window_id::info_popup); popup && popup->is_visible()) {
+		check_frame(w, found, shot_prefix + "info_popup");
+		popup->set_visible(s, false);
+	} else {
+		ADD_FAILURE() << shot_prefix << "the info popup is not shown";
 	}
 	// The first national event of the world, fired for the player.
 	if(s.container.national_event_size() > 0) {
