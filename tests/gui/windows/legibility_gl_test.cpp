@@ -4,7 +4,7 @@
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
 // the top bar's date holds the longest date, every button and checkbox takes a press at its
-// middle, and no scrollbar shows over a button. A panel of a dialog does not stand over another
+// middle, no scrollbar shows over a button, and no text stands on the bare map. A panel of a dialog does not stand over another
 // panel's texts by design, as the dialog itself stands over its window's. A failure lists every
 // offence by window and element.
 #include <gtest/gtest.h>
@@ -288,6 +288,7 @@ struct offences {
 	std::set<std::string> unlabelled;
 	std::set<std::string> reachable;
 	std::set<std::string> off_screen;
+	std::set<std::string> on_map;
 };
 
 int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
@@ -805,6 +806,42 @@ void check_scrollbars(drawn_world& w, frames const& f, std::set<std::string>& ou
 	}
 }
 
+// No text of a window in game stands on the bare map: a window's texts stand on a panel of it, where the
+// map's colours and borders that change as the view moves do not show through. Judged by the
+// pixels: the frame without texts against the map drawn alone, over the bodies of its glyphs.
+void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	// The front end's texts stand on the map by design, drawn to read over land and sea alike.
+	if(!s.current_scene.shows_map || ui::current_scene_id(s) != ui::scene_id::in_game)
+		return;
+	std::vector<ui::element*> windows;
+	for(int32_t i = 0; auto* e = ui::scene_root(s)->child_at(i); ++i)
+		if(e->is_visible())
+			windows.push_back(e);
+	for(auto* e : windows)
+		e->flags |= ui::element::is_invisible_mask;
+	auto const map_alone = w.draw();
+	for(auto* e : windows)
+		e->flags &= uint8_t(~ui::element::is_invisible_mask);
+	for(auto const& t : f.texts) {
+		if(!t.any_character)
+			continue;
+		int64_t pixels = 0;
+		int64_t bare = 0;
+		for(auto const& r : t.bodies)
+			for(int32_t y = r.y0; y < r.y1; ++y)
+				for(int32_t x = r.x0; x < r.x1; ++x) {
+					if(covered_at(s, *t.e, x, y))
+						continue;
+					++pixels;
+					if(pixel_change(f.without_text, map_alone, size_t(y * screen_w + x) * 4) <= 6)
+						++bare;
+				}
+		if(pixels > 0 && 2 * bare > pixels)
+			out.insert(where(s, *t.e) + ": stands on the bare map");
+	}
+}
+
 // Every shown window of the root stands on the screen whole: what passes its right or bottom edge
 // cannot be seen.
 void check_on_screen(drawn_world& w, std::set<std::string>& out) {
@@ -840,6 +877,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
 	check_scrollbars(w, f, found.reachable);
+	check_on_map(w, f, found.on_map);
 	check_on_screen(w, found.off_screen);
 }
 
@@ -1284,6 +1322,7 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.unlabelled.empty()) << world << ": checkboxes without a label" << listed(found.unlabelled);
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
 	EXPECT_TRUE(found.off_screen.empty()) << world << ": windows past the screen's edge" << listed(found.off_screen);
+	EXPECT_TRUE(found.on_map.empty()) << world << ": texts on the bare map" << listed(found.on_map);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
