@@ -691,8 +691,10 @@ void start_research(sys::state& state, element& self) {
 void start_research_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	auto const n = state.local_player_nation;
 	auto const t = technology_of(state, self.parent);
-	if(!n || !valid_technology(state, t))
+	if(!n || !valid_technology(state, t)) {
+		text::add_condition_line(state, contents, "tech_start_chosen", false);
 		return;
+	}
 	auto const& c = state.container;
 	text::add_condition_line(state, contents, "tech_start_not_known", !knows(state, n, t));
 	text::add_condition_line(state, contents, "tech_start_not_current", c.nation.current_research[n] != t);

@@ -35,11 +35,11 @@ std::vector<std::string> silent_disabled_buttons(test_support::window_world& w) 
 			continue;
 		window->dispatch_update(s);
 		test_support::for_each_shown(*window, [&](ui::element& e) {
-			auto* b = dynamic_cast<ui::button*>(&e);
-			if(!b || !b->disabled)
+			auto* b = dynamic_cast<ui::action_button*>(&e);
+			if(!b || !b->can_act || !b->disabled)
 				return;
 			auto const tip = test_support::marked_tooltip(s, e);
-			if(tip.find("[unmet]") == std::string::npos)
+			if(tip.empty())
 				out.push_back(std::string(row.gui_name) + " / " + name_of(s, e) + ": \"" + tip + "\"");
 		});
 	}

@@ -38,6 +38,7 @@
 #include "gui/windows/menus/main_menu.hpp"
 #include "gui/windows/menus/options_window.hpp"
 #include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/combat_end_popup.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/diplomacy/request_windows.hpp"
 #include "gui/frame/selection.hpp"
@@ -49,6 +50,7 @@
 #include "gamerules/military/units.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
+#include "gui/windows/units/units_messages.hpp"
 #include "graphics/window_frame.hpp"
 #include "core/interface/popup_request.hpp"
 #include "mapview/map_gl.hpp"
@@ -121,13 +123,18 @@ struct drawn_world : private test_support::in_folder, test_support::gl_world {
 		if(state)
 			map::release(s().map_view.map_data);
 	}
+	// Draws magenta in place of the map (and the black around it): what shows through the interface.
+	bool without_map = false;
 	// One frame as the program draws it: black, the map where the scene shows it, the interface.
 	void draw_into(gltest::framebuffer& target) {
 		auto& st = s();
 		target.bind();
-		glClearColor(0, 0, 0, 1);
+		if(without_map)
+			glClearColor(1, 0, 1, 1);
+		else
+			glClearColor(0, 0, 0, 1);
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-		if(st.current_scene.shows_map)
+		if(st.current_scene.shows_map && !without_map)
 			map::render(st);
 		target.bind();
 		ogl::begin_interface_pass(st, width, height);
@@ -808,21 +815,16 @@ void check_scrollbars(drawn_world& w, frames const& f, std::set<std::string>& ou
 
 // No text of a window in game stands on the bare map: a window's texts stand on a panel of it, where the
 // map's colours and borders that change as the view moves do not show through. Judged by the
-// pixels: the frame without texts against the map drawn alone, over the bodies of its glyphs.
+// pixels: over the bodies of its glyphs, the frame without texts against the same drawn with
+// magenta in place of the map; where they differ the map shows through.
 void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
 	// The front end's texts stand on the map by design, drawn to read over land and sea alike.
 	if(!s.current_scene.shows_map || ui::current_scene_id(s) != ui::scene_id::in_game)
 		return;
-	std::vector<ui::element*> windows;
-	for(int32_t i = 0; auto* e = ui::scene_root(s)->child_at(i); ++i)
-		if(e->is_visible())
-			windows.push_back(e);
-	for(auto* e : windows)
-		e->flags |= ui::element::is_invisible_mask;
-	auto const map_alone = w.draw();
-	for(auto* e : windows)
-		e->flags &= uint8_t(~ui::element::is_invisible_mask);
+	w.without_map = true;
+	auto const no_map = draw_keeping(w, f.texts, {});
+	w.without_map = false;
 	for(auto const& t : f.texts) {
 		if(!t.any_character)
 			continue;
@@ -834,7 +836,7 @@ void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 					if(covered_at(s, *t.e, x, y))
 						continue;
 					++pixels;
-					if(pixel_change(f.without_text, map_alone, size_t(y * screen_w + x) * 4) <= 6)
+					if(pixel_change(f.without_text, no_map, size_t(y * screen_w + x) * 4) > 6)
 						++bare;
 				}
 		if(pixels > 0 && 2 * bare > pixels)
@@ -1023,6 +1025,16 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 		(void)military::create_leader(s, player, general);
 	if(auto* window = ui::open_window(s, ui::window_id::military)) {
 		check_frame(w, found, shot_prefix + "military_lists");
+		// Its build lists, as its build army and build navy buttons open them.
+		for(bool const naval : {false, true}) {
+			auto* build = ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{naval});
+			if(!build || !build->is_visible()) {
+				ADD_FAILURE() << shot_prefix << "the build list does not open";
+				continue;
+			}
+			check_frame(w, found, shot_prefix + (naval ? "military_build_navy" : "military_build_army"));
+			build->set_visible(s, false);
+		}
 		window->set_visible(s, false);
 	}
 	if(army) {
@@ -1222,6 +1234,27 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		popup->set_visible(s, false);
 	} else {
 		ADD_FAILURE() << shot_prefix << "the info popup is not shown";
+	}
+	// The end of a land battle the player won, as the popup reports it.
+	{
+		military::land_battle_report report;
+		report.lead_attacker = s.local_player_nation;
+		report.lead_defender = dcon::nation_id::from_index(2);
+		report.attacker_won = true;
+		report.player_won = true;
+		report.attacker_infantry = 3.0f;
+		report.defender_infantry = 2.0f;
+		ui::show_land_combat_end_popup(s, report);
+		ui::element* shown = nullptr;
+		for(int32_t i = 0; auto* c = ui::scene_root(s)->child_at(i); ++i)
+			if(dynamic_cast<ui::land_combat_end_popup*>(c) && c->is_visible())
+				shown = c;
+		if(shown) {
+			check_frame(w, found, shot_prefix + "combat_end");
+			shown->set_visible(s, false);
+		} else {
+			ADD_FAILURE() << shot_prefix << "the end of battle popup is not shown";
+		}
 	}
 	// The first national event of the world, fired for the player.
 	if(s.container.national_event_size() > 0) {

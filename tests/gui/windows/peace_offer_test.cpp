@@ -257,7 +257,7 @@ TEST(peace_offer, the_title_follows_the_mode_and_acceptance_shows_the_expected_a
 	s.console_cheats.always_accept_deals = 0;
 	s.container.nation.is_player_controlled.set(w.bel, true);
 	d->dispatch_update(s);
-	EXPECT_EQ(acceptance->text, "Acceptance: Their player decides");
+	EXPECT_EQ(acceptance->text, "Acceptance: A person decides");
 	s.container.nation.is_player_controlled.set(w.bel, false);
 	demand->button_action(s);
 	EXPECT_EQ(title->text, "Demand peace");
