@@ -4,7 +4,8 @@
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
 // the top bar's date holds the longest date, every button and checkbox takes a press at its
-// middle, no scrollbar shows over a button, and no text stands on the bare map. A panel of a dialog does not stand over another
+// middle, no scrollbar shows over a button, no text stands on the bare map and nothing stands
+// over a list's rows. A panel of a dialog does not stand over another
 // panel's texts by design, as the dialog itself stands over its window's. A failure lists every
 // offence by window and element.
 #include <gtest/gtest.h>
@@ -296,6 +297,7 @@ struct offences {
 	std::set<std::string> reachable;
 	std::set<std::string> off_screen;
 	std::set<std::string> on_map;
+	std::set<std::string> over_lists;
 };
 
 int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
@@ -844,6 +846,39 @@ void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	}
 }
 
+// No shown button or text of a window that a list does not hold stands over the list's box: a list
+// drawn with fewer rows than it holds fills them in a longer game or a larger world, under whatever
+// stands there. A dialog of the window stands over it by design, and so does what holds the list.
+void check_lists(drawn_world& w, std::set<std::string>& out) {
+	auto& s = w.s();
+	std::vector<ui::element*> lists;
+	std::vector<ui::element*> others;
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
+		if(e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
+			return;
+		if(ui::get_kind(e.base_data) == ui::element_kind::listbox)
+			lists.push_back(&e);
+		else if(dynamic_cast<ui::button*>(&e) || text_of_element(s, e).layout)
+			others.push_back(&e);
+	});
+	auto box_of = [&](ui::element const& e) {
+		auto const at = ui::absolute_position(s, e);
+		return rect{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
+	};
+	for(auto* list : lists)
+		for(auto* e : others) {
+			if(holds(list, e) || holds(e, list) || window_of_element(s, *e) != window_of_element(s, *list))
+				continue;
+			if(auto const* dialog = window_around(*e); dialog && !holds(dialog, list) && stands_over_by_design(s, *dialog, *list))
+				continue;
+			// What the list's own window holds above it is also in front of it.
+			if(auto const* dialog = window_around(*list); dialog && !holds(dialog, e) && stands_over_by_design(s, *dialog, *e))
+				continue;
+			if(!box_of(*e).meet(box_of(*list)).empty())
+				out.insert(where(s, *e) + " " + shown(box_of(*e)) + ": over the rows of " + name_of(s, *list) + " " + shown(box_of(*list)));
+		}
+}
+
 // Every shown window of the root stands on the screen whole: what passes its right or bottom edge
 // cannot be seen.
 void check_on_screen(drawn_world& w, std::set<std::string>& out) {
@@ -880,6 +915,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_reachable(w, found.reachable);
 	check_scrollbars(w, f, found.reachable);
 	check_on_map(w, f, found.on_map);
+	check_lists(w, found.over_lists);
 	check_on_screen(w, found.off_screen);
 }
 
@@ -1134,6 +1170,13 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		put_back();
 	}
 	check_player_windows(w, found, shot_prefix);
+	// The province view on the player's capital, as a click on it shows it.
+	if(auto const capital = s.container.nation.capital[s.local_player_nation]) {
+		ui::set_selected_province(s, capital);
+		if(auto* view = ui::window_of(s, ui::window_id::province); view && view->is_visible())
+			check_frame(w, found, shot_prefix + "province_view");
+		ui::set_selected_province(s, dcon::province_id{});
+	}
 	// The game menu's two pages: the options and the message settings.
 	if(auto* menu = dynamic_cast<ui::main_menu_window*>(ui::open_window(s, ui::window_id::main_menu))) {
 		for(auto page : {ui::menu_page::options, ui::menu_page::message_settings}) {
@@ -1356,6 +1399,87 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
 	EXPECT_TRUE(found.off_screen.empty()) << world << ": windows past the screen's edge" << listed(found.off_screen);
 	EXPECT_TRUE(found.on_map.empty()) << world << ": texts on the bare map" << listed(found.on_map);
+	EXPECT_TRUE(found.over_lists.empty()) << world << ": elements over a list's rows" << listed(found.over_lists);
+}
+
+// Each rule finds an offence planted on the fixture world: the trade window's stockpile button moved
+// over its lower list's rows, the province view without its panel, and a text of the build list
+// laid over a line of the military window.
+TEST(legibility_gl, the_rules_find_planted_offences) {
+	GL_TEST_REQUIRE_CONTEXT();
+	drawn_world w(test_support::data_path("mini_world"));
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto has = [](std::set<std::string> const& all, std::string const& part) {
+		return std::any_of(all.begin(), all.end(), [&](auto const& o) { return o.find(part) != std::string::npos; });
+	};
+	{
+		auto* trade = ui::open_window(s, ui::window_id::trade);
+		ASSERT_NE(trade, nullptr);
+		auto* list = trade->find_child_by_name(s, "government_needs_list");
+		auto* button = trade->find_child_by_name(s, "bramo_buy_from_stockpile");
+		ASSERT_TRUE(list && button);
+		offences clean;
+		check_frame(w, clean, "planted_trade_before");
+		EXPECT_FALSE(has(clean.over_lists, "bramo_buy_from_stockpile")) << listed(clean.over_lists);
+		auto const saved = std::pair{button->base_data.position_x, button->base_data.position_y};
+		button->base_data.position_x = int16_t(list->base_data.position_x + 4);
+		button->base_data.position_y = int16_t(list->base_data.position_y + list->base_data.size_y - 30);
+		offences found;
+		check_frame(w, found, "planted_trade");
+		EXPECT_TRUE(has(found.over_lists, "bramo_buy_from_stockpile")) << listed(found.over_lists);
+		button->base_data.position_x = saved.first;
+		button->base_data.position_y = saved.second;
+		trade->set_visible(s, false);
+	}
+	{
+		auto* view = ui::window_of(s, ui::window_id::province);
+		ASSERT_NE(view, nullptr);
+		dcon::province_id p;
+		for(auto q : s.container.province_range())
+			if(s.container.province_ownership.nation[q]) {
+				p = q;
+				break;
+			}
+		ASSERT_TRUE(p);
+		ui::set_selected_province(s, p);
+		ASSERT_TRUE(view->is_visible());
+		auto* panel = view->find_child_by_name(s, "background");
+		ASSERT_NE(panel, nullptr);
+		offences clean;
+		check_frame(w, clean, "planted_province_before");
+		EXPECT_FALSE(has(clean.on_map, "province_view")) << listed(clean.on_map);
+		panel->flags |= ui::element::is_invisible_mask;
+		offences found;
+		check_frame(w, found, "planted_province");
+		EXPECT_TRUE(has(found.on_map, "province_view")) << listed(found.on_map);
+		panel->flags &= uint8_t(~ui::element::is_invisible_mask);
+		view->set_visible(s, false);
+	}
+	{
+		auto* military = ui::open_window(s, ui::window_id::military);
+		ASSERT_NE(military, nullptr);
+		auto* build = ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+		ASSERT_TRUE(build && build->is_visible());
+		auto* panel = build->find_child_by_name(s, "military_recruit_bg");
+		ASSERT_NE(panel, nullptr);
+		offences clean;
+		check_frame(w, clean, "planted_build_before");
+		EXPECT_TRUE(clean.overlap.empty()) << listed(clean.overlap);
+		// Without its panel the build list's label stands over the military window's own lines.
+		panel->flags |= ui::element::is_invisible_mask;
+		auto* label = build->find_child_by_name(s, "build_army_label");
+		ASSERT_NE(label, nullptr);
+		auto const saved = label->base_data.position_y;
+		label->base_data.position_y = int16_t(label->base_data.position_y + 72);
+		offences found;
+		check_frame(w, found, "planted_build");
+		EXPECT_TRUE(has(found.overlap, "build_army_label") || has(found.pictured, "build_army_label")) << listed(found.overlap);
+		label->base_data.position_y = saved;
+		panel->flags &= uint8_t(~ui::element::is_invisible_mask);
+		build->set_visible(s, false);
+		military->set_visible(s, false);
+	}
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
