@@ -121,7 +121,7 @@ void peace_acceptance_text::on_update(sys::state& state) {
 		answer = text::key_name_to_plain_string(state, "bramo_peace_player_decides");
 	else
 		answer = text::key_name_to_plain_string(state,
-				parent && query_up<peace_offer_acceptance>(state, parent).value ? "ai_will_accept_po" : "ai_will_not_accept_po");
+				parent && query_up<peace_offer_acceptance>(state, parent).value ? "bramo_peace_likely" : "bramo_peace_unlikely");
 	set_text(state, text::key_name_to_plain_string(state, "peace_acceptance_label") + ": " + answer);
 }
 

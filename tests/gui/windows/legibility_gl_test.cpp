@@ -849,24 +849,33 @@ void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 // No shown button or text of a window that a list does not hold stands over the list's box: a list
 // drawn with fewer rows than it holds fills them in a longer game or a larger world, under whatever
 // stands there. A dialog of the window stands over it by design, and so does what holds the list.
-void check_lists(drawn_world& w, std::set<std::string>& out) {
+void check_lists(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
+	auto box_of = [&](ui::element const& e) {
+		auto const at = ui::absolute_position(s, e);
+		return rect{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
+	};
+	// A text takes the lines it draws, a button its box.
 	std::vector<ui::element*> lists;
-	std::vector<ui::element*> others;
+	std::vector<std::pair<ui::element*, rect>> others;
 	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
 		if(e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
 			return;
 		if(ui::get_kind(e.base_data) == ui::element_kind::listbox)
 			lists.push_back(&e);
-		else if(dynamic_cast<ui::button*>(&e) || text_of_element(s, e).layout)
-			others.push_back(&e);
+		else if(dynamic_cast<ui::button*>(&e))
+			others.emplace_back(&e, box_of(e));
 	});
-	auto box_of = [&](ui::element const& e) {
-		auto const at = ui::absolute_position(s, e);
-		return rect{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
-	};
+	for(auto const& t : f.texts) {
+		if(dynamic_cast<ui::button*>(t.e) || !t.any_character)
+			continue;
+		rect lines;
+		for(auto const& r : t.chunk_boxes)
+			lines = lines.joined(r);
+		others.emplace_back(t.e, lines);
+	}
 	for(auto* list : lists)
-		for(auto* e : others) {
+		for(auto const& [e, taken] : others) {
 			if(holds(list, e) || holds(e, list) || window_of_element(s, *e) != window_of_element(s, *list))
 				continue;
 			if(auto const* dialog = window_around(*e); dialog && !holds(dialog, list) && stands_over_by_design(s, *dialog, *list))
@@ -874,8 +883,8 @@ void check_lists(drawn_world& w, std::set<std::string>& out) {
 			// What the list's own window holds above it is also in front of it.
 			if(auto const* dialog = window_around(*list); dialog && !holds(dialog, e) && stands_over_by_design(s, *dialog, *e))
 				continue;
-			if(!box_of(*e).meet(box_of(*list)).empty())
-				out.insert(where(s, *e) + " " + shown(box_of(*e)) + ": over the rows of " + name_of(s, *list) + " " + shown(box_of(*list)));
+			if(!taken.meet(box_of(*list)).empty())
+				out.insert(where(s, *e) + " " + shown(taken) + ": over the rows of " + name_of(s, *list) + " " + shown(box_of(*list)));
 		}
 }
 
@@ -915,7 +924,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_reachable(w, found.reachable);
 	check_scrollbars(w, f, found.reachable);
 	check_on_map(w, f, found.on_map);
-	check_lists(w, found.over_lists);
+	check_lists(w, f, found.over_lists);
 	check_on_screen(w, found.off_screen);
 }
 
@@ -1466,16 +1475,35 @@ TEST(legibility_gl, the_rules_find_planted_offences) {
 		offences clean;
 		check_frame(w, clean, "planted_build_before");
 		EXPECT_TRUE(clean.overlap.empty()) << listed(clean.overlap);
-		// Without its panel the build list's label stands over the military window's own lines.
+		// The build list's count laid on a line of the military window: its panel hides the line;
+		// without the panel the two are drawn over each other.
+		auto* count = dynamic_cast<ui::simple_text*>(build->find_child_by_name(s, "units_being_built_number"));
+		ASSERT_NE(count, nullptr);
+		// A line of the military window beneath the build list's panel.
+		auto const over = ui::absolute_position(s, *build);
+		ui::simple_text* line = nullptr;
+		for_each_shown(*military, [&](ui::element& e) {
+			auto* t = dynamic_cast<ui::simple_text*>(&e);
+			auto const at = ui::absolute_position(s, e);
+			if(!line && t && !holds(build, t) && !t->text.empty() && at.x >= over.x + 10 && at.y >= over.y + 10 &&
+					at.x + e.base_data.size_x < over.x + build->base_data.size_x && at.y + 20 < over.y + build->base_data.size_y)
+				line = t;
+		});
+		ASSERT_NE(line, nullptr);
+		auto const saved = std::pair{count->base_data.position_x, count->base_data.position_y};
+		auto const target = ui::absolute_position(s, *line);
+		auto const from = ui::absolute_position(s, *count->parent);
+		count->base_data.position_x = int16_t(target.x - from.x);
+		count->base_data.position_y = int16_t(target.y - from.y);
+		offences covered;
+		check_frame(w, covered, "planted_build_covered");
+		EXPECT_FALSE(has(covered.overlap, "units_being_built_number")) << listed(covered.overlap);
 		panel->flags |= ui::element::is_invisible_mask;
-		auto* label = build->find_child_by_name(s, "build_army_label");
-		ASSERT_NE(label, nullptr);
-		auto const saved = label->base_data.position_y;
-		label->base_data.position_y = int16_t(label->base_data.position_y + 72);
 		offences found;
 		check_frame(w, found, "planted_build");
-		EXPECT_TRUE(has(found.overlap, "build_army_label") || has(found.pictured, "build_army_label")) << listed(found.overlap);
-		label->base_data.position_y = saved;
+		EXPECT_TRUE(has(found.overlap, "units_being_built_number")) << listed(found.overlap);
+		count->base_data.position_x = saved.first;
+		count->base_data.position_y = saved.second;
 		panel->flags &= uint8_t(~ui::element::is_invisible_mask);
 		build->set_visible(s, false);
 		military->set_visible(s, false);
