@@ -846,9 +846,9 @@ void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	}
 }
 
-// No shown button or text of a window that a list does not hold stands over the list's box: a list
-// drawn with fewer rows than it holds fills them in a longer game or a larger world, under whatever
-// stands there. A dialog of the window stands over it by design, and so does what holds the list.
+// No shown button or text of a window that a list does not hold stands over the rows the list made
+// (shown or not): a list drawn with fewer rows than it holds fills them in a longer
+// game or a larger world, under whatever stands there. A dialog of the window stands over it by design, and so does what holds the list.
 void check_lists(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
 	auto box_of = [&](ui::element const& e) {
@@ -874,6 +874,13 @@ void check_lists(drawn_world& w, frames const& f, std::set<std::string>& out) {
 			lines = lines.joined(r);
 		others.emplace_back(t.e, lines);
 	}
+	auto rows_of = [&](ui::element& list) {
+		rect all;
+		for(int32_t i = 0; auto* row = list.child_at(i); ++i)
+			if(!dynamic_cast<ui::scrollbar*>(row))
+				all = all.joined(box_of(*row));
+		return all;
+	};
 	for(auto* list : lists)
 		for(auto const& [e, taken] : others) {
 			if(holds(list, e) || holds(e, list) || window_of_element(s, *e) != window_of_element(s, *list))
@@ -883,8 +890,9 @@ void check_lists(drawn_world& w, frames const& f, std::set<std::string>& out) {
 			// What the list's own window holds above it is also in front of it.
 			if(auto const* dialog = window_around(*list); dialog && !holds(dialog, e) && stands_over_by_design(s, *dialog, *e))
 				continue;
-			if(!taken.meet(box_of(*list)).empty())
-				out.insert(where(s, *e) + " " + shown(taken) + ": over the rows of " + name_of(s, *list) + " " + shown(box_of(*list)));
+			auto const rows = rows_of(*list);
+			if(!taken.meet(rows).empty())
+				out.insert(where(s, *e) + " " + shown(taken) + ": over the rows of " + name_of(s, *list) + " " + shown(rows));
 		}
 }
 
