@@ -106,7 +106,7 @@ TEST(lobby, the_checksum_code_spreads_the_byte_sum_over_sixteen_letters) {
 	EXPECT_EQ(text->text, "");
 	w.s().network_mode = sys::network_mode_type::client;
 	w.frontend->dispatch_update(w.s());
-	EXPECT_EQ(text->text, "Build " + stamp + ", game check 0F3");
+	EXPECT_EQ(text->text, "Build " + stamp + ", check 0F3");
 	w.s().network_mode = sys::network_mode_type::single_player;
 }
 
