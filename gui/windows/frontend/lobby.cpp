@@ -118,11 +118,12 @@ void player_count_text::on_update(sys::state& state) {
 }
 
 void lobby_checksum_text::on_update(sys::state& state) {
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	text.clear();
 	// Only the players of one game compare it: a single player has nothing to compare it with.
-	if(state.network_mode == sys::network_mode_type::single_player) {
-		set_text(state, "");
+	if(state.network_mode == sys::network_mode_type::single_player)
 		return;
-	}
 	auto const& checksum = is_host(state) ? state.network_data.current_save_checksum : state.network_state_checksum;
 	// The code's last letters stand for bits the byte sum never reaches: they are always "0".
 	auto code = checksum_code(checksum);
@@ -131,7 +132,11 @@ void lobby_checksum_text::on_update(sys::state& state) {
 	text::substitution_map map;
 	map.add(text::variable::time, std::string_view(build_stamp));
 	map.add(text::variable::value, std::string_view(code));
-	set_text(state, text::resolve_key_name_string(state, "bramo_lobby_game_check", map));
+	text = text::resolve_key_name_string(state, "bramo_lobby_game_check", map);
+	text::stacked_layout writer(state, text_layout, box_layout_parameters(state, base_data, black_text));
+	auto box = text::open_layout_box(writer, 0);
+	text::add_unparsed_text_to_box(state, writer, box, text, writer.parameters.default_colour, {});
+	writer.close_box(box);
 }
 
 void save_stream_progress_text::refresh(sys::state& state) {

@@ -96,7 +96,7 @@ TEST(lobby, the_checksum_code_spreads_the_byte_sum_over_sixteen_letters) {
 	ASSERT_TRUE(w);
 	ASSERT_NE(w.frontend, nullptr);
 	ASSERT_NE(w.panel, nullptr);
-	auto* text = dynamic_cast<ui::simple_text*>(w.panel->find_child_by_name(w.s(), "checksum"));
+	auto* text = dynamic_cast<ui::lobby_checksum_text*>(w.panel->find_child_by_name(w.s(), "checksum"));
 	ASSERT_NE(text, nullptr);
 	w.s().network_state_checksum.fill(0);
 	w.s().network_state_checksum[0] = 62;
@@ -104,9 +104,14 @@ TEST(lobby, the_checksum_code_spreads_the_byte_sum_over_sixteen_letters) {
 	// in words, without the letters that are always "0".
 	w.frontend->dispatch_update(w.s());
 	EXPECT_EQ(text->text, "");
+	EXPECT_TRUE(text->text_layout.chunks.empty());
 	w.s().network_mode = sys::network_mode_type::client;
 	w.frontend->dispatch_update(w.s());
-	EXPECT_EQ(text->text, "Build " + stamp + ", check 0F3");
+	EXPECT_EQ(text->text, "Build " + stamp + ", game check 0F3");
+	// Laid out over the lines its box needs, none wider than the box.
+	ASSERT_FALSE(text->text_layout.chunks.empty());
+	for(auto const& c : text->text_layout.chunks)
+		EXPECT_LE(int32_t(c.x) + c.width, int32_t(text->base_data.size_x));
 	w.s().network_mode = sys::network_mode_type::single_player;
 }
 
