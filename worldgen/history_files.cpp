@@ -244,8 +244,9 @@ void write_order_of_battle(world const& w, rng& r, size_t i, file_set& out) {
 		oob += "}\n";
 	}
 	auto const& culture = w.cultures[size_t(n.culture)].name;
+	// Leaders named as a reader writes names, capitalised.
 	auto leader = [&](std::string_view type, int32_t k) {
-		return "\tleader = {\n\t\tname = \"" + culture + " " + n.name + " " + std::to_string(k) + "\"\n\t\tdate = 18" +
+		return "\tleader = {\n\t\tname = \"" + words_of(culture) + " " + n.name + " " + std::to_string(k) + "\"\n\t\tdate = 18" +
 			std::to_string(r.between(10, 35)) + ".1.1\n\t\ttype = " + std::string(type) + "\n\t\tpersonality = " +
 			r.pick(w.personalities) + "\n\t\tbackground = " + r.pick(w.backgrounds) + "\n\t}\n";
 	};

@@ -117,6 +117,7 @@ void write_localisation_files(world const& w, file_set& out) {
 		t.named(c);
 		t.line("normal_" + c + "_war", "$FIRST$-$SECOND$ " + words_of(c) + " War");
 		t.line(c + "_setup", words_of(c) + ": a war goal against $recipient$.");
+		t.line(c + "_short", words_of(c) + " against $recipient$");
 	}
 	for(auto const* focus : { "rail_focus", "rail_push", "promotion_focus", "soldier_focus", "clergy_focus", "production_focus",
 			 "field_focus", "party_loyalty_focus", "loyal_focus" })

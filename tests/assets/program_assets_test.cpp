@@ -527,10 +527,11 @@ TEST_F(program_assets, every_game_key_the_code_writes_has_a_text_of_the_program)
 		EXPECT_FALSE(keys.contains(not_a_key)) << not_a_key;
 	EXPECT_GT(keys.size(), 1000u);
 	// The map's labels of a nation's detached lands: without the game's texts for them a label shows
-	// the nation's own name, so the program gives them none.
+	// the nation's own name, so the program gives them none. The game's description is the game's
+	// alone: the front end leaves it out of a game that has none.
 	std::set<std::string, std::less<>> const the_games_own = { "map_label_adj_continent", "map_label_adj_province",
 		"map_label_adj_state", "map_label_adj_tag", "map_label_east_country", "map_label_west_country", "map_label_north_country",
-		"map_label_south_country" };
+		"map_label_south_country", "gc_desc" };
 	for(auto const& [key, where] : keys)
 		EXPECT_TRUE(has_text(key) || the_games_own.contains(key)) << key << " (" << where << ") has no English text in assets/localisation/en-US";
 

@@ -138,6 +138,7 @@ void check_data_texts(sys::state const& s, offences& out) {
 	check_rows(s, out, "invention", c.invention_range(), [&](auto id) { return c.invention.name[id]; });
 	check_rows(s, out, "casus belli", c.cb_type_range(), [&](auto id) { return c.cb_type.name[id]; });
 	check_rows(s, out, "casus belli description", c.cb_type_range(), [&](auto id) { return c.cb_type.long_desc[id]; });
+	check_rows(s, out, "casus belli short name", c.cb_type_range(), [&](auto id) { return c.cb_type.shortest_desc[id]; });
 	check_rows(s, out, "war name", c.cb_type_range(), [&](auto id) { return c.cb_type.war_name[id]; });
 	check_rows(s, out, "national focus", c.national_focus_range(), [&](auto id) { return c.national_focus.name[id]; });
 	check_rows(s, out, "decision", c.decision_range(), [&](auto id) { return c.decision.name[id]; });

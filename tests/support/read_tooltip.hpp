@@ -36,6 +36,26 @@ inline std::string read_tooltip(sys::state& s, ui::element& e) {
 	return out;
 }
 
+// Read through the font's glyphs over 2000 pixels, the condition marks as "[met]" and "[unmet]",
+// one space between words.
+inline std::string marked_tooltip(sys::state& s, ui::element& e) {
+	auto const l = laid_out_tooltip(s, e, 2000);
+	auto& font = text::get_font(s, text::kind_of(s.ui_data.tooltip_font));
+	glyph_text glyphs;
+	std::string t;
+	for(auto const& c : l.chunks) {
+		t += c.glyphs.empty() && c.source.is_icon() ? glyph_text::icon(c.source) : glyphs.of(c, font);
+		t += ' ';
+	}
+	std::string out;
+	for(char ch : t)
+		if(ch != ' ' || (!out.empty() && out.back() != ' '))
+			out.push_back(ch);
+	if(!out.empty() && out.back() == ' ')
+		out.pop_back();
+	return out;
+}
+
 // Read in the tests' per-character fonts, each glyph as the character it stands for, over 1000
 // pixels.
 inline std::string tooltip_of(sys::state& s, ui::element& e) {

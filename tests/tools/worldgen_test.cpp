@@ -132,6 +132,13 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 		EXPECT_GT(state->world_map.size_x, 0u);
 		EXPECT_GT(c.province_adjacency_size(), c.province_size());
 		EXPECT_GT(c.navy_size(), 0u);
+		// Leaders are named as a reader writes names: each word capitalised.
+		EXPECT_GT(c.leader_size(), 0u);
+		for(auto l : c.leader_range()) {
+			auto const name = state->to_string_view(c.leader.name[l]);
+			ASSERT_FALSE(name.empty());
+			EXPECT_TRUE(name[0] >= 'A' && name[0] <= 'Z') << name;
+		}
 
 		// Every save array the build leaves must have the width a load expects, or the file is refused.
 		std::vector<uint8_t> file;

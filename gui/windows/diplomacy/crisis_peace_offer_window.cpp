@@ -105,6 +105,7 @@ namespace {
 constexpr child_row<crisis_peace_goals_panel> crisis_goals_children[] = {
 	{"wargoal_list", &child_of<crisis_peace_goals_panel, crisis_peace_goal_listbox>},
 	{"score", &child_of<crisis_peace_goals_panel, peace_offer_cost_text>},
+	{"acceptance", &child_of<crisis_peace_goals_panel, peace_acceptance_text>},
 };
 static_assert(child_names_unique(crisis_goals_children));
 

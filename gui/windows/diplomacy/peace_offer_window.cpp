@@ -109,6 +109,22 @@ owned_element peace_side_panel::make_child(sys::state& state, std::string_view n
 	return make_child_from<peace_side_panel>(side_children, *this, state, name, id);
 }
 
+void peace_dialog_title_text::on_update(sys::state& state) {
+	bool const offer = parent && query_up<bool>(state, parent);
+	set_text(state, text::key_name_to_plain_string(state, offer ? "offer_peace" : "demand_peace"));
+}
+
+void peace_acceptance_text::on_update(sys::state& state) {
+	auto const target = parent ? query_up<dcon::nation_id>(state, parent) : dcon::nation_id{};
+	std::string answer;
+	if(target && state.container.nation_is_valid(target) && state.container.nation.is_player_controlled.get(target))
+		answer = text::key_name_to_plain_string(state, "bramo_peace_player_decides");
+	else
+		answer = text::key_name_to_plain_string(state,
+				parent && query_up<peace_offer_acceptance>(state, parent).value ? "bramo_peace_likely" : "bramo_peace_unlikely");
+	set_text(state, text::key_name_to_plain_string(state, "peace_acceptance_label") + ": " + answer);
+}
+
 void peace_offer_cost_text::on_update(sys::state& state) {
 	int32_t const v = parent ? query_up<peace_offer_cost>(state, parent).value : 0;
 	text::substitution_map map;
@@ -292,6 +308,7 @@ namespace {
 constexpr child_row<peace_goals_panel> goals_children[] = {
 	{"wargoal_list", &child_of<peace_goals_panel, peace_goal_listbox>},
 	{"score", &child_of<peace_goals_panel, peace_offer_cost_text>},
+	{"acceptance", &child_of<peace_goals_panel, peace_acceptance_text>},
 };
 static_assert(child_names_unique(goals_children));
 
@@ -452,11 +469,8 @@ owned_element peace_offer_dialog::make_child(sys::state& state, std::string_view
 }
 
 template<typename Dialog>
-owned_element peace_dialog_title(Dialog& dialog, sys::state& state, element_definition_id id) {
-	auto made = make_element<simple_text_element>(state, id);
-	if(made)
-		made->set_text(state, text::key_name_to_plain_string(state, dialog.is_concession ? "offer_peace" : "demand_peace"));
-	return made;
+owned_element peace_dialog_title(Dialog&, sys::state& state, element_definition_id id) {
+	return make_element<peace_dialog_title_text>(state, id);
 }
 template<typename Dialog>
 message_result answer_peace_dialog_message(Dialog& dialog, sys::state& state, typed_payload& payload) {

@@ -63,6 +63,19 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 
+// The dialog's title: "Offer peace" while it offers, "Demand peace" while it demands.
+class peace_dialog_title_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+
+// The "Acceptance" label with the answer the receiver is expected to give: the computer player's
+// (it accepts or refuses), or that the person playing it decides.
+class peace_acceptance_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+
 // The dialog's total cost in the "calculated_warscore" text.
 class peace_offer_cost_text : public simple_text {
 public:

@@ -118,8 +118,25 @@ void player_count_text::on_update(sys::state& state) {
 }
 
 void lobby_checksum_text::on_update(sys::state& state) {
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	text.clear();
+	// Only the players of one game compare it: a single player has nothing to compare it with.
+	if(state.network_mode == sys::network_mode_type::single_player)
+		return;
 	auto const& checksum = is_host(state) ? state.network_data.current_save_checksum : state.network_state_checksum;
-	set_text(state, std::string(build_stamp) + "-" + checksum_code(checksum));
+	// The code's last letters stand for bits the byte sum never reaches: they are always "0".
+	auto code = checksum_code(checksum);
+	while(code.size() > 1 && code.back() == '0')
+		code.pop_back();
+	text::substitution_map map;
+	map.add(text::variable::time, std::string_view(build_stamp));
+	map.add(text::variable::value, std::string_view(code));
+	text = text::resolve_key_name_string(state, "bramo_lobby_game_check", map);
+	text::stacked_layout writer(state, text_layout, box_layout_parameters(state, base_data, black_text));
+	auto box = text::open_layout_box(writer, 0);
+	text::add_unparsed_text_to_box(state, writer, box, text, writer.parameters.default_colour, {});
+	writer.close_box(box);
 }
 
 void save_stream_progress_text::refresh(sys::state& state) {
@@ -205,10 +222,12 @@ void readme_text::lay_out(sys::state& state) {
 	auto const p = box_layout_parameters(state, area.base_data, area.black_text);
 	text::stacked_layout writer(state, area.text_layout, p);
 	text::add_key_name_line(state, writer, "bramo_readme");
-	// One empty line between the two texts.
-	writer.total_height = std::min(writer.total_height + text::layout_line_height(state, p), 32767);
-	area.text_layout.number_of_lines += 1;
-	text::add_key_name_line(state, writer, "gc_desc");
+	// The game's own description, when its texts give one, after one empty line.
+	if(auto const game = state.find_key("gc_desc"); game && text::is_localised(state, game)) {
+		writer.total_height = std::min(writer.total_height + text::layout_line_height(state, p), 32767);
+		area.text_layout.number_of_lines += 1;
+		text::add_line(state, writer, game);
+	}
 	update_scrollbar(state);
 }
 

@@ -42,8 +42,10 @@ class player_count_text : public simple_text {
 public:
 	void on_update(sys::state& state) override;
 };
-class lobby_checksum_text : public simple_text {
+// The build and game check in words, over as many lines as its box needs; empty in single player.
+class lobby_checksum_text : public multiline_text {
 public:
+	std::string text;
 	void on_update(sys::state& state) override;
 };
 // Shown only to the host.

@@ -89,9 +89,12 @@ void retreat(sys::state& state, element& self) {
 template<typename Battle>
 void retreat_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	auto const b = live_battle<Battle>(state, self.parent);
-	if(!b)
-		return;
 	text::add_key_name_line(state, contents, "retreat_from_battle");
+	// A battle that ended has no side for the player to lead out of it.
+	if(!b) {
+		text::add_condition_line(state, contents, "retreat_from_battle_2", false);
+		return;
+	}
 	bool const old_enough = start_of(state, b).to_raw_value() + 11u < state.current_date.to_raw_value();
 	text::add_condition_line_with_variable(state, contents, "retreat_from_battle_1", old_enough, text::variable::x,
 		text::substitution{int64_t(11)});

@@ -45,6 +45,9 @@ bool can_merge_all(sys::state& state, element&) {
 		any = command::can_merge_navies(state, player, command::merge_navies_data{navies[0], navies[i]});
 	return any;
 }
+void merge_all_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	text::add_condition_line(state, contents, "merge_needs_mergeable_units", can_merge_all(state, self));
+}
 void merge_all(sys::state& state, element&) {
 	// Posted from a copy: executing a merge edits the selection.
 	auto const armies = state.selected_armies;
@@ -107,7 +110,7 @@ namespace {
 using window_row = child_row<multi_unit_window>;
 constexpr window_row window_children[] = {
 	{"desc", &child_of<multi_unit_window, multi_unit_header_text>},
-	{"mergebutton", &action_child<multi_unit_window, merge_all, can_merge_all>},
+	{"mergebutton", &action_child<multi_unit_window, merge_all, can_merge_all, merge_all_tooltip>},
 	{"reorganizebutton", &child_of<multi_unit_window, invisible_element>},
 	{"multiunit_slider", &child_of<multi_unit_window, invisible_element>},
 	{"close_multiunit", &action_child<multi_unit_window, deselect_all>},

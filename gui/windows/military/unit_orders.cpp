@@ -165,12 +165,10 @@ void unload_navy(sys::state& state, element& self) {
 }
 void unload_navy_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	auto const v = live_navy_of(state, self.parent);
-	if(!v)
-		return;
 	text::add_key_name_line(state, contents, "unload_all_armies_of_fleet");
-	text::add_condition_line(state, contents, "unit_load_or_unload_4", carries_armies(state, v));
+	text::add_condition_line(state, contents, "unit_load_or_unload_4", v && carries_armies(state, v));
 	text::add_condition_line(state, contents, "unit_load_or_unload_5",
-		provinces::is_land(state, state.container.navy_get_location(v)));
+		v && provinces::is_land(state, state.container.navy_get_location(v)));
 }
 
 class navy_select_land_button : public button {

@@ -123,6 +123,12 @@ void hold_election(sys::state& state, element&) {
 	if(valid_nation(state, state.local_player_nation))
 		command::post::start_election(state, state.local_player_nation);
 }
+void hold_election_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+	auto const n = state.local_player_nation;
+	auto const g = government_of(state, n);
+	text::add_condition_line(state, contents, "election_needs_elections", g && state.container.government_type.has_elections.get(g));
+	text::add_condition_line(state, contents, "election_needs_none_running", valid_nation(state, n) && !election_running(state, n));
+}
 
 void nation_multiline_text::on_update(sys::state& state) {
 	auto const n = nation_of(state, parent);

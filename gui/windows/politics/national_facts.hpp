@@ -41,6 +41,8 @@ public:
 // none runs.
 bool can_hold_election(sys::state& state, element& self);
 void hold_election(sys::state& state, element& self);
+// What holding an election needs, each condition marked met or not.
+void hold_election_tooltip(sys::state& state, element& self, text::multi_column_layout& contents);
 // A multi-line text its class writes about the nation its parents answer.
 class nation_multiline_text : public multiline_text {
 public:

@@ -142,7 +142,7 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"chart_voters_ideologies", &child_of<politics_window, voter_ideology_piechart>},
 	{"chart_people_ideologies", &child_of<politics_window, people_ideology_piechart>},
 	{"unciv_overlay", &child_of<politics_window, unciv_overlay>},
-	{"hold_election", &action_child<politics_window, hold_election, can_hold_election>},
+	{"hold_election", &action_child<politics_window, hold_election, can_hold_election, hold_election_tooltip>},
 	{"upperhouse_ideology_listbox", &child_of<politics_window, upper_house_listbox>},
 	{"issue_listbox", &kept_child<politics_window, issue_option_listbox, &politics_window::issues>},
 	{"sort_by_issue_name", value_child<issue_order::by_name>},

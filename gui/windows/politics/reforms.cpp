@@ -277,6 +277,13 @@ bool can_westernize(sys::state& state, element& self) {
 void westernize(sys::state& state, element& self) {
 	command::post::civilize_nation(state, nation_of(state, self.parent));
 }
+void westernize_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const n = nation_of(state, self.parent);
+	bool const valid = valid_nation(state, n);
+	text::add_condition_line(state, contents, "westernize_needs_uncivilised", valid && !state.container.nation.is_civilized.get(n));
+	text::add_condition_line(state, contents, "westernize_needs_progress",
+			valid && nations::national_modifier(state, n, sys::national_mod_offsets::civilization_progress_modifier) >= 1.0f);
+}
 owned_element frame_less_one(unciv_reforms_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<image>(state, id);
 	if(made)
@@ -285,7 +292,7 @@ owned_element frame_less_one(unciv_reforms_window&, sys::state& state, element_d
 }
 constexpr child_row<unciv_reforms_window> unciv_children[] = {
 	{"civ_progress", &child_of<unciv_reforms_window, civilization_progress_bar>},
-	{"westernize_button", &action_child<unciv_reforms_window, westernize, can_westernize>},
+	{"westernize_button", &action_child<unciv_reforms_window, westernize, can_westernize, westernize_tooltip>},
 	{"research_points_val", &child_of<unciv_reforms_window, nation_research_points_text>},
 	{"mil_plusminus_icon", &child_of<unciv_reforms_window, military_reform_icon>},
 	{"eco_plusminus_icon", &child_of<unciv_reforms_window, economic_reform_icon>},

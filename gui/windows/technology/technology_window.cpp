@@ -687,6 +687,28 @@ bool can_start_research(sys::state& state, element& self) {
 void start_research(sys::state& state, element& self) {
 	command::post::start_research(state, state.local_player_nation, technology_of(state, self.parent));
 }
+// What research needs, each condition marked met or not: a disabled button says why.
+void start_research_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	auto const n = state.local_player_nation;
+	auto const t = technology_of(state, self.parent);
+	if(!n || !valid_technology(state, t)) {
+		text::add_condition_line(state, contents, "tech_start_chosen", false);
+		return;
+	}
+	auto const& c = state.container;
+	text::add_condition_line(state, contents, "tech_start_not_known", !knows(state, n, t));
+	text::add_condition_line(state, contents, "tech_start_not_current", c.nation.current_research[n] != t);
+	text::add_condition_line(state, contents, "tech_start_civilised", c.nation.is_civilized.get(n));
+	int32_t const year = int32_t(c.technology.year[t]);
+	text::add_condition_line_with_variable(state, contents, "tech_start_year",
+			int32_t(state.current_date.to_ymd(state.start_date).year) >= year, text::variable::year, int64_t(year));
+	if(t.index() > 0) {
+		auto const previous = dcon::technology_id::from_index(t.index() - 1);
+		if(c.technology.folder_index[previous] == c.technology.folder_index[t])
+			text::add_condition_line_with_variable(state, contents, "tech_start_previous", knows(state, n, previous),
+					text::variable::tech, c.technology.name[previous]);
+	}
+}
 
 constexpr child_row<selected_technology_window> panel_children[] = {
 	{"picture", &child_of<selected_technology_window, technology_picture>},
@@ -695,7 +717,7 @@ constexpr child_row<selected_technology_window> panel_children[] = {
 	{"diff_icon", &child_of<selected_technology_window, image>},
 	{"diff", &child_of<selected_technology_window, technology_cost_text>},
 	{"year", &child_of<selected_technology_window, technology_year_text>},
-	{"start", &action_child<selected_technology_window, start_research, can_start_research>},
+	{"start", &action_child<selected_technology_window, start_research, can_start_research, start_research_tooltip>},
 	{"inventions", &child_of<selected_technology_window, technology_possible_inventions>},
 };
 static_assert(child_names_unique(panel_children));

@@ -52,8 +52,9 @@ void topbar_commodity_icon::fill_tooltip(sys::state& state, int32_t, int32_t, te
 	contents.close_box(box);
 }
 
-std::string topbar_at_peace_text::value_text(sys::state& state, dcon::nation_id) {
-	return text::key_name_to_plain_string(state, "atpeace");
+std::string topbar_at_peace_text::value_text(sys::state& state, dcon::nation_id n) {
+	bool const at_war = n && uint32_t(n.index()) < state.container.nation_size() && state.container.nation.is_at_war.get(n);
+	return text::key_name_to_plain_string(state, at_war ? "bramo_topbar_at_war" : "atpeace");
 }
 
 // ---- The window
@@ -96,8 +97,9 @@ owned_element tab(topbar_window&, sys::state& state, element_definition_id id) {
 	return made;
 }
 
-owned_element at_war_flags(topbar_window&, sys::state& state, element_definition_id id) {
+owned_element at_war_flags(topbar_window& w, sys::state& state, element_definition_id id) {
 	auto made = make_element<overlapping_enemy_flags>(state, id);
+	w.enemy_flags = made.get();
 	if(made) {
 		auto& d = made->base_data;
 		d.position_y = int16_t(d.position_y - d.position_y / 4);
@@ -226,8 +228,9 @@ message_result topbar_window::on_message(sys::state& state, typed_payload& paylo
 void topbar_window::on_update(sys::state& state) {
 	auto const n = state.local_player_nation;
 	bool const valid = n && uint32_t(n.index()) < state.container.nation_size();
+	// At war the enemies' flags stand in its place; a top bar without them says "At war" there.
 	if(at_peace_text)
-		at_peace_text->set_visible(state, !valid || !state.container.nation.is_at_war.get(n));
+		at_peace_text->set_visible(state, !valid || !state.container.nation.is_at_war.get(n) || !enemy_flags);
 	if(n != last_nation) {
 		last_nation = n;
 		typed_payload payload(n);

@@ -365,6 +365,7 @@ public:
 // any, the low 8 bits of a larger number.
 uint8_t commodity_icon_position(std::string_view rest) noexcept;
 
+// "At peace", or "At war" while the nation is at war.
 class topbar_at_peace_text : public nation_value_text {
 public:
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
@@ -377,6 +378,7 @@ public:
 	std::vector<topbar_commodity_icon*> export_icons;
 	std::vector<topbar_commodity_icon*> produced_icons;
 	topbar_at_peace_text* at_peace_text = nullptr;
+	element* enemy_flags = nullptr; // the flags of the nations at war with the player, when the bar has them
 	topbar_background* background = nullptr;
 
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;

@@ -24,6 +24,7 @@
 #include "tests/support/window_world.hpp"
 #include "gui/elements/sounds.hpp"
 #include "parsing/interface/font_ids.hpp"
+#include "text/localisation.hpp"
 #include "text/names.hpp"
 
 namespace windows_diplomacy_test {
@@ -98,6 +99,24 @@ TEST(diplomacy_window, opens_with_its_children_and_reads_great_power_slots_from_
 	// The rows' great-power column reads its slot from its name.
 	ASSERT_FALSE(win->country_list->rows.empty());
 	EXPECT_EQ(all_of<ui::gp_influence_text>(*win->country_list->rows.front()).size(), 1u);
+}
+
+// Every column head of the nation list says what its column holds: each sort button shows a word
+// of the game's texts, none blank and none a raw key.
+TEST(diplomacy_window, every_column_head_has_a_label) {
+	diplomacy_world w;
+	ASSERT_TRUE(w);
+	{
+		test_support::in_folder const here(test_support::data_path("mini_world"));
+		text::load_game_localisation(w.s(), text::content_localisation_folders(w.s()), text::localisation_column("en-US"));
+	}
+	w.s().ui_data.root->dispatch_reset_text(w.s());
+	auto const sorts = all_of<ui::nation_sort_button>(*w.window);
+	ASSERT_EQ(sorts.size(), 10u);
+	for(auto* b : sorts) {
+		EXPECT_FALSE(b->text.empty()) << int(b->key);
+		EXPECT_EQ(b->text.find("diplo_head"), std::string::npos) << b->text;
+	}
 }
 
 TEST(diplomacy_window, the_list_holds_the_landed_nations_in_the_chosen_order) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/elements/flags.hpp"
 #include "commands/commands.hpp"
 #include "core/map_state.hpp"
 #include "gui/frame/nation_lists.hpp"
@@ -126,6 +127,18 @@ TEST(frontend_nations, the_list_and_its_sort_buttons) {
 	EXPECT_EQ(once, ui::playable_nations(s, ui::playable_sort::by_prestige_rank));
 	prestige->button_action(s);
 	EXPECT_EQ(list->items, once) << "no toggling of direction";
+	// Each shown row shows its nation's flag beside its name.
+	int32_t flags = 0;
+	for(auto* row : list->rows) {
+		if(!row->is_visible())
+			continue;
+		auto* flag = dynamic_cast<ui::flag_button*>(row->find_child_by_name(s, "playable_countries_flag"));
+		ASSERT_NE(flag, nullptr);
+		EXPECT_EQ(flag->get_current_nation(s), dcon::national_identity_id(s.container.identity_holder_of_nation(row->content).value));
+		EXPECT_TRUE(flag->get_current_nation(s));
+		++flags;
+	}
+	EXPECT_EQ(size_t(flags), std::min(list->items.size(), list->rows.size()));
 }
 
 TEST(frontend_pick, single_player_takes_the_nation_at_once_and_a_network_game_posts_it) {

@@ -4,7 +4,8 @@
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
 // the top bar's date holds the longest date, every button and checkbox takes a press at its
-// middle, and no scrollbar shows over a button. A panel of a dialog does not stand over another
+// middle, no scrollbar shows over a button, no text stands on the bare map and nothing stands
+// over a list's rows. A panel of a dialog does not stand over another
 // panel's texts by design, as the dialog itself stands over its window's. A failure lists every
 // offence by window and element.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/frame/game_updates.hpp"
+#include "gui/frame/popup.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
@@ -37,6 +39,7 @@
 #include "gui/windows/menus/main_menu.hpp"
 #include "gui/windows/menus/options_window.hpp"
 #include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/combat_end_popup.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/diplomacy/request_windows.hpp"
 #include "gui/frame/selection.hpp"
@@ -48,7 +51,9 @@
 #include "gamerules/military/units.hpp"
 #include "gui/windows/technology/technology_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
+#include "gui/windows/units/units_messages.hpp"
 #include "graphics/window_frame.hpp"
+#include "core/interface/popup_request.hpp"
 #include "mapview/map_gl.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
@@ -119,13 +124,18 @@ struct drawn_world : private test_support::in_folder, test_support::gl_world {
 		if(state)
 			map::release(s().map_view.map_data);
 	}
+	// Draws magenta in place of the map (and the black around it): what shows through the interface.
+	bool without_map = false;
 	// One frame as the program draws it: black, the map where the scene shows it, the interface.
 	void draw_into(gltest::framebuffer& target) {
 		auto& st = s();
 		target.bind();
-		glClearColor(0, 0, 0, 1);
+		if(without_map)
+			glClearColor(1, 0, 1, 1);
+		else
+			glClearColor(0, 0, 0, 1);
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-		if(st.current_scene.shows_map)
+		if(st.current_scene.shows_map && !without_map)
 			map::render(st);
 		target.bind();
 		ogl::begin_interface_pass(st, width, height);
@@ -286,6 +296,8 @@ struct offences {
 	std::set<std::string> unlabelled;
 	std::set<std::string> reachable;
 	std::set<std::string> off_screen;
+	std::set<std::string> on_map;
+	std::set<std::string> over_lists;
 };
 
 int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
@@ -803,6 +815,87 @@ void check_scrollbars(drawn_world& w, frames const& f, std::set<std::string>& ou
 	}
 }
 
+// No text of a window in game stands on the bare map: a window's texts stand on a panel of it, where the
+// map's colours and borders that change as the view moves do not show through. Judged by the
+// pixels: over the bodies of its glyphs, the frame without texts against the same drawn with
+// magenta in place of the map; where they differ the map shows through.
+void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	// The front end's texts stand on the map by design, drawn to read over land and sea alike.
+	if(!s.current_scene.shows_map || ui::current_scene_id(s) != ui::scene_id::in_game)
+		return;
+	w.without_map = true;
+	auto const no_map = draw_keeping(w, f.texts, {});
+	w.without_map = false;
+	for(auto const& t : f.texts) {
+		if(!t.any_character)
+			continue;
+		int64_t pixels = 0;
+		int64_t bare = 0;
+		for(auto const& r : t.bodies)
+			for(int32_t y = r.y0; y < r.y1; ++y)
+				for(int32_t x = r.x0; x < r.x1; ++x) {
+					if(covered_at(s, *t.e, x, y))
+						continue;
+					++pixels;
+					if(pixel_change(f.without_text, no_map, size_t(y * screen_w + x) * 4) > 6)
+						++bare;
+				}
+		if(pixels > 0 && 2 * bare > pixels)
+			out.insert(where(s, *t.e) + ": stands on the bare map");
+	}
+}
+
+// No shown button or text of a window that a list does not hold stands over the rows the list made
+// (shown or not): a list drawn with fewer rows than it holds fills them in a longer
+// game or a larger world, under whatever stands there. A dialog of the window stands over it by design, and so does what holds the list.
+void check_lists(drawn_world& w, frames const& f, std::set<std::string>& out) {
+	auto& s = w.s();
+	auto box_of = [&](ui::element const& e) {
+		auto const at = ui::absolute_position(s, e);
+		return rect{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
+	};
+	// A text takes the lines it draws, a button its box.
+	std::vector<ui::element*> lists;
+	std::vector<std::pair<ui::element*, rect>> others;
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
+		if(e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
+			return;
+		if(ui::get_kind(e.base_data) == ui::element_kind::listbox)
+			lists.push_back(&e);
+		else if(dynamic_cast<ui::button*>(&e))
+			others.emplace_back(&e, box_of(e));
+	});
+	for(auto const& t : f.texts) {
+		if(dynamic_cast<ui::button*>(t.e) || !t.any_character)
+			continue;
+		rect lines;
+		for(auto const& r : t.chunk_boxes)
+			lines = lines.joined(r);
+		others.emplace_back(t.e, lines);
+	}
+	auto rows_of = [&](ui::element& list) {
+		rect all;
+		for(int32_t i = 0; auto* row = list.child_at(i); ++i)
+			if(!dynamic_cast<ui::scrollbar*>(row))
+				all = all.joined(box_of(*row));
+		return all;
+	};
+	for(auto* list : lists)
+		for(auto const& [e, taken] : others) {
+			if(holds(list, e) || holds(e, list) || window_of_element(s, *e) != window_of_element(s, *list))
+				continue;
+			if(auto const* dialog = window_around(*e); dialog && !holds(dialog, list) && stands_over_by_design(s, *dialog, *list))
+				continue;
+			// What the list's own window holds above it is also in front of it.
+			if(auto const* dialog = window_around(*list); dialog && !holds(dialog, e) && stands_over_by_design(s, *dialog, *e))
+				continue;
+			auto const rows = rows_of(*list);
+			if(!taken.meet(rows).empty())
+				out.insert(where(s, *e) + " " + shown(taken) + ": over the rows of " + name_of(s, *list) + " " + shown(rows));
+		}
+}
+
 // Every shown window of the root stands on the screen whole: what passes its right or bottom edge
 // cannot be seen.
 void check_on_screen(drawn_world& w, std::set<std::string>& out) {
@@ -838,6 +931,8 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
 	check_scrollbars(w, f, found.reachable);
+	check_on_map(w, f, found.on_map);
+	check_lists(w, f, found.over_lists);
 	check_on_screen(w, found.off_screen);
 }
 
@@ -983,6 +1078,16 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 		(void)military::create_leader(s, player, general);
 	if(auto* window = ui::open_window(s, ui::window_id::military)) {
 		check_frame(w, found, shot_prefix + "military_lists");
+		// Its build lists, as its build army and build navy buttons open them.
+		for(bool const naval : {false, true}) {
+			auto* build = ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{naval});
+			if(!build || !build->is_visible()) {
+				ADD_FAILURE() << shot_prefix << "the build list does not open";
+				continue;
+			}
+			check_frame(w, found, shot_prefix + (naval ? "military_build_navy" : "military_build_army"));
+			build->set_visible(s, false);
+		}
 		window->set_visible(s, false);
 	}
 	if(army) {
@@ -1082,6 +1187,13 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		put_back();
 	}
 	check_player_windows(w, found, shot_prefix);
+	// The province view on the player's capital, as a click on it shows it.
+	if(auto const capital = s.container.nation.capital[s.local_player_nation]) {
+		ui::set_selected_province(s, capital);
+		if(auto* view = ui::window_of(s, ui::window_id::province); view && view->is_visible())
+			check_frame(w, found, shot_prefix + "province_view");
+		ui::set_selected_province(s, dcon::province_id{});
+	}
 	// The game menu's two pages: the options and the message settings.
 	if(auto* menu = dynamic_cast<ui::main_menu_window*>(ui::open_window(s, ui::window_id::main_menu))) {
 		for(auto page : {ui::menu_page::options, ui::menu_page::message_settings}) {
@@ -1173,6 +1285,36 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 		popup->set_visible(s, true);
 		check_frame(w, found, shot_prefix + "message_popup");
 		popup->set_visible(s, false);
+	}
+	// The info popup with a client's network error, as the frame shows a raised one.
+	ui::set_pending_popup(s, "Network Error", "Host game was lost! The game goes on as a single-player game.");
+	ui::make_info_popup(s);
+	if(auto* popup = ui::window_of(s, ui::window_id::info_popup); popup && popup->is_visible()) {
+		check_frame(w, found, shot_prefix + "info_popup");
+		popup->set_visible(s, false);
+	} else {
+		ADD_FAILURE() << shot_prefix << "the info popup is not shown";
+	}
+	// The end of a land battle the player won, as the popup reports it.
+	{
+		military::land_battle_report report;
+		report.lead_attacker = s.local_player_nation;
+		report.lead_defender = dcon::nation_id::from_index(2);
+		report.attacker_won = true;
+		report.player_won = true;
+		report.attacker_infantry = 3.0f;
+		report.defender_infantry = 2.0f;
+		ui::show_land_combat_end_popup(s, report);
+		ui::element* shown = nullptr;
+		for(int32_t i = 0; auto* c = ui::scene_root(s)->child_at(i); ++i)
+			if(dynamic_cast<ui::land_combat_end_popup*>(c) && c->is_visible())
+				shown = c;
+		if(shown) {
+			check_frame(w, found, shot_prefix + "combat_end");
+			shown->set_visible(s, false);
+		} else {
+			ADD_FAILURE() << shot_prefix << "the end of battle popup is not shown";
+		}
 	}
 	// The first national event of the world, fired for the player.
 	if(s.container.national_event_size() > 0) {
@@ -1273,6 +1415,107 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.unlabelled.empty()) << world << ": checkboxes without a label" << listed(found.unlabelled);
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
 	EXPECT_TRUE(found.off_screen.empty()) << world << ": windows past the screen's edge" << listed(found.off_screen);
+	EXPECT_TRUE(found.on_map.empty()) << world << ": texts on the bare map" << listed(found.on_map);
+	EXPECT_TRUE(found.over_lists.empty()) << world << ": elements over a list's rows" << listed(found.over_lists);
+}
+
+// Each rule finds an offence planted on the fixture world: the trade window's stockpile button moved
+// over its lower list's rows, the province view without its panel, and a text of the build list
+// laid over a line of the military window.
+TEST(legibility_gl, the_rules_find_planted_offences) {
+	GL_TEST_REQUIRE_CONTEXT();
+	drawn_world w(test_support::data_path("mini_world"));
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto has = [](std::set<std::string> const& all, std::string const& part) {
+		return std::any_of(all.begin(), all.end(), [&](auto const& o) { return o.find(part) != std::string::npos; });
+	};
+	{
+		auto* trade = ui::open_window(s, ui::window_id::trade);
+		ASSERT_NE(trade, nullptr);
+		auto* list = trade->find_child_by_name(s, "government_needs_list");
+		auto* button = trade->find_child_by_name(s, "bramo_buy_from_stockpile");
+		ASSERT_TRUE(list && button);
+		offences clean;
+		check_frame(w, clean, "planted_trade_before");
+		EXPECT_FALSE(has(clean.over_lists, "bramo_buy_from_stockpile")) << listed(clean.over_lists);
+		auto const saved = std::pair{button->base_data.position_x, button->base_data.position_y};
+		button->base_data.position_x = int16_t(list->base_data.position_x + 4);
+		button->base_data.position_y = int16_t(list->base_data.position_y + list->base_data.size_y - 30);
+		offences found;
+		check_frame(w, found, "planted_trade");
+		EXPECT_TRUE(has(found.over_lists, "bramo_buy_from_stockpile")) << listed(found.over_lists);
+		button->base_data.position_x = saved.first;
+		button->base_data.position_y = saved.second;
+		trade->set_visible(s, false);
+	}
+	{
+		auto* view = ui::window_of(s, ui::window_id::province);
+		ASSERT_NE(view, nullptr);
+		dcon::province_id p;
+		for(auto q : s.container.province_range())
+			if(s.container.province_ownership.nation[q]) {
+				p = q;
+				break;
+			}
+		ASSERT_TRUE(p);
+		ui::set_selected_province(s, p);
+		ASSERT_TRUE(view->is_visible());
+		auto* panel = view->find_child_by_name(s, "background");
+		ASSERT_NE(panel, nullptr);
+		offences clean;
+		check_frame(w, clean, "planted_province_before");
+		EXPECT_FALSE(has(clean.on_map, "province_view")) << listed(clean.on_map);
+		panel->flags |= ui::element::is_invisible_mask;
+		offences found;
+		check_frame(w, found, "planted_province");
+		EXPECT_TRUE(has(found.on_map, "province_view")) << listed(found.on_map);
+		panel->flags &= uint8_t(~ui::element::is_invisible_mask);
+		view->set_visible(s, false);
+	}
+	{
+		auto* military = ui::open_window(s, ui::window_id::military);
+		ASSERT_NE(military, nullptr);
+		auto* build = ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+		ASSERT_TRUE(build && build->is_visible());
+		auto* panel = build->find_child_by_name(s, "military_recruit_bg");
+		ASSERT_NE(panel, nullptr);
+		offences clean;
+		check_frame(w, clean, "planted_build_before");
+		EXPECT_TRUE(clean.overlap.empty()) << listed(clean.overlap);
+		// The build list's count laid on a line of the military window: its panel hides the line;
+		// without the panel the two are drawn over each other.
+		auto* count = dynamic_cast<ui::simple_text*>(build->find_child_by_name(s, "units_being_built_number"));
+		ASSERT_NE(count, nullptr);
+		// A line of the military window beneath the build list's panel.
+		auto const over = ui::absolute_position(s, *build);
+		ui::simple_text* line = nullptr;
+		for_each_shown(*military, [&](ui::element& e) {
+			auto* t = dynamic_cast<ui::simple_text*>(&e);
+			auto const at = ui::absolute_position(s, e);
+			if(!line && t && !holds(build, t) && !t->text.empty() && at.x >= over.x + 10 && at.y >= over.y + 10 &&
+					at.x + e.base_data.size_x < over.x + build->base_data.size_x && at.y + 20 < over.y + build->base_data.size_y)
+				line = t;
+		});
+		ASSERT_NE(line, nullptr);
+		auto const saved = std::pair{count->base_data.position_x, count->base_data.position_y};
+		auto const target = ui::absolute_position(s, *line);
+		auto const from = ui::absolute_position(s, *count->parent);
+		count->base_data.position_x = int16_t(target.x - from.x);
+		count->base_data.position_y = int16_t(target.y - from.y);
+		offences covered;
+		check_frame(w, covered, "planted_build_covered");
+		EXPECT_FALSE(has(covered.overlap, "units_being_built_number")) << listed(covered.overlap);
+		panel->flags |= ui::element::is_invisible_mask;
+		offences found;
+		check_frame(w, found, "planted_build");
+		EXPECT_TRUE(has(found.overlap, "units_being_built_number")) << listed(found.overlap);
+		count->base_data.position_x = saved.first;
+		count->base_data.position_y = saved.second;
+		panel->flags &= uint8_t(~ui::element::is_invisible_mask);
+		build->set_visible(s, false);
+		military->set_visible(s, false);
+	}
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {

@@ -17,6 +17,8 @@
 #include "tests/support/glyph_text.hpp"
 #include "text/fonts.hpp"
 #include "tests/support/window_world.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tools/worldgen/worldgen.hpp"
 
 namespace lobby_test {
 
@@ -94,12 +96,23 @@ TEST(lobby, the_checksum_code_spreads_the_byte_sum_over_sixteen_letters) {
 	ASSERT_TRUE(w);
 	ASSERT_NE(w.frontend, nullptr);
 	ASSERT_NE(w.panel, nullptr);
-	auto* text = dynamic_cast<ui::simple_text*>(w.panel->find_child_by_name(w.s(), "checksum"));
+	auto* text = dynamic_cast<ui::lobby_checksum_text*>(w.panel->find_child_by_name(w.s(), "checksum"));
 	ASSERT_NE(text, nullptr);
 	w.s().network_state_checksum.fill(0);
 	w.s().network_state_checksum[0] = 62;
+	// A single player compares it with no one: the line is empty. In a multiplayer lobby it is said
+	// in words, without the letters that are always "0".
 	w.frontend->dispatch_update(w.s());
-	EXPECT_EQ(text->text, stamp + "-0F30000000000000");
+	EXPECT_EQ(text->text, "");
+	EXPECT_TRUE(text->text_layout.chunks.empty());
+	w.s().network_mode = sys::network_mode_type::client;
+	w.frontend->dispatch_update(w.s());
+	EXPECT_EQ(text->text, "Build " + stamp + ", game check 0F3");
+	// Laid out over the lines its box needs, none wider than the box.
+	ASSERT_FALSE(text->text_layout.chunks.empty());
+	for(auto const& c : text->text_layout.chunks)
+		EXPECT_LE(int32_t(c.x) + c.width, int32_t(text->base_data.size_x));
+	w.s().network_mode = sys::network_mode_type::single_player;
 }
 
 TEST(lobby, single_player_lists_the_local_player_alone_and_greys_kick_and_ban) {
@@ -231,6 +244,31 @@ TEST(lobby, the_readme_stands_in_place_of_the_chat_log) {
 	// Two texts and the empty line between them.
 	EXPECT_GE(readme->text_area->text_layout.number_of_lines, 3);
 	EXPECT_FALSE(readme->text_area->text_layout.chunks.empty());
+}
+
+// A world whose texts give no description of its own (the generated one) shows the read-me alone:
+// its sentence once, not repeated by a stand-in for the description.
+TEST(lobby, the_readme_says_its_sentence_once_on_a_world_without_a_description) {
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.03}, folder.path(), error)) << error;
+	test_support::window_world w(folder.path());
+	ASSERT_TRUE(w);
+	auto* frontend = w.open(ui::window_id::frontend);
+	ASSERT_NE(frontend, nullptr);
+	auto* readme = dynamic_cast<ui::readme_text*>(frontend->find_child_by_name(w.s(), "bramo_readme_text"));
+	ASSERT_NE(readme, nullptr);
+	ASSERT_NE(readme->text_area, nullptr);
+	auto const p = ui::box_layout_parameters(w.s(), readme->text_area->base_data, false);
+	auto& font = text::get_font(w.s(), text::kind_of(p.font_id));
+	test_support::glyph_text glyphs;
+	std::string shown;
+	for(auto const& c : readme->text_area->text_layout.chunks)
+		shown += glyphs.of(c, font) + " ";
+	std::string_view const sentence = "Pick"; // the sentence's first word, written once
+	size_t const first = shown.find(sentence);
+	ASSERT_NE(first, std::string::npos) << shown;
+	EXPECT_EQ(shown.find(sentence, first + 1), std::string::npos) << shown;
 }
 
 ui::chat_log* open_chat_log(test_support::window_world& w) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/interface/interface_records.hpp"
 #include "gui/elements/scrollbar.hpp"
@@ -14,6 +15,7 @@
 #include "text/layout.hpp"
 #include "text/locales.hpp"
 
+#include "gui/elements/texts.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/menus/main_menu.hpp"
 #include "gui/windows/menus/options_window.hpp"
@@ -119,6 +121,34 @@ TEST(options, steppers_stop_at_their_bounds_and_checkboxes_flip_their_byte) {
 	spoilers->button_action(s);
 	EXPECT_EQ(s.user_settings.spoilers, 1);
 	EXPECT_TRUE(spoilers->is_active(s));
+}
+
+// Every value of the first page ("1.00", "Every year", "English") is named by a text on its line.
+TEST(options, every_value_of_the_first_page_has_a_name_on_its_line) {
+	options_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.page, nullptr);
+	auto& s = w.s();
+	w.menu->set_visible(s, true);
+	w.menu->show_tab(s, 0);
+	w.page->dispatch_update(s);
+	std::vector<ui::simple_text*> texts;
+	for(int32_t i = 0; auto* e = w.page->child_at(i); ++i)
+		if(auto* t = dynamic_cast<ui::simple_text*>(e); t && t->is_visible())
+			texts.push_back(t);
+	int32_t values = 0;
+	for(auto* v : texts) {
+		auto const name = std::string(s.to_string_view(dcon::text_key(v->base_data.name)));
+		if(!name.ends_with("_value"))
+			continue;
+		++values;
+		bool named = false;
+		for(auto* t : texts)
+			named = named || (t != v && !t->text.empty() && t->base_data.position_y < v->base_data.position_y + v->base_data.size_y &&
+					v->base_data.position_y < t->base_data.position_y + t->base_data.size_y && t->text.find("bramo_") == std::string::npos);
+		EXPECT_TRUE(named) << name << " shows \"" << v->text << "\" with no name beside it";
+	}
+	EXPECT_EQ(values, 3);
 }
 
 TEST(options, tabs_choose_the_page_and_hiding_after_a_change_writes_the_file) {

@@ -231,6 +231,38 @@ TEST(peace_offer, offer_and_demand_pick_their_side_and_keep_the_selection) {
 	EXPECT_EQ(command::payload_of<command::start_peace_offer_data>(after[0]).is_concession, 1);
 }
 
+// The title names what the dialog sends, offer or demand, and the acceptance label is followed by
+// the answer expected: the computer player's, or that the person playing the nation decides.
+TEST(peace_offer, the_title_follows_the_mode_and_acceptance_shows_the_expected_answer) {
+	peace_world w;
+	ASSERT_TRUE(w.ready());
+	auto& s = w.s();
+	auto* d = w.open_dialog(w.cor, w.bel);
+	ASSERT_NE(d, nullptr);
+	auto* title = one_of<ui::peace_dialog_title_text>(*d);
+	auto* acceptance = one_of<ui::peace_acceptance_text>(*d);
+	ASSERT_NE(title, nullptr);
+	ASSERT_NE(acceptance, nullptr);
+	auto const modes = all_of<ui::peace_mode_button>(*d);
+	ASSERT_EQ(modes.size(), 2u);
+	auto* offer = modes[0]->is_offer ? modes[0] : modes[1];
+	auto* demand = modes[0]->is_offer ? modes[1] : modes[0];
+	EXPECT_EQ(title->text, "Demand peace");
+	EXPECT_EQ(acceptance->text, "Acceptance: Unlikely");
+	offer->button_action(s);
+	EXPECT_EQ(title->text, "Offer peace");
+	s.console_cheats.always_accept_deals = 1;
+	d->dispatch_update(s);
+	EXPECT_EQ(acceptance->text, "Acceptance: Likely");
+	s.console_cheats.always_accept_deals = 0;
+	s.container.nation.is_player_controlled.set(w.bel, true);
+	d->dispatch_update(s);
+	EXPECT_EQ(acceptance->text, "Acceptance: Their choice");
+	s.container.nation.is_player_controlled.set(w.bel, false);
+	demand->button_action(s);
+	EXPECT_EQ(title->text, "Demand peace");
+}
+
 TEST(peace_offer, a_member_of_a_side_sees_only_its_own_goals) {
 	peace_world w;
 	ASSERT_TRUE(w.ready());

@@ -22,6 +22,7 @@
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -148,6 +149,37 @@ TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_t
 	ASSERT_EQ(posted.size(), 1u);
 	EXPECT_EQ(posted[0].type, uint8_t(command::command_type::start_election));
 	EXPECT_EQ(posted[0].source, w.n);
+}
+
+// The election button's tooltip names what keeps it off, each condition with its mark: a government
+// without elections, and an election under way.
+TEST(politics_window, the_election_tooltip_names_the_unmet_condition) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const g = c.nation.government_type[w.n];
+	ASSERT_TRUE(g);
+	auto* election = dynamic_cast<ui::action_button*>(w.window->find_child_by_name(w.s(), "hold_election"));
+	ASSERT_NE(election, nullptr);
+	struct case_row {
+		char const* name;
+		bool elections;
+		int32_t ends_in;
+		bool disabled;
+		char const* expected;
+	};
+	case_row const cases[] = {
+		{"no elections", false, 0, true, "[unmet] The government holds elections [met] No election under way"},
+		{"one under way", true, 5, true, "[met] The government holds elections [unmet] No election under way"},
+		{"may hold one", true, 0, false, "[met] The government holds elections [met] No election under way"},
+	};
+	for(auto const& k : cases) {
+		c.government_type.has_elections.set(g, k.elections);
+		c.nation.election_ends[w.n] = k.ends_in ? sys::date(w.s().current_date.value + uint32_t(k.ends_in)) : sys::date{};
+		election->on_update(w.s());
+		EXPECT_EQ(election->disabled, k.disabled) << k.name;
+		EXPECT_EQ(test_support::marked_tooltip(w.s(), *election), k.expected) << k.name;
+	}
 }
 
 TEST(politics_window, decisions_are_listed_allowed_first_and_taken_by_command) {

@@ -374,6 +374,58 @@ TEST(technology_window, the_panel_shows_the_selection_and_its_button_posts_the_s
 	EXPECT_EQ(shown_of<ui::invention_bulb_icon>(*possible).at(0)->frame, 1);
 }
 
+// The start button's tooltip names each condition of research with its mark: a technology being
+// researched, one researched and one of a later year each say what keeps the button off.
+TEST(technology_window, the_start_tooltip_names_the_unmet_condition) {
+	tech_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	ASSERT_NE(window->panel, nullptr);
+	auto* start = dynamic_cast<ui::action_button*>(window->panel->find_child_by_name(w.s(), "start"));
+	ASSERT_NE(start, nullptr);
+	ASSERT_EQ(c.technology.year[w.field_signals], 1845);
+	auto select = [&](dcon::technology_id t) {
+		ui::typed_payload selection(ui::technology_selection{t});
+		(void)window->dispatch_broadcast(w.s(), selection);
+		window->panel->dispatch_update(w.s());
+	};
+	struct case_row {
+		char const* name;
+		dcon::technology_id selected;
+		uint16_t year;
+		dcon::technology_id researching;
+		bool disabled;
+		std::string expected;
+	};
+	std::string const signals_after = " [met] The nation is civilised ";
+	case_row const cases[] = {
+		{"of a later year", w.field_signals, 1845, {}, true,
+			"[met] Not researched yet [met] Not being researched now" + signals_after +
+				"[unmet] The year 1845 reached [met] Line Drill researched before it"},
+		{"being researched", w.field_signals, 1830, w.field_signals, true,
+			"[met] Not researched yet [unmet] Not being researched now" + signals_after +
+				"[met] The year 1830 reached [met] Line Drill researched before it"},
+		{"open to research", w.field_signals, 1830, {}, false,
+			"[met] Not researched yet [met] Not being researched now" + signals_after +
+				"[met] The year 1830 reached [met] Line Drill researched before it"},
+	};
+	for(auto const& k : cases) {
+		c.technology.year[k.selected] = k.year;
+		c.nation.current_research[w.n] = k.researching;
+		select(k.selected);
+		EXPECT_EQ(start->disabled, k.disabled) << k.name;
+		EXPECT_EQ(test_support::marked_tooltip(w.s(), *start), k.expected) << k.name;
+	}
+	// A researched one: its first line is the one not met.
+	c.nation.current_research[w.n] = dcon::technology_id{};
+	select(w.line_drill);
+	EXPECT_TRUE(start->disabled);
+	EXPECT_EQ(test_support::marked_tooltip(w.s(), *start).rfind("[unmet] Not researched yet [met] Not being researched now", 0), 0u)
+		<< test_support::marked_tooltip(w.s(), *start);
+}
+
 TEST(technology_window, the_panel_and_the_invention_names_describe_their_effects) {
 	tech_world w;
 	ASSERT_TRUE(w);

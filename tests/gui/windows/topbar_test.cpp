@@ -112,10 +112,13 @@ TEST(topbar, hovering_every_element_leaves_the_game_unchanged) {
 	EXPECT_TRUE(w.posted().empty());
 }
 
-TEST(topbar, the_at_peace_text_shows_only_at_peace) {
+// The diplomatic status: "At peace"; at war the enemies' flags in its place, or "At war" on a bar
+// without them (the fixture's), never nothing.
+TEST(topbar, the_status_says_at_peace_or_at_war) {
 	topbar_world w;
 	ASSERT_TRUE(w);
 	ASSERT_NE(w.bar, nullptr);
+	ASSERT_EQ(w.bar->enemy_flags, nullptr);
 	auto const n = w.s().local_player_nation;
 	w.s().container.nation.is_at_war.set(n, false);
 	w.bar->dispatch_update(w.s());
@@ -123,7 +126,13 @@ TEST(topbar, the_at_peace_text_shows_only_at_peace) {
 	EXPECT_EQ(w.bar->at_peace_text->text, "At peace");
 	w.s().container.nation.is_at_war.set(n, true);
 	w.bar->dispatch_update(w.s());
+	EXPECT_TRUE(w.bar->at_peace_text->is_visible());
+	EXPECT_EQ(w.bar->at_peace_text->text, "At war");
+	// A bar with the enemies' flags shows them instead.
+	w.bar->enemy_flags = w.bar->at_peace_text;
+	w.bar->dispatch_update(w.s());
 	EXPECT_FALSE(w.bar->at_peace_text->is_visible());
+	w.bar->enemy_flags = nullptr;
 }
 
 // ---- Speed

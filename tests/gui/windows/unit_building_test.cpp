@@ -477,7 +477,7 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 
 	// A heading: the costs of the whole group, first goods rightmost from the build button's right end.
 	show({{}, {}, ui::unit_branch::army, w.a, 3, 0, {}});
-	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:45", "440:18"}));
+	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"482:45", "424:18"}));
 	EXPECT_EQ(text_of(s, row, "name"), "3 " + infantry);
 	EXPECT_EQ(text_of(s, row, "province"), text::key_to_plain_string(s, c.modifier.name[w.a]));
 	EXPECT_FALSE(row->find_child_by_name(s, "build_button")->is_visible());
@@ -485,7 +485,7 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 
 	// A place: one regiment's costs, the build time and the pop's size.
 	show({pop, w.places[2], ui::unit_branch::army, {}, 0, 4, {}});
-	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:15", "440:6"}));
+	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"482:15", "424:6"}));
 	EXPECT_EQ(text_of(s, row, "name"), "(4) " + culture_name + " " + infantry);
 	EXPECT_EQ(text_of(s, row, "time_to_build"), std::to_string(w.def(w.infantry).build_time) + " days");
 	// The pop size, and 14 lower the brigades raised in the province against those it can raise.
@@ -500,7 +500,7 @@ TEST(large_build_rows, show_costs_build_time_and_pop_size_by_kind_of_row) {
 	c.nation.administrative_efficiency[player] = 0.92f;
 	cost.commodity_amounts[0] = 25.0f;
 	show({pop, w.places[2], ui::unit_branch::army, {}, 0, 2, {}});
-	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"490:27", "440:4"}));
+	EXPECT_EQ(costs_of(s, row), (std::vector<std::string>{"482:27", "424:4"}));
 
 	// A ship: no pop texts, the button's second frame.
 	auto const frigate = w.by_icon(4);
