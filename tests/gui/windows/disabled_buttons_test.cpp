@@ -14,7 +14,7 @@
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace windows_disabled_buttons_test {
 

@@ -18,7 +18,7 @@
 #include "text/fonts.hpp"
 #include "tests/support/window_world.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace lobby_test {
 
