@@ -1,5 +1,5 @@
-// The fixture world's interface files, copied into the generated world with the files their sprites
-// and models name, the bitmap fonts and the fixture's texts of the keys they name, so that a window
+// The fixture world's interface files, copied into the generated world with the pictures, models and
+// bitmap fonts below its gfx folder and the fixture's texts of the keys they name, so that a window
 // added to the fixture can be opened (and its texts read) in the generated world too.
 #include <algorithm>
 #include <cstdio>
@@ -255,17 +255,28 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 			fit_technology_window(bytes, most_technologies_a_folder(out));
 		out["interface/" + e.path().filename().string()] = std::move(bytes);
 	}
-	// The bitmap fonts the GUI files name by their font names (the tooltips' among them).
-	auto const fonts_folder = fixture / "gfx" / "fonts";
-	for(auto const& e : fsys::directory_iterator(fonts_folder, ec)) {
-		auto const ext = e.path().extension();
-		if(!e.is_regular_file() || (ext != ".fnt" && ext != ".tga"))
+	// Every other picture, model and font below gfx: the bitmap fonts the GUI files name by their
+	// font names, the textures the models name and those the program reads by fixed names (the map's
+	// arrows and items, the pictures of technologies, decisions and events without one of their own).
+	// Not the fixture's flags and leader portraits, which the generated world draws for its own
+	// nations and cultures, nor the scripts that wrote the files.
+	auto const gfx_folder = fixture / "gfx";
+	for(fsys::recursive_directory_iterator it(gfx_folder, ec), end; !ec && it != end; it.increment(ec)) {
+		auto const relative = fsys::relative(it->path(), fixture, ec).generic_string();
+		if(relative == "gfx/flags" || relative == "gfx/interface/leaders") {
+			it.disable_recursion_pending();
 			continue;
-		auto const relative = "gfx/fonts/" + e.path().filename().string();
-		if(!read_whole(e.path(), out[relative])) {
-			error = "cannot read " + e.path().string();
+		}
+		if(!it->is_regular_file(ec) || it->path().extension() == ".py" || out.contains(relative))
+			continue;
+		if(!read_whole(it->path(), out[relative])) {
+			error = "cannot read " + it->path().string();
 			return false;
 		}
+	}
+	if(ec) {
+		error = "cannot read the fixture's gfx folder " + gfx_folder.string() + ": " + ec.message();
+		return false;
 	}
 	return copy_named_texts(fixture, text_keys, out, error);
 }

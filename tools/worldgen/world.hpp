@@ -1,5 +1,6 @@
 // The generated world before it is written: geography, peoples, nations, and the files' text.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -172,6 +173,8 @@ std::string colour_text(rgb c);
 std::string words_of(std::string_view key); // "kalomir_rule" -> "Kalomir rule"
 // One line of a localisation table: the key and its English text.
 std::string localisation_line(std::string const& key, std::string const& text);
+// An uncompressed 32-bit DDS of one level, the (r, g, b, a) pixels row by row from the top.
+std::string argb_dds(uint32_t width, uint32_t height, std::vector<std::array<uint8_t, 4>> const& rgba);
 
 // The flag type of each government, by the government's position.
 inline constexpr std::string_view government_flag_types[] = {"monarchy", "republic", "communist", "fascist", "monarchy"};
@@ -199,9 +202,9 @@ void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_localisation_files(world const& w, file_set& out);
-// The .gui and .gfx files of the fixture's interface folder, with every file below the fixture that
-// those sprite files name (textures and models); false with a message when the folder or a file
-// cannot be read.
+// The .gui and .gfx files of the fixture's interface folder, with the files below the fixture that
+// those sprite files name and every picture, model and font below its gfx folder (but its flags and
+// leader portraits); false with a message when the folder or a file cannot be read.
 [[nodiscard]] bool copy_fixture_interface(std::filesystem::path const& fixture, file_set& out, std::string& error);
 std::filesystem::path default_fixture_world(); // the source tree's tests/data/mini_world
 

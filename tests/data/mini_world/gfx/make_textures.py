@@ -96,6 +96,37 @@ def main():
     write("interface/tree_flag.tga", rgba_tga(24, 16, lambda x, y: (0, 0, 0, 0)))
     # The sprite file names it as .dds; only its .png form exists.
     write("interface/terrainimg_plains.png", png(4, 4, lambda x, y: (120, 170, 60, 255)))
+    # The placeholder sprites of the fixture's windows: a mid grey that light and dark texts both
+    # read on, inside a darker rim. The strip's three frames are 24 x 16 each.
+    def framed(width, height):
+        return lambda x, y: (70, 70, 70, 255) if x % width in (0, width - 1) or y in (0, height - 1) else (128, 128, 128, 255)
+    write("interface/tree_sized.tga", rgba_tga(24, 16, framed(24, 16)))
+    write("interface/tree_strip.tga", rgba_tga(72, 16, framed(24, 16)))
+    write("interface/tree_kept.tga", rgba_tga(24, 16, framed(24, 16)))
+    # The text boxes' backgrounds (the dialog's, the small dialog's and the see-through one), the
+    # same grey.
+    for name in ("tiles_dialog", "small_tiles_dialog", "transparency"):
+        write("interface/" + name + ".tga", rgba_tga(16, 16, framed(16, 16)))
+    # The pictures shown for a technology, decision or event that has none of its own: a light
+    # frame around a dark middle.
+    def no_picture(width, height):
+        return lambda x, y: (150, 135, 100, 255) if min(x, y, width - 1 - x, height - 1 - y) < 2 else (40, 36, 30, 255)
+    write("pictures/tech/noimage.tga", rgba_tga(32, 32, no_picture(32, 32)))
+    write("pictures/decisions/noimage.tga", rgba_tga(32, 32, no_picture(32, 32)))
+    write("pictures/events/GFX_event_no_image.tga", rgba_tga(64, 40, no_picture(64, 40)))
+    # The leaders' portraits, 24 x 32: a head and shoulders on a dark ground, the general's coat
+    # green-grey and the admiral's dark blue.
+    def portrait(coat):
+        def colour(x, y):
+            dx, head_dy, body_dy = 2 * x - 23, 2 * y - 25, 2 * y - 63
+            if dx * dx + head_dy * head_dy <= 121:
+                return (200, 160, 130, 255)
+            if y >= 21 and dx * dx + body_dy * body_dy <= 441:
+                return coat + (255,)
+            return (50, 46, 40, 255)
+        return colour
+    write("interface/leaders/northern_general_1.dds", argb_dds(24, 32, portrait((70, 80, 55))))
+    write("interface/leaders/northern_admiral_1.dds", argb_dds(24, 32, portrait((30, 45, 90))))
     write("flags/ARN_monarchy.tga", flag_tga(220, 180, 40))
     write("flags/ARN_republic.tga", flag_tga(40, 160, 60))
     write("flags/BEL.dds", argb_dds(8, 6, lambda x, y: (40, 200, 90, 255)))
