@@ -96,17 +96,16 @@ def main():
     write("interface/tree_flag.tga", rgba_tga(24, 16, lambda x, y: (0, 0, 0, 0)))
     # The sprite file names it as .dds; only its .png form exists.
     write("interface/terrainimg_plains.png", png(4, 4, lambda x, y: (120, 170, 60, 255)))
-    # The placeholder sprites of the fixture's windows: a mid grey that light and dark texts both
-    # read on, inside a darker rim. The strip's three frames are 24 x 16 each.
-    def framed(width, height):
-        return lambda x, y: (70, 70, 70, 255) if x % width in (0, width - 1) or y in (0, height - 1) else (128, 128, 128, 255)
-    write("interface/tree_sized.tga", rgba_tga(24, 16, framed(24, 16)))
-    write("interface/tree_strip.tga", rgba_tga(72, 16, framed(24, 16)))
-    write("interface/tree_kept.tga", rgba_tga(24, 16, framed(24, 16)))
-    # The text boxes' backgrounds (the dialog's, the small dialog's and the see-through one), the
-    # same grey.
+    # The placeholder sprites of the fixture's windows and the text boxes' backgrounds (the dialog's,
+    # the small dialog's and the see-through one): a flat mid grey that light and dark texts both
+    # read on. The strip's three frames and the kept sprite are a pixel each, so that an element
+    # sized by its sprite stays as small as the windows' layouts expect.
+    grey = (128, 128, 128, 255)
+    write("interface/tree_sized.tga", rgba_tga(24, 16, lambda x, y: grey))
+    write("interface/tree_strip.tga", rgba_tga(3, 1, lambda x, y: grey))
+    write("interface/tree_kept.tga", rgba_tga(1, 1, lambda x, y: grey))
     for name in ("tiles_dialog", "small_tiles_dialog", "transparency"):
-        write("interface/" + name + ".tga", rgba_tga(16, 16, framed(16, 16)))
+        write("interface/" + name + ".tga", rgba_tga(16, 16, lambda x, y: grey))
     # The pictures shown for a technology, decision or event that has none of its own: a light
     # frame around a dark middle.
     def no_picture(width, height):
