@@ -545,9 +545,9 @@ def write_button_pictograms(folder):
     put("bramo_shield_rim.dds", rim)
 
 
-# The top bar's pictures. Its alerts are strips of three 24 x 16 frames: the alert raised (in colour),
-# quiet (the same mark in a dim grey that still reads on the bar's dark brown), and a third state
-# that two of them have (a crisis not running: quiet; rebels in the sphere: in red).
+# The top bar's pictures. Its alerts are strips of three 24 x 16 frames: mostly the alert raised (in
+# colour), then quiet (the same mark in a dim grey that still reads on the bar's dark brown); two of
+# them have a third state.
 GOLD = (235, 190, 60, 255)
 LIGHT = (235, 225, 200, 255)
 RED = (220, 60, 45, 255)
@@ -627,18 +627,21 @@ def mark_rebels(c, ink):
     c.polygon([(12, 0.5), (15.5, 5), (14, 8), (10, 8), (8.5, 5)], ink)
 
 
+# Name, drawing, and the mark's colour in each frame.
 TOPBAR_ALERTS = [
-    ("building_factories", lambda c, ink: mark_factory(c, ink, "plus"), GREEN, None),
-    ("closed_factories", lambda c, ink: mark_factory(c, ink, "cross"), RED, None),
-    ("unemployment", mark_unemployed, GOLD, None),
-    ("election", mark_election, LIGHT, None),
-    ("losing_status", mark_losing_status, RED, None),
-    ("influence", mark_influence, GREEN, RED),
-    ("crisis", mark_crisis, GOLD, RED),
-    ("colony", mark_colony, GREEN, None),
-    ("reforms", mark_reforms, LIGHT, None),
-    ("decisions", mark_decisions, GOLD, None),
-    ("rebels", mark_rebels, RED, None),
+    ("building_factories", lambda c, ink: mark_factory(c, ink, "plus"), (GREEN, QUIET, QUIET)),
+    ("closed_factories", lambda c, ink: mark_factory(c, ink, "cross"), (RED, QUIET, QUIET)),
+    ("unemployment", mark_unemployed, (GOLD, QUIET, QUIET)),
+    ("election", mark_election, (LIGHT, QUIET, QUIET)),
+    ("losing_status", mark_losing_status, (RED, QUIET, QUIET)),
+    # Opinion can be raised somewhere; nowhere; rebels rise in the sphere.
+    ("influence", mark_influence, (GREEN, QUIET, RED)),
+    # A crisis runs; it runs hot; none runs.
+    ("crisis", mark_crisis, (GOLD, RED, QUIET)),
+    ("colony", mark_colony, (GREEN, QUIET, QUIET)),
+    ("reforms", mark_reforms, (LIGHT, QUIET, QUIET)),
+    ("decisions", mark_decisions, (GOLD, QUIET, QUIET)),
+    ("rebels", mark_rebels, (RED, QUIET, QUIET)),
 ]
 
 
@@ -778,9 +781,9 @@ def write_topbar_pictures(folder):
         out.pixels = [list(p) for p in frames_side_by_side([f.rows() for f in frames])]
         return out
 
-    for name, draw, raised, third in TOPBAR_ALERTS:
+    for name, draw, inks in TOPBAR_ALERTS:
         frames = []
-        for ink in (raised, QUIET, third or QUIET):
+        for ink in inks:
             c = canvas(24, 16)
             draw(c, ink)
             frames.append(c)
