@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "tests/support/click_play.hpp"
+#include "tests/support/menubar_buttons.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/running_window.hpp"
@@ -23,19 +24,7 @@ namespace {
 
 using namespace test_support::play;
 
-struct named_button {
-	char const* name;
-	std::string_view tooltip;
-};
-constexpr named_button bar_buttons[] = {
-	{"mapmode_1", "Terrain"}, {"mapmode_2", "Political"}, {"mapmode_4", "Diplomatic"}, {"mapmode_6", "Infrastructure"},
-	{"mapmode_7", "Colonial"}, {"mapmode_9", "Recruitment"}, {"mapmode_11", "Resources"},
-	{"mapmode_12", "Population density"}, {"mapmode_13", "Culture"}, {"mapmode_22", "Naval bases"},
-	{"mapmode_23", "Religion"}, {"mapmode_24", "Forts"}, {"map_zoom_in", "Zoom in"}, {"map_zoom_out", "Zoom out"},
-	{"button_goto", "Go to a province or nation"}, {"ledger_button", "Open or close the ledger"},
-	{"menu_button", "Open or close the game menu"}, {"button_console", "Open or close the console"},
-	{"button_macro", "Open or close the army template builder"}, {"openbutton", "Message log"},
-};
+using test_support::menubar_buttons;
 
 ui::element* bar_button(sys::state& s, char const* name) {
 	auto* bar = ui::window_of(s, ui::window_id::menubar);
@@ -69,7 +58,7 @@ TEST(menubar_play_gl, resting_on_each_bar_button_names_it_and_the_log_button_ope
 	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
 	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
 	run.png_prefix = "menubar_";
-	for(auto const& b : bar_buttons) {
+	for(auto const& b : menubar_buttons) {
 		play_step step{b.name, [name = b.name](sys::state& st) { return bar_button(st, name); },
 			[b](sys::state& st) { return shows_tooltip_of(st, bar_button(st, b.name), b.tooltip); }};
 		step.hover_only = true;

@@ -18,6 +18,7 @@
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
+#include "tests/support/menubar_buttons.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/worldgen/worldgen.hpp"
@@ -26,20 +27,7 @@ namespace menubar_buttons_gl_test {
 
 namespace {
 
-struct expected_button {
-	std::string_view name;
-	std::string_view tooltip; // what a player reads on resting the pointer on it
-};
-// The bar's twelve map modes and its eight other buttons.
-constexpr expected_button bar_buttons[] = {
-	{"mapmode_1", "Terrain"}, {"mapmode_2", "Political"}, {"mapmode_4", "Diplomatic"}, {"mapmode_6", "Infrastructure"},
-	{"mapmode_7", "Colonial"}, {"mapmode_9", "Recruitment"}, {"mapmode_11", "Resources"},
-	{"mapmode_12", "Population density"}, {"mapmode_13", "Culture"}, {"mapmode_22", "Naval bases"},
-	{"mapmode_23", "Religion"}, {"mapmode_24", "Forts"}, {"map_zoom_in", "Zoom in"}, {"map_zoom_out", "Zoom out"},
-	{"button_goto", "Go to a province or nation"}, {"ledger_button", "Open or close the ledger"},
-	{"menu_button", "Open or close the game menu"}, {"button_console", "Open or close the console"},
-	{"openbutton", "Message log"}, {"button_macro", "Open or close the army template builder"},
-};
+using test_support::menubar_buttons;
 
 // Whether the element's box, 3 pixels in from its edges (inside any rim), holds more than one
 // colour: at least 8 pixels differ from its first by more than 24 in a channel.
@@ -85,7 +73,7 @@ std::vector<std::string> bar_offences(started_world& w) {
 	test_support::write_png_if_asked(target, "BRAMO_TEST_PNG", "_menubar.png");
 	std::map<ui::gfx_object const*, std::string_view> by_sprite;
 	std::map<uint32_t, std::string_view> by_texture;
-	for(auto const& b : bar_buttons) {
+	for(auto const& b : menubar_buttons) {
 		std::string const name(b.name);
 		auto* e = bar->find_child_by_name(s, b.name);
 		if(!e || !e->is_visible()) {
