@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "tests/support/click_play.hpp"
 #include "tests/support/menubar_buttons.hpp"

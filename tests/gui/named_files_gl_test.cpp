@@ -7,6 +7,7 @@
 // arrows is found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
