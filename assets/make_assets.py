@@ -257,6 +257,565 @@ def write_interface_sprites(out):
     goods = [image_rows(16, 16, lambda x, y, c=hue_colour(i * 0.381966 % 1.0): c + (255,)
                         if (x - 7.5) ** 2 + (y - 7.5) ** 2 < 42 else (0, 0, 0, 0)) for i in range(64)]
     put("bramo_goods.dds", 16 * 64, 16, frames_side_by_side(goods))
+    write_button_pictograms(folder)
+    write_topbar_pictures(folder)
+
+
+
+class canvas:
+    """A small picture drawn in shapes, each pixel the cover of 4 x 4 samples (soft edges); colours
+    are (r, g, b, a), coordinates in pixels from the top left corner."""
+
+    def __init__(self, width, height, fill=(0, 0, 0, 0)):
+        self.width, self.height = width, height
+        self.pixels = [list(fill) for _ in range(width * height)]
+
+    def shape(self, inside, colour, box=None):
+        x0, y0, x1, y1 = box if box else (0, 0, self.width, self.height)
+        x0, y0 = max(0, int(x0)), max(0, int(y0))
+        x1, y1 = min(self.width, int(math.ceil(x1))), min(self.height, int(math.ceil(y1)))
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                hits = sum(1 for i in range(4) for j in range(4) if inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4))
+                if hits:
+                    self.blend(x, y, colour, hits / 16.0)
+
+    def blend(self, x, y, colour, cover):
+        p = self.pixels[y * self.width + x]
+        a = colour[3] / 255.0 * cover
+        out_a = a + p[3] / 255.0 * (1.0 - a)
+        for k in range(3):
+            below = p[k] * p[3] / 255.0 * (1.0 - a)
+            p[k] = int(round((colour[k] * a + below) / out_a)) if out_a > 0 else 0
+        p[3] = int(round(out_a * 255))
+
+    def rect(self, x0, y0, x1, y1, colour):
+        self.shape(lambda u, v: x0 <= u < x1 and y0 <= v < y1, colour, (x0, y0, x1, y1))
+
+    def disc(self, cx, cy, r, colour):
+        self.shape(lambda u, v: (u - cx) ** 2 + (v - cy) ** 2 <= r * r, colour, (cx - r, cy - r, cx + r + 1, cy + r + 1))
+
+    def ring(self, cx, cy, r, width, colour):
+        self.shape(lambda u, v: (r - width) ** 2 <= (u - cx) ** 2 + (v - cy) ** 2 <= r * r, colour,
+                   (cx - r, cy - r, cx + r + 1, cy + r + 1))
+
+    def line(self, a, b, width, colour):
+        box = (min(a[0], b[0]) - width, min(a[1], b[1]) - width, max(a[0], b[0]) + width + 1, max(a[1], b[1]) + width + 1)
+        self.shape(lambda u, v: near_segment(u, v, a, b, width / 2.0), colour, box)
+
+    def polygon(self, points, colour):
+        def inside(u, v):
+            crossings = False
+            for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+                if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
+                    crossings = not crossings
+            return crossings
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        self.shape(inside, colour, (min(xs), min(ys), max(xs) + 1, max(ys) + 1))
+
+    def rows(self):
+        return [[tuple(self.pixels[y * self.width + x]) for x in range(self.width)] for y in range(self.height)]
+
+
+INK = (40, 32, 22, 255)
+PAPER = (236, 226, 196, 255)
+
+
+def button_face(c, checked=False):
+    """The face every button of the menu bar shares: light inside a dark rim; a checked map mode's
+    face is brighter, inside a gold rim."""
+    w, h = c.width, c.height
+    c.rect(0, 0, w, h, (214, 170, 60, 255) if checked else (70, 56, 38, 255))
+    c.rect(2 if checked else 1, 2 if checked else 1, w - (2 if checked else 1), h - (2 if checked else 1),
+           (250, 240, 205, 255) if checked else (205, 195, 165, 255))
+
+
+# The pictograms of the menu bar's buttons, each drawn on a 26 x 26 canvas over the button's face.
+def draw_terrain(c):
+    c.rect(3, 3, 23, 14, (150, 195, 235, 255))
+    c.rect(3, 14, 23, 23, (90, 160, 70, 255))
+    c.polygon([(4, 19), (11, 6), (18, 19)], (120, 100, 80, 255))
+    c.polygon([(9, 9.7), (11, 6), (13, 9.7)], (250, 250, 250, 255))
+    c.polygon([(13, 19), (18, 11), (23, 19)], (95, 80, 65, 255))
+
+
+def draw_political(c):
+    c.rect(3, 3, 13, 13, (200, 60, 50, 255))
+    c.rect(13, 3, 23, 11, (60, 100, 200, 255))
+    c.rect(3, 13, 11, 23, (230, 190, 50, 255))
+    c.rect(11, 11, 23, 23, (70, 160, 80, 255))
+    c.line((13, 3), (13, 11), 1.2, INK)
+    c.line((3, 13), (11, 13), 1.2, INK)
+    c.line((11, 11), (23, 11), 1.2, INK)
+    c.line((11, 11), (11, 23), 1.2, INK)
+
+
+def draw_diplomatic(c):
+    c.polygon([(5, 4), (19, 4), (21, 22), (7, 22)], PAPER)
+    for y in (8, 11, 14):
+        c.line((8, y), (17.5 + (y - 8) * 0.1, y), 1.0, INK)
+    c.disc(16, 18, 3.2, (180, 30, 30, 255))
+
+
+def draw_infrastructure(c):
+    c.rect(3, 3, 23, 23, (150, 140, 120, 255))
+    for i in range(5):
+        y = 5 + i * 4
+        half = 4 + i * 1.3
+        c.line((13 - half, y), (13 + half, y), 1.6, (120, 80, 40, 255))
+    c.line((11, 3), (6, 23), 1.6, INK)
+    c.line((15, 3), (20, 23), 1.6, INK)
+
+
+def draw_colonial(c):
+    c.rect(3, 3, 23, 23, (90, 140, 210, 255))
+    c.shape(lambda u, v: ((u - 13) / 9.0) ** 2 + ((v - 21) / 4.5) ** 2 <= 1.0, (225, 200, 120, 255), (3, 16, 23, 23))
+    c.line((10, 19), (10, 5), 1.4, INK)
+    c.polygon([(10.6, 5), (19, 8), (10.6, 11)], (200, 40, 40, 255))
+
+
+def draw_recruitment(c):
+    c.disc(10, 8, 3.5, INK)
+    c.polygon([(4, 22), (5.5, 13), (14.5, 13), (16, 22)], INK)
+    c.rect(18, 7, 20.5, 17, (40, 130, 40, 255))
+    c.rect(14.5, 10.8, 24, 13.2, (40, 130, 40, 255))
+
+
+def draw_resources(c):
+    c.disc(9, 17, 5, (200, 60, 40, 255))
+    c.disc(18, 17, 5, (60, 120, 210, 255))
+    c.disc(13.5, 9, 5, (230, 190, 40, 255))
+    for cx, cy in ((9, 17), (18, 17), (13.5, 9)):
+        c.ring(cx, cy, 5, 1.0, INK)
+
+
+def draw_population(c):
+    for cx, base, shade in ((7, 21, (95, 80, 60, 255)), (19, 21, (95, 80, 60, 255)), (13, 23, INK)):
+        c.disc(cx, base - 11, 3, shade)
+        c.polygon([(cx - 4.5, base), (cx - 3.5, base - 7), (cx + 3.5, base - 7), (cx + 4.5, base)], shade)
+
+
+def draw_culture(c):
+    c.shape(lambda u, v: ((u - 13) / 10.0) ** 2 + ((v - 11) / 7.0) ** 2 <= 1.0, PAPER, (3, 4, 24, 19))
+    c.polygon([(7, 16), (6, 23), (12, 17)], PAPER)
+    c.shape(lambda u, v: 0.8 <= ((u - 13) / 10.0) ** 2 + ((v - 11) / 7.0) ** 2 <= 1.0, INK, (2, 3, 24, 19))
+    for x in (9, 13, 17):
+        c.disc(x, 11, 1.5, INK)
+
+
+def draw_naval_bases(c):
+    blue = (30, 60, 120, 255)
+    c.ring(13, 6, 2.8, 1.4, blue)
+    c.line((13, 8.5), (13, 21), 2.0, blue)
+    c.line((8, 11), (18, 11), 1.8, blue)
+    c.shape(lambda u, v: 12.0 ** 2 >= (u - 13) ** 2 + (v - 11) ** 2 >= 10.2 ** 2 and v > 15, blue, (2, 14, 25, 24))
+    c.polygon([(3, 15), (6, 14), (5, 18)], blue)
+    c.polygon([(23, 15), (20, 14), (21, 18)], blue)
+
+
+def draw_religion(c):
+    stone = (120, 110, 100, 255)
+    c.polygon([(3, 10), (13, 3), (23, 10)], stone)
+    c.rect(4, 10, 22, 12, stone)
+    for x in (5.5, 10.5, 15.5, 20.5):
+        c.rect(x - 1.2, 12, x + 1.2, 20, stone)
+    c.rect(3, 20, 23, 23, stone)
+    c.disc(13, 7.5, 1.6, (240, 220, 120, 255))
+
+
+def draw_forts(c):
+    stone = (110, 105, 100, 255)
+    c.rect(5, 9, 21, 23, stone)
+    for x in (5, 9.5, 14, 18.5):
+        c.rect(x, 5, x + 2.5, 9, stone)
+    c.rect(11, 16, 15, 23, INK)
+    c.disc(13, 16, 2, INK)
+
+
+def magnifier(c, plus):
+    c.disc(11, 11, 7, (240, 240, 230, 255))
+    c.ring(11, 11, 7.5, 2.0, INK)
+    c.line((16.5, 16.5), (22, 22), 3.2, INK)
+    c.line((7.5, 11), (14.5, 11), 2.0, INK)
+    if plus:
+        c.line((11, 7.5), (11, 14.5), 2.0, INK)
+
+
+def draw_goto(c):
+    red = (200, 40, 40, 255)
+    c.disc(13, 10, 6.5, red)
+    c.polygon([(7.2, 12.5), (13, 23), (18.8, 12.5)], red)
+    c.disc(13, 10, 2.6, PAPER)
+
+
+def draw_ledger(c):
+    c.rect(4, 4, 22, 22, (90, 50, 30, 255))
+    c.rect(6, 5, 21, 21, PAPER)
+    for y in (9, 12.5, 16):
+        c.line((7, y), (20, y), 1.0, INK)
+    c.line((12, 6), (12, 20), 1.0, INK)
+    c.rect(6, 5, 21, 7.5, (150, 60, 40, 255))
+
+
+def draw_menu(c):
+    for y in (7.5, 13, 18.5):
+        c.rect(5, y - 1.5, 21, y + 1.5, INK)
+
+
+def draw_console(c):
+    c.rect(3, 5, 23, 21, (20, 24, 22, 255))
+    green = (90, 220, 110, 255)
+    c.line((6.5, 9.5), (10, 12.5), 1.6, green)
+    c.line((10, 12.5), (6.5, 15.5), 1.6, green)
+    c.rect(12, 16, 18, 17.8, green)
+
+
+def draw_message_log(c):
+    """The message log as it opens: a dark list of rows, each a coloured mark and a line of text."""
+    c.rect(3, 3, 23, 23, (150, 135, 100, 255))
+    c.rect(4.5, 4.5, 21.5, 21.5, (28, 26, 24, 255))
+    for y, mark in ((8, (230, 190, 50, 255)), (13, (200, 70, 60, 255)), (18, (90, 160, 220, 255))):
+        c.rect(6, y - 1.5, 9, y + 1.5, mark)
+        c.rect(10.5, y - 0.8, 20, y + 0.8, (225, 220, 205, 255))
+
+
+def draw_army_templates(c):
+    """Army templates: the boxes of three brigades, each crossed as a map's infantry symbol."""
+    for x0, y0 in ((4, 5), (14, 5), (9, 14)):
+        c.rect(x0, y0, x0 + 8, y0 + 6, PAPER)
+        c.shape(lambda u, v, x0=x0, y0=y0: x0 <= u < x0 + 8 and y0 <= v < y0 + 6 and not (x0 + 1 <= u < x0 + 7 and y0 + 1 <= v < y0 + 5),
+                INK, (x0, y0, x0 + 8, y0 + 6))
+        c.line((x0 + 1, y0 + 1), (x0 + 7, y0 + 5), 0.9, INK)
+        c.line((x0 + 7, y0 + 1), (x0 + 1, y0 + 5), 0.9, INK)
+
+
+# Name of the sprite's texture, the drawing; map modes are checkboxes (two frames: unchecked, checked).
+MAP_MODE_PICTOGRAMS = [
+    ("terrain", draw_terrain), ("political", draw_political), ("diplomatic", draw_diplomatic),
+    ("infrastructure", draw_infrastructure), ("colonial", draw_colonial), ("recruitment", draw_recruitment),
+    ("resources", draw_resources), ("population", draw_population), ("culture", draw_culture),
+    ("naval_bases", draw_naval_bases), ("religion", draw_religion), ("forts", draw_forts),
+]
+BUTTON_PICTOGRAMS = [
+    ("zoom_in", lambda c: magnifier(c, True)), ("zoom_out", lambda c: magnifier(c, False)), ("goto", draw_goto),
+    ("ledger", draw_ledger), ("menu", draw_menu), ("console", draw_console), ("message_log", draw_message_log),
+    ("army_templates", draw_army_templates),
+]
+
+
+def write_button_pictograms(folder):
+    """The menu bar's buttons, 26 x 26 (a map mode's two frames side by side), the army template
+    builder's close button and the mask and rim of its rows' shields."""
+    def put(name, c):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(argb_dds(c.width, c.height, [p for row in c.rows() for p in row]))
+
+    for name, draw in MAP_MODE_PICTOGRAMS:
+        frames = []
+        for checked in (False, True):
+            c = canvas(26, 26)
+            button_face(c, checked)
+            draw(c)
+            frames.append(c.rows())
+        strip = canvas(52, 26)
+        strip.pixels = [list(p) for p in frames_side_by_side(frames)]
+        put("bramo_mapmode_" + name + ".dds", strip)
+    for name, draw in BUTTON_PICTOGRAMS:
+        c = canvas(26, 26)
+        button_face(c)
+        draw(c)
+        put("bramo_button_" + name + ".dds", c)
+    close = canvas(24, 24)
+    close.rect(0, 0, 24, 24, (70, 56, 38, 255))
+    close.rect(1, 1, 23, 23, (160, 50, 40, 255))
+    close.line((7, 7), (17, 17), 2.6, (250, 240, 220, 255))
+    close.line((17, 7), (7, 17), 2.6, (250, 240, 220, 255))
+    put("bramo_button_close.dds", close)
+    # A shield: the mask the flag shows through, and the dark rim drawn over its edge.
+    def shield(u, v, inset=0.0):
+        top, bottom = 1.5 + inset, 18.5 - inset
+        if v < top or v > bottom:
+            return False
+        half = 8.0 - inset if v < 11 else (8.0 - inset) * math.sqrt(max(0.0, 1.0 - ((v - 11) / (bottom - 11)) ** 2))
+        return abs(u - 10) <= half
+    mask = canvas(20, 20)
+    mask.shape(shield, (255, 255, 255, 255))
+    put("bramo_shield_mask.dds", mask)
+    rim = canvas(20, 20)
+    rim.shape(lambda u, v: shield(u, v) and not shield(u, v, 1.4), INK)
+    put("bramo_shield_rim.dds", rim)
+
+
+# The top bar's pictures. Its alerts are strips of three 24 x 16 frames: mostly the alert raised (in
+# colour), then quiet (the same mark in a dim grey that still reads on the bar's dark brown); two of
+# them have a third state.
+GOLD = (235, 190, 60, 255)
+LIGHT = (235, 225, 200, 255)
+RED = (220, 60, 45, 255)
+GREEN = (90, 200, 90, 255)
+BLUE = (90, 150, 230, 255)
+QUIET = (125, 115, 100, 255)
+
+
+def mark_factory(c, ink, sign):
+    c.polygon([(4, 14), (4, 7), (8, 4.5), (8, 7), (12, 4.5), (12, 7), (16, 4.5), (16, 14)], ink)
+    c.rect(17, 2, 19.5, 14, ink)
+    if sign == "plus":
+        c.rect(19, 7.2, 24, 8.8, ink)
+        c.rect(20.7, 5.5, 22.3, 10.5, ink)
+    elif sign == "cross":
+        c.line((19.5, 5), (23.5, 10), 1.6, ink)
+        c.line((23.5, 5), (19.5, 10), 1.6, ink)
+
+
+def mark_unemployed(c, ink):
+    c.disc(8, 4.5, 2.6, ink)
+    c.polygon([(4, 15), (5, 8), (11, 8), (12, 15)], ink)
+    c.ring(18, 6, 3, 1.3, ink)
+    c.rect(17.3, 9, 18.7, 12, ink)
+    c.rect(17.3, 13, 18.7, 14.5, ink)
+
+
+def mark_election(c, ink):
+    c.rect(5, 8, 19, 15, ink)
+    c.rect(9, 8, 15, 9.4, (0, 0, 0, 0))
+    c.polygon([(9, 2), (15, 2), (14, 9), (10, 9)], ink)
+
+
+def mark_losing_status(c, ink):
+    c.polygon([(3, 12), (3, 4), (6, 8), (9, 3), (12, 8), (15, 4), (15, 12)], ink)
+    c.line((20, 3), (20, 11), 1.8, ink)
+    c.polygon([(16.5, 10), (23.5, 10), (20, 14.5)], ink)
+
+
+def mark_influence(c, ink):
+    c.disc(8, 6, 3, ink)
+    c.disc(13, 6, 3, ink)
+    c.polygon([(5.2, 7.2), (15.8, 7.2), (10.5, 14)], ink)
+    c.line((20, 13), (20, 5), 1.8, ink)
+    c.polygon([(16.5, 6), (23.5, 6), (20, 1.5)], ink)
+
+
+def mark_crisis(c, ink):
+    c.polygon([(12, 1.5), (21, 15), (3, 15)], ink)
+    c.rect(11.1, 6, 12.9, 11, (30, 24, 18, 255))
+    c.rect(11.1, 12, 12.9, 13.6, (30, 24, 18, 255))
+
+
+def mark_colony(c, ink):
+    c.shape(lambda u, v: ((u - 12) / 9.0) ** 2 + ((v - 15) / 3.5) ** 2 <= 1.0, ink, (2, 10, 22, 16))
+    c.line((10, 13), (10, 1.5), 1.4, ink)
+    c.polygon([(10.6, 1.5), (18, 4), (10.6, 6.5)], ink)
+
+
+def mark_reforms(c, ink):
+    c.rect(5, 2, 16, 15, ink)
+    for y in (5, 8, 11):
+        c.rect(7, y, 14, y + 1, (30, 24, 18, 255))
+    c.line((21, 2), (15, 13), 2.0, ink)
+
+
+def mark_decisions(c, ink):
+    c.line((6, 4), (14, 12), 3.0, ink)
+    c.rect(3, 13, 13, 15, ink)
+    c.line((10, 1.5), (17, 8.5), 2.2, ink)
+    c.line((3, 7), (9.5, 0.5), 2.2, ink)
+    c.line((14, 10), (21, 15), 1.8, ink)
+
+
+def mark_rebels(c, ink):
+    c.line((12, 15), (12, 7), 2.2, ink)
+    c.polygon([(12, 0.5), (15.5, 5), (14, 8), (10, 8), (8.5, 5)], ink)
+
+
+# Name, drawing, and the mark's colour in each frame.
+TOPBAR_ALERTS = [
+    ("building_factories", lambda c, ink: mark_factory(c, ink, "plus"), (GREEN, QUIET, QUIET)),
+    ("closed_factories", lambda c, ink: mark_factory(c, ink, "cross"), (RED, QUIET, QUIET)),
+    ("unemployment", mark_unemployed, (GOLD, QUIET, QUIET)),
+    ("election", mark_election, (LIGHT, QUIET, QUIET)),
+    ("losing_status", mark_losing_status, (RED, QUIET, QUIET)),
+    # Opinion can be raised somewhere; nowhere; rebels rise in the sphere.
+    ("influence", mark_influence, (GREEN, QUIET, RED)),
+    # A crisis runs; it runs hot; none runs.
+    ("crisis", mark_crisis, (GOLD, RED, QUIET)),
+    ("colony", mark_colony, (GREEN, QUIET, QUIET)),
+    ("reforms", mark_reforms, (LIGHT, QUIET, QUIET)),
+    ("decisions", mark_decisions, (GOLD, QUIET, QUIET)),
+    ("rebels", mark_rebels, (RED, QUIET, QUIET)),
+]
+
+
+def mark_prestige(c, ink):
+    points = []
+    for i in range(10):
+        r = 6.5 if i % 2 == 0 else 2.8
+        a = math.pi * (i / 5.0 - 0.5)
+        points.append((7 + r * math.cos(a), 7.5 + r * math.sin(a)))
+    c.polygon(points, ink)
+
+
+def mark_industry(c, ink):
+    c.polygon([(1, 13), (1, 7), (4.5, 4.5), (4.5, 7), (8, 4.5), (8, 7), (10, 7), (10, 13)], ink)
+    c.rect(10.5, 1, 13, 13, ink)
+
+
+def mark_military(c, ink):
+    c.line((2, 2), (12, 12), 1.8, ink)
+    c.line((12, 2), (2, 12), 1.8, ink)
+    c.line((1.5, 9.5), (4.5, 12.5), 1.4, ink)
+    c.line((12.5, 9.5), (9.5, 12.5), 1.4, ink)
+
+
+def mark_total(c, ink):
+    c.polygon([(2.5, 1.5), (11.5, 1.5), (10.5, 6.5), (7, 8.5), (3.5, 6.5)], ink)
+    c.rect(6, 8, 8, 11, ink)
+    c.rect(3.5, 11, 10.5, 13, ink)
+
+
+def mark_colonial_points(c, ink):
+    c.polygon([(1, 9), (13, 9), (11, 12.5), (3, 12.5)], ink)
+    c.line((7, 9), (7, 1.5), 1.2, ink)
+    c.polygon([(7.6, 2), (12, 7.5), (7.6, 7.5)], ink)
+    c.polygon([(6.4, 3), (6.4, 7.5), (3, 7.5)], ink)
+
+
+def mark_infamy(c, ink):
+    c.disc(7, 6, 5, ink)
+    c.rect(4, 9, 10, 13, ink)
+    c.disc(5, 6, 1.4, (30, 24, 18, 255))
+    c.disc(9, 6, 1.4, (30, 24, 18, 255))
+    for x in (5.5, 8.5):
+        c.rect(x - 0.5, 11, x + 0.5, 13, (30, 24, 18, 255))
+
+
+def mark_diplomatic_points(c, ink):
+    c.rect(2, 2, 12, 12, ink)
+    for y in (4.5, 7, 9.5):
+        c.rect(4, y, 10, y + 0.9, (30, 24, 18, 255))
+
+
+def mark_literacy(c, ink):
+    c.polygon([(1, 3), (6.5, 4.5), (6.5, 12.5), (1, 11)], ink)
+    c.polygon([(13, 3), (7.5, 4.5), (7.5, 12.5), (13, 11)], ink)
+
+
+def mark_militancy(c, ink):
+    c.rect(3, 4, 11, 10, ink)
+    for x in (3, 5, 7, 9):
+        c.disc(x + 1, 4, 1.2, ink)
+    c.rect(4, 10, 10, 13.5, ink)
+
+
+def mark_consciousness(c, ink):
+    c.shape(lambda u, v: ((u - 7) / 6.5) ** 2 + ((v - 7) / 3.8) ** 2 <= 1.0, ink, (0, 3, 14, 11))
+    c.disc(7, 7, 2.4, (30, 24, 18, 255))
+    c.disc(7, 7, 1.0, ink)
+
+
+def mark_research(c, ink):
+    c.disc(7, 5.5, 4.5, ink)
+    c.rect(5, 9, 9, 12.5, ink)
+    c.rect(5.5, 12.8, 8.5, 13.8, ink)
+
+
+def mark_army(c, ink):
+    c.rect(1.5, 3, 12.5, 11, ink)
+    c.rect(2.7, 4.2, 11.3, 9.8, (30, 24, 18, 255))
+    c.line((2.7, 4.2), (11.3, 9.8), 1.2, ink)
+    c.line((11.3, 4.2), (2.7, 9.8), 1.2, ink)
+
+
+def mark_navy(c, ink):
+    c.ring(7, 3, 1.8, 1.0, ink)
+    c.rect(6.3, 4.5, 7.7, 12.5, ink)
+    c.rect(3.5, 6, 10.5, 7.2, ink)
+    c.shape(lambda u, v: 6.0 ** 2 >= (u - 7) ** 2 + (v - 6.5) ** 2 >= 4.8 ** 2 and v > 8.5, ink, (0, 8, 14, 14))
+
+
+def mark_people(c, ink):
+    for cx, base in ((4, 13), (10, 13), (7, 14)):
+        c.disc(cx, base - 8.5, 2.2, ink)
+        c.polygon([(cx - 3, base), (cx - 2.4, base - 5.5), (cx + 2.4, base - 5.5), (cx + 3, base)], ink)
+
+
+def mark_manpower(c, ink):
+    """A soldier: a person with a rifle on the shoulder."""
+    c.disc(6, 4, 2.6, ink)
+    c.polygon([(2, 14), (3, 7.5), (9, 7.5), (10, 14)], ink)
+    c.line((8, 13), (12.5, 1), 1.4, ink)
+
+
+def mark_leadership(c, ink):
+    c.polygon([(3, 1), (5.5, 1), (7, 5), (8.5, 1), (11, 1), (8.5, 6.5), (5.5, 6.5)], (200, 60, 50, 255))
+    c.disc(7, 9.5, 4, ink)
+    c.disc(7, 9.5, 2, (30, 24, 18, 255))
+
+
+def mark_population(c, ink):
+    mark_people(c, ink)
+
+
+def mark_treasury(c, ink):
+    c.disc(7, 7, 6, ink)
+    c.ring(7, 7, 4.2, 1.0, (150, 110, 30, 255))
+
+
+TOPBAR_VALUE_ICONS = [
+    ("prestige", mark_prestige, GOLD), ("industry", mark_industry, LIGHT), ("military", mark_military, LIGHT),
+    ("total", mark_total, GOLD), ("colonial_points", mark_colonial_points, LIGHT), ("infamy", mark_infamy, LIGHT),
+    ("diplomatic_points", mark_diplomatic_points, LIGHT), ("literacy", mark_literacy, LIGHT),
+    ("militancy", mark_militancy, RED), ("consciousness", mark_consciousness, BLUE), ("research", mark_research, GOLD),
+    ("army", mark_army, LIGHT), ("navy", mark_navy, BLUE), ("manpower", mark_manpower, LIGHT),
+    ("leadership", mark_leadership, GOLD), ("population", mark_population, LIGHT), ("treasury", mark_treasury, GOLD),
+]
+
+
+def write_topbar_pictures(folder):
+    """The top bar's alerts, speed controls and the icons beside its figures."""
+    def put(name, c):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(argb_dds(c.width, c.height, [p for row in c.rows() for p in row]))
+
+    def strip(frames):
+        out = canvas(sum(f.width for f in frames), frames[0].height)
+        out.pixels = [list(p) for p in frames_side_by_side([f.rows() for f in frames])]
+        return out
+
+    for name, draw, inks in TOPBAR_ALERTS:
+        frames = []
+        for ink in inks:
+            c = canvas(24, 16)
+            draw(c, ink)
+            frames.append(c)
+        put("bramo_topbar_alert_" + name + ".dds", strip(frames))
+    for name, draw, ink in TOPBAR_VALUE_ICONS:
+        c = canvas(14, 14)
+        draw(c, ink)
+        put("bramo_topbar_" + name + ".dds", c)
+
+    def control(width, height, draw):
+        c = canvas(width, height)
+        c.rect(0, 0, width, height, (150, 135, 100, 255))
+        c.rect(1, 1, width - 1, height - 1, (70, 56, 38, 255))
+        draw(c)
+        return c
+    put("bramo_topbar_speed_up.dds", control(24, 16, lambda c: (c.polygon([(6, 3), (12, 8), (6, 13)], LIGHT),
+                                                               c.polygon([(12, 3), (18, 8), (12, 13)], LIGHT))))
+    put("bramo_topbar_speed_down.dds", control(24, 16, lambda c: (c.polygon([(18, 3), (12, 8), (18, 13)], LIGHT),
+                                                                 c.polygon([(12, 3), (6, 8), (12, 13)], LIGHT))))
+    put("bramo_topbar_pause.dds", control(80, 20, lambda c: (c.rect(34, 5, 38, 15, LIGHT), c.rect(42, 5, 46, 15, LIGHT))))
+    # The speed, six frames: paused (two bars in red), then one to five pips.
+    frames = []
+    for speed in range(6):
+        c = canvas(24, 16)
+        if speed == 0:
+            c.rect(8, 3, 11, 13, RED)
+            c.rect(13, 3, 16, 13, RED)
+        for i in range(speed):
+            c.rect(2 + i * 4.2, 11 - i * 2, 5 + i * 4.2, 14, GREEN)
+        frames.append(c)
+    put("bramo_topbar_speed.dds", strip(frames))
 
 def png(width, height, rows):
     """A PNG of 8-bit RGBA rows (lists of (r, g, b, a) tuples, top row first)."""

@@ -92,6 +92,32 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 
 namespace {
 
+// A leader's portrait, 24 x 32: a head and shoulders in the coat's colour, lit from the left, on a
+// dark ground, so that a picture (not a neutral stand-in) shows where the leader is drawn.
+std::string leader_portrait(rgb coat) {
+	constexpr uint32_t width = 24;
+	constexpr uint32_t height = 32;
+	std::vector<std::array<uint8_t, 4>> pixels;
+	pixels.reserve(width * height);
+	for(uint32_t y = 0; y < height; ++y) {
+		for(uint32_t x = 0; x < width; ++x) {
+			int32_t const dx = int32_t(2 * x) - 23;
+			int32_t const head_dy = int32_t(2 * y) - 25;
+			int32_t const body_dy = int32_t(2 * y) - 63;
+			bool const head = dx * dx + head_dy * head_dy <= 11 * 11;
+			bool const body = y >= 21 && dx * dx + body_dy * body_dy <= 21 * 21;
+			uint8_t const light = x < width / 2 ? 30 : 0;
+			if(head)
+				pixels.push_back({uint8_t(200 + light / 2), uint8_t(160 + light / 2), 130, 255});
+			else if(body)
+				pixels.push_back({uint8_t(coat.r + light), uint8_t(coat.g + light), uint8_t(coat.b + light), 255});
+			else
+				pixels.push_back({50, 46, 40, 255});
+		}
+	}
+	return argb_dds(width, height, pixels);
+}
+
 // The goods by their use, for the files that name goods.
 struct goods_lists {
 	std::vector<int32_t> military, raw, industrial, consumer, luxury;
@@ -179,8 +205,8 @@ void write_people_files(world const& w, rng& r, file_set& out) {
 	}
 	out["common/cultures.txt"] = cultures;
 	for(auto const& g : w.culture_groups) {
-		out["gfx/interface/leaders/" + g.name + "_general_1.dds"] = "x";
-		out["gfx/interface/leaders/" + g.name + "_admiral_1.dds"] = "x";
+		out["gfx/interface/leaders/" + g.name + "_general_1.dds"] = leader_portrait({70, 80, 55});
+		out["gfx/interface/leaders/" + g.name + "_admiral_1.dds"] = leader_portrait({30, 45, 90});
 	}
 }
 

@@ -1,5 +1,5 @@
 // The program's own interface files (its assets' world_interface/), copied into the generated world
-// with the files their sprites and models name, the bitmap fonts and the texts of the keys they
+// with the pictures, models and bitmap fonts below their gfx folder and the texts of the keys they
 // name. The tests' fixture world is assembled from the same files, so that a window added there can
 // be opened (and its texts read) in the generated world too.
 #include <algorithm>
@@ -256,17 +256,23 @@ bool copy_interface(fsys::path const& from, file_set& out, std::string& error) {
 			fit_technology_window(bytes, most_technologies_a_folder(out));
 		out["interface/" + e.path().filename().string()] = std::move(bytes);
 	}
-	// The bitmap fonts the GUI files name by their font names (the tooltips' among them).
-	auto const fonts_folder = from / "gfx" / "fonts";
-	for(auto const& e : fsys::directory_iterator(fonts_folder, ec)) {
-		auto const ext = e.path().extension();
-		if(!e.is_regular_file() || (ext != ".fnt" && ext != ".tga"))
+	// Every other picture, model and font below gfx: the bitmap fonts the GUI files name by their
+	// font names, the textures the models name and those the program reads by fixed names (the map's
+	// arrows and items, the pictures of technologies, decisions and events without one of their own),
+	// but not the scripts that wrote them.
+	auto const gfx_folder = from / "gfx";
+	for(fsys::recursive_directory_iterator it(gfx_folder, ec), end; !ec && it != end; it.increment(ec)) {
+		auto const relative = fsys::relative(it->path(), from, ec).generic_string();
+		if(!it->is_regular_file(ec) || it->path().extension() == ".py" || out.contains(relative))
 			continue;
-		auto const relative = "gfx/fonts/" + e.path().filename().string();
-		if(!read_whole(e.path(), out[relative])) {
-			error = "cannot read " + e.path().string();
+		if(!read_whole(it->path(), out[relative])) {
+			error = "cannot read " + it->path().string();
 			return false;
 		}
+	}
+	if(ec) {
+		error = "cannot read the interface's gfx folder " + gfx_folder.string() + ": " + ec.message();
+		return false;
 	}
 	return copy_named_texts(from, text_keys, out, error);
 }

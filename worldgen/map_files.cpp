@@ -56,15 +56,7 @@ std::string indexed_bmp(int32_t width, int32_t height, std::vector<uint8_t> cons
 
 // An uncompressed 32-bit DDS of one level and one colour.
 std::string argb_dds(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-	std::string s = "DDS ";
-	for(uint32_t v : {124u, 0x100Fu, height, width, width * 4, 0u, 1u})
-		put_u32(s, v);
-	s.append(44, '\0');
-	for(uint32_t v : {32u, 0x41u, 0u, 32u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
-		put_u32(s, v);
-	for(uint32_t i = 0; i < width * height; ++i)
-		s += {char(b), char(g), char(r), char(a)};
-	return s;
+	return worldgen::argb_dds(width, height, std::vector<std::array<uint8_t, 4>>(size_t(width) * height, {r, g, b, a}));
 }
 
 // An uncompressed 32-bit TGA with rows from the top, of the colour that `at` gives each pixel.
@@ -87,6 +79,18 @@ std::string rgba_tga(uint16_t width, uint16_t height, F&& at) {
 
 std::string rgba_tga_image(uint16_t width, uint16_t height, std::vector<std::array<uint8_t, 4>> const& pixels) {
 	return rgba_tga(width, height, [&](uint16_t x, uint16_t y) { return pixels[size_t(y) * width + x]; });
+}
+
+std::string argb_dds(uint32_t width, uint32_t height, std::vector<std::array<uint8_t, 4>> const& rgba) {
+	std::string s = "DDS ";
+	for(uint32_t v : {124u, 0x100Fu, height, width, width * 4, 0u, 1u})
+		put_u32(s, v);
+	s.append(44, '\0');
+	for(uint32_t v : {32u, 0x41u, 0u, 32u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
+		put_u32(s, v);
+	for(size_t i = 0; i < size_t(width) * height && i < rgba.size(); ++i)
+		s += {char(rgba[i][2]), char(rgba[i][1]), char(rgba[i][0]), char(rgba[i][3])};
+	return s;
 }
 
 // The map's textures: small mid-grey colour maps, overlay, stripes and sea normals, and a terrain

@@ -173,6 +173,8 @@ std::string colour_text(rgb c);
 std::string words_of(std::string_view key); // "kalomir_rule" -> "Kalomir rule"
 // One line of a localisation table: the key and its English text.
 std::string localisation_line(std::string const& key, std::string const& text);
+// An uncompressed 32-bit DDS of one level, the (r, g, b, a) pixels row by row from the top.
+std::string argb_dds(uint32_t width, uint32_t height, std::vector<std::array<uint8_t, 4>> const& rgba);
 
 // The flag type of each government, by the government's position.
 inline constexpr std::string_view government_flag_types[] = {"monarchy", "republic", "communist", "fascist", "monarchy"};
@@ -204,9 +206,9 @@ void write_localisation_files(world const& w, file_set& out);
 void write_event_pictures(file_set& out);
 // An uncompressed 32-bit TGA of the pixels, rows from the top.
 std::string rgba_tga_image(uint16_t width, uint16_t height, std::vector<std::array<uint8_t, 4>> const& pixels);
-// The .gui and .gfx files of an interface folder's interface/, with every file below the folder
-// that those sprite files name (textures and models); false with a message when the folder or a
-// file cannot be read.
+// The .gui and .gfx files of an interface folder's interface/, with the files below the folder that
+// those sprite files name and every picture, model and font below its gfx folder (but its flags and
+// leader portraits); false with a message when the folder or a file cannot be read.
 [[nodiscard]] bool copy_interface(std::filesystem::path const& from, file_set& out, std::string& error);
 
 } // namespace worldgen

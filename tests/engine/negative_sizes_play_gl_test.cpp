@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/state.hpp"
 #include "graphics/window_loop.hpp"
@@ -116,10 +117,12 @@ std::filesystem::path world_with_sizes(std::filesystem::path const& into, std::s
 	EXPECT_GT(replaced, 10);
 	for(auto const* name : {"play_button", "back_button"}) {
 		auto const at = text.find("name = \"" + std::string(name) + "\"");
-		auto const sprite = at == std::string::npos ? at : text.find("spriteType = \"GFX_tree_strip\"", at);
-		EXPECT_NE(sprite, std::string::npos) << name;
-		if(sprite != std::string::npos)
-			text.replace(sprite, 29, "spriteType = \"GFX_lobby_missing\"");
+		constexpr std::string_view key = "spriteType = \"";
+		auto const sprite = at == std::string::npos ? at : text.find(key, at);
+		auto const sprite_end = sprite == std::string::npos ? sprite : text.find('"', sprite + key.size());
+		EXPECT_NE(sprite_end, std::string::npos) << name;
+		if(sprite_end != std::string::npos)
+			text.replace(sprite, sprite_end + 1 - sprite, "spriteType = \"GFX_lobby_missing\"");
 	}
 	std::FILE* out = std::fopen(gui.c_str(), "wb");
 	EXPECT_NE(out, nullptr);

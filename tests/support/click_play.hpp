@@ -1,6 +1,7 @@
 // The running program played by pushed clicks, step after step: each step names the element it
-// clicks (found again each frame until it is shown), or a point of the map, or nothing for a step
-// that only waits, and what must hold once the program has answered; a step may write the frame as
+// clicks (found again each frame until it is shown; a hovering step only rests the pointer on it), or
+// a point of the map, or nothing for a step that only waits, and what must hold once the program has
+// answered; a step may write the frame as
 // a PNG once reached. A test fills `play::run.steps` and runs its window with `play::frame`.
 #pragma once
 
@@ -30,6 +31,7 @@ struct play_step {
 	std::function<bool(sys::state&)> reached;
 	char const* png = nullptr;
 	std::function<bool(sys::state&, int&, int&)> map_point = nullptr;
+	bool hover_only = false; // the pointer rests on the target and presses nothing
 };
 
 enum class phase { start, in_game, find, pointed, clicked, finished };
@@ -132,7 +134,8 @@ inline void frame(sys::state& s) {
 			rests = test_support::pointer_rests_on(s, st.target(s), run.x, run.y);
 		}
 		if(now - run.since > 200 && rests) {
-			push_click(s, run.x, run.y);
+			if(!st.hover_only)
+				push_click(s, run.x, run.y);
 			run.at = phase::clicked;
 			run.since = now;
 		} else if(now - run.since > limit_ms) {

@@ -123,11 +123,14 @@ public:
 };
 
 // The open button asks the bar to show the message log, and hides itself.
-void open_message_log(sys::state& s, element& self) {
-	toggle_message_log_request request;
-	(void)send_up(self.parent, s, request);
-	self.set_visible(s, false);
-}
+class log_open_button : public keyed_button {
+public:
+	void button_action(sys::state& s) override {
+		toggle_message_log_request request;
+		(void)send_up(parent, s, request);
+		set_visible(s, false);
+	}
+};
 
 template<typename T>
 owned_element keyed(sys::state& s, element_definition_id id, std::string_view key) {
@@ -157,7 +160,7 @@ class minimap_window : public window {
 		return window.make_message_log(s, id);
 	}
 	static owned_element open_log_button(minimap_window& window, sys::state& s, element_definition_id id) {
-		auto made = make_action_button<open_message_log>(s, id);
+		auto made = keyed<log_open_button>(s, id, "bramo_message_log_button");
 		if(made) {
 			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
 			window.open_button = made.get();

@@ -184,6 +184,17 @@ std::string bytes_of_name(army_template const& t) {
 	return std::string(reinterpret_cast<char const*>(t.name.data()), t.name.size());
 }
 
+// The window's close button, which says what it does.
+class macro_builder_close_button : public generic_close_button {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::built_on_arrival;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		text::add_key_name_line(s, contents, "close");
+	}
+};
+
 class macro_builder_template_name : public simple_text {
 public:
 	void on_update(sys::state& s) override {
@@ -449,7 +460,7 @@ public:
 		using w = macro_builder_window;
 		static constexpr child_row<w> children[] = {
 			{"background", &child_of<w, draggable_target>},
-			{"close", &child_of<w, generic_close_button>},
+			{"close", &child_of<w, macro_builder_close_button>},
 			{"input", &make_name_input},
 			{"template_listbox", &child_of<w, macro_builder_template_listbox>},
 			{"new_template", &action_child<w, on_templates<&new_template>>},

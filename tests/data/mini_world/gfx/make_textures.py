@@ -16,12 +16,17 @@ sys.path.insert(0, os.path.join(HERE, "..", "map"))
 from make_images import rgba_tga  # noqa: E402  (the map images' TGA writer)
 
 
-# The interface's textures are the program's own (assets/world_interface); the flags are this world's.
+# The interface's textures and stand-in pictures are the program's own (assets/world_interface); the
+# flags and the leaders' portraits are this world's.
 INTERFACE = os.path.join(HERE, "..", "..", "..", "..", "assets", "world_interface", "gfx")
 
 
+def is_program_texture(relative):
+    return relative.startswith(("interface/", "pictures/")) and not relative.startswith("interface/leaders/")
+
+
 def write(relative, data):
-    path = os.path.join(INTERFACE if relative.startswith("interface/") else HERE, relative)
+    path = os.path.join(INTERFACE if is_program_texture(relative) else HERE, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
@@ -100,6 +105,36 @@ def main():
     write("interface/tree_flag.tga", rgba_tga(24, 16, lambda x, y: (0, 0, 0, 0)))
     # The sprite file names it as .dds; only its .png form exists.
     write("interface/terrainimg_plains.png", png(4, 4, lambda x, y: (120, 170, 60, 255)))
+    # The placeholder sprites of the fixture's windows and the text boxes' backgrounds (the dialog's,
+    # the small dialog's and the see-through one): a flat mid grey that light and dark texts both
+    # read on. The strip's three frames and the kept sprite are a pixel each, so that an element
+    # sized by its sprite stays as small as the windows' layouts expect.
+    grey = (128, 128, 128, 255)
+    write("interface/tree_sized.tga", rgba_tga(24, 16, lambda x, y: grey))
+    write("interface/tree_strip.tga", rgba_tga(3, 1, lambda x, y: grey))
+    write("interface/tree_kept.tga", rgba_tga(1, 1, lambda x, y: grey))
+    for name in ("tiles_dialog", "small_tiles_dialog", "transparency"):
+        write("interface/" + name + ".tga", rgba_tga(16, 16, lambda x, y: grey))
+    # The pictures shown for a technology, decision or event that has none of its own: a light
+    # frame around a dark middle.
+    def no_picture(width, height):
+        return lambda x, y: (150, 135, 100, 255) if min(x, y, width - 1 - x, height - 1 - y) < 2 else (40, 36, 30, 255)
+    write("pictures/tech/noimage.tga", rgba_tga(32, 32, no_picture(32, 32)))
+    write("pictures/decisions/noimage.tga", rgba_tga(32, 32, no_picture(32, 32)))
+    write("pictures/events/GFX_event_no_image.tga", rgba_tga(64, 40, no_picture(64, 40)))
+    # The leaders' portraits, 24 x 32: a head and shoulders on a dark ground, the general's coat
+    # green-grey and the admiral's dark blue.
+    def portrait(coat):
+        def colour(x, y):
+            dx, head_dy, body_dy = 2 * x - 23, 2 * y - 25, 2 * y - 63
+            if dx * dx + head_dy * head_dy <= 121:
+                return (200, 160, 130, 255)
+            if y >= 21 and dx * dx + body_dy * body_dy <= 441:
+                return coat + (255,)
+            return (50, 46, 40, 255)
+        return colour
+    write("interface/leaders/northern_general_1.dds", argb_dds(24, 32, portrait((70, 80, 55))))
+    write("interface/leaders/northern_admiral_1.dds", argb_dds(24, 32, portrait((30, 45, 90))))
     write("flags/ARN_monarchy.tga", flag_tga(220, 180, 40))
     write("flags/ARN_republic.tga", flag_tga(40, 160, 60))
     write("flags/BEL.dds", argb_dds(8, 6, lambda x, y: (40, 200, 90, 255)))
