@@ -17,7 +17,7 @@
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace menubar_play_gl_test {
 

@@ -21,7 +21,7 @@
 #include "tests/support/menubar_buttons.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace menubar_buttons_gl_test {
 
