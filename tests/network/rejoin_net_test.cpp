@@ -45,32 +45,32 @@ size_t count_of(std::string const& text, std::string_view part) {
 
 } // namespace
 
-// Bert (nation 1, the first free one by rank) and Anna (a later one) join a running game and both
-// leave their nations to the computer. Anna joins again: she plays her nation again, not nation 1,
-// and a newcomer under another name does not get hers.
+// Anna and then Bert join a running game and both leave their nations to the computer. Anna joins
+// again: she plays her nation again, not the first free one by rank (which the fixture makes
+// another), and a newcomer under another name does not get hers.
 TEST(rejoin_net, a_player_who_left_and_joins_again_under_its_name_plays_its_nation_again) {
 	join_test::temp_home home;
 	machine host;
 	start_host(host, "pw");
 	dcon::nation_id annas;
 	{
-		machine bert;
 		machine anna;
-		start_client(bert, host, "Bert", "pw");
-		ASSERT_TRUE(pump({ &host, &bert }, [&] { return in_step(host, bert); }));
+		machine bert;
 		start_client(anna, host, "Anna", "pw");
+		ASSERT_TRUE(pump({ &host, &anna }, [&] { return in_step(host, anna); }));
+		start_client(bert, host, "Bert", "pw");
 		ASSERT_TRUE(pump({ &host, &bert, &anna }, [&] { return in_step(host, anna) && in_step(host, bert); }));
-		ASSERT_EQ(bert.s().local_player_nation, nation(1));
 		annas = anna.s().local_player_nation;
-		ASSERT_TRUE(annas && annas != nation(1));
-		network::finish(bert.s(), true); // leaves for good
-		network::finish(anna.s(), true);
+		ASSERT_TRUE(annas && bert.s().local_player_nation && bert.s().local_player_nation != annas);
+		network::finish(anna.s(), true); // leaves for good
+		network::finish(bert.s(), true);
 	}
 	ASSERT_TRUE(pump({ &host }, [&] {
-		return used_slots(host.nd()) == 0 && host.s().game_thread_commands.empty() && !controlled(host, nation(1))
-			&& !controlled(host, annas);
+		return used_slots(host.nd()) == 0 && host.s().game_thread_commands.empty() && !controlled(host, annas);
 	}));
 	EXPECT_TRUE(host.nd().held_seats.empty());
+	auto const first_free = network::pick_free_nation(host.s());
+	ASSERT_TRUE(first_free && first_free != annas) << "the fixture cannot show a player given another nation";
 
 	machine back;
 	start_client(back, host, "Anna", "pw");
@@ -79,7 +79,7 @@ TEST(rejoin_net, a_player_who_left_and_joins_again_under_its_name_plays_its_nati
 	EXPECT_EQ(back.nd().finished, 0);
 	for(auto* m : { &host, &back }) {
 		EXPECT_TRUE(controlled(*m, annas));
-		EXPECT_FALSE(controlled(*m, nation(1))) << "the nation first offered stays the computer's";
+		EXPECT_FALSE(controlled(*m, first_free)) << "the nation first offered stays the computer's";
 		EXPECT_EQ(command::player_name_text(m->s(), annas), "Anna");
 	}
 	machine carl;
