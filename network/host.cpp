@@ -98,10 +98,11 @@ int64_t ms_until(clock::time_point now, clock::time_point at) {
 // joiner that has to wait is given a turn, one spacing after the turn before it, so that joiners go
 // in the order they came; a turn not taken within a spacing of its time lapses. The first wait of a
 // run of joins is named on the error output.
-int64_t join_wait_ms(sys::state& s, peer_address const& a, name_block const& name, clock::time_point now) {
+int64_t join_wait_ms(sys::state& s, sockaddr_storage const& peer, name_block const& name, clock::time_point now) {
 	auto& nd = s.network_data;
 	if(!joins_running_game(s))
 		return 0;
+	auto const a = address_of(peer);
 	auto const spacing = std::chrono::milliseconds(nd.join_spacing_ms);
 	std::erase_if(nd.join_turns, [&](join_turn const& t) { return t.at + spacing < now; });
 	auto const free_at = nd.any_join_reload ? nd.last_join_reload + spacing : now;
@@ -114,18 +115,10 @@ int64_t join_wait_ms(sys::state& s, peer_address const& a, name_block const& nam
 		nd.join_turns.push_back(join_turn{ a, name, at });
 		if(!nd.join_flood_named) {
 			nd.join_flood_named = 1;
-			sockaddr_storage shown{};
-			if(a.is_v6) {
-				shown.ss_family = AF_INET6;
-				std::memcpy(&reinterpret_cast<sockaddr_in6&>(shown).sin6_addr, a.bytes.data(), 16);
-			} else {
-				shown.ss_family = AF_INET;
-				std::memcpy(&reinterpret_cast<sockaddr_in&>(shown).sin_addr, a.bytes.data(), 4);
-			}
 			std::fprintf(stderr,
 				"Network: joins into the running game come more often than once in %g s (the peer at %s waits first): "
 				"each waits its turn\n",
-				double(nd.join_spacing_ms) / 1000.0, address_text(shown).c_str());
+				double(nd.join_spacing_ms) / 1000.0, address_text(peer).c_str());
 			std::fflush(stderr);
 		}
 		return std::max<int64_t>(ms_until(now, at), 1);
@@ -370,7 +363,7 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	std::memcpy(c.hshake_buffer.data(), sent_name.data(), sent_name.size());
 	c.sent_name = sent_name;
 
-	if(int64_t const wait = join_wait_ms(s, from, sent_name, now); wait > 0) {
+	if(int64_t const wait = join_wait_ms(s, c.address, sent_name, now); wait > 0) {
 		refuse_waiting_joiner(s, slot, wait);
 		return;
 	}
