@@ -112,7 +112,10 @@ int64_t join_wait_ms(sys::state& s, sockaddr_storage const& peer, name_block con
 		if(nd.join_turns.empty() && now >= free_at)
 			return 0;
 		auto const at = nd.join_turns.empty() ? free_at : std::max(free_at, nd.join_turns.back().at + spacing);
-		nd.join_turns.push_back(join_turn{ a, name, at });
+		// A game holds no more turns than it has slots: a joiner beyond them is told the wait but
+		// takes no turn, so that a flood of names cannot grow the list without bound.
+		if(nd.join_turns.size() < max_clients)
+			nd.join_turns.push_back(join_turn{ a, name, at });
 		if(!nd.join_flood_named) {
 			nd.join_flood_named = 1;
 			std::fprintf(stderr,

@@ -208,4 +208,19 @@ TEST(rejoin_net, a_player_without_a_name_takes_the_default_name) {
 	EXPECT_EQ(name, text::key_name_to_plain_string(host.s(), "player"));
 }
 
+// A password holder joining under a new name each time cannot grow the turns without bound: the game
+// holds as many turns as it has slots, and each joiner beyond them is still told to wait.
+TEST(rejoin_net, joiners_under_ever_new_names_hold_no_more_turns_than_the_game_has_slots) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	host.nd().join_spacing_ms = 60'000;
+	ASSERT_EQ(join_answer(host, "First", "127.0.0.1"), 0);
+	for(size_t i = 0; i < network::max_clients + 8; ++i) {
+		auto const name = "N" + std::to_string(i);
+		ASSERT_GE(join_answer(host, name.c_str(), "127.0.0.2"), 1) << name;
+	}
+	EXPECT_EQ(host.nd().join_turns.size(), network::max_clients);
+}
+
 } // namespace rejoin_net_test
