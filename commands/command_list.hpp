@@ -179,6 +179,7 @@
 	X(114, notify_stop_game, network_notice, payload, no_payload, topic, topic) \
 	X(115, notify_pause_game, network_notice, payload, no_payload, topic, topic) \
 	X(116, notify_reload, network_notice, header, no_payload, topic, topic) \
+	X(117, notify_join_waits, network_notice, payload, join_waits_data, topic, topic) \
 	X(120, advance_tick, tick, payload, advance_tick_data, topic, topic) \
 	X(121, chat_message, chat, payload, chat_data, topic, topic) \
 	X(128, cheat_switch_nation, cheat, whole, cheat_identity_data, \

@@ -38,6 +38,13 @@ struct reload_data {
 	std::array<uint8_t, 64> checksum;
 };
 
+// 117: the host's answer to a join into the running game that must wait its turn; the connection
+// closes after it.
+struct join_waits_data {
+	uint16_t seconds;
+};
+static_assert(sizeof(join_waits_data) == 2);
+
 struct advance_tick_data { // 120; the four bytes behind the speed are not sent
 	std::array<uint8_t, 64> checksum;
 	int32_t speed;

@@ -185,6 +185,10 @@ void problem_report::append(parsers::error_handler const& err) {
 std::string report_text(problem_report const& report) {
 	if(report.empty())
 		return std::string();
+	// Warnings alone make nothing unstable: the warning and the errors' list are for errors.
+	if(report.errors().empty())
+		return "The following problems were encountered while creating the scenario:\r\n\r\nWarnings:\r\n"
+			+ report.warnings();
 	std::string text = "You can still play the mod, but it might be unstable\r\n"
 		"The following problems were encountered while creating the scenario:\r\n\r\nErrors:\r\n";
 	text += report.errors();

@@ -118,7 +118,10 @@ inline void end_input(fixture_game& g) {
 	nd.held_seats.clear();
 	nd.dropped_peers.clear();
 	nd.failed_logins.clear();
-	nd.running_joins.clear();
+	nd.join_turns.clear();
+	nd.any_join_reload = 0;
+	nd.join_flood_named = 0;
+	nd.last_seats.clear();
 	nd.hearing_roster = 0;
 	nd.player_names.clear();
 	nd.checksum_cached = 0;

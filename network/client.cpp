@@ -193,6 +193,15 @@ bool receive_from_host(sys::state& s, bool& executed) {
 					play_on_alone(s);
 					return false;
 				}
+				if(nd.recv_buffer[0] == uint8_t(ct::notify_join_waits)) {
+					// The host takes this join later: the player is told when, in words.
+					ui::set_pending_popup(s, "Network Error",
+						"The host did not take this join yet: joins into a running game are spaced: wait "
+							+ std::to_string(std::max<uint16_t>(nd.join_wait_seconds, 1)) + " s, then join again.");
+					close_connection(s);
+					play_on_alone(s);
+					return false;
+				}
 				if(nd.save_stream) {
 					nd.save_progress_at = clock::now();
 					nd.save_progress_mark = 0;

@@ -12,6 +12,7 @@
 #include "platform/assertion.hpp"
 #include "platform/code_pages.hpp"
 #include "platform/message_box.hpp"
+#include "text/names.hpp"
 #include "core/interface/interface_members.hpp"
 
 #include <arpa/inet.h>
@@ -88,35 +89,69 @@ std::string address_text(sockaddr_storage const& a) {
 	return text;
 }
 
-// An address that joined the running game less than the join spacing ago waits before its next
-// join; the first time, it is named on the error output.
-bool join_waits(sys::state& s, sockaddr_storage const& peer, clock::time_point now) {
-	auto& nd = s.network_data;
-	if(!joins_running_game(s))
-		return false;
-	auto const a = address_of(peer);
-	auto it = std::find_if(nd.running_joins.begin(), nd.running_joins.end(), [&](auto const& j) { return j.address == a; });
-	if(it == nd.running_joins.end() || now >= it->at + std::chrono::milliseconds(nd.join_spacing_ms))
-		return false;
-	if(!it->named) {
-		it->named = 1;
-		std::fprintf(stderr,
-			"Network: the peer at %s joins the running game more often than once in %g s: its joins wait\n",
-			address_text(peer).c_str(), double(nd.join_spacing_ms) / 1000.0);
-		std::fflush(stderr);
-	}
-	return true;
+int64_t ms_until(clock::time_point now, clock::time_point at) {
+	return at > now ? ms_between(now, at) : 0;
 }
 
-void note_running_join(network_state& nd, peer_address const& a, clock::time_point now) {
-	auto it = std::find_if(nd.running_joins.begin(), nd.running_joins.end(), [&](auto const& j) { return j.address == a; });
-	if(it == nd.running_joins.end()) {
-		// Addresses that have not joined for an hour are forgotten.
-		std::erase_if(nd.running_joins, [&](auto const& j) { return j.at + std::chrono::hours(1) < now; });
-		nd.running_joins.push_back(running_join{ a, now, 0 });
-		return;
+// How long a joiner (an address and the name it sent) waits before it may join the running game;
+// 0: it joins now. The game takes one join in each join spacing, whatever address it comes from. A
+// joiner that has to wait is given a turn, one spacing after the turn before it, so that joiners go
+// in the order they came; a turn not taken within a spacing of its time lapses. The first wait of a
+// run of joins is named on the error output.
+int64_t join_wait_ms(sys::state& s, sockaddr_storage const& peer, name_block const& name, clock::time_point now) {
+	auto& nd = s.network_data;
+	if(!joins_running_game(s))
+		return 0;
+	auto const a = address_of(peer);
+	auto const spacing = std::chrono::milliseconds(nd.join_spacing_ms);
+	std::erase_if(nd.join_turns, [&](join_turn const& t) { return t.at + spacing < now; });
+	auto const free_at = nd.any_join_reload ? nd.last_join_reload + spacing : now;
+	auto const mine = std::find_if(nd.join_turns.begin(), nd.join_turns.end(),
+		[&](join_turn const& t) { return t.address == a && t.sent_name == name; });
+	if(mine == nd.join_turns.end()) {
+		if(nd.join_turns.empty() && now >= free_at)
+			return 0;
+		auto const at = nd.join_turns.empty() ? free_at : std::max(free_at, nd.join_turns.back().at + spacing);
+		// A game holds no more turns than it has slots: a joiner beyond them is told the wait but
+		// takes no turn, so that a flood of names cannot grow the list without bound.
+		if(nd.join_turns.size() < max_clients)
+			nd.join_turns.push_back(join_turn{ a, name, at });
+		if(!nd.join_flood_named) {
+			nd.join_flood_named = 1;
+			std::fprintf(stderr,
+				"Network: joins into the running game come more often than once in %g s (the peer at %s waits first): "
+				"each waits its turn\n",
+				double(nd.join_spacing_ms) / 1000.0, address_text(peer).c_str());
+			std::fflush(stderr);
+		}
+		return std::max<int64_t>(ms_until(now, at), 1);
 	}
-	it->at = now;
+	// Its turn has come once its time and the spacing after the last join have passed and no turn
+	// before it is still open.
+	if(mine == nd.join_turns.begin() && now >= mine->at && now >= free_at)
+		return 0;
+	auto const before_mine = mine == nd.join_turns.begin() ? now : (mine - 1)->at + spacing;
+	return std::max<int64_t>({ ms_until(now, mine->at), ms_until(now, free_at), ms_until(now, before_mine), 1 });
+}
+
+// A join into the running game reloaded every machine: the next one waits a spacing.
+void note_running_join(network_state& nd, peer_address const& a, name_block const& name, clock::time_point now) {
+	std::erase_if(nd.join_turns, [&](join_turn const& t) { return t.address == a && t.sent_name == name; });
+	nd.last_join_reload = now;
+	nd.any_join_reload = 1;
+	if(nd.join_turns.empty())
+		nd.join_flood_named = 0;
+}
+
+// Tells a joiner that must wait how long, and closes its connection: the notice is all it gets.
+void refuse_waiting_joiner(sys::state& s, size_t slot, int64_t wait_ms) {
+	auto& c = s.network_data.clients[slot];
+	command::join_waits_data d{};
+	d.seconds = uint16_t(std::clamp<int64_t>((wait_ms + 999) / 1000, 1, 65535));
+	auto const r = command::make_record(ct::notify_join_waits, dcon::nation_id{}, d);
+	// The connection is fresh and its peer waits for this: the few bytes go at once.
+	(void)::send(c.socket_fd, &r, command::wire_size(r.type), MSG_NOSIGNAL | MSG_DONTWAIT);
+	reset_slot(s, slot);
 }
 
 // After k failed passwords (or k drops) the address is refused for 2^(k-1) units, at most
@@ -144,12 +179,47 @@ void forget_failed_logins(network_state& nd, peer_address const& a) {
 	std::erase_if(nd.failed_logins, [&](auto const& f) { return f.address == a; });
 }
 
-// The seat held for this address whose player has the handshake's name, if any.
-std::vector<held_seat>::iterator held_seat_of(network_state& nd, peer_address const& a, uint8_t const* name48) {
-	return std::find_if(nd.held_seats.begin(), nd.held_seats.end(), [&](held_seat const& h) {
-		auto const name = nd.player_names.find(h.nation);
-		return h.address == a && name != nd.player_names.end() && std::memcmp(name->second.data(), name48, 48) == 0;
-	});
+// The seat held for this address whose player sent the handshake's name, if any.
+std::vector<held_seat>::iterator held_seat_of(network_state& nd, peer_address const& a, name_block const& sent) {
+	return std::find_if(nd.held_seats.begin(), nd.held_seats.end(),
+		[&](held_seat const& h) { return h.address == a && h.sent_name == sent; });
+}
+
+// Whether a newcomer may play `n`: a nation that owns a province, which no player holds and no
+// connected slot plays.
+bool nation_is_free(sys::state const& s, dcon::nation_id n) {
+	auto const& c = s.container;
+	if(!n || !c.nation_is_valid(n) || c.nation.is_player_controlled.get(n) || c.nation.owned_province_count[n] == 0)
+		return false;
+	return std::none_of(s.network_data.clients.begin(), s.network_data.clients.end(),
+		[&](client_data const& cl) { return cl.socket_fd >= 0 && cl.playing_as == n; });
+}
+
+// Keeps the nation a player name plays as the one it gets back when it joins again.
+void remember_seat(network_state& nd, name_block const& sent, dcon::nation_id n) {
+	if(!n || sent[0] == 0)
+		return;
+	std::erase_if(nd.last_seats, [&](last_seat const& l) { return l.sent_name == sent || l.nation == n; });
+	// The oldest names are forgotten first; a game has far fewer players than this.
+	if(nd.last_seats.size() >= 4 * max_clients)
+		nd.last_seats.erase(nd.last_seats.begin());
+	nd.last_seats.push_back(last_seat{ sent, n });
+}
+
+// The nation the name last played, when it is free again; 0 otherwise.
+dcon::nation_id last_seat_of(sys::state const& s, name_block const& sent) {
+	auto const& seats = s.network_data.last_seats;
+	auto const it = std::find_if(seats.begin(), seats.end(), [&](last_seat const& l) { return l.sent_name == sent; });
+	return it != seats.end() && nation_is_free(s, it->nation) ? it->nation : dcon::nation_id{};
+}
+
+// The name of a player who gave none: the one the player list shows in single player.
+name_block default_name(sys::state const& s) {
+	auto const text = text::key_name_to_plain_string(s, "player");
+	name_block out{};
+	auto const kept = platform::cut_at_code_point(text, out.size() - 1);
+	std::memcpy(out.data(), kept.data(), kept.size());
+	return out;
 }
 
 // A name block as the player lists and chat show it: up to the first NUL or space, the rest zero;
@@ -161,7 +231,8 @@ name_block shown_name(uint8_t const* block) {
 	return out;
 }
 
-// Whether a connected player other than the slot's holds the name: the host's own, or a joined slot's.
+// Whether a player other than the slot's holds the name: the host's own, a joined slot's, or the
+// player of a seat held for its return (other than the one the slot takes back).
 bool name_taken(sys::state const& s, size_t slot, name_block const& name) {
 	auto const& nd = s.network_data;
 	if(shown_name(nd.player_name.data()) == name)
@@ -169,6 +240,14 @@ bool name_taken(sys::state const& s, size_t slot, name_block const& name) {
 	for(size_t i = 0; i < nd.clients.size(); ++i)
 		if(i != slot && joined(nd.clients[i]) && shown_name(nd.clients[i].hshake_buffer.data()) == name)
 			return true;
+	auto const own = nd.clients[slot].playing_as;
+	for(auto const& h : nd.held_seats) {
+		if(h.nation == own)
+			continue;
+		auto const held = nd.player_names.find(h.nation);
+		if(held != nd.player_names.end() && shown_name(held->second.data()) == name)
+			return true;
+	}
 	return false;
 }
 
@@ -220,6 +299,7 @@ bool host_only(uint8_t type) {
 	case ct::notify_stop_game:
 	case ct::notify_pause_game:
 	case ct::notify_reload:
+	case ct::notify_join_waits:
 	case ct::advance_tick:
 		return true;
 	default:
@@ -279,11 +359,15 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	}
 	forget_failed_logins(nd, from);
 	// The name ends inside its block, and the block holds only what is shown of it.
-	auto const sent_name = shown_name(c.hshake_buffer.data());
+	auto sent_name = shown_name(c.hshake_buffer.data());
+	// An empty name takes the default one, as a player who left the name field empty expects.
+	if(sent_name[0] == 0)
+		sent_name = default_name(s);
 	std::memcpy(c.hshake_buffer.data(), sent_name.data(), sent_name.size());
+	c.sent_name = sent_name;
 
-	if(join_waits(s, c.address, now)) {
-		reset_slot(s, slot);
+	if(int64_t const wait = join_wait_ms(s, c.address, sent_name, now); wait > 0) {
+		refuse_waiting_joiner(s, slot, wait);
 		return;
 	}
 	bool const running = joins_running_game(s);
@@ -293,10 +377,14 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	auto const offered = c.playing_as;
 	auto seat = offered;
 	auto const& cn = s.container;
-	auto const held = held_seat_of(nd, from, c.hshake_buffer.data());
+	auto const held = held_seat_of(nd, from, sent_name);
 	bool const reclaims_held_seat = held != nd.held_seats.end() && offered;
+	auto const played_before = offered ? last_seat_of(s, sent_name) : dcon::nation_id{};
 	if(reclaims_held_seat) {
 		seat = held->nation;
+	} else if(played_before) {
+		// A player who left, joining again under its name, plays the nation it played.
+		seat = played_before;
 	} else if(offered && (cn.nation.is_player_controlled.get(offered) || cn.nation.owned_province_count[offered] == 0)) {
 		// Taken or gone while the handshake was pending.
 		reset_slot(s, slot);
@@ -326,7 +414,7 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 		put_first(c, command::make_record(ct::notify_player_picks_nation, offered, command::nation_target_data{ seat }));
 	// A join into a running game reloads the host's state.
 	if(running)
-		note_running_join(nd, from, now);
+		note_running_join(nd, from, sent_name, now);
 	nd.checksum_cached = 0;
 	c.handshake = 0;
 	c.receiving_header = 1;
@@ -577,16 +665,9 @@ void send_slot(sys::state& s, size_t slot, clock::time_point now) {
 			disconnect_client(s, slot);
 		return;
 	}
-	// A client that stops reading holds back the ticks; after a while without progress it goes.
+	// A client that stops reading holds back the ticks.
 	if(c.send_buffer.size() <= pacing_limit || sent != 0)
 		c.last_progress = now;
-	else if(ms_between(c.last_progress, now) > nd.stall_timeout_ms) {
-		disconnect_client(s, slot);
-		return;
-	}
-	// One whose backlog beyond the save stream it is still being sent holds everyone's days for
-	// longer than the hold time-out goes sooner, whether it reads a little or not at all: the stream
-	// of a join may take its time, what piles up behind it may not.
 	if(c.send_buffer.size() <= pacing_limit) {
 		c.holding = 0;
 		return;
@@ -595,11 +676,21 @@ void send_slot(sys::state& s, size_t slot, clock::time_point now) {
 		c.holding = 1;
 		c.holding_since = now;
 	}
+	// One whose backlog beyond the save stream it is still being sent holds everyone's days for
+	// longer than the hold time-out goes, whether it reads a little or not at all: the stream of a
+	// join may take its time on a slow link, what piles up behind it may not.
 	uint64_t const stream_end = c.save_stream_offset + c.save_stream_size;
 	uint64_t const stream_unsent = stream_end > c.total_sent_bytes ? stream_end - c.total_sent_bytes : 0;
 	if(c.send_buffer.size() - std::min<uint64_t>(stream_unsent, c.send_buffer.size()) > pacing_limit
 		&& ms_between(c.holding_since, now) > nd.hold_timeout_ms) {
 		drop_for_conduct(s, slot, "its unread backlog held every player's days");
+		disconnect_client(s, slot);
+		return;
+	}
+	// So does one that took nothing at all of its backlog, a join's stream included, for the hold
+	// time-out (or the stall time-out, when that is shorter).
+	if(ms_between(c.last_progress, now) > std::min(nd.hold_timeout_ms, nd.stall_timeout_ms)) {
+		drop_for_conduct(s, slot, "it read nothing of its backlog while it held every player's days");
 		disconnect_client(s, slot);
 	}
 }
@@ -638,6 +729,10 @@ void host_pass(sys::state& s) {
 		broadcast_command(s, r);
 		if(r.type == uint8_t(ct::advance_tick))
 			note_checked_tick(nd, r);
+		// A player who leaves its nation to the computer may come back to it under its name.
+		if(r.type == uint8_t(ct::notify_player_leaves) && origin >= 0 && size_t(origin) < nd.clients.size()
+			&& joined(nd.clients[size_t(origin)]) && nd.clients[size_t(origin)].playing_as == r.source)
+			remember_seat(nd, nd.clients[size_t(origin)].sent_name, r.source);
 		command::execute_command(s, r);
 		nd.checksum_cached = 0;
 		executed = true;
@@ -728,8 +823,10 @@ void disconnect_client(sys::state& s, size_t slot) {
 		command::post_from_game_thread(s,
 			command::make_record(ct::notify_player_leaves, n, uint8_t(0)));
 		forget_held_seat(s, n);
-		nd.held_seats.push_back(held_seat{ n, address_of(c.address) });
+		nd.held_seats.push_back(held_seat{ n, address_of(c.address), c.sent_name });
 	}
+	if(joined(c))
+		remember_seat(nd, c.sent_name, n);
 	reset_slot(s, slot);
 }
 
@@ -766,9 +863,9 @@ void accept_new_clients(sys::state& s) {
 			from_address += address_of(c.address) == from ? 1 : 0;
 		}
 	}
-	// One address cannot fill the waiting slots and keep every newcomer out.
-	if(from_address >= max_unauthenticated_per_address || is_banned(nd, from) || backing_off(nd, from, now)
-		|| join_waits(s, peer, now)) {
+	// One address cannot fill the waiting slots and keep every newcomer out. A join that has to
+	// wait for its turn is told so once its password was taken.
+	if(from_address >= max_unauthenticated_per_address || is_banned(nd, from) || backing_off(nd, from, now)) {
 		::shutdown(fd, SHUT_RDWR);
 		::close(fd);
 		return;
@@ -786,6 +883,8 @@ void accept_new_clients(sys::state& s) {
 	reset_slot(s, slot);
 	auto& c = nd.clients[slot];
 	c.socket_fd = fd;
+	if(nd.slot_send_buffer_bytes > 0)
+		(void)::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &nd.slot_send_buffer_bytes, sizeof(nd.slot_send_buffer_bytes));
 	c.address = peer;
 	c.accepted_at = now;
 	c.last_progress = now;
@@ -832,6 +931,8 @@ void init(sys::state& s) {
 			nd.password_hash = password_hash(nd.password_key, nd.password.data());
 		}
 		wipe(nd.password.data(), nd.password.size());
+		if(shown_name(nd.player_name.data())[0] == 0)
+			nd.player_name = default_name(s);
 
 		int const fd = open_host_socket(s, nd.as_v6, nd.address, context);
 		if(fd < 0) {

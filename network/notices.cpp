@@ -143,6 +143,9 @@ void run_pause(sys::state& s, command_record const& r) {
 void run_reload(sys::state& s, command_record const& r) {
 	execute_notify_reload(s, r.source, checksum_of(r));
 }
+void run_join_waits(sys::state& s, command_record const& r) {
+	s.network_data.join_wait_seconds = payload_of<join_waits_data>(r).seconds;
+}
 void run_tick(sys::state& s, command_record const& r) {
 	execute_advance_tick(s, r.source, payload_of<advance_tick_data>(r));
 }
@@ -165,6 +168,7 @@ constexpr command_row rows[] = {
 	make_empty_row(command_type::notify_stop_game, command_kind::network_notice, nullptr, run_stop),
 	make_empty_row(command_type::notify_pause_game, command_kind::network_notice, nullptr, run_pause),
 	make_empty_row(command_type::notify_reload, command_kind::network_notice, nullptr, run_reload),
+	make_row<join_waits_data>(command_type::notify_join_waits, command_kind::network_notice, {}, nullptr, run_join_waits),
 	make_row<advance_tick_data>(command_type::advance_tick, command_kind::tick, {}, nullptr, run_tick),
 	make_row<chat_data>(command_type::chat_message, command_kind::chat, chat_fields, nullptr, run_chat),
 };

@@ -31,7 +31,7 @@ char const* error_prefix(int error_number) {
 	case EHOSTUNREACH:
 		return "Host game is unreachable! ";
 	default:
-		return "A network issue ocurred! ";
+		return "A network issue occurred! ";
 	}
 }
 

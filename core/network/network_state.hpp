@@ -37,6 +37,8 @@ struct client_data {
 	int socket_fd = -1; // -1: free slot (0 is a valid descriptor here)
 	sockaddr_storage address{};
 	std::array<uint8_t, 112> hshake_buffer = {};
+	// The name its handshake gave, before the host made it unique: the one its seat is kept under.
+	name_block sent_name = {};
 	uint8_t receiving_header = 1; // the next bytes start a command
 	command_buffer recv_buffer = {};
 	uint64_t recv_count = 0;
@@ -121,17 +123,26 @@ struct login_failures {
 	std::chrono::steady_clock::time_point refused_until{};
 };
 
-// An address's last join into a running game: its next one waits for the host's join spacing.
-struct running_join {
+// A joiner told to wait for its turn to join the running game: the address and name it joins from,
+// and when its turn comes.
+struct join_turn {
 	peer_address address;
+	name_block sent_name = {};
 	std::chrono::steady_clock::time_point at{};
-	uint8_t named = 0; // named on the error output for joining too often
 };
 
-// A player nation whose client dropped: kept player-controlled and offered to the same address.
+// A player nation whose client dropped: kept player-controlled and offered to the same address and
+// the name its player sent.
 struct held_seat {
 	dcon::nation_id nation;
 	peer_address address;
+	name_block sent_name = {};
+};
+
+// The nation a player name last played, offered back when it joins again and nobody holds it.
+struct last_seat {
+	name_block sent_name = {};
+	dcon::nation_id nation;
 };
 
 struct nation_hash {
@@ -181,6 +192,8 @@ struct network_state {
 	// read: its joins post no chat line. It ends with the client's own join, or with any record but
 	// a join, a pick or a save stream's (an observer gets no join of its own).
 	uint8_t hearing_roster = 0;
+	// Client: the seconds the host told this join to wait for its turn (0: none was told).
+	uint16_t join_wait_seconds = 0;
 	// Client: networking ended and the game went on alone; the frame takes it by exchange to put
 	// the multiplayer windows away once.
 	std::atomic<uint8_t> went_alone{0};
@@ -211,10 +224,17 @@ struct network_state {
 	// accept as after failed passwords, the wait growing with each drop.
 	std::vector<login_failures> dropped_peers;
 	std::vector<held_seat> held_seats;
-	// Host: each join into a running game makes every machine reload the state; one address joins
-	// so at most once in `join_spacing_ms`.
-	std::vector<running_join> running_joins;
+	std::vector<last_seat> last_seats;
+	// Host: each join into a running game makes every machine reload the state, so the game takes at
+	// most one in `join_spacing_ms`. A joiner that comes within it is told when its turn comes; the
+	// turns follow in order of arrival, each one spacing after the one before.
+	std::chrono::steady_clock::time_point last_join_reload{};
+	uint8_t any_join_reload = 0;
+	std::vector<join_turn> join_turns;
+	uint8_t join_flood_named = 0; // the joins coming faster than the spacing were named on the error output
 	int32_t join_spacing_ms = 15000;
+	// Tests: the send buffer of each accepted socket in bytes (0: the system's default).
+	int32_t slot_send_buffer_bytes = 0;
 	// Host: the state checksum of the state as it is now, while `checksum_cached` is set.
 	std::array<uint8_t, 64> cached_checksum = {};
 	uint8_t checksum_cached = 0;

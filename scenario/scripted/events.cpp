@@ -166,10 +166,16 @@ bool resolve_pending(event_kind const& kind, error_handler& err, scenario_buildi
 		}
 		auto gen = entry.generator_state;
 		uint16_t const id = entry.id;
+		// A block that is not triggered only was compiled as a free event when its file was read, and
+		// its problems named then: this second compilation of the same text names them no more.
+		auto scan = gen;
+		error_handler unused(err.file_name);
+		bool const compiled_free = !scan_event_block(scan, unused, context).is_triggered_only;
+		error_handler repeated(err.file_name);
 		// Main and from are those of the first reference; `this` is what the kind runs with, so that
 		// the events the body schedules record their slots with the kinds they hold.
 		event_building_context event_context{context, entry.main_slot, kind.runs_with_this, entry.from_slot};
-		auto const parsed = parse_event(gen, err, event_context);
+		auto const parsed = parse_event(gen, compiled_free ? repeated : err, event_context);
 		kind.fill_fixed(context.state, id, parsed);
 		if(registry.size() > size_at_start)
 			break;

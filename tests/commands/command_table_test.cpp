@@ -25,7 +25,8 @@ namespace {
 
 using command::command_type;
 
-// The wire sizes as the protocol fixes them; every other number up to 121 is 6, everything else 76.
+// The wire sizes as the protocol fixes them (117, the host's answer to a join that waits its turn,
+// is this system's own); every other number up to 121 is 6, everything else 76.
 std::map<int, uint32_t> published_wire_sizes() {
 	std::map<int, uint32_t> sizes;
 	auto put = [&](uint32_t size, std::initializer_list<int> types) {
@@ -57,7 +58,7 @@ std::map<int, uint32_t> published_wire_sizes() {
 	put(72, { 120 });
 	put(76, { 57, 112 });
 	range(76, 101, 105);
-	range(76, 117, 119);
+	range(76, 118, 119);
 	range(76, 122, 255);
 	for(int t = 0; t <= 121; ++t)
 		sizes.try_emplace(t, 6u);
@@ -100,6 +101,7 @@ constexpr std::pair<int, char const*> published_names[] = {
 	{ 107, "notify_player_kick" }, { 108, "notify_player_picks_nation" }, { 109, "notify_player_joins" },
 	{ 110, "notify_player_leaves" }, { 111, "notify_player_oos" }, { 112, "notify_save_loaded" },
 	{ 113, "notify_start_game" }, { 114, "notify_stop_game" }, { 115, "notify_pause_game" }, { 116, "notify_reload" },
+	{ 117, "notify_join_waits" },
 	{ 120, "advance_tick" }, { 121, "chat_message" }, { 128, "cheat_switch_nation" },
 	{ 129, "cheat_add_diplomatic_points" }, { 130, "cheat_add_money" }, { 131, "cheat_westernize" },
 	{ 132, "cheat_unwesternize" }, { 133, "cheat_add_research_points" }, { 134, "cheat_add_cb_progress" },
@@ -120,7 +122,7 @@ command::command_kind published_kind(int t) {
 	using k = command::command_kind;
 	if(t >= 1 && t <= 100 && t != 57)
 		return k::player_action;
-	if(t >= 106 && t <= 116)
+	if(t >= 106 && t <= 117)
 		return k::network_notice;
 	if(t == 120)
 		return k::tick;
@@ -148,7 +150,7 @@ TEST(command_table, names_and_kinds_follow_the_protocol_list) {
 			EXPECT_EQ(int(row->type), t) << name;
 		}
 	}
-	EXPECT_EQ(seen.size(), 147u); // the invalid type and the 146 commands
+	EXPECT_EQ(seen.size(), 148u); // the invalid type and the 147 commands
 	// The enum spells the same numbers.
 	EXPECT_EQ(int(command_type::set_national_focus), 1);
 	EXPECT_EQ(int(command_type::send_peace_offer), 60);
@@ -166,7 +168,7 @@ TEST(command_table, every_type_has_its_published_wire_size_and_row) {
 		bool const named = *command::type_name(uint8_t(t)) != 0;
 		EXPECT_EQ(command::find_row(uint8_t(t)) != nullptr, named) << "type " << t;
 	}
-	EXPECT_EQ(command::all_rows().size(), 146u);
+	EXPECT_EQ(command::all_rows().size(), 147u);
 	// Every command does something.
 	for(auto const* row : command::all_rows())
 		EXPECT_NE(row->execute, nullptr) << command::type_name(uint8_t(row->type));

@@ -108,6 +108,9 @@ TEST(problem_report, keeps_every_bookmark_and_drops_repeats_of_earlier_ones) {
 	engine::problem_report warnings_only;
 	warnings_only.append(collector("", "w "));
 	EXPECT_EQ(engine::validate_exit_code(warnings_only), 0);
+	// Warnings alone: no word of instability over an empty list of errors.
+	EXPECT_EQ(engine::report_text(warnings_only),
+		"The following problems were encountered while creating the scenario:\r\n\r\nWarnings:\r\nw 1 of file \n");
 	EXPECT_EQ(engine::report_text(engine::problem_report{}), "");
 }
 

@@ -256,6 +256,38 @@ struct joined_peer {
 	}
 };
 
+// What the host answers a raw peer's join from `address`: the seconds of its wait notice when it
+// has to wait (the connection then closes), 0 when it joined, -1 for anything else.
+inline int32_t join_answer(machine& host, char const* name, char const* address) {
+	raw_peer p(host.nd().port, address);
+	server_handshake hs;
+	if(p.fd < 0 || !p.read_exact(host, hs.bytes.data(), hs.bytes.size()))
+		return -1;
+	p.send_handshake(name, "pw");
+	uint16_t const port = p.local_port();
+	uint8_t answer[6] = {};
+	size_t got = 0;
+	auto const deadline = clock_type::now() + 2s;
+	while(clock_type::now() < deadline) {
+		network::send_and_receive_commands(host.s());
+		if(auto const* c = slot_of(host, port); c && c->handshake == 0)
+			return 0;
+		ssize_t const r = ::recv(p.fd, answer + got, sizeof(answer) - got, MSG_DONTWAIT);
+		if(r > 0)
+			got += size_t(r);
+		if(got == sizeof(answer))
+			break;
+		if(r == 0)
+			return -1;
+		std::this_thread::sleep_for(1ms);
+	}
+	if(got != sizeof(answer) || answer[0] != uint8_t(command::command_type::notify_join_waits) || !p.closed_by_host(host))
+		return -1;
+	uint16_t seconds = 0;
+	std::memcpy(&seconds, answer + 4, 2);
+	return seconds;
+}
+
 // The wars' world runs no whole day: past its end date a tick only moves the date on and ends the
 // game, so the scene is put back before each tick is posted.
 inline void post_tick(machine& host) {

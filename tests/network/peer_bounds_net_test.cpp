@@ -200,9 +200,59 @@ TEST(peer_bounds_net, a_peer_whose_unread_backlog_holds_the_days_is_dropped_with
 	EXPECT_FALSE(accepted_again(host)) << "the dropped peer joins again at once";
 }
 
+// A joiner that never reads the save stream of its join holds every player's days: it is dropped
+// within the hold time-out (here 300 ms), named, and its address waits before it joins again, as
+// after any drop. The host's send buffer is set small, so that the kernel does not take the stream;
+// the stream stands for a full world's, larger than the pacing limit.
+TEST(peer_bounds_net, a_joiner_that_never_reads_its_save_stream_is_dropped_by_name_within_the_hold_time_out) {
+	join_test::temp_home home;
+	machine host;
+	machine client;
+	start_host(host, "pw");
+	host.nd().hold_timeout_ms = 300;
+	host.nd().backoff_unit_ms = 2000;
+	host.nd().slot_send_buffer_bytes = 4096;
+	start_client(client, host, "Honest", "pw");
+	ASSERT_TRUE(pump({ &host, &client }, [&] { return client.nd().handshake == 0 && network::host_may_tick(host.s()); }));
+	raw_peer silent(host.nd().port);
+	int const small = 4096;
+	ASSERT_EQ(::setsockopt(silent.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)), 0);
+	std::array<uint8_t, network::server_handshake_size> hs{};
+	ASSERT_TRUE(silent.read_exact(host, hs.data(), hs.size()));
+	silent.send_handshake("Silent", "pw");
+	uint16_t const port = silent.local_port();
+	ASSERT_TRUE(pump({ &host, &client }, [&] {
+		auto const* c = slot_of(host, port);
+		return c && c->handshake == 0 && c->save_stream_size != 0;
+	}));
+	auto* slot = slot_of(host, port);
+	ASSERT_NE(slot, nullptr);
+	// Its stream, unsent, is all of its backlog.
+	slot->send_buffer.resize(size_t(3) << 20, 0);
+	slot->save_stream_offset = slot->total_sent_bytes;
+	slot->save_stream_size = slot->send_buffer.size();
+	testing::internal::CaptureStderr();
+	network::send_and_receive_commands(host.s());
+	ASSERT_FALSE(network::host_may_tick(host.s())) << "the unread stream is not holding the days";
+	auto const start = clock_type::now();
+	bool const resumed = join_test::pump({ &host, &client }, [&] { return network::host_may_tick(host.s()); }, 3s);
+	auto const held_for = clock_type::now() - start;
+	auto const said = testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(resumed) << "the days stay held";
+	EXPECT_LT(held_for, 1500ms);
+	EXPECT_EQ(count_of(said, "(slot "), 1u) << said;
+	EXPECT_EQ(count_of(said, "it read nothing of its backlog while it held every player's days"), 1u) << said;
+	EXPECT_EQ(slot_of(host, port), nullptr);
+	EXPECT_FALSE(accepted_again(host)) << "the dropped peer joins again at once";
+	auto const before = client.s().current_date;
+	post_tick(host);
+	EXPECT_TRUE(pump({ &host, &client }, [&] { return client.s().current_date != before; }));
+}
+
 // Each join into a running game makes every machine reload the state: one address joins so at most
-// once a spacing (here 600 ms), and is named once however often it tries; in the lobby, where a join
-// costs the others nothing, it joins at will.
+// once a spacing (here 600 ms), and the run of waits is named once however often it tries; the one
+// that waited joins when its turn has come. In the lobby, where a join costs the others nothing, it
+// joins at will.
 TEST(peer_bounds_net, an_address_joins_a_running_game_at_most_once_a_spacing) {
 	for(bool const running : { true, false }) {
 		SCOPED_TRACE(running);
@@ -214,20 +264,17 @@ TEST(peer_bounds_net, an_address_joins_a_running_game_at_most_once_a_spacing) {
 		testing::internal::CaptureStderr();
 		joined_peer first(host, "First");
 		bool const first_joined = first.ok;
-		bool again[2] = {};
-		for(int32_t i = 0; i < 2; ++i) {
-			joined_peer soon(host, "Soon");
-			again[i] = soon.ok;
-		}
+		int32_t again[2] = {};
+		for(int32_t i = 0; i < 2; ++i)
+			again[i] = join_answer(host, "Soon", "127.0.0.1");
 		std::this_thread::sleep_for(700ms);
-		joined_peer later(host, "Later");
-		bool const later_joined = later.ok;
+		int32_t const later = join_answer(host, "Soon", "127.0.0.1");
 		auto const said = testing::internal::GetCapturedStderr();
 		EXPECT_TRUE(first_joined);
-		EXPECT_EQ(again[0], !running);
-		EXPECT_EQ(again[1], !running);
-		EXPECT_TRUE(later_joined);
-		EXPECT_EQ(count_of(said, "joins the running game more often than once in 0.6 s"), running ? 1u : 0u) << said;
+		EXPECT_EQ(again[0], running ? 1 : 0); // told to wait (a second, rounded up), or joined
+		EXPECT_EQ(again[1], running ? 1 : 0);
+		EXPECT_EQ(later, 0);
+		EXPECT_EQ(count_of(said, "joins into the running game come more often than once in 0.6 s"), running ? 1u : 0u) << said;
 	}
 }
 

@@ -443,6 +443,7 @@ TEST(protocol_net, a_client_that_stops_reading_holds_the_ticks_then_is_dropped) 
 	join_test::temp_home home;
 	machine host;
 	start_host(host, "pw");
+	host.nd().backoff_unit_ms = 1;
 	joined_peer p(host);
 	ASSERT_TRUE(p.ok);
 	size_t const slot = first_used_slot(host.nd());
@@ -461,7 +462,8 @@ TEST(protocol_net, a_client_that_stops_reading_holds_the_ticks_then_is_dropped) 
 	EXPECT_EQ(cl.socket_fd, -1);
 	EXPECT_TRUE(network::host_may_tick(host.s()));
 
-	// Beyond the cap a slot goes at once.
+	// Beyond the cap a slot goes at once. The stalled peer's address waits after its drop (here 1 ms).
+	std::this_thread::sleep_for(5ms);
 	joined_peer q(host);
 	ASSERT_TRUE(q.ok);
 	size_t const other = first_used_slot(host.nd());

@@ -69,7 +69,7 @@ TEST(protocol, error_text_names_the_case_then_the_code_and_the_systems_words) {
 		{ ECONNRESET, "Host game was lost! " },
 		{ EHOSTDOWN, "Host game is down! " },
 		{ EHOSTUNREACH, "Host game is unreachable! " },
-		{ ECONNREFUSED, "A network issue ocurred! " },
+		{ ECONNREFUSED, "A network issue occurred! " },
 	};
 	for(auto const& r : rows) {
 		auto const text = network::error_text(r.code);

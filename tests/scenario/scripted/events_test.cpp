@@ -421,4 +421,38 @@ TEST(on_actions, each_national_list_fills_its_member_with_its_slots) {
 
 } // namespace
 
+// An `if` nested past the parsers' limit in an event's option is named once, however the event is
+// read: a free event, one fired by number only, and a free event that an on-action also names
+// (whose block is compiled twice, as a free row and a fixed one).
+TEST(events, a_group_nested_too_deeply_is_named_once) {
+	struct case_row {
+		char const* name;
+		char const* on_actions;
+		char const* header;
+	} const rows[] = {
+		{ "free", "", "id = 42" },
+		{ "fired by number only", "on_election_tick = { 100 = 42 }", "id = 42 is_triggered_only = yes" },
+		{ "free and fired by number", "on_election_tick = { 100 = 42 }", "id = 42" },
+	};
+	for(auto const& row : rows) {
+		SCOPED_TRACE(row.name);
+		world w;
+		w.read(&parsers::parse_on_actions_file, row.on_actions);
+		std::string text = std::string("country_event = { ") + row.header + " title = E42\noption = { name = X\n";
+		for(int32_t i = 0; i < 300; ++i)
+			text += "if = { ";
+		text += "prestige = 1 ";
+		for(int32_t i = 0; i < 300; ++i)
+			text += "} ";
+		text += "\n} }";
+		w.read(&parsers::parse_events_file, text);
+		parsers::report_event_references(w.err, w.context);
+		auto const& errors = w.err.errors();
+		size_t named = 0;
+		for(size_t at = errors.find("too deeply nested"); at != std::string::npos; at = errors.find("too deeply nested", at + 1))
+			++named;
+		EXPECT_EQ(named, 1u) << errors;
+	}
+}
+
 } // namespace scripted_events_test
