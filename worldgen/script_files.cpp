@@ -15,11 +15,17 @@ namespace {
 // Writes conditions and effects at an indentation, drawing names from the world.
 class script_writer {
 public:
-	script_writer(world const& w, rng& r, std::vector<std::string> const& flags) : w(w), r(r), flags(flags) { }
+	script_writer(world const& w, rng& r, std::vector<std::string> const& flags) : w(w), r(r), flags(flags) {
+		for(auto const& g : w.goods)
+			if(g.raw)
+				raw_goods.push_back(g.name);
+	}
 
 	std::string tag() { return w.nations[r.below(uint32_t(w.nations.size()))].tag; }
 	std::string flag() { return r.pick(flags); }
 	std::string modifier() { return r.pick(w.event_modifiers); }
+	// A good the land yields: a province's gatherers are never turned to a good the factories make.
+	std::string raw_good() { return raw_goods.empty() ? w.goods.front().name : r.pick(raw_goods); }
 	std::string land_province() { return std::to_string(1 + r.below(w.land_count)); }
 
 	std::string nation_condition(std::string const& in, int32_t depth) {
@@ -126,7 +132,7 @@ public:
 				std::to_string(r.between(1, 24) * 30) + "\n" + in + "}\n";
 		case 2: return in + "fort = 1\n";
 		case 3: return in + "railroad = 1\n";
-		case 4: return in + "trade_goods = " + w.goods[size_t(r.below(uint32_t(w.goods.size())))].name + "\n";
+		case 4: return in + "trade_goods = " + raw_good() + "\n";
 		case 5: return in + "set_province_flag = " + flag() + "\n";
 		case 6: return in + "rgo_size = " + std::to_string(r.between(1, 2)) + "\n";
 		case 7: return in + "any_pop = {\n" + in + "\tconsciousness = " + std::to_string(r.between(-2, 2)) + "\n" + in + "}\n";
@@ -157,6 +163,7 @@ private:
 	world const& w;
 	rng& r;
 	std::vector<std::string> const& flags;
+	std::vector<std::string> raw_goods;
 };
 
 // ---- events ----

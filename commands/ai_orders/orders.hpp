@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/container/ids.hpp"
+#include "core/data_container_ids.hpp"
 
 namespace sys {
 struct state;

@@ -3,8 +3,8 @@
 // which takes a state; on the generated world the first that names a country), the days pass until
 // the claim is held, the war button opens the declare-war dialog, its lists choose the goal and the
 // country where the type names one, a click on the map picks the state, agree declares the war, and
-// the wars tab lists it. The top bar's "At peace" text (its flag and its pixels) goes with the
-// declaration while the clock is held, and follows the saves made before and during the war as
+// the wars tab lists it. The top bar's status says "At war" (its text and its pixels) from the
+// declaration on while the clock is held, and follows the saves made before and during the war as
 // they are loaded back, before any day passes.
 #include <gtest/gtest.h>
 
@@ -104,10 +104,11 @@ ui::element* named_child(sys::state& s, ui::element* e, char const* name) {
 ui::topbar_window* top_bar(sys::state& s) {
 	return dynamic_cast<ui::topbar_window*>(ui::window_of(s, ui::window_id::topbar));
 }
-// Whether the top bar shows its "At peace" text.
-bool says_at_peace(sys::state& s) {
+// What the top bar's peace status says ("At peace", "At war" where the bar has no enemy flags); empty
+// while it is hidden.
+std::string status_text(sys::state& s) {
 	auto* bar = top_bar(s);
-	return bar && shown(bar->at_peace_text);
+	return bar && shown(bar->at_peace_text) ? bar->at_peace_text->text : std::string();
 }
 
 // The pixels of the top bar's peace text's place, in the frame drawn now, that stand out from the bar
@@ -415,8 +416,8 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 				if(!military::are_at_war(st, g.player, g.target) || shown(war_dialog(st)))
 					return false;
 				// The clock is held: the top bar answers the declaration before any day passes.
-				EXPECT_FALSE(says_at_peace(st)) << "the top bar says at peace right after the declaration";
-				EXPECT_EQ(peace_text_pixels(st), 0);
+				EXPECT_EQ(status_text(st), "At war") << "right after the declaration";
+				EXPECT_GT(peace_text_pixels(st), 20);
 				return true;
 			}},
 		{"a save made during the war", nullptr,
@@ -430,11 +431,9 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 			[](sys::state& st) {
 				if(!loaded(st, saves.peace, saves.peace_date))
 					return false;
-				EXPECT_EQ(says_at_peace(st), !saves.first_at_war) << "right after loading the save made before the fabrication";
-				if(saves.first_at_war)
-					EXPECT_EQ(peace_text_pixels(st), 0);
-				else
-					EXPECT_GT(peace_text_pixels(st), 20);
+				EXPECT_EQ(status_text(st), saves.first_at_war ? "At war" : "At peace")
+					<< "right after loading the save made before the fabrication";
+				EXPECT_GT(peace_text_pixels(st), 20);
 				return true;
 			}},
 		{"the save made during the war loads and the top bar no longer says at peace", nullptr,
@@ -442,8 +441,8 @@ outcome play_a_war(std::filesystem::path const& folder, bool first_nation_only, 
 				if(!loaded(st, saves.war, saves.war_date))
 					return false;
 				EXPECT_TRUE(military::are_at_war(st, g.player, g.target));
-				EXPECT_FALSE(says_at_peace(st)) << "the top bar says at peace right after loading a save made during the war";
-				EXPECT_EQ(peace_text_pixels(st), 0);
+				EXPECT_EQ(status_text(st), "At war") << "right after loading a save made during the war";
+				EXPECT_GT(peace_text_pixels(st), 20);
 				return true;
 			}},
 		{"the wars tab lists the war",

@@ -504,15 +504,10 @@ owned_element make_hidden_peace_dialog(sys::state& state, element_definition_id 
 }
 template<typename Dialog>
 Dialog* open_peace_dialog(sys::state& state, window_id id) {
-	auto* host = dynamic_cast<container*>(window_of(state, window_id::diplomacy));
-	if(!host)
+	// Made on first use inside the diplomacy window, in front of its children, from its row's definition.
+	auto* host = window_of(state, window_id::diplomacy);
+	if(!host || !make_window(state, id, *host, true))
 		return nullptr;
-	if(!window_of(state, id)) {
-		auto made = make_window_from(state, id, definition_or_report(state, "setuppeacedialog"));
-		if(!made)
-			return nullptr;
-		host->add_child_to_front(std::move(made));
-	}
 	// It keeps its place among the diplomacy window's children.
 	return dynamic_cast<Dialog*>(open_window_with(state, id, peace_dialog_opening{}, window_keeps_place));
 }
