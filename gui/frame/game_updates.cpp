@@ -110,6 +110,8 @@ constexpr sound_row sound_rows[] = {
 	{mt::navy_built, ns::naval_unit_finished},
 	{mt::bankruptcy, ns::none},
 	{mt::chat_message, ns::chat_message},
+	{mt::game_saved, ns::none},
+	{mt::autosave_failed, ns::none},
 };
 
 constexpr bool rows_in_type_order() {
