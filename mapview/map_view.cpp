@@ -75,7 +75,8 @@ void move_camera(sys::state& s, float dt) noexcept {
 		add_scroll(m.camera_velocity, dx, dy, m.fast_scroll_key ? scroll_speed * fast_scroll_factor : scroll_speed);
 	}
 	bool const has_window = window.x_size > 0 && window.y_size > 0;
-	if(settings.mouse_edge_scrolling && has_window && s.mouse_state.pointer_inside) {
+	// Only over the map itself: a pointer resting on the top bar or a window at the edge leaves it.
+	if(settings.mouse_edge_scrolling && has_window && s.mouse_state.pointer_inside && !s.mouse_state.pointer_over_interface) {
 		float const fx = float(s.mouse_state.mouse_x) / float(window.x_size);
 		float const fy = float(s.mouse_state.mouse_y) / float(window.y_size);
 		float const ex = fx < 0.02f ? -1.0f : (fx > 0.98f ? 1.0f : 0.0f);
