@@ -29,6 +29,7 @@
 #include "mapview/projections.hpp"
 #include "platform/user_folders.hpp"
 #include "text/fonts.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
 #include "tests/support/glyph_text.hpp"
@@ -81,14 +82,6 @@ struct seen_t : test_support::step_run<step, step::done> {
 
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
-
-// Every line of the log among the element's descendants.
-void collect_entries(ui::element& e, std::vector<ui::message_log_entry*>& out) {
-	if(auto* entry = dynamic_cast<ui::message_log_entry*>(&e))
-		out.push_back(entry);
-	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
-		collect_entries(*c, out);
-}
 
 bool shown(sys::state& s, ui::window_id id) {
 	auto* w = ui::window_of(s, id);
@@ -243,8 +236,7 @@ void frame(sys::state& s) {
 		if(!wait(logged, "no message of the save in the log"))
 			break;
 		log->set_visible(s, true);
-		std::vector<ui::message_log_entry*> lines;
-		collect_entries(*log, lines);
+		auto const lines = test_support::all_of<ui::message_log_entry>(*log);
 		test_support::glyph_text glyphs;
 		for(auto* e : lines) {
 			if(!e->is_visible() || e->lines_layout.chunks.empty())

@@ -11,6 +11,7 @@
 #include "gui/windows/messages/message_log.hpp"
 #include "text/layout_text.hpp"
 #include "text/names.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace message_log_test {
@@ -87,14 +88,6 @@ TEST(message_log, shown_its_rows_take_the_entries_and_the_categories_toggle) {
 	EXPECT_EQ(log->entries.size(), 3u) << "closing keeps the entries";
 }
 
-// Every entry line among the element's descendants, front to back.
-void collect_entries(ui::element& e, std::vector<ui::message_log_entry*>& out) {
-	if(auto* entry = dynamic_cast<ui::message_log_entry*>(&e))
-		out.push_back(entry);
-	for(int32_t i = 0; auto* c = e.child_at(i); ++i)
-		collect_entries(*c, out);
-}
-
 // The characters of a line's chunks (the fixture's fonts draw one glyph per character), icons as '#'.
 std::string line_text(ui::message_log_entry const& e) {
 	std::string out;
@@ -131,8 +124,7 @@ TEST(message_log, each_line_shows_its_messages_title_not_its_kind) {
 	log->append(s, event);
 	log->append(s, bare);
 	log->set_visible(s, true);
-	std::vector<ui::message_log_entry*> entries;
-	collect_entries(*log, entries);
+	auto const entries = test_support::all_of<ui::message_log_entry>(*log);
 	std::vector<std::string> shown;
 	for(auto* e : entries)
 		if(e->is_visible() && !e->lines_layout.chunks.empty())
