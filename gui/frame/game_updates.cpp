@@ -388,11 +388,10 @@ void note_current_game(sys::state& s) {
 
 void answer_game_replacement(sys::state& s) {
 	auto& ui = s.ui_data;
-	bool const first = !ui.game_noted;
 	bool const replaced = ui.game_noted && ui.noted_load_generation != s.load_generation.load(std::memory_order_relaxed);
 	note_current_game(s);
-	// The first game shown and every game loaded over it open on the player's nation.
-	if(first || replaced)
+	// A game loaded over the one shown opens on the player's nation, as the first one did.
+	if(replaced)
 		map::show_nation_first_view(s, s.local_player_nation);
 	if(replaced)
 		broadcast_game_replaced(s);
