@@ -5,6 +5,7 @@
 
 #include "gamerules/events/events.hpp"
 #include "commands/command_table.hpp"
+#include "commands/save_notices.hpp"
 #include "platform/assertion.hpp"
 #include "platform/window_sdl.hpp"
 #include "gamerules/effects/interpreter.hpp"
@@ -191,11 +192,13 @@ void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id so
 void execute_save_game(sys::state& s, dcon::nation_id, save_game_data const& d) {
 	bool const close_window = d.close_window != 0;
 	// The file is named after this machine's player; an observer (no nation) writes a save without a tag.
-	if(!sys::write_save_file(s, sys::save_kind::normal, std::string{})) {
+	sys::save_outcome outcome;
+	if(!sys::write_save_file(s, sys::save_kind::normal, std::string{}, outcome)) {
 		// The game goes on (and a save-and-quit stays open): the player learns that nothing was saved.
 		ui::set_pending_popup(s, "Save Error", "The game could not be saved.");
 		return;
 	}
+	notification::tell_game_saved(s, outcome.file_name);
 	// Save and quit: the program closes once the save is on disk (a save is made only by this machine).
 	if(close_window)
 		window::request_close();

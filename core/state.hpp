@@ -146,6 +146,9 @@ struct alignas(64) state {
 	int64_t scenario_time_stamp = 0;
 	uint32_t scenario_counter = 0;
 	uint32_t autosave_slot = 0;
+	// The cause of the failed autosave last told to the player (an error number, or -1 for a file that
+	// could not be made); 0 while the last autosave succeeded. A cause is told once until then.
+	int32_t autosave_failure_told = 0;
 	std::array<uint8_t, 64> scenario_checksum = {};
 	std::array<uint8_t, 64> network_state_checksum = {};
 	native_string loaded_scenario_file;

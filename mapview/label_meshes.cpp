@@ -128,6 +128,7 @@ void lay_glyphs(label_font const& f, text_line const& l, curve const& cv, float 
 	std::vector<uint32_t>& textures) {
 	float const sigma = size / (2.0f * map_w);
 	float const slope_ratio = l.size.x * (map_w / map_h) / l.size.y;
+	auto const pen_at = [&](float at) { return glm::vec2(at * l.size.x, cv.f(at) * l.size.y); };
 	for(auto const& g : l.glyphs) {
 		if(auto const* a = drawn_glyph(f, g.glyph)) {
 			float const gx = 2.0f * ((float(g.x_offset) / offset_scale + a->bearing_x) / 64.0f) + 1.0f;
@@ -140,7 +141,20 @@ void lay_glyphs(label_font const& f, text_line const& l, curve const& cv, float 
 			append_quad(vertices, position, direction, sigma, a->slot);
 			textures.push_back(texture_of(f, a->slot));
 		}
-		cv.walk(t, advance(g) + spacing);
+		float const pitch = advance(g) + spacing;
+		glm::vec2 const from = pen_at(t);
+		cv.walk(t, pitch);
+		// On a bend the arc walked is longer than the straight way between the glyphs: the pen goes on
+		// until that way is the glyph's own advance (walked distances are twice the map pixels), so
+		// that letters never close up over each other.
+		if(pitch > 0.0f) {
+			for(int32_t i = 0; i < 16; ++i) {
+				float const short_by = 0.5f * pitch - glm::length(pen_at(t) - from);
+				if(!(short_by > 1e-4f * pitch))
+					break;
+				cv.walk(t, 2.0f * short_by);
+			}
+		}
 	}
 }
 

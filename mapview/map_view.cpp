@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -75,7 +76,8 @@ void move_camera(sys::state& s, float dt) noexcept {
 		add_scroll(m.camera_velocity, dx, dy, m.fast_scroll_key ? scroll_speed * fast_scroll_factor : scroll_speed);
 	}
 	bool const has_window = window.x_size > 0 && window.y_size > 0;
-	if(settings.mouse_edge_scrolling && has_window && s.mouse_state.pointer_inside) {
+	// Only over the map itself: a pointer resting on the top bar or a window at the edge leaves it.
+	if(settings.mouse_edge_scrolling && has_window && s.mouse_state.pointer_inside && !s.mouse_state.pointer_over_interface) {
 		float const fx = float(s.mouse_state.mouse_x) / float(window.x_size);
 		float const fy = float(s.mouse_state.mouse_y) / float(window.y_size);
 		float const ex = fx < 0.02f ? -1.0f : (fx > 0.98f ? 1.0f : 0.0f);
@@ -303,6 +305,70 @@ void center_map_on_province(sys::state& s, dcon::province_id p) noexcept {
 	glm::vec2 const mid = s.container.province.mid_point[p];
 	m.camera_position = glm::vec2(wrap_unit(mid.x / float(s.world_map.size_x)),
 		std::clamp(1.0f - mid.y / float(s.world_map.size_y), 0.0f, 1.0f));
+}
+
+namespace {
+
+// A province's map position as the camera reads it, x taken to within half a map of `around`.
+glm::vec2 camera_position_of(sys::state const& s, dcon::province_id p, float around_x) noexcept {
+	glm::vec2 const mid = s.container.province.mid_point[p];
+	glm::vec2 pos(mid.x / float(s.world_map.size_x), 1.0f - mid.y / float(s.world_map.size_y));
+	pos.x = around_x + (wrap_unit(pos.x - around_x + 0.5f) - 0.5f);
+	return pos;
+}
+
+} // namespace
+
+void show_nation_first_view(sys::state& s, dcon::nation_id n) noexcept {
+	auto& c = s.container;
+	if(!c.nation_is_valid(n) || s.world_map.size_x == 0 || s.world_map.size_y == 0)
+		return;
+	auto const capital = c.nation.capital[n];
+	if(!c.province_is_valid(capital))
+		return;
+	auto& m = s.map_view;
+	center_map_on_province(s, capital);
+	m.globe_rotation = globe_rotation_for(m.camera_position);
+	m.camera_velocity = glm::vec2(0.0f);
+	m.zoom_velocity = 0.0f;
+	m.key_zoom_velocity = 0.0f;
+
+	// The nation's provinces and their neighbours, x taken around the capital (once, at a game's start).
+	float const cx = m.camera_position.x;
+	std::vector<glm::vec2> points;
+	for(auto owned : c.province_ownership_of_nation(n)) {
+		auto const p = dcon::province_id(owned);
+		points.push_back(camera_position_of(s, p, cx));
+		for(auto adj : c.province_adjacency_of_connected_provinces(p)) {
+			auto const q0 = c.province_adjacency.connected_provinces[adj][0];
+			points.push_back(camera_position_of(s, q0 == p ? c.province_adjacency.connected_provinces[adj][1] : q0, cx));
+		}
+	}
+
+	glm::vec2 const size = s.window_size.x_size > 0 && s.window_size.y_size > 0
+		? glm::vec2(float(s.window_size.x_size), float(s.window_size.y_size)) : glm::vec2(1280.0f, 800.0f);
+	auto fits = [&](float zoom) {
+		m.zoom = zoom;
+		for(glm::vec2 const point : points) {
+			glm::vec2 screen;
+			if(!map_to_screen(s, glm::vec2(wrap_unit(point.x), point.y), size, screen) || screen.x < 0.0f || screen.y < 0.0f
+				|| screen.x > size.x || screen.y > size.y)
+				return false;
+		}
+		return true;
+	};
+	// The fit only grows as the zoom falls: halve the interval a fixed number of times.
+	float low = min_zoom;
+	float high = max_zoom;
+	if(fits(high)) {
+		low = high;
+	} else {
+		for(int i = 0; i < 24; ++i) {
+			float const mid = 0.5f * (low + high);
+			(fits(mid) ? low : high) = mid;
+		}
+	}
+	m.zoom = low;
 }
 
 void update_province_highlight(display_data& d, sys::state& s, dcon::province_id selected) {

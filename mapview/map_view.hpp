@@ -75,6 +75,11 @@ dcon::province_id province_at_map_position(world_map const& d, glm::vec2 map_pos
 // Moves the camera onto the province's mid point; zoom and velocities stay. Province 0 does nothing.
 void center_map_on_province(sys::state& s, dcon::province_id p) noexcept;
 
+// The view a game starts with: centred on the nation's capital, at the largest zoom at which the
+// nation's provinces and the provinces bordering them fit in the window (a window of no size
+// counts as 1280 x 800); the camera stands still. A nation without a capital keeps the view.
+void show_nation_first_view(sys::state& s, dcon::nation_id n) noexcept;
+
 // Rebuilds province_highlight_colors (0x2B2B2B2B marks a highlighted entry) through the current
 // scene's highlight handler; without one, the selected province is marked.
 void update_province_highlight(display_data& d, sys::state& s, dcon::province_id selected);

@@ -69,8 +69,10 @@ bool write_all(int fd, char const* data, uint32_t size) {
 				continue;
 			return false;
 		}
-		if(n == 0)
+		if(n == 0) {
+			errno = ENOSPC; // nothing taken without an error: the device has no room
 			return false;
+		}
 		done += size_t(n);
 	}
 	return true;
@@ -175,8 +177,10 @@ uint32_t remove_stale_temporaries(folder const& f) {
 
 bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size) {
 	ENGINE_ASSERT(!f.parent_system, "files are written to native folders only, never into the content roots");
-	if(f.relative_path.empty() || !is_safe_file_name(file_name) || (size > 0 && !data))
+	if(f.relative_path.empty() || !is_safe_file_name(file_name) || (size > 0 && !data)) {
+		errno = f.relative_path.empty() ? ENOENT : EINVAL;
 		return false;
+	}
 
 	native_string const target = f.relative_path + "/" + native_string(file_name);
 	native_string temporary;
@@ -191,11 +195,20 @@ bool write_file(folder const& f, native_string_view file_name, char const* data,
 	if(fd < 0)
 		return false;
 
+	// The first failure's error number is the one the caller reads.
 	bool ok = write_all(fd, data, size) && ::fsync(fd) == 0;
-	ok = (::close(fd) == 0) && ok;
-	ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+	int error = ok ? 0 : errno;
+	if(::close(fd) != 0 && ok) {
+		ok = false;
+		error = errno;
+	}
+	if(ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+		ok = false;
+		error = errno;
+	}
 	if(!ok) {
 		::unlink(temporary.c_str());
+		errno = error;
 		return false;
 	}
 	sync_folder(f.relative_path);

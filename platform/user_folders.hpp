@@ -24,7 +24,7 @@ bool is_safe_file_name(native_string_view name);
 // Replaces the whole content of the file in a native folder with the bytes. The old file stays
 // intact until the new content is on disk (written to a temporary file in the same folder,
 // flushed, then renamed over it). False when nothing was written: no folder, an unsafe name, a
-// failed or short write.
+// failed or short write; errno then says why (ENOENT without a folder, EINVAL for an unsafe name).
 [[nodiscard]] bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size);
 
 // Removes the temporary files that write_file leaves behind when its process dies between the write

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <sys/random.h>
 
 #include "core/state.hpp"
@@ -71,8 +73,10 @@ size_t size_of(fs::file const& file) {
 }
 
 bool store_file(fs::folder const& f, native_string const& name, std::vector<uint8_t> const& bytes) {
-	if(bytes.size() > 0xFFFF'FFFFu)
+	if(bytes.size() > 0xFFFF'FFFFu) {
+		errno = EFBIG;
 		return false;
+	}
 	return fs::write_file(f, name, reinterpret_cast<char const*>(bytes.data()), uint32_t(bytes.size()));
 }
 
@@ -311,10 +315,24 @@ bool make_save_file(state& s, std::string const& name, uint64_t timestamp, std::
 }
 
 bool write_save_file(state& s, save_kind kind, std::string const& name) {
+	save_outcome outcome;
+	return write_save_file(s, kind, name, outcome);
+}
+
+std::string save_failure_reason(int32_t error) {
+	if(error == save_outcome::cannot_make_save || error == 0)
+		return "the save could not be made";
+	return std::error_code(error, std::generic_category()).message();
+}
+
+bool write_save_file(state& s, save_kind kind, std::string const& name, save_outcome& outcome) {
+	outcome = save_outcome{};
 	auto const timestamp = now_seconds();
 	std::vector<uint8_t> file;
-	if(!make_save_file(s, name, timestamp, file))
+	if(!make_save_file(s, name, timestamp, file)) {
+		outcome.error = save_outcome::cannot_make_save;
 		return false;
+	}
 
 	auto& c = s.container;
 	dcon::national_identity_id identity;
@@ -325,8 +343,11 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 	uint64_t const named_by = kind == save_kind::bookmark ? bookmark_save_value(s.scenario_checksum, name) : timestamp;
 	auto const file_name = save_file_name(kind, named_by, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
 	auto const folder = fs::save_games_folder();
-	if(!store_file(folder, file_name, file))
+	outcome.file_name = file_name;
+	if(!store_file(folder, file_name, file)) {
+		outcome.error = errno != 0 ? errno : save_outcome::cannot_make_save;
 		return false;
+	}
 	if(kind == save_kind::autosave)
 		s.autosave_slot = (s.autosave_slot + 1) % autosave_slot_count;
 	s.save_list_changed.store(1);

@@ -42,6 +42,16 @@ struct state;
 // Writes a save file of the given kind into the saved games folder; an autosave advances the slot.
 // False when nothing was written (the previous file of that name is kept).
 [[nodiscard]] bool write_save_file(state& s, save_kind kind, std::string const& name);
+// What a save wrote: the file's name, and for a save that wrote nothing why (an error number of the
+// write, or cannot_make_save when the file's bytes could not be made).
+struct save_outcome {
+	static constexpr int32_t cannot_make_save = -1;
+	native_string file_name;
+	int32_t error = 0;
+};
+[[nodiscard]] bool write_save_file(state& s, save_kind kind, std::string const& name, save_outcome& outcome);
+// The reason of a failed save in words.
+[[nodiscard]] std::string save_failure_reason(int32_t error);
 
 // Loads a save file of the loaded scenario; a refused file leaves the state untouched.
 [[nodiscard]] bool read_save_file(state& s, native_string const& name);

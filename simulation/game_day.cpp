@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/ai_orders/orders.hpp"
+#include "commands/save_notices.hpp"
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "gamerules/ai/ai.hpp"
@@ -236,9 +237,12 @@ void autosave(state& s, day_values const& dv) {
 	default:
 		break;
 	}
-	// A failed autosave keeps the previous file of its slot; the game goes on.
-	if(due)
-		(void)write_save_file(s, save_kind::autosave, std::string{});
+	// A failed autosave keeps the previous file of its slot and the game goes on; the player is told.
+	if(!due)
+		return;
+	save_outcome outcome;
+	bool const written = write_save_file(s, save_kind::autosave, std::string{}, outcome);
+	notification::tell_autosave_outcome(s, written, outcome.error, written ? std::string{} : save_failure_reason(outcome.error));
 }
 
 // A step that takes no calendar value.

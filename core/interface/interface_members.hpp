@@ -42,6 +42,9 @@ struct mouse_state {
 	// when it leaves. Until then the position is only the starting (0, 0), and the map does not
 	// scroll toward it.
 	uint8_t pointer_inside = 0;
+	// The frame found a shown interface element under the pointer (not the map nor its icons): the
+	// map does not scroll at the window's edge then.
+	uint8_t pointer_over_interface = 0;
 };
 
 // The window's client area in pixels; 0 x 0 while it is minimised.

@@ -43,7 +43,8 @@ constexpr std::array<std::string_view, setting_key_count> keys = {
 	"bmsg_crisis_becomes_war", "bmsg_crisis_resolution_declined_from_nation", "bmsg_crisis_starts",
 	"bmsg_crisis_attacker_backer", "bmsg_crisis_defender_backer", "bmsg_crisis_fizzle", "bmsg_war_join_by",
 	"bmsg_war_join_on", "bmsg_cb_fab_finished", "bmsg_cb_fab_cancelled", "bmsg_crisis_voluntary_join",
-	"bmsg_army_built", "bmsg_navy_built", "bmsg_bankruptcy", "bmsg_chat_message",
+	"bmsg_army_built", "bmsg_navy_built", "bmsg_bankruptcy", "bmsg_chat_message", "bmsg_game_saved",
+	"bmsg_autosave_failed",
 };
 
 // The index of a setting key named without its "bmsg_" prefix; a misspelt name does not compile.
@@ -130,6 +131,8 @@ constexpr std::array<setting_roles, message_type_count> roles = {{
 	{k("navy_built"), none, none}, // 70
 	{k("bankruptcy"), none, none}, // 71
 	{k("chat_message"), none, none}, // 72
+	{k("game_saved"), none, none}, // 73
+	{k("autosave_failed"), none, none}, // 74
 }};
 
 } // namespace

@@ -16,7 +16,7 @@
 
 namespace notification {
 
-// The 73 message types, numbered as stored in `message::type`.
+// The 75 message types, numbered as stored in `message::type`.
 enum class message_type : uint8_t {
 	revolt = 0,
 	war = 1,
@@ -91,12 +91,14 @@ enum class message_type : uint8_t {
 	navy_built = 70,
 	bankruptcy = 71,
 	chat_message = 72,
+	game_saved = 73,
+	autosave_failed = 74,
 };
-inline constexpr uint32_t message_type_count = 73;
+inline constexpr uint32_t message_type_count = 75;
 
-// The message-setting keys in the order of the settings arrays (index 0 to 101); also the keys the
+// The message-setting keys in the order of the settings arrays (index 0 to 103); also the keys the
 // settings window shows.
-inline constexpr uint32_t setting_key_count = 102;
+inline constexpr uint32_t setting_key_count = 104;
 extern std::array<std::string_view, setting_key_count> const setting_keys;
 
 // A role that the type does not judge.

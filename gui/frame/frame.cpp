@@ -220,6 +220,7 @@ probe_results probe_under_mouse(sys::state& s, element* root) {
 	auto const m = mouse_in_interface_units(s);
 	r.click = root->hit_test(s, m.x, m.y, mouse_probe::click);
 	r.tip = root->hit_test(s, m.x, m.y, mouse_probe::tooltip);
+	r.over_root = r.click.under_mouse || r.tip.under_mouse;
 	auto const& scene = s.current_scene;
 	if(!r.click.under_mouse && s.map_view.zoom > 5.0f) {
 		auto const click = r.click;
@@ -366,6 +367,7 @@ void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) 
 	pending.gl = gl;
 	ui.under_mouse = probes.click.under_mouse;
 	ui.relative_mouse_location = probes.click.relative_location;
+	s.mouse_state.pointer_over_interface = probes.over_root ? 1 : 0;
 	// Without a context nothing is drawn unless a recording sink takes the primitives.
 	if(!gl && !s.gl_data.sink)
 		return;

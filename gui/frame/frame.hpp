@@ -56,6 +56,7 @@ void build_province_tooltip(sys::state& s, dcon::province_id p);
 struct probe_results {
 	hit_result click;
 	hit_result tip;
+	bool over_root = false; // an element of the root (not a map icon) is under the pointer
 };
 [[nodiscard]] probe_results probe_under_mouse(sys::state& s, element* root);
 

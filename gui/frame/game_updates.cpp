@@ -22,6 +22,7 @@
 #include "core/network/network_state.hpp"
 #include "mapview/fog_of_war.hpp"
 #include "mapview/map_uploads.hpp"
+#include "mapview/map_view.hpp"
 
 namespace ui {
 
@@ -110,6 +111,8 @@ constexpr sound_row sound_rows[] = {
 	{mt::navy_built, ns::naval_unit_finished},
 	{mt::bankruptcy, ns::none},
 	{mt::chat_message, ns::chat_message},
+	{mt::game_saved, ns::none},
+	{mt::autosave_failed, ns::none},
 };
 
 constexpr bool rows_in_type_order() {
@@ -389,6 +392,9 @@ void answer_game_replacement(sys::state& s) {
 	auto& ui = s.ui_data;
 	bool const replaced = ui.game_noted && ui.noted_load_generation != s.load_generation.load(std::memory_order_relaxed);
 	note_current_game(s);
+	// A game loaded over the one shown opens on the player's nation, as the first one did.
+	if(replaced)
+		map::show_nation_first_view(s, s.local_player_nation);
 	if(replaced)
 		broadcast_game_replaced(s);
 }
@@ -410,6 +416,7 @@ void update_ui_from_game(sys::state& s) {
 		::window::set_cursor(s, ::window::cursor_type::busy);
 		build_ingame_ui(s);
 		::window::set_cursor(s, ::window::cursor_type::normal);
+		map::show_nation_first_view(s, s.local_player_nation);
 	}
 	map::refresh_fog_of_war_before_drawing(s.map_view.map_data, s);
 	advance_research_queue(s);

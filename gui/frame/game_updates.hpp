@@ -26,7 +26,7 @@ namespace ui {
 
 class typed_payload;
 
-inline constexpr uint8_t notification_type_count = 73;
+inline constexpr uint8_t notification_type_count = 75;
 inline constexpr uint8_t no_setting = 0xFF;
 
 // Which named sound a notification type plays.

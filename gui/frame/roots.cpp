@@ -17,6 +17,7 @@
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "mapview/map_modes/map_modes.hpp"
+#include "mapview/map_view.hpp"
 #include "parsing/interface/font_ids.hpp"
 
 namespace ui {
@@ -54,6 +55,8 @@ void make_interface_roots(sys::state& state) {
 	tooltip->flags = uint8_t(tooltip->flags | element::is_invisible_mask);
 	replace_root(ui, ui.tooltip_window, std::move(tooltip));
 	note_current_game(state);
+	// The game the window opens on shows the player's nation first (the map's opening zoom stops).
+	map::show_nation_first_view(state, state.local_player_nation);
 }
 
 void create_ui_roots(sys::state& s) {

@@ -6,12 +6,14 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gui/elements/buttons.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/frame/scene_parts.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "mapview/map_view.hpp"
+#include "platform/ascii.hpp"
 
 namespace ui {
 
@@ -28,6 +30,52 @@ void key_to_map(sys::state& s, uint32_t key) {
 			m->set_visible(s, false);
 		ui.mouse_sensitive_target = nullptr;
 	}
+}
+
+// The names a window's close button has in the GUI files. A window's "cancel" closes it; one of a
+// list's row (a fabrication's) does something else, and rows are never searched.
+constexpr std::string_view close_names[] = {"close_button", "closebutton", "close", "cancel", "declinebutton"};
+
+bool is_close_name(sys::state& s, element const& e) {
+	auto const name = s.to_string_view(dcon::text_key(e.base_data.name));
+	return std::any_of(std::begin(close_names), std::end(close_names),
+		[&](std::string_view n) { return text::equals_ascii_ci(name, n); });
+}
+
+// The shown, enabled close button among the window's own children: one that hides its parent
+// whatever its name, or one named as close buttons are.
+button* close_button_of(sys::state& s, element& window) {
+	for(int32_t i = 0; auto* c = window.child_at(i); ++i) {
+		auto* b = dynamic_cast<button*>(c);
+		if(!b || !b->is_visible() || b->disabled)
+			continue;
+		if(dynamic_cast<generic_close_button*>(b) || is_close_name(s, *b))
+			return b;
+	}
+	return nullptr;
+}
+
+// Presses the close button of the topmost shown window that has one, a dialog shown inside a window
+// before the window; false when no shown window has one. A request's popup is answered by its own
+// buttons, never by Escape.
+bool close_topmost_window(sys::state& s, element& root) {
+	auto* request = window_of(s, window_id::request_popup);
+	for(int32_t i = 0; auto* w = root.child_at(i); ++i) {
+		if(!w->is_visible() || w == request)
+			continue;
+		button* found = nullptr;
+		for(int32_t j = 0; auto* d = w->child_at(j); ++j) {
+			if(d->is_visible() && (found = close_button_of(s, *d)) != nullptr)
+				break;
+		}
+		if(!found)
+			found = close_button_of(s, *w);
+		if(found) {
+			found->button_action(s);
+			return true;
+		}
+	}
+	return false;
 }
 
 } // namespace
@@ -84,6 +132,8 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 			s.selected_armies.clear();
 			s.selected_navies.clear();
 			s.ui_refresh_requested.store(1);
+		} else if(ui.root && close_topmost_window(s, *ui.root)) {
+			// the menu, when shown in front, is closed here too: a second Escape closes it
 		} else if(auto* menu = window_of(s, window_id::main_menu)) {
 			show_in_front(s, ui.root.get(), menu);
 		} else {

@@ -38,6 +38,7 @@
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/layout_lines.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/names.hpp"
@@ -90,7 +91,8 @@ struct seen_t {
 	int64_t festivities_after = -1;
 	std::string option_text;
 	std::string log_row; // the text of the log's row of the event's message
-	std::string log_title; // that message's title as the log's texts give it
+	std::string log_title; // that message's title: the first line of its text, the event's name
+	std::string log_kind;  // the name of the message's kind, which the row no longer shows
 	sys::date saved_date;
 	std::string saved_date_text;
 	// The played nation's name as its identity gives it: the fixture localises no government's name
@@ -514,7 +516,17 @@ void frame(sys::state& s) {
 			auto const& m = log->entries[index];
 			if(m.type != uint8_t(notification::message_type::national_event) || m.source != seen.picked || !m.title)
 				continue;
-			seen.log_title = text::key_name_to_plain_string(s, m.title);
+			seen.log_kind = text::key_name_to_plain_string(s, m.title);
+			if(m.body) {
+				text::layout l;
+				text::layout_parameters p;
+				p.right = 2000;
+				p.font_id = ui::definition_font(row->base_data);
+				test_support::layout_lines writer(s, l, p);
+				m.body(s, writer);
+				if(!writer.lines.empty())
+					seen.log_title = writer.lines.front().substr(writer.lines.front().find('|') + 1);
+			}
 			seen.log_row = row_text(s, *row);
 		}
 		if(seen.log_row.empty()) {
@@ -739,7 +751,8 @@ TEST(frontend_play_gl, pushed_input_answers_an_event_reads_the_log_saves_runs_th
 	EXPECT_EQ(seen.festivities_before, -1);
 	EXPECT_GT(seen.festivities_after, int64_t(seen.saved_date.to_raw_value())) << "the option's modifier was not given";
 	EXPECT_NE(seen.log_title, "");
-	EXPECT_NE(seen.log_row.find(seen.log_title), std::string::npos) << seen.log_row;
+	EXPECT_NE(seen.log_row.find(seen.log_title), std::string::npos) << seen.log_row << " shows the message's title";
+	EXPECT_EQ(seen.log_row.find(seen.log_kind), std::string::npos) << seen.log_row << " does not show its kind only";
 	EXPECT_TRUE(std::filesystem::exists(home.saves() / seen.save_file));
 	EXPECT_NE(seen.console_log.find(seen.answer_seed), std::string::npos) << seen.console_log;
 	EXPECT_NE(seen.console_log.find(seen.answer_provinces), std::string::npos) << seen.console_log;

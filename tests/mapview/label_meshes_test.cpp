@@ -1,5 +1,5 @@
 // Label glyph quads from hand-made glyphs and atlas records: the size scale, letter spacing and its
-// clamp, centring, spaces and tileless glyphs, lines that carry nothing (and never give a value that is
+// clamp, centring, letters kept their advance apart on a bend, spaces and tileless glyphs, lines that carry nothing (and never give a value that is
 // not a number), the texture order against a plain exchange sort, and province names.
 #include <cmath>
 #include <limits>
@@ -24,6 +24,7 @@ struct glyph_atlas {
 		{2, {1.0f, -44.0f, 36.0f, 64 + 18, 1}},
 		{3, {0.0f, 0.0f, 20.0f, 0, 0}},
 		{4, {0.0f, 0.0f, 25.0f, 0, 0}},
+		{5, {-32.0f, -48.0f, 30.0f, 9, 1}}, // its quad's centre is the pen's point
 	};
 	std::vector<uint32_t> pages = {11, 12};
 	map::label_font font() const {
@@ -110,6 +111,31 @@ TEST(label_meshes, letters_spread_up_to_twice_the_size_and_stay_together_where_t
 	float const sigma = zq / 4000.0f;
 	float const gx = 2.0f * (2.0f / 64.0f) + 1.0f;
 	EXPECT_NEAR(v[6].position.x * 2000.0f - 0.5f * sigma * gx * 2000.0f, 500.0f, 0.05f);
+}
+
+TEST(label_meshes, letters_on_a_bend_stay_their_advance_apart) {
+	glyph_atlas atlas;
+	// A deep U across a tall box: the straight way between neighbours at the bottom of the bend is
+	// shorter than the arc between them.
+	float const map_w = 400.0f;
+	float const map_h = 1000.0f;
+	std::vector<map::text_line> const lines = {
+		map::text_line{glyphs({5, 5, 5, 5, 5, 5, 5}), {1.0f, -4.0f, 4.0f, 0.0f}, {0.0f, 0.0f}, {60.0f, 600.0f}},
+	};
+	for(bool prevent : {true, false}) {
+		std::vector<map::text_line_vertex> v;
+		std::vector<uint32_t> t;
+		map::build_map_label_quads(atlas.font(), lines, map_w, map_h, prevent, v, t);
+		ASSERT_EQ(v.size(), 42u);
+		// The glyph's size is the quad's: size = zq / (2 map_w); without spacing a glyph's own advance
+		// of one unit is zq / 2 map pixels, with it no less.
+		float const advance = v[0].size * map_w;
+		for(size_t q = 1; q < 7; ++q) {
+			glm::vec2 const a(v[(q - 1) * 6].position.x * map_w, v[(q - 1) * 6].position.y * map_h);
+			glm::vec2 const b(v[q * 6].position.x * map_w, v[q * 6].position.y * map_h);
+			EXPECT_GE(glm::length(b - a), advance * 0.999f) << "glyph " << q << (prevent ? " without" : " with") << " spacing";
+		}
+	}
 }
 
 TEST(label_meshes, quads_carry_their_cell_and_corners_and_spaces_and_tileless_glyphs_make_none) {

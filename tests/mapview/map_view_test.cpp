@@ -1,5 +1,6 @@
 // The map view's frame update and input on a small map: timing and the opening zoom, held keys, edge
-// scrolling, wrapping, zoom modes, the selection refresh, clicks, hover, centring, panning and the box.
+// scrolling, wrapping, zoom modes, the selection refresh, clicks, hover, centring, the first view of a
+// nation, panning and the box.
 #include <cmath>
 #include <memory>
 
@@ -378,6 +379,59 @@ TEST_F(map_view_test, centring_moves_only_the_camera) {
 	EXPECT_EQ(m.camera_velocity.x, 0.1f);
 	map::center_map_on_province(s, dcon::province_id{});
 	EXPECT_FLOAT_EQ(m.camera_position.x, 0.75f);
+}
+
+// A 400 x 200 map: the nation holds provinces 1 (its capital) and 2, province 3 borders 2, province 4
+// lies far off and borders nothing of the nation's.
+TEST(first_view, stands_on_the_capital_at_the_closest_zoom_that_shows_the_nation_and_its_neighbours) {
+	auto state = sys::make_state();
+	auto& s = *state;
+	auto& c = s.container;
+	ASSERT_TRUE(c.province_resize(4));
+	s.world_map.size_x = 400;
+	s.world_map.size_y = 200;
+	s.window_size = window;
+	dcon::province_id const p1{1}, p2{2}, p3{3}, p4{4};
+	c.province.mid_point[p1] = glm::vec2(100.0f, 100.0f);
+	c.province.mid_point[p2] = glm::vec2(120.0f, 110.0f);
+	c.province.mid_point[p3] = glm::vec2(140.0f, 85.0f);
+	c.province.mid_point[p4] = glm::vec2(300.0f, 20.0f);
+	auto const n = c.create_nation();
+	c.province_ownership_set_nation(p1, n);
+	c.province_ownership_set_nation(p2, n);
+	(void)c.create_province_adjacency(p2, p3);
+	(void)c.create_province_adjacency(p3, p4);
+	c.nation.capital[n] = p1;
+	s.map_view.camera_velocity = glm::vec2(0.3f, 0.1f);
+
+	map::show_nation_first_view(s, n);
+	auto const& m = s.map_view;
+	EXPECT_FLOAT_EQ(m.camera_position.x, 0.25f);
+	EXPECT_FLOAT_EQ(m.camera_position.y, 0.5f);
+	EXPECT_EQ(m.camera_velocity, glm::vec2(0.0f)) << "the view stands still";
+	glm::vec2 const size(float(window.x_size), float(window.y_size));
+	auto on_screen = [&](dcon::province_id p, float zoom) {
+		auto view = s.map_view;
+		view.zoom = zoom;
+		auto const mid = c.province.mid_point[p];
+		glm::vec2 screen;
+		return map::map_to_screen(map::camera_of(view, s.world_map, s.user_settings.map_perspective_factor),
+			glm::vec2(mid.x / 400.0f, 1.0f - mid.y / 200.0f), size, s.user_settings.map_projection, screen)
+			&& screen.x >= 0.0f && screen.y >= 0.0f && screen.x <= size.x && screen.y <= size.y;
+	};
+	EXPECT_GT(m.zoom, 1.5f) << "a nation of two provinces is not shown as the whole world";
+	for(auto p : {p1, p2, p3})
+		EXPECT_TRUE(on_screen(p, m.zoom)) << p.index();
+	EXPECT_FALSE(on_screen(p3, m.zoom * 1.05f)) << "a closer zoom loses the neighbour";
+	EXPECT_FALSE(on_screen(p4, m.zoom)) << "what borders no province of the nation may stay off the screen";
+
+	// A nation without a capital keeps the view.
+	auto const other = c.create_nation();
+	auto const kept = m.camera_position;
+	float const zoom = m.zoom;
+	map::show_nation_first_view(s, other);
+	EXPECT_EQ(m.camera_position, kept);
+	EXPECT_EQ(m.zoom, zoom);
 }
 
 TEST_F(map_view_test, the_middle_button_drags_the_map_under_the_mouse) {

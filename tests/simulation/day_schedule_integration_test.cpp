@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 #include "core/settings/user_settings.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/dates.hpp"
+#include "core/interface/interface_records.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "platform/user_folders.hpp"
 #include "simulation/game_day.hpp"
 #include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
@@ -165,6 +173,101 @@ TEST(game_day, autosaves_follow_the_setting) {
 		EXPECT_EQ(count_autosaves(home.dir.path()), expected)
 			<< "setting " << int(r.setting) << " on " << r.y << "-" << r.m << "-" << r.d;
 	}
+}
+
+// The size limit of files this process writes, lowered for the scope: a write past it fails with
+// EFBIG ("File too large"), as one on a full disk fails with ENOSPC, and the signal it would raise is
+// ignored meanwhile.
+struct file_size_limit {
+	rlimit before{};
+	void (*signal_before)(int) = nullptr;
+	explicit file_size_limit(rlim_t bytes) {
+		getrlimit(RLIMIT_FSIZE, &before);
+		signal_before = std::signal(SIGXFSZ, SIG_IGN);
+		rlimit const lowered{ bytes, before.rlim_max };
+		setrlimit(RLIMIT_FSIZE, &lowered);
+	}
+	~file_size_limit() {
+		setrlimit(RLIMIT_FSIZE, &before);
+		std::signal(SIGXFSZ, signal_before);
+	}
+};
+
+std::string file_text(std::filesystem::path const& p) {
+	std::ifstream in(p, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The autosave messages the ring holds, taken out of it; the popups raised, taken too.
+struct told_t {
+	int log_lines = 0;
+	std::vector<std::string> popups;
+};
+told_t take_told(sys::state& s) {
+	told_t t;
+	notification::message m;
+	while(s.notification_queue.pop(m))
+		if(m.type == notification::type_byte(notification::message_type::autosave_failed) && m.source == s.local_player_nation)
+			++t.log_lines;
+	auto& ui = s.ui_data;
+	std::lock_guard const lock(ui.popup_lock);
+	if(ui.popup_pending)
+		t.popups.push_back(ui.popup_title + ": " + ui.popup_text);
+	for(auto const& w : ui.popup_waiting)
+		t.popups.push_back(w.title + ": " + w.text);
+	ui.popup_pending = false;
+	ui.popup_waiting.clear();
+	return t;
+}
+
+TEST(game_day, a_failed_autosave_is_told_once_per_cause_and_keeps_the_slots_file) {
+	temp_home home;
+	worker_count_guard restore;
+	parallel::set_worker_count(1);
+	auto game = build_fixture_world();
+	auto& s = *game;
+	ASSERT_FALSE(s.nations_by_rank.empty());
+	s.local_player_nation = s.nations_by_rank.front();
+	s.user_settings.autosaves = 3; // every day
+	auto const folder = std::filesystem::path(fs::save_games_folder().relative_path);
+
+	sys::single_game_tick(s); // slot 0 written
+	ASSERT_EQ(count_autosaves(home.dir.path()), 1u);
+	auto const slot = s.autosave_slot;
+	// The slot the next autosave writes holds an older file, which a failed write must leave whole.
+	auto const slot_file = folder / ("autosave_" + std::to_string(slot) + ".bin");
+	std::string const older(4096, 'k');
+	{
+		std::ofstream out(slot_file, std::ios::binary);
+		out << older;
+	}
+	(void)take_told(s);
+
+	{
+		file_size_limit const full(1024);
+		sys::single_game_tick(s);
+		sys::single_game_tick(s);
+		sys::single_game_tick(s);
+	}
+	auto const told = take_told(s);
+	EXPECT_EQ(told.log_lines, 1) << "three failures of one cause are told once";
+	ASSERT_EQ(told.popups.size(), 1u);
+	EXPECT_NE(told.popups[0].find("Autosave Error"), std::string::npos) << told.popups[0];
+	EXPECT_NE(told.popups[0].find("File too large"), std::string::npos) << "the reason in words: " << told.popups[0];
+	EXPECT_EQ(file_text(slot_file), older) << "the slot's previous file stays";
+	EXPECT_EQ(s.autosave_slot, slot) << "a failed autosave takes no slot";
+	for(auto const& e : std::filesystem::directory_iterator(folder))
+		EXPECT_FALSE(e.path().filename().string().starts_with(".write-")) << "no temporary file is left: " << e.path();
+
+	// A success forgets the cause: the next failure of the same cause is told again.
+	sys::single_game_tick(s);
+	EXPECT_NE(file_text(slot_file), older);
+	EXPECT_EQ(take_told(s).log_lines, 0);
+	{
+		file_size_limit const full(1024);
+		sys::single_game_tick(s);
+	}
+	EXPECT_EQ(take_told(s).log_lines, 1);
 }
 
 } // namespace

@@ -69,13 +69,7 @@ void start_game_button::button_action(sys::state& state) {
 	auto const n = state.local_player_nation;
 	if(is_client(state) || !n)
 		return;
-	auto const capital = uint32_t(n.index()) < state.container.nation_size() ? state.container.nation.capital[n]
-																		 : dcon::province_id{};
-	if(capital) {
-		if(state.map_view.zoom < 8.0f)
-			state.map_view.zoom = 8.0f;
-		map::center_map_on_province(state, capital);
-	}
+	map::show_nation_first_view(state, n);
 	command::post::notify_start_game(state, n);
 }
 

@@ -1,6 +1,9 @@
 // The message log window, its list of entries and its category switches.
 #include "gui/windows/messages/message_log.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/elements/flags.hpp"
@@ -25,6 +28,59 @@ notification::message const* entry_of(sys::state& state, element& e) {
 	auto* log = log_window(state);
 	auto const index = query_up<message_log_index>(state, e.parent).value;
 	return log && index < log->entries.size() ? &log->entries[index] : nullptr;
+}
+
+// A stacked writer that notes where the first box it places ends.
+class first_box_layout : public text::stacked_layout {
+public:
+	using stacked_layout::stacked_layout;
+	size_t first_box_end = 0;
+	bool first_placed = false;
+	void close_box(text::layout_box& box) override {
+		place_box(box);
+		if(!first_placed)
+			first_box_end = target.chunks.size();
+		first_placed = true;
+	}
+};
+
+// The chunks of the first line of the first box the message's body writes (an event's name, the
+// sentence of another message), laid out from the pen on and cut with an ellipsis at the line's end,
+// with y from the line's top; none for a body that writes nothing.
+std::vector<text::text_chunk> first_body_line(sys::state& state, notification::message const& m,
+		text::layout_parameters const& line, float pen) {
+	std::vector<text::text_chunk> first;
+	if(!m.body)
+		return first;
+	text::layout body;
+	auto p = line;
+	p.single_line = 1;
+	if(is_rtl(state))
+		p.right = int16_t(pen);
+	else
+		p.left = int16_t(pen);
+	size_t end = 0;
+	{
+		first_box_layout writer(state, body, p);
+		m.body(state, writer);
+		end = writer.first_placed ? writer.first_box_end : body.chunks.size();
+	}
+	end = std::min(end, body.chunks.size());
+	if(end == 0)
+		return first;
+	int32_t top = body.chunks.front().y;
+	for(size_t i = 0; i < end; ++i)
+		top = std::min<int32_t>(top, body.chunks[i].y);
+	// A line break inside the box starts a line that the entry does not show.
+	int32_t const advance = std::max(text::layout_line_advance(state, p), 1);
+	for(size_t i = 0; i < end; ++i) {
+		auto& c = body.chunks[i];
+		if(c.y - top >= advance)
+			continue;
+		c.y = int16_t(c.y - top);
+		first.push_back(std::move(c));
+	}
+	return first;
 }
 
 } // namespace
@@ -54,9 +110,18 @@ void message_log_entry::on_update(sys::state& state) {
 	}
 	text::add_unparsed_text_to_box(state, writer, box, ":", text::text_colour::white, {});
 	text::add_space_to_box(state, writer, box);
-	if(m->title)
+	// The line shows the message's title: the body's first line, else (a body that writes nothing)
+	// the name of the message's kind.
+	auto title = first_body_line(state, *m, p, box.x_position);
+	if(title.empty() && m->title)
 		text::add_key_name_text_to_box(state, writer, box, m->title);
 	writer.close_box(box);
+	// On the line of the ":" before it (a flag's icon may stand higher).
+	int32_t const line_y = lines_layout.chunks.empty() ? 0 : lines_layout.chunks.back().y;
+	for(auto& c : title) {
+		c.y = int16_t(c.y + line_y);
+		lines_layout.chunks.push_back(std::move(c));
+	}
 	visible_lines = line_height > 0.0f ? int32_t(float(base_data.size_y) / line_height) : 1;
 }
 void message_log_entry::button_action(sys::state&) { }

@@ -105,7 +105,9 @@ TEST(user_settings_file, field_offsets_in_the_file) {
 	EXPECT_EQ(at<float>(d, 4), 0.5f);
 	EXPECT_EQ(d[39], 0x0f);
 	EXPECT_EQ(d[39 + 101], 0x09);
-	EXPECT_EQ(d[39 + 102], 0x00);
+	EXPECT_EQ(d[39 + 102], 0x01); // a save and a failed autosave: logged
+	EXPECT_EQ(d[39 + 103], 0x01);
+	EXPECT_EQ(d[39 + 104], 0x00);
 	EXPECT_EQ(d[424], 2);
 	EXPECT_EQ(std::string_view(reinterpret_cast<char const*>(d.data() + 459)), "en-US");
 }

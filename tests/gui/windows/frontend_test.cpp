@@ -176,7 +176,7 @@ TEST(frontend_pick, single_player_takes_the_nation_at_once_and_a_network_game_po
 	s.network_mode = sys::network_mode_type::single_player;
 }
 
-TEST(frontend_start, the_start_posts_once_centres_the_map_and_a_client_never_posts) {
+TEST(frontend_start, the_start_posts_once_opens_the_first_view_and_a_client_never_posts) {
 	frontend_world w;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
@@ -190,15 +190,19 @@ TEST(frontend_start, the_start_posts_once_centres_the_map_and_a_client_never_pos
 	s.local_player_nation = player;
 	play->on_update(s);
 	EXPECT_FALSE(play->disabled);
-	struct row {
-		float zoom_before, zoom_after;
-	};
-	bool const has_capital = bool(s.container.nation.capital[player]);
-	for(auto const r : {row{2.0f, 8.0f}, row{12.0f, 12.0f}}) {
-		s.map_view.zoom = r.zoom_before;
+	// The start opens the player's first view: on the capital, at one zoom whatever the zoom before.
+	auto const capital = s.container.nation.capital[player];
+	float first_zoom = 0.0f;
+	for(float const zoom_before : {2.0f, 12.0f}) {
+		s.map_view.zoom = zoom_before;
+		s.map_view.camera_position = glm::vec2(0.5f, 0.5f);
 		play->button_action(s);
-		if(has_capital) {
-			EXPECT_FLOAT_EQ(s.map_view.zoom, r.zoom_after);
+		if(capital && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
+			auto const mid = s.container.province.mid_point[capital];
+			EXPECT_FLOAT_EQ(s.map_view.camera_position.y, std::clamp(1.0f - mid.y / float(s.world_map.size_y), 0.0f, 1.0f));
+			if(first_zoom == 0.0f)
+				first_zoom = s.map_view.zoom;
+			EXPECT_FLOAT_EQ(s.map_view.zoom, first_zoom) << zoom_before;
 		}
 		auto const posted = w.posted();
 		ASSERT_EQ(posted.size(), 1u);

@@ -105,15 +105,15 @@ TEST(message_settings, presets_the_list_and_writing_the_file_only_after_a_change
 	ASSERT_NE(settings, nullptr) << "the in-game menu makes the message settings beside itself";
 	EXPECT_FALSE(settings->is_visible());
 	EXPECT_EQ(settings->parent, s.ui_data.root.get());
-	// The menu's page shows it; the list holds every setting, the last the chat message.
+	// The menu's page shows it; the list holds every setting, the last the failed autosave.
 	auto* page = dynamic_cast<ui::main_menu_page_button*>(menu->find_child_by_name(s, "message_settings"));
 	ASSERT_NE(page, nullptr);
 	page->button_action(s);
 	EXPECT_TRUE(settings->is_visible());
 	auto* list = dynamic_cast<ui::message_settings_listbox*>(settings->find_child_by_name(s, "message_settings_items"));
 	ASSERT_NE(list, nullptr);
-	ASSERT_EQ(list->items.size(), 102u);
-	EXPECT_EQ(ui::message_setting_keys[list->items.back().value], "bmsg_chat_message");
+	ASSERT_EQ(list->items.size(), 104u);
+	EXPECT_EQ(ui::message_setting_keys[list->items.back().value], "bmsg_autosave_failed");
 	// Spectator: log only for the own nation, nothing for the others; the defaults come back whole.
 	auto& us = s.user_settings;
 	float const volume = us.master_volume;

@@ -1,13 +1,17 @@
 // The message log: messages routed to it arrive while it is hidden, at most the hundred newest are
-// kept even before it is first opened, its rows show them, and its category switches toggle.
+// kept even before it is first opened, its rows show them, each line the message's title (its body's
+// first line), and its category switches toggle.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/frame/game_updates.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/messages/message_log.hpp"
 #include "text/layout_text.hpp"
+#include "text/names.hpp"
+#include "tests/support/all_of.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace message_log_test {
@@ -82,6 +86,60 @@ TEST(message_log, shown_its_rows_take_the_entries_and_the_categories_toggle) {
 	close->button_action(s);
 	EXPECT_FALSE(log->is_visible());
 	EXPECT_EQ(log->entries.size(), 3u) << "closing keeps the entries";
+}
+
+// The characters of a line's chunks (the fixture's fonts draw one glyph per character), icons as '#'.
+std::string line_text(ui::message_log_entry const& e) {
+	std::string out;
+	for(auto const& c : e.lines_layout.chunks) {
+		if(c.glyphs.empty())
+			out += '#';
+		for(auto const& g : c.glyphs)
+			out.push_back(char(g.glyph));
+	}
+	return out;
+}
+
+TEST(message_log, each_line_shows_its_messages_title_not_its_kind) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* log = make_log(w);
+	ASSERT_NE(log, nullptr);
+	// An event's message: the kind's title key, and a body of the event's name and then its text.
+	notification::message event;
+	event.title = "msg_title";
+	event.source = s.local_player_nation;
+	event.body = [](sys::state& st, text::layout_base& writer) {
+		auto name = text::open_layout_box(writer, 0);
+		text::add_unparsed_text_to_box(st, writer, name, "Flood", text::text_colour::white, {});
+		writer.close_box(name);
+		auto text = text::open_layout_box(writer, 0);
+		text::add_line_break_to_box(st, writer, text);
+		text::add_unparsed_text_to_box(st, writer, text, "Rivers", text::text_colour::white, {});
+		writer.close_box(text);
+	};
+	notification::message bare = event;
+	bare.body = nullptr;
+	log->append(s, event);
+	log->append(s, bare);
+	log->set_visible(s, true);
+	auto const entries = test_support::all_of<ui::message_log_entry>(*log);
+	std::vector<std::string> shown;
+	for(auto* e : entries)
+		if(e->is_visible() && !e->lines_layout.chunks.empty())
+			shown.push_back(line_text(*e));
+	ASSERT_EQ(shown.size(), 2u);
+	auto const kind = text::key_name_to_plain_string(s, "msg_title");
+	ASSERT_FALSE(kind.empty());
+	// The rows stand in the list's order: find each message's line by what it shows.
+	auto const event_line = shown[0].find("Flood") != std::string::npos ? shown[0] : shown[1];
+	auto const bare_line = shown[0].find("Flood") != std::string::npos ? shown[1] : shown[0];
+	// Spaces are gaps between chunks, not characters.
+	EXPECT_NE(event_line.find(":Flood"), std::string::npos) << event_line;
+	EXPECT_EQ(event_line.find("Rivers"), std::string::npos) << "only the body's first line: " << event_line;
+	EXPECT_EQ(event_line.find(kind), std::string::npos) << "not the message's kind: " << event_line;
+	EXPECT_NE(bare_line.find(":" + kind), std::string::npos) << "a message without a body names its kind: " << bare_line;
 }
 
 } // namespace
