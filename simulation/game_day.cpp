@@ -163,19 +163,29 @@ void run_section(state& s, day_section const& section, day_values const& dv) {
 	});
 }
 
-// Applies the six planned movements one after the other, each on its own slice, in row order.
-void apply_pop_movements(state& s, day_values const& dv) {
-	uint32_t const D = days_of(dv);
-	auto& p = s.pop_movement_plans;
-	demographics::apply_promotion(s, p.promotion, slice_of(dv, 6), D);
+// The six planned movements, one step each, one after the other in this order, each on its own slice
+// and in row order.
+void apply_promotions(state& s, day_values const& dv) {
+	demographics::apply_promotion(s, s.pop_movement_plans.promotion, slice_of(dv, 6), days_of(dv));
+}
+void apply_assimilations(state& s, day_values const& dv) {
+	auto const& plan = s.pop_movement_plans.assimilation;
 	if(s.defines.bramo_nurture_religion_assimilation == 0.0f)
-		demographics::apply_assimilation_with_religion(s, p.assimilation, slice_of(dv, 7), D);
+		demographics::apply_assimilation_with_religion(s, plan, slice_of(dv, 7), days_of(dv));
 	else
-		demographics::apply_assimilation(s, p.assimilation, slice_of(dv, 7), D);
-	demographics::apply_migration(s, p.internal_migration, slice_of(dv, 8), D);
-	demographics::apply_migration(s, p.colonial_migration, slice_of(dv, 9), D);
-	demographics::apply_emigration(s, p.emigration, slice_of(dv, 10), D);
-	demographics::apply_conversion(s, p.conversion, slice_of(dv, 11), D);
+		demographics::apply_assimilation(s, plan, slice_of(dv, 7), days_of(dv));
+}
+void apply_internal_migration(state& s, day_values const& dv) {
+	demographics::apply_migration(s, s.pop_movement_plans.internal_migration, slice_of(dv, 8), days_of(dv));
+}
+void apply_colonial_migration(state& s, day_values const& dv) {
+	demographics::apply_migration(s, s.pop_movement_plans.colonial_migration, slice_of(dv, 9), days_of(dv));
+}
+void apply_emigration(state& s, day_values const& dv) {
+	demographics::apply_emigration(s, s.pop_movement_plans.emigration, slice_of(dv, 10), days_of(dv));
+}
+void apply_conversions(state& s, day_values const& dv) {
+	demographics::apply_conversion(s, s.pop_movement_plans.conversion, slice_of(dv, 11), days_of(dv));
 }
 
 // The local player's treasury and population of the day (the top bar's rings and chart) and, every
@@ -241,7 +251,12 @@ constexpr day_step steps[] = {
 	{ "requests", daily(), plain<diplomatic_message::decline_expired> },
 	{ "weights and movement plans", daily(), [](state& s, day_values const& dv) { run_section(s, sections[0], dv); } },
 	{ "pop updates", daily(), [](state& s, day_values const& dv) { run_section(s, sections[1], dv); } },
-	{ "pop movements", daily(), apply_pop_movements },
+	{ "promotions", daily(), apply_promotions },
+	{ "assimilation", daily(), apply_assimilations },
+	{ "internal migration", daily(), apply_internal_migration },
+	{ "colonial migration", daily(), apply_colonial_migration },
+	{ "emigration", daily(), apply_emigration },
+	{ "conversion", daily(), apply_conversions },
 	{ "pop removal", daily(), [](state& s, day_values const&) { demographics::remove_pops_below(s, 1.0f); } },
 	{ "demographics", daily(), plain<demographics::regenerate_in_tick> },
 	{ "nation and province refreshes", daily(), [](state& s, day_values const& dv) { run_section(s, sections[2], dv); } },
@@ -404,15 +419,21 @@ day_task const* find_day_task(std::string_view section, std::string_view task) n
 	return nullptr;
 }
 
-void run_game_day(state& s) {
+void run_game_day(state& s, day_watcher* watcher) {
 	auto const dv = calendar_of(s);
 	parallel::ready_workers const ready;
-	for(auto const& step : steps)
-		if(is_due(step.when, dv))
-			step.run(s, dv);
+	for(auto const& step : steps) {
+		if(!is_due(step.when, dv))
+			continue;
+		if(watcher)
+			watcher->before_step(s, step);
+		step.run(s, dv);
+		if(watcher)
+			watcher->after_step(s, step);
+	}
 }
 
-void single_game_tick(state& s) {
+void single_game_tick(state& s, day_watcher* watcher) {
 	s.current_date += 1;
 	s.game_state_changed();
 	if(s.start_date + int64_t(s.current_date.value) - 1 >= s.end_date) {
@@ -421,7 +442,7 @@ void single_game_tick(state& s) {
 		s.ui_refresh_requested.store(1);
 		return;
 	}
-	run_game_day(s);
+	run_game_day(s, watcher);
 }
 
 } // namespace sys

@@ -93,11 +93,21 @@ struct day_section {
 // The task of that name in the section of that name, or null.
 [[nodiscard]] day_task const* find_day_task(std::string_view section, std::string_view task) noexcept;
 
+// What a tool that measures the day sees: it is called before and after each step that runs, and only
+// reads. The game runs without one.
+struct day_watcher {
+	virtual void before_step(state const& s, day_step const& step) = 0;
+	virtual void after_step(state const& s, day_step const& step) = 0;
+
+protected:
+	~day_watcher() = default;
+};
+
 // Advances the world by one day: the date moves (at the end date the game-over scene is entered and
-// nothing else runs), then the whole game day.
-void single_game_tick(state& s);
+// nothing else runs), then the whole game day, watched when a watcher is given.
+void single_game_tick(state& s, day_watcher* watcher = nullptr);
 // Every step of the day that is due, after the date has moved.
-void run_game_day(state& s);
+void run_game_day(state& s, day_watcher* watcher = nullptr);
 
 // Runs body(n) for every existing nation on the parallel-for facility; each call writes only its own
 // nation's data.

@@ -22,6 +22,14 @@ size_t cell(day_ledger const& l, uint32_t commodity, uint32_t nation) noexcept {
 	return size_t(commodity) * l.nation_slots + nation;
 }
 
+double pops_savings(sys::state const& ws) {
+	auto const& c = ws.container;
+	double sum = 0.0;
+	for(uint32_t i = 0; i < c.pop_size(); ++i)
+		sum += double(c.pop.savings[dcon::pop_id::from_index(int32_t(i))]);
+	return sum;
+}
+
 void snapshot_pools(sys::state const& ws, day_ledger& l, std::vector<float>& pools, std::vector<float>& stocks,
 	std::vector<float>& world) {
 	auto const& c = ws.container;
@@ -71,6 +79,7 @@ void ledger_detail::note_market_pass_end(sys::state const& ws) noexcept {
 		g.world_offered = l->world_at_start[i];
 		g.world_sold = l->world_at_start[i] - c.commodity.global_market_pool[k];
 	}
+	l->savings_at_pass_end = pops_savings(ws);
 }
 
 float* ledger_detail::basket_row(sys::state const& ws, dcon::nation_id n) noexcept {
@@ -94,6 +103,9 @@ void begin_ledger_day(sys::state const& ws, day_ledger& l) {
 	l.world_at_start.assign(l.commodity_count, 0.0f);
 	l.production_before.assign(l.commodity_count, 0.0f);
 	l.goods.assign(l.commodity_count, ledger_good{});
+	l.savings_at_pass_end = 0.0;
+	l.pops_spending = 0.0;
+	l.pops_income = 0.0;
 	for(uint32_t i = 0; i < l.commodity_count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		l.goods[i].good = k;
@@ -131,6 +143,7 @@ void end_ledger_day(sys::state const& ws, day_ledger& l) {
 		g.price_offer = l.production_before[i] + g.world_pool;
 		g.price_target = g.cost * fast_sqrt(std::max(g.price_demand, 1.0f) / std::max(g.price_offer, 1.0f));
 	}
+	l.pops_income = pops_savings(ws) - l.savings_at_pass_end;
 	// The nations' rows and their provinces' and factories' output, as the settlement books them.
 	for(uint32_t j = 0; j < l.nation_slots; ++j) {
 		auto const n = dcon::nation_id::from_index(int32_t(j));
@@ -143,6 +156,8 @@ void end_ledger_day(sys::state const& ws, day_ledger& l) {
 			g.life += row[size_t(i) * 3];
 			g.everyday += row[size_t(i) * 3 + 1];
 			g.luxury += row[size_t(i) * 3 + 2];
+			l.pops_spending += (double(row[size_t(i) * 3]) + double(row[size_t(i) * 3 + 1]) + double(row[size_t(i) * 3 + 2])) *
+				double(c.nation.effective_prices.get(n, k)) * double(c.nation.demand_satisfaction.get(n, k));
 			g.real_demand += c.nation.real_demand.get(n, k);
 			g.stockpiles += c.nation.stockpiles.get(n, k);
 			if(k.value <= c.nation.artisan_actual_production.key_count())
@@ -210,8 +225,9 @@ void print_ledger(sys::state const& ws, day_ledger const& l, int32_t day, std::F
 	}
 	std::fprintf(out,
 		"ledger day %d totals: made %.6g, sold %.6g, demand %.6g (pops' needs %.6g); mean price / cost %.3f; %u of %u goods "
-		"at the lowest price, %u at the highest\n",
-		day, made, sold, demand, baskets, goods > 0 ? ratio / goods : 0.0, at_floor, goods, at_ceiling);
+		"at the lowest price, %u at the highest; pops' spending %.6g against their income %.6g\n",
+		day, made, sold, demand, baskets, goods > 0 ? ratio / goods : 0.0, at_floor, goods, at_ceiling, l.pops_spending,
+		l.pops_income);
 }
 
 } // namespace economy

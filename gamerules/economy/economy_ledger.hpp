@@ -74,6 +74,13 @@ struct day_ledger {
 	std::vector<float> stocks_at_start;  // commodity × nation slot: drawn stockpiles as the pass starts
 	std::vector<float> world_at_start;   // by commodity
 	std::vector<float> production_before; // by commodity: total_production before the day
+	double savings_at_pass_end = 0.0;     // Σ pops' savings as the market pass ends
+
+	// The pops' money over the day: what the needs they bought are worth at the prices their nations
+	// pay, and what their savings gained from the end of the market pass (payments, wages, profits,
+	// less income tax) to the end of the day.
+	double pops_spending = 0.0;
+	double pops_income = 0.0;
 };
 
 // Attaches the ledger to the game for its next economy day and notes the prices before it.
@@ -81,7 +88,8 @@ void begin_ledger_day(sys::state const& ws, day_ledger& ledger);
 // Detaches the ledger and fills its goods from the day that ran since begin_ledger_day.
 void end_ledger_day(sys::state const& ws, day_ledger& ledger);
 // Prints the ledger as a table, one good a line, under a heading naming the day, and a line of the
-// day's totals with the count of goods at their lowest and highest price.
+// day's totals with the count of goods at their lowest and highest price and the pops' spending
+// against their income.
 void print_ledger(sys::state const& ws, day_ledger const& ledger, int32_t day, std::FILE* out);
 
 namespace ledger_detail {

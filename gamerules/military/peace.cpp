@@ -23,6 +23,9 @@ namespace {
 // The prestige a crisis moves: (date x the yearly define / 365 + the base define) x this x the prestige score.
 inline constexpr float crisis_prestige_scale = 0.05f;
 
+peace_watcher watcher_of_peace = nullptr;
+void* watcher_context = nullptr;
+
 constexpr uint8_t level_mask = 0x07;
 constexpr uint8_t level_hostile = 2;
 constexpr uint8_t level_in_sphere = 5;
@@ -411,6 +414,8 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	auto const to = con.peace_offer.target[offer];
 	auto const w = con.war_settlement.war[offer];
 	bool const crisis = con.peace_offer.is_crisis_offer.get(offer);
+	if(watcher_of_peace)
+		watcher_of_peace(ws, offer, watcher_context);
 
 	if(!crisis && notification::wanted(ws))
 		notification::post(ws, notification::message_type::peace_accepted, "msg_peace_offer_accepted_title",
@@ -506,6 +511,11 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 
 	con.peace_offer_set_war(offer, dcon::war_id{});
 	con.peace_offer.is_crisis_offer.set(offer, false);
+}
+
+void set_peace_watcher(peace_watcher watcher, void* context) {
+	watcher_of_peace = watcher;
+	watcher_context = context;
 }
 
 void reject_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {

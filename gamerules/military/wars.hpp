@@ -136,6 +136,11 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer);
 void reject_peace_offer(sys::state& ws, dcon::peace_offer_id offer);
 // Deletes the offer with its goals, freeing the pending requests that name it.
 void cleanup_peace_offer(sys::state& ws, dcon::peace_offer_id offer);
+// A watcher of accepted peace offers, called with the offer before its goals are enforced (while the
+// offer still holds them and its war still stands). Tools that log a game's wars set one; the game
+// sets none, and a watcher only reads. Null clears it.
+using peace_watcher = void (*)(sys::state const& ws, dcon::peace_offer_id offer, void* context);
+void set_peace_watcher(peace_watcher watcher, void* context);
 // Takes the member out of its sphere and, when new_gp is a great power, into new_gp's.
 void take_from_sphere(sys::state& ws, dcon::nation_id member, dcon::nation_id new_gp);
 

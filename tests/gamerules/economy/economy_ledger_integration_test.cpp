@@ -22,6 +22,13 @@ void expect_close(float a, float b, char const* what, std::string_view good) {
 	EXPECT_LE(std::fabs(a - b), 1e-3f * scale) << what << " of " << good << ": " << a << " vs " << b;
 }
 
+double total_savings(sys::state const& ws) {
+	double sum = 0.0;
+	for(uint32_t i = 0; i < ws.container.pop_size(); ++i)
+		sum += double(ws.container.pop.savings[dcon::pop_id::from_index(int32_t(i))]);
+	return sum;
+}
+
 TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 	auto watched = day_test::build_fixture_world();
 	auto plain = day_test::build_fixture_world();
@@ -38,13 +45,23 @@ TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 	}
 	economy::day_ledger ledger;
 	bool some_sales = false, some_baskets = false, some_production = false, some_stock_sales = false;
+	bool some_spending = false;
 	for(int day = 1; day <= 40; ++day) {
 		bool const looked_at = day == 1 || day % 3 == 0;
 		if(looked_at)
 			economy::begin_ledger_day(*watched, ledger);
+		double const savings_before = total_savings(*watched);
 		sys::single_game_tick(*watched);
 		if(looked_at)
 			economy::end_ledger_day(*watched, ledger);
+		// The pops' income is the day's change of their savings: nothing before the market pass
+		// changes savings on this world, where no pop is removed.
+		if(looked_at) {
+			double const change = total_savings(*watched) - savings_before;
+			EXPECT_NEAR(ledger.pops_income, change, 1e-3 * std::max(1.0, std::fabs(change))) << "day " << day;
+			EXPECT_GE(ledger.pops_spending, 0.0);
+			some_spending = some_spending || ledger.pops_spending > 0.0;
+		}
 		sys::single_game_tick(*plain);
 		ASSERT_EQ(network::state_checksum(*watched), network::state_checksum(*plain)) << "day " << day;
 		if(!looked_at)
@@ -90,6 +107,7 @@ TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 	EXPECT_TRUE(some_baskets);
 	EXPECT_TRUE(some_production);
 	EXPECT_TRUE(some_stock_sales);
+	EXPECT_TRUE(some_spending);
 
 	// The printed table has a heading, one line a good (money goods left out) and a line of totals.
 	std::FILE* out = std::tmpfile();
