@@ -581,6 +581,7 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 	// richer need more of the everyday goods, the poorer less, the people as a whole all of it.
 	auto const need = raw_needs(w);
 	constexpr int32_t made_goods_factor = 5;
+	constexpr int32_t workshop_goods_factor = 10; // the consumer goods, which the artisans make as well
 	auto const people = expected_people(w);
 	auto const appetite = [&](size_t t) { return strata[t] == "rich" ? 2.0 : strata[t] == "middle" ? 1.5 : 1.0; };
 	double mean_appetite = 0.0, all = 0.0;
@@ -609,9 +610,9 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 		// A few made goods, drawn in tenths, as much of them as the workshops and factories can
 		// serve; the types take turns at the industrial and the military goods.
 		auto everyday = draw_amounts(r, consumer, 3, 1, 10);
-		everyday.push_back({lists.industrial[i % lists.industrial.size()], 5});
 		for(auto& x : everyday)
-			x.amount *= 10 * made_goods_factor;
+			x.amount *= 10 * workshop_goods_factor;
+		everyday.push_back({lists.industrial[i % lists.industrial.size()], 50 * made_goods_factor});
 		for(auto const& x : raw_amounts(mined, appetite(i) / mean_appetite))
 			everyday.push_back(x);
 		s += "everyday_needs = " + amounts_text(w, everyday, 2) + "\n";
