@@ -540,10 +540,12 @@ bool is_rgo_worker(size_t type) {
 	return pop_type_names[type] == "farmers" || pop_type_names[type] == "labourers";
 }
 
-// What a person needs of each raw good a day (in file units) for the land's output of the good to
-// meet the needs of all: a worker gathers 0.00005 of its province's good a day and a need of a
-// is a x 0.00000005 a day for each person, so a good worked in a share s of the owned land, where
-// the workers are a share v of the people, meets a need of 1000 x s x v for every person.
+// What a person needs of each raw good a day (in file units) for the people as a whole to buy half
+// of the land's output of the good: a worker gathers 0.00005 of its province's good a day and a need
+// of a is a x 0.00000005 a day for each person, so a good worked in a share s of the owned land, where
+// the workers are a share v of the people, meets a need of 1000 x s x v for every person. The other
+// half is left to the workshops, factories, armies and builders, whose buyers wait for goods that
+// are short.
 std::vector<double> raw_needs(world const& w) {
 	auto const people = expected_people(w);
 	double all = 0.0, workers = 0.0;
@@ -559,8 +561,9 @@ std::vector<double> raw_needs(world const& w) {
 		need[size_t(w.provinces[i].good)] += 1.0;
 		owned += 1.0;
 	}
+	constexpr double bought_share = 0.5;
 	for(auto& x : need)
-		x = 1000.0 * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
+		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
 	return need;
 }
 
@@ -577,8 +580,8 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 		"can_reduce_consciousness = yes\n", "", "can_work_factory = yes\nunemployment = yes\n", "equivalent = labourers\n",
 		"equivalent = farmers\n", "leadership = 3\n", "can_be_recruited = yes\nallowed_to_vote = no\n"};
 	// The land's output is what the people live on: every pop type needs every farm good for its
-	// life and the other raw goods (but money) every day, as much as the land makes of each. The
-	// richer need more of the everyday goods, the poorer less, the people as a whole all of it.
+	// life and the other raw goods (but money) every day, in proportion to what the land makes of
+	// each. The richer need more of the everyday goods, the poorer less.
 	auto const need = raw_needs(w);
 	constexpr int32_t made_goods_factor = 5;
 	constexpr int32_t workshop_goods_factor = 10; // the consumer goods, which the artisans make as well
