@@ -561,7 +561,7 @@ std::vector<double> raw_needs(world const& w) {
 		need[size_t(w.provinces[i].good)] += 1.0;
 		owned += 1.0;
 	}
-	constexpr double bought_share = 0.5;
+	constexpr double bought_share = 0.65;
 	for(auto& x : need)
 		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
 	return need;
