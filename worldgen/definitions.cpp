@@ -1,6 +1,8 @@
 // Common definitions: peoples, goods, buildings, politics, military, pop types, interface and
 // localisation.
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "worldgen/world.hpp"
@@ -21,18 +23,46 @@ std::string const& good_name(world const& w, int32_t i) {
 	return w.goods[size_t(i)].name;
 }
 
-// "{ a = x b = y }" of up to n distinct goods from the list.
-std::string goods_amounts(world const& w, rng& r, std::vector<int32_t> const& from, int32_t n, int32_t lo, int32_t hi, int32_t decimals) {
+// Up to n distinct goods from the list, each with an amount drawn from [lo, hi].
+struct drawn_amount {
+	int32_t good = 0;
+	int32_t amount = 0;
+};
+std::vector<drawn_amount> draw_amounts(rng& r, std::vector<int32_t> const& from, int32_t n, int32_t lo, int32_t hi) {
 	std::vector<int32_t> chosen;
 	for(int32_t k = 0; k < n * 3 && int32_t(chosen.size()) < n; ++k) {
 		auto const g = r.pick(from);
 		if(std::find(chosen.begin(), chosen.end(), g) == chosen.end())
 			chosen.push_back(g);
 	}
-	std::string s = "{";
+	std::vector<drawn_amount> v;
 	for(auto g : chosen)
-		s += " " + good_name(w, g) + " = " + decimal(r.between(lo, hi), decimals);
+		v.push_back({g, r.between(lo, hi)});
+	return v;
+}
+
+// "{ a = x b = y }" of the goods and amounts, the amounts in units of 10^-decimals.
+std::string amounts_text(world const& w, std::vector<drawn_amount> const& v, int32_t decimals) {
+	std::string s = "{";
+	for(auto const& x : v)
+		s += " " + good_name(w, x.good) + " = " + decimal(x.amount, decimals);
 	return s + " }";
+}
+
+// "{ a = x b = y }" of up to n distinct goods from the list.
+std::string goods_amounts(world const& w, rng& r, std::vector<int32_t> const& from, int32_t n, int32_t lo, int32_t hi, int32_t decimals) {
+	return amounts_text(w, draw_amounts(r, from, n, lo, hi), decimals);
+}
+
+// The drawn amounts scaled so that the goods they name cost `value` in all at their base prices,
+// in hundredths, none below a hundredth.
+std::vector<drawn_amount> priced_at(world const& w, std::vector<drawn_amount> v, double value) {
+	double cost = 0.0;
+	for(auto const& x : v)
+		cost += double(x.amount) * double(w.goods[size_t(x.good)].cost_cents);
+	for(auto& x : v)
+		x.amount = std::max(1, int32_t(std::lround(10000.0 * value * double(x.amount) / std::max(cost, 1.0))));
+	return v;
 }
 
 std::string yes_no(bool b) {
@@ -122,13 +152,17 @@ std::string leader_portrait(rgb coat) {
 struct goods_lists {
 	std::vector<int32_t> military, raw, industrial, consumer, luxury;
 	std::vector<int32_t> farm; // raw goods grown on farms
+	int32_t money = -1;        // the first raw good that is not grown
 };
 
 goods_lists lists_of(world const& w) {
 	goods_lists g{goods_of_group(w, 0), goods_of_group(w, 1), goods_of_group(w, 2), goods_of_group(w, 3), goods_of_group(w, 4), {}};
-	for(auto i : g.raw)
+	for(auto i : g.raw) {
 		if(w.goods[size_t(i)].farm)
 			g.farm.push_back(i);
+		else if(g.money < 0)
+			g.money = i;
+	}
 	return g;
 }
 
@@ -212,19 +246,16 @@ void write_people_files(world const& w, rng& r, file_set& out) {
 
 // Goods, buildings and how goods are made.
 void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_set& out) {
-	std::string goods = "# Goods by group; the first raw material is the money good.\n";
+	std::string goods = "# Goods by group; the first mined raw material is the money good.\n";
 	for(size_t g = 0; g < w.good_groups.size(); ++g) {
 		goods += w.good_groups[g] + " = {\n";
-		bool money = g == 1;
 		for(auto const& x : w.goods) {
 			if(x.group != int32_t(g))
 				continue;
 			goods += "\t" + x.name + " = {\n\t\tcost = " + decimal(x.cost_cents, 2) + "\n\t\tcolor = { " +
 				std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " }\n";
-			if(money && !x.farm) {
+			if(&x - w.goods.data() == lists.money)
 				goods += "\t\tmoney = yes\n";
-				money = false;
-			}
 			if(g >= 3 && r.percent(30))
 				goods += "\t\tavailable_from_start = no\n";
 			goods += "\t}\n";
@@ -263,9 +294,14 @@ void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_
 		"artisan_template = {\n\ttype = artisan\n\tworkforce = 10000\n\towner = { poptype = artisans effect = output amount = 1 }\n}\n\n";
 	std::vector<int32_t> inputs = raw;
 	inputs.insert(inputs.end(), industrial.begin(), industrial.end());
+	// A unit of output is worth more than its inputs at base prices, so that making goods pays
+	// where the prices stand near their base.
+	constexpr double input_share = 0.6;
+	auto const output_cost = [&](int32_t g) { return double(w.goods[size_t(g)].cost_cents) / 100.0; };
 	for(auto g : w.factory_goods) {
 		production += good_name(w, g) + "_works = {\n\ttemplate = factory_template\n\tinput_goods = " +
-			goods_amounts(w, r, inputs, 2, 5, 30, 1) + "\n\toutput_goods = " + good_name(w, g) + "\n\tvalue = 1.0\n";
+			amounts_text(w, priced_at(w, draw_amounts(r, inputs, 2, 5, 30), input_share * output_cost(g)), 2) +
+			"\n\toutput_goods = " + good_name(w, g) + "\n\tvalue = 1.0\n";
 		if(r.percent(40))
 			production += "\tbonus = {\n\t\ttrigger = { year = " + std::to_string(r.between(1840, 1900)) + " }\n\t\tvalue = 0.25\n\t}\n";
 		production += "}\n";
@@ -277,7 +313,8 @@ void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_
 	}
 	for(auto g : consumer)
 		production += "artisan_" + good_name(w, g) + " = {\n\ttemplate = artisan_template\n\tinput_goods = " +
-			goods_amounts(w, r, raw, 1, 5, 15, 1) + "\n\toutput_goods = " + good_name(w, g) + "\n\tvalue = 1.0\n}\n";
+			amounts_text(w, priced_at(w, draw_amounts(r, raw, 1, 5, 15), input_share * output_cost(g)), 2) +
+			"\n\toutput_goods = " + good_name(w, g) + "\n\tvalue = 1.0\n}\n";
 	out["common/production_types.txt"] = production;
 }
 
@@ -511,6 +548,52 @@ std::string movement_modifiers(size_t i) {
 	return s + "}\n";
 }
 
+// The people of each pop type in a province of the start date, as the pop history draws them on
+// average: the first entries' types, then any type, each of the mean size of its range.
+std::vector<double> expected_people(world const& w) {
+	double const entries = double(w.size.pops) / double(std::max(w.land_count, 1u));
+	double const others = std::max(entries - double(std::size(first_pop_types)), 0.0) / double(std::size(pop_type_names));
+	std::vector<double> v(std::size(pop_type_names));
+	for(size_t t = 0; t < v.size(); ++t) {
+		double const first = double(std::count(std::begin(first_pop_types), std::end(first_pop_types), t));
+		auto const range = start_pop_size(t);
+		v[t] = (first + others) * 0.5 * double(range.lo + range.hi);
+	}
+	return v;
+}
+
+bool is_rgo_worker(size_t type) {
+	return pop_type_names[type] == "farmers" || pop_type_names[type] == "labourers";
+}
+
+// What a person needs of each raw good a day (in file units) for the people as a whole to buy two
+// thirds of the land's output of the good: a worker gathers 0.00005 of its province's good a day and
+// a need of a is a x 0.00000005 a day for each person, so a good worked in a share s of the owned
+// land, where the workers are a share v of the people, meets a need of 1000 x s x v for every person.
+// The rest is left to the workshops, factories, armies and builders, which wait for goods that are
+// short: where the people bought it all, the small worlds' nations would raise no army and build
+// nothing.
+std::vector<double> raw_needs(world const& w) {
+	auto const people = expected_people(w);
+	double all = 0.0, workers = 0.0;
+	for(size_t t = 0; t < people.size(); ++t) {
+		all += people[t];
+		workers += is_rgo_worker(t) ? people[t] : 0.0;
+	}
+	std::vector<double> need(w.goods.size());
+	double owned = 0.0;
+	for(uint32_t i = 0; i < w.land_count; ++i) {
+		if(w.provinces[i].owner < 0)
+			continue;
+		need[size_t(w.provinces[i].good)] += 1.0;
+		owned += 1.0;
+	}
+	constexpr double bought_share = 0.65;
+	for(auto& x : need)
+		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
+	return need;
+}
+
 // Pop types, whose roles are claimed by their keys, and unit types.
 void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& lists, file_set& out) {
 	auto const& consumer = lists.consumer;
@@ -523,13 +606,51 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 		"administrative_efficiency = yes\ntax_eff = 1\n", "can_build = yes\nresearch_points = 1\nresearch_optimum = 0.01\n",
 		"can_reduce_consciousness = yes\n", "", "can_work_factory = yes\nunemployment = yes\n", "equivalent = labourers\n",
 		"equivalent = farmers\n", "leadership = 3\n", "can_be_recruited = yes\nallowed_to_vote = no\n"};
+	// The land's output is what the people live on: every pop type needs every farm good for its
+	// life and the other raw goods (but money) every day, in proportion to what the land makes of
+	// each. The richer need more of the everyday goods, the poorer less.
+	auto const need = raw_needs(w);
+	constexpr int32_t made_goods_factor = 5;
+	constexpr int32_t workshop_goods_factor = 10; // the consumer goods, which the artisans make as well
+	auto const people = expected_people(w);
+	auto const appetite = [&](size_t t) { return strata[t] == "rich" ? 2.0 : strata[t] == "middle" ? 1.5 : 1.0; };
+	double mean_appetite = 0.0, all = 0.0;
+	for(size_t t = 0; t < people.size(); ++t) {
+		mean_appetite += appetite(t) * people[t];
+		all += people[t];
+	}
+	mean_appetite /= std::max(all, 1.0);
+	std::vector<int32_t> mined;
+	for(auto g : lists.raw)
+		if(!w.goods[size_t(g)].farm && g != lists.money)
+			mined.push_back(g);
+	auto const raw_amounts = [&](std::vector<int32_t> const& goods, double factor) {
+		std::vector<drawn_amount> v;
+		for(auto g : goods)
+			if(need[size_t(g)] > 0.0)
+				v.push_back({g, int32_t(std::lround(100.0 * need[size_t(g)] * factor))});
+		return v;
+	};
 	for(size_t i = 0; i < 11; ++i) {
 		std::string s = "sprite = " + std::to_string(i + 1) + "\ncolor = { " + std::to_string(r.below(256)) + " " +
 			std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " }\nstrata = " + std::string(strata[i]) + "\n" +
 			std::string(roles[i]);
-		s += "life_needs = " + goods_amounts(w, r, farm, 2, 5, 20, 1) + "\n";
-		s += "everyday_needs = " + goods_amounts(w, r, consumer, 3, 1, 10, 1) + "\n";
-		s += "luxury_needs = " + goods_amounts(w, r, luxury, 2, 1, 5, 1) + "\n";
+		(void)draw_amounts(r, farm, 2, 5, 20); // the draws of the first version's two life needs
+		s += "life_needs = " + amounts_text(w, raw_amounts(farm, 1.0), 2) + "\n";
+		// A few made goods, drawn in tenths, as much of them as the workshops and factories can
+		// serve; the types take turns at the industrial and the military goods.
+		auto everyday = draw_amounts(r, consumer, 3, 1, 10);
+		for(auto& x : everyday)
+			x.amount *= 10 * workshop_goods_factor;
+		everyday.push_back({lists.industrial[i % lists.industrial.size()], 50 * made_goods_factor});
+		for(auto const& x : raw_amounts(mined, appetite(i) / mean_appetite))
+			everyday.push_back(x);
+		s += "everyday_needs = " + amounts_text(w, everyday, 2) + "\n";
+		auto luxuries = draw_amounts(r, luxury, 2, 1, 5);
+		luxuries.push_back({military[i % military.size()], 2});
+		for(auto& x : luxuries)
+			x.amount *= 10 * made_goods_factor;
+		s += "luxury_needs = " + amounts_text(w, luxuries, 2) + "\n";
 		s += "life_needs_income = { type = administration weight = 1 }\nideologies = {\n";
 		for(size_t k = 0; k < w.ideologies.size(); ++k)
 			s += "\t" + w.ideologies[k] + " = { factor = 1" + (k > 3 ? " modifier = { factor = 0 year = 1880 }" : "") + " }\n";

@@ -1,5 +1,6 @@
 // History: provinces, pops, nations, their forces and relations, alliances, vassals and wars.
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -8,9 +9,6 @@
 namespace worldgen {
 
 namespace {
-
-constexpr std::string_view pop_types[] = {"aristocrats", "artisans", "bureaucrats", "capitalists", "clergymen", "clerks",
-	"craftsmen", "farmers", "labourers", "officers", "soldiers"};
 
 std::string const& tag_of(world const& w, int32_t nation) {
 	return w.nations[size_t(nation)].tag;
@@ -38,6 +36,10 @@ std::vector<int32_t> landless_nations(world const& w) {
 // Province files by continent, with a CSV of the unowned land.
 void write_province_history(world const& w, rng& r, std::vector<int32_t> const& landless,
 	std::vector<int32_t> const& core_holder, file_set& out) {
+	std::vector<int32_t> raw;
+	for(size_t i = 0; i < w.goods.size(); ++i)
+		if(w.goods[i].raw)
+			raw.push_back(int32_t(i));
 	for(size_t c = 0; c < w.continents.size(); ++c) {
 		std::string csv;
 		for(uint32_t i = 0; i < w.land_count; ++i) {
@@ -71,7 +73,8 @@ void write_province_history(world const& w, rng& r, std::vector<int32_t> const& 
 					"_works\n\tupgrade = yes\n}\n";
 			}
 			if(r.percent(10)) {
-				auto const& second = w.goods[size_t(r.below(uint32_t(w.goods.size())))].name;
+				// The land yields raw goods only: the made goods come from workshops and factories.
+				auto const& second = w.goods[size_t(r.pick(raw))].name;
 				s += "rgo_distribution = {\n\tentry = {\n\t\ttrade_good = " + good + "\n\t\tmax_employment = 60000\n\t}\n"
 					"\tentry = {\n\t\ttrade_good = " + second + "\n\t\tmax_employment = 20000\n\t}\n}\n";
 			}
@@ -117,18 +120,19 @@ void write_pop_history(world const& w, rng& r, file_set& out) {
 			size_t type = 0;
 			for(uint32_t attempt = 0;; ++attempt) {
 				// The first entries are the workers, the aristocrats and the soldiers; then any type.
-				static constexpr uint8_t first[] = {7, 8, 0, 10};
-				type = k < 4 && attempt == 0 ? first[k] : r.below(11);
+				type = k < std::size(first_pop_types) && attempt == 0 ? first_pop_types[k] : r.below(11);
 				minority = attempt > 0 || r.percent(15);
 				e.culture = minority ? r.pick(group_cultures) : base_culture;
 				e.religion = minority && (attempt > 8 || r.percent(50)) ? int32_t(r.below(uint32_t(w.religions.size()))) : base_religion;
 				if(taken.emplace(type, e.culture, e.religion).second)
 					break;
 			}
-			e.type = pop_types[type];
-			e.size = e.type == "farmers" || e.type == "labourers" ? r.between(5000, 40000) : r.between(100, 6000);
+			e.type = pop_type_names[type];
+			auto const range = start_pop_size(type);
+			// A soldiers' entry draws a size twice, which keeps every later draw of the world in its place.
 			if(e.type == "soldiers")
-				e.size = r.between(3000, 9000);
+				(void)r.between(100, 6000);
+			e.size = r.between(range.lo, range.hi);
 			if(r.percent(10))
 				e.militancy = r.between(1, 6);
 			if(minority && p.owner >= 0 && r.percent(10))

@@ -168,6 +168,18 @@ struct world {
 inline constexpr std::string_view pop_type_names[] = {"aristocrats", "artisans", "bureaucrats", "capitalists", "clergymen",
 	"clerks", "craftsmen", "farmers", "labourers", "officers", "soldiers"};
 
+// The pops of the start date: the first entries of a province are of these types (indices into
+// pop_type_names), the others of any type, and each entry's size is drawn from its type's range.
+inline constexpr size_t first_pop_types[] = {7, 8, 0, 10};
+struct size_range {
+	int32_t lo = 0, hi = 0;
+};
+constexpr size_range start_pop_size(size_t type) {
+	if(type == 7 || type == 8)
+		return {5000, 40000};
+	return type == 10 ? size_range{3000, 9000} : size_range{100, 6000};
+}
+
 std::string decimal(int64_t value, int32_t decimals); // 125, 2 -> "1.25"
 std::string colour_text(rgb c);
 std::string words_of(std::string_view key); // "kalomir_rule" -> "Kalomir rule"
