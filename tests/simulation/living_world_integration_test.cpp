@@ -171,11 +171,13 @@ TEST(living_world, a_fifth_size_generated_world_keeps_its_market_and_goes_to_war
 	EXPECT_LE(market.mean_ratio, 1.33);
 	// A good of which less than a unit a day is asked and offered has its base price as the price
 	// rule's target: it stands there by the rule.
-	for(auto k : market.goods)
-		if(c.commodity.total_real_demand[k] >= 1.0f || c.commodity.total_production[k] + c.commodity.global_market_pool[k] >= 1.0f)
+	for(auto k : market.goods) {
+		if(c.commodity.total_real_demand[k] >= 1.0f || c.commodity.total_production[k] + c.commodity.global_market_pool[k] >= 1.0f) {
 			EXPECT_LT(days - last_change[size_t(k.index())], 365)
 				<< s->to_string_view(c.commodity.name[k]) << " stood at " << c.commodity.current_price[k] << " since day "
 				<< last_change[size_t(k.index())];
+		}
+	}
 
 	EXPECT_GE(wars.begun, 3);
 	EXPECT_GE(wars.with_great_power, 1);
