@@ -142,15 +142,15 @@ elseif(MODE STREQUAL "validate")
   endif()
 elseif(MODE STREQUAL "fatal")
   # A world without a required file (a mod without its base game) cannot be played: headless and in
-  # the development start the run ends with that problem's own line and exit 1, never naming a
-  # scenario file.
+  # the development start the run ends with that problem's own line and what the player can do about
+  # it, and exit 1, never naming a scenario file.
   file(COPY ${WORLD}/ DESTINATION ${WORK}/game)
   file(REMOVE ${WORK}/game/common/issues.txt)
   set(ENV{BRAMO_MESSAGE_BOXES} stderr)
   foreach(arguments "-headless" "")
     execute_process(COMMAND ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK}/game TIMEOUT 60
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 1 OR NOT err MATCHES "File common/issues.txt could not be opened\n$" OR err MATCHES "could not be read")
+    if(NOT rc EQUAL 1 OR NOT err MATCHES "File common/issues.txt could not be opened\nthis folder is not a game folder, or its base game is missing\n$" OR err MATCHES "could not be read")
       message(FATAL_ERROR "'${arguments}' ended with ${rc}: ${err}")
     endif()
   endforeach()
