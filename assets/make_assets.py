@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the program's generated assets (textures and sounds) into the folder given as the only
+"""Writes the program's generated assets (textures, sounds and its desktop icon) into the folder given as the only
 argument, then the stamp file "generated.stamp". Standard library only: the build runs it."""
 import math
 import os
 import struct
 import sys
 import wave
+import zlib
 
 
 def argb_dds(width, height, pixels):
@@ -257,12 +258,47 @@ def write_interface_sprites(out):
                         if (x - 7.5) ** 2 + (y - 7.5) ** 2 < 42 else (0, 0, 0, 0)) for i in range(64)]
     put("bramo_goods.dds", 16 * 64, 16, frames_side_by_side(goods))
 
+def png(width, height, rows):
+    """A PNG of 8-bit RGBA rows (lists of (r, g, b, a) tuples, top row first)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_icon(out):
+    """The program's icon for the desktop, icons/hicolor/<n>x<n>/apps/bramo.png: a globe of blue seas
+    and green lands on a gold ring, with a parchment-coloured meridian and equator."""
+    for n in (48, 256):
+        def colour_at(x, y, n=n):
+            u, v = (x + 0.5) / n * 2 - 1, (y + 0.5) / n * 2 - 1
+            r = math.hypot(u, v)
+            if r > 0.96:
+                return (0, 0, 0, 0)
+            if r > 0.84:
+                return (200, 160, 50, 255)
+            # The lands: a few blobs of a smooth wave field on the sphere's face.
+            land = math.sin(3.1 * u + 1.3) * math.cos(2.7 * v - 0.4) + 0.6 * math.sin(5.3 * (u + v) + 2.0) > 0.35
+            grid = min(abs(u), abs(v)) < 0.025 * 256 / n
+            if grid:
+                return (235, 220, 180, 255)
+            shade = 1.0 - 0.35 * r * r
+            base = (70, 140, 60) if land else (30, 70, 150)
+            return tuple(int(c * shade) for c in base) + (255,)
+        rows = [[colour_at(x, y) for x in range(n)] for y in range(n)]
+        path = os.path.join(out, "icons", "hicolor", "%dx%d" % (n, n), "apps", "bramo.png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(png(n, n, rows))
+
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_assets.py <output folder>")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    write_icon(out)
     write_textures(out)
     write_map_textures(out)
     write_interface_sprites(out)

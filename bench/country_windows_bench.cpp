@@ -54,7 +54,7 @@
 #include "text/locales.hpp"
 #include "text/names.hpp"
 #include "text/shaping.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 // the budget window's needs charts
 #include "gamerules/provinces/provinces.hpp"
 #include "gui/windows/budget/budget_window.hpp"

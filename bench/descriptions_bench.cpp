@@ -49,7 +49,7 @@ struct world_t {
 	int32_t nation = 0;
 
 	world_t() {
-		state = bench::build_world(fsys::path(ENGINE_TEST_DATA_DIR) / "mini_world");
+		state = bench::build_world(fsys::path(ENGINE_FIXTURE_WORLD));
 		fonts = fsys::temp_directory_path() / ("descriptions_bench_" + std::to_string(getpid()));
 		fsys::create_directories(fonts);
 		std::error_code ec;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace bench {
 

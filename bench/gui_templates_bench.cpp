@@ -116,7 +116,7 @@ std::unique_ptr<sys::state> interface_state() {
 	parsers::error_handler err{"bench"};
 	parsers::state_text_keys keys(*state);
 	parsers::building_gfx_context context(keys, state->ui_definitions);
-	std::string const folder = std::string(ENGINE_TEST_DATA_DIR) + "/mini_world/interface/";
+	std::string const folder = std::string(ENGINE_FIXTURE_WORLD) + "/interface/";
 	for(auto name : {"mini.gfx", "tree.gfx"}) {
 		auto const text = read_text(folder + name);
 		parsers::token_generator gen(text);
@@ -689,7 +689,7 @@ frame_times const& measured_frames() {
 		setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
 		setenv("XDG_DOCUMENTS_DIR", (home / "docs").c_str(), 1);
 		auto const cwd = std::filesystem::current_path();
-		auto const fixture = std::filesystem::path(ENGINE_TEST_DATA_DIR) / "mini_world";
+		auto const fixture = std::filesystem::path(ENGINE_FIXTURE_WORLD);
 		std::filesystem::current_path(fixture);
 		engine::problem_report report;
 		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);

@@ -29,7 +29,7 @@
 #include "simulation/game_day.hpp"
 #include "text/locales.hpp"
 #include "text/shaping.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace bench {
 

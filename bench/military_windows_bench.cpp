@@ -37,7 +37,7 @@
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
 #include "text/shaping.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace {
 

@@ -48,7 +48,7 @@ struct text_world {
 		fsys::create_directories(folder);
 		std::error_code ec;
 		fsys::create_directory_symlink(ENGINE_BUILD_ASSETS_DIR, folder / "assets", ec);
-		fsys::create_directory_symlink(ENGINE_TEST_DATA_DIR "/mini_world/gfx", folder / "gfx", ec);
+		fsys::create_directory_symlink(ENGINE_FIXTURE_WORLD "/gfx", folder / "gfx", ec);
 		(void)chdir(folder.c_str());
 		state = sys::make_state();
 		(void)state->file_roots.add_root(".");

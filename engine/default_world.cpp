@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "platform/user_folders.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace engine {
 
@@ -44,11 +44,10 @@ private:
 	int fd = -1;
 };
 
-// What a world was written from: its seed, its size, the fixture files it copied and the
-// generator's code. Empty when the fixture cannot be read (then a world that is there is played as
-// it is).
-std::string world_stamp(default_world const& world) {
-	auto const digest = worldgen::fixture_files_digest();
+// What a world was written from: its seed, its size, the program's interface files it copied and
+// the generator's code. Empty when those files cannot be read.
+std::string world_stamp(default_world const& world, stdfs::path const& interface_folder) {
+	auto const digest = worldgen::interface_files_digest(interface_folder);
 	if(digest.empty())
 		return {};
 	return "seed " + std::to_string(world.seed) + " scale " + std::to_string(world.scale) + " interface " + digest + " code " +
@@ -64,8 +63,6 @@ stdfs::path stamp_file(stdfs::path const& folder) {
 bool is_current(stdfs::path const& folder, std::string const& stamp) {
 	if(!is_game_folder(folder))
 		return false;
-	if(stamp.empty())
-		return true;
 	std::ifstream in(stamp_file(folder), std::ios::binary);
 	std::string const recorded{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 	return recorded == stamp;
@@ -73,7 +70,8 @@ bool is_current(stdfs::path const& folder, std::string const& stamp) {
 
 // Writes the world into a side folder and renames it into place, over an older world (which goes
 // only once the new one is complete), then records what it was written from; false with the reason.
-bool write_world(default_world const& world, stdfs::path const& folder, std::string const& stamp, std::string& error) {
+bool write_world(default_world const& world, stdfs::path const& interface_folder, stdfs::path const& folder,
+		std::string const& stamp, std::string& error) {
 	std::error_code ec;
 	auto const partial = stdfs::path(folder.string() + ".partial");
 	auto const old = stdfs::path(folder.string() + ".old");
@@ -84,7 +82,7 @@ bool write_world(default_world const& world, stdfs::path const& folder, std::str
 		error = "cannot remove " + partial.string() + " or " + old.string() + ": " + ec.message();
 		return false;
 	}
-	if(!worldgen::generate(worldgen::options{ world.seed, world.scale }, partial, error)) {
+	if(!worldgen::generate(worldgen::options{ world.seed, world.scale }, interface_folder, partial, error)) {
 		stdfs::remove_all(partial, ec);
 		return false;
 	}
@@ -99,14 +97,12 @@ bool write_world(default_world const& world, stdfs::path const& folder, std::str
 		return false;
 	}
 	stdfs::remove_all(old, ec);
-	if(!stamp.empty()) {
-		std::ofstream out(stamp_file(folder), std::ios::binary | std::ios::trunc);
-		out << stamp;
-		out.close();
-		// Without the record the next start writes the world again; this one plays it.
-		if(!out)
-			std::fprintf(stderr, "Cannot write %s: the next start writes the world again\n", stamp_file(folder).c_str());
-	}
+	std::ofstream out(stamp_file(folder), std::ios::binary | std::ios::trunc);
+	out << stamp;
+	out.close();
+	// Without the record the next start writes the world again; this one plays it.
+	if(!out)
+		std::fprintf(stderr, "Cannot write %s: the next start writes the world again\n", stamp_file(folder).c_str());
 	return true;
 }
 
@@ -146,7 +142,16 @@ bool enter_game_folder(default_world const& world) {
 		return false;
 	}
 	std::error_code ec;
-	auto const stamp = world_stamp(world);
+	// The world is written from the program's own interface files, found as its assets are; without
+	// them no world can be written, nor one that is there checked.
+	auto const interface_folder = worldgen::interface_folder();
+	auto const stamp = world_stamp(world, interface_folder);
+	if(stamp.empty()) {
+		std::fprintf(stderr, "The program's interface files for the generated world could not be read (%s): "
+			"reinstall the program, or set BRAMO_ASSETS_DIR to its assets folder.\n",
+			interface_folder.empty() ? "no assets folder found" : interface_folder.c_str());
+		return false;
+	}
 	if(!is_current(folder, stamp)) {
 		folder_lock const lock(folder.string() + ".lock");
 		// Another start may have written it while this one waited for the lock.
@@ -157,7 +162,7 @@ bool enter_game_folder(default_world const& world) {
 				folder.c_str());
 			std::fflush(stdout);
 			std::string error;
-			if(!lock || !write_world(world, folder, stamp, error)) {
+			if(!lock || !write_world(world, interface_folder, folder, stamp, error)) {
 				std::fprintf(stderr, "The world could not be generated: %s\n",
 					lock ? error.c_str() : "its lock file could not be taken");
 				return false;

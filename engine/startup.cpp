@@ -309,7 +309,7 @@ build_result build_scenarios(native_string const& mod_path, native_string const&
 		auto s = sys::make_state();
 		[[maybe_unused]] bool const state_roots = s->file_roots.roots_from_text(mod_path);
 		// The program's own interface definitions are built into the scenario beside the game's.
-		(void)s->file_roots.set_assets_folder(fs::find_program_assets_folder(ENGINE_BUILD_ASSETS_DIR));
+		(void)s->file_roots.set_assets_folder(fs::find_program_assets_folder({}));
 		build(*s, bookmarks[i], err);
 		if(err.fatal) {
 			result.fatal = true;
@@ -410,7 +410,7 @@ int run(int argc, char** argv) {
 	remove_stale_temporaries();
 	sys::state& s = sys::game_state;
 	// The program's own assets (shaders, fonts, interface textures and sounds); loads keep it.
-	(void)s.file_roots.set_assets_folder(fs::find_program_assets_folder(ENGINE_BUILD_ASSETS_DIR));
+	(void)s.file_roots.set_assets_folder(fs::find_program_assets_folder({}));
 	port_mapping_runner port_mapping;
 	if(options.start_port_mapping)
 		port_mapping.start();

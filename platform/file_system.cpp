@@ -674,7 +674,7 @@ std::optional<found_file> find_file(folder const& f, native_string_view file_nam
 	return result;
 }
 
-native_string find_program_assets_folder(native_string_view build_tree_folder) {
+native_string find_program_assets_folder(native_string_view last_folder) {
 	auto absolute_folder = [](native_string const& path) -> native_string {
 		if(path.empty())
 			return {};
@@ -693,8 +693,10 @@ native_string find_program_assets_folder(native_string_view build_tree_folder) {
 	if(!ec) {
 		if(auto found = absolute_folder((exe.parent_path() / "assets").string()); !found.empty())
 			return found;
+		if(auto found = absolute_folder((exe.parent_path().parent_path() / "share" / "bramo").string()); !found.empty())
+			return found;
 	}
-	return absolute_folder(native_string(build_tree_folder));
+	return absolute_folder(native_string(last_folder));
 }
 
 bool file_name_less(native_string_view a, native_string_view b) {

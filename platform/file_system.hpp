@@ -79,9 +79,10 @@ private:
 };
 
 // The program's assets folder: $BRAMO_ASSETS_DIR when it names a folder, else the folder "assets"
-// beside the executable, else `build_tree_folder` (the build's own copy); empty when none is a
-// folder. The result is absolute.
-[[nodiscard]] native_string find_program_assets_folder(native_string_view build_tree_folder);
+// beside the executable (the build tree's), else "../share/bramo" from the executable's folder (an
+// installed program's), else `last_folder` (benchmarks and tests name their build's copy; the
+// program names none); empty when none is a folder. The result is absolute.
+[[nodiscard]] native_string find_program_assets_folder(native_string_view last_folder);
 
 // What a build from these roots reads, named without reading it: the working folder, the roots
 // text, then below each root every file (names not starting with ".", links followed, a folder

@@ -27,12 +27,17 @@ namespace fs = std::filesystem;
 
 // Bottom to top. A folder is one library of the same name; `text` and the interface's folders are
 // places kept for the libraries that will sit there.
-constexpr std::array<std::string_view, 19> layers = { "platform", "core", "parsing", "text", "map", "queries",
+constexpr std::array<std::string_view, 20> layers = { "platform", "worldgen", "core", "parsing", "text", "map", "queries",
 	"script", "serialization", "gamerules", "scenario", "commands", "simulation", "network", "graphics",
 	"descriptions", "mapview", "console", "gui", "engine" };
 
-// Folders of sources that are no library of the engine: they may include any layer.
+// Folders of sources that are no library of the engine: they may include any layer, and no library
+// includes them (the program is built of the libraries alone).
 constexpr std::array<std::string_view, 4> outside = { "tools", "tests", "bench", "fuzz" };
+
+bool is_outside(std::string_view folder) {
+	return std::find(outside.begin(), outside.end(), folder) != outside.end();
+}
 
 int layer_of(std::string_view folder) {
 	auto const it = std::find(layers.begin(), layers.end(), folder);
@@ -100,6 +105,11 @@ std::vector<std::string> layering_breaches(fs::path const& root) {
 				if(!std::regex_search(line, m, include_line))
 					continue;
 				std::string const target = first_folder(m[1].str());
+				if(is_outside(target)) {
+					out.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(number) + ": " +
+						folder + " includes " + m[1].str() + " from outside the libraries");
+					continue;
+				}
 				int const layer = layer_of(target);
 				if(layer < 0 || target == folder)
 					continue;
@@ -127,8 +137,7 @@ std::vector<std::string> unplaced_folders(fs::path const& root) {
 	std::vector<std::string> out;
 	for(auto const& top : fs::directory_iterator(root)) {
 		std::string const name = top.path().filename().string();
-		if(!top.is_directory() || name.starts_with(".") || name.starts_with("build") || layer_of(name) >= 0 ||
-				std::find(outside.begin(), outside.end(), name) != outside.end())
+		if(!top.is_directory() || name.starts_with(".") || name.starts_with("build") || layer_of(name) >= 0 || is_outside(name))
 			continue;
 		for(auto const& entry : fs::recursive_directory_iterator(top.path()))
 			if(entry.is_regular_file() && is_source(entry.path())) {
@@ -537,11 +546,20 @@ TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_un
 	tree.write("gamerules/CMakeLists.txt", "engine_library(gamerules DEPS\n  core platform EXCLUDE x.cpp)\n");
 	tree.write("gamerules/rule.cpp", "#include \"core/a.hpp\"\n#include \"script/s.hpp\"\n#include \"tools/t.hpp\"\n");
 	tree.write("stray/s.cpp", "int x;\n");
-	tree.write("tools/t.cpp", "#include \"engine/e.hpp\"\n");
+	tree.write("tools/t.cpp", "#include \"engine/e.hpp\"\n#include \"worldgen/worldgen.hpp\"\n");
+	// The world generator sits above the platform and below everything that plays a world.
+	tree.write("worldgen/CMakeLists.txt", "engine_library(worldgen DEPS platform)\n");
+	tree.write("worldgen/world.cpp", "#include \"platform/p.hpp\"\n#include \"worldgen/world.hpp\"\n#include \"core/state.hpp\"\n");
+	tree.write("engine/CMakeLists.txt", "engine_library(engine DEPS core worldgen platform)\n");
+	tree.write("engine/default_world.cpp", "#include \"worldgen/worldgen.hpp\"\n#include \"tests/support/t.hpp\"\n");
 	std::vector<std::string> const expected = {
 		"core/CMakeLists.txt: core includes gamerules without naming it in DEPS",
 		"core/deep/b.cpp:2: core includes gamerules/rule.hpp from the layer above it",
+		"engine/default_world.cpp:2: engine includes tests/support/t.hpp from outside the libraries",
 		"gamerules/CMakeLists.txt: gamerules includes script without naming it in DEPS",
+		"gamerules/rule.cpp:3: gamerules includes tools/t.hpp from outside the libraries",
+		"worldgen/CMakeLists.txt: worldgen includes core without naming it in DEPS",
+		"worldgen/world.cpp:3: worldgen includes core/state.hpp from the layer above it",
 	};
 	EXPECT_EQ(layering_breaches(tree.path()), expected);
 	EXPECT_EQ(unplaced_folders(tree.path()), std::vector<std::string>{ "stray" });

@@ -19,7 +19,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/localisation.hpp"
 #include "text/names.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace world_texts_integration_test {
 

@@ -29,7 +29,7 @@
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
 #include "text/shaping.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace descriptions_generated_world_integration_test {
 

@@ -100,6 +100,41 @@ TEST(default_world, a_world_written_from_older_files_is_written_anew) {
 	}
 }
 
+// The world is written from the interface files of the program's assets folder, wherever that is
+// found: other files there write the world anew from them. Without them no world is written, and a
+// world that is there is not played unchecked: the start ends, naming the missing files.
+TEST(default_world, the_world_comes_from_the_interface_files_of_the_assets_folder) {
+	test_support::temp_home home;
+	auto const empty = home.dir.path() / "empty";
+	fsys::create_directories(empty);
+	auto const world = engine::default_world_folder(small);
+	ASSERT_TRUE(start_in(empty).entered);
+	auto const recorded = test_support::read_file(world.string() + ".stamp");
+
+	struct assets_setting {
+		std::string kept = std::getenv("BRAMO_ASSETS_DIR") ? std::getenv("BRAMO_ASSETS_DIR") : "";
+		~assets_setting() { setenv("BRAMO_ASSETS_DIR", kept.c_str(), 1); }
+	} const setting;
+	test_support::temp_dir assets;
+	fsys::copy(fsys::path(setting.kept) / "world_interface", assets.path() / "world_interface", fsys::copy_options::recursive);
+	assets.write("world_interface/interface/frontend.gui", "guiTypes = { }\n");
+	setenv("BRAMO_ASSETS_DIR", assets.path().c_str(), 1);
+	auto const other = start_in(empty);
+	ASSERT_TRUE(other.entered) << other.out;
+	EXPECT_NE(other.out.find("written by an older version"), std::string::npos) << other.out;
+	EXPECT_EQ(test_support::read_file(world / "interface/frontend.gui"), "guiTypes = { }\n");
+	EXPECT_NE(test_support::read_file(world.string() + ".stamp"), recorded);
+
+	fsys::remove_all(assets.path() / "world_interface");
+	testing::internal::CaptureStderr();
+	auto const none = start_in(empty);
+	auto const err = testing::internal::GetCapturedStderr();
+	EXPECT_FALSE(none.entered);
+	EXPECT_EQ(none.folder, fsys::canonical(empty));
+	EXPECT_NE(err.find("interface files for the generated world could not be read"), std::string::npos) << err;
+	EXPECT_EQ(test_support::read_file(world / "interface/frontend.gui"), "guiTypes = { }\n");
+}
+
 TEST(default_world, a_game_folder_stays_the_working_folder_in_any_letter_case) {
 	test_support::temp_home home;
 	for(char const* common : { "common", "COMMON", "Common" }) {

@@ -19,7 +19,7 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace popup_and_log_play_gl_test {
 

@@ -28,7 +28,7 @@
 #include "scenario/refresh.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace generated_map_gl_test {
 

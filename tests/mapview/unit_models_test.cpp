@@ -273,7 +273,7 @@ TEST(unit_models, committed_fixtures_are_the_writers_files) {
 	auto const xsm = test_support::read_file(test_support::data_path("mini_world/gfx/anims/cube_idle.xsm"));
 	auto const cube = model_files::cube_xac();
 	auto const idle = model_files::cube_idle_xsm();
-	EXPECT_EQ(xac, std::string(cube.begin(), cube.end())) << "rebuild with write_model_fixtures tests/data/mini_world/gfx/anims";
+	EXPECT_EQ(xac, std::string(cube.begin(), cube.end())) << "rebuild with write_model_fixtures assets/world_interface/gfx/anims";
 	EXPECT_EQ(xsm, std::string(idle.begin(), idle.end()));
 	EXPECT_LT(xac.size(), 2048u);
 	EXPECT_LT(xsm.size(), 2048u);

@@ -1,5 +1,5 @@
 // Writes the fixture world's model files (gfx/anims/cube.xac and cube_idle.xsm) from the test
-// writer into the folder given: `write_model_fixtures tests/data/mini_world/gfx/anims`.
+// writer into the folder given: `write_model_fixtures assets/world_interface/gfx/anims`.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

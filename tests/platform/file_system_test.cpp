@@ -333,16 +333,23 @@ TEST_F(program_assets, kept_apart_from_the_roots_text) {
 }
 
 TEST_F(program_assets, found_from_the_environment_then_the_build_tree) {
+	// The test program's own setting (the build tree's assets) comes back at the end.
 	struct env_guard {
-		~env_guard() { ::unsetenv("BRAMO_ASSETS_DIR"); }
+		std::string kept = std::getenv("BRAMO_ASSETS_DIR") ? std::getenv("BRAMO_ASSETS_DIR") : "";
+		~env_guard() {
+			if(kept.empty())
+				::unsetenv("BRAMO_ASSETS_DIR");
+			else
+				::setenv("BRAMO_ASSETS_DIR", kept.c_str(), 1);
+		}
 	} guard;
 	ASSERT_EQ(::setenv("BRAMO_ASSETS_DIR", assets.c_str(), 1), 0);
 	EXPECT_EQ(fs::find_program_assets_folder("/nowhere"), assets);
 	// A relative setting is taken from the working folder, the game folder here.
 	ASSERT_EQ(::setenv("BRAMO_ASSETS_DIR", "../program/assets", 1), 0);
 	EXPECT_EQ(fs::find_program_assets_folder("/nowhere"), assets);
-	// A setting that names no folder falls through to the build tree's (the test program has no
-	// assets folder beside it).
+	// A setting that names no folder falls through to the last folder given (the test program has
+	// no assets folder beside it, nor a share/bramo beside its folder).
 	ASSERT_EQ(::setenv("BRAMO_ASSETS_DIR", (tmp.path() / "missing").c_str(), 1), 0);
 	auto const build_tree = (tmp.path() / "program").string();
 	EXPECT_EQ(fs::find_program_assets_folder(build_tree), build_tree);

@@ -22,7 +22,7 @@
 #include "serialization/game_files.hpp"
 #include "tests/support/state_checksum_compare.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 #include "core/settings/user_settings.hpp"
 #include "platform/file_system.hpp"
 

@@ -18,7 +18,7 @@
 #include "core/settings/user_settings.hpp"
 #include "platform/file_system.hpp"
 #include "queries/nation_queries.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace starting_great_powers_integration_test {
 

@@ -38,6 +38,10 @@ std::filesystem::path temp_dir::write(std::string_view relative, std::string_vie
 }
 
 std::filesystem::path data_path(std::string_view relative) {
+	// The fixture world is the build's assembly of tests/data/mini_world and the program's interface files.
+	constexpr std::string_view fixture = "mini_world";
+	if(relative == fixture || relative.starts_with("mini_world/"))
+		return std::filesystem::path(ENGINE_FIXTURE_WORLD) / std::filesystem::path(relative.substr(fixture.size())).relative_path();
 	return std::filesystem::path(ENGINE_TEST_DATA_DIR) / std::filesystem::path(relative);
 }
 

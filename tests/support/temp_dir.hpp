@@ -46,7 +46,8 @@ struct temp_home {
 	std::filesystem::path saves() const { return dir.path() / "docs/Sorvelin Engine/saved games"; }
 };
 
-// Path of a fixture below tests/data.
+// Path of a fixture below tests/data; "mini_world" and the paths below it are the fixture world as
+// the build assembles it (tests/data/mini_world with the program's interface files).
 std::filesystem::path data_path(std::string_view relative);
 // The whole file's bytes (empty when it cannot be read).
 std::string read_file(std::filesystem::path const& p);

@@ -14,7 +14,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 #include "text/names.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace front_rows_integration_test {
 

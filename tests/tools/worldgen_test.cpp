@@ -16,8 +16,8 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/world.hpp"
+#include "worldgen/worldgen.hpp"
 #include "core/interface/gui_element_definition.hpp"
 #include "platform/file_system.hpp"
 #include "core/map_state.hpp"
@@ -169,6 +169,11 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 		EXPECT_EQ(test_support::read_file(tmp.path() / "gfx/fonts" / font),
 			test_support::read_file(fixture / "gfx/fonts" / font)) << font;
 	}
+	// The texts of the front end's buttons and headers come with it (the quit button's, the list's
+	// sort headers'), from the program's interface files, not the fixture's own tables.
+	auto const texts = test_support::read_file(tmp.path() / "localisation/interface.csv");
+	for(auto const* line : {"fe_quit;Quit;", "fe_sort_country;Country;", "fe_sort_prestige;Prestige;"})
+		EXPECT_NE(texts.find(line), std::string::npos) << line;
 	// A texture named .dds that the fixture has as .png comes under the fixture's name.
 	for(auto const* named : {"gfx/interface/mini_icon.dds", "gfx/interface/terrainimg_plains.png", "gfx/anims/cube.xac",
 			"gfx/anims/cube_idle.xsm"})
@@ -193,7 +198,7 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 		EXPECT_TRUE(windows.contains(name)) << name;
 
 	worldgen::file_set files;
-	EXPECT_FALSE(worldgen::copy_fixture_interface(tmp.path() / "none", files, error));
+	EXPECT_FALSE(worldgen::copy_interface(tmp.path() / "none", files, error));
 	EXPECT_NE(error.find("interface"), std::string::npos) << error;
 	EXPECT_TRUE(files.empty());
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace end_game_gl_test {
 

@@ -18,7 +18,7 @@
 #include "network/save_stream.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace every_window_test {
 

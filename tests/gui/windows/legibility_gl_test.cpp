@@ -67,7 +67,7 @@
 #include "text/lines.hpp"
 #include "text/resolved.hpp"
 #include "text/shaping.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace legibility_gl_test {
 

@@ -21,7 +21,7 @@
 #include "tests/support/all_of.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace one_nation_world_test {
 

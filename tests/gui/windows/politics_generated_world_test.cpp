@@ -11,7 +11,7 @@
 #include "tests/support/all_of.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace politics_generated_world_test {
 

@@ -8,7 +8,7 @@
 #include "gui/windows/population/population_window.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace population_generated_world_test {
 

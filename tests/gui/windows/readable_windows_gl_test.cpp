@@ -28,7 +28,7 @@
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
 #include "text/lines.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace readable_windows_gl_test {
 

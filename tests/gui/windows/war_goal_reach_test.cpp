@@ -24,7 +24,7 @@
 #include "scenario/build_scenario.hpp"
 #include "scenario/refresh.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace war_goal_reach_test {
 

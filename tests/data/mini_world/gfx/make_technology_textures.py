@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the technology window's textures below gfx/interface/technology/: backgrounds, the entry
+"""Writes the technology window's textures below assets/world_interface/gfx/interface/technology/: backgrounds, the entry
 button's four frames, the folder icons' five, the category icons' nine, the bulb's three and the
 progress bar's two halves. Uses the writers of make_textures.py; run it from any folder and commit
 what it writes."""

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the fixture world's small textures below gfx/: the interface icons and sprite strips
-(DDS and PNG) and the flags whose pixels the tests probe. Standard library only; run it from any
-folder and commit what it writes.
+"""Writes the fixture world's small textures: the interface icons and sprite strips (DDS and PNG)
+below the program's assets/world_interface/gfx/, and the flags whose pixels the tests probe below
+this gfx/. Standard library only; run it from any folder and commit what it writes.
 
 Flags keep the other flags' form (8 x 6, uncompressed 24-bit TGA, rows bottom up). Each of ARN's
 three flags has a colour of its own (the plain ARN.tga is blue), and BEL.dds is green while BEL.tga
@@ -16,8 +16,12 @@ sys.path.insert(0, os.path.join(HERE, "..", "map"))
 from make_images import rgba_tga  # noqa: E402  (the map images' TGA writer)
 
 
+# The interface's textures are the program's own (assets/world_interface); the flags are this world's.
+INTERFACE = os.path.join(HERE, "..", "..", "..", "..", "assets", "world_interface", "gfx")
+
+
 def write(relative, data):
-    path = os.path.join(HERE, relative)
+    path = os.path.join(INTERFACE if relative.startswith("interface/") else HERE, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the trade window's textures below gfx/interface/trade/: the backgrounds, the goods
+"""Writes the trade window's textures below assets/world_interface/gfx/interface/trade/: the backgrounds, the goods
 entry's light button (so that its tint shows), the goods icons' strip and the three-frame
 indicators. Uses the writers of make_textures.py; run it from any folder and commit what it
 writes."""

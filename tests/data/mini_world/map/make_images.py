@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the map images of the mini world: provinces.bmp, terrain.bmp and rivers.bmp, the map's
 textures in terrain/ (4 x 4 mid-grey DDS files and the 64 x 64 terrain sheet), and the map items the
-map draws: the arrow TGA files and the capital marker in ../gfx/mapitems, ../gfx/test/selection.dds,
-../gfx/anims/railroad.dds and the cube model's ../gfx/anims/cube_tex.dds.
+map draws, below the program's assets/world_interface/gfx/: the arrow TGA files and the capital
+marker in mapitems/, test/selection.dds, anims/railroad.dds and the cube model's anims/cube_tex.dds.
 
 Run it from anywhere; it writes beside itself. The output depends only on this file and
 definition.csv, so running it again gives the same bytes.
@@ -110,6 +110,9 @@ def indexed_bmp(index_rows, pal, rle):
 
 
 def write_into(relative, data):
+    # "../gfx/..." names the program's interface files (assets/world_interface/gfx), not this world's.
+    if relative.startswith("../gfx/"):
+        relative = os.path.join("..", "..", "..", "..", "assets", "world_interface", relative[3:])
     path = os.path.join(HERE, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:

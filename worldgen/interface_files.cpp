@@ -1,6 +1,7 @@
-// The fixture world's interface files, copied into the generated world with the files their sprites
-// and models name, the bitmap fonts and the fixture's texts of the keys they name, so that a window
-// added to the fixture can be opened (and its texts read) in the generated world too.
+// The program's own interface files (its assets' world_interface/), copied into the generated world
+// with the files their sprites and models name, the bitmap fonts and the texts of the keys they
+// name. The tests' fixture world is assembled from the same files, so that a window added there can
+// be opened (and its texts read) in the generated world too.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "tools/worldgen/world.hpp"
+#include "platform/file_system.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 
@@ -26,37 +28,37 @@ bool read_whole(fsys::path const& path, std::string& bytes) {
 	return !in.bad();
 }
 
-// The file a sprite file names below the fixture ("gfx\\interface\\x.dds"), as written or under the
-// other image extensions the texture loader tries; empty when the fixture has none.
-std::string named_file(fsys::path const& fixture, std::string relative) {
+// The file a sprite file names below the folder ("gfx\\interface\\x.dds"), as written or under the
+// other image extensions the texture loader tries; empty when the folder has none.
+std::string named_file(fsys::path const& from, std::string relative) {
 	for(auto& c : relative)
 		if(c == '\\')
 			c = '/';
 	while(relative.find("//") != std::string::npos)
 		relative.replace(relative.find("//"), 2, "/");
-	if(fsys::is_regular_file(fixture / relative))
+	if(fsys::is_regular_file(from / relative))
 		return relative;
 	auto const dot = relative.rfind('.');
 	if(dot == std::string::npos)
 		return {};
 	for(auto const* other : { ".png", ".tga", ".dds" }) {
 		auto const candidate = relative.substr(0, dot) + other;
-		if(fsys::is_regular_file(fixture / candidate))
+		if(fsys::is_regular_file(from / candidate))
 			return candidate;
 	}
 	return {};
 }
 
-// The fixture's localisation lines of the keys the interface files name as texts, in the order of
+// The folder's localisation lines of the keys the interface files name as texts, in the order of
 // its table files' names.
-bool copy_named_texts(fsys::path const& fixture, std::set<std::string> const& keys, file_set& out, std::string& error) {
+bool copy_named_texts(fsys::path const& from, std::set<std::string> const& keys, file_set& out, std::string& error) {
 	std::error_code ec;
 	std::vector<fsys::path> tables;
-	for(auto const& e : fsys::directory_iterator(fixture / "localisation", ec))
+	for(auto const& e : fsys::directory_iterator(from / "localisation", ec))
 		if(e.is_regular_file() && e.path().extension() == ".csv")
 			tables.push_back(e.path());
 	if(ec) {
-		error = "cannot read the fixture's localisation folder: " + ec.message();
+		error = "cannot read the localisation folder of " + from.string() + ": " + ec.message();
 		return false;
 	}
 	std::sort(tables.begin(), tables.end());
@@ -173,18 +175,21 @@ void fit_technology_window(std::string& gui, int32_t most) {
 
 } // namespace
 
-fsys::path default_fixture_world() {
-	return fsys::path(WORLDGEN_FIXTURE_WORLD);
+fsys::path interface_folder() {
+	auto const assets = fs::find_program_assets_folder({});
+	if(assets.empty())
+		return {};
+	return fsys::path(assets) / "world_interface";
 }
 
-std::string fixture_files_digest(fsys::path const& fixture) {
+std::string interface_files_digest(fsys::path const& from) {
 	// Every file of the folders the copy reads, by path in a total order.
 	std::vector<std::pair<std::string, fsys::path>> files;
 	std::error_code ec;
 	for(auto const* folder : { "interface", "gfx", "localisation" }) {
-		for(fsys::recursive_directory_iterator it(fixture / folder, ec), end; !ec && it != end; it.increment(ec))
+		for(fsys::recursive_directory_iterator it(from / folder, ec), end; !ec && it != end; it.increment(ec))
 			if(it->is_regular_file(ec))
-				files.emplace_back(fsys::relative(it->path(), fixture, ec).generic_string(), it->path());
+				files.emplace_back(fsys::relative(it->path(), from, ec).generic_string(), it->path());
 		if(ec)
 			return {};
 	}
@@ -209,20 +214,16 @@ std::string fixture_files_digest(fsys::path const& fixture) {
 	return hex;
 }
 
-std::string fixture_files_digest() {
-	return fixture_files_digest(default_fixture_world());
-}
-
 std::string_view code_digest() noexcept {
 	return WORLDGEN_CODE_DIGEST;
 }
 
-bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::string& error) {
-	auto const interface_folder = fixture / "interface";
+bool copy_interface(fsys::path const& from, file_set& out, std::string& error) {
+	auto const gui_folder = from / "interface";
 	std::error_code ec;
-	fsys::directory_iterator it(interface_folder, ec);
+	fsys::directory_iterator it(gui_folder, ec);
 	if(ec) {
-		error = "cannot read the fixture's interface folder " + interface_folder.string() + ": " + ec.message();
+		error = "cannot read the interface folder " + gui_folder.string() + ": " + ec.message();
 		return false;
 	}
 	std::regex const named("\"(gfx\\\\[^\"]+)\"");
@@ -239,11 +240,11 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 		}
 		if(ext == ".gfx") {
 			for(std::sregex_iterator m(bytes.begin(), bytes.end(), named), end; m != end; ++m) {
-				auto const relative = named_file(fixture, (*m)[1].str());
+				auto const relative = named_file(from, (*m)[1].str());
 				if(relative.empty() || out.contains(relative))
 					continue;
-				if(!read_whole(fixture / relative, out[relative])) {
-					error = "cannot read " + (fixture / relative).string();
+				if(!read_whole(from / relative, out[relative])) {
+					error = "cannot read " + (from / relative).string();
 					return false;
 				}
 			}
@@ -256,7 +257,7 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 		out["interface/" + e.path().filename().string()] = std::move(bytes);
 	}
 	// The bitmap fonts the GUI files name by their font names (the tooltips' among them).
-	auto const fonts_folder = fixture / "gfx" / "fonts";
+	auto const fonts_folder = from / "gfx" / "fonts";
 	for(auto const& e : fsys::directory_iterator(fonts_folder, ec)) {
 		auto const ext = e.path().extension();
 		if(!e.is_regular_file() || (ext != ".fnt" && ext != ".tga"))
@@ -267,7 +268,7 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 			return false;
 		}
 	}
-	return copy_named_texts(fixture, text_keys, out, error);
+	return copy_named_texts(from, text_keys, out, error);
 }
 
 } // namespace worldgen

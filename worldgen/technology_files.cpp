@@ -1,5 +1,5 @@
 // Technologies by category and folder, the schools, and the inventions that follow them.
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 

@@ -3,7 +3,7 @@
 // categories, casus belli and their wars, factories, unit types).
 #include <utility>
 
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 

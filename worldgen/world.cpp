@@ -1,5 +1,5 @@
 // The model of the generated world: sizes, names, the province grid, peoples and nations.
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 #include <algorithm>
 #include <array>
@@ -447,6 +447,16 @@ void make_nations(world& w, rng& r, name_maker& names) {
 }
 
 bool generate(options const& o, std::filesystem::path const& folder, std::string& error) {
+	auto const from = interface_folder();
+	if(from.empty()) {
+		error = "the program's assets folder was not found (set BRAMO_ASSETS_DIR)";
+		return false;
+	}
+	return generate(o, from, folder, error);
+}
+
+bool generate(options const& o, std::filesystem::path const& interface_files, std::filesystem::path const& folder,
+		std::string& error) {
 	world w;
 	w.opts = o;
 	w.size = sizes_for(o.scale);
@@ -467,7 +477,7 @@ bool generate(options const& o, std::filesystem::path const& folder, std::string
 	write_history_files(w, r, files);
 	write_script_files(w, r, names, files);
 	write_localisation_files(w, files);
-	if(!copy_fixture_interface(default_fixture_world(), files, error))
+	if(!copy_interface(interface_files, files, error))
 		return false;
 
 	std::error_code ec;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 

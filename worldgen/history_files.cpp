@@ -3,7 +3,7 @@
 #include <set>
 #include <tuple>
 
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 

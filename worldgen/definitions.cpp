@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/worldgen/worldgen.hpp"
+#include "worldgen/worldgen.hpp"
 
 namespace worldgen {
 
@@ -199,10 +199,9 @@ void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_localisation_files(world const& w, file_set& out);
-// The .gui and .gfx files of the fixture's interface folder, with every file below the fixture that
-// those sprite files name (textures and models); false with a message when the folder or a file
-// cannot be read.
-[[nodiscard]] bool copy_fixture_interface(std::filesystem::path const& fixture, file_set& out, std::string& error);
-std::filesystem::path default_fixture_world(); // the source tree's tests/data/mini_world
+// The .gui and .gfx files of an interface folder's interface/, with every file below the folder
+// that those sprite files name (textures and models); false with a message when the folder or a
+// file cannot be read.
+[[nodiscard]] bool copy_interface(std::filesystem::path const& from, file_set& out, std::string& error);
 
 } // namespace worldgen

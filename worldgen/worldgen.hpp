@@ -27,16 +27,23 @@ struct sizes {
 };
 sizes sizes_for(double scale);
 
-// Writes the data folder below `folder` (created when missing), with the interface files of the
-// source tree's fixture world. The same options (and fixture files) give the same bytes. False with
-// a message when a file could not be read or written.
+// The program's own interface files for the worlds it writes: `world_interface/` of the program's
+// assets folder, found as the program finds its assets (empty when there is none).
+[[nodiscard]] std::filesystem::path interface_folder();
+
+// Writes the data folder below `folder` (created when missing), with the interface, gfx and
+// localisation files of `interface_files` (a folder like the program's world_interface/). The same
+// options and interface files give the same bytes. False with a message when a file could not be
+// read or written.
+[[nodiscard]] bool generate(options const& o, std::filesystem::path const& interface_files, std::filesystem::path const& folder,
+	std::string& error);
+// The same with the program's own interface files (interface_folder()).
 [[nodiscard]] bool generate(options const& o, std::filesystem::path const& folder, std::string& error);
 
-// A digest of the fixture files that a generated world copies (its interface, gfx and localisation
-// folders; the source tree's fixture unless another is given): a world written from other files
-// has other interface files. Empty when they cannot be read.
-[[nodiscard]] std::string fixture_files_digest(std::filesystem::path const& fixture);
-[[nodiscard]] std::string fixture_files_digest();
+// A digest of the files that a generated world copies from an interface folder (its interface, gfx
+// and localisation folders): a world written from other files has other interface files. Empty
+// when they cannot be read.
+[[nodiscard]] std::string interface_files_digest(std::filesystem::path const& folder);
 // A digest of the generator's own code: other code may write another world from the same files.
 [[nodiscard]] std::string_view code_digest() noexcept;
 

@@ -1,7 +1,7 @@
 // Events, decisions, on_actions and stored conditions: a realistic mix of conditions and effects.
 #include <algorithm>
 
-#include "tools/worldgen/world.hpp"
+#include "worldgen/world.hpp"
 
 namespace worldgen {
 
