@@ -360,6 +360,7 @@ void add_top_level(ctx_t& ctx, parsed_gui_element&& e, error_handler& err, int32
 	auto& stored = ctx.ui_defs.gui[size_t(id.index())];
 	apply_mark(stored, m);
 	stored.flags |= ui::flag_top_level;
+	ctx.top_level_names.emplace_back(std::string(e.name_text), id);
 	set_script_targets(e.script, e.allow_index, e.effect_index, id, ctx);
 	if(e.extends != 0 && !e.is_position)
 		ctx.ui_defs.extensions.push_back(ui::window_extension{e.extends, id, 0});

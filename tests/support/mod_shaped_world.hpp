@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -164,5 +165,66 @@ inline void shape_tabs_as_the_mod(std::filesystem::path const& world, int label_
 	text.replace(bar, bar_end - bar, kept);
 	write_file(gui, text);
 }
+
+// Windows that a mod finds in its base game's interface files: the budget, technology, population
+// and military windows, the event window, the outliner, the generic popup and the declare-war dialog.
+inline std::vector<std::string> base_game_window_names() {
+	return {"country_budget", "country_technology", "country_pop", "country_military", "event_country_window", "outliner",
+		"defaultpopup", "declarewardialog"};
+}
+
+// The top-level definitions of these names leave the world's interface files (a mod whose windows
+// are in its base game's files, which are not installed).
+inline void delete_top_level_definitions(std::filesystem::path const& world, std::vector<std::string> const& names) {
+	std::vector<std::string> left = names;
+	for(auto const& e : std::filesystem::directory_iterator(world / "interface")) {
+		if(e.path().extension() != ".gui")
+			continue;
+		auto text = read_file(e.path());
+		bool changed = false;
+		for(auto it = left.begin(); it != left.end();) {
+			auto const named = text.find("\n\t\tname = \"" + *it + "\"\n");
+			auto const start = named == std::string::npos ? named : text.rfind("\n\t", named - 1);
+			auto const end = start == std::string::npos ? start : text.find("\n\t}\n", named);
+			// A top-level block: its opening line is one tab deep.
+			if(end == std::string::npos || text.compare(start, 3, "\n\t\t") == 0) {
+				++it;
+				continue;
+			}
+			text.erase(start, end + 3 - start);
+			changed = true;
+			it = left.erase(it);
+		}
+		if(changed)
+			write_file(e.path(), text);
+	}
+	EXPECT_TRUE(left.empty()) << "not among the world's top-level definitions: " << (left.empty() ? "" : left.front());
+}
+
+// While it lives, the program's assets are a copy of the build's without the interface of its own
+// worlds (BRAMO_ASSETS_DIR points at it): a world whose files lack a window finds no stand-in.
+class assets_without_world_interface {
+public:
+	assets_without_world_interface() {
+		char const* was = std::getenv("BRAMO_ASSETS_DIR");
+		previous = was ? was : "";
+		for(auto const& e : std::filesystem::directory_iterator(ENGINE_TEST_ASSETS_DIR))
+			if(e.path().filename() != "world_interface")
+				std::filesystem::copy(e.path(), copy.path() / e.path().filename(), std::filesystem::copy_options::recursive);
+		::setenv("BRAMO_ASSETS_DIR", copy.path().c_str(), 1);
+	}
+	~assets_without_world_interface() {
+		if(previous.empty())
+			::unsetenv("BRAMO_ASSETS_DIR");
+		else
+			::setenv("BRAMO_ASSETS_DIR", previous.c_str(), 1);
+	}
+	assets_without_world_interface(assets_without_world_interface const&) = delete;
+	assets_without_world_interface& operator=(assets_without_world_interface const&) = delete;
+
+private:
+	temp_dir copy;
+	std::string previous;
+};
 
 } // namespace test_support
