@@ -139,11 +139,17 @@ std::optional<box> drawn_box(element& parent, element& e) noexcept {
 	return b;
 }
 
+struct drawn_span {
+	box span;
+	bool has_text = false; // a text is among the pieces: the tab's name
+};
+
 // A stand-in's 16 x 16 box at its place joined with the siblings drawn over it (earlier in the
 // children, in front), as long as one more joins; none when nothing is drawn over it.
-std::optional<box> span_drawn_over(element& parent, int32_t i) {
+std::optional<drawn_span> span_drawn_over(element& parent, int32_t i) {
 	auto const at = element::child_position_unmirrored(parent, *parent.child_at(i));
-	box span{at.x, at.y, at.x + 16, at.y + 16};
+	drawn_span out{box{at.x, at.y, at.x + 16, at.y + 16}};
+	auto& span = out.span;
 	bool any = false;
 	for(bool grew = true; grew;) {
 		grew = false;
@@ -155,19 +161,20 @@ std::optional<box> span_drawn_over(element& parent, int32_t i) {
 			grew = grew || wider.left != span.left || wider.top != span.top || wider.right != span.right || wider.bottom != span.bottom;
 			span = wider;
 			any = true;
+			out.has_text = out.has_text || get_kind(parent.child_at(j)->base_data) == element_kind::text;
 		}
 	}
-	return any ? std::optional<box>(span) : std::nullopt;
+	return any ? std::optional<drawn_span>(out) : std::nullopt;
 }
 
 // Where the next tab on the span's row begins, right of it: the nearest left edge of another button
 // there (of its joined span for a stand-in); none when no button follows on the row.
-std::optional<int32_t> next_tab_left(element& parent, int32_t i, box span, std::vector<std::optional<box>> const& spans) {
+std::optional<int32_t> next_tab_left(element& parent, int32_t i, box span, std::vector<std::optional<drawn_span>> const& spans) {
 	std::optional<int32_t> nearest;
 	for(int32_t j = 0; auto* other = parent.child_at(j); ++j) {
 		if(j == i || get_kind(other->base_data) != element_kind::button || !other->is_visible())
 			continue;
-		auto const b = spans[size_t(j)] ? spans[size_t(j)] : drawn_box(parent, *other);
+		auto const b = spans[size_t(j)] ? std::optional<box>(spans[size_t(j)]->span) : drawn_box(parent, *other);
 		if(b && same_row(span, *b) && b->left >= span.right && (!nearest || b->left < *nearest))
 			nearest = b->left;
 	}
@@ -179,17 +186,18 @@ std::optional<int32_t> next_tab_left(element& parent, int32_t i, box span, std::
 void widen_stand_in_sizes(sys::state& state, element& parent) {
 	// First every stand-in's span of the pieces drawn over it (a tab's icon), so that each label
 	// below can stop at the next tab's span.
-	std::vector<std::optional<box>> spans;
+	std::vector<std::optional<drawn_span>> spans;
 	for(int32_t i = 0; auto* e = parent.child_at(i); ++i)
 		spans.push_back(stands_in(*e) ? span_drawn_over(parent, i) : std::nullopt);
 	for(int32_t i = 0; auto* e = parent.child_at(i); ++i) {
 		if(!stands_in(*e))
 			continue;
 		auto const at = element::child_position_unmirrored(parent, *e);
-		box span = spans[size_t(i)].value_or(box{at.x, at.y, at.x + 16, at.y + 16});
+		box span = spans[size_t(i)] ? spans[size_t(i)]->span : box{at.x, at.y, at.x + 16, at.y + 16};
 		bool taken = spans[size_t(i)].has_value();
-		// The tab's name: the first sibling after the joined ones in the file (the next one drawn over
-		// it) when it is a text on its row that begins right of the span before the next tab (or on
+		bool const named = spans[size_t(i)] && spans[size_t(i)]->has_text;
+		// The tab's name, unless a text drawn over it is: the first sibling after the joined ones in
+		// the file (the next one drawn over it) when it is a text on its row that begins right of the span before the next tab (or on
 		// its left, a few pixels from it), with the texts drawn over that one (its shadow). A reader
 		// takes the words after a tab's icon, up to the next tab, for the tab's name; a box reaching
 		// past the next tab gives the rest to that tab.
@@ -201,7 +209,7 @@ void widen_stand_in_sizes(sys::state& state, element& parent) {
 			break;
 		}
 		auto const first = j >= 0 ? drawn_box(parent, *parent.child_at(j)) : std::nullopt;
-		if(first && get_kind(parent.child_at(j)->base_data) == element_kind::text && same_row(span, *first)) {
+		if(!named && first && get_kind(parent.child_at(j)->base_data) == element_kind::text && same_row(span, *first)) {
 			auto const limit = next_tab_left(parent, i, span, spans);
 			bool const right = first->left >= span.right && (!limit || first->left < *limit);
 			bool const left = first->right <= span.left && span.left - first->right <= label_gap;
