@@ -109,7 +109,8 @@ void load_definitions(fs::file_system const& files, parsers::error_handler& err,
 		return;
 	// Last, the windows of the program's worlds: those that no file above defines stand in for the
 	// game's, drawn with the program's sprites even where the game has one of the same name.
-	std::set<std::string, std::less<>> defined;
+	// A window the game keeps inside another (a menu bar's log) is the game's own too.
+	std::set<std::string, std::less<>> defined(context.nested_window_names.begin(), context.nested_window_names.end());
 	for(auto const& named : context.top_level_names)
 		defined.insert(named.first);
 	size_t const first_new = context.top_level_names.size();
