@@ -219,6 +219,9 @@ public:
 		else
 			::setenv("BRAMO_ASSETS_DIR", previous.c_str(), 1);
 	}
+	std::filesystem::path const& path() const {
+		return copy.path();
+	}
 	assets_without_world_interface(assets_without_world_interface const&) = delete;
 	assets_without_world_interface& operator=(assets_without_world_interface const&) = delete;
 
