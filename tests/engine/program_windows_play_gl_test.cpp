@@ -13,27 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "core/definitions/cb_flags.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
-#include "gui/frame/selection.hpp"
 #include "gui/framework/window_registry.hpp"
-#include "gui/windows/diplomacy/action_buttons.hpp"
-#include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
-#include "gui/windows/diplomacy/war_goal_lists.hpp"
 #include "gui/windows/events/event_window.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "gui/windows/technology/technology_window.hpp"
-#include "queries/military_queries.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/click_play.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/running_window.hpp"
+#include "tests/support/war_dialog_steps.hpp"
 #include "text/fonts.hpp"
 
 namespace program_windows_play_gl_test {
@@ -87,36 +82,18 @@ TEST(program_windows_play_gl, windows_the_game_lacks_are_the_programs_own_and_op
 	test_support::running_fixture launch(test_support::running_fixture::pointer_use::moves, world);
 	ASSERT_TRUE(launch);
 	auto& s = launch.state;
-	auto& c = s->container;
 	s->local_player_nation = dcon::nation_id(uint16_t(1));
-	auto const player = s->local_player_nation;
 	// The locale's faces draw the tabs' labels, whose font the world lacks.
 	text::set_bitmap_mode(*s, false);
 	run = run_t{};
 	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
 	run.png_prefix = "program_windows_";
 
-	// The player's overlord is the one nation it may declare war on, with a conquest held against it.
-	auto const target = c.nation_get_ruler(player);
-	ASSERT_TRUE(target);
-	dcon::cb_type_id conquest;
-	for(auto const cb : c.cb_type_range())
-		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
-			conquest = cb;
-	ASSERT_TRUE(conquest);
-	c.cb_type.type_bits[conquest] = military::cb_flag::po_demand_state;
-	(void)c.nation.available_cbs.push_back(player, military::available_cb{sys::date{}, target.value, conquest.value});
-	c.nation.diplomatic_points[player] = 100.0f;
-	std::vector<dcon::state_definition_id> goal_states;
-	ui::war_goal_states(*s, player, target, conquest, {}, goal_states);
-	ASSERT_FALSE(goal_states.empty());
-	ASSERT_GT(c.national_event_size(), 0u);
+	auto const war = ready_a_conquest(*s);
+	ASSERT_TRUE(war.target && war.conquest);
+	ASSERT_FALSE(war.goal_states.empty());
+	ASSERT_GT(s->container.national_event_size(), 0u);
 
-	auto diplomacy = [](sys::state& st) { return dynamic_cast<ui::diplomacy_window*>(ui::window_of(st, ui::window_id::diplomacy)); };
-	auto war_dialog = [diplomacy](sys::state& st) -> ui::declare_war_dialog* {
-		auto* w = diplomacy(st);
-		return w ? w->dialogs.war : nullptr;
-	};
 	auto event_window_shown = [](sys::state& st) {
 		for(int32_t i = 0; auto* e = ui::scene_root(st)->child_at(i); ++i)
 			if(dynamic_cast<ui::event_window*>(e) && shown(e))
@@ -169,65 +146,25 @@ TEST(program_windows_play_gl, windows_the_game_lacks_are_the_programs_own_and_op
 			},
 			"event.png"},
 		{"the top bar opens the diplomacy window", [](sys::state& st) { return topbar_button(st, "topbarbutton_diplomacy"); },
-			[diplomacy, target](sys::state& st) {
+			[target = war.target](sys::state& st) {
 				for(int32_t i = 0; auto* e = ui::scene_root(st)->child_at(i); ++i)
 					if(dynamic_cast<ui::event_window*>(e))
 						e->set_visible(st, false);
-				auto* w = diplomacy(st);
+				auto* w = diplomacy_window_of(st);
 				if(!shown(w))
 					return false;
 				(void)ui::send_up(w, st, ui::diplomacy_select_nation{target});
 				return true;
 			},
 			"diplomacy.png"},
-		{"the war button opens the declare-war dialog",
-			[diplomacy](sys::state& st) -> ui::element* {
-				auto* w = diplomacy(st);
-				if(!w)
-					return nullptr;
-				for(auto* b : test_support::all_of<ui::diplomacy_command_button>(*w))
-					if(b->action == ui::diplomacy_command::war_or_peace && !b->disabled)
-						return b;
-				return nullptr;
-			},
-			[war_dialog](sys::state& st) { return shown(war_dialog(st)); }, "declare_war.png"},
-		{"the goal row chooses the casus belli",
-			[war_dialog](sys::state& st) -> ui::element* {
-				auto* d = war_dialog(st);
-				if(!d || !d->goal_list_window)
-					return nullptr;
-				for(auto* b : test_support::all_of<ui::button>(*d->goal_list_window))
-					if(shown(b) && !b->text.empty() && b->text != "Back")
-						return b;
-				return nullptr;
-			},
-			[war_dialog, conquest, goal_states](sys::state& st) {
-				auto* d = war_dialog(st);
-				if(!d || d->goal_cb_type != conquest)
-					return false;
-				if(!d->ready)
-					(void)ui::state_selected(st, goal_states.front());
-				return d->ready;
-			},
-			"declare_war_goal.png"},
-		{"agree declares the war",
-			[war_dialog](sys::state& st) -> ui::element* {
-				auto* d = war_dialog(st);
-				if(!d)
-					return nullptr;
-				for(auto* b : test_support::all_of<ui::button>(*d))
-					if(b->base_data.position_y == 480 && b->base_data.position_x == 60 && !b->disabled)
-						return b;
-				return nullptr;
-			},
-			[player, target, war_dialog](sys::state& st) { return military::are_at_war(st, player, target) && !shown(war_dialog(st)); },
-			"war.png"},
 	};
+	for(auto& step : declare_war_steps(war, "declare_war.png", "declare_war_goal.png", "war.png"))
+		run.steps.push_back(std::move(step));
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768, world);
 	ASSERT_EQ(exit_code, 0);
 	EXPECT_EQ(run.failed, "");
 	EXPECT_EQ(run.reached.size(), run.steps.size());
-	EXPECT_TRUE(military::are_at_war(*s, player, target));
+	EXPECT_TRUE(military::are_at_war(*s, war.player, war.target));
 }
 
 } // namespace
