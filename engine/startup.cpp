@@ -350,7 +350,10 @@ void show_unreadable_scenario(native_string const& name) {
 }
 
 void show_fatal_build(build_result const& built) {
-	window::emit_error_message(built.fatal_problem.empty() ? std::string("The scenario could not be built") : built.fatal_problem, true);
+	// What stops a build is what a game folder always has (a required file, every nation's government,
+	// the factories' workers): the player most likely started in the wrong folder or lacks a base game.
+	auto const problem = built.fatal_problem.empty() ? std::string("The scenario could not be built") : built.fatal_problem;
+	window::emit_error_message(problem + "\nthis folder is not a game folder, or its base game is missing", true);
 }
 
 native_string development_file_name(native_string const& mod_path) {
@@ -426,6 +429,10 @@ int run(int argc, char** argv) {
 	if(uint16_t const port = port_from_text(std::getenv(port_variable)))
 		s.network_data.port = port;
 	s.network_data.headless = options.headless ? 1 : 0;
+
+	// A run that opens a window shows a fatal error before it exists as a box too; a headless one
+	// keeps to standard error.
+	window::set_boxes_without_window(!options.headless);
 
 	native_string loaded;
 	if(options.any_argument) {

@@ -92,7 +92,8 @@ native_string free_scenario_file_name(uint64_t seconds);
 
 // The fatal message for a scenario file that could not be read.
 void show_unreadable_scenario(native_string const& name);
-// The fatal message of a build that could not go on: its fatal problem's own line.
+// The fatal message of a build that could not go on: its fatal problem's own line, then what the
+// player can do about it.
 void show_fatal_build(build_result const& built);
 
 // Play without a player, as a start given -speed does: days pass at the speed, in game, while the

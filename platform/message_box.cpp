@@ -1,5 +1,5 @@
-// Message boxes through SDL while a window exists, else on standard error; a hook for tests.
-// Only a fatal message is a modal box: the program ends after it anyway. Every other message goes
+// Message boxes through SDL while a window exists (or will), else on standard error; a hook for
+// tests. Only a fatal message is a modal box: the program ends after it anyway. Every other message goes
 // to the sink the window's owner sets (the interface's popup, drawn with the frames), else to
 // standard error, so that nothing a player may ignore holds the window's thread.
 #include "platform/message_box.hpp"
@@ -21,6 +21,7 @@ namespace {
 std::atomic<message_hook> current_hook = nullptr;
 std::atomic<SDL_Window*> message_window = nullptr;
 std::atomic<std::thread::id> window_thread;
+std::atomic<bool> unparented_boxes = false;
 
 // The sink and its context change together, and a message in flight finishes before a change.
 std::mutex sink_guard;
@@ -42,17 +43,18 @@ void to_standard_error(std::string_view caption, std::string_view text) {
 	std::fflush(stderr);
 }
 
+// Standard error always has the text (a box may not show, and a log keeps it); the box follows over
+// the window, or without a parent where a run that opens a window has none yet (SDL shows one before
+// its video starts). Without a display SDL shows none and returns at once.
 void show_fatal(SDL_Window* parent, std::string_view caption, std::string_view text) {
-	if(parent == nullptr || !boxes_wanted()) {
-		to_standard_error(caption, text);
+	to_standard_error(caption, text);
+	if(!boxes_wanted() || (parent == nullptr && !unparented_boxes.load()))
 		return;
-	}
 	// SDL takes zero-terminated texts; a NUL inside the text ends it there.
 	std::string const c(caption);
 	std::string const t(text);
-	SDL_Window* const owner = std::this_thread::get_id() == window_thread.load() ? parent : nullptr;
-	if(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), owner) != 0)
-		to_standard_error(caption, text);
+	SDL_Window* const owner = parent != nullptr && std::this_thread::get_id() == window_thread.load() ? parent : nullptr;
+	(void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), owner);
 }
 
 } // namespace
@@ -88,6 +90,10 @@ void set_notice_sink(notice_sink sink, void* context) {
 	std::lock_guard const hold(sink_guard);
 	current_sink = sink;
 	sink_context = sink != nullptr ? context : nullptr;
+}
+
+void set_boxes_without_window(bool allowed) {
+	unparented_boxes.store(allowed);
 }
 
 void set_message_window(SDL_Window* window) {

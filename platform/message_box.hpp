@@ -12,11 +12,11 @@ inline constexpr char error_caption[] = "Sorvelin Engine has encountered the fol
 
 // Shows the text with the fatal or the plain error caption.
 void emit_error_message(std::string_view text, bool fatal);
-// Shows the text under its own caption. A fatal message is a modal box while a window exists and
-// the environment variable BRAMO_MESSAGE_BOXES is not "stderr" (a box would hang an unattended
-// run), else it goes to standard error; the caller ends the program after it. A message that is not
-// fatal never waits for the player: it goes to the notice sink while one is set (any thread), else
-// to standard error.
+// Shows the text under its own caption. A fatal message goes to standard error, and is also a modal
+// box while a window exists (or, without a parent, while boxes without a window are allowed) and the
+// environment variable BRAMO_MESSAGE_BOXES is not "stderr" (a box would hang an unattended run);
+// the caller ends the program after it. A message that is not fatal never waits for the player: it
+// goes to the notice sink while one is set (any thread), else to standard error.
 void emit_error_message(std::string_view caption, std::string_view text, bool fatal);
 
 // Receives every message instead of the box, the sink or standard error while it is set.
@@ -29,6 +29,10 @@ message_hook set_message_hook(message_hook hook);
 // waits for a message being handed over.
 using notice_sink = void (*)(void* context, std::string_view caption, std::string_view text);
 void set_notice_sink(notice_sink sink, void* context);
+
+// Whether a fatal message may be a box with no parent while no window is set: a run that opens a
+// window allows it, so that a fatal error before its window is seen; a headless run never does.
+void set_boxes_without_window(bool allowed);
 
 // The window the fatal box is shown over (nullptr: none), set on its thread by whoever opens and
 // closes it. A fatal box asked for on another thread is shown without a parent.

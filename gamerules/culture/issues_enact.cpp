@@ -33,14 +33,14 @@ void run_on_execute(sys::state& s, dcon::nation_id n, dcon::trigger_key conditio
 
 // Every change of law moves the upper house towards the conservatives: their share grows by the
 // define's fraction of the house, then the house is scaled back to its old total. A define that would
-// scale by a non-positive factor moves nothing.
+// scale by a non-positive factor, or a world without a conservative ideology, moves nothing.
 void shift_upper_house(sys::state& s, dcon::nation_id n) {
 	auto& c = s.container;
+	auto const conservative = s.culture_definitions.conservative;
 	float const increase = s.defines.conservative_increase_after_reform;
 	float const divisor = 1.0f + increase;
-	if(!(divisor > 0.0f))
+	if(!conservative || !(divisor > 0.0f))
 		return;
-	auto const conservative = s.culture_definitions.conservative;
 	uint32_t const ideologies = std::min(c.ideology_size(), c.nation.upper_house.key_count());
 	for(uint32_t i = 0; i < ideologies; ++i) {
 		auto const d = dcon::ideology_id::from_index(int32_t(i));

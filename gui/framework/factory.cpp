@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -95,7 +97,7 @@ box box_in_parent(element const& parent, element const& child) noexcept {
 	return box{at.x, at.y, at.x + child.base_data.size_x, at.y + child.base_data.size_y};
 }
 
-// The widest gap between a sprite-less button's box and the label beside it that it takes in.
+// The widest gap between a sprite-less button's box and a label on its left that it takes in.
 constexpr int32_t label_gap = 4;
 
 bool stands_in(element const& e) noexcept {
@@ -121,52 +123,111 @@ void take_box(sys::state& state, element& parent, element& e, box b) {
 	e.on_reset_text(state);
 }
 
+box joined(box a, box b) noexcept {
+	return box{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool same_row(box a, box b) noexcept {
+	return b.top < a.bottom && a.top < b.bottom;
+}
+
+// The box a drawn sibling shows on screen; none for one that draws nothing there.
+std::optional<box> drawn_box(element& parent, element& e) noexcept {
+	auto const b = box_in_parent(parent, e);
+	if(!drawn_over(e) || b.right <= b.left || b.bottom <= b.top)
+		return std::nullopt;
+	return b;
+}
+
+struct drawn_span {
+	box span;
+	bool has_text = false; // a text is among the pieces: the tab's name
+};
+
+// A stand-in's 16 x 16 box at its place joined with the siblings drawn over it (earlier in the
+// children, in front), as long as one more joins; none when nothing is drawn over it.
+std::optional<drawn_span> span_drawn_over(element& parent, int32_t i) {
+	auto const at = element::child_position_unmirrored(parent, *parent.child_at(i));
+	drawn_span out{box{at.x, at.y, at.x + 16, at.y + 16}};
+	auto& span = out.span;
+	bool any = false;
+	for(bool grew = true; grew;) {
+		grew = false;
+		for(int32_t j = 0; j < i; ++j) {
+			auto const b = drawn_box(parent, *parent.child_at(j));
+			if(!b || !span.overlaps(*b))
+				continue;
+			box const wider = joined(span, *b);
+			grew = grew || wider.left != span.left || wider.top != span.top || wider.right != span.right || wider.bottom != span.bottom;
+			span = wider;
+			any = true;
+			out.has_text = out.has_text || get_kind(parent.child_at(j)->base_data) == element_kind::text;
+		}
+	}
+	return any ? std::optional<drawn_span>(out) : std::nullopt;
+}
+
+// Where the next tab on the span's row begins, right of it: the nearest left edge of another button
+// there (of its joined span for a stand-in); none when no button follows on the row.
+std::optional<int32_t> next_tab_left(element& parent, int32_t i, box span, std::vector<std::optional<drawn_span>> const& spans) {
+	std::optional<int32_t> nearest;
+	for(int32_t j = 0; auto* other = parent.child_at(j); ++j) {
+		if(j == i || get_kind(other->base_data) != element_kind::button || !other->is_visible())
+			continue;
+		auto const b = spans[size_t(j)] ? std::optional<box>(spans[size_t(j)]->span) : drawn_box(parent, *other);
+		if(b && same_row(span, *b) && b->left >= span.right && (!nearest || b->left < *nearest))
+			nearest = b->left;
+	}
+	return nearest;
+}
+
 } // namespace
 
 void widen_stand_in_sizes(sys::state& state, element& parent) {
+	// First every stand-in's span of the pieces drawn over it (a tab's icon), so that each label
+	// below can stop at the next tab's span.
+	std::vector<std::optional<drawn_span>> spans;
+	for(int32_t i = 0; auto* e = parent.child_at(i); ++i)
+		spans.push_back(stands_in(*e) ? span_drawn_over(parent, i) : std::nullopt);
 	for(int32_t i = 0; auto* e = parent.child_at(i); ++i) {
 		if(!stands_in(*e))
 			continue;
 		auto const at = element::child_position_unmirrored(parent, *e);
-		box span{at.x, at.y, at.x + 16, at.y + 16};
-		// The siblings drawn over it (earlier in the children, in front), as long as one more joins.
-		bool joined = false;
-		for(bool grew = true; grew;) {
-			grew = false;
-			for(int32_t j = 0; j < i; ++j) {
-				auto* over = parent.child_at(j);
-				auto const b = box_in_parent(parent, *over);
-				if(!drawn_over(*over) || b.right <= b.left || b.bottom <= b.top || !span.overlaps(b))
-					continue;
-				box const wider{std::min(span.left, b.left), std::min(span.top, b.top), std::max(span.right, b.right),
-					std::max(span.bottom, b.bottom)};
-				if(wider.left != span.left || wider.top != span.top || wider.right != span.right || wider.bottom != span.bottom) {
-					span = wider;
-					grew = true;
-				}
-				joined = true;
-			}
-		}
-		// The label standing beside it on its row: the first sibling after the joined ones in the file
-		// (the next one drawn over it) when it is a text and its box touches the span's side or leaves a
-		// gap of a few pixels.
-		for(int32_t j = i; j-- > 0;) {
-			auto* next = parent.child_at(j);
-			auto const b = box_in_parent(parent, *next);
-			if(!drawn_over(*next) || b.right <= b.left || b.bottom <= b.top)
+		box span = spans[size_t(i)] ? spans[size_t(i)]->span : box{at.x, at.y, at.x + 16, at.y + 16};
+		bool taken = spans[size_t(i)].has_value();
+		bool const named = spans[size_t(i)] && spans[size_t(i)]->has_text;
+		// The tab's name, unless a text drawn over it is: the first sibling after the joined ones in
+		// the file (the next one drawn over it) when it is a text on its row that begins right of the span before the next tab (or on
+		// its left, a few pixels from it), with the texts drawn over that one (its shadow). A reader
+		// takes the words after a tab's icon, up to the next tab, for the tab's name; a box reaching
+		// past the next tab gives the rest to that tab.
+		int32_t j = i;
+		while(j-- > 0) {
+			auto const b = drawn_box(parent, *parent.child_at(j));
+			if(!b || span.overlaps(*b))
 				continue;
-			if(span.overlaps(b))
-				continue;
-			bool const same_row = b.top < span.bottom && span.top < b.bottom;
-			int32_t const gap = b.left >= span.right ? b.left - span.right : span.left - b.right;
-			if(get_kind(next->base_data) == element_kind::text && same_row && gap >= 0 && gap <= label_gap) {
-				span = box{std::min(span.left, b.left), std::min(span.top, b.top), std::max(span.right, b.right),
-					std::max(span.bottom, b.bottom)};
-				joined = true;
-			}
 			break;
 		}
-		if(joined)
+		auto const first = j >= 0 ? drawn_box(parent, *parent.child_at(j)) : std::nullopt;
+		if(!named && first && get_kind(parent.child_at(j)->base_data) == element_kind::text && same_row(span, *first)) {
+			auto const limit = next_tab_left(parent, i, span, spans);
+			bool const right = first->left >= span.right && (!limit || first->left < *limit);
+			bool const left = first->right <= span.left && span.left - first->right <= label_gap;
+			if(right || left) {
+				box label = *first;
+				for(int32_t k = j; k-- > 0;) {
+					auto const b = drawn_box(parent, *parent.child_at(k));
+					if(!b || get_kind(parent.child_at(k)->base_data) != element_kind::text || !label.overlaps(*b))
+						break;
+					label = joined(label, *b);
+				}
+				span = joined(span, label);
+				if(right && limit)
+					span.right = std::min(span.right, *limit);
+				taken = true;
+			}
+		}
+		if(taken)
 			take_box(state, parent, *e, span);
 	}
 }

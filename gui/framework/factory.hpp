@@ -37,7 +37,9 @@ void create_from_definition(sys::state& state, element& e, element_definition_id
 // Once a window's children are made: each button whose size stands in takes the box spanned by a
 // 16 x 16 box at its position and the siblings drawn over it that overlap that span, joined as long
 // as one more overlaps (a tab's icon and label drawn over a tab button that took its size from its
-// sprite). A button that no sibling overlaps keeps its size.
+// sprite), and with the tab's name: the text that follows them in the file on their row, from
+// right of that span up to the next button on the row (the box stops there), or a few pixels on its
+// left, with the texts drawn over it (a shadow). A button that no sibling overlaps keeps its size.
 void widen_stand_in_sizes(sys::state& state, element& parent);
 // Once a list has made a row: each button of the row whose size stands in reaches from its position
 // to the row's far edges (a row button that took the row's width from its sprite).

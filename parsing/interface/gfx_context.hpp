@@ -40,6 +40,14 @@ struct building_gfx_context {
 	std::unordered_map<std::string, dcon::texture_id> map_of_texture_names;
 	deferred_queues<button_script_pass, ui::element_definition_id> button_scripts;
 	bool pair_has_x = false;
+	// Put before every texture path while the program's own sprite files are read, so that their
+	// textures are the program's files and never a game's file of the same path.
+	std::string texture_prefix;
+	// Every top-level definition stored: its name as written and its id, in the order read.
+	std::vector<std::pair<std::string, ui::element_definition_id>> top_level_names;
+	// The names of the windows kept inside other windows, as written (a game's menu bar may hold the
+	// window that another game defines on its own).
+	std::vector<std::string> nested_window_names;
 	// Set once per file when the GUI record vector is full, so the report is made once.
 	bool gui_records_full_reported = false;
 	// The text keys of sprite names that GUI elements gave and no sprite file defined. While a

@@ -37,7 +37,7 @@ bool is_contained_relative_path(std::string_view path) noexcept {
 
 dcon::texture_id find_or_add_texture(std::string_view path, building_gfx_context& context, error_handler& err,
 	int32_t line) {
-	std::string collapsed = fs::collapse_double_backslashes(path);
+	std::string collapsed = context.texture_prefix + fs::collapse_double_backslashes(path);
 	if(auto it = context.map_of_texture_names.find(collapsed); it != context.map_of_texture_names.end())
 		return it->second;
 	if(!is_contained_relative_path(collapsed)) {

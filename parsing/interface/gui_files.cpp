@@ -346,6 +346,9 @@ void add_child(parsed_gui_element& w, parsed_gui_element&& child, error_handler&
 		return;
 	}
 	apply_mark(child.definition, m);
+	if(ui::get_kind(child.definition) == ui::element_kind::window && !child.name_text.empty())
+		w.window_names_inside.push_back(child.name_text);
+	w.window_names_inside.insert(w.window_names_inside.end(), child.window_names_inside.begin(), child.window_names_inside.end());
 	if(child.script != gui_script_kind::none)
 		w.child_scripts.push_back(gui_script_child{int32_t(w.children.size()), child.script, child.allow_index, child.effect_index});
 	w.children.push_back(child.definition);
@@ -360,6 +363,9 @@ void add_top_level(ctx_t& ctx, parsed_gui_element&& e, error_handler& err, int32
 	auto& stored = ctx.ui_defs.gui[size_t(id.index())];
 	apply_mark(stored, m);
 	stored.flags |= ui::flag_top_level;
+	ctx.top_level_names.emplace_back(std::string(e.name_text), id);
+	for(auto const name : e.window_names_inside)
+		ctx.nested_window_names.emplace_back(name);
 	set_script_targets(e.script, e.allow_index, e.effect_index, id, ctx);
 	if(e.extends != 0 && !e.is_position)
 		ctx.ui_defs.extensions.push_back(ui::window_extension{e.extends, id, 0});

@@ -37,6 +37,8 @@ struct parsed_gui_element {
 	std::vector<ui::element_definition> children;
 	std::vector<gui_script_child> child_scripts;
 	bool children_overflow_reported = false;
+	// windows: the names of the windows inside it, at any depth
+	std::vector<std::string_view> window_names_inside;
 	// scrollbars: parts in declaration order, their own names, and the names of slots 0 to 5
 	std::vector<ui::element_definition> parts;
 	std::vector<std::string_view> part_own_names;

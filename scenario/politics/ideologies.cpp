@@ -121,7 +121,8 @@ void read_pending_ideology(token_generator& gen, error_handler& err, scenario_bu
 
 void find_conservative_ideology(error_handler& err, scenario_building_context& context) {
 	static constexpr auto by_name = make_report("conservative ideology lacks \"can_reduce_militancy = 1\" key\n");
-	static constexpr auto none = make_report("NO CONSERVATIVE IDEOLOGY (fatal error)\n");
+	static constexpr auto none = make_report(
+		"no ideology can reduce militancy (can_reduce_militancy) and none is named conservative: the rules that need one leave it out\n");
 	auto& conservative = context.state.culture_definitions.conservative;
 	if(!conservative) {
 		if(auto const* found = context.map_of_ideologies.find(std::string_view("conservative"))) {
@@ -129,10 +130,9 @@ void find_conservative_ideology(error_handler& err, scenario_building_context& c
 			err.warning(by_name, {}, 0);
 		}
 	}
-	if(!conservative) {
-		err.error(none, {}, 0);
-		err.mark_fatal();
-	}
+	// A world of its own ideologies plays without one: every reader takes "none" as no such ideology.
+	if(!conservative)
+		err.warning(none, {}, 0);
 }
 
 namespace {

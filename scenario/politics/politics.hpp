@@ -50,7 +50,7 @@ void set_issue_types(scenario_building_context& context);
 
 void read_pending_ideology(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::ideology_id id);
 // After the second pass: an ideology named "conservative" stands in (with a warning) when none can
-// reduce militancy; with neither the build is fatal.
+// reduce militancy; with neither a warning says that the world has no conservative ideology.
 void find_conservative_ideology(error_handler& err, scenario_building_context& context);
 
 // ---- issues and reforms ----

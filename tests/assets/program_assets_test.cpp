@@ -20,6 +20,7 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
+#include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "core/dates.hpp"
 #include "text/localisation.hpp"
@@ -459,13 +460,15 @@ std::map<std::string, std::string> game_keys_in_the_code() {
 	return found;
 }
 
-// A state with the program's English texts and its interface definitions, and nothing else.
+// A state with the program's English texts and its interface definitions, and nothing else (not the
+// interface of the program's worlds, whose texts are those worlds' own).
 struct program_assets : ::testing::Test {
+	test_support::assets_without_world_interface assets;
 	std::unique_ptr<sys::state> s = sys::make_state();
 	parsers::error_handler err{ "program assets" };
 
 	void SetUp() override {
-		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+		ASSERT_TRUE(s->file_roots.set_assets_folder(assets.path().string()));
 		text::load_localisation(*s, "en-US");
 		parsers::state_text_keys keys(*s);
 		parsers::building_gfx_context context(keys, s->ui_definitions);

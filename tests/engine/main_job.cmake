@@ -141,18 +141,16 @@ elseif(MODE STREQUAL "validate")
     message(FATAL_ERROR "report differs: ${report}")
   endif()
 elseif(MODE STREQUAL "fatal")
-  # A world without a conservative ideology cannot be played: headless and in the development start
-  # the run ends with that problem's own line and exit 1, never naming a scenario file.
+  # A world without a required file (a mod without its base game) cannot be played: headless and in
+  # the development start the run ends with that problem's own line and what the player can do about
+  # it, and exit 1, never naming a scenario file.
   file(COPY ${WORLD}/ DESTINATION ${WORK}/game)
-  file(READ ${WORK}/game/common/ideologies.txt text)
-  string(REPLACE "\tconservative = {" "\ttraditional = {" text "${text}")
-  string(REPLACE "can_reduce_militancy = yes" "" text "${text}")
-  file(WRITE ${WORK}/game/common/ideologies.txt "${text}")
+  file(REMOVE ${WORK}/game/common/issues.txt)
   set(ENV{BRAMO_MESSAGE_BOXES} stderr)
   foreach(arguments "-headless" "")
     execute_process(COMMAND ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK}/game TIMEOUT 60
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 1 OR NOT err MATCHES "NO CONSERVATIVE IDEOLOGY \\(fatal error\\)\n$" OR err MATCHES "could not be read")
+    if(NOT rc EQUAL 1 OR NOT err MATCHES "File common/issues.txt could not be opened\nthis folder is not a game folder, or its base game is missing\n$" OR err MATCHES "could not be read")
       message(FATAL_ERROR "'${arguments}' ended with ${rc}: ${err}")
     endif()
   endforeach()

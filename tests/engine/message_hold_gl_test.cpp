@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "commands/commands.hpp"
@@ -16,6 +18,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
+#include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -167,7 +170,14 @@ TEST_P(message_hold_gl, pausing_messages_hold_the_days_only_while_a_popup_shows_
 	auto const world = world_for(with_popup, home.dir.path());
 	if(HasFailure())
 		return;
-	auto s = test_support::running_fixture_state(world);
+	std::unique_ptr<sys::state> s;
+	{
+		// Without its popup in the world the program has no stand-in for it either.
+		std::optional<test_support::assets_without_world_interface> assets;
+		if(!with_popup)
+			assets.emplace();
+		s = test_support::running_fixture_state(world);
+	}
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	s->local_player_nation = dcon::nation_id::from_index(0);

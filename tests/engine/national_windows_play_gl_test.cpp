@@ -39,6 +39,7 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/war_dialog_steps.hpp"
 
 namespace national_windows_play_gl_test {
 
@@ -89,32 +90,16 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 
 	// The fixture's player is a subject: its overlord is the one nation it may declare war on, with
 	// the fixture's conquest held against it as a goal of one state.
-	auto const target = c.nation_get_ruler(player);
-	ASSERT_TRUE(target);
-	dcon::cb_type_id conquest;
-	for(auto const cb : c.cb_type_range()) {
-		if(!conquest && (c.cb_type.type_bits[cb] & military::cb_flag::po_demand_state) != 0)
-			conquest = cb;
-	}
-	ASSERT_TRUE(conquest);
-	c.cb_type.type_bits[conquest] = military::cb_flag::po_demand_state;
-	(void)c.nation.available_cbs.push_back(player, military::available_cb{sys::date{}, target.value, conquest.value});
-	c.nation.diplomatic_points[player] = 100.0f;
-	ASSERT_FALSE(military::are_at_war(*s, player, target));
-	std::vector<dcon::state_definition_id> goal_states;
-	ui::war_goal_states(*s, player, target, conquest, {}, goal_states);
-	ASSERT_FALSE(goal_states.empty());
+	auto const war = ready_a_conquest(*s);
+	ASSERT_TRUE(war.target && war.conquest);
+	ASSERT_FALSE(military::are_at_war(*s, player, war.target));
+	ASSERT_FALSE(war.goal_states.empty());
 
 	auto population = [](sys::state& st) { return dynamic_cast<ui::population_window*>(ui::window_of(st, ui::window_id::population)); };
 	auto production = [](sys::state& st) { return ui::production_window_of(st); };
-	auto diplomacy = [](sys::state& st) { return dynamic_cast<ui::diplomacy_window*>(ui::window_of(st, ui::window_id::diplomacy)); };
 	auto build_window = [production](sys::state& st) -> ui::build_factory_window* {
 		auto* w = production(st);
 		return w ? dynamic_cast<ui::build_factory_window*>(w->build_window) : nullptr;
-	};
-	auto war_dialog = [diplomacy](sys::state& st) -> ui::declare_war_dialog* {
-		auto* w = diplomacy(st);
-		return w ? w->dialogs.war : nullptr;
 	};
 
 	run.steps = {
@@ -178,60 +163,17 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 			},
 			"play_production.png"},
 		{"the top bar opens the diplomacy window", [](sys::state& st) { return topbar_button(st, "topbarbutton_diplomacy"); },
-			[diplomacy, target](sys::state& st) {
-				auto* w = diplomacy(st);
+			[target = war.target](sys::state& st) {
+				auto* w = diplomacy_window_of(st);
 				if(!shown(w))
 					return false;
 				// The nation to act on, as a click on its row of the list picks it.
 				(void)ui::send_up(w, st, ui::diplomacy_select_nation{target});
 				return true;
 			}},
-		{"the war button opens the declare-war dialog",
-			[diplomacy](sys::state& st) -> ui::element* {
-				auto* w = diplomacy(st);
-				if(!w)
-					return nullptr;
-				for(auto* b : test_support::all_of<ui::diplomacy_command_button>(*w))
-					if(b->action == ui::diplomacy_command::war_or_peace && !b->disabled)
-						return b;
-				return nullptr;
-			},
-			[war_dialog](sys::state& st) { return shown(war_dialog(st)); }},
-		{"the goal row chooses the casus belli",
-			[war_dialog](sys::state& st) -> ui::element* {
-				auto* d = war_dialog(st);
-				if(!d || !d->goal_list_window)
-					return nullptr;
-				for(auto* b : test_support::all_of<ui::button>(*d->goal_list_window))
-					if(shown(b) && !b->text.empty() && b->text != "Back")
-						return b;
-				return nullptr;
-			},
-			[war_dialog, conquest, goal_states](sys::state& st) {
-				auto* d = war_dialog(st);
-				if(!d || d->goal_cb_type != conquest)
-					return false;
-				// The map's state pick, answered as a click on the state in the map does.
-				if(!d->ready)
-					(void)ui::state_selected(st, goal_states.front());
-				return d->ready;
-			},
-			"play_declare_war.png"},
-		{"agree declares the war",
-			[war_dialog](sys::state& st) -> ui::element* {
-				auto* d = war_dialog(st);
-				if(!d)
-					return nullptr;
-				for(auto* b : test_support::all_of<ui::button>(*d))
-					if(b->base_data.position_y == 480 && b->base_data.position_x == 60 && !b->disabled)
-						return b;
-				return nullptr;
-			},
-			[player, target, war_dialog](sys::state& st) {
-				return military::are_at_war(st, player, target) && !shown(war_dialog(st));
-			},
-			"play_war.png"},
 	};
+	for(auto& step : declare_war_steps(war, nullptr, "play_declare_war.png", "play_war.png"))
+		run.steps.push_back(std::move(step));
 
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768);
 	ASSERT_EQ(exit_code, 0);
@@ -243,7 +185,7 @@ TEST(national_windows_play_gl, pushed_clicks_sort_pops_build_a_factory_and_decla
 	auto const& made = c.state_building_construction_of_state(factory_state);
 	ASSERT_EQ(made.size(), constructions_before + 1);
 	EXPECT_EQ(c.state_building_construction.type[made.back()], factory_type);
-	EXPECT_TRUE(military::are_at_war(*s, player, target));
+	EXPECT_TRUE(military::are_at_war(*s, player, war.target));
 }
 
 } // namespace

@@ -222,12 +222,8 @@ TEST(startup, a_fatal_build_names_its_own_problem) {
 	test_support::temp_dir games;
 	auto const world = games.path() / "w";
 	std::filesystem::copy(test_support::data_path("mini_world"), world, std::filesystem::copy_options::recursive);
-	// No ideology named conservative, and none that reduces militancy in its place.
-	auto text = test_support::read_file(world / "common/ideologies.txt");
-	text.replace(text.find("\tconservative = {"), 16, "\ttraditional = {");
-	text.erase(text.find("can_reduce_militancy = yes"), 26);
-	std::filesystem::remove(world / "common/ideologies.txt");
-	games.write("w/common/ideologies.txt", text);
+	// A required file missing, as in a mod without its base game.
+	std::filesystem::remove(world / "common/issues.txt");
 
 	auto const cwd = std::filesystem::current_path();
 	std::filesystem::current_path(world);
@@ -236,9 +232,9 @@ TEST(startup, a_fatal_build_names_its_own_problem) {
 	std::filesystem::current_path(cwd);
 	EXPECT_TRUE(built.fatal);
 	EXPECT_TRUE(built.scenario_file.empty());
-	// Later steps report what the missing ideology breaks; the fatal line is the step's own.
-	EXPECT_EQ(built.fatal_problem, "NO CONSERVATIVE IDEOLOGY (fatal error)");
-	EXPECT_NE(report.errors().find("NO CONSERVATIVE IDEOLOGY (fatal error)\n"), std::string::npos);
+	// Later steps report what the missing file breaks; the fatal line is the step's own.
+	EXPECT_EQ(built.fatal_problem, "File common/issues.txt could not be opened");
+	EXPECT_NE(report.errors().find("File common/issues.txt could not be opened\n"), std::string::npos);
 }
 
 TEST(startup, game_loop_stops_days_at_the_end_date) {

@@ -270,9 +270,9 @@ TEST(missing_sprite, a_button_without_sprite_or_size_spans_the_siblings_drawn_ov
 	EXPECT_EQ(made->hit_test(s, 14, 14, ui::mouse_probe::click).under_mouse, tab);
 }
 
-// A label that stands beside a sprite-less, size-less button's box on its row, touching it or a few
-// pixels from it, right after it (and what joined it) in the file, is taken in: a press on it is the
-// button's. Any other text keeps passing presses on.
+// A label that stands on a sprite-less, size-less button's row right after it (and what joined it)
+// in the file, touching its box or right of it before the next button on the row (or a few pixels
+// on its left), is taken in: a press on it is the button's. Any other text keeps passing presses on.
 TEST(missing_sprite, a_button_without_sprite_or_size_takes_in_the_label_beside_it) {
 	struct tab_case {
 		char const* what;
@@ -285,7 +285,8 @@ TEST(missing_sprite, a_button_without_sprite_or_size_takes_in_the_label_beside_i
 		{"touching", {ui::element_kind::text, 26, 10, 40, 16, "Tab"}, false, 10, 56, 16},
 		{"4 pixels right", {ui::element_kind::text, 30, 12, 40, 16, "Tab"}, false, 10, 60, 18},
 		{"4 pixels left", {ui::element_kind::text, 0, 10, 6, 16, "Tab"}, false, 0, 26, 16},
-		{"5 pixels right", {ui::element_kind::text, 31, 10, 40, 16, "Tab"}, false, 10, 16, 16},
+		{"5 pixels right", {ui::element_kind::text, 31, 10, 40, 16, "Tab"}, false, 10, 61, 16},
+		{"5 pixels left", {ui::element_kind::text, 0, 10, 5, 16, "Tab"}, false, 10, 16, 16},
 		{"below", {ui::element_kind::text, 10, 26, 40, 16, "Tab"}, false, 10, 16, 16},
 		{"an icon, not a text", {ui::element_kind::image, 28, 10, 40, 16, ""}, false, 10, 16, 16},
 		{"not right after", {ui::element_kind::text, 26, 10, 40, 16, "Tab"}, true, 10, 16, 16},

@@ -169,16 +169,19 @@ struct second_pass_fixture : build_fixture {
 	}
 };
 
-TEST(second_passes, conservative_ideology_found_or_fatal) {
+// Without the key, an ideology named conservative stands in; without either the world has none, and
+// that is no fatal error (a world of its own ideologies plays without one).
+TEST(second_passes, conservative_ideology_found_by_key_or_name_or_none) {
 	struct case_t {
 		std::string_view text;
-		std::string_view errors;
 		std::string_view warnings;
+		bool found;
 	};
 	case_t const cases[] = {
-		{"g = { conservative = { } tory = { can_reduce_militancy = yes } }", "", ""},
-		{"g = { conservative = { can_reduce_militancy = no } }", "", "conservative ideology lacks \"can_reduce_militancy = 1\" key\n"},
-		{"g = { Conservative = { } }", "NO CONSERVATIVE IDEOLOGY (fatal error)\n", ""},
+		{"g = { conservative = { } tory = { can_reduce_militancy = yes } }", "", true},
+		{"g = { conservative = { can_reduce_militancy = no } }", "conservative ideology lacks \"can_reduce_militancy = 1\" key\n", true},
+		{"g = { Conservative = { } }", "no ideology can reduce militancy (can_reduce_militancy) and none is named conservative: "
+			"the rules that need one leave it out\n", false},
 	};
 	for(auto const& t : cases) {
 		SCOPED_TRACE(t.text);
@@ -186,10 +189,10 @@ TEST(second_passes, conservative_ideology_found_or_fatal) {
 		f.run(parsers::parse_ideologies_file, t.text);
 		f.second(f.ctx.map_of_ideologies, &parsers::read_pending_ideology);
 		parsers::find_conservative_ideology(f.err, f.ctx);
-		EXPECT_EQ(f.err.errors(), t.errors);
+		EXPECT_EQ(f.err.errors(), "");
 		EXPECT_EQ(f.err.warnings(), t.warnings);
-		EXPECT_EQ(f.err.fatal, !t.errors.empty());
-		EXPECT_EQ(bool(f.state->culture_definitions.conservative), t.errors.empty());
+		EXPECT_FALSE(f.err.fatal);
+		EXPECT_EQ(bool(f.state->culture_definitions.conservative), t.found);
 	}
 }
 

@@ -37,13 +37,15 @@ struct worker_count_guard {
 };
 
 // The first bookmark of the fixture world (or of a copy of it in `folder`), built as a run builds
-// it, with a fixed seed.
-inline std::unique_ptr<sys::state> build_fixture_world(std::filesystem::path const& folder = test_support::data_path("mini_world")) {
+// it, with a fixed seed; its problems go to `problems` when given.
+inline std::unique_ptr<sys::state> build_fixture_world(std::filesystem::path const& folder = test_support::data_path("mini_world"),
+	parsers::error_handler* problems = nullptr) {
 	auto const cwd = std::filesystem::current_path();
 	std::filesystem::current_path(folder);
 	auto s = sys::make_state();
 	EXPECT_TRUE(s->file_roots.roots_from_text(engine::build_mod_path({})));
-	parsers::error_handler err;
+	parsers::error_handler own;
+	auto& err = problems ? *problems : own;
 	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
 	std::filesystem::current_path(cwd);
 	EXPECT_FALSE(err.fatal) << err.errors();

@@ -100,13 +100,15 @@ private:
 	bool reaped = false;
 };
 
-// This process's environment with the names given replaced.
-inline std::vector<std::string> environment_with(std::vector<std::pair<std::string, std::string>> const& replaced) {
+// This process's environment with the names given replaced, and those in `removed` left out.
+inline std::vector<std::string> environment_with(std::vector<std::pair<std::string, std::string>> const& replaced,
+	std::vector<std::string> const& removed = {}) {
 	std::vector<std::string> out;
 	for(char** e = environ; *e; ++e) {
 		std::string const entry = *e;
-		bool const kept = std::none_of(replaced.begin(), replaced.end(),
-			[&](auto const& r) { return entry.compare(0, r.first.size() + 1, r.first + "=") == 0; });
+		auto const named = [&](std::string const& name) { return entry.compare(0, name.size() + 1, name + "=") == 0; };
+		bool const kept = std::none_of(replaced.begin(), replaced.end(), [&](auto const& r) { return named(r.first); }) &&
+			std::none_of(removed.begin(), removed.end(), named);
 		if(kept)
 			out.push_back(entry);
 	}

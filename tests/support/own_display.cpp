@@ -14,6 +14,7 @@
 
 // Last: its macros (None, Bool, Status) would meet the names of the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace gltest {
 
@@ -22,20 +23,22 @@ namespace {
 constexpr char server[] = "Xvfb";
 
 // Window titles are compared in the top-level windows and one level below them (a window manager's
-// frame holds the program's own window).
-bool titled_below(Display* d, Window w, char const* title, int depth) {
+// frame holds the program's own window). The window with the title; 0 when none has it.
+Window titled_below(Display* d, Window w, char const* title, int depth) {
 	Window root_return = 0;
 	Window parent = 0;
 	Window* children = nullptr;
 	unsigned int count = 0;
 	if(!XQueryTree(d, w, &root_return, &parent, &children, &count))
-		return false;
-	bool found = false;
+		return 0;
+	Window found = 0;
 	for(unsigned int i = 0; i < count && !found; ++i) {
-		char* name = nullptr;
-		if(XFetchName(d, children[i], &name) && name) {
-			found = std::strcmp(name, title) == 0;
-			XFree(name);
+		// The name in whatever encoding it was set (a message box sets it as UTF-8), compared by bytes.
+		XTextProperty name{};
+		if(XGetWMName(d, children[i], &name) && name.value) {
+			if(std::string_view(reinterpret_cast<char const*>(name.value), name.nitems) == title)
+				found = children[i];
+			XFree(name.value);
 		}
 		if(!found && depth > 0)
 			found = titled_below(d, children[i], title, depth - 1);
@@ -106,9 +109,32 @@ bool own_display::has_window(char const* title) const {
 	Display* d = XOpenDisplay(name_.c_str());
 	if(!d)
 		return false;
-	bool const found = titled_below(d, DefaultRootWindow(d), title, 1);
+	bool const found = titled_below(d, DefaultRootWindow(d), title, 1) != 0;
 	XCloseDisplay(d);
 	return found;
+}
+
+bool own_display::close_window(char const* title) const {
+	if(!started())
+		return false;
+	Display* d = XOpenDisplay(name_.c_str());
+	if(!d)
+		return false;
+	Window const w = titled_below(d, DefaultRootWindow(d), title, 1);
+	if(w) {
+		// As a window manager's close button asks it.
+		XEvent e{};
+		e.xclient.type = ClientMessage;
+		e.xclient.window = w;
+		e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+		e.xclient.format = 32;
+		e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+		e.xclient.data.l[1] = CurrentTime;
+		XSendEvent(d, w, False, NoEventMask, &e);
+		XFlush(d);
+	}
+	XCloseDisplay(d);
+	return w != 0;
 }
 
 void own_display::kill() {

@@ -21,6 +21,9 @@ public:
 	std::string const& name() const { return name_; }
 	// A top-level window with this title is on the display.
 	bool has_window(char const* title) const;
+	// Asks the window with this title to close, as a window manager's close button does; false when
+	// no window has the title.
+	bool close_window(char const* title) const;
 	// Ends the server at once (SIGKILL): its clients find their connection broken.
 	void kill();
 

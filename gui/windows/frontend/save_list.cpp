@@ -51,11 +51,15 @@ save_game_ref read_save_item(sys::state const& state, native_string const& file_
 void sort_save_items(std::vector<save_game_ref>& items) {
 	if(items.size() < 2)
 		return;
+	// Bookmarks are the game's starts: a player picks one by its date, so they run earliest first;
+	// the saves are picked by how recent they are.
 	std::stable_sort(items.begin() + 1, items.end(), [](save_game_ref const& a, save_game_ref const& b) {
 		bool const ba = is_bookmark_save(*a);
 		bool const bb = is_bookmark_save(*b);
 		if(ba != bb)
 			return ba;
+		if(ba)
+			return a->date.value < b->date.value;
 		return a->timestamp > b->timestamp;
 	});
 }

@@ -35,9 +35,11 @@ bool is_bookmark_save(save_game_item const& item) noexcept;
 // their tables count as 0.
 save_game_ref read_save_item(sys::state const& state, native_string const& file_name, uint8_t const* start, size_t start_size,
 	uint64_t file_size);
-// The new-game row, then the bookmarks and then the saves, each newest first, of the saves folder.
+// The new-game row, then the bookmarks by their game date, earliest first, and then the saves,
+// newest first, of the saves folder.
 std::vector<save_game_ref> list_save_games(sys::state const& state);
-// Orders all but the first: bookmarks first, then by time stamp, newest first (stably).
+// Orders all but the first: bookmarks first, by game date, earliest first, then the saves by time
+// stamp, newest first; ties keep the order given (the folder's listing).
 void sort_save_items(std::vector<save_game_ref>& items);
 // Requests the load of the item (or a restart for the new game); nothing for the save already
 // loaded, or while another load is queued. True when the request was made: the busy cursor is shown

@@ -122,6 +122,27 @@ TEST(enact_option, the_upper_house_drifts_conservative_and_the_option_takes_effe
 	}
 }
 
+// A world without a conservative ideology has no house to drift towards: the shares stay as they were
+// (scaling them alone would shrink the house).
+TEST(enact_option, without_a_conservative_ideology_the_upper_house_stays) {
+	for(bool reform : {false, true}) {
+		SCOPED_TRACE(reform ? "reform" : "issue");
+		world w;
+		auto& c = w.c;
+		w.s.defines.conservative_increase_after_reform = 0.1f;
+		w.s.culture_definitions.conservative = dcon::ideology_id{};
+		auto const n = nation(reform ? 2 : 1);
+		c.nation.upper_house.get(n, ideology(0)) = 30.0f;
+		c.nation.upper_house.get(n, ideology(1)) = 70.0f;
+		if(reform)
+			culture::enact_reform_option(w.s, n, w.e[1]);
+		else
+			culture::enact_issue_option(w.s, n, w.b[1]);
+		EXPECT_FLOAT_EQ(c.nation.upper_house.get(n, ideology(0)), 30.0f);
+		EXPECT_FLOAT_EQ(c.nation.upper_house.get(n, ideology(1)), 70.0f);
+	}
+}
+
 // Without a movement demanding the option the base support is 1: every other issue movement with more
 // support grows radical by min(support - 1, 3) x the define.
 TEST(enact_issue_option, movements_wanting_another_option_grow_radical) {

@@ -64,6 +64,7 @@
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
+#include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
@@ -1521,6 +1522,17 @@ TEST(legibility_gl, the_rules_find_planted_offences) {
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
 	GL_TEST_REQUIRE_CONTEXT();
 	expect_none(check_world(test_support::data_path("mini_world"), "fixture_"), "fixture");
+}
+
+// A world whose interface lacks windows that a mod finds in its base game: the program's own stand
+// in, and read as well as the world's own.
+TEST(legibility_gl, the_programs_own_windows_in_a_world_that_lacks_them_are_legible_inside_and_reachable) {
+	GL_TEST_REQUIRE_CONTEXT();
+	test_support::temp_dir folder;
+	auto const world = test_support::copy_fixture_world(folder.path());
+	test_support::delete_top_level_definitions(world, test_support::base_game_window_names());
+	ASSERT_FALSE(HasFailure());
+	expect_none(check_world(world, "program_windows_"), "program windows");
 }
 
 TEST(legibility_gl, a_generated_worlds_windows_are_legible_inside_and_reachable) {

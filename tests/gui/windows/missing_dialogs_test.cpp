@@ -1,6 +1,6 @@
 // The diplomacy window on a copy of the fixture world whose GUI files define no declare-war,
 // casus-belli or great-power choice dialog and no flag list element (a mod that relies on the base
-// game's interface files): the buttons that would open those dialogs are disabled and say why, and
+// game's interface files), with a program that has no stand-in for them either: the buttons that would open those dialogs are disabled and say why, and
 // standard error names each missing definition once.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "parsing/text/values.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
 #include "text/localisation.hpp"
@@ -59,6 +60,8 @@ std::filesystem::path world_without(std::filesystem::path const& into,
 
 struct home_and_world {
 	test_support::temp_home home;
+	// Neither the world nor the program has those dialogs.
+	test_support::assets_without_world_interface assets;
 	std::filesystem::path world = world_without(home.dir.path(), {{"diplomacy_actions.gui", "declarewardialog"},
 		{"diplomacy_actions.gui", "makecbdialog"}, {"diplomacy_actions.gui", "gpselectdiplomacydialog"},
 		{"ui_kinds.gui", "flag_list_flag"}});

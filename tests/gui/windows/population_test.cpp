@@ -20,6 +20,7 @@
 #include "network/save_stream.hpp"
 #include "descriptions/explanations/pop_texts.hpp"
 #include "parsing/interface/font_ids.hpp"
+#include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/layout.hpp"
 #include "script/trigger/codes.hpp"
@@ -879,9 +880,11 @@ namespace population_test {
 
 namespace {
 
-// The fixture world with the population window's GUI file replaced by one lacking most definitions.
+// The fixture world with the population window's GUI file replaced by one lacking most definitions,
+// with a program that has no stand-in for them either.
 struct missing_world {
 	test_support::temp_dir folder;
+	test_support::assets_without_world_interface assets;
 	std::unique_ptr<test_support::window_world> world;
 	missing_world() {
 		namespace fs = std::filesystem;

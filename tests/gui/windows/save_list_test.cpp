@@ -67,22 +67,28 @@ TEST(save_list, hostile_headers_are_refused_or_held_in_range) {
 	EXPECT_EQ(ui::read_save_item(s, "e.bin", nullptr, 0, 0), nullptr);
 }
 
-TEST(save_list, the_new_game_first_then_bookmarks_then_saves_each_newest_first) {
-	auto item = [](std::string name, uint64_t t) {
+// Bookmarks by game date, earliest first, whatever their time stamps say (two of the same date keep
+// the order given); then the saves, newest first.
+TEST(save_list, the_new_game_first_then_bookmarks_by_date_then_saves_newest_first) {
+	auto item = [](std::string name, uint64_t t, uint32_t date) {
 		auto i = std::make_shared<ui::save_game_item>();
 		i->file_name = std::move(name);
 		i->timestamp = t;
+		i->date = sys::date(date);
 		return ui::save_game_ref(i);
 	};
 	auto fresh = std::make_shared<ui::save_game_item>();
 	fresh->is_new_game = true;
-	std::vector<ui::save_game_ref> items = {fresh, item("s1.bin", 5), item("bookmark_a.bin", 1), item("Bookmark_b.bin", 9),
-		item("s2.bin", 7), item("bookmark_c.bin", 3)};
+	// As a mod's bookmarks file holds them: 1822, 1861, 1836 after the start of 1815 (the new game).
+	std::vector<ui::save_game_ref> items = {fresh, item("s1.bin", 5, 900), item("bookmark_1822.bin", 1, 2557),
+		item("Bookmark_b.bin", 9, 1), item("bookmark_1861.bin", 4, 16802), item("s2.bin", 7, 100),
+		item("bookmark_1836.bin", 3, 7670), item("bookmark_1836_too.bin", 8, 7670), item("s3.bin", 2, 5000)};
 	ui::sort_save_items(items);
 	std::vector<std::string> names;
 	for(auto const& i : items)
 		names.push_back(i->file_name);
-	EXPECT_EQ(names, (std::vector<std::string>{"", "bookmark_c.bin", "bookmark_a.bin", "Bookmark_b.bin", "s2.bin", "s1.bin"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"", "bookmark_1822.bin", "bookmark_1836.bin", "bookmark_1836_too.bin",
+		"bookmark_1861.bin", "Bookmark_b.bin", "s2.bin", "s1.bin", "s3.bin"}));
 	EXPECT_TRUE(items[0]->is_new_game);
 }
 
