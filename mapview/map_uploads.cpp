@@ -18,6 +18,7 @@ namespace {
 
 template<typename T>
 void upload_slot(display_data const& d, mesh_slot slot, std::vector<T> const& vertices) {
+	note_map_data_changed();
 	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slot)]);
 	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(T)), vertices.empty() ? nullptr : vertices.data(),
 		GL_DYNAMIC_DRAW);
@@ -33,12 +34,24 @@ void upload_colors(uint32_t texture, std::vector<uint32_t> const& colors) {
 	upload_province_texture(texture, colors.data(), std::min(colors.size(), province_texels), 1);
 }
 
+// Main thread only, as every GL call.
+uint64_t generation = 0;
+
 constexpr mesh_slot arrow_slots[arrow_kind_count] = {mesh_slot::move_arrows, mesh_slot::attack_arrows,
 	mesh_slot::retreat_arrows, mesh_slot::strategy_arrows, mesh_slot::objective_arrows, mesh_slot::other_objective_arrows};
 
 } // namespace
 
+uint64_t map_data_generation() noexcept {
+	return generation;
+}
+
+void note_map_data_changed() noexcept {
+	++generation;
+}
+
 void upload_province_texture(uint32_t texture, uint32_t const* colors, size_t count, uint32_t layer_count) {
+	note_map_data_changed();
 	GLenum const target = layer_count <= 1 ? GL_TEXTURE_2D : GL_TEXTURE_2D_ARRAY;
 	glBindTexture(target, texture);
 	for_each_province_texture_region(count, layer_count, [&](texture_region const& r) {

@@ -325,6 +325,76 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 	EXPECT_LT(total / double(smooth.size()), 0.03);
 }
 
+// Standing still, the submission copies the picture it kept; that copy equals a fresh drawing, with
+// and without multisampling, and anything the picture depends on draws it anew.
+TEST_F(render_pass_gl, a_kept_picture_equals_a_fresh_one_and_changes_with_the_camera_colours_and_hover) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 2u);
+	auto fresh = [&] {
+		map::forget_kept_frame();
+		draw();
+		return fb->read();
+	};
+	for(uint8_t samples : { uint8_t(0), uint8_t(4) }) {
+		s.user_settings.antialias_level = samples;
+		if(samples > 0) {
+			ogl::create_msaa_buffers(s, screen_w, screen_h);
+			if(!s.gl_data.msaa_enabled)
+				continue;
+		}
+		auto const first = fresh();
+		draw();
+		ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		EXPECT_EQ(fb->read(), first) << samples << " samples";
+
+		// The camera moves: the picture changes, and equals a fresh drawing of the new view.
+		s.map_view.camera_position = { 0.3f, 0.6f };
+		draw();
+		auto const moved = fb->read();
+		EXPECT_NE(moved, first) << samples << " samples";
+		EXPECT_EQ(moved, fresh()) << samples << " samples";
+		s.map_view.camera_position = { 0.5f, 0.5f };
+		draw();
+		EXPECT_EQ(fb->read(), first) << samples << " samples";
+	}
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
+
+	// A province's new colour shows on the next frame.
+	draw();
+	dcon::province_id const p = probes[0];
+	int x = 0, y = 0;
+	ASSERT_TRUE(screen_of_mid_point(p, x, y));
+	uint32_t const w = map::province_colors::layer_width(s.container.province_size());
+	std::vector<uint32_t> colours(2 * size_t(w), packed({ 60, 60, 60, 255 }));
+	gltest::rgba const white{ 250, 250, 250, 255 };
+	colours[p.value] = packed(white);
+	colours[w + p.value] = packed(white);
+	map::upload_province_texture(d.province_color_texture, colours.data(), colours.size(), 2);
+	draw();
+	EXPECT_TRUE(gltest::near(fb->pixel(x, y), white));
+	upload_test_colours();
+	draw();
+	auto const coloured = fb->read();
+	EXPECT_TRUE(gltest::near(fb->pixel(x, y), test_colours[p.value % test_colours.size()]));
+
+	// The mouse over a province: its hover borders show, and leave when it goes.
+	int hx = 0, hy = 0;
+	ASSERT_TRUE(screen_of_mid_point(probes[1], hx, hy));
+	s.mouse_state.mouse_x = hx;
+	s.mouse_state.mouse_y = hy;
+	draw();
+	auto const hovered = fb->read();
+	EXPECT_NE(hovered, coloured);
+	EXPECT_EQ(hovered, fresh());
+	s.mouse_state.mouse_x = -10000;
+	s.mouse_state.mouse_y = -10000;
+	draw();
+	EXPECT_EQ(fb->read(), coloured);
+}
+
 TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels_draw_inside_their_quads) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
