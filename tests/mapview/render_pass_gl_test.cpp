@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -393,6 +394,49 @@ TEST_F(render_pass_gl, a_kept_picture_equals_a_fresh_one_and_changes_with_the_ca
 	s.mouse_state.mouse_y = -10000;
 	draw();
 	EXPECT_EQ(fb->read(), coloured);
+}
+
+// The post pass's blur of radius 1 equals a plain 5 x 5 Gaussian (edges clamped) of the unblurred
+// picture, worked out here on the processor.
+TEST_F(render_pass_gl, the_blur_is_the_gaussian_of_the_unblurred_picture) {
+	auto& s = *world;
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, screen_w, screen_h);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	s.user_settings.gaussianblur_level = 0.0f;
+	draw();
+	auto const sharp = fb->read();
+	s.user_settings.gaussianblur_level = 1.0f;
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	auto const blurred = fb->read();
+	ASSERT_EQ(sharp.size(), size_t(4 * screen_w * screen_h));
+	ASSERT_EQ(blurred.size(), sharp.size());
+	int worst = 0;
+	for(int y = 0; y < screen_h; ++y) {
+		for(int x = 0; x < screen_w; ++x) {
+			for(int channel = 0; channel < 3; ++channel) {
+				double sum = 0.0;
+				double weights = 0.0;
+				for(int dy = -2; dy <= 2; ++dy) {
+					for(int dx = -2; dx <= 2; ++dx) {
+						int const sx = std::clamp(x + dx, 0, screen_w - 1);
+						int const sy = std::clamp(y + dy, 0, screen_h - 1);
+						double const w = std::exp(-double(dx * dx + dy * dy) / 2.0);
+						sum += w * sharp[4 * size_t(sy * screen_w + sx) + size_t(channel)];
+						weights += w;
+					}
+				}
+				int const want = int(std::lround(sum / weights));
+				int const got = blurred[4 * size_t(y * screen_w + x) + size_t(channel)];
+				worst = std::max(worst, std::abs(got - want));
+			}
+		}
+	}
+	EXPECT_LE(worst, 1);
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
 }
 
 TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels_draw_inside_their_quads) {
