@@ -410,6 +410,7 @@ void load_map(sys::state& s) {
 	if(d.loaded)
 		release(d);
 	note_map_data_changed();
+	forget_sent_colors();
 	d.loaded = true;
 	glGenVertexArrays(GLsizei(mesh_slot_count), d.vertex_arrays.data());
 	glGenBuffers(GLsizei(mesh_slot_count), d.vertex_buffers.data());
@@ -476,6 +477,7 @@ void release_map(sys::state& s) {
 void release(display_data& d) {
 	note_map_data_changed();
 	forget_kept_frame();
+	forget_sent_colors();
 	if(d.loaded) {
 		for(uint32_t* t : map_textures(d))
 			if(*t)

@@ -47,5 +47,8 @@ void upload_province_texture(uint32_t texture, uint32_t const* colors, size_t co
 // vertex buffer): the render pass keeps its last picture only while it stands still.
 [[nodiscard]] uint64_t map_data_generation() noexcept;
 void note_map_data_changed() noexcept;
+// upload_province_texture sends nothing when a texture would get the colours it last got; a release
+// (which deletes the textures) forgets what they got.
+void forget_sent_colors() noexcept;
 
 } // namespace map

@@ -396,6 +396,40 @@ TEST_F(render_pass_gl, a_kept_picture_equals_a_fresh_one_and_changes_with_the_ca
 	EXPECT_EQ(fb->read(), coloured);
 }
 
+// The frame's updates that change nothing the far map shows leave the kept picture: colours sent
+// again unchanged (a day that changed none) and the arrows and markers (drawn only up close).
+TEST_F(render_pass_gl, unchanged_colours_and_close_up_meshes_leave_the_kept_picture) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	draw();
+	auto const first = fb->read();
+	uint64_t const before = map::map_data_generation();
+	upload_test_colours();
+	map::upload_unit_arrows(d);
+	EXPECT_EQ(map::map_data_generation(), before);
+	draw();
+	EXPECT_EQ(fb->read(), first);
+
+	// One colour differs: sent, and drawn.
+	uint32_t const w = map::province_colors::layer_width(s.container.province_size());
+	std::vector<uint32_t> colours(2 * size_t(w), packed({ 60, 60, 60, 255 }));
+	for(auto p : s.container.province_range()) {
+		auto const c = packed(test_colours[size_t(p.value) % test_colours.size()]);
+		colours[p.value] = c;
+		colours[w + p.value] = c;
+	}
+	auto const probe = probe_provinces(s).at(0);
+	colours[probe.value] = packed({ 250, 250, 250, 255 });
+	colours[w + probe.value] = packed({ 250, 250, 250, 255 });
+	map::upload_province_texture(d.province_color_texture, colours.data(), colours.size(), 2);
+	EXPECT_NE(map::map_data_generation(), before);
+	draw();
+	int x = 0, y = 0;
+	ASSERT_TRUE(screen_of_mid_point(probe, x, y));
+	EXPECT_TRUE(gltest::near(fb->pixel(x, y), { 250, 250, 250, 255 }));
+	upload_test_colours();
+}
+
 // The post pass's blur of radius 1 equals a plain 5 x 5 Gaussian (edges clamped) of the unblurred
 // picture, worked out here on the processor.
 TEST_F(render_pass_gl, the_blur_is_the_gaussian_of_the_unblurred_picture) {
