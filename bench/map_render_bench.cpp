@@ -1,13 +1,18 @@
 // The map's render pass on the generated full-size world at 1280 x 720, each frame waited for with
 // glFinish: the flat map at zooms 1 and 10 and the globe, without antialiasing and with 4 samples,
 // against a frame that draws only the map surface through the same pass and a frame that only
-// clears. Needs a display (run under xvfb-run -a).
+// clears. Then the main job's map at 1024 x 780 with the default settings (4 samples, the blur of
+// radius 1): frames a second, the submission (until the rasteriser is done) against our own frame
+// CPU, a click's time to the screen, and each pass's share (the frame with that pass off). The
+// rasteriser's thread count is set as the program sets it. Needs a display (run under xvfb-run -a).
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -23,11 +28,13 @@
 #include "mapview/projections.hpp"
 #include "mapview/province_colors.hpp"
 #include "mapview/render_pass.hpp"
+#include "platform/gl_context.hpp"
+#include "platform/parallel.hpp"
 
 namespace {
 
-constexpr int width = 1280;
-constexpr int height = 720;
+constexpr int default_width = 1280;
+constexpr int default_height = 720;
 
 struct render_world {
 	bench::generated_folder folder{ "map_render_bench" };
@@ -36,9 +43,13 @@ struct render_world {
 	GLuint framebuffer = 0;
 	GLuint colour = 0;
 	GLuint depth_stencil = 0;
+	int width = default_width;
+	int height = default_height;
 	bool ok = false;
 
 	render_world() {
+		// As the program does before its window is made.
+		ogl::limit_software_rasteriser_threads(ogl::process_core_count(), parallel::worker_count());
 		if(!gl.open("map render bench"))
 			return;
 
@@ -69,6 +80,12 @@ struct render_world {
 		}
 		map::upload_province_texture(d.province_color_texture, colours.data(), colours.size(), 2);
 
+		ok = make_target();
+	}
+	[[nodiscard]] bool make_target() {
+		glDeleteFramebuffers(1, &framebuffer);
+		glDeleteRenderbuffers(1, &depth_stencil);
+		glDeleteTextures(1, &colour);
 		glGenTextures(1, &colour);
 		glBindTexture(GL_TEXTURE_2D, colour);
 		glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
@@ -79,7 +96,19 @@ struct render_world {
 		glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
 		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_stencil);
-		ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+		return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+	}
+	// The size drawn to: the target and the window size the pass reads.
+	[[nodiscard]] bool set_size(int w, int h) {
+		if(w == width && h == height)
+			return true;
+		width = w;
+		height = h;
+		state->window_size.x_size = w;
+		state->window_size.y_size = h;
+		state->mouse_state.mouse_x = w / 2;
+		state->mouse_state.mouse_y = h / 2;
+		return make_target();
 	}
 	~render_world() {
 		if(state && gl.context) {
@@ -119,8 +148,8 @@ render_world& world() {
 	return w;
 }
 
-bool usable(benchmark::State& bs) {
-	if(!world().ok) {
+bool usable(benchmark::State& bs, int w = default_width, int h = default_height) {
+	if(!world().ok || !world().set_size(w, h)) {
 		bs.SkipWithError("no GL context or no map (run under xvfb-run -a)");
 		return false;
 	}
@@ -131,6 +160,8 @@ void timed_frames(benchmark::State& bs, render_world& w) {
 	double submit_seconds = 0.0;
 	for(auto _ : bs) {
 		w.clear();
+		// Drawn every time: nothing kept from the frame before.
+		map::forget_kept_frame();
 		auto const start = std::chrono::steady_clock::now();
 		map::render(*w.state);
 		submit_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -196,5 +227,133 @@ void BM_clear_only_frame(benchmark::State& bs) {
 	}
 }
 BENCHMARK(BM_clear_only_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main job's map: the flat map at zoom 1 in the political mode, 4 samples and the blur of radius
+// 1 (the settings' defaults), at 1024 x 780.
+constexpr int main_width = 1024;
+constexpr int main_height = 780;
+
+void set_main_view(render_world& w) {
+	w.set_view(0, 4);
+	w.state->user_settings.gaussianblur_level = 1.0f;
+}
+
+double thread_cpu_seconds() {
+	timespec t{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// One frame of the main job's map as the window makes it: prepared (under the hold in the program:
+// our own CPU, added to `ours`), then submitted and waited for until the rasteriser is done (added to
+// `submission`). Returns the frame's wall time.
+double main_frame(render_world& w, double& ours, double& submission) {
+	auto const start = std::chrono::steady_clock::now();
+	w.clear();
+	double const cpu_start = thread_cpu_seconds();
+	map::prepare_render(*w.state);
+	ours += thread_cpu_seconds() - cpu_start;
+	auto const submitted = std::chrono::steady_clock::now();
+	map::submit_render(*w.state);
+	glFinish();
+	auto const end = std::chrono::steady_clock::now();
+	submission += std::chrono::duration<double>(end - submitted).count();
+	return std::chrono::duration<double>(end - start).count();
+}
+
+// Frames a second, the submission and our CPU (the pass's preparation) per frame and their ratio,
+// and a click's time to the screen: the frame in flight when the click comes plus the frame that
+// shows its selection, the largest of the run. Every fourth frame a click selects another province.
+// Arg: 0 the camera stands still between clicks, 1 it pans every frame (nothing can be kept: every
+// frame is drawn, as before the pass kept its picture).
+void BM_main_job_map(benchmark::State& bs) {
+	if(!usable(bs, main_width, main_height))
+		return;
+	auto& w = world();
+	set_main_view(w);
+	auto& s = *w.state;
+	bool const panning = bs.range(0) != 0;
+	dcon::province_id const first = dcon::province_id(0);
+	dcon::province_id const second = dcon::province_id(1);
+	double ours = 0.0;
+	double submission = 0.0;
+	double wall = 0.0;
+	double click = 0.0;
+	double previous = main_frame(w, ours, submission);
+	ours = 0.0;
+	submission = 0.0;
+	int64_t frames = 0;
+	for(auto _ : bs) {
+		bool const clicked = frames % 4 == 0;
+		if(clicked)
+			s.map_view.selected_province = s.map_view.selected_province == first ? second : first;
+		if(panning)
+			s.map_view.camera_position.x = 0.45f + 0.0001f * float(frames % 100);
+		double const t = main_frame(w, ours, submission);
+		if(clicked)
+			click = std::max(click, previous + t);
+		previous = t;
+		wall += t;
+		++frames;
+	}
+	s.map_view.selected_province = dcon::province_id{};
+	s.map_view.camera_position = { 0.45f, 0.4f };
+	if(frames == 0 || wall <= 0.0)
+		return;
+	bs.counters["fps"] = double(frames) / wall;
+	bs.counters["submit_ms"] = 1000.0 * submission / double(frames);
+	bs.counters["our_cpu_ms"] = 1000.0 * ours / double(frames);
+	bs.counters["submit_x_ours"] = ours > 0.0 ? submission / ours : 0.0;
+	bs.counters["click_ms"] = 1000.0 * click;
+	if(glGetError() != GL_NO_ERROR)
+		bs.SkipWithError("GL error in the frame");
+}
+BENCHMARK(BM_main_job_map)->ArgName("panning")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Where the main job's frame goes: the same frame with one part off (its difference to the whole
+// frame is that part's cost). Parts: 0 nothing off, 1 the surface, 2 rivers, 3 borders and coasts,
+// 4 labels, 5 the blur, 6 the multisampling (and with it the blur's pass).
+void BM_main_job_map_without(benchmark::State& bs) {
+	if(!usable(bs, main_width, main_height))
+		return;
+	auto& w = world();
+	set_main_view(w);
+	int const part = int(bs.range(0));
+	auto& programs = w.state->map_view.map_data.programs;
+	auto const kept = programs;
+	auto off = [&](map::program_kind k) {
+		for(auto& row : programs)
+			row[size_t(k)] = 0;
+	};
+	if(part == 1) {
+		off(map::program_kind::map_far);
+		off(map::program_kind::map_close);
+	} else if(part == 2) {
+		off(map::program_kind::textured_line);
+	} else if(part == 3) {
+		off(map::program_kind::textured_line_b);
+	} else if(part == 4) {
+		off(map::program_kind::text_line);
+	} else if(part == 5) {
+		w.state->user_settings.gaussianblur_level = 0.0f;
+	} else if(part == 6) {
+		w.set_view(0, 0);
+	}
+	double ours = 0.0;
+	double submission = 0.0;
+	double wall = 0.0;
+	int64_t frames = 0;
+	for(auto _ : bs) {
+		// The camera pans a little each frame, so every frame is drawn.
+		w.state->map_view.camera_position.x = 0.45f + 0.0001f * float(frames % 100);
+		wall += main_frame(w, ours, submission);
+		++frames;
+	}
+	programs = kept;
+	w.state->map_view.camera_position = { 0.45f, 0.4f };
+	if(frames > 0)
+		bs.counters["frame_ms"] = 1000.0 * wall / double(frames);
+}
+BENCHMARK(BM_main_job_map_without)->ArgName("part")->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

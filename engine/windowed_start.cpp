@@ -32,6 +32,7 @@
 #include "network/network.hpp"
 #include "platform/gl_context.hpp"
 #include "platform/message_box.hpp"
+#include "platform/parallel.hpp"
 
 namespace engine {
 
@@ -217,7 +218,7 @@ int run_windowed(sys::state& s, window::creation_settings const& settings, windo
 	screenshot = parse_screenshot_request(std::getenv("BRAMO_SCREENSHOT"));
 	reads = frame_reads{};
 	// Before the game thread starts and the window is made.
-	ogl::limit_software_rasteriser_threads();
+	ogl::limit_software_rasteriser_threads(ogl::process_core_count(), parallel::worker_count());
 	// A problem that lets the game go on is shown in the interface's popup, never in a box that would
 	// hold the window's thread until the player answers it.
 	window::set_notice_sink(

@@ -10,6 +10,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "mapview/map_gl.hpp"
 #include "text/fonts.hpp"
 #include "text/names.hpp"
 #include "text/shaping.hpp"
@@ -167,6 +168,7 @@ void upload(display_data const& d, mesh_slot slot, std::vector<text_line_vertex>
 	uint32_t const buffer = d.vertex_buffers[size_t(slot)];
 	if(!d.loaded || buffer == 0 || vertices.empty())
 		return;
+	note_map_data_changed();
 	glBindBuffer(GL_ARRAY_BUFFER, buffer);
 	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(text_line_vertex)), vertices.data(), GL_STATIC_DRAW);
 	glBindBuffer(GL_ARRAY_BUFFER, 0);

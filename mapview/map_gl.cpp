@@ -16,6 +16,7 @@
 #include "mapview/label_meshes.hpp"
 #include "mapview/map_meshes.hpp"
 #include "mapview/map_shaders.hpp"
+#include "mapview/render_pass.hpp"
 #include "mapview/models/unit_models.hpp"
 #include "mapview/province_colors.hpp"
 #include "platform/file_system.hpp"
@@ -408,6 +409,8 @@ void load_map(sys::state& s) {
 	// Loading again without a release first would lose the names made before.
 	if(d.loaded)
 		release(d);
+	note_map_data_changed();
+	forget_sent_colors();
 	d.loaded = true;
 	glGenVertexArrays(GLsizei(mesh_slot_count), d.vertex_arrays.data());
 	glGenBuffers(GLsizei(mesh_slot_count), d.vertex_buffers.data());
@@ -472,6 +475,9 @@ void release_map(sys::state& s) {
 }
 
 void release(display_data& d) {
+	note_map_data_changed();
+	forget_kept_frame();
+	forget_sent_colors();
 	if(d.loaded) {
 		for(uint32_t* t : map_textures(d))
 			if(*t)

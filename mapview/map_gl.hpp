@@ -43,5 +43,12 @@ std::array<uint32_t*, map_texture_count> map_textures(display_data& d) noexcept;
 // Uploads a per-province colour list (one RGBA value per province id value, 256 per row) into a 2D
 // texture (layer_count 1) or into the layers of a 2D array texture.
 void upload_province_texture(uint32_t texture, uint32_t const* colors, size_t count, uint32_t layer_count);
+// Moved on by every write into the map's GL objects (a load, a release, an upload of a texture or a
+// vertex buffer): the render pass keeps its last picture only while it stands still.
+[[nodiscard]] uint64_t map_data_generation() noexcept;
+void note_map_data_changed() noexcept;
+// upload_province_texture sends nothing when a texture would get the colours it last got; a release
+// (which deletes the textures) forgets what they got.
+void forget_sent_colors() noexcept;
 
 } // namespace map

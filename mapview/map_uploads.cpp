@@ -16,8 +16,12 @@ namespace map {
 
 namespace {
 
+// `kept_from_afar`: the slot is drawn at the zooms where the render pass keeps its picture, so an
+// upload into it makes the pass draw again (arrows, markers and railroads show only closer).
 template<typename T>
-void upload_slot(display_data const& d, mesh_slot slot, std::vector<T> const& vertices) {
+void upload_slot(display_data const& d, mesh_slot slot, std::vector<T> const& vertices, bool kept_from_afar) {
+	if(kept_from_afar)
+		note_map_data_changed();
 	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slot)]);
 	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(T)), vertices.empty() ? nullptr : vertices.data(),
 		GL_DYNAMIC_DRAW);
@@ -33,12 +37,53 @@ void upload_colors(uint32_t texture, std::vector<uint32_t> const& colors) {
 	upload_province_texture(texture, colors.data(), std::min(colors.size(), province_texels), 1);
 }
 
+// Main thread only, as every GL call.
+uint64_t generation = 0;
+
+// What each per-province texture last received: the same colours again (a map mode refilled after a
+// day that changed none of them) are not sent, so the kept picture stays.
+struct sent_colors {
+	uint32_t texture = 0;
+	uint32_t layer_count = 0;
+	std::vector<uint32_t> colors;
+};
+std::vector<sent_colors> sent;
+
+// True when the texture already holds exactly these colours; else remembers them.
+bool already_sent(uint32_t texture, uint32_t const* colors, size_t count, uint32_t layer_count) {
+	auto it = std::find_if(sent.begin(), sent.end(), [texture](sent_colors const& c) { return c.texture == texture; });
+	if(it == sent.end()) {
+		sent.push_back(sent_colors{ texture, 0, {} });
+		it = sent.end() - 1;
+	}
+	if(it->layer_count == layer_count && it->colors.size() == count && std::equal(colors, colors + count, it->colors.begin()))
+		return true;
+	it->layer_count = layer_count;
+	it->colors.assign(colors, colors + count);
+	return false;
+}
+
 constexpr mesh_slot arrow_slots[arrow_kind_count] = {mesh_slot::move_arrows, mesh_slot::attack_arrows,
 	mesh_slot::retreat_arrows, mesh_slot::strategy_arrows, mesh_slot::objective_arrows, mesh_slot::other_objective_arrows};
 
 } // namespace
 
+uint64_t map_data_generation() noexcept {
+	return generation;
+}
+
+void note_map_data_changed() noexcept {
+	++generation;
+}
+
+void forget_sent_colors() noexcept {
+	sent.clear();
+}
+
 void upload_province_texture(uint32_t texture, uint32_t const* colors, size_t count, uint32_t layer_count) {
+	if(already_sent(texture, colors, count, layer_count))
+		return;
+	note_map_data_changed();
 	GLenum const target = layer_count <= 1 ? GL_TEXTURE_2D : GL_TEXTURE_2D_ARRAY;
 	glBindTexture(target, texture);
 	for_each_province_texture_region(count, layer_count, [&](texture_region const& r) {
@@ -56,19 +101,19 @@ void upload_unit_arrows(display_data& d) {
 	if(!d.loaded)
 		return;
 	for(size_t k = 0; k < arrow_kind_count; ++k)
-		upload_slot(d, arrow_slots[k], d.unit_arrows[k].vertices);
-	upload_slot(d, mesh_slot::selection_markers, d.selection_markers);
-	upload_slot(d, mesh_slot::capital_markers, d.capital_markers);
+		upload_slot(d, arrow_slots[k], d.unit_arrows[k].vertices, false);
+	upload_slot(d, mesh_slot::selection_markers, d.selection_markers, false);
+	upload_slot(d, mesh_slot::capital_markers, d.capital_markers, false);
 }
 
 void upload_railroads(display_data& d) {
 	if(d.loaded)
-		upload_slot(d, mesh_slot::railroads, d.railroad_vertices);
+		upload_slot(d, mesh_slot::railroads, d.railroad_vertices, false);
 }
 
 void upload_drag_box(display_data& d) {
 	if(d.loaded)
-		upload_slot(d, mesh_slot::drag_box, d.drag_box_vertices);
+		upload_slot(d, mesh_slot::drag_box, d.drag_box_vertices, true);
 }
 
 void upload_province_highlight(display_data& d) {

@@ -5,6 +5,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "core/map_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
+#include "mapview/map_gl.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
@@ -92,6 +94,151 @@ struct prepared_pass {
 	std::vector<model_instance> model_list;
 };
 prepared_pass prepared;
+
+// Everything of a frame but its strips that its picture depends on. The strips are compared
+// against the kept ones.
+struct frame_key {
+	int32_t width = 0;
+	int32_t height = 0;
+	int32_t map_x = 0;
+	int32_t map_y = 0;
+	uint32_t target = 0;
+	uint64_t generation = 0;
+	bool has_map = false;
+	bool game_shown = false;
+	uint8_t projection = 0;
+	mode map_mode = {};
+	uint8_t map_label = 0;
+	uint8_t black_map_font = 0;
+	uint8_t rivers_enabled = 0;
+	uint8_t railroads_enabled = 0;
+	uint8_t msaa_enabled = 0;
+	uint32_t msaa_program = 0;
+	float gamma = 0.0f;
+	float perspective = 0.0f;
+	float blur = 0.0f;
+	float zoom = 0.0f;
+	glm::mat4 rotation = glm::mat4(1.0f);
+	glm::vec2 offset = {};
+	std::array<std::array<uint32_t, program_slot_count>, projection_count> programs = {};
+	std::array<size_t, 8> list_sizes = {};
+
+	bool operator==(frame_key const&) const = default;
+};
+
+// The last picture the submission drew, while it may be copied again.
+struct kept_frame {
+	uint32_t framebuffer = 0;
+	uint32_t texture = 0;
+	int32_t width = 0;
+	int32_t height = 0;
+	bool valid = false;
+	frame_key key;
+	std::array<strip_draw, 6> borders;
+	size_t border_draws = 0;
+};
+kept_frame kept;
+
+frame_key key_of(sys::state const& s, display_data const& d, prepared_pass const& w, uint32_t target) {
+	frame_key k;
+	k.width = w.width;
+	k.height = w.height;
+	k.map_x = w.map_x;
+	k.map_y = w.map_y;
+	k.target = target;
+	k.generation = map_data_generation();
+	k.has_map = w.has_map;
+	k.game_shown = w.game_shown;
+	k.projection = w.projection;
+	k.map_mode = s.map_view.active_map_mode;
+	auto const& u = s.user_settings;
+	k.map_label = u.map_label;
+	k.black_map_font = u.black_map_font;
+	k.rivers_enabled = u.rivers_enabled;
+	k.railroads_enabled = u.railroads_enabled;
+	k.msaa_enabled = s.gl_data.msaa_enabled;
+	k.msaa_program = s.gl_data.post_program;
+	k.gamma = u.gamma;
+	k.perspective = u.map_perspective_factor;
+	k.blur = u.gaussianblur_level;
+	k.zoom = w.zoom;
+	k.rotation = w.rotation;
+	k.offset = w.offset;
+	k.programs = d.programs;
+	k.list_sizes = { w.river_starts.size(), w.coastal_starts.size(), d.map_label_vertices.size(),
+		d.province_label_vertices.size(), d.drag_box_vertices.size(), d.selection_markers.size(),
+		d.capital_markers.size(), d.railroad_vertices.size() };
+	return k;
+}
+
+bool same_strips(strip_list const& a, strip_list const& b) {
+	return a.size == b.size && std::equal(a.firsts.begin(), a.firsts.begin() + a.size, b.firsts.begin()) &&
+			std::equal(a.counts.begin(), a.counts.begin() + a.size, b.counts.begin());
+}
+
+bool same_borders(prepared_pass const& w) {
+	if(w.border_draws != kept.border_draws)
+		return false;
+	for(size_t i = 0; i < w.border_draws; ++i) {
+		auto const& a = w.borders[i];
+		auto const& b = kept.borders[i];
+		if(a.texture != b.texture || a.width != b.width || !same_strips(a.strips, b.strips))
+			return false;
+	}
+	return true;
+}
+
+// A frame whose picture depends on the clock (the close surface's water, the moving shoreline) or
+// on the models is never kept: those are drawn at zoom above 5 or in the terrain mode only.
+bool keepable(sys::state const& s, prepared_pass const& w) {
+	return !w.models && w.zoom <= 5.0f && s.map_view.active_map_mode != mode::terrain;
+}
+
+void keep_frame(frame_key const& key, prepared_pass const& w) {
+	if(kept.texture == 0 || kept.width != w.width || kept.height != w.height) {
+		forget_kept_frame();
+		glGenTextures(1, &kept.texture);
+		glBindTexture(GL_TEXTURE_2D, kept.texture);
+		glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w.width, w.height);
+		glBindTexture(GL_TEXTURE_2D, 0);
+		glGenFramebuffers(1, &kept.framebuffer);
+		glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept.texture, 0);
+		bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+		glBindFramebuffer(GL_FRAMEBUFFER, key.target);
+		if(!complete) {
+			forget_kept_frame();
+			return;
+		}
+		kept.width = w.width;
+		kept.height = w.height;
+	}
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, key.target);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer);
+	glBlitFramebuffer(0, 0, w.width, w.height, 0, 0, w.width, w.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	glBindFramebuffer(GL_FRAMEBUFFER, key.target);
+	kept.key = key;
+	kept.border_draws = w.border_draws;
+	for(size_t i = 0; i < w.border_draws; ++i) {
+		auto const& from = w.borders[i];
+		auto& to = kept.borders[i];
+		to.strips.fit(size_t(from.strips.size));
+		to.strips.clear();
+		std::copy(from.strips.firsts.begin(), from.strips.firsts.begin() + from.strips.size, to.strips.firsts.begin());
+		std::copy(from.strips.counts.begin(), from.strips.counts.begin() + from.strips.size, to.strips.counts.begin());
+		to.strips.size = from.strips.size;
+		to.texture = from.texture;
+		to.width = from.width;
+	}
+	kept.valid = true;
+}
+
+void copy_kept_frame(uint32_t target) {
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+	glBlitFramebuffer(0, 0, kept.width, kept.height, 0, 0, kept.width, kept.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
 
 // What every pass set-up of one frame reads.
 struct pass_context {
@@ -553,6 +700,13 @@ void submit_render(sys::state& s) {
 
 	GLint target = 0;
 	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+	bool const keep = keepable(s, prepared);
+	frame_key const key = keep ? key_of(s, d, prepared, uint32_t(target)) : frame_key{};
+	if(keep && kept.valid && kept.key == key && same_borders(prepared)) {
+		copy_kept_frame(uint32_t(target));
+		return;
+	}
+	kept.valid = false;
 
 	glEnable(GL_CULL_FACE);
 	glCullFace(GL_BACK);
@@ -585,6 +739,20 @@ void submit_render(sys::state& s) {
 	glDisable(GL_CULL_FACE);
 	glDisable(GL_BLEND);
 	ogl::finish_msaa_pass(s, uint32_t(target), width, height);
+	if(keep)
+		keep_frame(key, prepared);
+}
+
+void forget_kept_frame() {
+	if(kept.framebuffer)
+		glDeleteFramebuffers(1, &kept.framebuffer);
+	if(kept.texture)
+		glDeleteTextures(1, &kept.texture);
+	kept.framebuffer = 0;
+	kept.texture = 0;
+	kept.width = 0;
+	kept.height = 0;
+	kept.valid = false;
 }
 
 void render(sys::state& s) {

@@ -15,6 +15,12 @@ void render(sys::state& s);
 void prepare_render(sys::state& s);
 // The GL submission of the prepared frame, after the hold is let go: reads the record, the display
 // data and the settings, never the game. Nothing when no frame was prepared since the last one.
+// While nothing the picture depends on has changed since the last frame (the camera, the window's
+// size, the settings the pass reads, the border and highlight strips, no write into the map's GL
+// objects) and the frame needs no clock (the far surface, no models), the submission copies the
+// picture it kept instead of drawing it again.
 void submit_render(sys::state& s);
+// Deletes the kept picture (with the map's GL objects, while the context is current).
+void forget_kept_frame();
 
 } // namespace map

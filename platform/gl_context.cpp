@@ -5,10 +5,14 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 // GCC names the address sanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
@@ -100,9 +104,24 @@ void report_refused_swap_interval() {
 		std::fprintf(stderr, "%s (%s)\n", no_swap_interval_text, SDL_GetError());
 }
 
-void limit_software_rasteriser_threads() {
+uint32_t software_rasteriser_thread_count(uint32_t cores, uint32_t workers) {
+	uint32_t const shared = workers > cores ? workers - cores : 0;
+	uint32_t const kept = 1 + shared;
+	return cores > kept + min_software_rasteriser_threads ? cores - kept : min_software_rasteriser_threads;
+}
+
+uint32_t process_core_count() {
+	cpu_set_t set;
+	CPU_ZERO(&set);
+	if(sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+		return uint32_t(CPU_COUNT(&set));
+	return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void limit_software_rasteriser_threads(uint32_t cores, uint32_t workers) {
+	auto const text = std::to_string(software_rasteriser_thread_count(cores, workers));
 	// 0: a count the user set stays.
-	(void)setenv(software_rasteriser_threads_variable, software_rasteriser_threads, 0);
+	(void)setenv(software_rasteriser_threads_variable, text.c_str(), 0);
 }
 
 void delete_context(void* context) {

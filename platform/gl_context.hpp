@@ -1,6 +1,7 @@
 // The program's OpenGL context: 4.5 core through SDL, its entry points loaded by GLEW, the swap
 // interval chosen.
 #pragma once
+#include <cstdint>
 
 struct SDL_Window;
 
@@ -38,12 +39,19 @@ void report_refused_swap_interval();
 
 void delete_context(void* context);
 
-// The software rasteriser starts a thread per core, which then take the cores the game's workers
-// need; unless the user named a count in the environment, it gets software_rasteriser_threads (a
-// hardware driver reads nothing of it). The driver reads the count when the window is made: call
-// this first, before other threads start (it writes the environment).
+// The software rasteriser starts a thread per core unless told a count; its threads work only while
+// a frame's drawing is rasterised. software_rasteriser_thread_count gives it every core of the
+// process but the game thread's, which runs the day's steps that no worker shares; workers beyond
+// the cores (a count set above them) each take one more. Never fewer than
+// min_software_rasteriser_threads. The game reads nothing of it, so no result depends on it.
 inline constexpr char software_rasteriser_threads_variable[] = "LP_NUM_THREADS";
-inline constexpr char software_rasteriser_threads[] = "2";
-void limit_software_rasteriser_threads();
+inline constexpr uint32_t min_software_rasteriser_threads = 2;
+[[nodiscard]] uint32_t software_rasteriser_thread_count(uint32_t cores, uint32_t workers);
+// The cores this process may run on (its affinity), at least 1.
+[[nodiscard]] uint32_t process_core_count();
+// Unless the user named a count in the environment, sets it to software_rasteriser_thread_count
+// (a hardware driver reads nothing of it). The driver reads the count when the window is made:
+// call this first, before other threads start (it writes the environment).
+void limit_software_rasteriser_threads(uint32_t cores, uint32_t workers);
 
 } // namespace ogl

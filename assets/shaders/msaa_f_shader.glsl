@@ -11,17 +11,26 @@ void main() {
 		frag_color = vec4(texture(texture_sampler, tex_coord).rgb, 1.0);
 		return;
 	}
-	vec2 texel = 1.0 / screen_size;
+	// The taps fall on texel centres: read whole texels, clamped to the edge as the sampler would.
+	ivec2 last = textureSize(texture_sampler, 0) - ivec2(1);
+	ivec2 centre = ivec2(gl_FragCoord.xy);
 	int reach = int(min(ceil(gaussian_radius * 2.0), 8.0));
 	float two_sigma_squared = 2.0 * gaussian_radius * gaussian_radius;
-	vec3 sum = vec3(0.0);
-	float weights = 0.0;
-	for(int y = -reach; y <= reach; ++y) {
-		for(int x = -reach; x <= reach; ++x) {
-			float w = exp(-float(x * x + y * y) / two_sigma_squared);
-			sum += w * texture(texture_sampler, tex_coord + vec2(float(x), float(y)) * texel).rgb;
-			weights += w;
-		}
+	// The weight at (x, y) is the weight at x times the weight at y: one exponential per distance.
+	float along[17];
+	float line = 0.0;
+	for(int i = 0; i <= 2 * reach; ++i) {
+		float d = float(i - reach);
+		along[i] = exp(-d * d / two_sigma_squared);
+		line += along[i];
 	}
-	frag_color = vec4(sum / weights, 1.0);
+	vec3 sum = vec3(0.0);
+	for(int y = -reach; y <= reach; ++y) {
+		int row = clamp(centre.y + y, 0, last.y);
+		vec3 row_sum = vec3(0.0);
+		for(int x = -reach; x <= reach; ++x)
+			row_sum += along[x + reach] * texelFetch(texture_sampler, ivec2(clamp(centre.x + x, 0, last.x), row), 0).rgb;
+		sum += along[y + reach] * row_sum;
+	}
+	frag_color = vec4(sum / (line * line), 1.0);
 }

@@ -2,6 +2,7 @@
 #include "graphics/window_loop.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -349,17 +350,36 @@ TEST(frame_pacing, without_a_window_the_period_is_that_of_the_default_rate) {
 	EXPECT_EQ(window::display_frame_period_ns(nullptr), 1'000'000'000 / window::default_refresh_rate);
 }
 
-TEST(software_rasteriser, its_thread_count_is_limited_unless_the_user_named_one) {
+TEST(software_rasteriser, it_gets_every_core_but_the_game_threads) {
+	struct row {
+		uint32_t cores;
+		uint32_t workers;
+		uint32_t threads;
+	};
+	for(auto const& r : {
+				row{ 8, 8, 7 },   // the default: one worker per core
+				row{ 8, 1, 7 },   // fewer workers leave the same cores to the game thread
+				row{ 15, 15, 14 },
+				row{ 8, 10, 5 },  // two workers beyond the cores take two more
+				row{ 4, 4, 3 },
+				row{ 3, 3, 2 },   // never below two
+				row{ 1, 1, 2 },
+				row{ 8, 40, 2 },
+			})
+		EXPECT_EQ(ogl::software_rasteriser_thread_count(r.cores, r.workers), r.threads) << r.cores << " " << r.workers;
+}
+
+TEST(software_rasteriser, its_thread_count_is_set_unless_the_user_named_one) {
 	char const* const name = ogl::software_rasteriser_threads_variable;
 	char const* const before = std::getenv(name);
 	std::string const kept = before ? before : "";
 	ASSERT_EQ(unsetenv(name), 0);
-	ogl::limit_software_rasteriser_threads();
+	ogl::limit_software_rasteriser_threads(8, 8);
 	ASSERT_NE(std::getenv(name), nullptr);
-	EXPECT_STREQ(std::getenv(name), ogl::software_rasteriser_threads);
-	ASSERT_EQ(setenv(name, "7", 1), 0);
-	ogl::limit_software_rasteriser_threads();
 	EXPECT_STREQ(std::getenv(name), "7");
+	ASSERT_EQ(setenv(name, "3", 1), 0);
+	ogl::limit_software_rasteriser_threads(8, 8);
+	EXPECT_STREQ(std::getenv(name), "3");
 	if(before)
 		(void)setenv(name, kept.c_str(), 1);
 	else

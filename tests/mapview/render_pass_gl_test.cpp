@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -323,6 +324,153 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 	for(size_t i = 0; i < smooth.size(); ++i)
 		total += std::abs(int(smooth[i]) - int(plain[i])) / 255.0;
 	EXPECT_LT(total / double(smooth.size()), 0.03);
+}
+
+// Standing still, the submission copies the picture it kept; that copy equals a fresh drawing, with
+// and without multisampling, and anything the picture depends on draws it anew.
+TEST_F(render_pass_gl, a_kept_picture_equals_a_fresh_one_and_changes_with_the_camera_colours_and_hover) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 2u);
+	auto fresh = [&] {
+		map::forget_kept_frame();
+		draw();
+		return fb->read();
+	};
+	for(uint8_t samples : { uint8_t(0), uint8_t(4) }) {
+		s.user_settings.antialias_level = samples;
+		if(samples > 0) {
+			ogl::create_msaa_buffers(s, screen_w, screen_h);
+			if(!s.gl_data.msaa_enabled)
+				continue;
+		}
+		auto const first = fresh();
+		draw();
+		ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		EXPECT_EQ(fb->read(), first) << samples << " samples";
+
+		// The camera moves: the picture changes, and equals a fresh drawing of the new view.
+		s.map_view.camera_position = { 0.3f, 0.6f };
+		draw();
+		auto const moved = fb->read();
+		EXPECT_NE(moved, first) << samples << " samples";
+		EXPECT_EQ(moved, fresh()) << samples << " samples";
+		s.map_view.camera_position = { 0.5f, 0.5f };
+		draw();
+		EXPECT_EQ(fb->read(), first) << samples << " samples";
+	}
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
+
+	// A province's new colour shows on the next frame.
+	draw();
+	dcon::province_id const p = probes[0];
+	int x = 0, y = 0;
+	ASSERT_TRUE(screen_of_mid_point(p, x, y));
+	uint32_t const w = map::province_colors::layer_width(s.container.province_size());
+	std::vector<uint32_t> colours(2 * size_t(w), packed({ 60, 60, 60, 255 }));
+	gltest::rgba const white{ 250, 250, 250, 255 };
+	colours[p.value] = packed(white);
+	colours[w + p.value] = packed(white);
+	map::upload_province_texture(d.province_color_texture, colours.data(), colours.size(), 2);
+	draw();
+	EXPECT_TRUE(gltest::near(fb->pixel(x, y), white));
+	upload_test_colours();
+	draw();
+	auto const coloured = fb->read();
+	EXPECT_TRUE(gltest::near(fb->pixel(x, y), test_colours[p.value % test_colours.size()]));
+
+	// The mouse over a province: its hover borders show, and leave when it goes.
+	int hx = 0, hy = 0;
+	ASSERT_TRUE(screen_of_mid_point(probes[1], hx, hy));
+	s.mouse_state.mouse_x = hx;
+	s.mouse_state.mouse_y = hy;
+	draw();
+	auto const hovered = fb->read();
+	EXPECT_NE(hovered, coloured);
+	EXPECT_EQ(hovered, fresh());
+	s.mouse_state.mouse_x = -10000;
+	s.mouse_state.mouse_y = -10000;
+	draw();
+	EXPECT_EQ(fb->read(), coloured);
+}
+
+// The frame's updates that change nothing the far map shows leave the kept picture: colours sent
+// again unchanged (a day that changed none) and the arrows and markers (drawn only up close).
+TEST_F(render_pass_gl, unchanged_colours_and_close_up_meshes_leave_the_kept_picture) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	draw();
+	auto const first = fb->read();
+	uint64_t const before = map::map_data_generation();
+	upload_test_colours();
+	map::upload_unit_arrows(d);
+	EXPECT_EQ(map::map_data_generation(), before);
+	draw();
+	EXPECT_EQ(fb->read(), first);
+
+	// One colour differs: sent, and drawn.
+	uint32_t const w = map::province_colors::layer_width(s.container.province_size());
+	std::vector<uint32_t> colours(2 * size_t(w), packed({ 60, 60, 60, 255 }));
+	for(auto p : s.container.province_range()) {
+		auto const c = packed(test_colours[size_t(p.value) % test_colours.size()]);
+		colours[p.value] = c;
+		colours[w + p.value] = c;
+	}
+	auto const probe = probe_provinces(s).at(0);
+	colours[probe.value] = packed({ 250, 250, 250, 255 });
+	colours[w + probe.value] = packed({ 250, 250, 250, 255 });
+	map::upload_province_texture(d.province_color_texture, colours.data(), colours.size(), 2);
+	EXPECT_NE(map::map_data_generation(), before);
+	draw();
+	int x = 0, y = 0;
+	ASSERT_TRUE(screen_of_mid_point(probe, x, y));
+	EXPECT_TRUE(gltest::near(fb->pixel(x, y), { 250, 250, 250, 255 }));
+	upload_test_colours();
+}
+
+// The post pass's blur of radius 1 equals a plain 5 x 5 Gaussian (edges clamped) of the unblurred
+// picture, worked out here on the processor.
+TEST_F(render_pass_gl, the_blur_is_the_gaussian_of_the_unblurred_picture) {
+	auto& s = *world;
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, screen_w, screen_h);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	s.user_settings.gaussianblur_level = 0.0f;
+	draw();
+	auto const sharp = fb->read();
+	s.user_settings.gaussianblur_level = 1.0f;
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	auto const blurred = fb->read();
+	ASSERT_EQ(sharp.size(), size_t(4 * screen_w * screen_h));
+	ASSERT_EQ(blurred.size(), sharp.size());
+	int worst = 0;
+	for(int y = 0; y < screen_h; ++y) {
+		for(int x = 0; x < screen_w; ++x) {
+			for(int channel = 0; channel < 3; ++channel) {
+				double sum = 0.0;
+				double weights = 0.0;
+				for(int dy = -2; dy <= 2; ++dy) {
+					for(int dx = -2; dx <= 2; ++dx) {
+						int const sx = std::clamp(x + dx, 0, screen_w - 1);
+						int const sy = std::clamp(y + dy, 0, screen_h - 1);
+						double const w = std::exp(-double(dx * dx + dy * dy) / 2.0);
+						sum += w * sharp[4 * size_t(sy * screen_w + sx) + size_t(channel)];
+						weights += w;
+					}
+				}
+				int const want = int(std::lround(sum / weights));
+				int const got = blurred[4 * size_t(y * screen_w + x) + size_t(channel)];
+				worst = std::max(worst, std::abs(got - want));
+			}
+		}
+	}
+	EXPECT_LE(worst, 1);
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
 }
 
 TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels_draw_inside_their_quads) {
