@@ -273,8 +273,9 @@ void BM_main_job_map(benchmark::State& bs) {
 	set_main_view(w);
 	auto& s = *w.state;
 	bool const panning = bs.range(0) != 0;
-	dcon::province_id const first = dcon::province_id(0);
-	dcon::province_id const second = dcon::province_id(1);
+	// A click selects the first province, the next one drops the selection.
+	dcon::province_id const first = dcon::province_id::null();
+	dcon::province_id const second = dcon::province_id::from_index(0);
 	double ours = 0.0;
 	double submission = 0.0;
 	double wall = 0.0;

@@ -381,7 +381,6 @@ void delete_msaa_buffers(sys::state& state) {
 	if(d.post_program)
 		glDeleteProgram(d.post_program);
 	d.post_program = 0;
-	d.post_screen_size = -1;
 	d.post_gaussian_radius = -1;
 	d.msaa_width = 0;
 	d.msaa_height = 0;
@@ -461,7 +460,6 @@ void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
 	if(fragment && vertex) {
 		d.post_program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
 		if(d.post_program) {
-			d.post_screen_size = glGetUniformLocation(d.post_program, "screen_size");
 			d.post_gaussian_radius = glGetUniformLocation(d.post_program, "gaussian_radius");
 		}
 	} else {
@@ -495,7 +493,6 @@ void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t wi
 	glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
 	glViewport(0, 0, width, height);
 	glUseProgram(d.post_program);
-	glUniform2f(d.post_screen_size, float(width), float(height));
 	glUniform1f(d.post_gaussian_radius, state.user_settings.gaussianblur_level);
 	glActiveTexture(GL_TEXTURE0);
 	glBindTexture(GL_TEXTURE_2D, d.post_texture);

@@ -588,7 +588,7 @@ std::vector<double> raw_needs(world const& w) {
 		need[size_t(w.provinces[i].good)] += 1.0;
 		owned += 1.0;
 	}
-	constexpr double bought_share = 0.65;
+	constexpr double bought_share = 0.5;
 	for(auto& x : need)
 		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
 	return need;
@@ -624,11 +624,14 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 	for(auto g : lists.raw)
 		if(!w.goods[size_t(g)].farm && g != lists.money)
 			mined.push_back(g);
+	// In hundredths, at most the 80 a needs entry may hold (a small world's few goods are each worked
+	// in much of the land, and the rich need twice the poor's).
+	constexpr double most_needed = 8000.0;
 	auto const raw_amounts = [&](std::vector<int32_t> const& goods, double factor) {
 		std::vector<drawn_amount> v;
 		for(auto g : goods)
 			if(need[size_t(g)] > 0.0)
-				v.push_back({g, int32_t(std::lround(100.0 * need[size_t(g)] * factor))});
+				v.push_back({g, int32_t(std::lround(std::min(most_needed, 100.0 * need[size_t(g)] * factor)))});
 		return v;
 	};
 	for(size_t i = 0; i < 11; ++i) {

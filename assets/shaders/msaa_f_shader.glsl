@@ -3,7 +3,6 @@ in vec2 tex_coord;
 out vec4 frag_color;
 
 uniform sampler2D texture_sampler;
-uniform vec2 screen_size;
 uniform float gaussian_radius;
 
 void main() {

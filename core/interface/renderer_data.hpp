@@ -65,7 +65,6 @@ struct renderer_data {
 	uint32_t post_vertex_array = 0;
 	uint32_t post_buffer = 0;
 	uint32_t post_program = 0;
-	int32_t post_screen_size = -1;
 	int32_t post_gaussian_radius = -1;
 	int32_t msaa_width = 0;
 	int32_t msaa_height = 0;

@@ -16,6 +16,7 @@
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
+#include "gui/frame/scenes.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"

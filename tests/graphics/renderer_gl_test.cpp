@@ -86,7 +86,6 @@ TEST_F(renderer_gl, our_programs_build_with_each_projection_and_a_missing_projec
 	ASSERT_NE(state->gl_data.ui_program, 0u);
 	for(int i = 0; i < ogl::ui_uniform::count; ++i)
 		EXPECT_GE(state->gl_data.ui_uniforms[size_t(i)], 0) << "uniform " << i;
-	EXPECT_GE(state->gl_data.post_screen_size, 0);
 	EXPECT_GE(state->gl_data.post_gaussian_radius, 0);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
