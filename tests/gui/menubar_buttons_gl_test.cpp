@@ -15,6 +15,7 @@
 
 #include "gui/elements/buttons.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "tests/support/listed.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
@@ -97,12 +98,7 @@ std::vector<std::string> bar_offences(started_world& w) {
 	return found;
 }
 
-std::string listed(std::vector<std::string> const& all) {
-	std::string out;
-	for(auto const& o : all)
-		out += "\n  " + o;
-	return out;
-}
+using test_support::listed;
 
 // The army template builder's close button, drawn with its window.
 void expect_a_close_picture(started_world& w) {

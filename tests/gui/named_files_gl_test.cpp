@@ -25,6 +25,7 @@
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/render_pass.hpp"
+#include "tests/support/listed.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
@@ -162,12 +163,7 @@ std::vector<std::string> unread_files(std::string const& messages) {
 	return out;
 }
 
-std::string listed(std::vector<std::string> const& all) {
-	std::string out;
-	for(auto const& o : all)
-		out += "\n  " + o;
-	return out;
-}
+using test_support::listed;
 
 TEST(named_files_gl, every_file_the_fixture_world_names_is_there_and_reads) {
 	GL_TEST_REQUIRE_CONTEXT();

@@ -99,10 +99,10 @@ inline test_support::run_record play(sys::state& s, uint32_t workers, int32_t co
 
 // The generated world of seed 7 at a small scale, written below `folder` and built as the
 // benchmarks build it, with its refresh and a fixed seed.
-inline std::unique_ptr<sys::state> build_generated_world(std::filesystem::path const& folder) {
+inline std::unique_ptr<sys::state> build_generated_world(std::filesystem::path const& folder, double scale = 0.03) {
 	std::string error;
 	if(!std::filesystem::exists(folder / "common")) {
-		EXPECT_TRUE(worldgen::generate(worldgen::options{ 7, 0.03 }, folder, error)) << error;
+		EXPECT_TRUE(worldgen::generate(worldgen::options{ 7, scale }, folder, error)) << error;
 	}
 	auto const cwd = std::filesystem::current_path();
 	std::filesystem::current_path(folder);

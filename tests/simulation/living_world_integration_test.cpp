@@ -24,20 +24,7 @@ constexpr int32_t years = 3;
 
 // The world of seed 7 at the scale above, built as a run builds it.
 std::unique_ptr<sys::state> build_world(std::filesystem::path const& folder) {
-	std::string error;
-	EXPECT_TRUE(worldgen::generate(worldgen::options{7, scale}, folder, error)) << error;
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(folder);
-	auto s = sys::make_state();
-	EXPECT_TRUE(s->file_roots.add_root("."));
-	parsers::error_handler err;
-	sys::build_scenario(*s, err, sys::year_month_day{1836, 1, 1});
-	std::filesystem::current_path(cwd);
-	EXPECT_FALSE(err.fatal) << err.errors();
-	sys::fill_unsaved_data(*s);
-	s->game_seed = seed;
-	s->user_settings.autosaves = 0;
-	return s;
+	return build_generated_world(folder, scale);
 }
 
 // The goods made and bought on the day, with their prices over the base prices.

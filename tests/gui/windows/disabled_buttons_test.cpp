@@ -10,6 +10,7 @@
 
 #include "gui/elements/buttons.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "tests/support/listed.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -46,12 +47,7 @@ std::vector<std::string> silent_disabled_buttons(test_support::window_world& w) 
 	return out;
 }
 
-std::string listed(std::vector<std::string> const& all) {
-	std::string out;
-	for(auto const& o : all)
-		out += "\n  " + o;
-	return out;
-}
+using test_support::listed;
 
 TEST(disabled_buttons, each_names_its_unmet_condition_on_both_worlds) {
 	test_support::window_world fixture;

@@ -60,6 +60,7 @@
 #include "mapview/projections.hpp"
 #include "mapview/render_pass.hpp"
 #include "platform/code_pages.hpp"
+#include "tests/support/listed.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -1398,12 +1399,7 @@ offences check_world(std::filesystem::path const& folder, std::string const& sho
 	return found;
 }
 
-std::string listed(std::set<std::string> const& all) {
-	std::string out;
-	for(auto const& o : all)
-		out += "\n  " + o;
-	return out;
-}
+using test_support::listed;
 
 void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.drawn.empty()) << world << ": texts that draw nothing" << listed(found.drawn);

@@ -23,6 +23,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/combat_end_popup.hpp"
+#include "tests/support/listed.hpp"
 #include "tests/support/gl_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
@@ -198,12 +199,7 @@ T* shown_in_root(sys::state& s) {
 	return nullptr;
 }
 
-std::string listed(std::vector<std::string> const& lines) {
-	std::string out;
-	for(auto const& l : lines)
-		out += "\n  " + l;
-	return out;
-}
+using test_support::listed;
 
 // The worlds the checks run on: the fixture and a generated world of each seed.
 struct world_case {
