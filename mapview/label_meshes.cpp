@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 
@@ -220,68 +221,200 @@ float map_label_size(float z) noexcept {
 	return std::pow(golden, float(k) / 5.0f);
 }
 
+float map_label_size_cap(float zoom, float window_height, float map_height, float ui_scale) noexcept {
+	float const per_map_pixel = zoom * window_height / map_height;
+	float const cap = map_label_height_in_body_text * body_text_pixels * ui_scale / per_map_pixel;
+	if(!(per_map_pixel > 0.0f) || !std::isfinite(cap) || !(cap > 0.0f))
+		return std::numeric_limits<float>::infinity();
+	return std::pow(golden, std::floor(5.0f * std::log(cap) / std::log(golden)) / 5.0f);
+}
+
 float province_label_size(float z) noexcept {
 	return z > 200.0f ? 200.0f + (z - 200.0f) * 0.5f : z;
 }
 
-void build_map_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
-	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures) {
-	for(auto const& l : lines) {
-		if(!usable_line(l))
-			continue;
-		auto const& c = l.coefficients;
-		bool const straight = c[2] == 0.0f && c[3] == 0.0f;
-		curve cv{c, l.size.x, l.size.y, 0.0f};
-		float t0 = 0.0f, t1 = 1.0f;
-		if(straight) {
-			if(c[1] > 0.01f) {
-				t0 = -c[0] / c[1];
-				t1 = (1.0f - c[0]) / c[1];
-			} else if(c[1] < -0.01f) {
-				t0 = (1.0f - c[0]) / c[1];
-				t1 = -c[0] / c[1];
-			}
-		} else {
-			auto const inside = [&](float t) {
-				float const v = cv.f(t);
-				return v >= 0.0f && v <= 1.0f;
-			};
-			while(!inside(t0) && t0 < 1.0f)
-				t0 += 0.005f;
-			while(!inside(t1) && t1 > 0.0f)
-				t1 -= 0.005f;
-		}
-		t0 = std::clamp(t0, 0.0f, 1.0f);
-		t1 = std::clamp(t1, 0.0f, 1.0f);
-		if(!(t0 < t1))
-			continue;
+namespace {
 
-		size_t const n = l.glyphs.size();
-		float const text_width = text::glyph_run_width(l.glyphs, 0, n, 1.0f);
-		if(!(text_width > 0.0f) || !std::isfinite(text_width))
-			continue;
-		cv.step = (t1 - t0) / (32.0f * float(n));
-		float length;
-		if(straight) {
-			float const dx = (t1 - t0) * l.size.x;
-			float const dy = (cv.f(t1) - cv.f(t0)) * l.size.y;
-			length = 2.0f * std::sqrt(dx * dx + dy * dy);
-		} else {
-			length = cv.length(t0, t1, int64_t(32 * n));
+// One map label laid at a size: the curve and where its walk starts, the letter spacing.
+struct map_label_plan {
+	curve cv;
+	float t0 = 0.0f;
+	float length = 0.0f;
+	float text_width = 0.0f;
+	float raw_size = 0.0f;
+	bool usable = false;
+};
+
+map_label_plan plan_map_label(text_line const& l) noexcept {
+	map_label_plan p{curve{l.coefficients, l.size.x, l.size.y, 0.0f}};
+	if(!usable_line(l))
+		return p;
+	auto const& c = l.coefficients;
+	bool const straight = c[2] == 0.0f && c[3] == 0.0f;
+	curve& cv = p.cv;
+	float t0 = 0.0f, t1 = 1.0f;
+	if(straight) {
+		if(c[1] > 0.01f) {
+			t0 = -c[0] / c[1];
+			t1 = (1.0f - c[0]) / c[1];
+		} else if(c[1] < -0.01f) {
+			t0 = (1.0f - c[0]) / c[1];
+			t1 = -c[0] / c[1];
 		}
-		if(!(length > 0.0f) || !std::isfinite(length))
-			continue;
-		float const z = length / text_width;
-		if(!std::isfinite(z))
-			continue;
-		float const zq = map_label_size(z);
-		float spacing = std::clamp((z - zq) * 0.75f * 0.5f, 0.0f, 2.0f * zq);
-		if(prevent_letterspace)
-			spacing = 0.0f;
-		float t = t0;
-		cv.walk(t, ((length - (2.0f * spacing + zq) * text_width) + spacing) * 0.5f);
-		lay_glyphs(f, l, cv, t, zq, map_w, map_h, 256.0f, spacing,
-			[&](text::shaped_glyph const& g) { return (float(g.x_advance) / 256.0f) * zq / 64.0f; }, vertices, textures);
+	} else {
+		auto const inside = [&](float t) {
+			float const v = cv.f(t);
+			return v >= 0.0f && v <= 1.0f;
+		};
+		while(!inside(t0) && t0 < 1.0f)
+			t0 += 0.005f;
+		while(!inside(t1) && t1 > 0.0f)
+			t1 -= 0.005f;
+	}
+	t0 = std::clamp(t0, 0.0f, 1.0f);
+	t1 = std::clamp(t1, 0.0f, 1.0f);
+	if(!(t0 < t1))
+		return p;
+
+	size_t const n = l.glyphs.size();
+	float const text_width = text::glyph_run_width(l.glyphs, 0, n, 1.0f);
+	if(!(text_width > 0.0f) || !std::isfinite(text_width))
+		return p;
+	cv.step = (t1 - t0) / (32.0f * float(n));
+	float length;
+	if(straight) {
+		float const dx = (t1 - t0) * l.size.x;
+		float const dy = (cv.f(t1) - cv.f(t0)) * l.size.y;
+		length = 2.0f * std::sqrt(dx * dx + dy * dy);
+	} else {
+		length = cv.length(t0, t1, int64_t(32 * n));
+	}
+	if(!(length > 0.0f) || !std::isfinite(length))
+		return p;
+	float const z = length / text_width;
+	if(!std::isfinite(z))
+		return p;
+	p.t0 = t0;
+	p.length = length;
+	p.text_width = text_width;
+	p.raw_size = z;
+	p.usable = true;
+	return p;
+}
+
+// The quads of a planned label at the size zq, centred on its curve with the spacing that size leaves.
+void lay_map_label(label_font const& f, text_line const& l, map_label_plan const& p, float zq, float map_w, float map_h,
+	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures) {
+	float spacing = std::clamp((p.raw_size - zq) * 0.75f * 0.5f, 0.0f, 2.0f * zq);
+	if(prevent_letterspace)
+		spacing = 0.0f;
+	float t = p.t0;
+	p.cv.walk(t, ((p.length - (2.0f * spacing + zq) * p.text_width) + spacing) * 0.5f);
+	lay_glyphs(f, l, p.cv, t, zq, map_w, map_h, 256.0f, spacing,
+		[&](text::shaped_glyph const& g) { return (float(g.x_advance) / 256.0f) * zq / 64.0f; }, vertices, textures);
+}
+
+// How far a label steps down to clear the labels laid before it: by fifths of a power of the size
+// scale, down to the size's 1 / 1.618034.
+constexpr int32_t shrink_steps = 5;
+
+} // namespace
+
+void label_quad_boxes(std::span<text_line_vertex const> vertices, float map_w, float map_h, std::vector<label_box>& out) {
+	for(size_t q = 0; q + 6 <= vertices.size(); q += 6) {
+		// The six vertices of a quad share anchor, direction and size; its corners lie size * W map
+		// pixels along and across the direction from the anchor (as the text-line shader spreads them).
+		auto const& v = vertices[q];
+		float const half = v.size * map_w;
+		glm::vec2 const reach(half * (std::abs(v.direction.x) + std::abs(v.direction.y)));
+		glm::vec2 const at(v.position.x * map_w, v.position.y * map_h);
+		out.push_back(label_box{at - reach, at + reach});
+	}
+}
+
+bool label_boxes_overlap(label_box const& a, label_box const& b) noexcept {
+	return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
+}
+
+void build_map_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
+	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures, float size_cap) {
+	std::vector<map_label_plan> plans;
+	plans.reserve(lines.size());
+	for(auto const& l : lines)
+		plans.push_back(plan_map_label(l));
+
+	// Labels are laid larger box first (ties by list order); a label that would cover one laid before
+	// steps down in size and is left out when even the smallest step covers it.
+	std::vector<uint32_t> order;
+	for(uint32_t i = 0; i < uint32_t(lines.size()); ++i)
+		if(plans[i].usable)
+			order.push_back(i);
+	std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+		float const area_a = lines[a].size.x * lines[a].size.y;
+		float const area_b = lines[b].size.x * lines[b].size.y;
+		return area_a != area_b ? area_a > area_b : a < b;
+	});
+
+	struct laid {
+		size_t first_vertex = 0;
+		size_t vertex_count = 0;
+	};
+	std::vector<laid> placed(lines.size());
+	std::vector<text_line_vertex> scratch_vertices;
+	std::vector<uint32_t> scratch_textures;
+	std::vector<text_line_vertex> trial_vertices;
+	std::vector<uint32_t> trial_textures;
+	std::vector<label_box> boxes;        // every glyph box laid so far
+	std::vector<label_box> extents;      // per laid label: the box around its glyph boxes ...
+	std::vector<size_t> box_firsts;      // ... and where its glyph boxes start in `boxes`
+	std::vector<label_box> trial_boxes;
+	float const step = std::pow(golden, -0.2f);
+	for(auto i : order) {
+		float const full = std::min(map_label_size(plans[i].raw_size), size_cap);
+		for(int32_t k = 0; k <= shrink_steps; ++k) {
+			trial_vertices.clear();
+			trial_textures.clear();
+			trial_boxes.clear();
+			lay_map_label(f, lines[i], plans[i], full * std::pow(step, float(k)), map_w, map_h, prevent_letterspace,
+				trial_vertices, trial_textures);
+			label_quad_boxes(trial_vertices, map_w, map_h, trial_boxes);
+			label_box e{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+			for(auto const& b : trial_boxes) {
+				e.low = glm::min(e.low, b.low);
+				e.high = glm::max(e.high, b.high);
+			}
+			bool covers = false;
+			for(size_t j = 0; j < extents.size() && !covers; ++j) {
+				if(!label_boxes_overlap(e, extents[j]))
+					continue;
+				size_t const end = j + 1 < box_firsts.size() ? box_firsts[j + 1] : boxes.size();
+				for(size_t b = box_firsts[j]; b < end && !covers; ++b)
+					for(auto const& tb : trial_boxes)
+						if(label_boxes_overlap(tb, boxes[b])) {
+							covers = true;
+							break;
+						}
+			}
+			if(covers)
+				continue;
+			if(!trial_boxes.empty()) {
+				extents.push_back(e);
+				box_firsts.push_back(boxes.size());
+				boxes.insert(boxes.end(), trial_boxes.begin(), trial_boxes.end());
+			}
+			placed[i] = laid{scratch_vertices.size(), trial_vertices.size()};
+			scratch_vertices.insert(scratch_vertices.end(), trial_vertices.begin(), trial_vertices.end());
+			scratch_textures.insert(scratch_textures.end(), trial_textures.begin(), trial_textures.end());
+			break;
+		}
+	}
+	// The quads go out in list order.
+	for(size_t i = 0; i < lines.size(); ++i) {
+		auto const& p = placed[i];
+		vertices.insert(vertices.end(), scratch_vertices.begin() + ptrdiff_t(p.first_vertex),
+			scratch_vertices.begin() + ptrdiff_t(p.first_vertex + p.vertex_count));
+		textures.insert(textures.end(), scratch_textures.begin() + ptrdiff_t(p.first_vertex / 6),
+			scratch_textures.begin() + ptrdiff_t((p.first_vertex + p.vertex_count) / 6));
 	}
 }
 
@@ -366,7 +499,7 @@ void make_map_label_list(display_data& d, sys::state& s) {
 	auto& f = text::get_font(s, text::font_kind::map);
 	if(auto const* k = d.label_sources.get(); k && map_font_loaded(f) && k->map_size.x != 0.0f && k->map_size.y != 0.0f) {
 		build_map_label_quads(label_font_of(f), k->map_lines, k->map_size.x, k->map_size.y, k->prevent_letterspace,
-			d.map_label_vertices, d.map_label_textures);
+			d.map_label_vertices, d.map_label_textures, k->size_cap);
 		sort_label_quads(d.map_label_vertices, d.map_label_textures);
 	}
 	d.map_label_firsts.assign(d.map_label_textures.size(), 0);
@@ -397,6 +530,14 @@ void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> l
 void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
 	keep_province_label_lines(d, s, std::vector<text_line>(lines.begin(), lines.end()));
 	make_province_label_list(d, s);
+}
+
+bool follow_label_size_cap(display_data& d, float size_cap) {
+	auto& k = kept_lines(d);
+	if(k.size_cap == size_cap)
+		return false;
+	k.size_cap = size_cap;
+	return true;
 }
 
 void upload_label_lists(display_data const& d) {

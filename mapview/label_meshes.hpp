@@ -5,6 +5,7 @@
 // built this way: the map labels and one small straight label per named province.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -48,8 +49,31 @@ inline constexpr size_t max_label_characters = 64;
 // Appends six vertices per drawn glyph of each line and the atlas texture of each quad. Lines with a
 // non-finite coefficient, origin or size, a size of 0, no glyphs, a text without width or a curve
 // without length are skipped. `map_w` and `map_h` are the map's size in pixels.
+// No label is larger than `size_cap` (map pixels an em), and none covers another: the labels are laid
+// larger box first (ties by list order), and one whose glyph boxes would meet those of a label laid
+// before steps down in size, five fifths of a power of the scale at most, and is left out when even the
+// smallest step still meets one. The quads come out in list order.
 void build_map_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
-	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures);
+	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures,
+	float size_cap = std::numeric_limits<float>::infinity());
+
+// The box a glyph quad covers on the map, in map pixels: its cell's extent along both axes.
+struct label_box {
+	glm::vec2 low;
+	glm::vec2 high;
+};
+// The boxes of the quads of a vertex list (six vertices a quad), appended in quad order.
+void label_quad_boxes(std::span<text_line_vertex const> vertices, float map_w, float map_h, std::vector<label_box>& out);
+[[nodiscard]] bool label_boxes_overlap(label_box const& a, label_box const& b) noexcept;
+
+// A nation's name on the map is at most this many times the interface's body text high on screen.
+inline constexpr float map_label_height_in_body_text = 3.0f;
+// The interface's body text: the size an 18-point body font is laid out at, in pixels at scale 1.
+inline constexpr float body_text_pixels = 15.0f;
+// The largest map label size (map pixels an em) for the view: screen pixels per map pixel are
+// zoom x window height / map height. Rounded down to a fifth of a power of 1.618034, so that the
+// labels are made again only when the zoom crosses such a step; infinite without a window or map.
+[[nodiscard]] float map_label_size_cap(float zoom, float window_height, float map_height, float ui_scale) noexcept;
 void build_province_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
 	std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures);
 
@@ -66,6 +90,7 @@ struct label_lines {
 	bool prevent_letterspace = false;
 	glm::vec2 map_size = {};
 	glm::vec2 province_map_size = {};
+	float size_cap = std::numeric_limits<float>::infinity(); // map_label_size_cap of the view the list was made for
 };
 // Keeps the lines of one list in the display data's record (the letter spacing and the map's size
 // read from `s` now).
@@ -80,6 +105,10 @@ void make_province_label_list(display_data& d, sys::state& s);
 // Both steps at once, for the given lines.
 void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
 void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
+
+// Records the size cap of the current view for the map labels; true when it differs from the one the
+// list was made for, so that the list is to be made again.
+[[nodiscard]] bool follow_label_size_cap(display_data& d, float size_cap);
 
 // Uploads both label vertex lists as they are, when the display data is loaded: for a load of the GL
 // objects after the lists were built.

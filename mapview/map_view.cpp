@@ -140,6 +140,12 @@ void update_before_drawing(sys::state& s, int64_t now_ns) {
 		collect_map_labels(s, m.map_data);
 		defer_upload(m.map_data, pending_upload::map_labels);
 	}
+	// The names keep at most their height on screen: a zoom across a step of the cap makes their quads
+	// again from the lines kept.
+	if(s.user_settings.map_label != 0 &&
+			follow_label_size_cap(m.map_data, map_label_size_cap(m.zoom, float(s.window_size.y_size), float(s.world_map.size_y),
+				s.user_settings.ui_scale)))
+		defer_upload(m.map_data, pending_upload::map_labels);
 	if(s.user_settings.map_label != 0 && s.province_labels_dirty.exchange(0) != 0) {
 		collect_province_labels(s, m.map_data);
 		defer_upload(m.map_data, pending_upload::province_labels);

@@ -1,5 +1,5 @@
 // Label glyph quads from hand-made glyphs and atlas records: the size scale, letter spacing and its
-// clamp, centring, letters kept their advance apart on a bend, spaces and tileless glyphs, lines that carry nothing (and never give a value that is
+// clamp, centring, the height cap, names that would cover each other, letters kept their advance apart on a bend, spaces and tileless glyphs, lines that carry nothing (and never give a value that is
 // not a number), the texture order against a plain exchange sort, and province names.
 #include <cmath>
 #include <limits>
@@ -111,6 +111,85 @@ TEST(label_meshes, letters_spread_up_to_twice_the_size_and_stay_together_where_t
 	float const sigma = zq / 4000.0f;
 	float const gx = 2.0f * (2.0f / 64.0f) + 1.0f;
 	EXPECT_NEAR(v[6].position.x * 2000.0f - 0.5f * sigma * gx * 2000.0f, 500.0f, 0.05f);
+}
+
+TEST(label_meshes, names_stay_under_the_height_cap_of_the_view) {
+	glyph_atlas atlas;
+	// Raw size 1000 would give the largest size, 1.618034^9 (76 map pixels an em); the cap holds it to 20.
+	std::vector<map::text_line> const lines = {level_line(glyphs({1, 1}), 1000.0f)};
+	std::vector<map::text_line_vertex> v;
+	std::vector<uint32_t> t;
+	map::build_map_label_quads(atlas.font(), lines, 2000.0f, 1000.0f, false, v, t, 20.0f);
+	ASSERT_EQ(v.size(), 12u);
+	for(auto const& x : v)
+		EXPECT_NEAR(x.size * 2.0f * 2000.0f, 20.0f, 1e-3f);
+
+	// The cap on screen: zoom x window height / map height screen pixels a map pixel, at most three times
+	// the 15-pixel body text (times the interface scale), less than a fifth of a power below it.
+	struct view {
+		float zoom, window_h, map_h, scale;
+	};
+	for(auto const& c : {view{1.0f, 800.0f, 1000.0f, 1.0f}, view{4.0f, 800.0f, 1000.0f, 1.0f}, view{10.0f, 780.0f, 2048.0f, 1.5f},
+			view{75.0f, 1080.0f, 600.0f, 0.5f}}) {
+		float const on_screen = map::map_label_size_cap(c.zoom, c.window_h, c.map_h, c.scale) * c.zoom * c.window_h / c.map_h;
+		EXPECT_LE(on_screen, 45.0f * c.scale * 1.0001f) << c.zoom;
+		EXPECT_GT(on_screen, 45.0f * c.scale * std::pow(golden, -0.2f) * 0.9999f) << c.zoom;
+	}
+	// Without a window (minimised) there is no cap.
+	EXPECT_TRUE(std::isinf(map::map_label_size_cap(2.0f, 0.0f, 1000.0f, 1.0f)));
+}
+
+TEST(label_meshes, a_name_that_would_cover_another_steps_down_or_is_left_out) {
+	glyph_atlas atlas;
+	float const zq = std::pow(golden, 9.0f);
+	float const map_w = 2000.0f;
+	float const map_h = 1000.0f;
+	auto build = [&](std::vector<map::text_line> const& lines, std::vector<map::text_line_vertex>& v) {
+		std::vector<uint32_t> t;
+		map::build_map_label_quads(atlas.font(), lines, map_w, map_h, false, v, t);
+		EXPECT_EQ(t.size() * 6, v.size());
+	};
+	// A: box 600 x 100, three glyphs along y = 50 at raw size 400 (the largest size): anchors at
+	// 50 - zq / 4000 x 0.25 x 1000 = 50 - 0.0625 zq, boxes zq / 2 each way, so down to y = 0.5625 zq + 50.
+	// B: smaller box 300 x 40, two glyphs along y = 125 at raw size 300 (also the largest size): at that
+	// size its boxes reach up to 125 - 0.5625 zq, into A's; a fifth of a power smaller they clear them.
+	map::text_line const a{glyphs({1, 1, 1}), {0.5f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, {600.0f, 100.0f}};
+	map::text_line const b{glyphs({1, 1}), {0.5f, 0.0f, 0.0f, 0.0f}, {200.0f, 105.0f}, {300.0f, 40.0f}};
+	std::vector<map::text_line_vertex> alone_a, alone_b, both;
+	build({a}, alone_a);
+	build({b}, alone_b);
+	build({b, a}, both); // B first in the list: the larger box is laid first all the same
+	ASSERT_EQ(alone_a.size(), 18u);
+	ASSERT_EQ(both.size(), 30u);
+	// Out in list order: B's two quads, then A's three as A alone has them.
+	for(size_t i = 0; i < 18; ++i) {
+		EXPECT_EQ(both[12 + i].position, alone_a[i].position) << i;
+		EXPECT_EQ(both[12 + i].size, alone_a[i].size) << i;
+	}
+	EXPECT_NEAR(alone_b[0].size * 2.0f * map_w, zq, 1e-3f);
+	EXPECT_NEAR(both[0].size * 2.0f * map_w, zq * std::pow(golden, -0.2f), 1e-3f);
+
+	std::vector<map::label_box> boxes_alone, boxes;
+	map::label_quad_boxes(alone_b, map_w, map_h, boxes_alone);
+	map::label_quad_boxes(both, map_w, map_h, boxes);
+	auto covers = [](std::span<map::label_box const> x, std::span<map::label_box const> y) {
+		for(auto const& p : x)
+			for(auto const& q : y)
+				if(map::label_boxes_overlap(p, q))
+					return true;
+		return false;
+	};
+	std::span<map::label_box const> const laid_a = std::span(boxes).subspan(2, 3);
+	EXPECT_TRUE(covers(boxes_alone, laid_a)); // the fixture shows the fault at full size
+	EXPECT_FALSE(covers(std::span(boxes).subspan(0, 2), laid_a));
+
+	// Two names on one box: the tie goes by list order, and the second clears at no size, so it is left out.
+	map::text_line const a2{glyphs({2, 2, 2}), a.coefficients, a.origin, a.size};
+	std::vector<map::text_line_vertex> tie;
+	build({a, a2}, tie);
+	ASSERT_EQ(tie.size(), 18u);
+	for(size_t i = 0; i < 18; ++i)
+		EXPECT_EQ(tie[i].texture, alone_a[i].texture) << i;
 }
 
 TEST(label_meshes, letters_on_a_bend_stay_their_advance_apart) {
