@@ -85,13 +85,13 @@ void debt_checkbox::fill_tooltip(sys::state& state, int32_t, int32_t, text::mult
 	if(!valid_nation(state, n))
 		return;
 	if(is_bankrupt(state, n)) {
-		text::add_line_with_variable(state, contents, "bramo_currently_bankrupt", text::variable::x,
+		text::add_condition_line_with_variable(state, contents, "bramo_currently_bankrupt", false, text::variable::x,
 			state.container.nation.bankrupt_until[n]);
 		return;
 	}
 	float const most = max_loan_amount(state, n);
 	if(!(most > 0.0f)) {
-		text::add_key_name_line(state, contents, "bramo_no_loans_possible", 0);
+		text::add_condition_line(state, contents, "bramo_no_loans_possible", false);
 		return;
 	}
 	text::add_key_name_line(state, contents, "bramo_debt_spending", 0);

@@ -180,9 +180,9 @@ void influence_priority_button::fill_tooltip(sys::state& state, int32_t, int32_t
 	auto const n = query_up<dcon::nation_id>(state, parent);
 	auto const player = state.local_player_nation;
 	if(!is_great_power(state, player))
-		text::add_key_name_line(state, contents, "diplomacy_cannot_set_prio", 0);
+		text::add_condition_line(state, contents, "diplomacy_cannot_set_prio", false);
 	else if(is_great_power(state, n))
-		text::add_key_name_line(state, contents, "diplomacy_cannot_set_prio_gp", 0);
+		text::add_condition_line(state, contents, "diplomacy_cannot_set_prio_gp", false);
 	else
 		explain_daily_influence(state, n, contents);
 	auto box = text::open_layout_box(contents, 0);
@@ -285,6 +285,13 @@ bool diplomacy_crisis_tab_button::is_active(sys::state& state) {
 }
 void diplomacy_crisis_tab_button::on_update(sys::state& state) {
 	disabled = state.crisis_state.type == 0;
+}
+tooltip_behavior diplomacy_crisis_tab_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void diplomacy_crisis_tab_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(state.crisis_state.type == 0)
+		text::add_condition_line(state, contents, "bramo_crisis_tab_needs_crisis", false);
 }
 void diplomacy_crisis_tab_button::button_action(sys::state& state) {
 	if(parent)

@@ -108,13 +108,15 @@ public:
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
 };
-// The crisis tab: chosen only while a crisis runs (disabled otherwise).
+// The crisis tab: chosen only while a crisis runs (disabled otherwise, and its tooltip says so).
 class diplomacy_crisis_tab_button : public checkbox {
 public:
 	std::string_view label_key;
 	void on_reset_text(sys::state& state) override;
 	bool is_active(sys::state& state) override;
 	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 	void button_action(sys::state& state) override;
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
 };

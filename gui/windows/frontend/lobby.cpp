@@ -164,6 +164,18 @@ void player_name_text::on_update(sys::state& state) {
 	set_text(state, command::player_name_text(state, row_nation(state, parent)));
 }
 
+namespace {
+// What a kick or ban does, then the conditions it waits for when it is off: the host's, on another's seat.
+void removal_tooltip(sys::state& state, element const& self, text::multi_column_layout& contents, std::string_view key) {
+	text::add_key_name_line(state, contents, key);
+	auto const n = row_nation(state, self.parent);
+	if(!is_host(state) || !n || n == state.local_player_nation) {
+		text::add_condition_line(state, contents, "bramo_only_host_removes", is_host(state));
+		text::add_condition_line(state, contents, "bramo_not_own_seat", n && n != state.local_player_nation);
+	}
+}
+} // namespace
+
 void kick_player_button::on_update(sys::state& state) {
 	auto const n = row_nation(state, parent);
 	disabled = !is_host(state) || !n || n == state.local_player_nation;
@@ -177,7 +189,7 @@ tooltip_behavior kick_player_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::built_on_arrival;
 }
 void kick_player_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	text::add_key_name_line(state, contents, "tip_kick");
+	removal_tooltip(state, *this, contents, "tip_kick");
 }
 void ban_player_button::button_action(sys::state& state) {
 	auto const n = row_nation(state, parent);
@@ -185,7 +197,7 @@ void ban_player_button::button_action(sys::state& state) {
 		command::post::notify_player_ban(state, state.local_player_nation, n);
 }
 void ban_player_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	text::add_key_name_line(state, contents, "tip_ban");
+	removal_tooltip(state, *this, contents, "tip_ban");
 }
 
 namespace {

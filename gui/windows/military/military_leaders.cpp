@@ -156,7 +156,8 @@ public:
 		return tooltip_behavior::built_on_arrival;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
-		text::add_line_with_variable(state, contents, "bramo_mw_create_lp", text::variable::x,
+		// Off while the points do not pay for one: the cost is then the unmet condition.
+		text::add_condition_line_with_variable(state, contents, "bramo_mw_create_lp", !disabled, text::variable::x,
 			text::fp_two_places{state.defines.leader_recruit_cost});
 		text::add_key_name_line(state, contents, "bramo_mw_create_lpb");
 		text::add_key_name_line(state, contents, general ? "bramo_mw_controls_1" : "bramo_mw_controls_2");

@@ -128,7 +128,10 @@ public:
 		std::string_view const key = refusal == build_refusal::disarmed ? "cantbuild_forcedisarm"
 			: refusal == build_refusal::no_unit ? "bramo_no_possible_units"
 			: list_keys<Entry>::tooltip;
-		text::add_key_name_line(state, contents, key);
+		if(refusal != build_refusal::none)
+			text::add_condition_line(state, contents, key, false);
+		else
+			text::add_key_name_line(state, contents, key);
 	}
 	void button_action(sys::state& state) override {
 		(void)open_window_with(state, window_id::build_unit_view_large, build_units_mode{navy_list<Entry>});

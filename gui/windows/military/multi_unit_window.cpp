@@ -66,8 +66,11 @@ void deselect_all(sys::state& state, element&) {
 }
 
 // Disbands every selected unit the player may disband; its key as the tooltip.
-void disband_all_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+bool can_disband_any(sys::state& state, element&);
+void disband_all_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, "disband_all");
+	if(!can_disband_any(state, self))
+		text::add_condition_line(state, contents, "bramo_disband_any", false);
 }
 bool can_disband_any(sys::state& state, element&) {
 	auto const player = state.local_player_nation;

@@ -8,6 +8,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
+#include "gamerules/military/unit_order_checks.hpp"
 #include "gamerules/military/units.hpp"
 #include "gui/elements/conditional.hpp"
 #include "gui/elements/turned_bars.hpp"
@@ -160,8 +161,51 @@ void open_reorganisation(sys::state& state, element& self) {
 	send_action(state, &self, unit_panel_action::open_reorganisation);
 }
 
-void split_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
+// The conditions of a unit order that is off: the checks the order makes, each met or not; a check
+// that stands last in the order's conjunction is named only when every one before it is met (then it
+// alone is what refuses).
+template<typename T>
+void unit_order_conditions(sys::state& state, element& self, bool allowed, bool needs_access, text::multi_column_layout& contents) {
+	auto const u = live_unit<T>(state, self.parent);
+	if(allowed)
+		return;
+	if(!u) {
+		text::add_condition_line(state, contents, "bramo_unit_selected", false);
+		return;
+	}
+	auto const& c = state.container;
+	auto const player = state.local_player_nation;
+	bool usable, in_battle;
+	dcon::province_id location;
+	if constexpr(is_army<T>) {
+		usable = command::usable_army(state, player, u);
+		in_battle = bool(c.army_get_battle(u));
+		location = c.army_get_location(u);
+	} else {
+		usable = command::usable_navy(state, player, u);
+		in_battle = bool(c.navy_get_battle(u));
+		location = c.navy_get_location(u);
+	}
+	text::add_condition_line(state, contents, "bramo_unit_usable", usable);
+	text::add_condition_line(state, contents, "bramo_unit_not_in_battle", !in_battle);
+	bool const access = !needs_access || command::strict_access_at(state, player, location);
+	if(needs_access)
+		text::add_condition_line(state, contents, "bramo_unit_on_usable_land", access);
+	if constexpr(is_army<T>) {
+		if(!needs_access)
+			text::add_condition_line(state, contents, "bramo_army_not_embarked", !c.army_get_navy(u));
+	} else {
+		if(usable && !in_battle && access)
+			text::add_condition_line(state, contents, "bramo_navy_carries_none", false);
+	}
+}
+
+template<typename T>
+bool can_split_unit(sys::state& state, element& self);
+template<typename T>
+void split_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	key_line(state, contents, "splitinhalf");
+	unit_order_conditions<T>(state, self, can_split_unit<T>(state, self), false, contents);
 }
 template<typename T>
 bool can_split_unit(sys::state& state, element& self) {
@@ -187,9 +231,6 @@ void split_unit(sys::state& state, element& self) {
 	}
 }
 
-void disband_tooltip(sys::state& state, element&, text::multi_column_layout& contents) {
-	key_line(state, contents, "disband_unit");
-}
 template<typename T>
 bool can_disband_unit(sys::state& state, element& self) {
 	auto const u = live_unit<T>(state, self.parent);
@@ -197,6 +238,11 @@ bool can_disband_unit(sys::state& state, element& self) {
 		return u && command::can_delete_army(state, state.local_player_nation, command::army_data{u, {}});
 	else
 		return u && command::can_delete_navy(state, state.local_player_nation, command::navy_data{u, {}});
+}
+template<typename T>
+void disband_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
+	key_line(state, contents, "disband_unit");
+	unit_order_conditions<T>(state, self, can_disband_unit<T>(state, self), true, contents);
 }
 template<typename T>
 void disband_unit(sys::state& state, element& self) {
@@ -436,7 +482,7 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		{"only_unit_from_selection_button", &child_of<panel, invisible_element>},
 		{"remove_unit_from_selection_button", &action_child<panel, deselect_unit, nullptr, deselect_tooltip, tooltip_behavior::built_on_arrival>},
 		{"newunitbutton", &action_child<panel, open_reorganisation, nullptr, reorganise_tooltip, tooltip_behavior::built_on_arrival>},
-		{"splitinhalf", &action_child<panel, split_unit<T>, can_split_unit<T>, split_tooltip, tooltip_behavior::built_on_arrival>},
+		{"splitinhalf", &action_child<panel, split_unit<T>, can_split_unit<T>, split_tooltip<T>, tooltip_behavior::built_on_arrival>},
 		{"str_bar", &child_of<panel, unit_mean_bar<T, true>>},
 		{"org_bar", &child_of<panel, unit_mean_bar<T, false>>},
 		{"unitattrition_icon", &child_of<panel, unit_attrition_icon<T>>},
@@ -459,7 +505,7 @@ owned_element unit_details_top_panel<T>::make_child(sys::state& state, std::stri
 		return made;
 	}
 	if(name == "disbandbutton") {
-		auto made = make_action_button<disband_unit<T>, can_disband_unit<T>, disband_tooltip, tooltip_behavior::built_on_arrival>(state, id);
+		auto made = make_action_button<disband_unit<T>, can_disband_unit<T>, disband_tooltip<T>, tooltip_behavior::built_on_arrival>(state, id);
 		if(made && get_kind(made->base_data) == element_kind::button)
 			disband_sprite = made->base_data.data.button.sprite;
 		return made;

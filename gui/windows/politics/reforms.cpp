@@ -124,6 +124,14 @@ void law_option_tooltip(sys::state& state, element& self, text::multi_column_lay
 		issue_option_description(state, contents, o);
 	else
 		reform_option_description(state, contents, o);
+	// Off: the law in force is not enacted again, and another waits for the rules of its kind of law.
+	auto const n = state.local_player_nation;
+	if(o && !option_enactable<Group>(state, n, o)) {
+		if(option_in_force<Group>(state, n, o))
+			text::add_condition_line(state, contents, "bramo_law_not_in_force", false);
+		else
+			text::add_condition_line(state, contents, "bramo_law_change_allowed", false);
+	}
 }
 
 // The mark of the option in force, kept so that on_update can show it on that row only.

@@ -70,6 +70,11 @@ void blank_then(sys::state& state, text::multi_column_layout& contents, std::str
 	text::add_line_break_to_layout(state, contents);
 	text::add_key_name_line(state, contents, key);
 }
+// A blank line, then the unmet condition that keeps the button off.
+void unmet_after_blank(sys::state& state, text::multi_column_layout& contents, std::string_view key) {
+	text::add_line_break_to_layout(state, contents);
+	text::add_condition_line(state, contents, key, false);
+}
 int64_t workers_ceiling(float v) {
 	return std::isfinite(v) ? int64_t(std::ceil(std::clamp(v, -1e15f, 1e15f))) : 0;
 }
@@ -271,7 +276,7 @@ void factory_priority_button::fill_tooltip(sys::state& state, int32_t, int32_t, 
 	if(!f || !shows_player(state, *this))
 		return;
 	if(disabled) {
-		text::add_key_name_line(state, contents, "production_not_allowed_to_change_prio_tooltip");
+		text::add_condition_line(state, contents, "production_not_allowed_to_change_prio_tooltip", false);
 		text::add_key_name_line(state, contents, "cant_prioritize_explanation");
 	} else {
 		constexpr std::string_view names[] = {"diplomacy_prio_none", "diplomacy_prio_low", "diplomacy_prio_middle", "diplomacy_prio_high"};
@@ -329,7 +334,7 @@ void factory_subsidise_button::fill_tooltip(sys::state& state, int32_t, int32_t,
 	if(state.container.factory.subsidized.get(f)) {
 		text::add_key_name_line(state, contents, "production_cancel_subsidies");
 	} else if(disabled) {
-		text::add_key_name_line(state, contents, "production_not_allowed_to_subsidise_tooltip");
+		text::add_condition_line(state, contents, "production_not_allowed_to_subsidise_tooltip", false);
 		text::add_key_name_line(state, contents, "cant_subsidize_explanation");
 	} else {
 		text::add_key_name_line(state, contents, "production_allowed_to_subsidise_tooltip");
@@ -345,14 +350,14 @@ void factory_delete_button::fill_tooltip(sys::state& state, int32_t, int32_t, te
 		return;
 	text::add_key_name_line(state, contents, "factory_delete_header");
 	if(disabled)
-		blank_then(state, contents, "factory_delete_not_allowed");
+		unmet_after_blank(state, contents, "factory_delete_not_allowed");
 }
 void factory_close_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	if(!factory_of(state, *this) || !shows_player(state, *this))
 		return;
 	text::add_key_name_line(state, contents, "close_and_del");
 	if(disabled)
-		blank_then(state, contents, "factory_delete_not_allowed");
+		unmet_after_blank(state, contents, "factory_delete_not_allowed");
 }
 
 tooltip_behavior factory_reopen_button::tooltip_kind(sys::state&) {
@@ -363,7 +368,7 @@ void factory_reopen_button::fill_tooltip(sys::state& state, int32_t, int32_t, te
 		return;
 	text::add_key_name_line(state, contents, "open_and_sub");
 	if(disabled) {
-		text::add_key_name_line(state, contents, "production_not_allowed_to_subsidise_tooltip");
+		text::add_condition_line(state, contents, "production_not_allowed_to_subsidise_tooltip", false);
 		text::add_key_name_line(state, contents, "cant_subsidize_explanation");
 	}
 }

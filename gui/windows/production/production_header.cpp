@@ -75,8 +75,8 @@ void subsidy_all_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	text::add_key_name_line(state, contents, subsidise ? "subsidize_all_tooltip" : "unsubsidize_all_tooltip");
 	if(!may_subsidise(state)) {
 		if(!subsidise)
-			text::add_key_name_line(state, contents, "production_not_allowed_to_subsidise_tooltip");
-		text::add_key_name_line(state, contents, "cant_subsidize_explanation");
+			text::add_condition_line(state, contents, "production_not_allowed_to_subsidise_tooltip", false);
+		text::add_condition_line(state, contents, "cant_subsidize_explanation", false);
 	}
 }
 

@@ -38,6 +38,14 @@ void add_key_line(sys::state& state, text::multi_column_layout& contents, std::s
 	text::add_key_name_line(state, contents, key, 0);
 }
 
+// A speed control's line: what it does, or, on a client, the unmet condition that only the host may.
+void speed_line(sys::state& state, text::multi_column_layout& contents, std::string_view key) {
+	if(is_client(state))
+		text::add_condition_line(state, contents, "bramo_only_host_speed", false);
+	else
+		add_key_line(state, contents, key);
+}
+
 } // namespace
 
 void topbar_speed_up(sys::state& state) {
@@ -144,7 +152,7 @@ tooltip_behavior topbar_speed_up_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::built_on_arrival;
 }
 void topbar_speed_up_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	add_key_line(state, contents, is_client(state) ? "bramo_only_host_speed" : "topbar_inc_speed");
+	speed_line(state, contents, "topbar_inc_speed");
 }
 
 void topbar_speed_down_button::on_create(sys::state& state) {
@@ -163,7 +171,7 @@ tooltip_behavior topbar_speed_down_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::built_on_arrival;
 }
 void topbar_speed_down_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	add_key_line(state, contents, is_client(state) ? "bramo_only_host_speed" : "topbar_dec_speed");
+	speed_line(state, contents, "topbar_dec_speed");
 }
 
 void topbar_pause_button::on_create(sys::state& state) {
@@ -180,7 +188,9 @@ tooltip_behavior topbar_pause_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
 }
 void topbar_pause_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	add_key_line(state, contents, is_client(state) ? "bramo_only_host_speed" : "topbar_pause_speed");
+	speed_line(state, contents, "topbar_pause_speed");
+	if(!is_client(state) && state.paused_by_popup.load() != 0)
+		text::add_condition_line(state, contents, "bramo_paused_by_popup", false);
 	auto const ymd = state.current_date.to_ymd(state.start_date);
 	add_key_line(state, contents, is_leap_year(ymd.year) ? "date_is_leap" : "date_is_not_leap");
 	auto const north = text::key_name_to_plain_string(state, northern_season(ymd.month));

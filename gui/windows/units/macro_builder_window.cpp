@@ -412,7 +412,7 @@ void apply_template_tooltip(sys::state& s, element& self, text::multi_column_lay
 	auto const a = access_of(s, self.parent);
 	auto const selected = s.map_view.selected_province;
 	if(!selected) {
-		text::add_key_name_line(s, contents, "macro_select_province");
+		text::add_condition_line(s, contents, "macro_select_province", false);
 		return;
 	}
 	if(!a.current)
