@@ -277,9 +277,11 @@ TEST(label_meshes, lines_that_carry_nothing_give_no_quad_and_no_value_that_is_no
 		map::text_line{glyphs({1, 2, 1}), {0.1f, 0.2f, 1.5f, -1.0f}, {10.0f, 10.0f}, {150.0f, 40.0f}},
 		map::text_line{glyphs({1, 2}), {0.5f, 0.0f, 0.0f, 0.0f}, {10.0f, 10.0f}, {1e-30f, 40.0f}},
 	};
+	// Each on its own: they share a box, so together the later ones would step aside.
 	std::vector<map::text_line_vertex> v;
 	std::vector<uint32_t> t;
-	map::build_map_label_quads(atlas.font(), good, 400.0f, 200.0f, false, v, t);
+	for(size_t i = 0; i < good.size(); ++i)
+		map::build_map_label_quads(atlas.font(), std::span(good).subspan(i, 1), 400.0f, 200.0f, false, v, t);
 	EXPECT_GE(v.size(), 36u);
 	EXPECT_TRUE(all_finite(v));
 }
