@@ -56,13 +56,23 @@ kept_players remember_players(sys::state const& s) {
 	return k;
 }
 
-void restore_players(sys::state& s, kept_players const& k) {
+// The players' nations are marked before the refresh, which derives the computer players' choices
+// and must not take a person's nation for a computer's.
+void restore_controlled(sys::state& s, kept_players const& k) {
 	auto& c = s.container;
 	for(auto n : k.controlled)
 		if(c.nation_is_valid(n))
 			c.nation.is_player_controlled.set(n, true);
-	s.local_player_nation = c.nation_is_valid(k.local) ? k.local : dcon::nation_id{};
+}
+
+// The machine's own nation after the refresh, whose requests and events still waiting for an answer
+// are offered to its player again: the refresh emptied the interface's rings, and a request nobody
+// is shown would only expire as a refusal.
+void restore_local_player(sys::state& s, kept_players const& k) {
+	s.local_player_nation = s.container.nation_is_valid(k.local) ? k.local : dcon::nation_id{};
 	s.game_started = k.game_started;
+	if(s.local_player_nation)
+		sys::reoffer_local_player_items(s);
 }
 
 // While the game thread replaces the state the pending-load byte reads replacing (the interface skips
@@ -142,8 +152,10 @@ void play_the_saved_nation(sys::state& s, uint16_t saved_identity) {
 	if(saved_identity == 0 || saved_identity > c.national_identity_size())
 		return;
 	auto const n = c.identity_holder.nation[dcon::national_identity_id(saved_identity)];
-	if(c.nation_is_valid(n))
+	if(c.nation_is_valid(n) && n != s.local_player_nation) {
 		play_nation_locally(s, n);
+		sys::reoffer_local_player_items(s);
+	}
 }
 
 } // namespace
@@ -158,8 +170,9 @@ bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t si
 		sys::reset_state(s);
 		sys::apply_accepted_save(s, scratch, read);
 		s.local_player_nation = dcon::nation_id{};
+		restore_controlled(s, kept);
 		sys::fill_unsaved_data(s);
-		restore_players(s, kept);
+		restore_local_player(s, kept);
 		network::state_replaced(s);
 		return true;
 	});

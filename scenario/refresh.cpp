@@ -212,11 +212,14 @@ dcon::nation_id owner_of(state const& s, dcon::province_id p) {
 	return s.container.province_ownership_get_nation(dcon::province_ownership_id(p.value));
 }
 
+} // namespace
+
 // The local player's pending events and requests are offered to the interface again. An event whose
 // definition chooses automatically is not offered: its option is posted as the player's command once
 // command::make_national_event_choice, command::make_free_national_event_choice,
 // command::make_provincial_event_choice and command::make_free_provincial_event_choice exist.
 void reoffer_local_player_items(state& s) {
+	empty_new_item_rings(s);
 	auto& c = s.container;
 	auto const player = s.local_player_nation;
 	for(auto const& e : s.pending_national_events)
@@ -235,6 +238,8 @@ void reoffer_local_player_items(state& s) {
 		if(m.kind != diplomatic_message::type::none && m.to == player)
 			(void)s.diplomatic_request_queue.push(m);
 }
+
+namespace {
 
 // Units and land constructions saved without a type: regiments and constructions take the
 // irregulars, ships the first active naval type (none when there is no such type).

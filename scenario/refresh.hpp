@@ -13,6 +13,10 @@ struct state;
 // answered with its option.
 void fill_unsaved_data(state& s);
 
+// Empties the interface's rings of new events and requests and offers the local player's pending
+// ones again; events whose definition chooses automatically are left out.
+void reoffer_local_player_items(state& s);
+
 // Clears the transient values of objects that a save read over this state must not inherit.
 void reset_state(state& s);
 

@@ -46,10 +46,12 @@ std::string find_event_picture_file(fs::folder const& folder, std::string_view n
 }
 
 void set_title(parsed_event& e, std::string_view text, event_building_context& context) {
-	e.title = context.outer.state.add_key_win1252(text);
+	if(!context.outer.checking_only)
+		e.title = context.outer.state.add_key_win1252(text);
 }
 void set_desc(parsed_event& e, std::string_view text, event_building_context& context) {
-	e.desc = context.outer.state.add_key_win1252(text);
+	if(!context.outer.checking_only)
+		e.desc = context.outer.state.add_key_win1252(text);
 }
 
 // Appends an option; past the eighteenth it is reported and dropped.
@@ -58,7 +60,7 @@ void add_option(parsed_event& e, sys::event_option option, error_handler& err, i
 		err.error(too_many_options, "", line);
 		return;
 	}
-	if(!option.name && !option.effect) {
+	if(!option.name && !option.effect && !context.outer.checking_only) {
 		option.name = context.outer.state.add_key_utf8("bramo_option_no_name");
 		err.warning(option_without_name, "", line);
 	}
@@ -74,6 +76,8 @@ void set_issue_group(parsed_event& e, std::string_view name, error_handler& err,
 }
 
 void set_picture(parsed_event& e, std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
+	if(context.outer.checking_only)
+		return;
 	auto const root = fs::root_folder(context.outer.state.file_roots);
 	auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
 	e.picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name), context.outer, err, line);
@@ -149,7 +153,8 @@ void compile_inline_event(inline_kind const& kind, token_generator& gen, error_h
 	event_building_context event_context{context.outer, kind.event_slot, kind.event_slot, context.this_slot};
 	auto const parsed = parse_event(gen, err, event_context);
 	// The row is made whatever the slots: the event exists even when nothing can fire it from here.
-	uint16_t const id = kind.make_row(context.outer.state, parsed);
+	// A check makes none; the id it compiles is dropped with the words.
+	uint16_t const id = context.outer.checking_only ? uint16_t(1) : kind.make_row(context.outer.state, parsed);
 	auto const* const codes = kind.codes(context.main_slot, false);
 	int16_t const code = codes ? codes->of(context.this_slot) : int16_t(-1);
 	if(code < 0) {

@@ -141,10 +141,11 @@ bool append_payload(payload p, payload_source const& v, std::vector<uint16_t>& w
 		w.push_back(v.id);
 		break;
 	case payload::text_key_int32:
-		parsers::add_int32_to_payload(w, int32_t(s.add_key_win1252(v.text).value) - 1);
+		// A check stores no text; the words it compiles are dropped.
+		parsers::add_int32_to_payload(w, outer.checking_only ? -1 : int32_t(s.add_key_win1252(v.text).value) - 1);
 		break;
 	case payload::unit_name_int32:
-		parsers::add_int32_to_payload(w, int32_t(s.add_unit_name(v.text).value) - 1);
+		parsers::add_int32_to_payload(w, outer.checking_only ? -1 : int32_t(s.add_unit_name(v.text).value) - 1);
 		break;
 	case payload::provincial_flag:
 		w.push_back(outer.get_provincial_flag(std::string(v.text), err, line));

@@ -79,6 +79,10 @@ dcon::value_modifier_key make_value_modifier(token_generator& gen, error_handler
 	size_t const first = s.value_modifier_segments.size();
 	auto const d = parse_value_modifier(gen, err, context);
 	size_t const count = s.value_modifier_segments.size() - first;
+	if(context.outer.checking_only) {
+		s.value_modifier_segments.resize(first);
+		return dcon::value_modifier_key{};
+	}
 	// Keys, first segments and counts are 16 bits wide: refuse what does not fit, drop its segments.
 	if(s.value_modifiers.size() >= 0xFFFF || first > 0xFFFF || count > 0xFFFF) {
 		s.value_modifier_segments.resize(first);

@@ -24,9 +24,11 @@ namespace {
 constexpr size_t max_registry_names = 65535;
 
 uint16_t find_or_register(ordered_map<std::string, uint16_t>& names, std::vector<dcon::text_key>& keys, sys::state& state,
-	std::string const& name, std::string_view what, error_handler& err, int32_t line) {
+	std::string const& name, std::string_view what, error_handler& err, int32_t line, bool checking_only) {
 	if(auto const* found = names.find(name))
 		return *found;
+	if(checking_only)
+		return 0; // a check stores no name; the words it compiles are dropped
 	if(names.size() >= max_registry_names) {
 		err.error_at_line({ "more than 65535 ", what, "; ", name, " was not added on line " }, line);
 		return 0;
@@ -44,22 +46,22 @@ uint16_t find_or_register(ordered_map<std::string, uint16_t>& names, std::vector
 
 uint16_t scenario_building_context::get_national_variable(std::string const& name, error_handler& err, int32_t line) {
 	return find_or_register(map_of_national_variables, state.national_definitions.variable_names, state, name,
-		"national variables", err, line);
+		"national variables", err, line, checking_only);
 }
 
 uint16_t scenario_building_context::get_national_flag(std::string const& name, error_handler& err, int32_t line) {
 	return find_or_register(map_of_national_flags, state.national_definitions.flag_variable_names, state, name, "national flags",
-		err, line);
+		err, line, checking_only);
 }
 
 uint16_t scenario_building_context::get_global_flag(std::string const& name, error_handler& err, int32_t line) {
 	return find_or_register(map_of_global_flags, state.national_definitions.global_flag_variable_names, state, name,
-		"global flags", err, line);
+		"global flags", err, line, checking_only);
 }
 
 uint16_t scenario_building_context::get_provincial_flag(std::string const& name, error_handler& err, int32_t line) {
 	return find_or_register(map_of_provincial_flags, state.province_definitions.flag_variable_names, state, name,
-		"province flags", err, line);
+		"province flags", err, line, checking_only);
 }
 
 } // namespace parsers

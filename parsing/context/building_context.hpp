@@ -93,6 +93,10 @@ struct scenario_building_context {
 	state_text_keys text_keys;
 	building_gfx_context gfx_context;
 	sys::state& state;
+	// While set, script is compiled only for its reports: no condition, effect, value modifier, text
+	// key, picture, flag or variable name, event row or event reference is stored (an event that
+	// nothing fires is checked so).
+	bool checking_only = false;
 
 	ordered_map<uint32_t, dcon::national_identity_id> map_of_national_tags;
 	// Per national identity index: its file path relative to common, as countries.txt writes it.

@@ -183,6 +183,28 @@ bool resolve_pending(event_kind const& kind, error_handler& err, scenario_buildi
 	return compiled;
 }
 
+// An event that only something else fires and that nothing does: it gets no row, but its block is
+// compiled for its reports alone, in the slots a free event of its kind has, so that the problems
+// of its options are named as any other event's.
+void check_unfired(event_kind const& kind, error_handler& err, scenario_building_context& context) {
+	auto& registry = context.*kind.registry;
+	for(size_t i = 0; i < registry.size(); ++i) {
+		auto const& entry = registry.at_position(i).second;
+		if(entry.resolved || !entry.defined || entry.free_only)
+			continue;
+		auto gen = entry.generator_state;
+		error_handler unused(entry.source_file);
+		auto scan = gen;
+		if(!scan_event_block(scan, unused, context).is_triggered_only)
+			continue; // compiled as a free event when its file was read
+		err.file_name = entry.source_file;
+		context.checking_only = true;
+		event_building_context event_context{context, kind.free_main, kind.runs_with_this, slot_contents::empty};
+		(void)parse_event(gen, err, event_context);
+		context.checking_only = false;
+	}
+}
+
 void report_registry(ordered_map<int32_t, pending_event> const& registry, error_handler& err) {
 	for(auto const& [number, entry] : registry) {
 		if(entry.free_only)
@@ -224,6 +246,8 @@ void report_event_references(error_handler& err, scenario_building_context& cont
 		compiled = resolve_pending(country_events, err, context);
 		compiled = resolve_pending(province_events, err, context) || compiled;
 	}
+	check_unfired(country_events, err, context);
+	check_unfired(province_events, err, context);
 	err.file_name = file_name;
 	report_registry(context.map_of_national_events, err);
 	report_registry(context.map_of_provincial_events, err);

@@ -32,8 +32,9 @@ void make_province_event(token_generator& gen, error_handler& err, scenario_buil
 void parse_events_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 
 // Compiles every event that is both defined and fired by number, in the slots of its first
-// reference, until no compilation names a new one; then warns of numbers referenced but never
-// defined and of events defined but never fired.
+// reference, until no compilation names a new one; checks the block of every event defined but
+// never fired, in a free event's slots, for its reports alone (it gets no row and stores nothing);
+// then warns of numbers referenced but never defined and of events defined but never fired.
 void report_event_references(error_handler& err, scenario_building_context& context);
 
 // Gives every on-action entry that names the event its condition (and, on the election tick, its issue group).

@@ -37,6 +37,8 @@ dcon::effect_key finish_effect(error_handler& err, effect_building_context& cont
 	}
 	if(!w.empty())
 		w.resize(size_t(effect::simplify_effect(w.data())));
+	if(context.outer.checking_only)
+		return dcon::effect_key{};
 	auto const key = sys::commit_effect_data(context.outer.state, w);
 	if(!key && !w.empty()) {
 		err.error(store_full, "", 0);

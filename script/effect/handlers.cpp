@@ -55,10 +55,14 @@ constexpr auto events_full = make_report("no more events of this kind can be cre
 // The row of an event number: found, given on first reference, or none when the kind is full.
 template<typename id_type>
 id_type resolve_event(ordered_map<int32_t, pending_event>& events, int32_t number, slot_contents main, slot_contents from,
-	id_type (*create)(sys::state&), error_handler& err, int32_t line, sys::state& s) {
+	id_type (*create)(sys::state&), error_handler& err, int32_t line, sys::state& s, bool checking_only) {
 	auto* entry = events.find(number);
 	if(entry && entry->id != 0)
 		return id_type(entry->id);
+	// A check fires nothing: the number is neither registered nor given a row, and the id it
+	// compiles is dropped with the words.
+	if(checking_only)
+		return id_type(uint16_t(1));
 	id_type const id = create(s);
 	if(!id) {
 		err.error(events_full, std::to_string(number), line);
@@ -83,11 +87,11 @@ dcon::provincial_event_id create_provincial_event(sys::state& s) {
 
 dcon::national_event_id resolve_national(int32_t number, effect_building_context& context, error_handler& err, int32_t line) {
 	return resolve_event(context.outer.map_of_national_events, number, slot_contents::nation, context.this_slot, &create_national_event,
-		err, line, context.outer.state);
+		err, line, context.outer.state, context.outer.checking_only);
 }
 dcon::provincial_event_id resolve_provincial(int32_t number, effect_building_context& context, error_handler& err, int32_t line) {
 	return resolve_event(context.outer.map_of_provincial_events, number, slot_contents::province, context.this_slot,
-		&create_provincial_event, err, line, context.outer.state);
+		&create_provincial_event, err, line, context.outer.state, context.outer.checking_only);
 }
 
 // The block form: the delayed code with the days word when days > 0.
@@ -134,7 +138,7 @@ void leader(uint16_t c, define_leader_effect const& b, std::string_view literal,
 	}
 	auto& w = context.compiled_effect;
 	w.push_back(c);
-	add_int32_to_payload(w, int32_t(context.outer.state.add_unit_name(b.name).value) - 1);
+	add_int32_to_payload(w, context.outer.checking_only ? -1 : int32_t(context.outer.state.add_unit_name(b.name).value) - 1);
 	w.push_back(b.personality.value);
 	w.push_back(b.background.value);
 }

@@ -412,7 +412,8 @@ void compile_effect_scope_by_name(std::string_view key, token_generator& gen, er
 // The name of an event option: its text key.
 void set_event_option_name(event_option& option, association_type, std::string_view text, error_handler&, int32_t,
 	effect_building_context& context) {
-	option.name = context.outer.state.add_key_win1252(text);
+	if(!context.outer.checking_only)
+		option.name = context.outer.state.add_key_win1252(text);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void parse_trigger_and_scope(token_generator& gen, error_handler& err, trigger_b
 dcon::trigger_key finish_trigger(error_handler& err, int32_t line, trigger_building_context& context) {
 	auto& w = context.compiled_trigger;
 	if(w.empty())
-		return sys::commit_trigger_data(context.outer.state, {});
+		return context.outer.checking_only ? dcon::trigger_key{} : sys::commit_trigger_data(context.outer.state, {});
 	// A scope past 16 bits cannot be walked; a stored condition must stay below 65535 words.
 	if(context.oversized || w.size() >= 0xFFFF) {
 		err.error(too_large, "", line);
@@ -70,6 +70,8 @@ dcon::trigger_key finish_trigger(error_handler& err, int32_t line, trigger_build
 		err.error(too_large, "", line);
 		return dcon::trigger_key{};
 	}
+	if(context.outer.checking_only)
+		return dcon::trigger_key{};
 	auto const key = sys::commit_trigger_data(context.outer.state, w);
 	if(!key && !w.empty()) {
 		err.error(store_full, "", line);

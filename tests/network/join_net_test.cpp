@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "network/notices.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 #include "engine/game_loop.hpp"
 #include "network/network.hpp"
 #include "platform/user_folders.hpp"
@@ -148,6 +149,53 @@ TEST(join_net, a_join_while_the_host_ticks_brings_every_machine_to_one_state_and
 			EXPECT_TRUE(m->s().container.nation.is_player_controlled.get(player->s().local_player_nation));
 	}
 	EXPECT_EQ(command::player_name_text(a.s(), b.s().local_player_nation), "Bravo");
+}
+
+// A request to the host's nation waits for the host: a join reloads every machine, and the request,
+// already taken from the interface's ring before the join, is offered to the host again instead of
+// waiting unseen until it expires as the host's refusal; the host's nation is still a person's, so a
+// new request waits for it too.
+TEST(join_net, a_request_to_the_hosts_nation_reaches_the_host_after_a_join_reload) {
+	join_test::temp_home home;
+	machine host;
+	machine a;
+	machine b;
+	start_host(host);
+	start_client(a, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+	auto const me = host.s().local_player_nation;
+	auto const asker = a.s().local_player_nation;
+	ASSERT_TRUE(me && asker && me != asker);
+
+	diplomatic_message::message m;
+	m.kind = diplomatic_message::type::alliance_request;
+	m.from = asker;
+	m.to = me;
+	diplomatic_message::post(host.s(), m);
+	diplomatic_message::message shown;
+	ASSERT_TRUE(host.s().diplomatic_request_queue.pop(shown)); // the interface took it
+	ASSERT_EQ(shown.from, asker);
+
+	start_client(b, host, "Bravo");
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return joined(host, b) && caught_up(host, { &a, &b }); }));
+
+	auto& hs = host.s();
+	EXPECT_TRUE(hs.container.nation.is_player_controlled.get(me));
+	diplomatic_message::message again;
+	ASSERT_TRUE(hs.diplomatic_request_queue.pop(again));
+	EXPECT_EQ(again.from, asker);
+	EXPECT_EQ(again.to, me);
+	EXPECT_EQ(again.kind, diplomatic_message::type::alliance_request);
+	EXPECT_FALSE(hs.diplomatic_request_queue.pop(again));
+	// The client that is not the receiver is offered nothing.
+	EXPECT_EQ(a.s().diplomatic_request_queue.read_available(), 0u);
+
+	m.from = b.s().local_player_nation;
+	diplomatic_message::post(hs, m);
+	size_t waiting = 0;
+	for(auto const& slot : hs.pending_diplomatic_messages)
+		waiting += slot.kind != diplomatic_message::type::none && slot.to == me ? 1 : 0;
+	EXPECT_EQ(waiting, 2u);
 }
 
 // A frame reading the host's state while a newcomer's handshake arrives sees the state as it was

@@ -644,6 +644,15 @@ TEST(pending_load, a_single_player_load_plays_the_holder_of_the_saved_identity) 
 		auto& c = s.container;
 		s.local_player_nation = nation(2);
 		c.nation.is_player_controlled.set(nation(2), true);
+		// A request waits for each of two nations: the load offers the one of the nation played.
+		for(int32_t to : { 1, 2 }) {
+			auto& m = s.pending_diplomatic_messages[size_t(to)];
+			m = {};
+			m.kind = diplomatic_message::type::alliance_request;
+			m.from = nation(3);
+			m.to = nation(to);
+			m.when = s.current_date;
+		}
 		std::vector<uint8_t> file;
 		ASSERT_TRUE(sys::make_save_file(s, "x", 1, file)) << r.what;
 		if(r.tag >= 0) {
@@ -671,6 +680,13 @@ TEST(pending_load, a_single_player_load_plays_the_holder_of_the_saved_identity) 
 		if(r.expect == 2) {
 			EXPECT_FALSE(c.nation.is_player_controlled.get(nation(1))) << r.what << ": the pick before is let go";
 		}
+		std::vector<dcon::nation_id> offered;
+		diplomatic_message::message m;
+		while(s.diplomatic_request_queue.pop(m))
+			offered.push_back(m.to);
+		auto const expected = r.expect == 1 || r.expect == 2 ? std::vector<dcon::nation_id>{ nation(r.expect) }
+																												: std::vector<dcon::nation_id>{};
+		EXPECT_EQ(offered, expected) << r.what;
 	}
 }
 

@@ -199,6 +199,49 @@ TEST(events, reports_of_seeded_mistakes) {
 	}
 }
 
+// An event that only a reference could fire and that nothing names gets no row, yet its options are
+// compiled for their reports: their mistakes are named as a fired event's are, and the check stores
+// nothing (no row, no reference to the numbers it fires, no words, texts, flags or inline events).
+TEST(events, an_event_nothing_fires_has_its_options_checked_and_stores_nothing) {
+	world w;
+	auto& s = *w.state;
+	auto& c = s.container;
+	w.read(&parsers::parse_events_file, R"(country_event = { id = 7100 is_triggered_only = yes title = UNFIRED_TITLE
+option = { name = UNFIRED_A
+	bogus_country_effect = yes
+	set_country_flag = unfired_flag
+	country_event = 7102
+	lambda_country_event = { title = INLINE option = { name = INLINE_A } }
+	ai_chance = { factor = 2 modifier = { factor = 0 year = 1850 } } }
+}
+province_event = { id = 7101 is_triggered_only = yes
+option = { name = UNFIRED_B
+	bogus_province_effect = 3 } }
+)");
+	ASSERT_EQ(w.err.errors(), "");
+	auto const triggers = s.trigger_data.size();
+	auto const effects = s.effect_data.size();
+	auto const value_modifiers = s.value_modifiers.size();
+
+	w.err.file_name = "pending events";
+	parsers::report_event_references(w.err, w.context);
+	EXPECT_EQ(w.err.errors(),
+		"unknown effect bogus_country_effect encountered (events.txt, line 3)\n"
+		"unknown effect bogus_province_effect encountered (events.txt, line 11)\n");
+	EXPECT_EQ(w.err.warnings(), "Event id: 7100 defined but never triggered. \nEvent id: 7101 defined but never triggered. \n");
+	EXPECT_EQ(w.err.file_name, "pending events");
+
+	EXPECT_EQ(c.national_event_size(), 0u);
+	EXPECT_EQ(c.provincial_event_size(), 0u);
+	EXPECT_EQ(w.context.map_of_national_events.find(7102), nullptr);
+	EXPECT_EQ(s.trigger_data.size(), triggers);
+	EXPECT_EQ(s.effect_data.size(), effects);
+	EXPECT_EQ(s.value_modifiers.size(), value_modifiers);
+	EXPECT_EQ(w.context.map_of_national_flags.size(), 0u);
+	for(auto const* key : { "UNFIRED_TITLE", "UNFIRED_A", "UNFIRED_B", "INLINE", "INLINE_A" })
+		EXPECT_FALSE(s.find_key(key)) << key;
+}
+
 // The block handlers called with the generator inside the block: each leaves it after the closing
 // brace; every immediate block is compiled and the first one is the event's.
 TEST(events, block_handlers_and_the_first_immediate_block) {
