@@ -146,7 +146,9 @@ uint32_t hash(uint32_t key, uint64_t group) noexcept {
 } // namespace
 
 uint8_t pop_group_reads(uint16_t const* node) noexcept {
-	uint8_t const r = read_at_pop(node);
+	uint8_t const r = read_as(node, seen::pop, pop_reads::pop);
+	if(r & pop_reads::pop)
+		return pop_reads::pop; // the pop is its own group: nothing else of it matters
 	// The pop's province fixes its state and owner: one of them is read, the finest.
 	uint8_t const place = r & (pop_reads::nation | pop_reads::state | pop_reads::province);
 	uint8_t const finest =

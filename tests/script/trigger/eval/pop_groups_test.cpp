@@ -104,7 +104,7 @@ std::vector<row> rows() {
 		{"the owner's capital", country(capital(fertile)), pr::nation},
 		{"province and owner: the province", location(concat({fertile, owner(ranked)})), pr::province},
 		{"state and owner: the state", all(concat({pop_state(state_fertile), country(ranked)})), pr::state},
-		{"culture or religion in a ranked nation", concat({any_of(concat({culture_is, religion_is})), country(ranked)}),
+		{"culture or religion in a ranked nation", all(concat({any_of(concat({culture_is, religion_is})), country(ranked)})),
 			uint8_t(pr::culture | pr::religion | pr::nation)},
 		{"type and coast", all(concat({type_is, location(coastal)})), uint8_t(pr::type | pr::province)},
 		{"the pop's literacy", literate(), pr::pop},
