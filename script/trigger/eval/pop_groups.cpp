@@ -1,6 +1,8 @@
 // The reads of a pop's conditions and the memo of their answers by group of pops.
 #include "script/trigger/eval/pop_groups.hpp"
 
+#include <cstring>
+
 #include "core/state.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -193,29 +195,61 @@ uint64_t pop_group_memo::group_of(uint8_t r, int32_t pop) noexcept {
 	return g;
 }
 
-uint8_t pop_group_memo::reads_of(dcon::trigger_key key) noexcept {
-	auto& slot = reads[key.value % read_slots];
-	if(slot.key != key.value) {
-		slot.key = key.value;
-		slot.reads = pop_group_reads(condition_node(ws, key));
+template<typename Slot>
+Slot& pop_group_memo::slot_at(Slot* slots, uint64_t* cleared, uint32_t i) noexcept {
+	uint32_t const chunk = i / chunk_slots;
+	uint64_t const bit = uint64_t(1) << (chunk % 64);
+	if(!(cleared[chunk / 64] & bit)) {
+		std::memset(static_cast<void*>(slots + size_t(chunk) * chunk_slots), 0, sizeof(Slot) * chunk_slots);
+		cleared[chunk / 64] |= bit;
+	}
+	return slots[i];
+}
+
+uint8_t pop_group_memo::reads_of(uint32_t at) noexcept {
+	auto& slot = slot_at(kept->reads, kept->reads_cleared, at % read_slots);
+	if(slot.key != at + 1) {
+		slot.key = at + 1;
+		slot.reads = pop_group_reads(ws.trigger_data.data() + at);
 	}
 	return slot.reads;
+}
+
+bool pop_group_memo::node_holds(uint16_t const* node, int32_t pop) noexcept {
+	// The members of an and / or group are answered one by one, each for its own group of pops, and
+	// combined as the evaluator combines them (stopping at the deciding member).
+	if((node[0] & code_mask) == codes::generic_scope) {
+		bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
+		uint16_t const* const end = node + 1 + node[1];
+		for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+			if(node_holds(m, pop) == disjunctive)
+				return disjunctive;
+		return !disjunctive;
+	}
+	uint32_t const at = uint32_t(node - ws.trigger_data.data());
+	uint64_t const g = group_of(reads_of(at), pop);
+	auto& slot = slot_at(kept->answers, kept->answers_cleared, hash(at, g) % answer_slots);
+	if(slot.key == at + 1 && slot.group == g) {
+		++found;
+		return slot.answer;
+	}
+	++made;
+	slot.key = at + 1;
+	slot.group = g;
+	slot.answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, pop, -1);
+	return slot.answer;
 }
 
 bool pop_group_memo::holds(dcon::trigger_key key, int32_t pop) noexcept {
 	if(!key)
 		return false;
-	uint64_t const g = group_of(reads_of(key), pop);
-	auto& slot = answers[hash(key.value, g) % answer_slots];
-	if(slot.key == key.value && slot.group == g) {
-		++found;
-		return slot.answer;
+	if(!kept) {
+		// Left uncleared but for the chunk marks: a chunk is cleared when first used.
+		kept = std::make_unique_for_overwrite<tables>();
+		std::memset(kept->reads_cleared, 0, sizeof(kept->reads_cleared));
+		std::memset(kept->answers_cleared, 0, sizeof(kept->answers_cleared));
 	}
-	++made;
-	slot.key = key.value;
-	slot.group = g;
-	slot.answer = evaluate(ws, key, pop, pop, -1);
-	return slot.answer;
+	return node_holds(condition_node(ws, key), pop);
 }
 
 float pop_group_memo::multiplicative(dcon::value_modifier_key key, int32_t pop) noexcept {

@@ -8,11 +8,12 @@
 // whose reads are not listed here, is answered for each pop on its own.
 //
 // A pop_group_memo keeps the answers by condition and group for the pops that one task walks while
-// the state stands still; the value modifiers it gives are evaluate_multiplicative_modifier and
+// the state stands still, the members of an and / or group each for its own group of pops; the value modifiers it gives are evaluate_multiplicative_modifier and
 // evaluate_additive_modifier bit for bit (the same segments in the same order, with the same answers).
 // It lives on the caller's stack: one per task, never shared, never kept across a change of the state.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/container_types.hpp"
 
@@ -53,13 +54,17 @@ public:
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }
 
-	static constexpr uint32_t read_slots = 1024;
-	static constexpr uint32_t answer_slots = 4096;
+	// Enough for the conditions of every pop type's weights in one task, so that the pops of a group
+	// meet their answers again after the other types' pops between them.
+	static constexpr uint32_t read_slots = 1u << 15;
+	static constexpr uint32_t answer_slots = 1u << 16;
 
 private:
 	// The group of the pop for a condition with the given reads: a pop read as a whole is its own.
 	[[nodiscard]] uint64_t group_of(uint8_t reads, int32_t pop) noexcept;
-	[[nodiscard]] uint8_t reads_of(dcon::trigger_key key) noexcept;
+	// The reads of the node at word `at` of the condition data.
+	[[nodiscard]] uint8_t reads_of(uint32_t at) noexcept;
+	[[nodiscard]] bool node_holds(uint16_t const* node, int32_t pop) noexcept;
 	void look_at(int32_t pop) noexcept;
 
 	sys::state const& ws;
@@ -68,17 +73,28 @@ private:
 	uint32_t type = 0, culture = 0, religion = 0, nation = 0, state = 0, province = 0;
 	bool fits = false; // whether the ids fit the group's fields
 
+	// Kept by the node's place in the condition data (plus 1; 0: empty).
 	struct read_slot {
-		uint32_t key = 0; // 0: empty
-		uint8_t reads = 0;
+		uint32_t key;
+		uint8_t reads;
 	};
 	struct answer_slot {
-		uint32_t key = 0; // 0: empty
-		bool answer = false;
-		uint64_t group = 0;
+		uint32_t key;
+		bool answer;
+		uint64_t group;
 	};
-	read_slot reads[read_slots];
-	answer_slot answers[answer_slots];
+	// Made on the first question and cleared a chunk of slots at a time where first used, so that a
+	// task that asks little pays little.
+	static constexpr uint32_t chunk_slots = 64;
+	struct tables {
+		read_slot reads[read_slots];
+		answer_slot answers[answer_slots];
+		uint64_t reads_cleared[read_slots / chunk_slots / 64];
+		uint64_t answers_cleared[answer_slots / chunk_slots / 64];
+	};
+	template<typename Slot>
+	[[nodiscard]] static Slot& slot_at(Slot* slots, uint64_t* cleared, uint32_t i) noexcept;
+	std::unique_ptr<tables> kept;
 	uint32_t found = 0;
 	uint32_t made = 0;
 };
