@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
@@ -21,7 +20,6 @@
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
-#include "script/trigger/eval/pop_groups.hpp"
 
 namespace demographics {
 
@@ -69,23 +67,13 @@ void block_chances(sys::state const& ws, dcon::value_modifier_key m, uint32_t fi
 		out[r - first] = trigger::evaluate_additive_modifier(ws, m, int32_t(r), int32_t(r), no_slot);
 }
 
-// What a planning body keeps over the rows of one task: nothing, its draws' caches of shared answers
-// (the rows of one province lie together, and its pops mostly share culture and owner), or the
-// answers of its pops' conditions by group (trigger::pop_group_memo).
+// What a planning body keeps over the rows of one task: nothing, or its draws' caches of shared
+// answers (the rows of one province lie together, and its pops mostly share culture and owner).
 struct no_scratch { };
 struct draw_caches {
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
 };
-
-// A task's scratch, made from the state where it keeps answers of it.
-template<typename Scratch>
-Scratch make_scratch(sys::state const& ws) {
-	if constexpr(std::is_constructible_v<Scratch, sys::state const&>)
-		return Scratch(ws);
-	else
-		return Scratch{};
-}
 
 // Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
 // chance, scratch) may set amount and target. The chances are evaluated a block at a time; each task
@@ -101,7 +89,7 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
-		Scratch scratch = make_scratch<Scratch>(ws);
+		Scratch scratch;
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);
@@ -346,8 +334,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 	auto const& cd = ws.culture_definitions;
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
-	plan_rows<trigger::pop_group_memo>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
-		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_memo& memo) {
+	plan_rows<trigger::pop_group_answers>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_answers& group) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
 			auto const type = c.pop.poptype[p];
@@ -369,11 +357,12 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			auto entry = [&](dcon::pop_type_id u) {
 				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
 			};
-			// The targets' weights often repeat the same conditions: each is evaluated once for the
-			// task's pops that it cannot tell apart.
+			// The targets' weights often repeat the same conditions: each is evaluated once for the pop,
+			// and those that read of it only its culture and owner once for the task's pops alike.
+			trigger::condition_memo memo(ws, p.index(), group);
 			if(f && allowed(f)) {
 				if(auto const m = entry(f); m) {
-					if(memo.additive(m, p.index()) + a > 0.0f) {
+					if(memo.additive(m) + a > 0.0f) {
 						plan.amount[r] = amount;
 						plan.type[r] = f;
 						return;
@@ -392,7 +381,7 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				auto const m = entry(u);
 				if(!m)
 					continue;
-				weights[i] = std::max(0.0f, memo.additive(m, p.index()) + (u == f ? a : 0.0f));
+				weights[i] = std::max(0.0f, memo.additive(m) + (u == f ? a : 0.0f));
 				if(weights[i] > 0.0f)
 					sum += weights[i];
 			}
