@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/value_modifier_folds.hpp"
 
 namespace trigger {
 
@@ -253,27 +254,11 @@ bool pop_group_memo::holds(dcon::trigger_key key, int32_t pop) noexcept {
 }
 
 float pop_group_memo::multiplicative(dcon::value_modifier_key key, int32_t pop) noexcept {
-	auto const& vm = ws.value_modifiers[key.index()];
-	float v = vm.factor;
-	for(uint32_t i = vm.first_segment_offset; i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i) {
-		if(v == 0.0f)
-			break;
-		auto const& seg = ws.value_modifier_segments[i];
-		if(seg.condition && holds(seg.condition, pop))
-			v = v * seg.factor;
-	}
-	return v;
+	return fold_multiplicative(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop); });
 }
 
 float pop_group_memo::additive(dcon::value_modifier_key key, int32_t pop) noexcept {
-	auto const& vm = ws.value_modifiers[key.index()];
-	float s = vm.base;
-	for(uint32_t i = vm.first_segment_offset; i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i) {
-		auto const& seg = ws.value_modifier_segments[i];
-		if(seg.condition && holds(seg.condition, pop))
-			s = s + seg.factor;
-	}
-	return vm.factor * s;
+	return fold_additive(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop); });
 }
 
 } // namespace trigger

@@ -27,16 +27,10 @@ constexpr uint16_t ge = trigger::association_ge;
 constexpr uint16_t np = trigger::no_payload;
 
 words scope(uint16_t code_word, words members) {
-	words node{code_word, 0};
-	node.insert(node.end(), members.begin(), members.end());
-	node[1] = uint16_t(node.size() - 1);
-	return node;
+	return eval_test::scope_words(code_word, std::move(members));
 }
 words concat(std::initializer_list<words> parts) {
-	words r;
-	for(auto const& p : parts)
-		r.insert(r.end(), p.begin(), p.end());
-	return r;
+	return eval_test::joined_words(parts);
 }
 words all(words members) {
 	return scope(trigger::scope_code::generic_scope, std::move(members));
