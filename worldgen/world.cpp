@@ -474,6 +474,8 @@ bool generate(options const& o, std::filesystem::path const& interface_files, st
 	write_flag_images(w, files);
 	write_common_files(w, r, files);
 	write_technology_files(w, r, names, files);
+	if(o.mod_shaped_pops)
+		write_mod_shaped_pop_types(w, files);
 	write_history_files(w, r, files);
 	write_script_files(w, r, names, files);
 	write_localisation_files(w, files);

@@ -206,6 +206,8 @@ void make_definitions(world& w, rng& r, name_maker& names);
 // Files, keyed by their path below the folder. CSV files are written with CRLF.
 using file_set = std::map<std::string, std::string>;
 void write_map_files(world const& w, file_set& out);
+// Rewrites the pop types' weights at a large mod's scale (options::mod_shaped_pops).
+void write_mod_shaped_pop_types(world const& w, file_set& out);
 void write_map_images(world const& w, rng& r, file_set& out);
 void write_map_textures(file_set& out);
 void write_flag_images(world const& w, file_set& out);

@@ -12,6 +12,9 @@ struct options {
 	uint64_t seed = 1;
 	// 1 is the full size; smaller values shrink every count (each keeps a small floor).
 	double scale = 1.0;
+	// Pop types weighed as a large mod weighs them (some 13,500 condition-weighted blocks), for the
+	// benchmarks of the demographic weighing; the other files stay those of the same seed.
+	bool mod_shaped_pops = false;
 };
 
 // What a scale gives: the generator writes these many of each (provinces: about as many, a

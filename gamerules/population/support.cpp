@@ -11,6 +11,7 @@
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 
 namespace demographics {
 
@@ -110,6 +111,21 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 }
 
+// Runs body(block_rows, scratch) for every block of the slice, in parallel over ranges of blocks;
+// each range makes one Scratch from the state for its blocks.
+template<typename Scratch, typename F>
+void for_each_block_with(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
+	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
+	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+		Scratch scratch(ws);
+		for(size_t j = first; j < last; ++j) {
+			uint32_t const row = (slice + uint32_t(j) * slice_count) * support_block_size;
+			body(block_rows{ row, std::min(row + support_block_size, pop_count), uint32_t(j) * support_block_size },
+				scratch);
+		}
+	});
+}
+
 // Runs body(block_rows) for every block of the slice, one parallel task per block.
 template<typename F>
 void for_each_block(uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
@@ -141,12 +157,20 @@ uint32_t weighted_pops(sys::support_weight_table const& table, uint32_t slice, u
 }
 
 // The pop type's value modifier times scale(row) for every qualifying pop of rows [first, last) into
-// out (out[0] for row first); 0 for the others and where the type sets none. Four pops of one type
-// are evaluated in one four-lane call, which gives the scalar answers bit for bit.
+// out (out[0] for row first); 0 for the others and where the type sets none. Grouped, the memo answers
+// each condition once for the pops it cannot tell apart; per pop, four pops of one type are evaluated
+// in one four-lane call. Both give the scalar answers bit for bit.
 template<typename key_of, typename qualifies, typename scale_of>
-void evaluate_weights(sys::state const& ws, uint32_t first, uint32_t last, key_of const& modifier_of,
-	qualifies const& ok, scale_of const& scale, float* out) {
+void evaluate_weights(sys::state const& ws, pop_weighing how, trigger::pop_group_memo& memo, uint32_t first,
+	uint32_t last, key_of const& modifier_of, qualifies const& ok, scale_of const& scale, float* out) {
 	auto const* type = ws.container.pop.poptype.values() + 1;
+	if(how == pop_weighing::grouped) {
+		for(uint32_t r = first; r < last; ++r) {
+			auto const k = modifier_of(type[r]);
+			out[r - first] = k && ok(r) ? memo.multiplicative(k, int32_t(r)) * scale(r) : 0.0f;
+		}
+		return;
+	}
 	uint32_t r = first;
 	for(; r + 4 <= last; r += 4) {
 		auto const key = modifier_of(type[r]);
@@ -218,21 +242,23 @@ float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noe
 namespace {
 
 // Phase 1 of one family on a slice: the table is fitted to the slice, then every block of the slice
-// zeroes its totals and, for each candidate, has weigh(block, owners, candidate, weights) write the
-// block's weights and adds them to the totals; weigh returns false for a candidate it leaves alone.
+// zeroes its totals and, for each candidate, has weigh(block, owners, memo, candidate, weights) write
+// the block's weights and adds them to the totals; weigh returns false for a candidate it leaves alone.
+// The memo serves the blocks of one task.
 template<typename F>
 void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slice, uint32_t slice_count,
 	uint32_t candidates, F const& weigh) {
 	check_slice(slice, slice_count);
 	uint32_t const pop_count = ws.container.pop_size();
 	fit_slice(table, pop_count, slice, slice_count, candidates);
-	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
+	for_each_block_with<trigger::pop_group_memo>(ws, pop_count, slice, slice_count,
+		[&](block_rows const& b, trigger::pop_group_memo& memo) {
 		float* const totals = table.totals + b.slot;
 		std::fill(totals, totals + b.count(), 0.0f);
 		block_owners const owners(ws, b.first, b.last);
 		for(uint32_t x = 0; x < candidates; ++x) {
 			float* const w = weights_of(table, x) + b.slot;
-			if(!weigh(b, owners, x, w))
+			if(!weigh(b, owners, memo, x, w))
 				continue;
 			for(uint32_t r = 0; r < b.count(); ++r)
 				totals[r] += w[r];
@@ -242,15 +268,15 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 
 } // namespace
 
-void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& con = ws.container;
 	weigh_slice(ws, ws.ideology_support_weights, slice, slice_count, con.ideology_size(),
-		[&](block_rows const& b, block_owners const& owners, uint32_t x, float* w) {
+		[&](block_rows const& b, block_owners const& owners, trigger::pop_group_memo& memo, uint32_t x, float* w) {
 			auto const i = dcon::ideology_id::from_index(int32_t(x));
 			if(!con.ideology.enabled.get(i))
 				return false;
 			bool const civilized_only = con.ideology.is_civilized_only.get(i);
-			evaluate_weights(ws, b.first, b.last,
+			evaluate_weights(ws, how, memo, b.first, b.last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
 				[&](uint32_t r) { return !civilized_only || owners.civilized[r - b.first]; },
 				[](uint32_t) { return 1.0f; }, w);
@@ -258,13 +284,13 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 		});
 }
 
-void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& con = ws.container;
 	weigh_slice(ws, ws.issue_support_weights, slice, slice_count, con.issue_option_size(),
-		[&](block_rows const& b, block_owners const& owners, uint32_t x, float* w) {
+		[&](block_rows const& b, block_owners const& owners, trigger::pop_group_memo& memo, uint32_t x, float* w) {
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
-			evaluate_weights(ws, b.first, b.last,
+			evaluate_weights(ws, how, memo, b.first, b.last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
 				[&](uint32_t r) {
 					return option_qualifies(ws, rule, o, owners.owner[r - b.first], owners.civilized[r - b.first]);

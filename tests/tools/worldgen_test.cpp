@@ -97,6 +97,60 @@ TEST(worldgen, names_asked_beyond_what_two_syllables_give_stay_distinct_and_end)
 	}
 }
 
+// The pop types weighed as a large mod weighs them: only their files change, the builder reads them
+// without a problem, and their weights hold some 13,500 condition-weighted blocks.
+TEST(worldgen, mod_shaped_pops_change_only_the_pop_types_and_build_cleanly) {
+	test_support::temp_dir tmp;
+	auto const plain = tmp.path() / "plain";
+	auto const mod = tmp.path() / "mod";
+	ASSERT_EQ(run_generator(plain.string() + " -seed 11 -scale " + small_scale), 0);
+	ASSERT_EQ(run_generator(mod.string() + " -seed 11 -scale " + small_scale + " -mod-shaped-pops"), 0);
+	auto const a = folder_contents(plain);
+	auto const b = folder_contents(mod);
+	ASSERT_EQ(a.size(), b.size());
+	size_t changed = 0;
+	for(auto const& [path, text] : a) {
+		bool const pop_type = path.rfind("poptypes/", 0) == 0;
+		if(!pop_type) {
+			EXPECT_TRUE(b.at(path) == text) << path;
+		} else {
+			EXPECT_NE(b.at(path), text) << path;
+			++changed;
+		}
+	}
+	EXPECT_EQ(changed, 11u);
+
+	auto const previous = fsys::current_path();
+	fsys::current_path(mod);
+	auto state = sys::make_state();
+	parsers::error_handler err;
+	bool const rooted = state->file_roots.add_root(".") && state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
+	if(rooted)
+		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
+	fsys::current_path(previous);
+	ASSERT_TRUE(rooted);
+	EXPECT_FALSE(err.fatal);
+	EXPECT_EQ(err.errors(), "");
+	auto const& c = state->container;
+	size_t blocks = 0;
+	auto count = [&](dcon::value_modifier_key k) {
+		if(k)
+			blocks += state->value_modifiers[k.index()].segments_count;
+	};
+	for(auto t : c.pop_type_range()) {
+		for(auto i : c.ideology_range())
+			count(c.pop_type.ideology.get(t, i));
+		for(auto o : c.issue_option_range())
+			count(c.pop_type.issues.get(t, o));
+		for(auto u : c.pop_type_range())
+			count(c.pop_type.promotion.get(t, u));
+		count(c.pop_type.migration_target[t]);
+		count(c.pop_type.country_migration_target[t]);
+	}
+	EXPECT_GT(blocks, 13000u);
+	EXPECT_LT(blocks, 14000u);
+}
+
 // Seed 3 puts a capital on the shore of an inland sea only, which the builder takes for a lake: the
 // nation gets no navy there.
 TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario_file_loads) {

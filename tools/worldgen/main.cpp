@@ -1,4 +1,5 @@
-// worldgen <folder> [-seed N] [-scale X]: writes a generated game data folder into <folder>.
+// worldgen <folder> [-seed N] [-scale X] [-mod-shaped-pops]: writes a generated game data folder into
+// <folder>.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,7 +10,8 @@
 namespace {
 
 int usage() {
-	std::fputs("usage: worldgen <folder> [-seed N] [-scale X]   (X in (0, 1], 1 is the full size)\n", stderr);
+	std::fputs("usage: worldgen <folder> [-seed N] [-scale X] [-mod-shaped-pops]   (X in (0, 1], 1 is the full size)\n",
+		stderr);
 	return 2;
 }
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
 				o.scale = std::strtod(v, &end);
 			if(end == v || *end != '\0')
 				return usage();
+		} else if(a == "-mod-shaped-pops") {
+			o.mod_shaped_pops = true;
 		} else if(!a.empty() && a[0] != '-' && folder.empty()) {
 			folder = a;
 		} else {

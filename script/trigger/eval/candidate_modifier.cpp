@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/value_modifier_folds.hpp"
 
 namespace trigger {
 
@@ -413,14 +414,7 @@ bool condition_memo::group_holds(dcon::trigger_key key) noexcept {
 }
 
 float condition_memo::additive(dcon::value_modifier_key key) noexcept {
-	auto const& vm = ws.value_modifiers[key.index()];
-	float s = vm.base;
-	for(uint32_t i = vm.first_segment_offset; i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i) {
-		auto const& seg = ws.value_modifier_segments[i];
-		if(seg.condition && holds(seg.condition))
-			s = s + seg.factor;
-	}
-	return vm.factor * s;
+	return fold_additive(ws, key, [&](dcon::trigger_key condition) { return holds(condition); });
 }
 
 } // namespace trigger

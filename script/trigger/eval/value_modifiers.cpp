@@ -5,6 +5,7 @@
 // conditions see the empty `from` slot.
 #include "core/state.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/value_modifier_folds.hpp"
 
 namespace trigger {
 
@@ -20,28 +21,14 @@ ve::vbitfield_type evaluate_contiguous_condition(sys::state const& ws, dcon::tri
 
 float evaluate_multiplicative_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t primary,
 	int32_t this_slot, int32_t from_slot) {
-	auto const& vm = ws.value_modifiers[key.index()];
-	float v = vm.factor;
-	for(uint32_t i = vm.first_segment_offset; i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i) {
-		if(v == 0.0f)
-			break;
-		auto const& seg = ws.value_modifier_segments[i];
-		if(seg.condition && evaluate(ws, seg.condition, primary, this_slot, from_slot))
-			v = v * seg.factor;
-	}
-	return v;
+	return fold_multiplicative(ws, key,
+		[&](dcon::trigger_key condition) { return evaluate(ws, condition, primary, this_slot, from_slot); });
 }
 
 float evaluate_additive_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t primary, int32_t this_slot,
 	int32_t from_slot) {
-	auto const& vm = ws.value_modifiers[key.index()];
-	float s = vm.base;
-	for(uint32_t i = vm.first_segment_offset; i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i) {
-		auto const& seg = ws.value_modifier_segments[i];
-		if(seg.condition && evaluate(ws, seg.condition, primary, this_slot, from_slot))
-			s = s + seg.factor;
-	}
-	return vm.factor * s;
+	return fold_additive(ws, key,
+		[&](dcon::trigger_key condition) { return evaluate(ws, condition, primary, this_slot, from_slot); });
 }
 
 ve::fp_vector evaluate_multiplicative_modifier_contiguous(sys::state const& ws, dcon::value_modifier_key key,

@@ -69,6 +69,20 @@ struct segment {
 	float factor;
 	dcon::trigger_key condition;
 };
+// A scope node of the given code word with its size word filled in, and nodes written one after another.
+inline std::vector<uint16_t> scope_words(uint16_t code_word, std::vector<uint16_t> members) {
+	std::vector<uint16_t> node{code_word, 0};
+	node.insert(node.end(), members.begin(), members.end());
+	node[1] = uint16_t(node.size() - 1);
+	return node;
+}
+inline std::vector<uint16_t> joined_words(std::initializer_list<std::vector<uint16_t>> parts) {
+	std::vector<uint16_t> r;
+	for(auto const& p : parts)
+		r.insert(r.end(), p.begin(), p.end());
+	return r;
+}
+
 // Stores a value modifier record and its segments; its key.
 inline dcon::value_modifier_key add_value_modifier(sys::state& ws, float factor, float base,
 	std::vector<segment> const& segments) {

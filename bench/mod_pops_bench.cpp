@@ -1,0 +1,112 @@
+// The game day per pop on the generated full-size world whose pop types are weighed as a large mod
+// weighs them (some 13,500 condition-weighted blocks) against the plain generated world's, in the
+// same run at the same worker count; and the ideology and issue weights on the mod-shaped world,
+// evaluated once per group of pops against once per pop.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "bench/built_world.hpp"
+#include "core/state.hpp"
+#include "gamerules/population/demographics.hpp"
+#include "platform/parallel.hpp"
+#include "simulation/game_day.hpp"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+constexpr int32_t days = 31;
+
+struct world_folder {
+	std::filesystem::path path;
+	explicit world_folder(bool mod_shaped) {
+		std::string pattern = std::string("/tmp/mod_pops_bench_") + (mod_shaped ? "mod" : "plain") + "_XXXXXX";
+		if(!mkdtemp(pattern.data()))
+			std::abort();
+		path = pattern;
+		std::string error;
+		worldgen::options o;
+		o.seed = 1;
+		o.mod_shaped_pops = mod_shaped;
+		if(!worldgen::generate(o, path, error)) {
+			std::fprintf(stderr, "%s\n", error.c_str());
+			std::abort();
+		}
+	}
+	~world_folder() {
+		std::error_code ec;
+		std::filesystem::remove_all(path, ec);
+	}
+};
+
+world_folder const& folder(bool mod_shaped) {
+	static world_folder const plain(false);
+	static world_folder const mod(true);
+	return mod_shaped ? mod : plain;
+}
+
+// Seconds per pop of one day, over the days played from the start.
+double day_per_pop(bool mod_shaped, uint32_t& pops) {
+	auto world = bench::build_world(folder(mod_shaped).path);
+	auto& s = *world;
+	auto const steps = sys::game_day_steps();
+	parallel::ready_workers const ready;
+	double seconds = 0.0;
+	for(int32_t d = 0; d < days; ++d) {
+		s.current_date += 1;
+		auto const dv = sys::calendar_of(s);
+		auto const t0 = clock_type::now();
+		for(auto const& step : steps)
+			if(sys::is_due(step.when, dv))
+				step.run(s, dv);
+		seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
+		notification::message m;
+		while(s.notification_queue.pop(m)) {
+		}
+	}
+	pops = s.container.pop_size();
+	return seconds / double(days) / double(pops);
+}
+
+// The day per pop of the mod-shaped world over the plain world's, in the same run.
+void mod_day_per_pop(benchmark::State& st) {
+	parallel::set_worker_count(uint32_t(st.range(0)));
+	for(auto _ : st) {
+		uint32_t plain_pops = 0, mod_pops = 0;
+		double const plain = day_per_pop(false, plain_pops);
+		double const mod = day_per_pop(true, mod_pops);
+		st.SetIterationTime(mod * double(mod_pops) * days);
+		st.counters["plain_ns_per_pop"] = plain * 1e9;
+		st.counters["mod_ns_per_pop"] = mod * 1e9;
+		st.counters["mod_over_plain"] = mod / plain;
+		st.counters["pops"] = double(mod_pops);
+	}
+	parallel::set_worker_count(0);
+}
+BENCHMARK(mod_day_per_pop)->Arg(1)->Arg(8)->ArgName("workers")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One pass of the ideology and issue weights over every slice, grouped (1) or per pop (0).
+void mod_support_weights(benchmark::State& st) {
+	auto const how = st.range(0) ? demographics::pop_weighing::grouped : demographics::pop_weighing::per_pop;
+	parallel::set_worker_count(uint32_t(st.range(1)));
+	auto world = bench::build_world(folder(true).path);
+	auto& s = *world;
+	constexpr uint32_t slices = 8;
+	for(auto _ : st) {
+		for(uint32_t k = 0; k < slices; ++k) {
+			demographics::update_ideology_weights(s, k, slices, how);
+			demographics::update_issue_weights(s, k, slices, how);
+		}
+	}
+	st.counters["pops"] = double(s.container.pop_size());
+	parallel::set_worker_count(0);
+}
+BENCHMARK(mod_support_weights)
+	->ArgsProduct({{0, 1}, {1, 8}})
+	->ArgNames({"grouped", "workers"})
+	->Unit(benchmark::kMillisecond);
+
+} // namespace

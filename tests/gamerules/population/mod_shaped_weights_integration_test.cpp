@@ -1,0 +1,112 @@
+// The support and promotion weights with their conditions answered once per group of pops, against
+// the evaluation for each pop, on a generated world whose pop types are weighed as a large mod weighs
+// them (thousands of blocks on the pops' types, cultures, religions, literacy, militancy, provinces and
+// nations): every weight bit for bit, at the start and after days of play.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gamerules/population/demographics.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
+#include "tests/simulation/day_worlds.hpp"
+
+namespace population_mod_shaped_weights_integration_test {
+
+namespace {
+
+struct mod_shaped_world : ::testing::Test {
+	static void SetUpTestSuite() {
+		home = new test_support::temp_home();
+		folder = new test_support::temp_dir();
+		worldgen::options o;
+		o.seed = 7;
+		o.scale = 0.03;
+		o.mod_shaped_pops = true;
+		std::string error;
+		ASSERT_TRUE(worldgen::generate(o, folder->path(), error)) << error;
+	}
+	static void TearDownTestSuite() {
+		delete folder;
+		delete home;
+	}
+	static inline test_support::temp_home* home = nullptr;
+	static inline test_support::temp_dir* folder = nullptr;
+	day_test::worker_count_guard workers;
+};
+
+// Every block of every pop's type through one memo over all pops in row order, against the plain
+// evaluation; returns the memo's hits over its misses.
+double expect_blocks_equal(sys::state const& s) {
+	auto const& c = s.container;
+	size_t differing = 0, blocks = 0;
+	auto same = [&](float got, float plain, dcon::pop_id p) {
+		++blocks;
+		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
+	};
+	trigger::pop_group_memo memo(s);
+	for(auto p : c.pop_range()) {
+		int32_t const r = p.index();
+		auto const type = c.pop.poptype[p];
+		for(auto i : c.ideology_range())
+			if(auto const m = c.pop_type.ideology.get(type, i); m)
+				same(memo.multiplicative(m, r), trigger::evaluate_multiplicative_modifier(s, m, r, r, -1), p);
+		for(auto o : c.issue_option_range())
+			if(auto const m = c.pop_type.issues.get(type, o); m)
+				same(memo.multiplicative(m, r), trigger::evaluate_multiplicative_modifier(s, m, r, r, -1), p);
+		for(auto u : c.pop_type_range())
+			if(auto const m = c.pop_type.promotion.get(type, u); m)
+				same(memo.additive(m, r), trigger::evaluate_additive_modifier(s, m, r, r, -1), p);
+	}
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(blocks, size_t(c.pop_size()) * 10) << "each pop should be weighed by many blocks";
+	return double(memo.hits()) / double(memo.misses() ? memo.misses() : 1);
+}
+
+std::vector<uint32_t> bits_of(sys::support_weight_table const& t) {
+	std::vector<uint32_t> out(t.storage.size());
+	std::memcpy(out.data(), t.storage.data(), t.storage.size() * sizeof(float));
+	return out;
+}
+
+// The weights tables of every slice grouped and per pop; returns how many weights differ from 1 (the
+// blocks' conditions both hold and fail).
+size_t expect_tables_equal(sys::state& s, uint32_t slices) {
+	size_t moved = 0;
+	for(uint32_t k = 0; k < slices; ++k) {
+		demographics::update_ideology_weights(s, k, slices, demographics::pop_weighing::grouped);
+		demographics::update_issue_weights(s, k, slices, demographics::pop_weighing::grouped);
+		auto const ideologies = bits_of(s.ideology_support_weights);
+		auto const issues = bits_of(s.issue_support_weights);
+		demographics::update_ideology_weights(s, k, slices, demographics::pop_weighing::per_pop);
+		demographics::update_issue_weights(s, k, slices, demographics::pop_weighing::per_pop);
+		EXPECT_TRUE(ideologies == bits_of(s.ideology_support_weights)) << "ideology weights of slice " << k;
+		EXPECT_TRUE(issues == bits_of(s.issue_support_weights)) << "issue weights of slice " << k;
+		for(auto b : issues)
+			moved += b != 0 && b != std::bit_cast<uint32_t>(1.0f);
+	}
+	return moved;
+}
+
+TEST_F(mod_shaped_world, grouped_weights_are_the_per_pop_weights_as_the_game_goes_on) {
+	auto s = day_test::build_generated_world(folder->path());
+	auto& c = s->container;
+	// Pops of one group that differ in their own values: literacy and militancy by row.
+	for(auto p : c.pop_range()) {
+		c.pop.literacy[p] = float(p.index() % 10) / 10.0f;
+		c.pop.militancy[p] = float(p.index() % 7);
+	}
+	for(int32_t round = 0; round < 3; ++round) {
+		EXPECT_GT(expect_blocks_equal(*s), 1.0) << "pops alike should share their answers";
+		EXPECT_GT(expect_tables_equal(*s, round == 0 ? 1 : 5), 100u);
+		(void)day_test::play(*s, round == 1 ? 4 : 1, 12);
+	}
+}
+
+} // namespace
+
+} // namespace population_mod_shaped_weights_integration_test

@@ -1,0 +1,196 @@
+// What a pop's conditions read of it, and their answers kept by group of pops against the plain
+// evaluation: conditions and value modifiers on the pop's type, culture, religion, own values, its
+// province, state and owner, on a world whose pops of one nation differ in all of them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
+#include "script/trigger/store.hpp"
+#include "tests/script/trigger/eval/eval_fixture.hpp"
+
+namespace pop_groups_test {
+
+namespace {
+
+namespace tc = trigger::codes;
+namespace pr = trigger::pop_reads;
+using eval_test::nth;
+using words = std::vector<uint16_t>;
+
+constexpr uint16_t eq = trigger::association_eq;
+constexpr uint16_t ge = trigger::association_ge;
+constexpr uint16_t np = trigger::no_payload;
+
+words scope(uint16_t code_word, words members) {
+	return eval_test::scope_words(code_word, std::move(members));
+}
+words concat(std::initializer_list<words> parts) {
+	return eval_test::joined_words(parts);
+}
+words all(words members) {
+	return scope(trigger::scope_code::generic_scope, std::move(members));
+}
+words any_of(words members) {
+	return scope(trigger::scope_code::generic_scope | trigger::is_disjunctive_scope, std::move(members));
+}
+words location(words members) {
+	return scope(tc::location_scope, std::move(members));
+}
+words owner(words members) {
+	return scope(tc::owner_scope_province, std::move(members));
+}
+words country(words members) {
+	return scope(tc::country_scope_pop, std::move(members));
+}
+words pop_state(words members) {
+	return scope(tc::state_scope_pop, std::move(members));
+}
+words capital(words members) {
+	return scope(tc::capital_scope, std::move(members));
+}
+words this_pop(words members) {
+	return scope(tc::this_scope_pop, std::move(members));
+}
+
+words const culture_is = {uint16_t(tc::is_primary_culture_pop | eq), 1};
+words const religion_is = {uint16_t(tc::religion_pop | eq), 1};
+words const type_is = {uint16_t(tc::has_pop_type_pop | eq), 1};
+words const poor = {uint16_t(tc::strata_poor_pop | eq | np)};
+words const fertile = {uint16_t(tc::life_rating_province | ge), 50};
+words const coastal = {uint16_t(tc::is_coastal_province | eq | np)};
+words const state_fertile = {uint16_t(tc::life_rating_state | ge), 50};
+words const ranked = {uint16_t(tc::rank_nation | ge), 3};
+words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
+words const civilized_owner = {uint16_t(tc::civilized_pop | eq | np)};
+words const later = {uint16_t(tc::year | ge), 1830};
+words const literate() {
+	auto const bits = std::bit_cast<uint32_t>(0.5f);
+	return {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+}
+// A code whose reads are not listed: the owner's provinces, one by one.
+words any_owned(words members) {
+	return scope(tc::x_owned_province_scope_nation | trigger::is_existence_scope, std::move(members));
+}
+
+struct row {
+	char const* what;
+	words condition;
+	uint8_t reads;
+};
+
+std::vector<row> rows() {
+	return {
+		{"the date only", later, pr::none},
+		{"the pop's culture", culture_is, pr::culture},
+		{"the pop's religion", religion_is, pr::religion},
+		{"the pop's type", type_is, pr::type},
+		{"the pop's strata", poor, pr::type},
+		{"the pop's province", location(fertile), pr::province},
+		{"the pop's state", pop_state(state_fertile), pr::state},
+		{"the pop's owner through its province", location(owner(ranked)), pr::nation},
+		{"the pop's country", country(civilized), pr::nation},
+		{"the owner from the pop", civilized_owner, pr::nation},
+		{"the owner's capital", country(capital(fertile)), pr::nation},
+		{"province and owner: the province", location(concat({fertile, owner(ranked)})), pr::province},
+		{"state and owner: the state", all(concat({pop_state(state_fertile), country(ranked)})), pr::state},
+		{"culture or religion in a ranked nation", all(concat({any_of(concat({culture_is, religion_is})), country(ranked)})),
+			uint8_t(pr::culture | pr::religion | pr::nation)},
+		{"type and coast", all(concat({type_is, location(coastal)})), uint8_t(pr::type | pr::province)},
+		{"the pop's literacy", literate(), pr::pop},
+		{"culture and literacy", all(concat({culture_is, literate()})), pr::pop},
+		{"the pop in this", this_pop(literate()), pr::pop},
+		{"an unlisted scope", country(any_owned(fertile)), pr::pop},
+	};
+}
+
+TEST(pop_groups, reads_of_conditions) {
+	for(auto const& r : rows())
+		EXPECT_EQ(trigger::pop_group_reads(r.condition.data()), r.reads) << r.what;
+}
+
+// Pops of one nation in provinces, states, types, cultures and religions that differ, so that a
+// group taken too wide answers a pop with another's answer.
+struct grouped_world {
+	std::unique_ptr<sys::state> world = eval_test::make_world();
+	grouped_world() {
+		auto& c = world->container;
+		int32_t i = 0;
+		for(auto p : c.province_range())
+			c.province.life_rating[p] = uint8_t(20 + 15 * (i++ % 5));
+		for(auto p : c.pop_range()) {
+			c.pop.literacy[p] = p.index() % 3 == 0 ? 0.2f : 0.8f;
+			c.pop.culture[p] = nth<dcon::culture_id>(p.index() % 3);
+			c.pop.religion[p] = nth<dcon::religion_id>((p.index() / 2) % 3);
+		}
+	}
+};
+
+TEST(pop_groups, kept_answers_are_the_plain_ones) {
+	grouped_world g;
+	auto& ws = *g.world;
+	auto const table = rows();
+	std::vector<dcon::trigger_key> keys;
+	for(auto const& r : table)
+		keys.push_back(sys::commit_trigger_data(ws, r.condition));
+
+	// Twice over the pops: the second walk answers from the memo.
+	trigger::pop_group_memo memo(ws);
+	for(int32_t walk = 0; walk < 2; ++walk) {
+		for(auto p : ws.container.pop_range()) {
+			for(size_t i = 0; i < table.size(); ++i)
+				EXPECT_EQ(memo.holds(keys[i], p.index()), trigger::evaluate(ws, keys[i], p.index(), p.index(), -1))
+					<< table[i].what << ", pop " << p.index() << ", walk " << walk;
+		}
+	}
+	EXPECT_FALSE(memo.holds(dcon::trigger_key{}, 0));
+	// The groups are shared (fewer evaluations than answers) but not all alike: the per-pop and
+	// province conditions give different answers to pops of one nation.
+	EXPECT_GT(memo.hits(), memo.misses());
+	size_t differing = 0;
+	for(auto p : ws.container.pop_range())
+		for(auto k : keys)
+			differing += trigger::evaluate(ws, k, p.index(), p.index(), -1) != trigger::evaluate(ws, k, 0, 0, -1);
+	EXPECT_GT(differing, 0u);
+}
+
+TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
+	grouped_world g;
+	auto& ws = *g.world;
+	auto const table = rows();
+	std::vector<eval_test::segment> segments;
+	float f = 0.5f;
+	for(auto const& r : table) {
+		segments.push_back({f, sys::commit_trigger_data(ws, r.condition)});
+		f = f * 1.37f - 0.11f; // factors of many bits, one of them negative
+	}
+	// A factor of 0 stops the product; one without a condition is never applied.
+	auto stopping = segments;
+	stopping.insert(stopping.begin() + 3, eval_test::segment{0.0f, sys::commit_trigger_data(ws, culture_is)});
+	stopping.push_back({3.0f, dcon::trigger_key{}});
+	dcon::value_modifier_key const keys[] = {eval_test::add_value_modifier(ws, 1.25f, 0.0f, segments),
+		eval_test::add_value_modifier(ws, 0.75f, 0.3f, segments), eval_test::add_value_modifier(ws, 1.0f, 0.1f, stopping)};
+	trigger::pop_group_memo memo(ws);
+	for(int32_t walk = 0; walk < 2; ++walk) {
+		for(auto p : ws.container.pop_range()) {
+			int32_t const r = p.index();
+			for(auto k : keys) {
+				EXPECT_EQ(std::bit_cast<uint32_t>(memo.multiplicative(k, r)),
+					std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(ws, k, r, r, -1)))
+					<< "pop " << r << ", key " << k.index();
+				EXPECT_EQ(std::bit_cast<uint32_t>(memo.additive(k, r)),
+					std::bit_cast<uint32_t>(trigger::evaluate_additive_modifier(ws, k, r, r, -1)))
+					<< "pop " << r << ", key " << k.index();
+			}
+		}
+	}
+	EXPECT_GT(memo.hits(), 0u);
+}
+
+} // namespace
+
+} // namespace pop_groups_test
