@@ -65,6 +65,7 @@
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
+#include "tests/support/legibility_judge.hpp"
 #include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
@@ -279,14 +280,6 @@ bool covered_at(sys::state& s, ui::element& e, int32_t x, int32_t y) {
 	return !over || (!holds(over, &e) && stands_over_by_design(s, *over, e));
 }
 
-double channel(uint8_t v) {
-	double const c = double(v) / 255.0;
-	return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double luminance(uint8_t const* p) {
-	return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
-}
-
 struct offences {
 	std::set<std::string> drawn;
 	std::set<std::string> contrast;
@@ -301,13 +294,6 @@ struct offences {
 	std::set<std::string> on_map;
 	std::set<std::string> over_lists;
 };
-
-int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
-	return std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
-}
-double contrast_of(double a, double b) {
-	return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 struct rect {
 	int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // x1, y1 past the last pixel
@@ -419,15 +405,15 @@ void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out,
 			for(int32_t y = r.y0; y < r.y1; ++y)
 				for(int32_t x = r.x0; x < r.x1; ++x) {
 					size_t const i = size_t(y * screen_w + x) * 4;
-					int const d = pixel_change(f.with_text, f.without_text, i);
-					if(d <= 6)
+					int const d = test_support::pixel_change(f.with_text, f.without_text, i);
+					if(d <= test_support::glyph_change)
 						continue;
 					// A changed pixel where another window or dialog stands on top is that one's text.
 					if(covered_at(s, e, x, y)) {
 						partly_covered = true;
 						continue;
 					}
-					glyphs.emplace_back(d, contrast_of(luminance(&f.with_text[i]), luminance(&f.without_text[i])));
+					glyphs.emplace_back(d, test_support::contrast_ratio(test_support::luminance(&f.with_text[i]), test_support::luminance(&f.without_text[i])));
 				}
 		}
 		// A text another window or dialog stands over is hidden there by design.
@@ -447,7 +433,7 @@ void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out,
 			ink.push_back(glyphs[i].second);
 		std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
 		double const ratio = ink[ink.size() / 2];
-		double const needed = text::pixel_size(ui::definition_font(e.base_data)) >= 18 ? 3.0 : 4.5;
+		double const needed = test_support::needed_contrast(e);
 		if(ratio < needed) {
 			char shown[16];
 			std::snprintf(shown, sizeof(shown), "%.1f", ratio);
@@ -486,7 +472,7 @@ struct alone_boxes {
 		rect c;
 		for(int32_t y = area.y0; y < area.y1; ++y)
 			for(int32_t x = area.x0; x < area.x1; ++x)
-				if(pixel_change(a, b, size_t(y * screen_w + x) * 4) > 6)
+				if(test_support::pixel_change(a, b, size_t(y * screen_w + x) * 4) > test_support::glyph_change)
 					c = c.joined(rect{x, y, x + 1, y + 1});
 		return c;
 	}
@@ -840,7 +826,7 @@ void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 					if(covered_at(s, *t.e, x, y))
 						continue;
 					++pixels;
-					if(pixel_change(f.without_text, no_map, size_t(y * screen_w + x) * 4) > 6)
+					if(test_support::pixel_change(f.without_text, no_map, size_t(y * screen_w + x) * 4) > test_support::glyph_change)
 						++bare;
 				}
 		if(pixels > 0 && 2 * bare > pixels)
