@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -1499,6 +1500,126 @@ TEST(legibility_gl, the_rules_find_planted_offences) {
 		build->set_visible(s, false);
 		military->set_visible(s, false);
 	}
+}
+
+// The first shown element of that name under e.
+ui::element* shown_named(sys::state& s, ui::element& e, std::string_view name) {
+	ui::element* found = nullptr;
+	for_each_shown(e, [&](ui::element& c) {
+		if(!found && c.base_data.name && s.to_string_view(dcon::text_key(c.base_data.name)) == name)
+			found = &c;
+	});
+	return found;
+}
+
+// Places the element so that its top left corner stands at (x, y) on the screen.
+void place_at(sys::state& s, ui::element& e, int32_t x, int32_t y) {
+	auto const from = ui::absolute_position(s, *e.parent);
+	e.base_data.position_x = int16_t(x - from.x);
+	e.base_data.position_y = int16_t(y - from.y);
+}
+
+// One offence planted on the fixture world's trade window: what it changes (its undo returned), the
+// rule that must find it and the element the offence names.
+struct planted_offence {
+	char const* rule;
+	std::set<std::string> offences::*found;
+	char const* named;
+	std::function<std::function<void()>(sys::state&, ui::element& window)> plant;
+};
+
+// A plant that moves the element and puts it back.
+std::function<void()> moved_back(ui::element& e) {
+	return [&e, saved = std::pair{e.base_data.position_x, e.base_data.position_y}] {
+		e.base_data.position_x = saved.first;
+		e.base_data.position_y = saved.second;
+	};
+}
+
+// Each rule fails on an offence planted for it in the trade window, and no other rule finds anything
+// the window did not show before.
+TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
+	GL_TEST_REQUIRE_CONTEXT();
+	drawn_world w(test_support::data_path("mini_world"));
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto* trade = ui::open_window(s, ui::window_id::trade);
+	ASSERT_NE(trade, nullptr);
+	auto* title = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "trade_title"));
+	auto* name = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_title"));
+	auto* price = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_price"));
+	ASSERT_NE(title, nullptr);
+	ASSERT_NE(name, nullptr);
+	ASSERT_NE(price, nullptr);
+	ASSERT_FALSE(name->text_layout.chunks.empty());
+	planted_offence const table[] = {
+		{"cut label", &offences::cut, "trade_title", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The title's box narrowed below its word's width, the word laid out again in it.
+			auto const text = title->text;
+			auto const width = title->base_data.size_x;
+			title->base_data.size_x = 30;
+			title->set_text(st, "");
+			title->set_text(st, text);
+			return [title, text, width, &st] {
+				title->base_data.size_x = width;
+				title->set_text(st, "");
+				title->set_text(st, text);
+			};
+		}},
+		{"overlap", &offences::overlap, "goods_price", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			auto undo = moved_back(*price);
+			auto const at = ui::absolute_position(st, *name);
+			place_at(st, *price, at.x + 4, at.y + 2);
+			return undo;
+		}},
+		{"too close", &offences::crowded, "goods_price", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// On the good's name's line, one pixel past its last glyph.
+			auto undo = moved_back(*price);
+			auto const at = ui::absolute_position(st, *name);
+			auto const& last = name->text_layout.chunks.back();
+			place_at(st, *price, at.x + int32_t(std::ceil(last.x)) + last.width + 1, at.y);
+			return undo;
+		}},
+		{"contrast", &offences::contrast, "trade_title", [&](sys::state&, ui::element&) -> std::function<void()> {
+			// White where the window's own title is black.
+			auto const saved = title->text_layout.chunks;
+			for(auto& c : title->text_layout.chunks)
+				c.colour = text::text_colour::white;
+			return [title, saved] { title->text_layout.chunks = saved; };
+		}},
+		{"outside the screen", &offences::off_screen, "country_trade", [&](sys::state& st, ui::element& window) -> std::function<void()> {
+			auto undo = moved_back(window);
+			auto const at = ui::absolute_position(st, window);
+			place_at(st, window, screen_w - window.base_data.size_x + 6, at.y);
+			return undo;
+		}},
+	};
+	offences clean;
+	check_frame(w, clean, "planted_rules_before");
+	std::set<std::string> offences::* const every[] = {&offences::drawn, &offences::contrast, &offences::inside,
+		&offences::cut, &offences::overlap, &offences::crowded, &offences::pictured, &offences::unlabelled,
+		&offences::reachable, &offences::off_screen, &offences::on_map, &offences::over_lists};
+	for(auto const& row : table) {
+		SCOPED_TRACE(row.rule);
+		auto const undo = row.plant(s, *trade);
+		offences found;
+		check_frame(w, found, std::string("planted_rule_") + row.named);
+		undo();
+		std::set<std::string> added;
+		std::set_difference((found.*row.found).begin(), (found.*row.found).end(), (clean.*row.found).begin(),
+			(clean.*row.found).end(), std::inserter(added, added.end()));
+		EXPECT_TRUE(std::any_of(added.begin(), added.end(), [&](auto const& o) { return o.find(row.named) != std::string::npos; }))
+			<< "not found" << listed(found.*row.found);
+		for(auto const set : every) {
+			if(set == row.found)
+				continue;
+			std::set<std::string> other;
+			std::set_difference((found.*set).begin(), (found.*set).end(), (clean.*set).begin(), (clean.*set).end(),
+				std::inserter(other, other.end()));
+			EXPECT_TRUE(other.empty()) << "another rule reports" << listed(other);
+		}
+	}
+	trade->set_visible(s, false);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
