@@ -1548,9 +1548,13 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 	auto* title = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "trade_title"));
 	auto* name = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_title"));
 	auto* price = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_price"));
+	auto* stock = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "confirm_trade"));
+	auto* icon = shown_named(s, *trade, "goods_icon");
 	ASSERT_NE(title, nullptr);
 	ASSERT_NE(name, nullptr);
 	ASSERT_NE(price, nullptr);
+	ASSERT_NE(stock, nullptr);
+	ASSERT_NE(icon, nullptr);
 	ASSERT_FALSE(name->text_layout.chunks.empty());
 	planted_offence const table[] = {
 		{"cut label", &offences::cut, "trade_title", [&](sys::state& st, ui::element&) -> std::function<void()> {
@@ -1578,6 +1582,13 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 			auto const at = ui::absolute_position(st, *name);
 			auto const& last = name->text_layout.chunks.back();
 			place_at(st, *price, at.x + int32_t(std::ceil(last.x)) + last.width + 1, at.y);
+			return undo;
+		}},
+		{"under a picture", &offences::pictured, "confirm_trade", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The good's icon moved across the middle of the stock's line.
+			auto undo = moved_back(*icon);
+			auto const at = ui::absolute_position(st, *stock);
+			place_at(st, *icon, at.x + 50, at.y - 3);
 			return undo;
 		}},
 		{"contrast", &offences::contrast, "trade_title", [&](sys::state&, ui::element&) -> std::function<void()> {
