@@ -1,8 +1,9 @@
 // A game folder as the windows see it (the fixture world unless another folder is given): the
 // scenario built from it (its GUI and sprite files among it, and the program's own) and loaded as the
 // program loads it, with the settings and texts it reads before its window opens (load_world), the
-// interface's roots on a 1024 x 768 screen, in game as the first nation. Windows open by their registry id, and every element of a
-// window can be hovered as the mouse would. For tests linked with the engine.
+// interface's roots on a 1024 x 768 screen, in game as the first nation. Windows open by their
+// registry id, and every element of a window can be hovered as the mouse would. For tests linked
+// with the engine.
 #pragma once
 
 #include <filesystem>
