@@ -345,6 +345,20 @@ bool load_scenario(sys::state& s, native_string const& name) {
 	return true;
 }
 
+void start_loaded_world(sys::state& s) {
+	ui::load_user_settings(s);
+	s.autosave_slot = sys::first_autosave_slot();
+	text::start_locale(s);
+	ui::fill_definitions_by_name(s);
+}
+
+bool load_world(sys::state& s, native_string_view assets_folder, native_string const& scenario_file) {
+	if(!s.file_roots.set_assets_folder(assets_folder) || !load_scenario(s, scenario_file))
+		return false;
+	start_loaded_world(s);
+	return true;
+}
+
 void show_unreadable_scenario(native_string const& name) {
 	window::emit_error_message("Scenario file " + name + " could not be read", true);
 }
@@ -472,13 +486,7 @@ int run(int argc, char** argv) {
 		loaded = s.loaded_scenario_file;
 	}
 
-	// The player's settings (the defaults where the file is missing or short), then the locales and
-	// the current locale's fonts and texts, through the loaded scenario's content roots, and the
-	// index of the interface's definitions by name.
-	ui::load_user_settings(s);
-	s.autosave_slot = sys::first_autosave_slot();
-	text::start_locale(s);
-	ui::fill_definitions_by_name(s);
+	start_loaded_world(s);
 	// Asked to end while the scenario was made or read: nothing was started yet.
 	if(sys::termination_requested())
 		return 0;

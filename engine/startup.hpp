@@ -90,6 +90,17 @@ native_string free_scenario_file_name(uint64_t seconds);
 // be read.
 [[nodiscard]] bool load_scenario(sys::state& s, native_string const& name);
 
+// The world the program plays, once a scenario is in the state: the player's settings (the defaults
+// where the file is missing or short) and the first autosave slot, then the locales and the current
+// locale's fonts and texts through the scenario's content roots, and the index of the interface's
+// definitions by name. Read from the working folder, which is the game folder.
+void start_loaded_world(sys::state& s);
+// A scenario file loaded as the program's start loads it: the program's own assets folder first (a
+// load keeps it, and the interface's definitions and the locale's texts read from it), the scenario,
+// then start_loaded_world. False, with nothing started, when the assets folder is refused or the file
+// could not be read.
+[[nodiscard]] bool load_world(sys::state& s, native_string_view assets_folder, native_string const& scenario_file);
+
 // The fatal message for a scenario file that could not be read.
 void show_unreadable_scenario(native_string const& name);
 // The fatal message of a build that could not go on: its fatal problem's own line, then what the

@@ -129,7 +129,6 @@ TEST(game_menu_gl, escape_opens_the_menu_and_each_button_shows_its_label) {
 	test_support::running_fixture launch;
 	ASSERT_TRUE(launch);
 	auto& s = launch.state;
-	text::start_locale(*s); // again, with the program's own texts
 	s->local_player_nation = dcon::nation_id{};
 	seen = seen_t{};
 	if(auto const* png = std::getenv("BRAMO_TEST_PNG_GAME_MENU"))

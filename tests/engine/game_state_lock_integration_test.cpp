@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "core/interface/interface_records.hpp"
-#include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "core/threads.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/startup.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
+#include "tests/support/loaded_world.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game_state_lock_integration_test {
@@ -28,14 +28,9 @@ using clock_type = std::chrono::steady_clock;
 // The fixture world, or the game folder named by BRAMO_LOCK_TEST_WORLD (a generated full-size world
 // for the measurement on a large map), in game at the fastest speed with no player nation.
 std::unique_ptr<sys::state> full_speed_world() {
-	auto const cwd = std::filesystem::current_path();
 	char const* other = std::getenv("BRAMO_LOCK_TEST_WORLD");
-	std::filesystem::current_path(other && *other ? std::filesystem::path(other) : test_support::data_path("mini_world"));
-	engine::problem_report report;
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-	std::filesystem::current_path(cwd);
-	auto s = sys::make_state();
-	if(!engine::load_scenario(*s, built.scenario_file))
+	auto s = test_support::load_world(other && *other ? std::filesystem::path(other) : test_support::data_path("mini_world")).state;
+	if(!s)
 		return nullptr;
 	s->game_speed.store(5);
 	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);

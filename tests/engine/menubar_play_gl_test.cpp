@@ -27,11 +27,6 @@ using namespace test_support::play;
 
 using test_support::menubar_buttons;
 
-ui::element* bar_button(sys::state& s, char const* name) {
-	auto* bar = ui::window_of(s, ui::window_id::menubar);
-	return bar ? bar->find_child_by_name(s, name) : nullptr;
-}
-
 // What the last hover found, told when the run fails.
 std::string seen;
 
@@ -54,14 +49,11 @@ TEST(menubar_play_gl, resting_on_each_bar_button_names_it_and_the_log_button_ope
 	ASSERT_TRUE(launch);
 	auto& s = *launch.state;
 	launch.play_first_by_rank();
-	run = run_t{};
+	start_run("menubar_");
 	seen.clear();
-	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
-	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
-	run.png_prefix = "menubar_";
 	for(auto const& b : menubar_buttons) {
-		play_step step{b.name, [name = b.name](sys::state& st) { return bar_button(st, name); },
-			[b](sys::state& st) { return shows_tooltip_of(st, bar_button(st, b.name), b.tooltip); }};
+		play_step step{b.name, [name = b.name](sys::state& st) { return menubar_button(st, name); },
+			[b](sys::state& st) { return shows_tooltip_of(st, menubar_button(st, b.name), b.tooltip); }};
 		step.hover_only = true;
 		if(std::string_view(b.name) == "openbutton")
 			step.png = "log_button_tooltip.png";
@@ -69,8 +61,7 @@ TEST(menubar_play_gl, resting_on_each_bar_button_names_it_and_the_log_button_ope
 			step.png = "mapmode_tooltip.png";
 		run.steps.push_back(step);
 	}
-	run.steps.push_back({"the log's button opens the message log", [](sys::state& st) { return bar_button(st, "openbutton"); },
-		[](sys::state& st) { return shown(ui::window_of(st, ui::window_id::message_log)); }, "message_log.png"});
+	run.steps.push_back(open_the_message_log("message_log.png"));
 	int const exit_code = test_support::run_in_fixture_window(s, &frame, program_frame, program_submit, 1024, 768, folder.path());
 	ASSERT_EQ(exit_code, 0);
 	EXPECT_EQ(run.failed, "") << "last tooltip read: '" << seen << "'";

@@ -125,10 +125,6 @@ bool start_popup_world(test_support::running_fixture& launch) {
 	if(!launch)
 		return false;
 	auto& s = launch.state;
-	{
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		text::start_locale(*s); // again, with the program's own texts
-	}
 	s->local_player_nation = dcon::nation_id::from_index(0);
 	return true;
 }

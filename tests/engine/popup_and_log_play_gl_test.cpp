@@ -52,20 +52,12 @@ void play(std::filesystem::path const& folder, std::string const& prefix) {
 	ASSERT_TRUE(launch);
 	auto& s = *launch.state;
 	launch.play_first_by_rank();
-	run = run_t{};
+	start_run(prefix);
 	seen.clear();
-	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
-	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
-	run.png_prefix = prefix;
 	auto const other = s.nations_by_rank.size() > 1 ? s.nations_by_rank[1] : dcon::nation_id{};
 
 	run.steps = {
-		{"the open button shows the message log",
-			[](sys::state& st) -> ui::element* {
-				auto* bar = ui::window_of(st, ui::window_id::menubar);
-				return bar ? bar->find_child_by_name(st, "openbutton") : nullptr;
-			},
-			[](sys::state& st) { return shown(ui::window_of(st, ui::window_id::message_log)); }, "message_log.png"},
+		open_the_message_log("message_log.png"),
 		{"the popup's agree button closes it where its label stands",
 			[other](sys::state& st) -> ui::element* {
 				if(!shown_popup(st)) {
@@ -119,17 +111,10 @@ void open_the_log_then_a_legend(std::filesystem::path const& folder, int width, 
 	auto& s = *launch.state;
 	launch.play_first_by_rank();
 	run = run_t{};
-	auto const bar_button = [](char const* name) {
-		return [name](sys::state& st) -> ui::element* {
-			auto* bar = ui::window_of(st, ui::window_id::menubar);
-			return bar ? bar->find_child_by_name(st, name) : nullptr;
-		};
-	};
 	seen.clear();
 	run.steps = {
-		{"the open button shows the message log", bar_button("openbutton"),
-			[](sys::state& st) { return shown(ui::window_of(st, ui::window_id::message_log)); }},
-		{"the infrastructure button shows its legend clear of the log", bar_button("mapmode_6"),
+		open_the_message_log(),
+		{"the infrastructure button shows its legend clear of the log", [](sys::state& st) { return menubar_button(st, "mapmode_6"); },
 			[](sys::state& st) {
 				auto* legend = ui::window_of(st, ui::window_id::infrastructure_legend);
 				auto* log = ui::window_of(st, ui::window_id::message_log);

@@ -62,10 +62,9 @@ TEST(program_windows_play_gl, windows_the_game_lacks_are_the_programs_own_and_op
 
 	// The build names each missing definition once among its warnings.
 	{
-		test_support::in_folder const here(world);
-		engine::problem_report report;
-		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-		ASSERT_FALSE(built.fatal);
+		auto const loaded = test_support::load_world(world);
+		ASSERT_FALSE(loaded.built.fatal);
+		auto const& report = loaded.report;
 		for(auto const& name : deleted) {
 			std::string const line = name + " is not in the game's interface: the program's own is used\n";
 			auto const at = report.warnings().find(line);

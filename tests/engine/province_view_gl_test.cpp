@@ -979,18 +979,6 @@ void template_frame(sys::state& s) {
 	}
 }
 
-// The state as test_support::running_fixture_state makes it, from a scenario already built.
-std::unique_ptr<sys::state> fixture_state_of(native_string const& scenario) {
-	test_support::in_folder const world(test_support::data_path("mini_world"));
-	auto s = sys::make_state();
-	if(!s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR) || !engine::load_scenario(*s, scenario))
-		return nullptr;
-	ui::load_user_settings(*s);
-	text::start_locale(*s);
-	ui::fill_definitions_by_name(*s);
-	return s;
-}
-
 TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_the_next_run_and_applied) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
@@ -1036,7 +1024,7 @@ TEST(province_view_gl, a_template_made_with_pushed_clicks_is_saved_read_back_by_
 	// the scenario's; where the map comes to rest is not quite the same from run to run), reads the
 	// file when its builder is made, and applies the stored template; two soldier pops raise one
 	// regiment each.
-	auto s = fixture_state_of(scenario);
+	auto s = test_support::load_scenario_file(scenario);
 	ASSERT_TRUE(s);
 	reset_run();
 	start.wanted = province;

@@ -26,7 +26,6 @@
 #include "commands/commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
-#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/game_loop.hpp"
@@ -54,15 +53,16 @@ namespace windowed_frame_gl_test {
 
 namespace {
 
-std::unique_ptr<sys::state> fixture_state() {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
+// The scenario alone, without the settings, texts and index of definitions of the program's start:
+// the map and the start notice without the interface's windows over them.
+std::unique_ptr<sys::state> scenario_only_state() {
+	test_support::in_folder const here(test_support::data_path("mini_world"));
 	engine::problem_report report;
 	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
 	auto s = sys::make_state();
-	bool const loaded = engine::load_scenario(*s, built.scenario_file);
-	std::filesystem::current_path(cwd);
-	return loaded ? std::move(s) : nullptr;
+	if(!s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR) || !engine::load_scenario(*s, built.scenario_file))
+		return nullptr;
+	return s;
 }
 
 struct seen_t {
@@ -142,7 +142,7 @@ TEST(windowed_frame, the_start_notice_brings_the_in_game_scene_and_a_click_selec
 		GTEST_SKIP() << "no display";
 	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = scenario_only_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
@@ -253,11 +253,9 @@ TEST(windowed_frame, the_political_map_shows_owners_a_resting_mouse_the_province
 		GTEST_SKIP() << "no display";
 	gltest::pointer_lock const pointer;
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = scenario_only_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
-	// The program's own shaders, as the program finds them beside itself.
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	map_seen = map_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &map_frame), 0);
 	ASSERT_TRUE(map_seen.target) << "no owned land province on screen";
@@ -358,15 +356,9 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	// The settings, texts and index of definitions the program's start-up reads before its window
-	// opens: without them no window of the interface can be made.
-	ui::load_user_settings(*s);
-	text::start_locale(*s);
-	ui::fill_definitions_by_name(*s);
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	busy_seen = busy_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &busy_frame), 0);
@@ -419,10 +411,9 @@ TEST(windowed_frame, a_refused_connect_with_the_window_open_ends_in_order_with_e
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	int const refusing = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	sockaddr_in a{};
 	a.sin_family = AF_INET;
@@ -519,10 +510,9 @@ TEST(windowed_frame, each_frame_draws_after_the_hold_while_the_game_can_be_held_
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	auto s = fixture_state();
+	auto s = test_support::running_fixture_state();
 	ASSERT_TRUE(s);
 	command::install_notice_rows();
-	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	split_seen = split_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &split_frame, &split_submit), 0);

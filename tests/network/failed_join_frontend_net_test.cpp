@@ -50,10 +50,6 @@ TEST(failed_join_frontend_net, a_join_cut_inside_its_save_stream_leaves_the_play
 	ASSERT_TRUE(client.w);
 	auto& s = client.s();
 	auto& nd = s.network_data;
-	{
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		text::start_locale(s);
-	}
 	ui::switch_scene(s, ui::scene_id::nation_picking);
 	auto* frontend = client.w.open(ui::window_id::frontend);
 	ASSERT_NE(frontend, nullptr);

@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "commands/commands.hpp"
@@ -19,6 +21,7 @@
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/element.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "tests/support/running_game.hpp"
 
 namespace test_support::play {
@@ -50,6 +53,15 @@ struct run_t {
 };
 inline run_t run;
 
+// A fresh run whose pictures go to the folder BRAMO_TEST_PNG_FOLDER names (the temporary folder when
+// unset), each file name after the prefix.
+inline void start_run(std::string prefix) {
+	run = run_t{};
+	auto const* png = std::getenv("BRAMO_TEST_PNG_FOLDER");
+	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
+	run.png_prefix = std::move(prefix);
+}
+
 inline void (*program_frame)(sys::state&) = nullptr;
 inline void (*program_submit)(sys::state&) = nullptr;
 
@@ -60,6 +72,18 @@ inline bool shown(ui::element const* e) {
 		if(!e->is_visible())
 			return false;
 	return true;
+}
+
+// The menu bar's button of that name; null while the bar is not made.
+inline ui::element* menubar_button(sys::state& s, char const* name) {
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	return bar ? bar->find_child_by_name(s, name) : nullptr;
+}
+
+// The step that presses the menu bar's open button and sees the message log shown.
+inline play_step open_the_message_log(char const* png = nullptr) {
+	return {"the open button shows the message log", [](sys::state& s) { return menubar_button(s, "openbutton"); },
+		[](sys::state& s) { return shown(ui::window_of(s, ui::window_id::message_log)); }, png};
 }
 
 inline void fail(std::string why) {

@@ -9,38 +9,21 @@
 #include <memory>
 
 #include "commands/commands.hpp"
-#include "core/make_state.hpp"
-#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/framework/factory.hpp"
+#include "tests/support/loaded_world.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "text/locales.hpp"
 
 namespace test_support {
 
-// The game folder's world (the fixture world unless another is given) built and loaded in the
-// program's order: its own assets folder first, then the scenario, the settings, the locale's texts
-// (so the program's tables fill what the world leaves without text) and the index of the
-// interface's definitions by name. Null when it cannot be loaded or the assets are not found.
+// The game folder's world (the fixture world unless another is given) built and loaded as the
+// program's start loads it (load_world). Null when it cannot be loaded or the assets are not found.
 inline std::unique_ptr<sys::state> running_fixture_state(std::filesystem::path const& folder = data_path("mini_world")) {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(folder);
-	engine::problem_report report;
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-	auto s = sys::make_state();
-	bool const loaded = s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR)
-		&& engine::load_scenario(*s, built.scenario_file);
-	if(loaded) {
-		ui::load_user_settings(*s);
-		text::start_locale(*s);
-		ui::fill_definitions_by_name(*s);
-	}
-	std::filesystem::current_path(cwd);
-	return loaded ? std::move(s) : nullptr;
+	return load_world(folder).state;
 }
 
 // The pointer moves there (the test holds a gltest::pointer_lock): the display's own pointer too, so

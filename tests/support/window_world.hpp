@@ -1,16 +1,15 @@
 // A game folder as the windows see it (the fixture world unless another folder is given): the
-// scenario built from it (its GUI and sprite files among it, and the program's own), the settings
-// and texts the program loads before its window opens, the interface's roots on a 1024 x 768
-// screen, in game as the first nation. Windows open by their registry id, and every element of a
-// window can be hovered as the mouse would. For tests linked with the engine.
+// scenario built from it (its GUI and sprite files among it, and the program's own) and loaded as the
+// program loads it, with the settings and texts it reads before its window opens (load_world), the
+// interface's roots on a 1024 x 768 screen, in game as the first nation. Windows open by their
+// registry id, and every element of a window can be hovered as the mouse would. For tests linked
+// with the engine.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
-#include "core/make_state.hpp"
-#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gui/frame/frame.hpp"
@@ -20,8 +19,8 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "parsing/text/values.hpp"
+#include "tests/support/loaded_world.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "text/locales.hpp"
 
 namespace test_support {
 
@@ -30,24 +29,10 @@ struct window_world {
 	std::unique_ptr<sys::state> state;
 
 	explicit window_world(std::filesystem::path const& folder = data_path("mini_world")) {
-		bool loaded = false;
-		{
-			in_folder const here(folder);
-			engine::problem_report report;
-			auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-			state = sys::make_state();
-			loaded = engine::load_scenario(*state, built.scenario_file);
-		}
-		if(!loaded) {
-			state.reset();
+		state = load_world(folder).state;
+		if(!state)
 			return;
-		}
 		auto& s = *state;
-		// The program's own assets (its fonts among them), as the program's start-up sets them.
-		(void)s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-		ui::load_user_settings(s);
-		text::start_locale(s);
-		ui::fill_definitions_by_name(s);
 		ui::make_interface_roots(s);
 		s.ui_data.root->base_data.size_x = 1024;
 		s.ui_data.root->base_data.size_y = 768;

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/make_state.hpp"
-#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "tests/support/loaded_world.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "text/locales.hpp"
 #include "text/names.hpp"
 #include "worldgen/worldgen.hpp"
 
@@ -39,21 +37,10 @@ TEST(front_rows, the_first_five_rows_and_the_great_powers_are_civilised_and_free
 		std::string error;
 		ASSERT_TRUE(worldgen::generate(worldgen::options{ seed, 1.0 }, world.path(), error)) << error;
 		// Built and loaded as the program does, with its texts for the names the list sorts by.
-		auto state = sys::make_state();
-		bool loaded = false;
-		{
-			test_support::in_folder const here(world.path());
-			engine::problem_report report;
-			auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-			loaded = !built.fatal && engine::load_scenario(*state, built.scenario_file);
-			if(loaded) {
-				(void)state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-				ui::load_user_settings(*state);
-				text::start_locale(*state);
-			}
-		}
-		ASSERT_TRUE(loaded);
-		auto& s = *state;
+		auto const loaded = test_support::load_world(world.path());
+		ASSERT_FALSE(loaded.built.fatal);
+		ASSERT_TRUE(loaded.state);
+		auto& s = *loaded.state;
 
 		auto const rows = ui::playable_nations(s, ui::playable_countries_sort{}.value);
 		ASSERT_GE(rows.size(), 5u);

@@ -17,8 +17,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/make_state.hpp"
-#include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gamerules/economy/budget.hpp"
@@ -26,6 +24,7 @@
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "platform/parallel.hpp"
 #include "simulation/game_day.hpp"
+#include "tests/support/loaded_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 #include "text/names.hpp"
@@ -41,26 +40,6 @@ namespace fsys = std::filesystem;
 // many provinces a nation as at the full size.
 constexpr double reduced_scale = 0.05;
 
-struct built_world {
-	std::unique_ptr<sys::state> state;
-	engine::problem_report report;
-	bool loaded = false;
-};
-
-// Built and loaded as the program builds the world it plays, with its texts for the front end's list.
-built_world build(fsys::path const& world) {
-	built_world b;
-	b.state = sys::make_state();
-	test_support::in_folder const here(world);
-	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, b.report);
-	b.loaded = !built.fatal && engine::load_scenario(*b.state, built.scenario_file);
-	if(b.loaded) {
-		(void)b.state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-		ui::load_user_settings(*b.state);
-		text::start_locale(*b.state);
-	}
-	return b;
-}
 
 std::vector<fsys::path> files_below(fsys::path const& folder) {
 	std::vector<fsys::path> out;
@@ -181,8 +160,9 @@ void check_world(uint64_t seed, double scale, int32_t years, bool print) {
 	test_support::temp_dir world;
 	std::string error;
 	ASSERT_TRUE(worldgen::generate(worldgen::options{ seed, scale }, world.path(), error)) << error;
-	auto b = build(world.path());
-	ASSERT_TRUE(b.loaded);
+	auto b = test_support::load_world(world.path());
+	ASSERT_FALSE(b.built.fatal);
+	ASSERT_TRUE(b.state);
 	auto& s = *b.state;
 	s.user_settings.autosaves = 0;
 
@@ -242,8 +222,9 @@ TEST(generated_events, the_build_reports_no_problem_and_every_picture_named_exis
 		test_support::temp_dir world;
 		std::string error;
 		ASSERT_TRUE(worldgen::generate(worldgen::options{ seed, reduced_scale }, world.path(), error)) << error;
-		auto const b = build(world.path());
-		EXPECT_TRUE(b.loaded);
+		auto const b = test_support::load_world(world.path());
+		EXPECT_FALSE(b.built.fatal);
+		EXPECT_TRUE(b.state);
 		EXPECT_EQ(b.report.errors(), "");
 		EXPECT_EQ(b.report.warnings(), "");
 

@@ -77,9 +77,6 @@ protected:
 	void SetUp() override {
 		ASSERT_TRUE(world);
 		ASSERT_GT(s().container.pop_size(), 0u);
-		// The fixture's texts (the explanations' keys with their variables) read from its folder.
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		text::start_locale(s());
 		// The fixture's chances are all 0 and its defines leave the scales out: give every movement a
 		// chance of one half and small scales, so that people move.
 		auto const& cd = s().culture_definitions;

@@ -47,11 +47,6 @@ struct actions_world : test_support::window_world {
 	actions_world() {
 		if(!*this)
 			return;
-		{
-			// The fixture's own texts, as the program reads them from its game folder.
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		window = dynamic_cast<ui::diplomacy_window*>(open(ui::window_id::diplomacy));
 		player = s().local_player_nation;
 		auto& c = s().container;

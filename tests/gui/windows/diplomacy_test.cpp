@@ -249,10 +249,6 @@ TEST(diplomacy_window, the_tabs_take_the_windows_font_and_their_labels_and_the_c
 	test_support::window_world w;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
-	{
-		test_support::in_folder const here(test_support::data_path("mini_world"));
-		text::start_locale(s);
-	}
 	s.crisis_state.type = 0;
 	auto* win = dynamic_cast<ui::diplomacy_window*>(w.open(ui::window_id::diplomacy));
 	ASSERT_NE(win, nullptr);

@@ -22,10 +22,6 @@ struct election_world : test_support::window_world {
 	election_world() {
 		if(!state)
 			return;
-		{
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		auto& c = s().container;
 		auto const key = s().find_key("trade_policy");
 		for(auto i : c.issue_range())

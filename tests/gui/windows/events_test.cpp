@@ -27,12 +27,6 @@ namespace events_test {
 namespace {
 
 struct world : test_support::window_world {
-	world() {
-		if(state) {
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
-	}
 	dcon::nation_id player() {
 		return s().local_player_nation;
 	}

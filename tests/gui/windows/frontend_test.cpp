@@ -25,10 +25,6 @@ struct frontend_world : test_support::window_world {
 	frontend_world() {
 		if(!*this)
 			return;
-		{
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		frontend = dynamic_cast<ui::frontend_window*>(open(ui::window_id::frontend));
 	}
 	template<typename T>

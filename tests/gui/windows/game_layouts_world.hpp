@@ -48,10 +48,6 @@ struct layout_world {
 		world = std::make_unique<test_support::window_world>(target);
 		if(!*world)
 			return;
-		{
-			test_support::in_folder const here(target);
-			text::start_locale(world->s());
-		}
 		ui::build_ingame_ui(world->s());
 	}
 	explicit operator bool() const noexcept {

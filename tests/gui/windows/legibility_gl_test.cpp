@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,6 +66,7 @@
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
+#include "tests/support/legibility_judge.hpp"
 #include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
@@ -279,14 +281,6 @@ bool covered_at(sys::state& s, ui::element& e, int32_t x, int32_t y) {
 	return !over || (!holds(over, &e) && stands_over_by_design(s, *over, e));
 }
 
-double channel(uint8_t v) {
-	double const c = double(v) / 255.0;
-	return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double luminance(uint8_t const* p) {
-	return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
-}
-
 struct offences {
 	std::set<std::string> drawn;
 	std::set<std::string> contrast;
@@ -301,13 +295,6 @@ struct offences {
 	std::set<std::string> on_map;
 	std::set<std::string> over_lists;
 };
-
-int pixel_change(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
-	return std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
-}
-double contrast_of(double a, double b) {
-	return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 struct rect {
 	int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // x1, y1 past the last pixel
@@ -419,15 +406,15 @@ void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out,
 			for(int32_t y = r.y0; y < r.y1; ++y)
 				for(int32_t x = r.x0; x < r.x1; ++x) {
 					size_t const i = size_t(y * screen_w + x) * 4;
-					int const d = pixel_change(f.with_text, f.without_text, i);
-					if(d <= 6)
+					int const d = test_support::pixel_change(f.with_text, f.without_text, i);
+					if(d <= test_support::glyph_change)
 						continue;
 					// A changed pixel where another window or dialog stands on top is that one's text.
 					if(covered_at(s, e, x, y)) {
 						partly_covered = true;
 						continue;
 					}
-					glyphs.emplace_back(d, contrast_of(luminance(&f.with_text[i]), luminance(&f.without_text[i])));
+					glyphs.emplace_back(d, test_support::contrast_ratio(test_support::luminance(&f.with_text[i]), test_support::luminance(&f.without_text[i])));
 				}
 		}
 		// A text another window or dialog stands over is hidden there by design.
@@ -447,7 +434,7 @@ void check_contrast(drawn_world& w, frames const& f, std::set<std::string>& out,
 			ink.push_back(glyphs[i].second);
 		std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
 		double const ratio = ink[ink.size() / 2];
-		double const needed = text::pixel_size(ui::definition_font(e.base_data)) >= 18 ? 3.0 : 4.5;
+		double const needed = test_support::needed_contrast(e);
 		if(ratio < needed) {
 			char shown[16];
 			std::snprintf(shown, sizeof(shown), "%.1f", ratio);
@@ -486,7 +473,7 @@ struct alone_boxes {
 		rect c;
 		for(int32_t y = area.y0; y < area.y1; ++y)
 			for(int32_t x = area.x0; x < area.x1; ++x)
-				if(pixel_change(a, b, size_t(y * screen_w + x) * 4) > 6)
+				if(test_support::pixel_change(a, b, size_t(y * screen_w + x) * 4) > test_support::glyph_change)
 					c = c.joined(rect{x, y, x + 1, y + 1});
 		return c;
 	}
@@ -840,7 +827,7 @@ void check_on_map(drawn_world& w, frames const& f, std::set<std::string>& out) {
 					if(covered_at(s, *t.e, x, y))
 						continue;
 					++pixels;
-					if(pixel_change(f.without_text, no_map, size_t(y * screen_w + x) * 4) > 6)
+					if(test_support::pixel_change(f.without_text, no_map, size_t(y * screen_w + x) * 4) > test_support::glyph_change)
 						++bare;
 				}
 		if(pixels > 0 && 2 * bare > pixels)
@@ -1513,6 +1500,137 @@ TEST(legibility_gl, the_rules_find_planted_offences) {
 		build->set_visible(s, false);
 		military->set_visible(s, false);
 	}
+}
+
+// The first shown element of that name under e.
+ui::element* shown_named(sys::state& s, ui::element& e, std::string_view name) {
+	ui::element* found = nullptr;
+	for_each_shown(e, [&](ui::element& c) {
+		if(!found && c.base_data.name && s.to_string_view(dcon::text_key(c.base_data.name)) == name)
+			found = &c;
+	});
+	return found;
+}
+
+// Places the element so that its top left corner stands at (x, y) on the screen.
+void place_at(sys::state& s, ui::element& e, int32_t x, int32_t y) {
+	auto const from = ui::absolute_position(s, *e.parent);
+	e.base_data.position_x = int16_t(x - from.x);
+	e.base_data.position_y = int16_t(y - from.y);
+}
+
+// One offence planted on the fixture world's trade window: what it changes (its undo returned), the
+// rule that must find it and the element the offence names.
+struct planted_offence {
+	char const* rule;
+	std::set<std::string> offences::*found;
+	char const* named;
+	std::function<std::function<void()>(sys::state&, ui::element& window)> plant;
+};
+
+// A plant that moves the element and puts it back.
+std::function<void()> moved_back(ui::element& e) {
+	return [&e, saved = std::pair{e.base_data.position_x, e.base_data.position_y}] {
+		e.base_data.position_x = saved.first;
+		e.base_data.position_y = saved.second;
+	};
+}
+
+// Each rule fails on an offence planted for it in the trade window, and no other rule finds anything
+// the window did not show before.
+TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
+	GL_TEST_REQUIRE_CONTEXT();
+	drawn_world w(test_support::data_path("mini_world"));
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto* trade = ui::open_window(s, ui::window_id::trade);
+	ASSERT_NE(trade, nullptr);
+	auto* title = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "trade_title"));
+	auto* name = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_title"));
+	auto* price = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_price"));
+	auto* stock = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "confirm_trade"));
+	auto* icon = shown_named(s, *trade, "goods_icon");
+	ASSERT_NE(title, nullptr);
+	ASSERT_NE(name, nullptr);
+	ASSERT_NE(price, nullptr);
+	ASSERT_NE(stock, nullptr);
+	ASSERT_NE(icon, nullptr);
+	ASSERT_FALSE(name->text_layout.chunks.empty());
+	planted_offence const table[] = {
+		{"cut label", &offences::cut, "trade_title", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The title's box narrowed below its word's width, the word laid out again in it.
+			auto const text = title->text;
+			auto const width = title->base_data.size_x;
+			title->base_data.size_x = 30;
+			title->set_text(st, "");
+			title->set_text(st, text);
+			return [title, text, width, &st] {
+				title->base_data.size_x = width;
+				title->set_text(st, "");
+				title->set_text(st, text);
+			};
+		}},
+		{"overlap", &offences::overlap, "goods_price", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			auto undo = moved_back(*price);
+			auto const at = ui::absolute_position(st, *name);
+			place_at(st, *price, at.x + 4, at.y + 2);
+			return undo;
+		}},
+		{"too close", &offences::crowded, "goods_price", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// On the good's name's line, one pixel past its last glyph.
+			auto undo = moved_back(*price);
+			auto const at = ui::absolute_position(st, *name);
+			auto const& last = name->text_layout.chunks.back();
+			place_at(st, *price, at.x + int32_t(std::ceil(last.x)) + last.width + 1, at.y);
+			return undo;
+		}},
+		{"under a picture", &offences::pictured, "confirm_trade", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The good's icon moved across the middle of the stock's line.
+			auto undo = moved_back(*icon);
+			auto const at = ui::absolute_position(st, *stock);
+			place_at(st, *icon, at.x + 50, at.y - 3);
+			return undo;
+		}},
+		{"contrast", &offences::contrast, "trade_title", [&](sys::state&, ui::element&) -> std::function<void()> {
+			// White where the window's own title is black.
+			auto const saved = title->text_layout.chunks;
+			for(auto& c : title->text_layout.chunks)
+				c.colour = text::text_colour::white;
+			return [title, saved] { title->text_layout.chunks = saved; };
+		}},
+		{"outside the screen", &offences::off_screen, "country_trade", [&](sys::state& st, ui::element& window) -> std::function<void()> {
+			auto undo = moved_back(window);
+			auto const at = ui::absolute_position(st, window);
+			place_at(st, window, screen_w - window.base_data.size_x + 6, at.y);
+			return undo;
+		}},
+	};
+	offences clean;
+	check_frame(w, clean, "planted_rules_before");
+	std::set<std::string> offences::* const every[] = {&offences::drawn, &offences::contrast, &offences::inside,
+		&offences::cut, &offences::overlap, &offences::crowded, &offences::pictured, &offences::unlabelled,
+		&offences::reachable, &offences::off_screen, &offences::on_map, &offences::over_lists};
+	for(auto const& row : table) {
+		SCOPED_TRACE(row.rule);
+		auto const undo = row.plant(s, *trade);
+		offences found;
+		check_frame(w, found, std::string("planted_rule_") + row.named);
+		undo();
+		std::set<std::string> added;
+		std::set_difference((found.*row.found).begin(), (found.*row.found).end(), (clean.*row.found).begin(),
+			(clean.*row.found).end(), std::inserter(added, added.end()));
+		EXPECT_TRUE(std::any_of(added.begin(), added.end(), [&](auto const& o) { return o.find(row.named) != std::string::npos; }))
+			<< "not found" << listed(found.*row.found);
+		for(auto const set : every) {
+			if(set == row.found)
+				continue;
+			std::set<std::string> other;
+			std::set_difference((found.*set).begin(), (found.*set).end(), (clean.*set).begin(), (clean.*set).end(),
+				std::inserter(other, other.end()));
+			EXPECT_TRUE(other.empty()) << "another rule reports" << listed(other);
+		}
+	}
+	trade->set_visible(s, false);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {

@@ -31,10 +31,6 @@ struct lobby_world : test_support::window_world {
 	explicit lobby_world(sys::network_mode_type mode = sys::network_mode_type::single_player) {
 		if(!*this)
 			return;
-		{
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		s().network_mode = mode;
 		frontend = dynamic_cast<ui::frontend_window*>(open(ui::window_id::frontend));
 		panel = frontend ? frontend->find_child_by_name(s(), "multiplayer") : nullptr;

@@ -52,11 +52,6 @@ struct built_world : test_support::window_world {
 	built_world() {
 		if(!*this)
 			return;
-		{
-			// The game's texts are read from the content folder, which must be the current one.
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		auto& c = s().container;
 		for(uint32_t i = 0; i < provinces::land_province_count(s()); ++i) {
 			auto const p = dcon::province_id(uint16_t(i + 1));

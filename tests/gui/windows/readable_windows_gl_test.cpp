@@ -25,6 +25,7 @@
 #include "gui/windows/military/combat_end_popup.hpp"
 #include "tests/support/listed.hpp"
 #include "tests/support/gl_world.hpp"
+#include "tests/support/legibility_judge.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
@@ -65,21 +66,6 @@ struct program_world : private test_support::in_folder, test_support::gl_world {
 		}
 	}
 };
-
-double channel(uint8_t v) {
-	double const c = double(v) / 255.0;
-	return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double luminance(uint8_t const* p) {
-	return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
-}
-// How far the pixel at byte i of one frame lies from the other's, in its most changed channel.
-int change_at(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, size_t i) {
-	return std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
-}
-double contrast(double a, double b) {
-	return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 text::layout* layout_of(ui::element& e) {
 	if(auto* b = dynamic_cast<ui::button*>(&e))
@@ -146,7 +132,7 @@ chunk_pixels pixels_of_chunk(program_world& w, ui::element& e, text::layout& lay
 			for(size_t g = 0; g < std::size(grounds); ++g) {
 				auto const& a = with.over[g];
 				auto const& b = without.over[g];
-				if(change_at(a, b, i) > 6) {
+				if(test_support::pixel_change(a, b, i) > test_support::glyph_change) {
 					glyph.push_back(i);
 					break;
 				}
@@ -158,7 +144,7 @@ chunk_pixels pixels_of_chunk(program_world& w, ui::element& e, text::layout& lay
 	for(size_t g = 0; g < std::size(grounds) && !glyph.empty(); ++g) {
 		std::vector<double> ratios;
 		for(auto const i : glyph)
-			ratios.push_back(contrast(luminance(&with.over[g][i]), luminance(&without.over[g][i])));
+			ratios.push_back(test_support::contrast_ratio(test_support::luminance(&with.over[g][i]), test_support::luminance(&without.over[g][i])));
 		auto const k = ratios.begin() + ptrdiff_t(ratios.size() * 9 / 10);
 		std::nth_element(ratios.begin(), k, ratios.end());
 		out.ratio = std::min(out.ratio, *k);
@@ -176,7 +162,7 @@ void check_contrast(program_world& w, ui::element& window, std::vector<std::stri
 		auto* layout = layout_of(e);
 		if(!layout)
 			return;
-		double const needed = text::pixel_size(ui::definition_font(e.base_data)) >= 18 ? 3.0 : 4.5;
+		double const needed = test_support::needed_contrast(e);
 		for(size_t i = 0; i < layout->chunks.size(); ++i) {
 			if(!is_words(layout->chunks[i]))
 				continue;
@@ -295,7 +281,7 @@ double changed_share(program_world& w, ui::element& e, F const& change) {
 		for(int32_t x = std::max(0, int32_t(at.x)); x < std::min(w.width, at.x + e.base_data.size_x); ++x) {
 			size_t const i = size_t(y * w.width + x) * 4;
 			++all;
-			changed += change_at(before, after, i) > 24 ? 1 : 0;
+			changed += test_support::pixel_change(before, after, i) > 24 ? 1 : 0;
 		}
 	return all ? double(changed) / double(all) : 0.0;
 }
@@ -378,7 +364,7 @@ TEST_P(on_each_world, the_front_ends_nation_panel_shows_its_flag_and_centres_its
 		for(int32_t y = at.y; y < at.y + ring->base_data.size_y; ++y)
 			for(int32_t x = at.x; x < at.x + ring->base_data.size_x; ++x) {
 				size_t const i = size_t(y * w.width + x) * 4;
-				if(change_at(with, without, i) > 24) {
+				if(test_support::pixel_change(with, without, i) > 24) {
 					left = std::min(left, x);
 					right = std::max(right, x);
 					top = std::min(top, y);

@@ -36,11 +36,6 @@ struct topbar_world : test_support::window_world {
 	topbar_world() {
 		if(!*this)
 			return;
-		{
-			// The texts of the fixture's tables, read where the content roots are.
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		bar = dynamic_cast<ui::topbar_window*>(open(ui::window_id::topbar));
 	}
 	template<typename T>

@@ -39,11 +39,6 @@ struct unit_world : test_support::window_world {
 	unit_world() {
 		if(!*this)
 			return;
-		{
-			// The game's texts are read from the content folder, which must be the current one.
-			test_support::in_folder const here(test_support::data_path("mini_world"));
-			text::start_locale(s());
-		}
 		ui::build_ingame_ui(s());
 	}
 	// Opens the large window in the mode; the first time made alone, at the back of the root as its
