@@ -72,6 +72,7 @@ public:
 			return;
 		stop_locked(lock);
 		configured = count;
+		usable = 0; // read again: the affinity may have changed since
 	}
 	[[nodiscard]] uint32_t count() {
 		std::lock_guard lock(mutex);
@@ -139,6 +140,7 @@ private:
 	std::condition_variable helpers_left; // a job's last helper let go of it
 	std::vector<std::thread> threads;
 	uint32_t configured = 0;
+	uint32_t usable = 0; // the usable CPUs, read when first needed
 	uint32_t sleeping = 0;
 	// Moved on when the workers are told to stop: a worker leaves once it differs from the one it
 	// started with, so workers started after a stop never take the old workers' leave.
@@ -152,7 +154,9 @@ private:
 	uint32_t count_locked() const {
 		if(configured != 0)
 			return configured;
-		return std::max(1u, std::thread::hardware_concurrency());
+		if(usable == 0)
+			usable = usable_cpu_count();
+		return usable;
 	}
 
 	void start_locked(uint32_t n) {
