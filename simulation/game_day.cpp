@@ -165,15 +165,28 @@ void run_section(state& s, day_section const& section, day_values const& dv) {
 }
 
 // The six planned movements, one step each, one after the other in this order, each on its own slice
-// and as if row after row: the provinces' moves run in parallel and the new pops are made in one batch.
-template<demographics::pop_move kind, demographics::pop_move_plan demographics::pop_movement_plans::*plan, uint32_t offset>
-void apply_moves(state& s, day_values const& dv) {
-	demographics::apply_planned_moves(s, kind, s.pop_movement_plans.*plan, slice_of(dv, offset), days_of(dv));
+// and in row order.
+void apply_promotions(state& s, day_values const& dv) {
+	demographics::apply_promotion(s, s.pop_movement_plans.promotion, slice_of(dv, 6), days_of(dv));
 }
 void apply_assimilations(state& s, day_values const& dv) {
-	auto const kind = s.defines.bramo_nurture_religion_assimilation == 0.0f ? demographics::pop_move::assimilation_with_religion
-																		   : demographics::pop_move::assimilation;
-	demographics::apply_planned_moves(s, kind, s.pop_movement_plans.assimilation, slice_of(dv, 7), days_of(dv));
+	auto const& plan = s.pop_movement_plans.assimilation;
+	if(s.defines.bramo_nurture_religion_assimilation == 0.0f)
+		demographics::apply_assimilation_with_religion(s, plan, slice_of(dv, 7), days_of(dv));
+	else
+		demographics::apply_assimilation(s, plan, slice_of(dv, 7), days_of(dv));
+}
+void apply_internal_migration(state& s, day_values const& dv) {
+	demographics::apply_migration(s, s.pop_movement_plans.internal_migration, slice_of(dv, 8), days_of(dv));
+}
+void apply_colonial_migration(state& s, day_values const& dv) {
+	demographics::apply_migration(s, s.pop_movement_plans.colonial_migration, slice_of(dv, 9), days_of(dv));
+}
+void apply_emigration(state& s, day_values const& dv) {
+	demographics::apply_emigration(s, s.pop_movement_plans.emigration, slice_of(dv, 10), days_of(dv));
+}
+void apply_conversions(state& s, day_values const& dv) {
+	demographics::apply_conversion(s, s.pop_movement_plans.conversion, slice_of(dv, 11), days_of(dv));
 }
 
 // The local player's treasury and population of the day (the top bar's rings and chart) and, every
@@ -242,14 +255,12 @@ constexpr day_step steps[] = {
 	{ "requests", daily(), plain<diplomatic_message::decline_expired> },
 	{ "weights and movement plans", daily(), [](state& s, day_values const& dv) { run_section(s, sections[0], dv); } },
 	{ "pop updates", daily(), [](state& s, day_values const& dv) { run_section(s, sections[1], dv); } },
-	{ "promotions", daily(), apply_moves<demographics::pop_move::promotion, &demographics::pop_movement_plans::promotion, 6> },
+	{ "promotions", daily(), apply_promotions },
 	{ "assimilation", daily(), apply_assimilations },
-	{ "internal migration", daily(),
-		apply_moves<demographics::pop_move::internal_migration, &demographics::pop_movement_plans::internal_migration, 8> },
-	{ "colonial migration", daily(),
-		apply_moves<demographics::pop_move::colonial_migration, &demographics::pop_movement_plans::colonial_migration, 9> },
-	{ "emigration", daily(), apply_moves<demographics::pop_move::emigration, &demographics::pop_movement_plans::emigration, 10> },
-	{ "conversion", daily(), apply_moves<demographics::pop_move::conversion, &demographics::pop_movement_plans::conversion, 11> },
+	{ "internal migration", daily(), apply_internal_migration },
+	{ "colonial migration", daily(), apply_colonial_migration },
+	{ "emigration", daily(), apply_emigration },
+	{ "conversion", daily(), apply_conversions },
 	{ "pop removal", daily(), [](state& s, day_values const&) { demographics::remove_pops_below(s, 1.0f); } },
 	{ "demographics", daily(), plain<demographics::regenerate_in_tick> },
 	{ "nation and province refreshes", daily(), [](state& s, day_values const& dv) { run_section(s, sections[2], dv); } },

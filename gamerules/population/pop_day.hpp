@@ -97,25 +97,6 @@ void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
 // To the owner's religion (the province's dominant religion when the owner has none).
 void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
 
-// The seven ways of applying a plan, as the functions above.
-enum class pop_move : uint8_t {
-	promotion,
-	assimilation,
-	assimilation_with_religion,
-	internal_migration,
-	colonial_migration,
-	emigration,
-	conversion,
-};
-// The same as the apply function of that kind, row for row and bit for bit (the same sizes, nets and
-// new pops with the same ids), with the work split by province: each task moves the people leaving
-// and arriving in its own provinces, in row order, and the new pops are made afterwards in one batch
-// in row order, their initial support set in parallel. Falls back to the plain apply when a move
-// between two provinces plans more people than its pop has (what it gives then depends on what
-// arrived before) or when the new pops might not all fit in the pop table.
-void apply_planned_moves(sys::state& ws, pop_move kind, pop_move_plan const& plan, uint32_t slice,
-	uint32_t slice_count);
-
 // Today's net migration and immigration of every land province back to 0.
 void clear_daily_net_migration(sys::state& ws);
 void clear_daily_net_immigration(sys::state& ws);

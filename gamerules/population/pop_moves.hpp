@@ -90,20 +90,6 @@ namespace demographics {
 [[nodiscard]] dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
 	dcon::religion_id r, dcon::pop_type_id t, float literacy);
 
-// The parts of find_or_create_pop, for a caller that finds the receiving pops at once and makes the
-// new ones later in one batch. The type a pop of `t` takes in the province (farm and mine workers
-// follow its resource):
-[[nodiscard]] dcon::pop_type_id receiving_pop_type(sys::state const& ws, dcon::province_id location,
-	dcon::pop_type_id t) noexcept;
-// The first pop of the province's list with this culture, religion and (receiving) type; 0 when none.
-// Reads only: any thread.
-[[nodiscard]] dcon::pop_id find_pop(sys::state const& ws, dcon::province_id location, dcon::culture_id c,
-	dcon::religion_id r, dcon::pop_type_id t) noexcept;
-// A new pop of size 0 at the end of the province's list, without its initial support (the caller sets
-// it with set_initial_support before anything reads it); 0 when the pop table is full. Game thread only.
-[[nodiscard]] dcon::pop_id create_receiving_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
-	dcon::religion_id r, dcon::pop_type_id t, float literacy);
-
 // The loop body of the migration balance of nation `selected`, for the nation of index x: adds to
 // balance[d] (one float per nation slot) the emigrants of `selected`'s pops heading to d (negative)
 // and of x's pops heading to `selected` (positive). The counter of each pop's draw is the date its

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <span>
-#include <vector>
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "queries/province_kinds.hpp"
-#include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_changes.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "gamerules/population/pop_moves.hpp"
@@ -145,179 +142,47 @@ bool is_state_capital(sys::state const& ws, dcon::province_id p) noexcept {
 	return s && ws.container.state_instance.capital[s] == p;
 }
 
-// Where the people of a planned move go: the province and the pop (by culture, religion and the
-// receiving type) that takes them.
-struct receiving {
-	dcon::province_id from;
-	dcon::province_id to;
-	dcon::culture_id culture;
-	dcon::religion_id religion;
-	dcon::pop_type_id type;
-	float literacy = 0.0f;
-};
-
-// The receiving side of row r's move of that kind; false when nobody moves (no target type, province,
-// culture or religion). Reads only what the moves leave alone.
-bool receiving_of(sys::state const& ws, pop_move kind, pop_move_plan const& plan, dcon::pop_id p, uint32_t r,
-	receiving& out) noexcept {
-	auto const& c = ws.container;
-	auto const prov = c.pop_get_province(p);
-	out.from = prov;
-	out.to = prov;
-	out.culture = c.pop.culture[p];
-	out.religion = c.pop.religion[p];
-	out.type = c.pop.poptype[p];
-	out.literacy = c.pop.literacy[p];
-	switch(kind) {
-	case pop_move::promotion:
-		out.type = plan.type[r];
-		if(!out.type)
-			return false;
-		break;
-	case pop_move::assimilation:
-	case pop_move::assimilation_with_religion: {
+void apply_assimilation_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	bool with_religion) {
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
+		auto const prov = c.pop_get_province(p);
 		auto const accepted = c.province.dominant_accepted_culture[prov];
-		out.culture = accepted ? accepted : c.province.dominant_culture[prov];
-		if(!out.culture)
-			return false;
-		if(kind == pop_move::assimilation_with_religion)
-			out.religion = accepted ? c.nation.religion[c.province_ownership.nation[prov]] : c.province.dominant_religion[prov];
-		if(!out.religion)
-			return false;
-		break;
-	}
-	case pop_move::internal_migration:
-	case pop_move::colonial_migration:
-	case pop_move::emigration:
-		out.to = plan.province[r];
-		if(!out.to)
-			return false;
-		break;
-	case pop_move::conversion: {
-		auto const owner_religion = c.nation.religion[c.province_ownership.nation[prov]];
-		out.religion = owner_religion ? owner_religion : c.province.dominant_religion[prov];
-		if(!out.religion)
-			return false;
-		break;
-	}
-	}
-	out.type = receiving_pop_type(ws, out.to, out.type);
-	return true;
-}
-
-// The nets of the day that a move counts: its people leaving `from`, then arriving in `to`.
-void count_leaving(sys::state& ws, pop_move kind, dcon::province_id from, float moved) noexcept {
-	auto& c = ws.container;
-	if(kind == pop_move::emigration)
-		c.province.daily_net_immigration[from] -= moved;
-	else if(kind == pop_move::internal_migration || kind == pop_move::colonial_migration)
-		c.province.daily_net_migration[from] -= moved;
-}
-void count_arriving(sys::state& ws, pop_move kind, dcon::province_id to, float moved) noexcept {
-	auto& c = ws.container;
-	if(kind == pop_move::emigration) {
-		c.province.daily_net_immigration[to] += moved;
-		c.province.last_immigration[to] = ws.current_date;
-	} else if(kind == pop_move::internal_migration || kind == pop_move::colonial_migration) {
-		c.province.daily_net_migration[to] += moved;
-	}
-}
-
-// The plain apply: row after row, each receiving pop found or made at once.
-void apply_plainly(sys::state& ws, pop_move kind, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
-		receiving t;
-		if(!receiving_of(ws, kind, plan, p, r, t))
+		auto const culture = accepted ? accepted : c.province.dominant_culture[prov];
+		if(!culture)
 			return;
-		dcon::pop_id into = find_pop(ws, t.to, t.culture, t.religion, t.type);
-		if(!into) {
-			into = create_receiving_pop(ws, t.to, t.culture, t.religion, t.type, t.literacy);
-			set_initial_support(ws, into);
-		}
-		float const moved = move_people(ws, p, into, amount);
-		if(!(moved > 0.0f))
+		auto religion = c.pop.religion[p];
+		if(with_religion)
+			religion = accepted ? c.nation.religion[c.province_ownership.nation[prov]] : c.province.dominant_religion[prov];
+		if(!religion)
 			return;
-		count_leaving(ws, kind, t.from, moved);
-		count_arriving(ws, kind, t.to, moved);
+		auto const into = find_or_create_pop(ws, prov, culture, religion, c.pop.poptype[p], c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
 	});
 }
 
-// One planned move of the batched apply. A move that makes its receiving pop keeps that pop's size
-// until the batch makes it.
-struct move_event {
-	receiving t;
-	dcon::pop_id p;
-	float amount = 0.0f;
-	float new_size = 0.0f;
-	bool creates = false;
-};
-
-// The receiving pop of a move within one task: a pop of the table, or the pop that an earlier move
-// of the same province makes (by that move's index).
-struct receiver {
-	dcon::pop_id pop;
-	uint32_t made_by = 0;
-};
-
-// What the batched apply keeps from day to day: grown, never shrunk.
-struct move_batch {
-	std::vector<move_event> events;
-	std::vector<uint64_t> keys; // province << 32 | event, sorted: each province's moves in row order
-	std::vector<uint32_t> group_starts;
-};
-
-// Every move of province x, leaving or arriving, in row order; writes only the rows of x's pops, x's
-// nets and the events' new sizes of the pops that x receives.
-void apply_province_moves(sys::state& ws, pop_move kind, std::span<move_event> events,
-	std::span<uint64_t const> keys, std::vector<uint32_t>& made) {
-	auto& size = ws.container.pop.size;
-	auto const x = dcon::province_id::from_index(int32_t(keys.front() >> 32));
-	made.clear();
-	auto receiving_pop = [&](move_event& e, uint32_t self) {
-		if(auto const q = find_pop(ws, x, e.t.culture, e.t.religion, e.t.type); q)
-			return receiver{ q, 0 };
-		for(auto const m : made) {
-			auto const& o = events[m].t;
-			if(o.culture == e.t.culture && o.religion == e.t.religion && o.type == e.t.type)
-				return receiver{ dcon::pop_id{}, m };
-		}
-		e.creates = true;
-		e.new_size = 0.0f;
-		made.push_back(self);
-		return receiver{ dcon::pop_id{}, self };
-	};
-	auto add = [&](receiver const& into, float moved) {
-		if(into.pop)
-			size[into.pop] += moved;
-		else
-			events[into.made_by].new_size += moved;
-	};
-	for(auto const key : keys) {
-		uint32_t const i = uint32_t(key & 0xFFFFFFFFu);
-		auto& e = events[i];
-		bool const leaves = e.t.from == x;
-		bool const arrives = e.t.to == x;
-		if(leaves && arrives) {
-			// Within the province: as the plain apply, from the sizes this task has made so far.
-			auto const into = receiving_pop(e, i);
-			if(into.pop == e.p)
-				continue;
-			float const moved = std::min(e.amount, size[e.p]);
-			if(!(moved > 0.0f))
-				continue;
-			size[e.p] -= moved;
-			add(into, moved);
-			count_leaving(ws, kind, x, moved);
-			count_arriving(ws, kind, x, moved);
-		} else if(leaves) {
-			// Checked before: the pop holds at least the planned people, whatever arrived before.
-			size[e.p] -= e.amount;
-			count_leaving(ws, kind, x, e.amount);
+void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	bool abroad) {
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
+		auto const target = plan.province[r];
+		if(!target)
+			return;
+		auto const from = c.pop_get_province(p);
+		auto const into = find_or_create_pop(ws, target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p],
+			c.pop.literacy[p]);
+		float const moved = move_people(ws, p, into, amount);
+		if(!(moved > 0.0f))
+			return;
+		if(abroad) {
+			c.province.daily_net_immigration[from] -= moved;
+			c.province.daily_net_immigration[target] += moved;
+			c.province.last_immigration[target] = ws.current_date;
 		} else {
-			add(receiving_pop(e, i), e.amount);
-			count_arriving(ws, kind, x, e.amount);
+			c.province.daily_net_migration[from] -= moved;
+			c.province.daily_net_migration[target] += moved;
 		}
-	}
+	});
 }
 
 } // namespace
@@ -584,96 +449,45 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 }
 
 void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_plainly(ws, pop_move::promotion, plan, slice, slice_count);
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
+		auto const target = plan.type[r];
+		if(!target)
+			return;
+		auto const into = find_or_create_pop(ws, c.pop_get_province(p), c.pop.culture[p], c.pop.religion[p], target,
+			c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
 }
 
 void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_plainly(ws, pop_move::assimilation, plan, slice, slice_count);
+	apply_assimilation_body(ws, plan, slice, slice_count, false);
 }
 
 void apply_assimilation_with_religion(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
 	uint32_t slice_count) {
-	apply_plainly(ws, pop_move::assimilation_with_religion, plan, slice, slice_count);
+	apply_assimilation_body(ws, plan, slice, slice_count, true);
 }
 
 void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_plainly(ws, pop_move::internal_migration, plan, slice, slice_count);
+	apply_migration_body(ws, plan, slice, slice_count, false);
 }
 
 void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_plainly(ws, pop_move::emigration, plan, slice, slice_count);
+	apply_migration_body(ws, plan, slice, slice_count, true);
 }
 
 void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_plainly(ws, pop_move::conversion, plan, slice, slice_count);
-}
-
-void apply_planned_moves(sys::state& ws, pop_move kind, pop_move_plan const& plan, uint32_t slice,
-	uint32_t slice_count) {
 	auto& c = ws.container;
-	thread_local move_batch batch; // one per game thread
-	auto& events = batch.events;
-	auto& keys = batch.keys;
-	auto& starts = batch.group_starts;
-	events.clear();
-	keys.clear();
-	starts.clear();
-	bool plain = false;
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
-		move_event e;
-		if(!receiving_of(ws, kind, plan, p, r, e.t))
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
+		auto const prov = c.pop_get_province(p);
+		auto const owner_religion = c.nation.religion[c.province_ownership.nation[prov]];
+		auto const religion = owner_religion ? owner_religion : c.province.dominant_religion[prov];
+		if(!religion)
 			return;
-		// Between provinces the leaving side must not depend on what arrived before.
-		if(e.t.from != e.t.to && !(amount <= c.pop.size[p]))
-			plain = true;
-		e.p = p;
-		e.amount = amount;
-		events.push_back(e);
+		auto const into = find_or_create_pop(ws, prov, c.pop.culture[p], religion, c.pop.poptype[p], c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
 	});
-	if(events.empty())
-		return;
-	if(plain || size_t(c.pop_size()) + events.size() > size_t(dcon::detail::pop_kind::capacity)) {
-		apply_plainly(ws, kind, plan, slice, slice_count);
-		return;
-	}
-	for(uint32_t i = 0; i < uint32_t(events.size()); ++i) {
-		auto const& t = events[i].t;
-		keys.push_back(uint64_t(uint32_t(t.from.index())) << 32 | i);
-		if(t.to != t.from)
-			keys.push_back(uint64_t(uint32_t(t.to.index())) << 32 | i);
-	}
-	std::sort(keys.begin(), keys.end());
-	for(uint32_t k = 0; k < uint32_t(keys.size()); ++k)
-		if(k == 0 || (keys[k] >> 32) != (keys[k - 1] >> 32))
-			starts.push_back(k);
-	starts.push_back(uint32_t(keys.size()));
-	std::span<move_event> const all(events);
-	parallel::for_each_range(0, starts.size() - 1, [&](size_t first, size_t last) {
-		thread_local std::vector<uint32_t> made;
-		for(size_t g = first; g < last; ++g)
-			apply_province_moves(ws, kind, all,
-				std::span<uint64_t const>(keys.data() + starts[g], keys.data() + starts[g + 1]), made);
-	});
-	// The new pops in row order, so that they take the ids of the plain apply.
-	uint32_t const first_new = c.pop_size();
-	for(auto const& e : events) {
-		if(!e.creates)
-			continue;
-		auto const q = create_receiving_pop(ws, e.t.to, e.t.culture, e.t.religion, e.t.type, e.t.literacy);
-		ENGINE_ASSERT(bool(q), "the new pops were checked to fit");
-	}
-	uint32_t const last_new = c.pop_size();
-	// Each new pop's support reads and writes its own row (and flags: whole words per task).
-	parallel::for_each_block_range(first_new, last_new, 64, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			set_initial_support(ws, dcon::pop_id::from_index(int32_t(i)));
-	});
-	// Their people last: each made at size 0 as the plain apply makes it.
-	uint32_t q = first_new;
-	for(auto const& e : events) {
-		if(e.creates)
-			c.pop.size[dcon::pop_id::from_index(int32_t(q++))] = e.new_size;
-	}
 }
 
 void clear_daily_net_migration(sys::state& ws) {

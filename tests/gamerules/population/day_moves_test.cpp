@@ -2,9 +2,7 @@
 // the promotion draw as golden draws, the apply steps, and the plans on 1 and 4 workers.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <functional>
 #include <vector>
@@ -455,108 +453,6 @@ TEST(day_moves, new_pops_beyond_the_planned_rows_are_not_visited) {
 	EXPECT_EQ(c.pop_size(), 2u);
 	EXPECT_EQ(c.pop.size[dcon::pop_id::from_index(1)], 20.0f);
 	EXPECT_EQ(c.pop.size[farmers], 980.0f);
-}
-
-// The batched apply against the plain one, kind by kind over four slices, on many pops that move
-// within and between provinces (into pops made earlier the same step, to a mining province where
-// farmers arrive as laborers, abroad, to an unowned province) and, in the second world, from pops that
-// hold fewer people than planned after receiving some.
-struct batch_world : moves_day_world {
-	explicit batch_world(bool shrunken) {
-		auto& c = con();
-		c.province.rgo[prov(1)] = coal;
-		c.nation.religion[nation(0)] = other_religion;
-		for(int32_t i = 0; i < province_count; ++i) {
-			c.province.dominant_culture[prov(i)] = i % 2 ? overseas : home;
-			c.province.dominant_religion[prov(i)] = religion;
-		}
-		c.province.dominant_accepted_culture[prov(2)] = home;
-		// New pops get support that depends on their type: a skipped or misplaced support shows.
-		c.ideology.enabled.set(conservative, true);
-		c.ideology.enabled.set(liberal, true);
-		dcon::pop_type_id const types[] = { farmers, laborers, clergy, aristocrats, slaves, craftsmen };
-		for(uint32_t t = 0; t < 6; ++t) {
-			c.pop_type.ideology.get(types[t], conservative) = multiplicative(1.0f + float(t));
-			c.pop_type.ideology.get(types[t], liberal) = multiplicative(2.0f);
-		}
-		// The overseas culture only in provinces 0-3, the other religion only in 4-8: movers across
-		// and converts of nation 0 need new pops.
-		for(uint32_t i = 0; i < 420; ++i) {
-			float const size = shrunken && i % 37 == 5 ? 3.0f : 50.0f + float(i * 13 % 900);
-			int32_t const province = int32_t(i * 7 % province_count);
-			auto const p = add_pop(province, types[i % 5], size, i % 3 == 0 && province < 4 ? overseas : home);
-			c.pop.literacy[p] = float(i % 10) / 10.0f;
-			if(i % 4 == 0 && province >= 4)
-				c.pop.religion[p] = other_religion;
-		}
-	}
-	// A plan of every fourth row idle and the others moving 1 to 17 people (40 from the small pops).
-	pop_move_plan plan(demographics::pop_move kind) {
-		auto& c = con();
-		dcon::pop_type_id const types[] = { {}, farmers, laborers, clergy, aristocrats, craftsmen };
-		uint32_t const rows = c.pop_size();
-		auto plan = plan_of(rows);
-		for(uint32_t r = 0; r < rows; ++r) {
-			if(r % 4 == 3)
-				continue;
-			auto const p = dcon::pop_id::from_index(int32_t(r));
-			plan.amount[r] = c.pop.size[p] < 10.0f ? 40.0f : float(1 + r % 17);
-			plan.type[r] = types[(r * 5 + uint32_t(kind)) % 6];
-			plan.province[r] = r % 11 == 0 ? dcon::province_id{} : prov(int32_t((r * 5 + 3) % province_count));
-		}
-		return plan;
-	}
-};
-
-TEST(day_moves, batched_apply_equals_the_plain_apply) {
-	using demographics::pop_move;
-	pop_move const kinds[] = { pop_move::promotion, pop_move::assimilation, pop_move::assimilation_with_religion,
-		pop_move::internal_migration, pop_move::colonial_migration, pop_move::emigration, pop_move::conversion };
-	using plain_apply = void (*)(sys::state&, pop_move_plan const&, uint32_t, uint32_t);
-	plain_apply const plain[] = { demographics::apply_promotion, demographics::apply_assimilation,
-		demographics::apply_assimilation_with_religion, demographics::apply_migration, demographics::apply_migration,
-		demographics::apply_emigration, demographics::apply_conversion };
-	constexpr uint32_t slices = 4;
-	parallel::set_worker_count(4);
-	for(bool const shrunken : { false, true }) {
-		for(size_t k = 0; k < std::size(kinds); ++k) {
-			batch_world a(shrunken);
-			batch_world b(shrunken);
-			auto const plan = a.plan(kinds[k]);
-			for(uint32_t s = 0; s < slices; ++s) {
-				plain[k](a.state(), plan, s, slices);
-				demographics::apply_planned_moves(b.state(), kinds[k], plan, s, slices);
-			}
-			auto& ca = a.con();
-			auto& cb = b.con();
-			std::string const name = std::string(shrunken ? "shrunken " : "") + "kind " + std::to_string(k);
-			ASSERT_EQ(ca.pop_size(), cb.pop_size()) << name;
-			EXPECT_GT(ca.pop_size(), 420u) << name;
-			for(auto p : ca.pop_range()) {
-				ASSERT_EQ(ca.pop.size[p], cb.pop.size[p]) << name << " pop " << p.index();
-				ASSERT_EQ(ca.pop.poptype[p], cb.pop.poptype[p]) << name << " pop " << p.index();
-				ASSERT_EQ(ca.pop.culture[p], cb.pop.culture[p]) << name << " pop " << p.index();
-				ASSERT_EQ(ca.pop.religion[p], cb.pop.religion[p]) << name << " pop " << p.index();
-				ASSERT_EQ(ca.pop.literacy[p], cb.pop.literacy[p]) << name << " pop " << p.index();
-				ASSERT_EQ(ca.pop_get_province(p), cb.pop_get_province(p)) << name << " pop " << p.index();
-				ASSERT_EQ(ca.pop.ideology_support_changed.get(p), cb.pop.ideology_support_changed.get(p)) << name;
-				ASSERT_EQ(ca.pop.is_primary_or_accepted_culture.get(p), cb.pop.is_primary_or_accepted_culture.get(p)) << name;
-				for(auto i : { a.conservative, a.liberal }) {
-					auto const key = demographics::pop_key(a.state(), i);
-					ASSERT_EQ(ca.pop.demographics.get(p, key), cb.pop.demographics.get(p, key)) << name << " pop " << p.index();
-				}
-			}
-			for(int32_t i = 0; i < province_count; ++i) {
-				EXPECT_EQ(ca.province.daily_net_migration[prov(i)], cb.province.daily_net_migration[prov(i)]) << name;
-				EXPECT_EQ(ca.province.daily_net_immigration[prov(i)], cb.province.daily_net_immigration[prov(i)]) << name;
-				EXPECT_EQ(ca.province.last_immigration[prov(i)], cb.province.last_immigration[prov(i)]) << name;
-				auto const la = ca.pop_location_of_province(prov(i));
-				auto const lb = cb.pop_location_of_province(prov(i));
-				EXPECT_TRUE(std::equal(la.begin(), la.end(), lb.begin(), lb.end())) << name << " province " << i;
-			}
-		}
-	}
-	parallel::set_worker_count(0);
 }
 
 // Every plan, for every slice of a month, gives the same bytes on 1 and 4 workers.
