@@ -1,5 +1,6 @@
 // The OpenGL context on an SDL window, and GLEW.
 #include "platform/gl_context.hpp"
+#include "platform/parallel.hpp"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -111,11 +112,7 @@ uint32_t software_rasteriser_thread_count(uint32_t cores, uint32_t workers) {
 }
 
 uint32_t process_core_count() {
-	cpu_set_t set;
-	CPU_ZERO(&set);
-	if(sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-		return uint32_t(CPU_COUNT(&set));
-	return std::max(1u, std::thread::hardware_concurrency());
+	return parallel::usable_cpu_count();
 }
 
 void limit_software_rasteriser_threads(uint32_t cores, uint32_t workers) {

@@ -119,11 +119,12 @@ ready_workers::~ready_workers() {
 	move_generation();
 }
 
+// 0 sets the usable CPUs of now rather than the scheduler's default, which it fixed when it started.
 void set_worker_count(uint32_t count) {
 	std::lock_guard lock(limit_mutex);
 	limit.reset();
-	if(count != 0)
-		limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, size_t(count));
+	limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+		size_t(count != 0 ? count : usable_cpu_count()));
 }
 
 uint32_t worker_count() {

@@ -11,10 +11,13 @@
 
 namespace parallel {
 
-// How many threads run parallel work, the calling thread included; 0 restores one per hardware
-// thread. Takes effect for the work started after it; not to be called while such work runs.
+// How many threads run parallel work, the calling thread included; 0 restores one per CPU that the
+// process may use (usable_cpu_count). Takes effect for the work started after it; not to be called
+// while such work runs.
 void set_worker_count(uint32_t count);
 [[nodiscard]] uint32_t worker_count();
+// The CPUs of the calling thread's affinity mask (the machine's threads when it cannot be read).
+[[nodiscard]] uint32_t usable_cpu_count();
 
 // A view of a callable that lives at least as long as the call it is passed to.
 template<typename signature>

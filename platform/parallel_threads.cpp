@@ -68,10 +68,13 @@ public:
 
 	void set_count(uint32_t count) {
 		std::unique_lock lock(mutex);
-		if(count == configured)
+		// The default is read anew: the affinity may have changed since.
+		uint32_t const cpus = count != 0 ? 0 : usable_cpu_count();
+		if(count == configured && (count != 0 || cpus == usable))
 			return;
 		stop_locked(lock);
 		configured = count;
+		usable = cpus;
 	}
 	[[nodiscard]] uint32_t count() {
 		std::lock_guard lock(mutex);
@@ -139,6 +142,7 @@ private:
 	std::condition_variable helpers_left; // a job's last helper let go of it
 	std::vector<std::thread> threads;
 	uint32_t configured = 0;
+	mutable uint32_t usable = 0; // the usable CPUs of the default, read when first needed
 	uint32_t sleeping = 0;
 	// Moved on when the workers are told to stop: a worker leaves once it differs from the one it
 	// started with, so workers started after a stop never take the old workers' leave.
@@ -152,7 +156,9 @@ private:
 	uint32_t count_locked() const {
 		if(configured != 0)
 			return configured;
-		return std::max(1u, std::thread::hardware_concurrency());
+		if(usable == 0)
+			usable = usable_cpu_count();
+		return usable;
 	}
 
 	void start_locked(uint32_t n) {

@@ -2,6 +2,8 @@
 // with the workers kept ready or not.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -148,6 +150,32 @@ TEST_P(parallel_workers, pieces_of_a_loop_run_at_once_on_several_threads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(counts, parallel_workers, testing::Values(1u, 4u, 0u));
+
+// Restored to its default, the pool takes the CPUs the process may use, not those of the machine:
+// run under a narrower affinity mask, it counts the mask's CPUs.
+TEST(parallel_workers_default, the_default_count_follows_the_affinity_mask) {
+	cpu_set_t before;
+	CPU_ZERO(&before);
+	ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+	if(CPU_COUNT(&before) < 2)
+		GTEST_SKIP() << "one usable CPU: no narrower mask";
+	cpu_set_t narrow;
+	CPU_ZERO(&narrow);
+	for(int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+		if(CPU_ISSET(cpu, &before)) {
+			CPU_SET(cpu, &narrow);
+			++kept;
+		}
+	}
+	ASSERT_EQ(sched_setaffinity(0, sizeof(narrow), &narrow), 0);
+	parallel::set_worker_count(0);
+	uint32_t const narrowed = parallel::worker_count();
+	ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+	parallel::set_worker_count(0);
+	EXPECT_EQ(narrowed, 2u);
+	EXPECT_EQ(parallel::usable_cpu_count(), uint32_t(CPU_COUNT(&before)));
+	EXPECT_EQ(parallel::worker_count(), uint32_t(CPU_COUNT(&before)));
+}
 
 #if PARALLEL_PLAIN_THREADS
 // On the plain threads a range is cut by its length alone: the bodies get the same ranges at every
