@@ -455,7 +455,9 @@ void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file
 		values += w.national_values[i] + " = {\n\t" + std::string(value_effects[i % 4]) + "\n}\n";
 	out["common/nationalvalues.txt"] = values;
 	// Prestige follows power: a great power's gains count half as much again, a secondary power's a
-	// quarter.
+	// quarter. Infamy falls only by the nations' "badboy" values, and a civilised nation fabricates no
+	// casus belli while its infamy is above two fifths of the limit: a nation at peace sheds 3 a year,
+	// so one that took a state is back at war within a few years instead of never.
 	out["common/static_modifiers.txt"] = "# Modifiers the rules apply by situation, found by their fixed names.\n"
 		"very_easy_player = { prestige = 0.02 }\neasy_player = { prestige = 0.01 }\nhard_player = { prestige = -0.01 }\n"
 		"very_hard_player = { prestige = -0.02 }\nvery_easy_ai = { prestige = -0.02 }\neasy_ai = { prestige = -0.01 }\n"
@@ -464,7 +466,7 @@ void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file
 		"land_province = { supply_limit = 2 }\nblockaded = { local_rgo_output = -0.2 }\nno_adjacent_controlled = { }\n"
 		"core = { local_ruling_party_support = 0.1 }\nhas_siege = { }\noccupied = { }\n"
 		"nationalism = { pop_militancy_modifier = 0.05 }\ninfrastructure = { movement_cost = -0.1 }\n"
-		"base_values = { max_tax = 1 max_tariff = 0.5 min_tariff = -0.5 }\nwar = { }\npeace = { }\ndisarming = { }\n"
+		"base_values = { max_tax = 1 max_tariff = 0.5 min_tariff = -0.5 }\nwar = { }\npeace = { badboy = -0.25 }\ndisarming = { }\n"
 		"war_exhaustion = { }\nbadboy = { }\ndebt_default_to = { }\nbad_debter = { }\n"
 		"great_power = { influence = 0.5 prestige = 0.5 }\nsecond_power = { prestige = 0.25 }\nciv_nation = { }\n"
 		"unciv_nation = { }\naverage_literacy = { }\nplurality = { }\n"

@@ -11,6 +11,8 @@
 #include "commands/commands.hpp"
 #include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/modifiers/modifiers.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
 namespace living_world_integration_test {
@@ -170,6 +172,41 @@ TEST(living_world, a_fifth_size_generated_world_keeps_its_market_and_goes_to_war
 	EXPECT_GE(wars.with_great_power, 1);
 	EXPECT_GE(wars.peaces, 2);
 	EXPECT_GE(wars.peaces_with_goals, 1);
+}
+
+// Infamy falls only by the nations' "badboy" values; the generated world gives every nation at peace
+// such a value, so that a nation that took a state may fabricate and go to war again some years on.
+TEST(living_world, generated_nations_shed_infamy_at_peace_and_keep_it_at_war) {
+	temp_home home;
+	auto s = build_generated_world(home.dir.path() / "generated");
+	auto& c = s->container;
+	dcon::nation_id at_peace, at_war;
+	for(auto n : c.nation_range()) {
+		if(c.nation.owned_province_count[n] == 0)
+			continue;
+		auto& pick = c.war_participant_of_nation(n).empty() ? at_peace : at_war;
+		if(!pick)
+			pick = n;
+	}
+	ASSERT_TRUE(at_peace);
+	ASSERT_TRUE(at_war) << "the generated world begins with wars";
+	dcon::nation_id nearly_clean;
+	for(auto n : c.nation_range()) {
+		if(n != at_peace && c.nation.owned_province_count[n] > 0 && c.war_participant_of_nation(n).empty()) {
+			nearly_clean = n;
+			break;
+		}
+	}
+	ASSERT_TRUE(nearly_clean);
+	c.nation.infamy[at_peace] = 12.0f;
+	c.nation.infamy[at_war] = 12.0f;
+	c.nation.infamy[nearly_clean] = 0.1f;
+	sys::recompute_all_national_modifiers(*s, false);
+	nations::monthly_update(*s);
+	// A month at peace: 12 - 0.25; at war it stays; it never goes below 0.
+	EXPECT_FLOAT_EQ(c.nation.infamy[at_peace], 11.75f);
+	EXPECT_FLOAT_EQ(c.nation.infamy[at_war], 12.0f);
+	EXPECT_FLOAT_EQ(c.nation.infamy[nearly_clean], 0.0f);
 }
 
 } // namespace living_world_integration_test
