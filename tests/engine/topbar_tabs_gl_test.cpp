@@ -14,6 +14,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "tests/support/click_play.hpp"
 #include "tests/support/gl_harness.hpp"
+#include "tests/support/legibility_judge.hpp"
 #include "tests/support/running_window.hpp"
 
 namespace topbar_tabs_gl_test {
@@ -43,11 +44,8 @@ ui::button* tab_of(sys::state& s, char const* name) {
 }
 
 double luminance(gltest::rgba p) {
-	auto channel = [](uint8_t v) {
-		double const c = double(v) / 255.0;
-		return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-	};
-	return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+	uint8_t const pixel[4] = {p.r, p.g, p.b, p.a};
+	return test_support::luminance(pixel);
 }
 
 // What each tab's name looked like when its window opened: its text, and how many pixels of the
@@ -68,7 +66,7 @@ label_seen read_label(sys::state& s, ui::button& tab) {
 	double const ground = luminance(gltest::back_buffer_pixel(at.x + 2, at.y + tab.base_data.size_y / 2, height));
 	for(auto const p : row) {
 		double const l = luminance(p);
-		if((std::max(l, ground) + 0.05) / (std::min(l, ground) + 0.05) >= 3.0)
+		if(test_support::contrast_ratio(l, ground) >= 3.0)
 			++seen.standing_out;
 	}
 	return seen;
