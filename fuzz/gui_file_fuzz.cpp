@@ -21,6 +21,7 @@ public:
 		return it->second;
 	}
 	uint16_t name_to_font_id(std::string_view name) override { return uint16_t(name.size()); }
+	uint16_t program_font_id(std::string_view name) override { return uint16_t(name.size() | 0x8000); }
 	std::unordered_map<std::string, uint32_t> keys;
 };
 

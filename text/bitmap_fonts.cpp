@@ -4,6 +4,7 @@
 #include "core/interface/interface_members.hpp"
 #include "core/state.hpp"
 #include "parsing/interface/bitmap_font.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
 #include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
 #include "platform/image_decode.hpp"
@@ -67,11 +68,19 @@ bitmap_font& get_bitmap_font(sys::state& state, font_id id) {
 	auto const& names = state.font_collection.font_names;
 	if(auto it = names.find(id); it != names.end())
 		gui_name = state.to_string_view(dcon::text_key{ it->second });
+	// Names come from game files (GUI definitions): fs::open_file refuses ".." and absolute paths.
+	auto folder = fs::subfolder(fs::subfolder(fs::root_folder(state.file_roots), "gfx"), "fonts");
+	// The program's own fonts are read from its world interface, never from a game's folder.
+	if(gui_name.starts_with(ui::world_interface_texture_prefix)) {
+		gui_name.remove_prefix(ui::world_interface_texture_prefix.size());
+		auto const& assets = state.file_roots.assets_folder();
+		if(assets.empty())
+			return font;
+		folder = fs::folder{ assets + "/" + native_string(ui::world_interface_folder_name) + "/gfx/fonts", nullptr };
+	}
 	auto const base = bitmap_font_file_name(gui_name);
 	if(base.empty())
 		return font;
-	// Names come from game files (GUI definitions): fs::open_file refuses ".." and absolute paths.
-	auto const folder = fs::subfolder(fs::subfolder(fs::root_folder(state.file_roots), "gfx"), "fonts");
 	auto description = fs::open_file(folder, text::win1250_to_wide(std::string(base) + ".fnt"));
 	auto sheet = fs::open_file(folder, text::win1250_to_wide(std::string(base) + ".tga"));
 	if(description && sheet) {

@@ -5,6 +5,7 @@
 
 #include "core/state.hpp"
 #include "parsing/interface/csv_localisation.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
 #include "text/locales.hpp"
 
 namespace text {
@@ -123,8 +124,9 @@ int32_t localisation_column(std::string_view name) noexcept {
 localisation_folders content_localisation_folders(sys::state const& state) {
 	auto const root = fs::root_folder(state.file_roots);
 	auto const& program = state.file_roots.assets_folder();
+	auto const in_program = [&](native_string const& path) { return fs::folder{ program.empty() ? native_string() : program + path, nullptr }; };
 	return localisation_folders{ fs::subfolder(root, "localisation"), fs::subfolder(fs::subfolder(root, "assets"), "localisation"),
-		fs::folder{ program.empty() ? native_string() : program + "/localisation", nullptr } };
+		in_program("/localisation"), in_program("/" + native_string(ui::world_interface_folder_name) + "/localisation") };
 }
 
 void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column) {
@@ -162,12 +164,15 @@ void load_content_localisation(sys::state& state, std::string_view locale_name, 
 }
 
 void fill_program_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders) {
-	if(folders.program.relative_path.empty())
-		return;
-	if(auto const column = localisation_column(locale_name); column != 0)
-		fill_from_tables(state, folders.program, false, column);
-	if(usable_folder_name(locale_name))
-		fill_from_tables(state, fs::subfolder(folders.program, locale_name), true, 1);
+	auto const column = localisation_column(locale_name);
+	if(!folders.program.relative_path.empty()) {
+		if(column != 0)
+			fill_from_tables(state, folders.program, false, column);
+		if(usable_folder_name(locale_name))
+			fill_from_tables(state, fs::subfolder(folders.program, locale_name), true, 1);
+	}
+	if(column != 0)
+		fill_from_tables(state, folders.program_windows, false, column);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // Order (the last definition read wins): the game's single-byte tables of "localisation", the
 // single-byte tables directly inside "assets/localisation", then the locale's own UTF-8 tables in
 // "assets/localisation/<locale>" (text in column 1). A locale's fallback is loaded before it. The
-// program's own tables (its assets folder's "localisation", the same two halves) come last and only
-// fill keys that have no text yet: a game's or mod's text is never replaced by them.
+// program's own tables (its assets folder's "localisation", the same two halves), then the
+// single-byte tables of its own windows that stand in for a game's (its world interface's
+// "localisation") come last and only fill keys that have no text yet: a game's or mod's text is
+// never replaced by them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,9 +30,10 @@ struct localisation_folders {
 	fs::folder game;    // the game's "localisation"
 	fs::folder assets;  // "assets/localisation" of the roots: loose tables and one folder per locale
 	fs::folder program; // the program's own "localisation" (an operating-system folder; empty for none)
+	fs::folder program_windows; // the texts of the program's own windows (as `program`)
 };
 // The first two through the state's content roots (without the program's assets folder, which they
-// would otherwise reach as their lowest root), the third in the program's assets folder.
+// would otherwise reach as their lowest root), the last two in the program's assets folder.
 [[nodiscard]] localisation_folders content_localisation_folders(sys::state const& state);
 
 // One table's bytes, line by line; single-byte text with `column`, or UTF-8 with column 1. A text

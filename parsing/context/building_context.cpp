@@ -15,6 +15,10 @@ uint16_t state_text_keys::name_to_font_id(std::string_view name) {
 	return text::name_to_font_id(state, name);
 }
 
+uint16_t state_text_keys::program_font_id(std::string_view name) {
+	return text::program_font_id(state, name);
+}
+
 scenario_building_context::scenario_building_context(sys::state& s)
 	: text_keys(s), gfx_context(text_keys, s.ui_definitions), state(s) { }
 

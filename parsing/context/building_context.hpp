@@ -47,6 +47,7 @@ public:
 	explicit state_text_keys(sys::state& s) : state(s) { }
 	uint32_t add_key_win1252(std::string_view text) override;
 	uint16_t name_to_font_id(std::string_view name) override;
+	uint16_t program_font_id(std::string_view name) override;
 
 private:
 	sys::state& state;

@@ -3,6 +3,7 @@
 #include "core/interface/interface_members.hpp"
 
 #include "core/state.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
 #include "platform/ascii.hpp"
 
 namespace text {
@@ -68,12 +69,14 @@ std::string font_base_name(std::string_view name) {
 	return std::string(name);
 }
 
-font_id name_to_font_id(sys::state& state, std::string_view name) {
+namespace {
+
+font_id register_font(sys::state& state, std::string_view name, std::string_view base_prefix) {
 	uint32_t const size = font_size_from_name(name) & 0x3F;
 	uint32_t const bold = ends_with_ci(name, "_bl") || ends_with_ci(name, "black") || ends_with_ci(name, "black_bold") ? 0x40 : 0;
 	uint32_t const kind = font_kind_from_name(name) == 2 ? 0x80 : 0;
 	uint32_t const low = size | bold | kind;
-	auto const base = state.add_key_utf8(font_base_name(name));
+	auto const base = state.add_key_utf8(std::string(base_prefix) + font_base_name(name));
 	auto& registry = state.font_collection.font_names;
 	// 256 variants per low byte; when every one is taken by other names the last one is shared
 	// rather than searching for ever.
@@ -88,6 +91,16 @@ font_id name_to_font_id(sys::state& state, std::string_view name) {
 			return font_id(candidate);
 	}
 	return font_id(low | 0xFF00);
+}
+
+} // namespace
+
+font_id name_to_font_id(sys::state& state, std::string_view name) {
+	return register_font(state, name, {});
+}
+
+font_id program_font_id(sys::state& state, std::string_view name) {
+	return register_font(state, name, ui::world_interface_texture_prefix);
 }
 
 } // namespace text

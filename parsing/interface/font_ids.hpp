@@ -21,5 +21,9 @@ std::string font_base_name(std::string_view name);
 // The id of a GUI font name, registering its base name when new. Names that differ only in ASCII
 // letter case are one name.
 font_id name_to_font_id(sys::state& state, std::string_view name);
+// The id of a font of the program's own set (its stand-in windows' fonts): the size, weight and kind
+// of the name, its base name registered behind ui::world_interface_texture_prefix, so that it is
+// never the game's font of the same name.
+font_id program_font_id(sys::state& state, std::string_view name);
 
 } // namespace text

@@ -14,12 +14,14 @@
 namespace parsers {
 
 // The text services the interface readers need from the state: game text (Windows-1252) to text
-// keys, and GUI font names to font ids. sys::state provides them during a build.
+// keys, and GUI font names to font ids (of the game's fonts, or of the program's own set for the
+// program's windows). sys::state provides them during a build.
 class text_key_source {
 public:
 	virtual ~text_key_source() = default;
 	virtual uint32_t add_key_win1252(std::string_view text) = 0;
 	virtual uint16_t name_to_font_id(std::string_view name) = 0;
+	virtual uint16_t program_font_id(std::string_view name) = 0;
 };
 
 // The passes that compile the scripts of GUI script buttons, in the order they run.
@@ -43,6 +45,9 @@ struct building_gfx_context {
 	// Put before every texture path while the program's own sprite files are read, so that their
 	// textures are the program's files and never a game's file of the same path.
 	std::string texture_prefix;
+	// Set while the program's own windows that stand in for a game's are read: their fonts are the
+	// program's, never a game's font of the same name.
+	bool program_fonts = false;
 	// Every top-level definition stored: its name as written and its id, in the order read.
 	std::vector<std::pair<std::string, ui::element_definition_id>> top_level_names;
 	// The names of the windows kept inside other windows, as written (a game's menu bar may hold the

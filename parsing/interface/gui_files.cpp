@@ -94,7 +94,7 @@ void text_key(uint32_t& key, std::string_view v, ctx_t& ctx) {
 	key = ctx.state.add_key_win1252(v);
 }
 void font_id(uint16_t& font, std::string_view v, ctx_t& ctx) {
-	font = ctx.state.name_to_font_id(v);
+	font = ctx.program_fonts ? ctx.state.program_font_id(v) : ctx.state.name_to_font_id(v);
 }
 void set_name(parsed_gui_element& r, std::string_view v, ctx_t& ctx) {
 	text_key(r.definition.name, v, ctx);

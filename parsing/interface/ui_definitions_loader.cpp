@@ -108,7 +108,7 @@ void load_definitions(fs::file_system const& files, parsers::error_handler& err,
 	if(!world_interface)
 		return;
 	// Last, the windows of the program's worlds: those that no file above defines stand in for the
-	// game's, drawn with the program's sprites even where the game has one of the same name.
+	// game's, drawn with the program's sprites and fonts even where the game has one of the same name.
 	// A window the game keeps inside another (a menu bar's log) is the game's own too.
 	std::set<std::string, std::less<>> defined(context.nested_window_names.begin(), context.nested_window_names.end());
 	for(auto const& named : context.top_level_names)
@@ -119,7 +119,9 @@ void load_definitions(fs::file_system const& files, parsers::error_handler& err,
 	auto game_sprites = context.map_of_names;
 	for(auto const& [name, id] : program_sprites)
 		context.map_of_names.insert_or_assign(name, id);
+	context.program_fonts = true;
 	read_files(*world_interface, ".gui", pass_kind::gui, false, err, context);
+	context.program_fonts = false;
 	context.map_of_names = std::move(game_sprites);
 	// What the game defines keeps its own: the program's copy of it (the top-level record and its
 	// subtree, stored before it) loses its names, so that no lookup by name finds it, and a piece that

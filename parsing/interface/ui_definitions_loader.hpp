@@ -33,7 +33,8 @@ void load_definitions(fs::file_system const& files, parsers::error_handler& err,
 // file, with the program's sprites; each one used is named once among the warnings). None without
 // an assets folder. The one place that names that folder.
 inline constexpr std::string_view world_interface_folder_name = "world_interface";
-// Where the textures of those sprites are found: in the program's assets folder.
+// Where the textures of those sprites are found: in the program's assets folder. The base names of
+// those windows' fonts begin with it too: their bitmap fonts are read from "gfx/fonts" there.
 inline constexpr std::string_view world_interface_texture_prefix = "assets\\world_interface\\";
 [[nodiscard]] std::optional<fs::folder> program_world_interface_folder(fs::file_system const& files);
 

@@ -147,6 +147,40 @@ TEST_F(bitmap_fonts, every_font_the_interface_files_name_loads_from_the_fixture)
 	}
 }
 
+// The fonts of the program's own windows come from its world interface, never from a game's font of
+// the same name: the game's vic_18 here is another font (lines 31 high, 'A' 40 wide), the program's is
+// 18 high.
+TEST_F(bitmap_fonts, the_programs_fonts_are_read_from_its_own_files_beside_a_games_font_of_the_same_name) {
+	auto const program = text_test::assets_dir() / "world_interface" / "gfx" / "fonts";
+	std::string description = test_support::read_file(program / "vic_18.fnt");
+	description = std::regex_replace(description, std::regex("lineHeight=\\d+"), "lineHeight=31");
+	auto const a = description.find("xadvance=", description.find("char id=65 "));
+	ASSERT_NE(a, std::string::npos);
+	description.replace(a, description.find(' ', a) - a, "xadvance=40");
+	tmp.write("game/mod/gfx/fonts/vic_18.fnt", description);
+	std::filesystem::copy_file(program / "vic_18.tga", "mod/gfx/fonts/vic_18.tga");
+	ASSERT_TRUE(state->file_roots.add_root("mod"));
+
+	auto const game = text::name_to_font_id(*state, "vic_18");
+	auto const own = text::program_font_id(*state, "vic_18");
+	EXPECT_NE(game, own);
+	// Size, weight and kind are the name's: only the variant tells them apart.
+	EXPECT_EQ(game & 0xFF, own & 0xFF);
+	EXPECT_EQ(text::get_bitmap_font(*state, game).line_height, 31);
+	EXPECT_EQ(text::get_bitmap_font(*state, game).glyphs['A'].x_advance, 40);
+	// Without the program's assets folder the program has no fonts of its own.
+	EXPECT_EQ(text::get_bitmap_font(*state, own).line_height, 0);
+
+	text::fonts(*state).bitmap_fonts.clear();
+	ASSERT_TRUE(state->file_roots.set_assets_folder(text_test::assets_dir().native()));
+	auto const& f = text::get_bitmap_font(*state, own);
+	EXPECT_EQ(f.line_height, 18);
+	EXPECT_GT(f.glyphs['A'].x_advance, 0);
+	EXPECT_NE(f.glyphs['A'].x_advance, 40);
+	EXPECT_GT(f.texture_width, 0);
+	EXPECT_EQ(text::get_bitmap_font(*state, game).line_height, 31);
+}
+
 TEST_F(bitmap_fonts, missing_files_give_an_empty_record) {
 	std::filesystem::create_directories("mod/gfx/fonts");
 	std::filesystem::copy_file(test_support::data_path("mini_world/gfx/fonts/garamond_14.fnt"), "mod/gfx/fonts/lonely_12.fnt");

@@ -193,6 +193,35 @@ TEST_F(game_folder, the_program_texts_fill_only_keys_without_text) {
 	EXPECT_EQ(s->locale_text_buffer.size(), without_program);
 }
 
+// The texts of the program's own windows (single-byte tables of its world interface) fill the keys that
+// the game and the program's other tables leave without a text, so that such a window standing in for
+// a game's shows its labels: the game's texts and the program's own tables keep theirs.
+TEST_F(game_folder, the_program_windows_texts_fill_keys_that_the_game_lacks) {
+	game.write("program/world_interface/localisation/budget.csv",
+		"stand_in_label;Treasury:;Tresor :\nshared;window;window\ngame_only;window;window\nprogram_only;window;window\n");
+	game.write("program/localisation/en-US/bramo.csv", "program_only;program text\n");
+	ASSERT_TRUE(s->file_roots.set_assets_folder((game.path() / "program").native()));
+	struct row {
+		std::string_view key;
+		std::string_view en;
+		std::string_view fr;
+	};
+	row const rows[] = {
+		{ "stand_in_label", "Treasury:", "Tresor :" },
+		{ "shared", "own English", "propre" },
+		{ "game_only", "game ?Rtext", "jeu" },
+		{ "program_only", "program text", "window" }, // the locale's own texts before its fallback's
+	};
+	for(auto const* name : { "en-US", "fr-FR" }) {
+		text::make_locale_current(*s, locale(name));
+		for(auto const& r : rows)
+			EXPECT_EQ(text_of(*s, r.key), name[0] == 'e' ? r.en : r.fr) << name << " " << r.key;
+	}
+	// A locale without a game column reads no single-byte table, the windows' neither.
+	text::make_locale_current(*s, locale("ja-JP"));
+	EXPECT_EQ(text_of(*s, "stand_in_label"), "stand_in_label");
+}
+
 TEST(localisation, hostile_tables_give_what_their_lines_hold) {
 	struct row {
 		std::string_view name;

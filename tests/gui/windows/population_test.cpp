@@ -135,8 +135,9 @@ TEST(population_window, sort_buttons_reverse_on_a_second_click_and_start_afresh_
 	EXPECT_EQ(w.listed(), ascending);
 	size->button_action(w.s());
 	EXPECT_EQ(w.listed(), reversed);
-	// The labelled buttons keep their text; the others lose it and move up by one.
-	EXPECT_EQ(size->text, "SIZE");
+	// The labelled buttons keep their text (the program's windows' text of its key, which the fixture's
+	// tables lack); the others lose it and move up by one.
+	EXPECT_EQ(size->text, "Size");
 	EXPECT_EQ(mil->text, "");
 	EXPECT_EQ(mil->base_data.position_y, 75);
 	EXPECT_EQ(size->base_data.position_y, 76);

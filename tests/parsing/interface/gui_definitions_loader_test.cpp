@@ -110,6 +110,40 @@ TEST(gui_definitions_loader, the_program_interface_files_are_the_lowest_root) {
 	EXPECT_EQ(defs.gui[1].data.image.sprite, context.map_of_names.at("GFX_shared").value);
 }
 
+// The windows of the program's worlds that stand in for a game's name the program's fonts, never the
+// game's font of the same name; the game's own windows and the program's other windows name the game's.
+TEST(gui_definitions_loader, stand_in_windows_name_the_programs_fonts) {
+	test_support::temp_dir tmp;
+	auto const window = [](std::string_view name, std::string_view font) {
+		return "guiTypes = { windowType = { name = \"" + std::string(name) + "\" instantTextBoxType = { name = \"" +
+			std::string(name) + "_label\" font = \"" + std::string(font) + "\" } } }";
+	};
+	tmp.write("program/world_interface/interface/windows.gui", window("stand_in", "vic_18") + window("game_window", "vic_18"));
+	tmp.write("program/interface/own.gui", window("program_window", "garamond_14"));
+	tmp.write("game/interface/game.gui", window("game_window", "vic_18"));
+	in_game_folder here(tmp.path() / "game");
+	fs::file_system files;
+	ASSERT_TRUE(files.add_root("."));
+	ASSERT_TRUE(files.set_assets_folder((tmp.path() / "program").native()));
+	test_support::test_keys keys;
+	ui::definitions defs;
+	parsers::building_gfx_context context{keys, defs};
+	parsers::error_handler err;
+	ui::load_definitions(files, err, context);
+	auto font_of = [&](std::string_view label) -> uint16_t {
+		for(auto const& d : defs.gui)
+			if(keys.text(d.name) == label)
+				return d.data.text.font;
+		ADD_FAILURE() << label << " was not read";
+		return 0;
+	};
+	ASSERT_EQ(keys.fonts.count("program:vic_18"), 1u);
+	EXPECT_EQ(font_of("stand_in_label"), keys.fonts.at("program:vic_18"));
+	EXPECT_EQ(font_of("game_window_label"), keys.fonts.at("vic_18"));
+	EXPECT_EQ(font_of("program_window_label"), keys.fonts.at("garamond_14"));
+	EXPECT_EQ(keys.fonts.count("program:garamond_14"), 0u);
+}
+
 TEST(gui_definitions_loader, no_folders_leave_only_the_fixed_textures) {
 	test_support::temp_dir tmp;
 	tmp.write("game/readme.txt", "nothing here");

@@ -28,6 +28,10 @@ public:
 		fonts.emplace(std::string(name), id);
 		return id;
 	}
+	// The program's fonts are told apart from the game's by a "program:" before their names.
+	uint16_t program_font_id(std::string_view name) override {
+		return name_to_font_id("program:" + std::string(name));
+	}
 	std::string_view text(uint32_t key) const {
 		if(key == 0 || key > buffer.size())
 			return {};
