@@ -20,6 +20,7 @@
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/factory.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "scenario/refresh.hpp"
@@ -479,6 +480,7 @@ int run(int argc, char** argv) {
 	s.autosave_slot = sys::first_autosave_slot();
 	text::start_locale(s);
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	// Asked to end while the scenario was made or read: nothing was started yet.
 	if(sys::termination_requested())
 		return 0;

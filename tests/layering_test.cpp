@@ -344,16 +344,10 @@ std::vector<named_function> free_functions_of(std::string const& text) {
 	return out;
 }
 
-// Declarations placed below their definitions on purpose, as "file: function": the default factory,
-// defined beside the element classes it makes.
-constexpr std::array<std::string_view, 1> known_upward_declarations = {
-	"gui/framework/factory.hpp: make_element_by_gui_type",
-};
-
 // "file:line: declares f, defined in floor" for every declaration of a free function that only a
 // floor above the declaring file's defines: a call running up the layers that the includes hide.
-// The `known` declarations ("file: function") are left out.
-std::vector<std::string> upward_declarations(fs::path const& root, std::span<std::string_view const> known = {}) {
+// None is let through: a framework that needs a maker from above is handed it.
+std::vector<std::string> upward_declarations(fs::path const& root) {
 	struct declaration {
 		std::string file;
 		int floor;
@@ -386,8 +380,7 @@ std::vector<std::string> upward_declarations(fs::path const& root, std::span<std
 	for(auto const& d : declarations) {
 		auto const it = defined_in.find(d.f.name);
 		// A name that the declaring floor or one below it defines (in any namespace or class) may be that one.
-		if(it == defined_in.end() || lowest_definition.at(d.f.name) <= d.floor ||
-				std::find(known.begin(), known.end(), d.file + ": " + d.f.name) != known.end())
+		if(it == defined_in.end() || lowest_definition.at(d.f.name) <= d.floor)
 			continue;
 		out.push_back(d.file + ":" + std::to_string(d.f.line) + ": declares " + d.f.name + ", defined in " +
 			it->second.begin()->second);
@@ -556,7 +549,7 @@ TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_inclu
 		all += b + "\n";
 	EXPECT_TRUE(breaches.empty()) << all;
 	EXPECT_EQ(gui_breaches(repository_root()), std::vector<std::string>{});
-	EXPECT_EQ(upward_declarations(repository_root(), known_upward_declarations), std::vector<std::string>{});
+	EXPECT_EQ(upward_declarations(repository_root()), std::vector<std::string>{});
 	EXPECT_TRUE(unplaced_folders(repository_root()).empty());
 	EXPECT_EQ(unmirrored_test_folders(repository_root()), std::vector<std::string>{});
 	EXPECT_EQ(unenclosed_test_files(repository_root()), std::vector<std::string>{});
@@ -608,8 +601,6 @@ TEST(layering, the_check_finds_a_declaration_of_a_function_that_only_a_floor_abo
 		"gui/frame/updates.cpp:4: declares show_reports, defined in gui/windows",
 	};
 	EXPECT_EQ(upward_declarations(tree.path()), expected);
-	constexpr std::array<std::string_view, 1> known = { "gui/frame/updates.cpp: show_reports" };
-	EXPECT_EQ(upward_declarations(tree.path(), known), (std::vector<std::string>{ expected[0], expected[1] }));
 }
 
 TEST(layering, the_check_finds_an_include_up_the_interface_folders) {

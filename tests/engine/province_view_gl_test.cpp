@@ -30,6 +30,7 @@
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/edit_box.hpp"
 #include "gui/elements/texts.hpp"
@@ -988,6 +989,7 @@ std::unique_ptr<sys::state> fixture_state_of(native_string const& scenario) {
 	ui::load_user_settings(*s);
 	text::start_locale(*s);
 	ui::fill_definitions_by_name(*s);
+	ui::install_default_factory(*s);
 	return s;
 }
 

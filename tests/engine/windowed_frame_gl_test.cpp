@@ -32,6 +32,7 @@
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_frame.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/factory.hpp"
@@ -367,6 +368,7 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 	ui::load_user_settings(*s);
 	text::start_locale(*s);
 	ui::fill_definitions_by_name(*s);
+	ui::install_default_factory(*s);
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	busy_seen = busy_seen_t{};
 	ASSERT_EQ(run_fixture_window(*s, &busy_frame), 0);

@@ -15,6 +15,7 @@
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/framework/factory.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -38,6 +39,7 @@ inline std::unique_ptr<sys::state> running_fixture_state(std::filesystem::path c
 		ui::load_user_settings(*s);
 		text::start_locale(*s);
 		ui::fill_definitions_by_name(*s);
+		ui::install_default_factory(*s);
 	}
 	std::filesystem::current_path(cwd);
 	return loaded ? std::move(s) : nullptr;

@@ -13,6 +13,7 @@
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
@@ -48,6 +49,7 @@ struct window_world {
 		ui::load_user_settings(s);
 		text::start_locale(s);
 		ui::fill_definitions_by_name(s);
+		ui::install_default_factory(s);
 		ui::make_interface_roots(s);
 		s.ui_data.root->base_data.size_x = 1024;
 		s.ui_data.root->base_data.size_y = 768;
