@@ -26,6 +26,7 @@
 #include "core/state.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "graphics/draw_sink.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/roots.hpp"
@@ -114,6 +115,7 @@ struct topbar_world {
 			drawn_with_gl = s.gl_data.ui_program != 0 && s.map_view.map_data.loaded;
 		}
 		ui::fill_definitions_by_name(s);
+		ui::install_default_factory(s);
 		ui::make_interface_roots(s);
 		s.ui_data.root->base_data.size_x = width;
 		s.ui_data.root->base_data.size_y = height;

@@ -33,6 +33,7 @@
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/elements/texts.hpp"
 #include "core/settings/user_settings_file.hpp"
@@ -134,6 +135,7 @@ std::unique_ptr<sys::state> interface_state() {
 		std::abort();
 	}
 	ui::fill_definitions_by_name(*state);
+	ui::install_default_factory(*state);
 	ui::make_interface_roots(*state);
 	return state;
 }
@@ -700,6 +702,7 @@ frame_times const& measured_frames() {
 			ui::load_user_settings(*s);
 			text::start_locale(*s);
 			ui::fill_definitions_by_name(*s);
+			ui::install_default_factory(*s);
 			command::install_notice_rows();
 			if(!s->file_roots.set_assets_folder(ENGINE_BUILD_ASSETS_DIR)) {
 				t.failure = "no assets folder";

@@ -16,6 +16,7 @@
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/roots.hpp"
@@ -93,6 +94,7 @@ struct ingame_world {
 		ui::load_user_settings(s);
 		text::start_locale(s);
 		ui::fill_definitions_by_name(s);
+		ui::install_default_factory(s);
 		ui::make_interface_roots(s);
 		auto const& c = s.container;
 		for(auto n : c.nation_range()) {

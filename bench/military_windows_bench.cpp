@@ -24,6 +24,7 @@
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/roots.hpp"
@@ -66,6 +67,7 @@ struct icon_world {
 	explicit icon_world(int32_t percent) : folder(generated_at(percent)), state(bench::build_world(folder)) {
 		auto& s = *state;
 		ui::fill_definitions_by_name(s);
+		ui::install_default_factory(s);
 		ui::make_interface_roots(s);
 		// The player: the nation with the most armies.
 		auto& c = s.container;

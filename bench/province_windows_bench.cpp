@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/built_world.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/windows/province/minimap.hpp"
 #include "text/locales.hpp"
 #include "text/names.hpp"
@@ -60,6 +61,7 @@ struct icon_world {
 		s.ui_definitions.gui.push_back(d);
 		definition = ui::element_definition_id(uint16_t(s.ui_definitions.gui.size()));
 		ui::fill_definitions_by_name(s);
+		ui::install_default_factory(s);
 		ui::make_interface_roots(s);
 	}
 };

@@ -24,6 +24,7 @@
 #include "bench/built_world.hpp"
 #include "bench/hidden_context.hpp"
 #include "graphics/draw_sink.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -359,6 +360,7 @@ struct ingame_world {
 		ogl::init_renderer(s);
 		ui::install_renderer_texture_queries(s);
 		ui::fill_definitions_by_name(s);
+		ui::install_default_factory(s);
 		ui::make_interface_roots(s);
 		failure = "no interface program or no map";
 		if(s.gl_data.ui_program == 0 || !s.map_view.map_data.loaded)

@@ -20,6 +20,7 @@
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/factory.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "scenario/refresh.hpp"
@@ -350,6 +351,7 @@ void start_loaded_world(sys::state& s) {
 	s.autosave_slot = sys::first_autosave_slot();
 	text::start_locale(s);
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 }
 
 bool load_world(sys::state& s, native_string_view assets_folder, native_string const& scenario_file) {

@@ -1,5 +1,6 @@
 // The folders are libraries stacked in layers: a file includes only its own folder and the folders
 // below it, and each library's CMake file names every library its files include.
+#include "tests/support/libraries.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
@@ -25,11 +26,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bottom to top. A folder is one library of the same name; `text` and the interface's folders are
-// places kept for the libraries that will sit there.
-constexpr std::array<std::string_view, 20> layers = { "platform", "worldgen", "core", "parsing", "text", "map", "queries",
-	"script", "serialization", "gamerules", "scenario", "commands", "simulation", "network", "graphics",
-	"descriptions", "mapview", "console", "gui", "engine" };
+fs::path repository_root() {
+	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
+}
+
+std::string read_file(fs::path const& p) {
+	std::ifstream in(p, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+// The layers, bottom to top: the repository's one list of the libraries, each a folder of the same name.
+std::vector<std::string> const& layers() {
+	static std::vector<std::string> const list = test_support::engine_libraries(repository_root());
+	return list;
+}
 
 // Folders of sources that are no library of the engine: they may include any layer, and no library
 // includes them (the program is built of the libraries alone).
@@ -40,20 +52,14 @@ bool is_outside(std::string_view folder) {
 }
 
 int layer_of(std::string_view folder) {
-	auto const it = std::find(layers.begin(), layers.end(), folder);
-	return it == layers.end() ? -1 : int(it - layers.begin());
+	auto const& list = layers();
+	auto const it = std::find(list.begin(), list.end(), folder);
+	return it == list.end() ? -1 : int(it - list.begin());
 }
 
 bool is_source(fs::path const& p) {
 	auto const e = p.extension();
 	return e == ".cpp" || e == ".hpp" || e == ".h" || e == ".inc";
-}
-
-std::string read_file(fs::path const& p) {
-	std::ifstream in(p, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
 }
 
 std::string first_folder(std::string_view path) {
@@ -338,16 +344,10 @@ std::vector<named_function> free_functions_of(std::string const& text) {
 	return out;
 }
 
-// Declarations placed below their definitions on purpose, as "file: function": the default factory,
-// defined beside the element classes it makes.
-constexpr std::array<std::string_view, 1> known_upward_declarations = {
-	"gui/framework/factory.hpp: make_element_by_gui_type",
-};
-
 // "file:line: declares f, defined in floor" for every declaration of a free function that only a
 // floor above the declaring file's defines: a call running up the layers that the includes hide.
-// The `known` declarations ("file: function") are left out.
-std::vector<std::string> upward_declarations(fs::path const& root, std::span<std::string_view const> known = {}) {
+// None is let through: a framework that needs a maker from above is handed it.
+std::vector<std::string> upward_declarations(fs::path const& root) {
 	struct declaration {
 		std::string file;
 		int floor;
@@ -356,7 +356,7 @@ std::vector<std::string> upward_declarations(fs::path const& root, std::span<std
 	std::map<std::string, std::map<int, std::string>> defined_in; // name -> floor -> floor's name
 	std::map<std::string, int> lowest_definition; // qualified definitions included
 	std::vector<declaration> declarations;
-	for(auto folder : layers) {
+	for(auto const& folder : layers()) {
 		if(!fs::is_directory(root / folder))
 			continue;
 		for(auto const& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -380,18 +380,13 @@ std::vector<std::string> upward_declarations(fs::path const& root, std::span<std
 	for(auto const& d : declarations) {
 		auto const it = defined_in.find(d.f.name);
 		// A name that the declaring floor or one below it defines (in any namespace or class) may be that one.
-		if(it == defined_in.end() || lowest_definition.at(d.f.name) <= d.floor ||
-				std::find(known.begin(), known.end(), d.file + ": " + d.f.name) != known.end())
+		if(it == defined_in.end() || lowest_definition.at(d.f.name) <= d.floor)
 			continue;
 		out.push_back(d.file + ":" + std::to_string(d.f.line) + ": declares " + d.f.name + ", defined in " +
 			it->second.begin()->second);
 	}
 	std::sort(out.begin(), out.end());
 	return out;
-}
-
-fs::path repository_root() {
-	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
 }
 
 // The map's display record (GL names, uniforms, models, the camera) and the folders of the rules,
@@ -460,7 +455,7 @@ constexpr std::array<std::string_view, 3> gl_folders = { "platform", "graphics",
 std::vector<std::string> gl_calls_outside(fs::path const& root) {
 	std::regex const gl_call(R"(\bgl[A-Z]\w*\s*\()");
 	std::vector<std::string> out;
-	for(auto folder : layers) {
+	for(auto const& folder : layers()) {
 		if(std::find(gl_folders.begin(), gl_folders.end(), folder) != gl_folders.end() ||
 				!fs::is_directory(root / folder))
 			continue;
@@ -519,6 +514,34 @@ TEST(layering, the_gl_check_finds_calls_outside_and_leaves_glm_comments_and_gl_f
 	EXPECT_EQ(gl_calls_outside(tree.path()), expected);
 }
 
+// Each listed library whose folder lacks a CMake file making a library of its name, one line each.
+std::vector<std::string> unbuilt_libraries(fs::path const& root, std::vector<std::string> const& libraries) {
+	std::vector<std::string> out;
+	for(auto const& name : libraries) {
+		std::string const cmake = read_file(root / name / "CMakeLists.txt");
+		if(cmake.find("engine_library(" + name + " ") == std::string::npos &&
+				cmake.find("engine_library(" + name + ")") == std::string::npos)
+			out.push_back(name);
+	}
+	return out;
+}
+
+TEST(layering, the_list_of_libraries_names_each_library_once_and_each_folder_builds_it) {
+	auto const& list = layers();
+	ASSERT_FALSE(list.empty());
+	EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
+	EXPECT_EQ(unbuilt_libraries(repository_root(), list), std::vector<std::string>{});
+
+	EXPECT_EQ(test_support::libraries_of("# bottom first\ncore\n\n  \nparsing  \n#gui\nengine"),
+		(std::vector<std::string>{ "core", "parsing", "engine" }));
+	test_support::temp_dir const tree;
+	tree.write("core/CMakeLists.txt", "engine_library(core DEPS platform)\n");
+	tree.write("map/CMakeLists.txt", "engine_library(mapview DEPS core)\n");
+	tree.write("text/CMakeLists.txt", "engine_library(text)\n");
+	EXPECT_EQ(unbuilt_libraries(tree.path(), { "core", "map", "text", "queries" }),
+		(std::vector<std::string>{ "map", "queries" }));
+}
+
 TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_includes) {
 	auto const breaches = layering_breaches(repository_root());
 	std::string all;
@@ -526,7 +549,7 @@ TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_inclu
 		all += b + "\n";
 	EXPECT_TRUE(breaches.empty()) << all;
 	EXPECT_EQ(gui_breaches(repository_root()), std::vector<std::string>{});
-	EXPECT_EQ(upward_declarations(repository_root(), known_upward_declarations), std::vector<std::string>{});
+	EXPECT_EQ(upward_declarations(repository_root()), std::vector<std::string>{});
 	EXPECT_TRUE(unplaced_folders(repository_root()).empty());
 	EXPECT_EQ(unmirrored_test_folders(repository_root()), std::vector<std::string>{});
 	EXPECT_EQ(unenclosed_test_files(repository_root()), std::vector<std::string>{});
@@ -578,8 +601,6 @@ TEST(layering, the_check_finds_a_declaration_of_a_function_that_only_a_floor_abo
 		"gui/frame/updates.cpp:4: declares show_reports, defined in gui/windows",
 	};
 	EXPECT_EQ(upward_declarations(tree.path()), expected);
-	constexpr std::array<std::string_view, 1> known = { "gui/frame/updates.cpp: show_reports" };
-	EXPECT_EQ(upward_declarations(tree.path(), known), (std::vector<std::string>{ expected[0], expected[1] }));
 }
 
 TEST(layering, the_check_finds_an_include_up_the_interface_folders) {

@@ -152,6 +152,10 @@ struct state {
 	// The current locale writes right to left: set by whoever makes a locale current.
 	bool rtl = false;
 	texture_queries textures;
+	// The default factory, handed to the interface's framework by its elements when the interface is
+	// set up: the element of a window's child that the window does not make itself, chosen by the
+	// definition's type alone. Until then such children are not made.
+	std::unique_ptr<element> (*default_element)(sys::state& s, element_definition_id definition) = nullptr;
 
 	// The pending state selection's two callables (its states and flag are the world's
 	// state_selection_states and state_selection_pending): the pick, and the end without one.

@@ -270,44 +270,35 @@ void describe_consciousness(sys::state& state, text::layout_base& layout, dcon::
 	if(!c.pop_is_valid(pop))
 		return;
 	pop_place const at(state, pop);
+	auto const terms = demographics::consciousness_terms_of(state, pop);
 	bool const colonial = at.colonial(state);
-	float const clergy_share = demographics::clergy_share(state, at.location);
-	float const luxury = c.pop.luxury_needs_satisfaction[pop] * d.con_luxury_goods;
-	float const clergy = clergy_share * (c.pop_type.strata[at.type] != 0 ? d.con_midrich_clergy : d.con_poor_clergy);
-	float const plurality = at.owner ? c.nation.plurality[at.owner] : 0.0f;
-	float const impact = 1.0f + at.national(state, nm::literacy_con_impact);
-	float const literacy = impact * (plurality / 10.0f) * d.con_literacy * c.pop.literacy[pop] *
-		(colonial ? d.con_colonial_factor : 1.0f) / 10.0f;
 	float const change = demographics::consciousness_change(state, pop);
 
 	signed_line(state, layout, "pop_con_1", change, two(change), true);
 	empty_line(state, layout);
 	text::add_key_name_line(state, layout, "pop_con_2");
-	text::add_line_with_variable(state, layout, "pop_con_3", variable::x, two(luxury));
-	text::add_line_with_two_variables(state, layout, "pop_con_4", variable::val, share(clergy_share), variable::x, two(clergy));
-	text::add_line_with_variable(state, layout, "pop_con_5", variable::x, two(literacy));
-	text::add_line_with_variable(state, layout, "pop_con_6", variable::x, two(plurality), 15);
-	text::add_line_with_variable(state, layout, "pop_con_7", variable::x, share(impact), 15);
+	text::add_line_with_variable(state, layout, "pop_con_3", variable::x, two(terms.luxury));
+	text::add_line_with_two_variables(state, layout, "pop_con_4", variable::val, share(terms.clergy_share), variable::x,
+		two(terms.clergy));
+	text::add_line_with_variable(state, layout, "pop_con_5", variable::x, two(terms.literacy));
+	text::add_line_with_variable(state, layout, "pop_con_6", variable::x, two(terms.plurality), 15);
+	text::add_line_with_variable(state, layout, "pop_con_7", variable::x, share(terms.literacy_impact), 15);
 	national_breakdown(state, layout, at, nm::literacy_con_impact, 30, false);
 	text::add_line_with_variable(state, layout, "pop_con_8", variable::x, two(d.con_literacy), 15);
 	text::add_line_with_variable(state, layout, "pop_con_9", variable::x, share(c.pop.literacy[pop]), 15);
 	if(colonial)
 		text::add_line_with_variable(state, layout, "pop_con_10", variable::x, two(d.con_colonial_factor), 15);
 	text::add_key_name_line(state, layout, "pop_con_11", 15);
-	float const local = at.provincial(state, pm::pop_consciousness_modifier);
-	signed_line(state, layout, "pop_con_12", local, two(local), true);
+	signed_line(state, layout, "pop_con_12", terms.local, two(terms.local), true);
 	province_breakdown(state, layout, at, pm::pop_consciousness_modifier, 15, false);
-	float const global = at.national(state, nm::global_pop_consciousness_modifier);
-	signed_line(state, layout, "pop_con_13", global, two(global), true);
+	signed_line(state, layout, "pop_con_13", terms.global, two(terms.global), true);
 	national_breakdown(state, layout, at, nm::global_pop_consciousness_modifier, 15, false);
 	if(!colonial) {
-		float const core = at.national(state, nm::core_pop_consciousness_modifier);
-		signed_line(state, layout, "pop_con_14", core, two(core), true);
+		signed_line(state, layout, "pop_con_14", terms.core, two(terms.core), true);
 		national_breakdown(state, layout, at, nm::core_pop_consciousness_modifier, 15, false);
 	}
 	if(!at.accepted(state)) {
-		float const other = at.national(state, nm::non_accepted_pop_consciousness_modifier);
-		signed_line(state, layout, "pop_con_15", other, two(other), true);
+		signed_line(state, layout, "pop_con_15", terms.non_accepted, two(terms.non_accepted), true);
 		national_breakdown(state, layout, at, nm::non_accepted_pop_consciousness_modifier, 15, false);
 	}
 	text::add_line_with_variable(state, layout, "bramo_con_decay_description", variable::x,
@@ -320,67 +311,44 @@ void describe_militancy(sys::state& state, text::layout_base& layout, dcon::pop_
 	if(!c.pop_is_valid(pop))
 		return;
 	pop_place const at(state, pop);
+	auto const terms = demographics::militancy_terms_of(state, pop);
 	bool const colonial = at.colonial(state);
-	float const e = c.pop.everyday_needs_satisfaction[pop];
-	float const life = std::min(0.0f, c.pop.life_needs_satisfaction[pop] - 0.5f) * d.mil_no_life_need;
-	float const everyday = std::max(0.0f, e - 0.5f) * d.mil_has_everyday_need - std::min(0.0f, e - 0.5f) * d.mil_lack_everyday_need;
-	float const luxury = std::max(0.0f, c.pop.luxury_needs_satisfaction[pop] - 0.5f) * d.mil_has_luxury_need;
-	auto const support = [&](dcon::ideology_id i) {
-		auto const& v = c.pop.demographics;
-		if(!i)
-			return 0.0f;
-		auto const k = demographics::pop_key(state, i);
-		return k.value <= v.key_count() ? v.get(pop, k) : 0.0f;
-	};
-	float const ideology = support(state.culture_definitions.conservative) * d.mil_ideology;
-	auto const ruling = at.owner ? c.nation.ruling_party[at.owner] : dcon::political_party_id{};
-	float const ruling_party = ruling ? support(c.political_party.ideology[ruling]) * d.mil_ruling_party : 0.0f;
-	float const reform =
-		colonial ? 0.0f : (c.pop.social_reform_desire[pop] + c.pop.political_reform_desire[pop]) * d.mil_require_reform * 0.25f;
-	float const war = at.owner ? c.nation.war_exhaustion[at.owner] * d.mil_war_exhaustion : 0.0f;
-	float const non_accepted_scale = 1.0f + at.national(state, nm::non_accepted_pop_militancy_modifier);
-	float const non_accepted = at.accepted(state) ? 0.0f : non_accepted_scale * d.mil_non_accepted;
-	float const overseas = at.owner && provinces::is_overseas(state, at.location)
-		? (0.5f - c.nation.spending_level[at.owner] * c.nation.overseas_penalty[at.owner]) * 2.0f * d.bramo_overseas_mil
-		: 0.0f;
+	float const everyday = terms.everyday_has + terms.everyday_lack;
 	float const change = demographics::militancy_change(state, pop);
 
 	signed_line(state, layout, "pop_mil_1", change, two(change), false);
 	empty_line(state, layout);
 	text::add_key_name_line(state, layout, "pop_mil_2");
-	text::add_line_with_variable(state, layout, "pop_mil_3", variable::x, two(life < 0.0f ? -life : 0.0f));
+	text::add_line_with_variable(state, layout, "pop_mil_3", variable::x, two(terms.life));
 	signed_line(state, layout, "pop_mil_4", everyday, two(everyday), false);
-	text::add_line_with_variable(state, layout, "pop_mil_5", variable::x, two(luxury));
-	text::add_line_with_variable(state, layout, "pop_mil_6", variable::x, two(ideology));
-	text::add_line_with_variable(state, layout, "pop_mil_7", variable::x, two(ruling_party));
-	text::add_line_with_variable(state, layout, "pop_mil_8", variable::x, two(reform));
-	float const local = at.provincial(state, pm::pop_militancy_modifier);
-	signed_line(state, layout, "pop_mil_9", local, two(local), false);
+	text::add_line_with_variable(state, layout, "pop_mil_5", variable::x, two(terms.luxury));
+	text::add_line_with_variable(state, layout, "pop_mil_6", variable::x, two(terms.ideology));
+	text::add_line_with_variable(state, layout, "pop_mil_7", variable::x, two(terms.ruling_party));
+	text::add_line_with_variable(state, layout, "pop_mil_8", variable::x, two(terms.reform));
+	signed_line(state, layout, "pop_mil_9", terms.local, two(terms.local), false);
 	province_breakdown(state, layout, at, pm::pop_militancy_modifier, 15, false);
-	float const global = at.national(state, nm::global_pop_militancy_modifier);
-	signed_line(state, layout, "pop_mil_10", global, two(global), false);
+	signed_line(state, layout, "pop_mil_10", terms.global, two(terms.global), false);
 	national_breakdown(state, layout, at, nm::global_pop_militancy_modifier, 15, false);
 	if(!colonial) {
-		float const core = at.national(state, nm::core_pop_militancy_modifier);
-		signed_line(state, layout, "pop_mil_11", core, two(core), false);
+		signed_line(state, layout, "pop_mil_11", terms.core, two(terms.core), false);
 		national_breakdown(state, layout, at, nm::core_pop_militancy_modifier, 15, false);
 	}
 	if(!at.accepted(state)) {
-		text::add_line_with_three_variables(state, layout, "pop_mil_12", variable::val, two(non_accepted), variable::x,
-			two(d.mil_non_accepted), variable::y, share(non_accepted_scale));
+		text::add_line_with_three_variables(state, layout, "pop_mil_12", variable::val, two(terms.non_accepted), variable::x,
+			two(d.mil_non_accepted), variable::y, share(terms.non_accepted_scale));
 		national_breakdown(state, layout, at, nm::non_accepted_pop_militancy_modifier, 15, false);
 	}
-	if(war > 0.0f)
-		text::add_line_with_variable(state, layout, "pop_mil_13", variable::val, three(war));
+	if(terms.war_exhaustion > 0.0f)
+		text::add_line_with_variable(state, layout, "pop_mil_13", variable::val, three(terms.war_exhaustion));
 	{
 		auto box = text::open_layout_box(layout, 0);
 		text::add_key_name_text_to_box(state, layout, box, "bramo_overseas_mil_description");
 		text::add_space_to_box(state, layout, box);
-		if(overseas > 0.0f) {
+		if(terms.overseas > 0.0f) {
 			text::add_string_to_box(state, layout, box, std::string("+"), text::text_colour::red);
-			text::add_substitution_to_box(state, layout, box, two(overseas), text::text_colour::red);
+			text::add_substitution_to_box(state, layout, box, two(terms.overseas), text::text_colour::red);
 		} else {
-			text::add_substitution_to_box(state, layout, box, two(overseas), text::text_colour::green);
+			text::add_substitution_to_box(state, layout, box, two(terms.overseas), text::text_colour::green);
 		}
 		layout.close_box(box);
 	}
@@ -425,11 +393,12 @@ void describe_growth(sys::state& state, text::layout_base& layout, dcon::pop_id 
 		text::add_key_name_line(state, layout, "pop_growth_2");
 		return;
 	}
-	float const rating = std::min(40.0f, (1.0f + at.provincial(state, pm::life_rating)) * float(c.province.life_rating[at.location]));
-	float const bonus = std::max(0.0f, (rating - d.min_life_rating_for_growth) * d.life_rating_growth_bonus) + d.base_popgrowth;
-	float const needs = c.pop.life_needs_satisfaction[pop] - d.life_need_starvation_limit;
+	auto const terms = demographics::growth_terms_of(state, pop);
+	float const rating = terms.life_rating;
+	float const bonus = terms.rating_bonus;
+	float const needs = terms.needs;
 	text::add_key_name_line(state, layout, "pop_growth_3");
-	text::add_line_with_variable(state, layout, "pop_growth_4", variable::x, three(needs * bonus * 4.0f));
+	text::add_line_with_variable(state, layout, "pop_growth_4", variable::x, three(terms.needs_part()));
 	text::add_line_with_variable(state, layout, "pop_growth_5", variable::x, three(bonus), 15);
 	text::add_line_with_three_variables(state, layout, "pop_growth_6", variable::x, one(rating), variable::y,
 		one(d.min_life_rating_for_growth), variable::val, three(d.life_rating_growth_bonus), 30);
@@ -437,9 +406,9 @@ void describe_growth(sys::state& state, text::layout_base& layout, dcon::pop_id 
 	text::add_line_with_three_variables(state, layout, "pop_growth_8", variable::x, two(needs), variable::y,
 		two(c.pop.life_needs_satisfaction[pop]), variable::val, two(d.life_need_starvation_limit), 15);
 	text::add_key_name_line(state, layout, "pop_growth_9", 15);
-	text::add_line_with_variable(state, layout, "pop_growth_10", variable::x, three(at.provincial(state, pm::population_growth)));
+	text::add_line_with_variable(state, layout, "pop_growth_10", variable::x, three(terms.local));
 	province_breakdown(state, layout, at, pm::population_growth, 15, false);
-	text::add_line_with_variable(state, layout, "pop_growth_11", variable::x, three(at.national(state, nm::pop_growth)));
+	text::add_line_with_variable(state, layout, "pop_growth_11", variable::x, three(terms.national));
 	national_breakdown(state, layout, at, nm::pop_growth, 15, false);
 }
 

@@ -12,6 +12,65 @@ namespace demographics {
 
 // ---- attitudes, literacy, size ------------------------------------------------------------------------
 
+// The terms of an owned pop's daily militancy, each as the update adds it (an unowned pop has none:
+// its militancy falls to 0). The explanation shows these same numbers.
+struct militancy_terms {
+	float life = 0.0f;           // life needs below the neutral point
+	float everyday_has = 0.0f;   // everyday needs above it
+	float everyday_lack = 0.0f;  // everyday needs below it
+	float luxury = 0.0f;
+	float ideology = 0.0f;       // support of the conservative ideology: 0 in a world without one
+	float ruling_party = 0.0f;   // support of the ruling party's ideology
+	float reform = 0.0f;         // desire for reforms; not added in a colony
+	float core = 0.0f;           // the core pops' modifier; not added in a colony
+	float local = 0.0f;          // the province's modifier
+	float global = 0.0f;         // the nation's modifier
+	float non_accepted_scale = 1.0f;
+	float non_accepted = 0.0f;   // added for a pop of a culture not accepted
+	float overseas = 0.0f;       // added in an overseas province
+	float war_exhaustion = 0.0f;
+	bool owned = false;
+	bool colonial = false;
+	bool accepted = true;
+	bool overseas_province = false;
+	// The whole term, added in the update's order.
+	[[nodiscard]] float sum() const noexcept;
+};
+[[nodiscard]] militancy_terms militancy_terms_of(sys::state const& ws, dcon::pop_id p) noexcept;
+
+// The terms of an owned pop's daily consciousness, as militancy_terms.
+struct consciousness_terms {
+	float luxury = 0.0f;
+	float clergy_share = 0.0f;   // the province's share of clergy
+	float clergy = 0.0f;
+	float plurality = 0.0f;      // the owner's
+	float literacy_impact = 1.0f; // 1 + the owner's modifier of literacy's impact
+	float literacy = 0.0f;       // the literacy term: plurality, impact, literacy and the colonial factor
+	float core = 0.0f;           // not added in a colony
+	float global = 0.0f;
+	float local = 0.0f;
+	float non_accepted = 0.0f;   // added for a pop of a culture not accepted
+	bool owned = false;
+	bool colonial = false;
+	bool accepted = true;
+	[[nodiscard]] float sum() const noexcept;
+};
+[[nodiscard]] consciousness_terms consciousness_terms_of(sys::state const& ws, dcon::pop_id p) noexcept;
+
+// The parts of an owned, free pop's growth per member (slaves and unowned pops do not grow).
+struct growth_terms {
+	float life_rating = 0.0f;    // the province's, with its modifier, at most the cap
+	float rating_bonus = 0.0f;   // the life rating's bonus and the base growth
+	float needs = 0.0f;          // life needs above the starvation limit (below it: negative)
+	float local = 0.0f;          // the province's growth modifier
+	float national = 0.0f;       // the nation's
+	bool grows = false;
+	// The part the life rating and the needs give.
+	[[nodiscard]] float needs_part() const noexcept;
+	[[nodiscard]] float sum() const noexcept;
+};
+[[nodiscard]] growth_terms growth_terms_of(sys::state const& ws, dcon::pop_id p) noexcept;
+
 // The change one update makes before the result is kept within its bounds: militancy and
 // consciousness keep 0.99 of their value and add their term; an unowned pop's fall to 0 (the change is
 // minus the value). Literacy adds its gain; an unowned pop keeps it (0).

@@ -104,55 +104,6 @@ float literacy_clergy_factor(sys::state const& ws, float share) noexcept {
 
 namespace {
 
-// The day's militancy term of an owned pop, added to the retained share of its militancy.
-float militancy_term(sys::state const& ws, dcon::pop_id p, dcon::province_id prov, dcon::nation_id owner) noexcept {
-	auto const& c = ws.container;
-	auto const& d = ws.defines;
-	float const lux = c.pop.luxury_needs_satisfaction[p];
-	float const ev = c.pop.everyday_needs_satisfaction[p];
-	float const life = c.pop.life_needs_satisfaction[p];
-	auto const ruling = c.nation.ruling_party[owner];
-	auto const ruling_ideology = ruling ? c.political_party.ideology[ruling] : dcon::ideology_id{};
-
-	float delta = d.mil_has_luxury_need * std::max(lux - needs_neutral_point, 0.0f) +
-		d.mil_ideology * support_of(ws, p, ws.culture_definitions.conservative) +
-		d.mil_ruling_party * support_of(ws, p, ruling_ideology);
-	if(!c.province.is_colonial.get(prov)) {
-		delta += reform_desire_militancy * d.mil_require_reform * (c.pop.political_reform_desire[p] + c.pop.social_reform_desire[p]) +
-			nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
-	}
-	delta += provinces::provincial_modifier(ws, prov, pm::pop_militancy_modifier) +
-		nations::national_modifier(ws, owner, nm::global_pop_militancy_modifier);
-	if(!c.pop.is_primary_or_accepted_culture.get(p))
-		delta += (1.0f + nations::national_modifier(ws, owner, nm::non_accepted_pop_militancy_modifier)) *
-			d.mil_non_accepted;
-	delta += -d.mil_no_life_need * std::min(life - needs_neutral_point, 0.0f) + d.mil_has_everyday_need * std::max(ev - needs_neutral_point, 0.0f) -
-		d.mil_lack_everyday_need * std::min(ev - needs_neutral_point, 0.0f);
-	if(provinces::is_overseas(ws, prov))
-		delta += overseas_militancy_scale * d.bramo_overseas_mil * (overseas_base - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]);
-	delta += c.nation.war_exhaustion[owner] * d.mil_war_exhaustion;
-	return delta;
-}
-
-float consciousness_term(sys::state const& ws, dcon::pop_id p, dcon::province_id prov, dcon::nation_id owner) noexcept {
-	auto const& c = ws.container;
-	auto const& d = ws.defines;
-	bool const colonial = c.province.is_colonial.get(prov);
-	float const clergy_factor = c.pop_type.strata[c.pop.poptype[p]] == 0 ? d.con_poor_clergy : d.con_midrich_clergy;
-	float delta = d.con_luxury_goods * c.pop.luxury_needs_satisfaction[p] + clergy_factor * clergy_share(ws, prov);
-	float const f = colonial ? d.con_colonial_factor : 1.0f;
-	delta += (c.nation.plurality[owner] / plurality_divisor) *
-		(1.0f + nations::national_modifier(ws, owner, nm::literacy_con_impact)) * d.con_literacy *
-		c.pop.literacy[p] * f / literacy_consciousness_divisor;
-	if(!colonial)
-		delta += nations::national_modifier(ws, owner, nm::core_pop_consciousness_modifier);
-	delta += nations::national_modifier(ws, owner, nm::global_pop_consciousness_modifier) +
-		provinces::provincial_modifier(ws, prov, pm::pop_consciousness_modifier);
-	if(!c.pop.is_primary_or_accepted_culture.get(p))
-		delta += nations::national_modifier(ws, owner, nm::non_accepted_pop_consciousness_modifier);
-	return delta;
-}
-
 float literacy_gain(sys::state const& ws, dcon::pop_id p, dcon::province_id prov, dcon::nation_id owner) noexcept {
 	auto const& c = ws.container;
 	auto const& d = ws.defines;
@@ -164,37 +115,129 @@ float literacy_gain(sys::state const& ws, dcon::pop_id p, dcon::province_id prov
 		(1.0f + nations::national_modifier(ws, owner, nm::education_efficiency)) * (1.0f - old);
 }
 
+// The pop's province and that province's owner.
+struct pop_seat {
+	dcon::province_id province;
+	dcon::nation_id owner;
+};
+pop_seat seat_of(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const prov = ws.container.pop_get_province(p);
+	return { prov, ws.container.province_ownership.nation[prov] };
+}
+
 dcon::nation_id owner_of(sys::state const& ws, dcon::pop_id p) noexcept {
-	return ws.container.province_ownership.nation[ws.container.pop_get_province(p)];
+	return seat_of(ws, p).owner;
 }
 
 } // namespace
 
+militancy_terms militancy_terms_of(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	auto const [prov, owner] = seat_of(ws, p);
+	militancy_terms t;
+	t.owned = bool(owner);
+	if(!owner)
+		return t;
+	float const lux = c.pop.luxury_needs_satisfaction[p];
+	float const ev = c.pop.everyday_needs_satisfaction[p];
+	float const life = c.pop.life_needs_satisfaction[p];
+	auto const ruling = c.nation.ruling_party[owner];
+	auto const ruling_ideology = ruling ? c.political_party.ideology[ruling] : dcon::ideology_id{};
+	t.luxury = d.mil_has_luxury_need * std::max(lux - needs_neutral_point, 0.0f);
+	t.ideology = d.mil_ideology * support_of(ws, p, ws.culture_definitions.conservative);
+	t.ruling_party = d.mil_ruling_party * support_of(ws, p, ruling_ideology);
+	t.colonial = c.province.is_colonial.get(prov);
+	if(!t.colonial) {
+		t.reform = reform_desire_militancy * d.mil_require_reform * (c.pop.political_reform_desire[p] + c.pop.social_reform_desire[p]);
+		t.core = nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
+	}
+	t.local = provinces::provincial_modifier(ws, prov, pm::pop_militancy_modifier);
+	t.global = nations::national_modifier(ws, owner, nm::global_pop_militancy_modifier);
+	t.accepted = c.pop.is_primary_or_accepted_culture.get(p);
+	t.non_accepted_scale = 1.0f + nations::national_modifier(ws, owner, nm::non_accepted_pop_militancy_modifier);
+	if(!t.accepted)
+		t.non_accepted = t.non_accepted_scale * d.mil_non_accepted;
+	t.life = -d.mil_no_life_need * std::min(life - needs_neutral_point, 0.0f);
+	t.everyday_has = d.mil_has_everyday_need * std::max(ev - needs_neutral_point, 0.0f);
+	t.everyday_lack = -(d.mil_lack_everyday_need * std::min(ev - needs_neutral_point, 0.0f));
+	t.overseas_province = provinces::is_overseas(ws, prov);
+	if(t.overseas_province)
+		t.overseas = overseas_militancy_scale * d.bramo_overseas_mil * (overseas_base - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]);
+	t.war_exhaustion = c.nation.war_exhaustion[owner] * d.mil_war_exhaustion;
+	return t;
+}
+
+float militancy_terms::sum() const noexcept {
+	float delta = luxury + ideology + ruling_party;
+	if(!colonial)
+		delta += reform + core;
+	delta += local + global;
+	if(!accepted)
+		delta += non_accepted;
+	delta += life + everyday_has + everyday_lack;
+	if(overseas_province)
+		delta += overseas;
+	delta += war_exhaustion;
+	return delta;
+}
+
+consciousness_terms consciousness_terms_of(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	auto const [prov, owner] = seat_of(ws, p);
+	consciousness_terms t;
+	t.owned = bool(owner);
+	if(!owner)
+		return t;
+	t.colonial = c.province.is_colonial.get(prov);
+	float const clergy_factor = c.pop_type.strata[c.pop.poptype[p]] == 0 ? d.con_poor_clergy : d.con_midrich_clergy;
+	t.luxury = d.con_luxury_goods * c.pop.luxury_needs_satisfaction[p];
+	t.clergy_share = clergy_share(ws, prov);
+	t.clergy = clergy_factor * t.clergy_share;
+	float const f = t.colonial ? d.con_colonial_factor : 1.0f;
+	t.plurality = c.nation.plurality[owner];
+	t.literacy_impact = 1.0f + nations::national_modifier(ws, owner, nm::literacy_con_impact);
+	t.literacy = (t.plurality / plurality_divisor) * t.literacy_impact * d.con_literacy * c.pop.literacy[p] * f /
+		literacy_consciousness_divisor;
+	if(!t.colonial)
+		t.core = nations::national_modifier(ws, owner, nm::core_pop_consciousness_modifier);
+	t.global = nations::national_modifier(ws, owner, nm::global_pop_consciousness_modifier);
+	t.local = provinces::provincial_modifier(ws, prov, pm::pop_consciousness_modifier);
+	t.accepted = c.pop.is_primary_or_accepted_culture.get(p);
+	if(!t.accepted)
+		t.non_accepted = nations::national_modifier(ws, owner, nm::non_accepted_pop_consciousness_modifier);
+	return t;
+}
+
+float consciousness_terms::sum() const noexcept {
+	float delta = luxury + clergy;
+	delta += literacy;
+	if(!colonial)
+		delta += core;
+	delta += global + local;
+	if(!accepted)
+		delta += non_accepted;
+	return delta;
+}
+
 float militancy_change(sys::state const& ws, dcon::pop_id p) noexcept {
-	auto const prov = ws.container.pop_get_province(p);
-	auto const owner = ws.container.province_ownership.nation[prov];
 	float const m = ws.container.pop.militancy[p];
-	return owner ? (daily_retention * m + militancy_term(ws, p, prov, owner)) - m : -m;
+	auto const t = militancy_terms_of(ws, p);
+	return t.owned ? (daily_retention * m + t.sum()) - m : -m;
 }
 float next_militancy(sys::state const& ws, dcon::pop_id p) noexcept {
-	auto const prov = ws.container.pop_get_province(p);
-	auto const owner = ws.container.province_ownership.nation[prov];
-	if(!owner)
-		return 0.0f;
-	return clamp_to(daily_retention * ws.container.pop.militancy[p] + militancy_term(ws, p, prov, owner), 0.0f, 10.0f);
+	auto const t = militancy_terms_of(ws, p);
+	return t.owned ? clamp_to(daily_retention * ws.container.pop.militancy[p] + t.sum(), 0.0f, 10.0f) : 0.0f;
 }
 float consciousness_change(sys::state const& ws, dcon::pop_id p) noexcept {
-	auto const prov = ws.container.pop_get_province(p);
-	auto const owner = ws.container.province_ownership.nation[prov];
 	float const v = ws.container.pop.consciousness[p];
-	return owner ? (daily_retention * v + consciousness_term(ws, p, prov, owner)) - v : -v;
+	auto const t = consciousness_terms_of(ws, p);
+	return t.owned ? (daily_retention * v + t.sum()) - v : -v;
 }
 float next_consciousness(sys::state const& ws, dcon::pop_id p) noexcept {
-	auto const prov = ws.container.pop_get_province(p);
-	auto const owner = ws.container.province_ownership.nation[prov];
-	if(!owner)
-		return 0.0f;
-	return clamp_to(daily_retention * ws.container.pop.consciousness[p] + consciousness_term(ws, p, prov, owner), 0.0f, 10.0f);
+	auto const t = consciousness_terms_of(ws, p);
+	return t.owned ? clamp_to(daily_retention * ws.container.pop.consciousness[p] + t.sum(), 0.0f, 10.0f) : 0.0f;
 }
 float literacy_change(sys::state const& ws, dcon::pop_id p) noexcept {
 	auto const prov = ws.container.pop_get_province(p);
@@ -208,23 +251,36 @@ float next_literacy(sys::state const& ws, dcon::pop_id p) noexcept {
 	return owner ? clamp_to(old + literacy_gain(ws, p, prov, owner), least_literacy, 1.0f) : old;
 }
 
-float growth_per_person(sys::state const& ws, dcon::pop_id p) noexcept {
+growth_terms growth_terms_of(sys::state const& ws, dcon::pop_id p) noexcept {
 	auto const& c = ws.container;
 	auto const& d = ws.defines;
+	growth_terms t;
 	auto const slaves = ws.culture_definitions.slaves;
 	auto const prov = c.pop_get_province(p);
 	auto const owner = c.province_ownership.nation[prov];
 	auto const type = c.pop.poptype[p];
 	if(!owner || (slaves && type == slaves))
-		return 0.0f;
-	float const rating = std::min(float(c.province.life_rating[prov]) *
+		return t;
+	t.grows = true;
+	t.life_rating = std::min(float(c.province.life_rating[prov]) *
 			(1.0f + provinces::provincial_modifier(ws, prov, pm::life_rating)), growth_life_rating_cap);
-	return (std::max(d.life_rating_growth_bonus * (rating - d.min_life_rating_for_growth), 0.0f) +
-			   d.base_popgrowth) *
-			(c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * growth_life_needs_scale +
-		(provinces::provincial_modifier(ws, prov, pm::population_growth) +
-			nations::national_modifier(ws, owner, nm::pop_growth)) *
-			growth_modifier_scale;
+	t.rating_bonus = std::max(d.life_rating_growth_bonus * (t.life_rating - d.min_life_rating_for_growth), 0.0f) + d.base_popgrowth;
+	t.needs = c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit;
+	t.local = provinces::provincial_modifier(ws, prov, pm::population_growth);
+	t.national = nations::national_modifier(ws, owner, nm::pop_growth);
+	return t;
+}
+
+float growth_terms::needs_part() const noexcept {
+	return rating_bonus * needs * growth_life_needs_scale;
+}
+
+float growth_terms::sum() const noexcept {
+	return grows ? needs_part() + (local + national) * growth_modifier_scale : 0.0f;
+}
+
+float growth_per_person(sys::state const& ws, dcon::pop_id p) noexcept {
+	return growth_terms_of(ws, p).sum();
 }
 float next_size(sys::state const& ws, dcon::pop_id p) noexcept {
 	auto const& c = ws.container;

@@ -1,4 +1,6 @@
 // The default factory: the element class of each GUI type that no window claims for itself.
+#include "gui/elements/default_factory.hpp"
+
 #include "gui/framework/factory.hpp"
 
 #include "core/interface/interface_records.hpp"
@@ -36,6 +38,10 @@ owned_element make_element_by_gui_type(sys::state& state, element_definition_id 
 	default:
 		return nullptr;
 	}
+}
+
+void install_default_factory(sys::state& state) noexcept {
+	state.ui_data.default_element = &make_element_by_gui_type;
 }
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include "platform/assertion.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -42,6 +43,7 @@ constexpr std::string_view movable_names[] = { "pop_details_win", "trade_flow", 
 
 void make_interface_roots(sys::state& state) {
 	auto& ui = state.ui_data;
+	install_default_factory(state);
 	// The unit icons' root is made by its registry row (its class is the windows' own); the one made
 	// before goes first, so that the registry keeps the new one.
 	replace_root(ui, ui.units_root, std::unique_ptr<container>());
@@ -61,6 +63,8 @@ void make_interface_roots(sys::state& state) {
 
 void create_ui_roots(sys::state& s) {
 	auto& ui = s.ui_data;
+	// The windows made below make their plain children through the default factory.
+	install_default_factory(s);
 	for(auto const name : upper_left_names) {
 		if(auto* d = definition_named(s, name))
 			d->type = uint8_t(d->type & ~type_orientation_mask);

@@ -182,8 +182,8 @@ void window::on_create(sys::state& state) {
 			return;
 		auto const name = parsers::lowercase(state.to_string_view(dcon::text_key(defs.gui[size_t(id.index())].name)));
 		owned_element child = make_child(state, name, id);
-		if(!child)
-			child = make_element_by_gui_type(state, id);
+		if(!child && state.ui_data.default_element)
+			child = state.ui_data.default_element(state, id);
 		if(child)
 			add_child_to_back(std::move(child));
 	};

@@ -1,6 +1,7 @@
-// Making elements from GUI definitions: the default factory, which picks a class by the definition's
-// type alone, and the one construction pattern every element class is made through, by definition
-// id or by element name.
+// Making elements from GUI definitions: the one construction pattern every element class is made
+// through, by definition id or by element name. The default factory, which picks a class by the
+// definition's type alone, is the elements' (gui/elements/default_factory.hpp), handed over through
+// the interface state.
 #pragma once
 
 #include <memory>
@@ -66,10 +67,6 @@ std::unique_ptr<T> make_element_by_name(sys::state& state, std::string_view name
 		return nullptr;
 	return make_element<T>(state, id, std::forward<Args>(args)...);
 }
-
-// The default factory: a generic window, a button (plain or script), a text, an image or a
-// scrollbar by the definition's type; null for the other types and for an id without a definition.
-owned_element make_element_by_gui_type(sys::state& state, element_definition_id id);
 
 // Writes "missing GUI definition <name>" to standard error the first time the state's interface
 // asks for the name.

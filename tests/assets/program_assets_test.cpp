@@ -20,6 +20,7 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
+#include "tests/support/libraries.hpp"
 #include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "core/dates.hpp"
@@ -34,15 +35,13 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-// The engine's source folders (tests, tools, benchmarks and fuzz targets name no text of their own).
-constexpr char const* source_folders[] = { "platform", "core", "parsing", "text", "map", "queries", "script", "serialization",
-	"gamerules", "scenario", "commands", "simulation", "network", "console", "graphics", "descriptions", "mapview", "gui", "engine" };
 
 // Every string literal "bramo_<letters, digits, _>" of the sources, with the first place that writes it.
 std::map<std::string, std::string> names_in_the_code() {
 	std::map<std::string, std::string> found;
 	std::regex const literal("\"(bramo_[A-Za-z0-9_]+)\"");
-	for(auto const* folder : source_folders) {
+	// The engine's libraries: tests, tools, benchmarks and fuzz targets name no text of their own.
+	for(auto const& folder : test_support::engine_libraries(ENGINE_SOURCE_DIR)) {
 		auto const root = fsys::path(ENGINE_SOURCE_DIR) / folder;
 		if(!fsys::is_directory(root))
 			continue;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/elements/default_factory.hpp"
 #include "commands/commands.hpp"
 #include "core/make_state.hpp"
 #include "core/settings/user_settings_file.hpp"

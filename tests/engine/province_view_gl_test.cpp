@@ -30,6 +30,7 @@
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/edit_box.hpp"
 #include "gui/elements/texts.hpp"

@@ -31,6 +31,7 @@
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_frame.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/factory.hpp"

@@ -156,12 +156,12 @@ TEST(button_input, the_shortcut_key_runs_the_action_and_minus_matches_the_keypad
 	auto const id = w.definition(ui::element_kind::button, 40, 20);
 	w.s().ui_definitions.gui[id.index()].data.button.shortcut = 189; // "-"
 	auto b = ui::make_element<counting_button>(w.s(), id);
-	EXPECT_EQ(b->on_key_down(w.s(), 189, key_modifiers::none), ui::message_result::consumed);
-	EXPECT_EQ(b->on_key_down(w.s(), 109, key_modifiers::control), ui::message_result::consumed);
+	EXPECT_EQ(b->on_key_down(w.s(), window::vk::minus, key_modifiers::none), ui::message_result::consumed);
+	EXPECT_EQ(b->on_key_down(w.s(), window::vk::subtract, key_modifiers::control), ui::message_result::consumed);
 	EXPECT_EQ(b->last, "ctrl");
-	EXPECT_EQ(b->on_key_down(w.s(), 107, key_modifiers::none), ui::message_result::unseen);
+	EXPECT_EQ(b->on_key_down(w.s(), window::vk::add, key_modifiers::none), ui::message_result::unseen);
 	b->disabled = true;
-	EXPECT_EQ(b->on_key_down(w.s(), 189, key_modifiers::none), ui::message_result::unseen);
+	EXPECT_EQ(b->on_key_down(w.s(), window::vk::minus, key_modifiers::none), ui::message_result::unseen);
 	EXPECT_EQ(b->actions, 2);
 	// Without a shortcut no key is one.
 	auto plain = ui::make_element<counting_button>(w.s(), w.definition(ui::element_kind::button, 40, 20));

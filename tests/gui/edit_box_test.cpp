@@ -34,7 +34,7 @@ struct box_world : gui_text_world {
 TEST(edit_box, typing_inserts_at_the_cursor_and_steps_over_whole_code_points) {
 	box_world w;
 	w.type({'a', 'b'});
-	w.key(37); // left
+	w.key(window::vk::left); // left
 	w.type({'c'});
 	EXPECT_EQ(w.box->text, "acb");
 	EXPECT_EQ(w.box->cursor, 2);
@@ -49,21 +49,21 @@ TEST(edit_box, typing_inserts_at_the_cursor_and_steps_over_whole_code_points) {
 	w.type({0xE9, 0x20AC, 0x1F600});
 	EXPECT_EQ(w.box->text, "ac\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b");
 	EXPECT_EQ(w.box->cursor, 2 + 2 + 3 + 4);
-	w.key(37);
+	w.key(window::vk::left);
 	EXPECT_EQ(w.box->cursor, 2 + 2 + 3);
-	w.key(8); // backspace takes the euro sign
+	w.key(window::vk::backspace); // backspace takes the euro sign
 	EXPECT_EQ(w.box->text, "ac\xC3\xA9\xF0\x9F\x98\x80" "b");
 	EXPECT_EQ(w.box->cursor, 4);
-	w.key(46); // delete takes the face
+	w.key(window::vk::del); // delete takes the face
 	EXPECT_EQ(w.box->text, "ac\xC3\xA9" "b");
-	w.key(39);
-	w.key(39); // at the end it stays
+	w.key(window::vk::right);
+	w.key(window::vk::right); // at the end it stays
 	EXPECT_EQ(w.box->cursor, 5);
 	for(int i = 0; i < 6; ++i)
-		w.key(37);
+		w.key(window::vk::left);
 	EXPECT_EQ(w.box->cursor, 0);
 	auto const before = w.box->updates.size();
-	w.key(8); // nothing before the cursor: no update
+	w.key(window::vk::backspace); // nothing before the cursor: no update
 	EXPECT_EQ(w.box->updates.size(), before);
 }
 
@@ -78,13 +78,13 @@ TEST(edit_box, control_backspace_removes_a_word_and_return_empties_the_box) {
 		box_world w;
 		w.box->set_text(w.s(), "hello world");
 		w.box->set_cursor(w.s(), r.cursor);
-		w.key(8, key_modifiers::control);
+		w.key(window::vk::backspace, key_modifiers::control);
 		EXPECT_EQ(w.box->text, r.left) << r.cursor;
 		EXPECT_EQ(w.box->cursor, r.after) << r.cursor;
 	}
 	box_world w;
 	w.type({'g', 'o'});
-	w.key(13);
+	w.key(window::vk::enter);
 	EXPECT_EQ(w.box->entered, "go");
 	EXPECT_EQ(w.box->text, "");
 	EXPECT_EQ(w.box->cursor, 0);
@@ -106,14 +106,14 @@ TEST(edit_box, without_the_focus_or_hidden_it_takes_nothing) {
 	box_world w;
 	w.s().ui_data.edit_target = nullptr;
 	w.type({'a'});
-	EXPECT_EQ(w.box->on_key_down(w.s(), 37, key_modifiers::none), ui::message_result::unseen);
+	EXPECT_EQ(w.box->on_key_down(w.s(), window::vk::left, key_modifiers::none), ui::message_result::unseen);
 	EXPECT_EQ(w.box->text, "");
 	// A click takes the focus.
 	EXPECT_EQ(w.box->on_lbutton_down(w.s(), 0, 0, key_modifiers::none), ui::message_result::consumed);
 	EXPECT_EQ(w.s().ui_data.edit_target, w.box.get());
 	w.box->flags |= ui::element::is_invisible_mask;
 	w.type({'a'});
-	EXPECT_EQ(w.box->on_key_down(w.s(), 8, key_modifiers::none), ui::message_result::unseen);
+	EXPECT_EQ(w.box->on_key_down(w.s(), window::vk::backspace, key_modifiers::none), ui::message_result::unseen);
 	EXPECT_EQ(w.box->text, "");
 }
 
@@ -126,7 +126,7 @@ TEST(edit_box, draws_its_background_and_the_bar_at_the_cursor) {
 	console->set_visible(w.s(), true);
 	for(uint32_t c : {'a', 'b'})
 		edit.on_text(w.s(), c);
-	edit.on_key_down(w.s(), 37, key_modifiers::none);
+	edit.on_key_down(w.s(), window::vk::left, key_modifiers::none);
 	w.sink.clear();
 	edit.render(w.s(), 10, 20);
 	ASSERT_GE(w.sink.records().size(), 2u);
@@ -181,7 +181,7 @@ TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
 	EXPECT_TRUE(console->log.empty());
 
 	// Opening gives the command line the focus; escape, "`" and "\" close it.
-	for(sys::virtual_key k : {27, 192, 220}) {
+	for(sys::virtual_key k : {window::vk::escape, window::vk::backquote, window::vk::backslash}) {
 		console->set_visible(w.s(), true);
 		EXPECT_EQ(w.s().ui_data.edit_target, console->edit);
 		console->edit->on_key_down(w.s(), k, key_modifiers::none);
@@ -192,11 +192,11 @@ TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
 	// A line that names no command is not kept; a command is.
 	for(uint32_t c : {'h', 'i'})
 		console->edit->on_text(w.s(), c);
-	console->edit->on_key_down(w.s(), 13, key_modifiers::none);
+	console->edit->on_key_down(w.s(), window::vk::enter, key_modifiers::none);
 	EXPECT_TRUE(console->edit->history.empty());
 	for(uint32_t c : {'c', 'l', 'r'})
 		console->edit->on_text(w.s(), c);
-	console->edit->on_key_down(w.s(), 13, key_modifiers::none);
+	console->edit->on_key_down(w.s(), window::vk::enter, key_modifiers::none);
 	EXPECT_EQ(console->edit->history, (std::vector<std::string>{"clr"}));
 }
 

@@ -289,7 +289,7 @@ TEST(container_walks, hidden_children_get_broadcasts_and_text_resets_only) {
 	box.dispatch_reset_text(w.s());
 	EXPECT_EQ(log, (std::vector<std::string>{"shown:reset", "hidden:reset", "back:reset", "box:reset"}));
 	log.clear();
-	(void)box.dispatch_key_down(w.s(), 13, sys::key_modifiers::none);
+	(void)box.dispatch_key_down(w.s(), window::vk::enter, sys::key_modifiers::none);
 	EXPECT_EQ(log, (std::vector<std::string>{"shown:key", "back:key", "box:key"}));
 }
 
@@ -306,11 +306,11 @@ TEST(container_walks, key_and_broadcast_answers_combine) {
 
 	// A seen child and an unseen container answer seen.
 	f->key_answer = ui::message_result::seen;
-	EXPECT_EQ(box.dispatch_key_down(w.s(), 13, sys::key_modifiers::none), ui::message_result::seen);
+	EXPECT_EQ(box.dispatch_key_down(w.s(), window::vk::enter, sys::key_modifiers::none), ui::message_result::seen);
 	// A consuming child stops the walk before the container's own handler.
 	log.clear();
 	s->key_answer = ui::message_result::consumed;
-	EXPECT_EQ(box.dispatch_key_down(w.s(), 13, sys::key_modifiers::none), ui::message_result::consumed);
+	EXPECT_EQ(box.dispatch_key_down(w.s(), window::vk::enter, sys::key_modifiers::none), ui::message_result::consumed);
 	EXPECT_EQ(log, (std::vector<std::string>{"first:key", "second:key"}));
 
 	// A consumed broadcast does not stop it; the highest answer comes back.

@@ -124,7 +124,7 @@ TEST(frame_scenes, escape_in_state_selection_returns_to_the_game_and_restores_th
 	auto& s = w.s();
 	s.map_view.active_map_mode = map::mode::rebels;
 	ui::switch_scene(s, ui::scene_id::state_selection);
-	s.current_scene.on_key_down(s, 27, 0);
+	s.current_scene.on_key_down(s, window::vk::escape, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::in_game);
 	EXPECT_EQ(s.map_view.active_map_mode, map::mode::rebels);
 }
@@ -216,7 +216,7 @@ TEST(frame_scenes, escape_or_a_new_request_cancels_the_pending_selection) {
 	EXPECT_EQ(w.cancels, 1);
 	EXPECT_EQ(s.map_mode_before_selection, map::mode::colonial);
 	EXPECT_EQ(s.state_selection_states, (std::vector<dcon::state_definition_id>{ w.north }));
-	s.current_scene.on_key_down(s, 27, 0);
+	s.current_scene.on_key_down(s, window::vk::escape, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(w.cancels, 2);
 	EXPECT_TRUE(w.picked.empty());
 	w.expect_ended();
@@ -297,7 +297,7 @@ TEST(frame_scenes, a_right_press_hands_the_scene_the_province_the_map_shows_ther
 		s.selected_armies.clear();
 		if(c.units)
 			s.selected_armies = { dcon::army_id{ 1 } };
-		ui::on_rbutton_down_map(s, c.x, c.y, 0);
+		ui::on_rbutton_down_map(s, c.x, c.y, uint8_t(sys::key_modifiers::none));
 		EXPECT_EQ(right_press.province_calls, c.province_calls);
 		EXPECT_EQ(right_press.unit_calls, c.unit_calls);
 		EXPECT_EQ(right_press.province, dcon::province_id{ c.province });
@@ -325,7 +325,7 @@ TEST(frame_scenes, a_release_near_the_press_is_a_click_and_further_away_ends_a_n
 
 	// A click: the selection ends and the map's province is taken.
 	s.selected_armies = { dcon::army_id{ 1 } };
-	ui::on_lbutton_down_map(s, 100, 100, 0);
+	ui::on_lbutton_down_map(s, 100, 100, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(s.mouse_state.is_dragging, 1);
 	ui::finish_map_click(s, 103, 97, 0);
 	EXPECT_EQ(s.mouse_state.is_dragging, 0);
@@ -334,7 +334,7 @@ TEST(frame_scenes, a_release_near_the_press_is_a_click_and_further_away_ends_a_n
 	EXPECT_EQ(box.calls, 0);
 
 	// Dragged up and to the left: the box is normalised before the scene sees it.
-	ui::on_lbutton_down_map(s, 300, 200, 0);
+	ui::on_lbutton_down_map(s, 300, 200, uint8_t(sys::key_modifiers::none));
 	ui::finish_map_click(s, 120, 150, 1);
 	EXPECT_EQ(box.calls, 1);
 	EXPECT_EQ(box.right, 300);
@@ -345,7 +345,7 @@ TEST(frame_scenes, a_release_near_the_press_is_a_click_and_further_away_ends_a_n
 
 	// No box armed (the nation-picking scene arms none): nothing happens.
 	ui::switch_scene(s, ui::scene_id::nation_picking);
-	ui::on_lbutton_down_map(s, 300, 200, 0);
+	ui::on_lbutton_down_map(s, 300, 200, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(s.mouse_state.is_dragging, 0);
 	ui::finish_map_click(s, 10, 10, 0);
 	EXPECT_EQ(box.calls, 1);
@@ -359,22 +359,22 @@ TEST(frame_scenes, control_groups_toggle_with_ctrl_and_add_to_the_selection_with
 	dcon::navy_id const v{ 1 };
 	s.selected_armies = { a, b };
 	s.selected_navies = { v };
-	s.current_scene.on_key_down(s, 51, 2); // ctrl+3
+	s.current_scene.on_key_down(s, window::vk::digit_0 + 3, uint8_t(sys::key_modifiers::control)); // ctrl+3
 	EXPECT_EQ(s.army_control_groups[3], (std::vector<dcon::army_id>{ a, b }));
 	EXPECT_EQ(s.navy_control_groups[3], (std::vector<dcon::navy_id>{ v }));
-	s.current_scene.on_key_down(s, 51, 2); // again: the same units leave it
+	s.current_scene.on_key_down(s, window::vk::digit_0 + 3, uint8_t(sys::key_modifiers::control)); // again: the same units leave it
 	EXPECT_TRUE(s.army_control_groups[3].empty());
 	EXPECT_TRUE(s.navy_control_groups[3].empty());
 
 	s.selected_armies = { a };
-	s.current_scene.on_key_down(s, 99, 2); // ctrl + keypad 3
+	s.current_scene.on_key_down(s, window::vk::numpad_0 + 3, uint8_t(sys::key_modifiers::control)); // ctrl + keypad 3
 	s.selected_armies = { b };
 	s.ui_refresh_requested.store(0);
-	s.current_scene.on_key_down(s, 51, 0); // 3: the group joins the selection
+	s.current_scene.on_key_down(s, window::vk::digit_0 + 3, uint8_t(sys::key_modifiers::none)); // 3: the group joins the selection
 	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{ b, a }));
 	EXPECT_EQ(s.ui_refresh_requested.load(), 1);
 	// Shift+ctrl is not ctrl alone: it selects.
-	s.current_scene.on_key_down(s, 51, 3);
+	s.current_scene.on_key_down(s, window::vk::digit_0 + 3, uint8_t(sys::key_modifiers::shift | sys::key_modifiers::control));
 	EXPECT_EQ(s.army_control_groups[3], (std::vector<dcon::army_id>{ a }));
 }
 
@@ -410,13 +410,13 @@ TEST(frame_scenes, escape_in_game_closes_the_console_then_clears_the_selection_t
 	s.selected_navies = { dcon::navy_id{ 1 } };
 	ui::switch_scene(s, ui::scene_id::in_game);
 
-	s.current_scene.on_key_down(s, 27, 0);
+	s.current_scene.on_key_down(s, window::vk::escape, uint8_t(sys::key_modifiers::none));
 	EXPECT_FALSE(console_window->is_visible());
 	EXPECT_FALSE(s.selected_navies.empty());
-	s.current_scene.on_key_down(s, 27, 0);
+	s.current_scene.on_key_down(s, window::vk::escape, uint8_t(sys::key_modifiers::none));
 	EXPECT_TRUE(s.selected_navies.empty());
 	EXPECT_FALSE(menu_window->is_visible());
-	s.current_scene.on_key_down(s, 27, 0);
+	s.current_scene.on_key_down(s, window::vk::escape, uint8_t(sys::key_modifiers::none));
 	EXPECT_TRUE(menu_window->is_visible());
 	EXPECT_EQ(s.ui_data.root->child_at(0), menu_window);
 }
@@ -430,10 +430,10 @@ TEST(frame_scenes, a_key_the_tree_consumes_never_reaches_the_map) {
 	s.ui_data.root->add_child_to_back(std::move(taker));
 	ui::switch_scene(s, ui::scene_id::in_game);
 	t->key_answer = ui::message_result::consumed;
-	s.current_scene.on_key_down(s, 37, 0);
+	s.current_scene.on_key_down(s, window::vk::left, uint8_t(sys::key_modifiers::none));
 	EXPECT_FALSE(s.map_view.left_key);
 	t->key_answer = ui::message_result::unseen;
-	s.current_scene.on_key_down(s, 37, 0);
+	s.current_scene.on_key_down(s, window::vk::left, uint8_t(sys::key_modifiers::none));
 	EXPECT_TRUE(s.map_view.left_key);
 	EXPECT_EQ(log, (std::vector<std::string>{ "taker:key", "taker:key" }));
 
@@ -502,7 +502,7 @@ TEST(frame_scenes, the_held_signal_is_first_sent_once_the_press_lasts_past_the_t
 	s.user_settings.left_mouse_click_mode = 1;
 	s.ui_data.under_mouse = nullptr;
 	int const before_release = held->signals;
-	ui::on_lbutton_up(s, 5, 5, 0);
+	ui::on_lbutton_up(s, 5, 5, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(held->signals, before_release + 1);
 	EXPECT_EQ(s.ui_data.left_mouse_down_on, nullptr);
 	EXPECT_FALSE(s.ui_data.held_signal);

@@ -11,6 +11,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/frame/roots.hpp"
@@ -42,6 +43,7 @@ struct gui_world {
 		}
 		EXPECT_TRUE(err.errors().empty()) << err.errors();
 		ui::fill_definitions_by_name(*state);
+		ui::install_default_factory(*state);
 		ui::make_interface_roots(*state);
 		state->ui_data.root->base_data.size_x = screen_width;
 		state->ui_data.root->base_data.size_y = screen_height;

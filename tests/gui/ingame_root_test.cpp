@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/scenes.hpp"
@@ -31,6 +32,7 @@ ui::element_definition_id add_window(gui_world& w, std::string_view name, int16_
 	d.size_y = 40;
 	auto const id = w.add_definition(d);
 	ui::fill_definitions_by_name(w.s());
+	ui::install_default_factory(w.s());
 	return id;
 }
 

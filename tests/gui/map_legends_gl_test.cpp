@@ -8,6 +8,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/framework/container.hpp"
@@ -50,6 +51,7 @@ void start_fixture(sys::state& s) {
 	EXPECT_EQ(err.errors(), "");
 	ASSERT_TRUE(started);
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	ui::make_interface_roots(s);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/frame/map_legends.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
@@ -40,6 +41,7 @@ TEST(map_legends, one_legend_at_a_time_made_once_from_its_definition) {
 	add_window(w, "bramo_map_legend_gradient_window", true);
 	add_window(w, "bramo_map_legend_infrastructure");
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	auto& ui = s.ui_data;
 	auto* const root = ui.root.get();
 	int32_t const children_before = [&] {
@@ -93,6 +95,7 @@ TEST(map_legends, set_map_mode_reaches_them_through_the_map_view) {
 	auto& s = w.s();
 	add_window(w, "bramo_map_legend_rank");
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	ASSERT_TRUE(s.container.province_resize(4));
 	s.map_view.open_legends = ui::show_map_legends;
 	map::set_map_mode(s, map::mode::rank);
@@ -122,6 +125,7 @@ TEST(map_legends, the_program_definitions_open_every_legend_on_the_fixture_world
 	std::filesystem::current_path(previous);
 	EXPECT_EQ(err.errors(), "");
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	ui::make_interface_roots(s);
 	auto const name_of = [&](ui::element const& e) { return std::string(s.to_string_view(dcon::text_key(e.base_data.name))); };
 	struct row {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "gui/elements/default_factory.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/templates/listbox.hpp"
 #include "tests/gui/gui_text_world.hpp"
@@ -47,6 +48,7 @@ struct missing_world : gui_text_world {
 		d.data.image.sprite = frame_sprite;
 		(void)add_definition(d);
 		ui::fill_definitions_by_name(s());
+		ui::install_default_factory(s());
 		s().ui_data.textures.unreadable = &fake_unreadable;
 	}
 	// A definition of the kind and size whose sprite name no sprite file defined.
@@ -337,6 +339,7 @@ TEST(listbox_rows, a_press_on_a_shown_row_is_the_lists) {
 	auto& s = w.s();
 	(void)w.list_row();
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	auto list_id = w.definition(ui::element_kind::listbox, 100, 100);
 	auto list = ui::make_element<item_list>(s, list_id);
 	ASSERT_EQ(list->rows.size(), 5u);
@@ -363,6 +366,7 @@ TEST(listbox_rows, a_row_button_without_sprite_or_size_reaches_the_rows_edges) {
 	rd.first_child = button.value;
 	rd.child_count = 2;
 	ui::fill_definitions_by_name(s);
+	ui::install_default_factory(s);
 	auto list_id = w.definition(ui::element_kind::listbox, 100, 100);
 	testing::internal::CaptureStderr();
 	auto list = ui::make_element<item_list>(s, list_id);

@@ -2,6 +2,7 @@
 // pattern by id and by name, the index of definitions by name, and window dragging.
 #include <gtest/gtest.h>
 
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 

@@ -13,6 +13,7 @@
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/framework/factory.hpp"
 #include "tests/support/loaded_world.hpp"

@@ -12,6 +12,7 @@
 
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "gui/elements/default_factory.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"

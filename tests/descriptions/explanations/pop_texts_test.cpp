@@ -17,6 +17,7 @@
 #include "parsing/interface/font_ids.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/support/layout_lines.hpp"
+#include "tests/support/listed.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/locales.hpp"
 
@@ -177,6 +178,70 @@ TEST_F(pop_texts, the_headlines_are_what_the_next_update_does) {
 		}
 		EXPECT_GT(moved, 0u) << k.name;
 	}
+}
+
+// A pop set up by hand, with its terms worked out from the rules' formulas: each line the militancy
+// and consciousness explanations show is that term, and the headline is the change the update makes.
+// The world has no conservative ideology, whose support then adds nothing.
+TEST_F(pop_texts, the_terms_shown_are_the_terms_the_update_adds) {
+	using nm = sys::national_mod_offsets;
+	using pm = sys::provincial_mod_offsets;
+	auto& c = s().container;
+	auto& d = s().defines;
+	auto const p = owned_pop();
+	ASSERT_TRUE(p);
+	auto const location = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[location];
+	ASSERT_FALSE(provinces::is_overseas(s(), location));
+	s().culture_definitions.conservative = dcon::ideology_id{};
+	c.province.is_colonial.set(location, false);
+	c.pop.is_primary_or_accepted_culture.set(p, true);
+	for(auto m : {nm::core_pop_militancy_modifier, nm::global_pop_militancy_modifier, nm::core_pop_consciousness_modifier,
+			nm::global_pop_consciousness_modifier, nm::literacy_con_impact})
+		c.nation.modifier_values.values(uint32_t(m))[owner.value] = 0.0f;
+	c.province.modifier_values.values(uint32_t(pm::pop_militancy_modifier))[location.value] = 0.05f;
+	c.province.modifier_values.values(uint32_t(pm::pop_consciousness_modifier))[location.value] = 0.05f;
+	c.pop.life_needs_satisfaction[p] = 0.3f;
+	c.pop.everyday_needs_satisfaction[p] = 0.1f;
+	c.pop.luxury_needs_satisfaction[p] = 0.9f;
+	c.pop.political_reform_desire[p] = 0.2f;
+	c.pop.social_reform_desire[p] = 0.2f;
+	c.pop.literacy[p] = 0.4f;
+	c.pop.militancy[p] = 2.0f;
+	c.pop.consciousness[p] = 1.0f;
+	c.nation.war_exhaustion[owner] = 10.0f;
+	c.nation.plurality[owner] = 20.0f;
+	d.mil_no_life_need = 0.2f;
+	d.mil_has_everyday_need = 0.7f;
+	d.mil_lack_everyday_need = 0.1f;
+	d.mil_has_luxury_need = 0.3f;
+	d.mil_ideology = 1.0f;
+	d.mil_ruling_party = 0.0f;
+	d.mil_require_reform = 1.0f;
+	d.mil_war_exhaustion = 0.01f;
+	d.con_luxury_goods = 0.1f;
+	d.con_poor_clergy = 0.0f;
+	d.con_midrich_clergy = 0.0f;
+	d.con_literacy = 0.5f;
+
+	// Militancy: life 0.2 x 0.2 = 0.04, everyday 0.1 x 0.4 = 0.04, luxury 0.3 x 0.4 = 0.12, reforms
+	// 0.25 x 0.4 = 0.10, the province 0.05, war exhaustion 10 x 0.01 = 0.1: 0.45 added to 0.99 x 2.
+	auto const militancy = explain(&ui::describe_militancy, p);
+	for(char const* line : {"0|Militancy change +0.43", "0|life needs 0.04", "0|luxury 0.12", "0|conservatism 0.00", "0|reforms 0.10",
+			"0|war exhaustion 0.100"})
+		EXPECT_TRUE(militancy.has(line)) << line << test_support::listed(militancy.lines);
+	EXPECT_NEAR(militancy.first_number(), 0.43, 1e-5);
+	// Consciousness: luxury 0.1 x 0.9 = 0.09, literacy 20 / 10 x 0.5 x 0.4 / 10 = 0.04, the province
+	// 0.05: 0.18 added to 0.99 x 1.
+	auto const consciousness = explain(&ui::describe_consciousness, p);
+	for(char const* line : {"0|Consciousness change +0.17", "0|luxury 0.09", "0|literacy term 0.04", "15|plurality 20.00"})
+		EXPECT_TRUE(consciousness.has(line)) << line << test_support::listed(consciousness.lines);
+	EXPECT_NEAR(consciousness.first_number(), 0.17, 1e-5);
+
+	demographics::update_militancy(s(), 0, 1);
+	demographics::update_consciousness(s(), 0, 1);
+	EXPECT_NEAR(c.pop.militancy[p], 2.43f, 1e-5f);
+	EXPECT_NEAR(c.pop.consciousness[p], 1.17f, 1e-5f);
 }
 
 // Conversion and assimilation say how many people the day's plan moves: also for a pop whose two

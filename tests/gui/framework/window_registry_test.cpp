@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/elements/default_factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/console/console_window.hpp"
@@ -31,6 +32,7 @@ ui::element_definition_id add_window(gui_world& w, std::string_view name) {
 	d.size_y = 40;
 	auto const id = w.add_definition(d);
 	ui::fill_definitions_by_name(w.s());
+	ui::install_default_factory(w.s());
 	return id;
 }
 

@@ -1,4 +1,5 @@
 // The distribution legends' rows in a list of legend entries: swatch, name and share.
+#include "gui/elements/default_factory.hpp"
 #include "gui/templates/legend.hpp"
 
 #include <limits>
@@ -57,6 +58,7 @@ struct legend_world : gui_test::gui_text_world {
 		parsers::parse_gui_file(gen, err, context);
 		EXPECT_TRUE(err.errors().empty()) << err.errors();
 		ui::fill_definitions_by_name(*state);
+		ui::install_default_factory(*state);
 	}
 };
 

@@ -1,6 +1,7 @@
 // The list template on GUI definitions parsed from text: how many rows a height holds, which items
 // they show as the slider and the items change, how often a row is sent new content, the wheel,
 // missing definitions, the chat list's order and the background.
+#include "gui/elements/default_factory.hpp"
 #include "gui/templates/listbox.hpp"
 
 #include <cmath>
@@ -41,6 +42,7 @@ struct list_world : gui_world {
 		parsers::parse_gui_file(gen, err, context);
 		EXPECT_TRUE(err.errors().empty()) << err.errors();
 		ui::fill_definitions_by_name(*state);
+		ui::install_default_factory(*state);
 	}
 };
 

@@ -1,5 +1,6 @@
 // The outliner's list: rows added as the height grows, the answer a row's element gets for its
 // entry at the scroll position, the wheel and the scrollbar's notice, and rows that take no room.
+#include "gui/elements/default_factory.hpp"
 #include "gui/templates/outliner_list.hpp"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ struct outliner_world : gui_test::gui_world {
 		parsers::parse_gui_file(gen, err, context);
 		EXPECT_TRUE(err.errors().empty()) << err.errors();
 		ui::fill_definitions_by_name(*state);
+		ui::install_default_factory(*state);
 	}
 };
 

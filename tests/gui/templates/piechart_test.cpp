@@ -1,5 +1,6 @@
 // Pie charts: shares and slice counts, the texels, hostile amounts, the slice under a point, the
 // tooltip line, and the demographic charts filled from what their ancestors answer.
+#include "gui/elements/default_factory.hpp"
 #include "gui/templates/piechart.hpp"
 
 #include <cmath>
@@ -255,6 +256,7 @@ TEST(piechart, made_by_name_the_definitions_x_is_the_centre) {
 	parsers::token_generator gen(R"(guiTypes = { iconType = { name = "culture_chart" position = { x = 100 y = 10 } size = { x = 40 y = 40 } } })");
 	parsers::parse_gui_file(gen, w.err, context);
 	ui::fill_definitions_by_name(w.s());
+	ui::install_default_factory(w.s());
 	auto chart = ui::make_element_by_name<ui::piechart<dcon::nation_id>>(w.s(), "CULTURE_CHART");
 	ASSERT_NE(chart, nullptr);
 	EXPECT_EQ(chart->base_data.position_x, 60);

@@ -1,5 +1,6 @@
 // The trade flow collectors and the outliner's loops on a small hand-made world, and the flow
 // rows in their list.
+#include "gui/elements/default_factory.hpp"
 #include "gui/templates/trade_flows.hpp"
 
 #include <limits>
@@ -166,6 +167,7 @@ TEST(trade_flows, a_row_is_sent_the_entry_again_when_only_the_commodity_changed)
 	parsers::token_generator gen(R"(guiTypes = { windowType = { name = "trade_flow_entry" position = { x = 0 y = 0 } size = { x = 100 y = 20 } } })");
 	parsers::parse_gui_file(gen, w.err, context);
 	ui::fill_definitions_by_name(w.s());
+	ui::install_default_factory(w.s());
 	flow_list list;
 	list.base_data = ui::make_element_definition(ui::element_kind::listbox);
 	list.base_data.size_y = 40;

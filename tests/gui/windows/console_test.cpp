@@ -40,7 +40,7 @@ struct console_world : test_support::window_world {
 		if(!*this)
 			return;
 		// The console key of the in-game scene opens it; the text of that key is dropped.
-		s().current_scene.on_key_down(s(), 220, 0);
+		s().current_scene.on_key_down(s(), window::vk::backslash, uint8_t(sys::key_modifiers::none));
 		console = dynamic_cast<ui::console_window*>(ui::window_of(s(), ui::window_id::console));
 		if(console)
 			console->edit->on_text(s(), '\\');
@@ -64,7 +64,7 @@ struct console_world : test_support::window_world {
 	}
 	void enter(std::string_view line) {
 		type(line);
-		key(13);
+		key(window::vk::enter);
 	}
 	std::vector<command::command_record> posts() {
 		std::vector<command::command_record> out;
@@ -234,7 +234,7 @@ TEST(console_window, finds_inventions_by_name_for_hints_and_innovate) {
 	w.type("innovate STEAM");
 	EXPECT_EQ(w.edit().completion_hint, "_Engine"); // the shortest name, in its own case
 	EXPECT_EQ(w.edit().detail_hint, "Steam Engine");
-	w.key(8);
+	w.key(window::vk::backspace);
 	w.type(" qq");
 	EXPECT_EQ(w.edit().detail_hint, "");
 	w.edit().set_text(s, "");
@@ -388,7 +388,7 @@ TEST(console_window, hints_complete_and_history_follow_the_typing) {
 		w.edit().set_text(w.s(), "");
 		w.edit().cursor = 0;
 		w.type(t.typed);
-		w.key(9);
+		w.key(window::vk::tab);
 		EXPECT_EQ(w.edit().text, t.after) << t.typed;
 		EXPECT_EQ(w.edit().cursor, int32_t(t.after.size())) << t.typed;
 		if(t.after.ends_with(' ')) {
@@ -405,32 +405,32 @@ TEST(console_window, hints_complete_and_history_follow_the_typing) {
 
 	// History: up walks to older lines and stops at the oldest; down walks back and stops at the newest.
 	w.edit().set_text(w.s(), "");
-	w.key(38);
+	w.key(window::vk::up);
 	EXPECT_EQ(w.edit().text, "");
 	EXPECT_EQ(w.edit().history_position, 0);
 	w.enter("clr");
 	w.enter("provid");
-	w.key(38);
+	w.key(window::vk::up);
 	EXPECT_EQ(w.edit().text, "provid");
-	w.key(38);
+	w.key(window::vk::up);
 	EXPECT_EQ(w.edit().text, "clr");
-	w.key(38);
+	w.key(window::vk::up);
 	EXPECT_EQ(w.edit().text, "clr");
 	EXPECT_EQ(w.edit().history_position, 2);
-	w.key(40);
+	w.key(window::vk::down);
 	EXPECT_EQ(w.edit().text, "provid");
-	w.key(40);
+	w.key(window::vk::down);
 	EXPECT_EQ(w.edit().text, "provid");
 	EXPECT_EQ(w.edit().history_position, 0);
 
 	// Escape closes it, and the console key opens it again with its log and history.
-	w.key(27);
+	w.key(window::vk::escape);
 	EXPECT_FALSE(w.console->is_visible());
 	EXPECT_EQ(w.s().ui_data.edit_target, nullptr);
-	w.s().current_scene.on_key_down(w.s(), 192, 0);
+	w.s().current_scene.on_key_down(w.s(), window::vk::backquote, uint8_t(sys::key_modifiers::none));
 	EXPECT_TRUE(w.console->is_visible());
 	EXPECT_EQ(w.edit().history.size(), 2u);
-	w.key(220);
+	w.key(window::vk::backslash);
 	EXPECT_FALSE(w.console->is_visible());
 }
 
@@ -504,7 +504,7 @@ TEST(console_window, the_command_line_takes_at_most_256_bytes) {
 	EXPECT_EQ(w.edit().text, std::string(256, 'a'));
 	EXPECT_EQ(w.edit().cursor, 256);
 	// A character of two bytes that would pass the bound is refused whole; one byte still fits.
-	w.key(8);
+	w.key(window::vk::backspace);
 	w.edit().on_text(s, 0xE9);
 	EXPECT_EQ(w.edit().text.size(), 255u);
 	w.type("b");

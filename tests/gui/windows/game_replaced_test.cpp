@@ -155,7 +155,7 @@ TEST(game_replaced, a_reload_leaves_no_control_group_battle_popup_diplomacy_sele
 	// Ctrl+3 makes a group of the selection; the selection is then given up.
 	s.selected_armies = {army};
 	s.selected_navies = {navy};
-	s.current_scene.on_key_down(s, '3', 2);
+	s.current_scene.on_key_down(s, window::vk::digit_0 + 3, uint8_t(sys::key_modifiers::control));
 	ASSERT_EQ(s.army_control_groups[3], (std::vector<dcon::army_id>{army}));
 	ASSERT_EQ(s.navy_control_groups[3], (std::vector<dcon::navy_id>{navy}));
 	s.selected_armies.clear();
@@ -210,7 +210,7 @@ TEST(game_replaced, a_reload_leaves_no_control_group_battle_popup_diplomacy_sele
 	EXPECT_TRUE(browser->is_visible());
 
 	// The group key selects nothing now.
-	s.current_scene.on_key_down(s, '3', 0);
+	s.current_scene.on_key_down(s, window::vk::digit_0 + 3, uint8_t(sys::key_modifiers::none));
 	EXPECT_TRUE(s.selected_armies.empty());
 	EXPECT_TRUE(s.selected_navies.empty());
 }

@@ -125,7 +125,7 @@ TEST(multiplayer_window, in_game_it_lists_the_players_and_tab_toggles_it_with_th
 	EXPECT_TRUE(window->is_visible());
 	EXPECT_EQ(s.ui_data.edit_target, window->chat_entry);
 	EXPECT_EQ(s.ui_data.root->child_at(0), window);
-	window->chat_entry->on_key_down(s, sys::virtual_key(9), sys::key_modifiers::none);
+	window->chat_entry->on_key_down(s, ::window::vk::tab, sys::key_modifiers::none);
 	EXPECT_FALSE(window->is_visible());
 	EXPECT_EQ(s.ui_data.edit_target, nullptr);
 	s.current_scene.toggle_chat(s);

@@ -1353,16 +1353,16 @@ TEST(menu_bar, a_press_on_a_map_mode_button_before_the_next_frame_is_no_click_on
 	ASSERT_TRUE(beneath) << "no camera puts a land province under the button";
 	ASSERT_NE(s.map_view.active_map_mode, map::mode::political);
 	s.ui_data.under_mouse = nullptr; // the last frame saw the mouse over the map
-	ui::on_lbutton_down_map(s, x, y, 0);
-	ui::on_lbutton_up(s, x, y, 0);
+	ui::on_lbutton_down_map(s, x, y, uint8_t(sys::key_modifiers::none));
+	ui::on_lbutton_up(s, x, y, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(s.map_view.active_map_mode, map::mode::political) << "the button took the press";
 	EXPECT_FALSE(s.map_view.selected_province);
 	EXPECT_FALSE(w.view->is_visible());
 	// A press on the map there still selects the province.
 	bar->set_visible(s, false);
 	s.ui_data.under_mouse = nullptr;
-	ui::on_lbutton_down_map(s, x, y, 0);
-	ui::on_lbutton_up(s, x, y, 0);
+	ui::on_lbutton_down_map(s, x, y, uint8_t(sys::key_modifiers::none));
+	ui::on_lbutton_up(s, x, y, uint8_t(sys::key_modifiers::none));
 	EXPECT_EQ(s.map_view.selected_province, beneath);
 }
 

@@ -220,11 +220,11 @@ TEST(topbar_speed, keys_and_the_client_disable_the_controls) {
 	auto* up = w.child<ui::topbar_speed_up_button>("button_speedup");
 	ASSERT_NE(pause, nullptr);
 	ASSERT_NE(up, nullptr);
-	EXPECT_TRUE(pause->is_shortcut(sys::virtual_key(32)));
-	EXPECT_TRUE(up->is_shortcut(sys::virtual_key(107)));
+	EXPECT_TRUE(pause->is_shortcut(window::vk::space));
+	EXPECT_TRUE(up->is_shortcut(window::vk::add));
 	// One space press pauses once, although two buttons carry the key.
 	s.game_speed = 3;
-	EXPECT_EQ(w.bar->dispatch_key_down(s, sys::virtual_key(32), sys::key_modifiers::none), ui::message_result::consumed);
+	EXPECT_EQ(w.bar->dispatch_key_down(s, window::vk::space, sys::key_modifiers::none), ui::message_result::consumed);
 	EXPECT_EQ(s.game_speed.load(), 0);
 	s.paused_by_popup = 1;
 	pause->on_update(s);
