@@ -522,6 +522,34 @@ void check_overlap(drawn_world& w, frames const& f, alone_boxes& alone, std::set
 		if(!a.empty() && !b.empty() && !around.meet(b).empty())
 			out.insert(where(s, *f.texts[i].e) + " and " + name_of(s, *f.texts[j].e) + ": drawn over each other");
 	});
+	// A panel of the window laid across a text of it hides it only in part: what shows of the text
+	// ends at the panel's edge ("Mobilisati"), and the panel's own texts stand on the rest of its
+	// line. A panel that hides a text whole, or lets it show through, is left alone.
+	std::vector<ui::element*> panels;
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
+		if(dynamic_cast<ui::window*>(&e) && window_of_element(s, e) != &e)
+			panels.push_back(&e);
+	});
+	for(size_t i = 0; i < f.texts.size(); ++i) {
+		auto const& t = f.texts[i];
+		if(!t.any_character)
+			continue;
+		for(auto* panel : panels) {
+			if(holds(panel, t.e) || window_of_element(s, *panel) != window_of_element(s, *t.e))
+				continue;
+			auto const at = ui::absolute_position(s, *panel);
+			rect const box{int32_t(at.x), int32_t(at.y), at.x + panel->base_data.size_x, at.y + panel->base_data.size_y};
+			bool const partly = std::any_of(t.bodies.begin(), t.bodies.end(), [&](rect const& b) {
+				auto const under = b.meet(box);
+				return under.x1 - under.x0 >= 3 && under.y1 - under.y0 >= 3 && (b.x0 < box.x0 || b.x1 > box.x1 || b.y0 < box.y0 || b.y1 > box.y1);
+			});
+			if(!partly)
+				continue;
+			auto const showing = alone.of(i);
+			if(!showing.empty() && showing.meet(box).empty())
+				out.insert(where(s, *t.e) + " and " + name_of(s, *panel) + ": cut by a panel of its window laid over it");
+		}
+	}
 }
 
 // A text laid out on one line without a limit in an element's font: the width its box must hold.
@@ -1513,6 +1541,45 @@ TEST(legibility_gl, the_rules_find_planted_offences) {
 		build->set_visible(s, false);
 		military->set_visible(s, false);
 	}
+}
+
+// The build list moved so that its left edge falls on a line of the military window: the line shows
+// up to the list's edge, and the overlap rule names the two.
+TEST(legibility_gl, a_panel_that_hides_part_of_a_line_of_its_window_is_an_overlap) {
+	GL_TEST_REQUIRE_CONTEXT();
+	drawn_world w(test_support::data_path("mini_world"));
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto* military = ui::open_window(s, ui::window_id::military);
+	ASSERT_NE(military, nullptr);
+	auto* build = ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	ASSERT_TRUE(build && build->is_visible());
+	auto has = [](std::set<std::string> const& all, std::string const& a, std::string const& b) {
+		return std::any_of(all.begin(), all.end(), [&](auto const& o) { return o.find(a) != std::string::npos && o.find(b) != std::string::npos; });
+	};
+	offences clean;
+	check_frame(w, clean, "planted_cut_before");
+	EXPECT_TRUE(clean.overlap.empty()) << listed(clean.overlap);
+	// A line of the military window outside the build list, at least 40 pixels wide.
+	ui::simple_text* line = nullptr;
+	for_each_shown(*military, [&](ui::element& e) {
+		auto* t = dynamic_cast<ui::simple_text*>(&e);
+		if(!line && t && !holds(build, t) && !t->text.empty() && !t->text_layout.chunks.empty() && t->text_layout.chunks.front().width >= 40)
+			line = t;
+	});
+	ASSERT_NE(line, nullptr);
+	auto const target = ui::absolute_position(s, *line);
+	auto const from = ui::absolute_position(s, *military);
+	auto const saved = std::pair{build->base_data.position_x, build->base_data.position_y};
+	build->base_data.position_x = int16_t(target.x - from.x + line->text_layout.chunks.front().x + 20);
+	build->base_data.position_y = int16_t(target.y - from.y - 10);
+	offences found;
+	check_frame(w, found, "planted_cut");
+	EXPECT_TRUE(has(found.overlap, name_of(s, *line), "cut by a panel")) << name_of(s, *line) << listed(found.overlap);
+	build->base_data.position_x = saved.first;
+	build->base_data.position_y = saved.second;
+	build->set_visible(s, false);
+	military->set_visible(s, false);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
