@@ -32,6 +32,7 @@
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/elements/script_buttons.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
@@ -62,6 +63,8 @@
 #include "platform/code_pages.hpp"
 #include "tests/support/listed.hpp"
 #include "tests/support/all_of.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
@@ -524,10 +527,18 @@ void check_overlap(drawn_world& w, frames const& f, alone_boxes& alone, std::set
 	});
 	// A panel of the window laid across a text of it hides it only in part: what shows of the text
 	// ends at the panel's edge ("Mobilisati"), and the panel's own texts stand on the rest of its
-	// line. A panel that hides a text whole, or lets it show through, is left alone.
+	// line. A panel that hides a text whole, or lets it show through, is left alone, and so is a
+	// dialog the player drags aside (one with a draggable background) and the panels inside it.
+	auto movable = [&](ui::element const& panel) {
+		for(auto* at = const_cast<ui::element*>(&panel); at && at != window_of_element(s, panel); at = at->parent)
+			for(int32_t k = 0; auto const* child = at->child_at(k); ++k)
+				if(dynamic_cast<ui::draggable_target const*>(child))
+					return true;
+		return false;
+	};
 	std::vector<ui::element*> panels;
 	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
-		if(dynamic_cast<ui::window*>(&e) && window_of_element(s, e) != &e)
+		if(dynamic_cast<ui::window*>(&e) && window_of_element(s, e) != &e && !movable(e))
 			panels.push_back(&e);
 	});
 	for(size_t i = 0; i < f.texts.size(); ++i) {
@@ -1089,6 +1100,21 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 			check_frame(w, found, shot_prefix + "production_states");
 			window->set_visible(s, false);
 		}
+		// The player's pops lean to every ideology and issue option alike, and every stratum votes:
+		// the ideology and electorate legends list every name.
+		auto const ideologies = float(c.ideology_size());
+		auto const options = float(c.issue_option_size());
+		for(auto p : c.pop_range()) {
+			if(c.province_ownership.nation[c.pop_get_province(p)] != player)
+				continue;
+			for(auto i : c.ideology_range())
+				c.pop.demographics.get(p, demographics::pop_key(s, i)) = 1.0f / ideologies;
+			for(auto o : c.issue_option_range())
+				c.pop.demographics.get(p, demographics::pop_key(s, o)) = 1.0f / options;
+		}
+		for(auto const m : {sys::national_mod_offsets::poor_vote, sys::national_mod_offsets::middle_vote, sys::national_mod_offsets::rich_vote})
+			if(uint8_t(m) <= c.nation.modifier_values.key_count())
+				c.nation.modifier_values.get(player, dcon::national_modifier_value_key(uint8_t(m))) = 1.0f;
 		if(auto* window = ui::open_window(s, ui::window_id::population)) {
 			ui::typed_payload pick(ui::pop_left_side_data{uint16_t(first.value), ui::pop_left_side_data::state});
 			(void)window->dispatch_broadcast(s, pick);
