@@ -346,10 +346,22 @@ void military_window::on_create(sys::state& state) {
 	}
 	if(auto made = make_placed<mobilized_ai_checkbox>(state, "bramo_military_mobilized_is_ai_controlled"))
 		add_child_to_front(std::move(made));
-	// The large unit-building window, which the lists' build buttons open.
+	// The large unit-building window, which the lists' build buttons open. It covers the whole window
+	// below the title row, its panel grown to match: laid over a part of it, it would hide the
+	// window's lines only in part and stand its rows beside what shows of them.
 	if(auto made = make_window_from(state, window_id::build_unit_view_large, definition_or_report(state, "build_unit_view_large"))) {
-		made->base_data.position_x = int16_t(made->base_data.position_x + 1);
-		made->base_data.position_y = int16_t(made->base_data.position_y - 63);
+		int32_t top = 0;
+		for(auto const* name : {"headline_military", "close_button"})
+			if(auto const* e = find_child_by_name(state, name); e && e->base_data.position_y + e->base_data.size_y <= base_data.size_y / 4)
+				top = std::max(top, e->base_data.position_y + e->base_data.size_y);
+		made->base_data.position_x = 0;
+		made->base_data.position_y = int16_t(top);
+		made->base_data.size_x = std::max(made->base_data.size_x, base_data.size_x);
+		made->base_data.size_y = std::max(made->base_data.size_y, int16_t(base_data.size_y - top));
+		if(auto* panel = made->find_child_by_name(state, "military_recruit_bg")) {
+			panel->base_data.size_x = made->base_data.size_x;
+			panel->base_data.size_y = made->base_data.size_y;
+		}
 		made->set_visible(state, false);
 		add_child_to_front(std::move(made));
 	}

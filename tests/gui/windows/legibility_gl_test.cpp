@@ -33,6 +33,7 @@
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/elements/script_buttons.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gui/windows/diplomacy/declare_war_dialog.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
@@ -63,6 +64,8 @@
 #include "platform/code_pages.hpp"
 #include "tests/support/listed.hpp"
 #include "tests/support/all_of.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
 #include "tests/support/gl_frames.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
@@ -509,6 +512,42 @@ void check_overlap(drawn_world& w, frames const& f, alone_boxes& alone, std::set
 		if(!a.empty() && !b.empty() && !around.meet(b).empty())
 			out.insert(where(s, *f.texts[i].e) + " and " + name_of(s, *f.texts[j].e) + ": drawn over each other");
 	});
+	// A panel of the window laid across a text of it hides it only in part: what shows of the text
+	// ends at the panel's edge ("Mobilisati"), and the panel's own texts stand on the rest of its
+	// line. A panel that hides a text whole, or lets it show through, is left alone, and so is a
+	// dialog the player drags aside (one with a draggable background) and the panels inside it.
+	auto movable = [&](ui::element const& panel) {
+		for(auto* at = const_cast<ui::element*>(&panel); at && at != window_of_element(s, panel); at = at->parent)
+			for(int32_t k = 0; auto const* child = at->child_at(k); ++k)
+				if(dynamic_cast<ui::draggable_target const*>(child))
+					return true;
+		return false;
+	};
+	std::vector<ui::element*> panels;
+	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
+		if(dynamic_cast<ui::window*>(&e) && window_of_element(s, e) != &e && !movable(e))
+			panels.push_back(&e);
+	});
+	for(size_t i = 0; i < f.texts.size(); ++i) {
+		auto const& t = f.texts[i];
+		if(!t.any_character)
+			continue;
+		for(auto* panel : panels) {
+			if(holds(panel, t.e) || window_of_element(s, *panel) != window_of_element(s, *t.e))
+				continue;
+			auto const at = ui::absolute_position(s, *panel);
+			rect const box{int32_t(at.x), int32_t(at.y), at.x + panel->base_data.size_x, at.y + panel->base_data.size_y};
+			bool const partly = std::any_of(t.bodies.begin(), t.bodies.end(), [&](rect const& b) {
+				auto const under = b.meet(box);
+				return under.x1 - under.x0 >= 3 && under.y1 - under.y0 >= 3 && (b.x0 < box.x0 || b.x1 > box.x1 || b.y0 < box.y0 || b.y1 > box.y1);
+			});
+			if(!partly)
+				continue;
+			auto const showing = alone.of(i);
+			if(!showing.empty() && showing.meet(box).empty())
+				out.insert(where(s, *t.e) + " and " + name_of(s, *panel) + ": cut by a panel of its window laid over it");
+		}
+	}
 }
 
 // A text laid out on one line without a limit in an element's font: the width its box must hold.
@@ -1048,6 +1087,21 @@ void check_player_windows(drawn_world& w, offences& found, std::string const& sh
 			check_frame(w, found, shot_prefix + "production_states");
 			window->set_visible(s, false);
 		}
+		// The player's pops lean to every ideology and issue option alike, and every stratum votes:
+		// the ideology and electorate legends list every name.
+		auto const ideologies = float(c.ideology_size());
+		auto const options = float(c.issue_option_size());
+		for(auto p : c.pop_range()) {
+			if(c.province_ownership.nation[c.pop_get_province(p)] != player)
+				continue;
+			for(auto i : c.ideology_range())
+				c.pop.demographics.get(p, demographics::pop_key(s, i)) = 1.0f / ideologies;
+			for(auto o : c.issue_option_range())
+				c.pop.demographics.get(p, demographics::pop_key(s, o)) = 1.0f / options;
+		}
+		for(auto const m : {sys::national_mod_offsets::poor_vote, sys::national_mod_offsets::middle_vote, sys::national_mod_offsets::rich_vote})
+			if(uint8_t(m) <= c.nation.modifier_values.key_count())
+				c.nation.modifier_values.get(player, dcon::national_modifier_value_key(uint8_t(m))) = 1.0f;
 		if(auto* window = ui::open_window(s, ui::window_id::population)) {
 			ui::typed_payload pick(ui::pop_left_side_data{uint16_t(first.value), ui::pop_left_side_data::state});
 			(void)window->dispatch_broadcast(s, pick);
@@ -1631,6 +1685,45 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 		}
 	}
 	trade->set_visible(s, false);
+}
+
+// The build list moved so that its left edge falls on a line of the military window: the line shows
+// up to the list's edge, and the overlap rule names the two.
+TEST(legibility_gl, a_panel_that_hides_part_of_a_line_of_its_window_is_an_overlap) {
+	GL_TEST_REQUIRE_CONTEXT();
+	drawn_world w(test_support::data_path("mini_world"));
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto* military = ui::open_window(s, ui::window_id::military);
+	ASSERT_NE(military, nullptr);
+	auto* build = ui::open_window_with(s, ui::window_id::build_unit_view_large, ui::build_units_mode{false});
+	ASSERT_TRUE(build && build->is_visible());
+	auto has = [](std::set<std::string> const& all, std::string const& a, std::string const& b) {
+		return std::any_of(all.begin(), all.end(), [&](auto const& o) { return o.find(a) != std::string::npos && o.find(b) != std::string::npos; });
+	};
+	offences clean;
+	check_frame(w, clean, "planted_cut_before");
+	EXPECT_TRUE(clean.overlap.empty()) << listed(clean.overlap);
+	// A line of the military window outside the build list, at least 40 pixels wide.
+	ui::simple_text* line = nullptr;
+	for_each_shown(*military, [&](ui::element& e) {
+		auto* t = dynamic_cast<ui::simple_text*>(&e);
+		if(!line && t && !holds(build, t) && !t->text.empty() && !t->text_layout.chunks.empty() && t->text_layout.chunks.front().width >= 40)
+			line = t;
+	});
+	ASSERT_NE(line, nullptr);
+	auto const target = ui::absolute_position(s, *line);
+	auto const from = ui::absolute_position(s, *military);
+	auto const saved = std::pair{build->base_data.position_x, build->base_data.position_y};
+	build->base_data.position_x = int16_t(target.x - from.x + line->text_layout.chunks.front().x + 20);
+	build->base_data.position_y = int16_t(target.y - from.y - 10);
+	offences found;
+	check_frame(w, found, "planted_cut");
+	EXPECT_TRUE(has(found.overlap, name_of(s, *line), "cut by a panel")) << name_of(s, *line) << listed(found.overlap);
+	build->base_data.position_x = saved.first;
+	build->base_data.position_y = saved.second;
+	build->set_visible(s, false);
+	military->set_visible(s, false);
 }
 
 TEST(legibility_gl, the_fixture_worlds_windows_are_legible_inside_and_reachable) {
