@@ -103,7 +103,7 @@ std::set<std::string, std::less<>> const key_calls = { "add_key_name_line", "add
 	"owner_words", "localised", "signed_line", "add_heading_key", "add_key_line", "support_line", "plain_key", "labelled",
 	"two_key_box", "condition_block", "heading", "blank_then", "paragraph_of_key", "make_sort_button", "money_row", "amount_line",
 	"step_tooltip", "average_box", "share_line", "goal_lines", "name_paragraph", "actor_line", "paragraph", "label", "stat",
-	"stop", "line_of",
+	"stop", "line_of", "speed_line",
 	// an element made with a key it shows (its title, its tooltip)
 	"make_element", "keyed", "toggle",
 	// the map's tooltips
