@@ -226,8 +226,9 @@ void disband_unit(sys::state& state, element& self) {
 
 class army_disband_undermanned_button : public tinted_button {
 public:
+	// Rebuilt as the army's state changes under the pointer (it may enter a battle).
 	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
+		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		key_line(state, contents, "disband_too_small_unit");
