@@ -1,6 +1,7 @@
 // National focuses: how many a nation may use and uses, where a focus may go, and whether a promotion
 // focus has done its job.
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/nations/focus_refusal.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "gamerules/narrowing.hpp"
@@ -39,43 +40,48 @@ int32_t national_focuses_in_use(sys::state const& s, dcon::nation_id n) {
 	return used;
 }
 
-bool can_set_national_focus(sys::state const& s, dcon::nation_id n, dcon::state_instance_id st, dcon::national_focus_id f) {
+focus_refusal national_focus_refusal(sys::state const& s, dcon::nation_id n, dcon::state_instance_id st,
+	dcon::national_focus_id f) {
 	auto const& con = s.container;
 	if(!f)
-		return true;
+		return focus_refusal::none;
 	auto const owner = con.state_ownership.nation[st];
 	auto const flashpoint = s.national_definitions.flashpoint_focus;
 	if(n != owner) {
 		if(f != flashpoint || !flashpoint)
-			return false;
+			return focus_refusal::not_owner;
 		if(nation_accepts_culture(s, owner, con.nation.primary_culture[n]))
-			return false;
+			return focus_refusal::culture_accepted;
 		auto const identity = con.identity_holder_of_nation(n);
 		if(!identity || con.national_identity.is_not_releasable.get(identity))
-			return false;
+			return focus_refusal::not_releasable;
 		// Great and secondary powers do not stir trouble abroad.
 		if(rank_within_colonial_rank(s, con.nation.rank[n]))
-			return false;
+			return focus_refusal::ranked_power;
 		if(con.flashpoint_focus_of_state(st))
-			return false;
+			return focus_refusal::flashpoint_taken;
 		for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[st])) {
 			if(con.province_ownership.nation[p] == owner && con.find_core(p, identity))
-				return true;
+				return focus_refusal::none;
 		}
-		return false;
+		return focus_refusal::no_core_held;
 	}
 	if(f == flashpoint)
-		return false;
+		return focus_refusal::flashpoint_at_home;
 	if(auto const ideology = con.national_focus.ideology[f]; ideology) {
 		if(!con.ideology.enabled.get(ideology))
-			return false;
+			return focus_refusal::ideology_disabled;
 		if(con.ideology.is_civilized_only.get(ideology) && !con.nation.is_civilized.get(n))
-			return false;
+			return focus_refusal::ideology_civilized_only;
 	}
 	auto const limit = con.national_focus.limit[f];
-	if(!limit)
-		return true;
-	return trigger::evaluate(s, limit, con.state_instance.capital[st].index(), n.index(), -1);
+	if(!limit || trigger::evaluate(s, limit, con.state_instance.capital[st].index(), n.index(), -1))
+		return focus_refusal::none;
+	return focus_refusal::limit_unmet;
+}
+
+bool can_set_national_focus(sys::state const& s, dcon::nation_id n, dcon::state_instance_id st, dcon::national_focus_id f) {
+	return national_focus_refusal(s, n, st, f) == focus_refusal::none;
 }
 
 bool promotion_focus_over_limit(sys::state const& s, dcon::state_instance_id st, dcon::national_focus_id f) {

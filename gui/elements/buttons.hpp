@@ -85,6 +85,9 @@ public:
 	text::layout text_layout;
 	std::string text;
 	bool black_text = true;
+	// Set where the greyed look shows a state of what the button stands for (a header row of a list,
+	// say), not a rule that refuses the press: such a button has no unmet condition to name.
+	bool greyed_for_state = false;
 
 	message_result on_lbutton_down(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods) override;
 	message_result on_lbutton_up(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods,

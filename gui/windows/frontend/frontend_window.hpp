@@ -73,10 +73,13 @@ void pick_nation(sys::state& state, dcon::nation_id n);
 // Whether the local player may pick the nation.
 bool can_pick_nation(sys::state const& state, dcon::nation_id n);
 
+// Picks the row's nation; off, its tooltip says why (the nation is ours already, or another player's).
 class pick_nation_button : public button {
 public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class playable_country_row : public listbox_row<dcon::nation_id> {
 public:

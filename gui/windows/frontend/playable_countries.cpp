@@ -13,6 +13,7 @@
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "network/network.hpp"
 #include "network/notices.hpp"
+#include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -90,6 +91,18 @@ void pick_nation_button::on_update(sys::state& state) {
 }
 void pick_nation_button::button_action(sys::state& state) {
 	pick_nation(state, query_up<dcon::nation_id>(state, parent));
+}
+tooltip_behavior pick_nation_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void pick_nation_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	if(!valid(state, n) || can_pick_nation(state, n))
+		return;
+	bool const ours = n == state.local_player_nation;
+	text::add_condition_line(state, contents, "bramo_pick_other_nation", !ours);
+	if(!ours)
+		text::add_condition_line(state, contents, "bramo_pick_unheld", !state.container.nation.is_player_controlled.get(n));
 }
 
 // ---- Rows and list

@@ -12,6 +12,7 @@
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "gui/windows/menus/options_window.hpp"
 #include "gui/windows/messages/message_settings.hpp"
+#include "text/lines.hpp"
 
 namespace ui {
 
@@ -122,6 +123,12 @@ void disabled_menu_button::on_create(sys::state& state) {
 	disabled = true;
 }
 void disabled_menu_button::button_action(sys::state&) { }
+tooltip_behavior disabled_menu_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::built_on_arrival;
+}
+void disabled_menu_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	text::add_condition_line(state, contents, "bramo_menu_game_started", false);
+}
 
 owned_element make_main_menu_window(sys::state& state, element_definition_id definition) {
 	return make_element<main_menu_window>(state, definition, true);

@@ -44,11 +44,14 @@ public:
 	bool and_quit = false;
 	void button_action(sys::state& state) override;
 };
-// A menu entry the nation-picking scene does not offer: disabled from its making.
+// A menu entry the nation-picking scene does not offer: disabled from its making; its tooltip says
+// that it waits for the game to start.
 class disabled_menu_button : public button {
 public:
 	void on_create(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
 owned_element make_main_menu_window(sys::state& state, element_definition_id definition);

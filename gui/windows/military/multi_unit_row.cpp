@@ -17,6 +17,7 @@
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/multi_unit_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
+#include "gui/windows/military/unit_order_reasons.hpp"
 #include "mapview/map_view.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "text/formats.hpp"
@@ -102,6 +103,14 @@ bool may_change_leader(sys::state const& state, row_unit u) {
 		return command::can_change_admiral(state, player, command::change_admiral_data{u.navy, {}});
 	return false;
 }
+// The row's order, when off, says which of its checks fail.
+void row_order_conditions(sys::state& state, row_unit u, bool allowed, bool needs_access, text::multi_column_layout& contents) {
+	if(u.navy)
+		unit_order_conditions(state, u.navy, allowed, needs_access, contents);
+	else
+		unit_order_conditions(state, u.army, allowed, needs_access, contents);
+}
+
 xy_pair unmirrored_position(element const& e) {
 	if(!e.parent)
 		return absolute_position_unmirrored(e);
@@ -130,6 +139,7 @@ public:
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		add_leader_name_line(state, contents, query_up<dcon::leader_id>(state, parent));
+		row_order_conditions(state, unit_of(state, parent), !disabled, true, contents);
 	}
 	uint16_t& sprite() {
 		return get_kind(base_data) == element_kind::image ? base_data.data.image.sprite : base_data.data.button.sprite;
@@ -242,6 +252,13 @@ constexpr std::string_view deselect_key = "deselect_unit";
 
 class row_disband_button : public keyed_tooltip_button<disband_key> {
 public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override {
+		keyed_tooltip_button<disband_key>::fill_tooltip(state, x, y, contents);
+		row_order_conditions(state, unit_of(state, parent), !disabled, true, contents);
+	}
 	void on_update(sys::state& state) override {
 		auto const u = unit_of(state, parent);
 		auto const player = state.local_player_nation;
@@ -259,6 +276,13 @@ public:
 
 class row_split_button : public keyed_tooltip_button<split_key> {
 public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override {
+		keyed_tooltip_button<split_key>::fill_tooltip(state, x, y, contents);
+		row_order_conditions(state, unit_of(state, parent), !disabled, false, contents);
+	}
 	void on_update(sys::state& state) override {
 		auto const u = unit_of(state, parent);
 		auto const player = state.local_player_nation;

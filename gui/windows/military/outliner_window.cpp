@@ -281,7 +281,9 @@ public:
 	void on_update(sys::state& state) override {
 		auto const e = entry_of(state, parent);
 		shown = !is_header(e);
+		// A header row heads the entries below it: greyed as a heading, not refused by a rule.
 		disabled = is_header(e);
+		greyed_for_state = disabled;
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
 		return tooltip_behavior::rebuilt_after_updates;

@@ -60,9 +60,11 @@ public:
 		auto const a = live_army_of(state, parent);
 		if(!a)
 			return;
+		auto const p = state.container.army_get_location(a);
 		text::add_key_name_line(state, contents, "uw_load_is_valid");
+		text::add_condition_line(state, contents, "bramo_fleet_with_room_here", best_free_transport(state, p) > 0);
 		text::add_condition_line(state, contents, "unit_load_or_unload_1",
-			military::can_embark_at(state, state.local_player_nation, state.container.army_get_location(a), a));
+			military::can_embark_at(state, state.local_player_nation, p, a));
 	}
 	void button_action(sys::state& state) override {
 		auto const a = live_army_of(state, parent);
@@ -179,6 +181,13 @@ public:
 	}
 	void on_update(sys::state& state) override {
 		disabled = !carries_armies(state, live_navy_of(state, parent));
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		text::add_key_name_line(state, contents, "bramo_select_carried_armies");
+		text::add_condition_line(state, contents, "unit_load_or_unload_4", carries_armies(state, live_navy_of(state, parent)));
 	}
 	void button_action(sys::state& state) override {
 		auto const v = live_navy_of(state, parent);

@@ -19,6 +19,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
+#include "gui/windows/military/unit_order_reasons.hpp"
 #include "mapview/map_view.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "text/formats.hpp"
@@ -161,43 +162,10 @@ void open_reorganisation(sys::state& state, element& self) {
 	send_action(state, &self, unit_panel_action::open_reorganisation);
 }
 
-// The conditions of a unit order that is off: the checks the order makes, each met or not; a check
-// that stands last in the order's conjunction is named only when every one before it is met (then it
-// alone is what refuses).
+// The conditions of a unit order that is off, for the unit the panel shows.
 template<typename T>
-void unit_order_conditions(sys::state& state, element& self, bool allowed, bool needs_access, text::multi_column_layout& contents) {
-	auto const u = live_unit<T>(state, self.parent);
-	if(allowed)
-		return;
-	if(!u) {
-		text::add_condition_line(state, contents, "bramo_unit_selected", false);
-		return;
-	}
-	auto const& c = state.container;
-	auto const player = state.local_player_nation;
-	bool usable, in_battle;
-	dcon::province_id location;
-	if constexpr(is_army<T>) {
-		usable = command::usable_army(state, player, u);
-		in_battle = bool(c.army_get_battle(u));
-		location = c.army_get_location(u);
-	} else {
-		usable = command::usable_navy(state, player, u);
-		in_battle = bool(c.navy_get_battle(u));
-		location = c.navy_get_location(u);
-	}
-	text::add_condition_line(state, contents, "bramo_unit_usable", usable);
-	text::add_condition_line(state, contents, "bramo_unit_not_in_battle", !in_battle);
-	bool const access = !needs_access || command::strict_access_at(state, player, location);
-	if(needs_access)
-		text::add_condition_line(state, contents, "bramo_unit_on_usable_land", access);
-	if constexpr(is_army<T>) {
-		if(!needs_access)
-			text::add_condition_line(state, contents, "bramo_army_not_embarked", !c.army_get_navy(u));
-	} else {
-		if(usable && !in_battle && access)
-			text::add_condition_line(state, contents, "bramo_navy_carries_none", false);
-	}
+void panel_order_conditions(sys::state& state, element& self, bool allowed, bool needs_access, text::multi_column_layout& contents) {
+	ui::unit_order_conditions(state, live_unit<T>(state, self.parent), allowed, needs_access, contents);
 }
 
 template<typename T>
@@ -205,7 +173,7 @@ bool can_split_unit(sys::state& state, element& self);
 template<typename T>
 void split_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	key_line(state, contents, "splitinhalf");
-	unit_order_conditions<T>(state, self, can_split_unit<T>(state, self), false, contents);
+	panel_order_conditions<T>(state, self, can_split_unit<T>(state, self), false, contents);
 }
 template<typename T>
 bool can_split_unit(sys::state& state, element& self) {
@@ -242,7 +210,7 @@ bool can_disband_unit(sys::state& state, element& self) {
 template<typename T>
 void disband_tooltip(sys::state& state, element& self, text::multi_column_layout& contents) {
 	key_line(state, contents, "disband_unit");
-	unit_order_conditions<T>(state, self, can_disband_unit<T>(state, self), true, contents);
+	panel_order_conditions<T>(state, self, can_disband_unit<T>(state, self), true, contents);
 }
 template<typename T>
 void disband_unit(sys::state& state, element& self) {
@@ -258,17 +226,29 @@ void disband_unit(sys::state& state, element& self) {
 
 class army_disband_undermanned_button : public tinted_button {
 public:
+	// Rebuilt as the army's state changes under the pointer (it may enter a battle).
 	tooltip_behavior tooltip_kind(sys::state&) override {
-		return tooltip_behavior::built_on_arrival;
+		return tooltip_behavior::rebuilt_after_updates;
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		key_line(state, contents, "disband_too_small_unit");
+		auto const a = live_army_of(state, parent);
+		if(allowed(state, a))
+			return;
+		if(!a) {
+			text::add_condition_line(state, contents, "bramo_unit_selected", false);
+			return;
+		}
+		text::add_condition_line(state, contents, "bramo_unit_usable", command::usable_army(state, state.local_player_nation, a));
+		text::add_condition_line(state, contents, "bramo_unit_not_in_battle", !state.container.army_get_battle(a));
+	}
+	// We command the army, out of retreat and out of battle.
+	static bool allowed(sys::state& state, dcon::army_id a) {
+		return command::usable_army(state, state.local_player_nation, a) && !state.container.army_get_battle(a);
 	}
 	void on_update(sys::state& state) override {
 		auto const a = live_army_of(state, parent);
-		auto const& c = state.container;
-		disabled = !a || c.army_control.controller[a] != state.local_player_nation || c.army.is_retreating.get(a)
-			|| c.army_get_battle(a);
+		disabled = !allowed(state, a);
 		color = sys::red_green_blind(state.user_settings.color_blind_mode) ? 0xFFFFFFu : (255u | (196u << 8) | (196u << 16));
 	}
 	void button_action(sys::state& state) override {
@@ -399,6 +379,8 @@ public:
 	}
 	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
 		leader_tooltip<T>(state, this, contents);
+		auto const u = live_unit<T>(state, parent);
+		ui::unit_order_conditions(state, u, may_change_leader(state, u), true, contents);
 	}
 	uint16_t& sprite() {
 		return get_kind(base_data) == element_kind::image ? base_data.data.image.sprite : base_data.data.button.sprite;

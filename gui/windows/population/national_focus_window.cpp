@@ -5,6 +5,7 @@
 #include "commands/economy.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
+#include "gamerules/nations/focus_refusal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gui/elements/script_buttons.hpp"
@@ -57,6 +58,26 @@ void add_state_and_focus_lines(sys::state& state, text::layout_base& writer, dco
 				share_colour);
 	}
 	writer.close_box(box);
+}
+
+// The check that refuses a focus, as an unmet condition line; nothing when none does.
+void add_focus_refusal_line(sys::state& state, text::multi_column_layout& contents, nations::focus_refusal why) {
+	using nations::focus_refusal;
+	std::string_view key;
+	switch(why) {
+	case focus_refusal::none: return;
+	case focus_refusal::not_owner: key = "bramo_focus_not_owner"; break;
+	case focus_refusal::culture_accepted: key = "bramo_focus_culture_accepted"; break;
+	case focus_refusal::not_releasable: key = "bramo_focus_not_releasable"; break;
+	case focus_refusal::ranked_power: key = "bramo_focus_ranked_power"; break;
+	case focus_refusal::flashpoint_taken: key = "bramo_focus_flashpoint_taken"; break;
+	case focus_refusal::no_core_held: key = "bramo_focus_no_core_held"; break;
+	case focus_refusal::flashpoint_at_home: key = "bramo_focus_flashpoint_at_home"; break;
+	case focus_refusal::ideology_disabled: key = "bramo_focus_ideology_disabled"; break;
+	case focus_refusal::ideology_civilized_only: key = "bramo_focus_ideology_civilized_only"; break;
+	case focus_refusal::limit_unmet: key = "bramo_focus_limit_unmet"; break;
+	}
+	text::add_condition_line(state, contents, key, false);
 }
 
 } // namespace
@@ -128,8 +149,11 @@ tooltip_behavior national_focus_button::tooltip_kind(sys::state&) {
 void national_focus_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	auto const f = query_up<dcon::national_focus_id>(state, parent);
 	auto const s = host_state(state, *this);
-	if(!valid_focus(state, f) || !s)
+	if(!valid_focus(state, f) || !s) {
+		// A place without a focus, or a window opened without a state: nothing to put where.
+		text::add_condition_line(state, contents, valid_focus(state, f) ? "bramo_focus_state_chosen" : "bramo_focus_in_place", false);
 		return;
+	}
 	auto const& c = state.container;
 	auto colour = text::text_colour::white;
 	if(auto const t = c.national_focus.promotion_type[f]) {
@@ -145,6 +169,7 @@ void national_focus_button::fill_tooltip(sys::state& state, int32_t, int32_t, te
 		trigger_description(state, contents, limit, c.state_instance.capital[s].index(),
 			state.local_player_nation.index(), -1);
 	}
+	add_focus_refusal_line(state, contents, nations::national_focus_refusal(state, state.local_player_nation, s, f));
 }
 
 namespace {

@@ -209,6 +209,8 @@ public:
 	}
 	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
 		state_focus_tooltip(s, contents, query_up<dcon::state_instance_id>(s, parent), &production_focus_over_limit);
+		if(disabled)
+			text::add_condition_line(s, contents, "bramo_focus_any_allowed", false);
 	}
 
 private:

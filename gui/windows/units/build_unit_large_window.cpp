@@ -14,6 +14,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/units/unit_build_rows.hpp"
 #include "gui/windows/units/unit_building.hpp"
+#include "text/lines.hpp"
 
 namespace ui {
 
@@ -107,10 +108,17 @@ public:
 		return message_result::consumed;
 	}
 	tooltip_behavior tooltip_kind(sys::state&) override {
-		return unit_type ? tooltip_behavior::rebuilt_after_updates : tooltip_behavior::no_tooltip;
+		return tooltip_behavior::rebuilt_after_updates;
 	}
+	// The type and, when it cannot be chosen, why: no type of the button's kind, or not unlocked.
 	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(!unit_type) {
+			text::add_condition_line(s, contents, "bramo_unit_folder_has_type", false);
+			return;
+		}
 		unit_type_tooltip(s, contents, unit_type);
+		if(disabled)
+			text::add_condition_line(s, contents, "bramo_unit_type_unlocked", false);
 	}
 };
 

@@ -515,6 +515,13 @@ void cancel_unit_construction_button::on_update(sys::state& s) {
 void cancel_unit_construction_button::button_action(sys::state& s) {
 	post_cancel(s, query_up<unit_construction_entry>(s, parent));
 }
+tooltip_behavior cancel_unit_construction_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void cancel_unit_construction_button::fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(disabled)
+		text::add_condition_line(s, contents, "bramo_construction_ours", false);
+}
 
 owned_element unit_construction_row::make_child(sys::state& s, std::string_view n, element_definition_id id) {
 	using w = unit_construction_row;

@@ -80,6 +80,9 @@ class cancel_unit_construction_button : public button, public naval_flag {
 public:
 	void on_update(sys::state& s) override;
 	void button_action(sys::state& s) override;
+	// Off, it says the construction is not ours.
+	tooltip_behavior tooltip_kind(sys::state& s) override;
+	void fill_tooltip(sys::state& s, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
 class unit_construction_row : public listbox_row<unit_construction_entry> {

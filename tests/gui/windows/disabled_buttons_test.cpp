@@ -1,7 +1,8 @@
-// Every shown action button of the registry's windows that a rule disables says why in its tooltip,
+// Every shown button of the registry's windows that a rule disables says why in its tooltip,
 // with the mark of an unmet condition, on the fixture world and on a generated one: a player who finds
 // a button off is told what is missing. An enabled button's tooltip has no unmet mark, so a disabled
-// one's differs from it; one without a tooltip, or with the enabled one's text, is named.
+// one's differs from it; one without a tooltip, or with the enabled one's text, is named. A button
+// greyed to show a state (a list's header row) declares it and is not asked for a reason.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,8 +38,10 @@ std::vector<std::string> silent_disabled_buttons(test_support::window_world& w) 
 			continue;
 		window->dispatch_update(s);
 		test_support::for_each_shown(*window, [&](ui::element& e) {
-			auto* b = dynamic_cast<ui::action_button*>(&e);
-			if(!b || !b->can_act || !b->disabled)
+			// A button not drawn (a conditional one not shown) takes no pointer: no one reads its tooltip.
+			auto* b = dynamic_cast<ui::button*>(&e);
+			if(!b || !b->disabled || b->greyed_for_state
+				|| b->test_mouse(s, 1, 1, ui::mouse_probe::tooltip) == ui::message_result::unseen)
 				return;
 			auto const tip = test_support::marked_tooltip(s, e);
 			if(tip.find("[unmet]") == std::string::npos)
@@ -74,28 +77,49 @@ void enabled_text(sys::state& s, ui::element&, text::multi_column_layout& conten
 	text::add_key_name_line(s, contents, "tech_start_label");
 }
 
-// A disabled button planted in a window, with no tooltip or with the one it shows enabled, is named.
+// A disabled button planted in a window, an action button or a plain one, with no tooltip or with the
+// one it shows enabled, is named; a plain one that declares its grey a state is not.
 TEST(disabled_buttons, a_planted_one_without_a_reason_is_named) {
-	for(ui::button_tooltip tooltip : {ui::button_tooltip(nullptr), ui::button_tooltip(enabled_text)}) {
+	struct planted_case {
+		char const* what;
+		bool action;
+		ui::button_tooltip tooltip;
+		bool greyed_for_state;
+		bool named;
+	};
+	planted_case const cases[] = {
+		{"action button without a tooltip", true, nullptr, false, true},
+		{"action button with the enabled text", true, enabled_text, false, true},
+		{"plain button without a tooltip", false, nullptr, false, true},
+		{"plain button greyed for a state", false, nullptr, true, false},
+	};
+	for(auto const& c : cases) {
 		test_support::window_world w;
 		ASSERT_TRUE(w);
 		auto& s = w.s();
 		auto* window = w.open(ui::window_id::technology);
 		ASSERT_NE(window, nullptr);
-		auto planted = std::make_unique<ui::action_button>();
-		planted->action = nothing;
-		planted->can_act = never;
-		planted->tooltip = tooltip;
+		std::unique_ptr<ui::button> planted;
+		if(c.action) {
+			auto b = std::make_unique<ui::action_button>();
+			b->action = nothing;
+			b->can_act = never;
+			b->tooltip = c.tooltip;
+			planted = std::move(b);
+		} else {
+			planted = std::make_unique<ui::button>();
+			planted->disabled = true;
+		}
+		planted->greyed_for_state = c.greyed_for_state;
 		planted->base_data.size_x = 40;
 		planted->base_data.size_y = 20;
 		planted->base_data.name = uint32_t(s.find_key("tech_start_label").value);
 		window->add_child_to_front(std::move(planted));
 		auto const found = silent_disabled_buttons(w);
-		ASSERT_FALSE(found.empty());
 		bool named = false;
 		for(auto const& o : found)
 			named = named || o.find("tech_start_label") != std::string::npos;
-		EXPECT_TRUE(named) << (tooltip ? "with the enabled text" : "without a tooltip") << listed(found);
+		EXPECT_EQ(named, c.named) << c.what << listed(found);
 	}
 }
 

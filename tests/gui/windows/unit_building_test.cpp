@@ -26,6 +26,7 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/units/army_templates.hpp"
 #include "gui/windows/units/unit_building.hpp"
+#include "tests/support/read_tooltip.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/planted_window.hpp"
 #include "tests/support/window_world.hpp"
@@ -222,9 +223,10 @@ TEST(large_build_window, a_shared_icon_gives_the_later_type_and_an_unmatched_but
 	EXPECT_TRUE(unmatched->is_visible()) << "in neither mode's list: never hidden";
 	unmatched->button_action(s);
 	EXPECT_EQ(w.selected().value, later);
-	EXPECT_EQ(unmatched->tooltip_kind(s), ui::tooltip_behavior::no_tooltip);
 	unmatched->on_update(s);
 	EXPECT_TRUE(unmatched->disabled) << "no unit type: nothing to look up";
+	auto const tip = test_support::marked_tooltip(s, *unmatched);
+	EXPECT_NE(tip.find("[unmet] The game has a unit type of this kind"), std::string::npos) << "greyed, it says why: " << tip;
 	w.open_large(false);
 	EXPECT_TRUE(unmatched->is_visible());
 }
