@@ -311,7 +311,16 @@ struct checker {
 			if(!what)
 				continue;
 			uint32_t const rows = cat.kinds[rec.kind].size(c);
+			// A key is 0 (none) or below the limit: a column whose largest key passes, as every
+			// writer's does, is passed by that one check; otherwise the first key out of range is named.
+			uint16_t const first_bad = limit == 0 ? 1 : limit > 0xFFFF ? 0xFFFF : uint16_t(limit);
+			bool const none_bad = limit > 0xFFFF;
 			auto const check_cells = [&](uint16_t const* cells, size_t count) {
+				uint16_t most = 0;
+				for(size_t i = 0; i < count; ++i)
+					most = cells[i] > most ? cells[i] : most;
+				if(none_bad || most < first_bad)
+					return true;
 				for(size_t i = 0; i < count; ++i)
 					if(cells[i] != 0 && cells[i] >= limit)
 						return fail(std::string(cat.kinds[rec.kind].name) + "." + rec.property + " names " + what + " " +

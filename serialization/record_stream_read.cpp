@@ -90,8 +90,30 @@ struct reader {
 		std::memcpy(p, &v, width);
 	}
 
-	// Nulls every id above the target's row count; false when there was one.
+	// The largest of `count` ids of `width` bytes: one pass without a branch per id.
+	template<typename T>
+	static uint32_t largest_of(uint8_t const* cells, uint64_t count) {
+		T most = 0;
+		for(uint64_t i = 0; i < count; ++i) {
+			T v;
+			std::memcpy(&v, cells + i * sizeof(T), sizeof(T));
+			most = v > most ? v : most;
+		}
+		return most;
+	}
+	static uint32_t largest_id(uint8_t const* cells, uint64_t count, uint8_t width) {
+		switch(width) {
+		case 1: return largest_of<uint8_t>(cells, count);
+		case 2: return largest_of<uint16_t>(cells, count);
+		default: return largest_of<uint32_t>(cells, count);
+		}
+	}
+
+	// Nulls every id above the target's row count; false when there was one. A column whose
+	// largest id is in range, as every writer's is, is passed by that one check.
 	bool check_ids(uint8_t* cells, uint64_t count, uint8_t width, uint32_t target_rows) {
+		if(largest_id(cells, count, width) <= target_rows)
+			return true;
 		bool ok = true;
 		for(uint64_t i = 0; i < count; ++i) {
 			if(load_id(cells + i * width, width) > target_rows) {

@@ -238,6 +238,39 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 	}
 }
 
+// Keys held by the container's rows: 0 or below their store's count pass, anything from the count
+// up is refused, and the report names the first key out of range in row order, wherever the keys
+// of a column lie.
+TEST(bytecode_keys, a_key_column_is_refused_exactly_at_its_first_key_out_of_range) {
+	struct damage {
+		char const* what;
+		std::vector<std::pair<int32_t, uint16_t>> keys; // (row, condition key) of political parties
+		char const* report; // empty: accepted
+	};
+	// The filled world stores four conditions (keys 0 to 3).
+	std::vector<damage> const table = {
+		{"the largest key in the last row", {{-1, 3}}, ""},
+		{"the count in the last row", {{-1, 4}}, "political_party.trigger names condition 4, which does not exist"},
+		{"the count in the first row", {{0, 4}}, "political_party.trigger names condition 4, which does not exist"},
+		{"the widest key", {{2, 0xFFFF}}, "political_party.trigger names condition 65535, which does not exist"},
+		{"two keys out of range", {{1, 9}, {3, 200}}, "political_party.trigger names condition 9, which does not exist"},
+		{"a larger key after the first", {{1, 5}, {2, 60000}}, "political_party.trigger names condition 5, which does not exist"},
+		{"no key in any row", {}, ""},
+	};
+	for(auto const& d : table) {
+		auto s = sys::make_state();
+		fill_valid(*s);
+		auto& c = s->container;
+		int32_t const rows = int32_t(c.political_party_size());
+		ASSERT_GE(rows, 4);
+		for(auto const& [row, key] : d.keys)
+			c.political_party.trigger[dcon::political_party_id::from_index(row < 0 ? rows - 1 : row)] = dcon::trigger_key(key);
+		auto const checked = bytecode::validate_stores(*s);
+		EXPECT_EQ(checked.valid, *d.report == 0) << d.what;
+		EXPECT_EQ(checked.report, d.report) << d.what;
+	}
+}
+
 // Holders that compile their conditions with fixed slot kinds refuse a code that reads its main slot
 // as another kind (through scopes that change it) or its this or from slot as another kind than the
 // holder puts there (scopes leave those two as they are; an empty from fits no code that reads one).

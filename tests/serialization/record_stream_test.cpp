@@ -323,6 +323,36 @@ TEST_F(round_trip, refuses_hostile_records) {
 
 // The data of passed-over records is held to a budget per kind (its rows and a fixed allowance)
 // and one for kinds the reader does not know; records of a later version within it still read.
+// A link names a row of its target, 1 to the target's count, or none (0): one past the count is
+// refused wherever it stands in the column, and the count itself is read.
+TEST_F(round_trip, a_link_column_is_refused_exactly_from_one_past_its_targets_rows) {
+	dcon::property_mask all;
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
+		all.set(k);
+	struct case_t {
+		char const* what;
+		std::vector<uint16_t> links; // controllers of four army-control rows; the world holds ten nations
+		bool accepted;
+	};
+	case_t const cases[] = {
+		{ "every link at the count", { 10, 10, 10, 10 }, true },
+		{ "links of none and in range", { 0, 1, 0, 10 }, true },
+		{ "one past the count in the first row", { 11, 0, 0, 0 }, false },
+		{ "one past the count in the last row", { 1, 2, 3, 11 }, false },
+		{ "the widest id in the middle", { 1, 0xFFFF, 0, 2 }, false },
+	};
+	for(auto const& t : cases) {
+		auto dc = std::make_unique<dcon::data_container>();
+		populate(*dc, 3, 10);
+		ASSERT_EQ(dc->nation_size(), 10u);
+		std::vector<uint8_t> data(t.links.size() * 2);
+		std::memcpy(data.data(), t.links.data(), data.size());
+		auto const bytes = cat_bytes({ record("uint32_t", "army_control", "$size", u32(4)),
+			record("uint16_t", "army_control", "controller", data), record("$", "army_control", "$index_end", {}) });
+		EXPECT_EQ(read_stream(*dc, bytes, all, false), t.accepted) << t.what;
+	}
+}
+
 TEST_F(round_trip, passed_over_records_are_held_to_their_budget) {
 	dcon::property_mask all;
 	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
