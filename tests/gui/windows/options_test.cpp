@@ -103,7 +103,7 @@ TEST(options, steppers_stop_at_their_bounds_and_checkboxes_flip_their_byte) {
 	left->button_action(s);
 	EXPECT_EQ(s.user_settings.autosaves, 2);
 	EXPECT_TRUE(w.menu->settings_changed);
-	EXPECT_EQ(value->text, "Every month") << "monthly (this world shows keys without their texts)";
+	EXPECT_EQ(value->text, "Monthly") << "monthly, in the world's own text";
 	s.user_settings.autosaves = 9; // a damaged file
 	w.menu->dispatch_update(s);
 	EXPECT_EQ(value->text, "???");

@@ -510,13 +510,13 @@ TEST(pop_details, the_promotion_chance_tooltip_evaluates_its_modifier_for_the_sh
 	std::string all;
 	for(auto const& ch : l.chunks)
 		all += (ch.glyphs.empty() && ch.source.is_icon() ? test_support::glyph_text::icon(ch.source) : glyphs.of(ch, font)) + " ";
-	// The program's texts "Total: $val$" and "Base: $val$", read without the gaps between chunks.
+	// The world's texts "sum $val$" and "base $val$", read without the gaps between chunks.
 	std::string words;
 	for(char const ch : all)
 		if(ch != ' ')
 			words.push_back(ch);
-	EXPECT_NE(words.find("Total:2.50"), std::string::npos) << all;
-	EXPECT_NE(words.find("Base:0.50"), std::string::npos) << all;
+	EXPECT_NE(words.find("sum2.50"), std::string::npos) << all;
+	EXPECT_NE(words.find("base0.50"), std::string::npos) << all;
 	EXPECT_NE(words.find("2.00[met]"), std::string::npos) << all;
 	EXPECT_EQ(words.find("[unmet]"), std::string::npos) << all;
 }
