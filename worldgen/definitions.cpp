@@ -568,9 +568,9 @@ bool is_rgo_worker(size_t type) {
 	return pop_type_names[type] == "farmers" || pop_type_names[type] == "labourers";
 }
 
-// What a person needs of each raw good a day (in file units) for the people as a whole to buy two
-// thirds of the land's output of the good: a worker gathers 0.00005 of its province's good a day and
-// a need of a is a x 0.00000005 a day for each person, so a good worked in a share s of the owned
+// What a person needs of each raw good a day (in file units) for the people as a whole to buy the
+// share below of the land's output of the good: a worker gathers 0.00005 of its province's good a
+// day and a need of a is a x 0.00000005 a day for each person, so a good worked in a share s of the owned
 // land, where the workers are a share v of the people, meets a need of 1000 x s x v for every person.
 // The rest is left to the workshops, factories, armies and builders, which wait for goods that are
 // short: where the people bought it all, the small worlds' nations would raise no army and build
