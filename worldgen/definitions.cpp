@@ -568,9 +568,9 @@ bool is_rgo_worker(size_t type) {
 	return pop_type_names[type] == "farmers" || pop_type_names[type] == "labourers";
 }
 
-// What a person needs of each raw good a day (in file units) for the people as a whole to buy two
-// thirds of the land's output of the good: a worker gathers 0.00005 of its province's good a day and
-// a need of a is a x 0.00000005 a day for each person, so a good worked in a share s of the owned
+// What a person needs of each raw good a day (in file units) for the people as a whole to buy the
+// share below of the land's output of the good: a worker gathers 0.00005 of its province's good a
+// day and a need of a is a x 0.00000005 a day for each person, so a good worked in a share s of the owned
 // land, where the workers are a share v of the people, meets a need of 1000 x s x v for every person.
 // The rest is left to the workshops, factories, armies and builders, which wait for goods that are
 // short: where the people bought it all, the small worlds' nations would raise no army and build
@@ -590,7 +590,12 @@ std::vector<double> raw_needs(world const& w) {
 		need[size_t(w.provinces[i].good)] += 1.0;
 		owned += 1.0;
 	}
-	constexpr double bought_share = 0.5;
+	// The fewer provinces work a good, the further its real output falls from this expectation, and a
+	// good asked for above its output reaches no nation that does not make it: the share bought keeps
+	// a margin that grows as the provinces per good get fewer.
+	double const goods_worked = double(std::count_if(need.begin(), need.end(), [](double x) { return x > 0.0; }));
+	double const per_good = owned / std::max(goods_worked, 1.0);
+	double const bought_share = std::max(0.5, 0.7 - 0.35 / std::sqrt(std::max(per_good, 1.0)));
 	for(auto& x : need)
 		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
 	return need;
