@@ -17,6 +17,7 @@
 #include "core/state.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/frontend/multiplayer_window.hpp"
 #include "network/notices.hpp"
@@ -24,6 +25,7 @@
 #include "tests/support/chat_lines.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/running_window.hpp"
 
 namespace chat_rows_gl_test {
@@ -45,8 +47,9 @@ struct row_view {
 	bool text_inside_row = true;
 };
 using chat_list = ui::listbox<ui::chat_entry_row, ui::chat_message>;
-std::vector<row_view> shown_rows(chat_list& list) {
+std::vector<row_view> shown_rows(sys::state& s, chat_list& list) {
 	std::vector<row_view> out;
+	test_support::glyph_text glyphs;
 	for(auto* row : list.rows) {
 		if(!row->is_visible())
 			continue;
@@ -60,8 +63,7 @@ std::vector<row_view> shown_rows(chat_list& list) {
 			v.lines = t->text_layout.number_of_lines;
 			for(auto const& c : t->text_layout.chunks)
 				if(float(c.y) + t->line_height <= float(t->base_data.size_y) + 0.5f)
-					for(auto const& g : c.glyphs)
-						v.drawn.push_back(char(g.glyph));
+					v.drawn += glyphs.of(c, s, ui::definition_font(t->base_data));
 		}
 		out.push_back(v);
 	}
@@ -117,10 +119,10 @@ void frame(sys::state& s) {
 			if(auto const* png = std::getenv("BRAMO_TEST_PNG_CHAT_ROWS"))
 				(void)engine::write_back_buffer(s, png);
 			seen.log_height = window->chat->base_data.size_y;
-			seen.log_rows = shown_rows(*window->chat);
+			seen.log_rows = shown_rows(s, *window->chat);
 			if(auto* over_map = dynamic_cast<ui::ingame_chat_list*>(ui::window_of(s, ui::window_id::chat))) {
 				seen.map_list_height = over_map->base_data.size_y;
-				seen.map_rows = shown_rows(*over_map);
+				seen.map_rows = shown_rows(s, *over_map);
 			}
 			seen.at = step::done;
 			::window::request_close();

@@ -239,12 +239,12 @@ int64_t festivities_until(sys::state& s, dcon::nation_id n) {
 
 // The text of a log row as drawn: its chunks read back from their glyphs, one space between.
 std::string row_text(sys::state& s, ui::message_log_entry& row) {
-	auto& font = text::get_font(s, text::kind_of(ui::box_layout_parameters(s, row.base_data, false).font_id));
+	auto const font = ui::box_layout_parameters(s, row.base_data, false).font_id;
 	test_support::glyph_text glyphs;
 	std::string out;
 	for(auto const& c : row.lines_layout.chunks) {
 		auto const part = c.glyphs.empty() && c.source.is_icon() ? test_support::glyph_text::icon(c.source)
-																  : glyphs.of(c, font);
+																  : glyphs.of(c, s, font);
 		if(part.empty())
 			continue;
 		if(!out.empty())

@@ -241,10 +241,10 @@ void frame(sys::state& s) {
 		for(auto* e : lines) {
 			if(!e->is_visible() || e->lines_layout.chunks.empty())
 				continue;
-			auto& font = text::get_font(s, text::kind_of(ui::definition_font(e->base_data)));
+			auto const font = ui::definition_font(e->base_data);
 			std::string line;
 			for(auto const& c : e->lines_layout.chunks)
-				line += glyphs.of(c, font) + " ";
+				line += glyphs.of(c, s, font) + " ";
 			if(line.find("saved") != std::string::npos)
 				seen.saved_line = line;
 		}

@@ -18,12 +18,14 @@
 #include "gamerules/events/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "graphics/window_loop.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/messages/message_popup.hpp"
 #include "network/notices.hpp"
 #include "parsing/text/values.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_steps.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/notification_bodies.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -68,9 +70,9 @@ void read_body(sys::state& s, ui::generic_popup& popup) {
 	float right = 0.0f;
 	int16_t top = area.base_data.size_y;
 	int16_t bottom = 0;
+	test_support::glyph_text glyphs;
 	for(auto const& c : area.text_layout.chunks) {
-		for(auto const& g : c.glyphs)
-			seen.body.push_back(char(g.glyph));
+		seen.body += glyphs.of(c, s, ui::definition_font(area.base_data));
 		left = std::min(left, c.x);
 		right = std::max(right, c.x + float(c.width));
 		top = std::min(top, c.y);

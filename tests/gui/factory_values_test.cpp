@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/elements/texts.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/formats.hpp"
 
 namespace factory_values_test {
@@ -18,25 +20,9 @@ namespace {
 
 using answering_window = test_support::answering<dcon::factory_id, dcon::commodity_id, dcon::nation_id, dcon::province_id>;
 
-// Text as the fixture's bitmap font shapes it: one glyph per code point, the glyph the code point.
-std::string glyphs(std::string_view utf8) {
-	std::string out;
-	for(size_t i = 0; i < utf8.size();) {
-		auto const b = uint8_t(utf8[i]);
-		size_t const n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-		uint32_t cp = n == 1 ? b : b & (0x3F >> (n - 1));
-		for(size_t k = 1; k < n && i + k < utf8.size(); ++k)
-			cp = (cp << 6) | (uint8_t(utf8[i + k]) & 0x3F);
-		out.push_back(char(cp));
-		i += n;
-	}
-	return out;
-}
-std::string text_of(text::text_chunk const& c) {
-	std::string t;
-	for(auto const& g : c.glyphs)
-		t.push_back(char(g.glyph));
-	return t;
+std::string text_of(sys::state& s, text::text_chunk const& c, text::font_id font) {
+	test_support::glyph_text glyphs;
+	return glyphs.of(c, s, font);
 }
 
 // Two goods: steel made by a factory type, coal a mine good; one province with a steel factory.
@@ -93,7 +79,7 @@ struct factory_world : gui_test::gui_text_world {
 			else
 				out.back() += " ";
 			y = c.y;
-			out.back() += text_of(c);
+			out.back() += text_of(s(), c, params.font_id);
 			colours.push_back(c.colour);
 		}
 		return out;
@@ -173,7 +159,7 @@ TEST(factory_profit, frame_and_colour_follow_the_sign) {
 		money.on_update(w.s());
 		EXPECT_EQ(icon.frame, r.frame) << r.profit;
 		ASSERT_EQ(money.text_layout.chunks.size(), 1u) << r.profit;
-		EXPECT_EQ(text_of(money.text_layout.chunks[0]), glyphs(text::format_money(r.profit))) << r.profit;
+		EXPECT_EQ(text_of(w.s(), money.text_layout.chunks[0], ui::definition_font(money.base_data)), text::format_money(r.profit)) << r.profit;
 		EXPECT_EQ(money.text_layout.chunks[0].colour, r.colour) << r.profit;
 		EXPECT_EQ(money.text_layout.chunks[0].x, 0.0f);
 		EXPECT_EQ(w.shown<ui::factory_profit_text>(), text::format_float(r.profit, 2));

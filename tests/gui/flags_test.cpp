@@ -10,6 +10,7 @@
 #include "gui/elements/diplomacy_selection.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/planted_window.hpp"
 
 namespace flags_test {
@@ -372,11 +373,8 @@ TEST(unit_panel_flag, shows_the_nation_else_the_identity_else_the_rebels) {
 		p.font_id = w.garamond;
 		text::multi_column_layout writer(w.s(), l, p, 10);
 		flag.fill_tooltip(w.s(), 0, 0, writer);
-		std::string tip;
-		for(auto const& c : l.chunks)
-			for(auto const& g : c.glyphs)
-				tip.push_back(char(g.glyph));
-		EXPECT_EQ(tip, r.tooltip) << r.name;
+		test_support::glyph_text glyphs;
+		EXPECT_EQ(glyphs.of(l, w.s(), p.font_id), r.tooltip) << r.name;
 	}
 	// Drawn as the flag buttons are: the flag through the mask, then the sprite.
 	w.window.value<dcon::nation_id>() = w.arnland;

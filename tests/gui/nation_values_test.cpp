@@ -5,11 +5,13 @@
 #include <limits>
 
 #include "gamerules/economy/economy.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/military/units.hpp"
 #include "tests/gui/gui_text_world.hpp"
 #include "tests/gui/nation_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/formats.hpp"
 
 namespace nation_values_test {
@@ -120,13 +122,6 @@ struct movement_window : ui::container {
 	}
 };
 
-std::string glyph_text(text::layout const& l) {
-	std::string t;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			t.push_back(char(g.glyph));
-	return t;
-}
 
 TEST(movement_texts, reform_and_national_movements_name_themselves) {
 	gui_test::gui_text_world w;
@@ -164,7 +159,8 @@ TEST(movement_texts, reform_and_national_movements_name_themselves) {
 	issue.on_update(s);
 	name.on_update(s);
 	EXPECT_EQ(issue.text, "");
-	EXPECT_EQ(glyph_text(name.text_layout), "Free Arnlandic"); // the adjective, under "country"
+	test_support::glyph_text glyphs;
+	EXPECT_EQ(glyphs.of(name.text_layout, s, ui::definition_font(name.base_data)), "Free Arnlandic"); // the adjective, under "country"
 }
 
 } // namespace

@@ -14,19 +14,13 @@
 #include "queries/modifier_values.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 
 namespace gui_test {
 
 // Answers its nation and ideology queries.
 using answering_window = test_support::answering<dcon::nation_id, dcon::ideology_id>;
 
-inline std::string glyph_text(text::layout const& l) {
-	std::string t;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			t.push_back(char(g.glyph));
-	return t;
-}
 
 struct nation_world : gui_text_world {
 	answering_window window;
@@ -128,7 +122,8 @@ struct nation_world : gui_text_world {
 		p.font_id = garamond;
 		text::multi_column_layout writer(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, writer);
-		return tooltip{glyph_text(l), l.number_of_lines};
+		test_support::glyph_text glyphs;
+		return tooltip{glyphs.of(l, s(), p.font_id), l.number_of_lines};
 	}
 };
 

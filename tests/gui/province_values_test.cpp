@@ -12,6 +12,7 @@
 #include "queries/demographics.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/formats.hpp"
 
 namespace province_values_test {
@@ -30,21 +31,6 @@ std::ostream& operator<<(std::ostream& o, chunk_text const& c) {
 	return o << '"' << c.text << "\"@" << c.x;
 }
 using lines = std::vector<std::vector<chunk_text>>;
-
-// Text as the fixture's bitmap font shapes it: one glyph per code point, the glyph the code point.
-std::string glyphs(std::string_view utf8) {
-	std::string out;
-	for(size_t i = 0; i < utf8.size();) {
-		auto const b = uint8_t(utf8[i]);
-		size_t const n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-		uint32_t cp = n == 1 ? b : b & (0x3F >> (n - 1));
-		for(size_t k = 1; k < n && i + k < utf8.size(); ++k)
-			cp = (cp << 6) | (uint8_t(utf8[i + k]) & 0x3F);
-		out.push_back(char(cp));
-		i += n;
-	}
-	return out;
-}
 
 // Three goods (grain a farm good, coal and iron mine goods) and one province of the first state,
 // the province's RGO grain; every per-good column has a row per good.
@@ -100,14 +86,12 @@ struct rgo_world : gui_test::gui_text_world {
 		e.fill_tooltip(s(), 0, 0, writer);
 		lines out;
 		int16_t y = -1;
+		test_support::glyph_text glyphs;
 		for(auto const& c : l.chunks) {
 			if(out.empty() || c.y != y)
 				out.emplace_back();
 			y = c.y;
-			std::string t;
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-			out.back().push_back({t, c.x});
+			out.back().push_back({glyphs.of(c, s(), params.font_id), c.x});
 		}
 		return out;
 	}
@@ -182,7 +166,7 @@ TEST(province_rgo_tooltips, profit_lists_goods_from_0_0001_and_production_shows_
 	profit.get(w.p, w.iron) = 4.0f;
 	auto& t = w.make<ui::province_rgo_profit_text>();
 	EXPECT_EQ(t.tooltip_kind(w.s()), ui::tooltip_behavior::rebuilt_after_updates);
-	EXPECT_EQ(w.tooltip(t), (lines{{{"Iron", 0.0f}, {glyphs(text::format_money(4.0f)), 120.0f}}}));
+	EXPECT_EQ(w.tooltip(t), (lines{{{"Iron", 0.0f}, {text::format_money(4.0f), 120.0f}}}));
 	profit.get(w.p, w.coal) = 0.0001f;
 	EXPECT_EQ(w.tooltip(t).size(), 2u);
 	auto& production = w.make<ui::province_rgo_production_text>();
@@ -199,7 +183,7 @@ TEST(province_rgo_tooltips, subsistence_leaves_out_sizes_below_1_but_counts_thei
 	pr.rgo_employment_per_good.get(w.p, w.coal) = 12.0f; // workers of a good without size
 	auto& t = w.make<ui::province_subsistence_text>();
 	EXPECT_EQ(t.tooltip_kind(w.s()), ui::tooltip_behavior::rebuilt_after_updates);
-	auto const money0 = glyphs(text::format_money(0.0f));
+	auto const money0 = text::format_money(0.0f);
 	struct row {
 		float size;
 		bool owned;

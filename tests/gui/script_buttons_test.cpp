@@ -9,6 +9,7 @@
 #include "script/effect/store.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/layout_text.hpp"
 
 namespace script_buttons_test {
@@ -117,12 +118,9 @@ TEST(script_button_tooltip, its_own_line_only_when_localised_then_the_effect_hea
 		text::multi_column_layout writer(w.s(), l, p, 10);
 		e.fill_tooltip(w.s(), 0, 0, writer);
 		std::vector<std::string> out;
-		for(auto const& c : l.chunks) {
-			std::string t;
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-			out.push_back(t);
-		}
+		test_support::glyph_text glyphs;
+		for(auto const& c : l.chunks)
+			out.push_back(glyphs.of(c, w.s(), p.font_id));
 		return out;
 	};
 	EXPECT_EQ(texts(b), (std::vector<std::string>{"Own line", "Effects"}));

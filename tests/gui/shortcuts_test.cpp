@@ -3,6 +3,7 @@
 
 #include "gui/frame/frame.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/layout_text.hpp"
 
 namespace shortcuts_test {
@@ -48,10 +49,10 @@ TEST(shortcut_tooltip, a_button_with_a_shortcut_ends_with_the_key_line) {
 	ASSERT_GE(with.chunks.size(), 2u);
 	EXPECT_GT(with.chunks.back().y, with.chunks.front().y);
 	std::string last_line;
+	test_support::glyph_text glyphs;
 	for(auto const& c : with.chunks)
 		if(c.y == with.chunks.back().y)
-			for(auto const& g : c.glyphs)
-				last_line.push_back(char(g.glyph));
+			last_line += glyphs.of(c, w.s(), w.garamond);
 	EXPECT_EQ(last_line, "Key: A");
 
 	// No shortcut, or not a button: the tooltip keeps its own line only.
@@ -77,14 +78,14 @@ public:
 	}
 };
 
-// The lines of a laid-out text, top to bottom, each its glyphs' bytes.
-std::vector<std::string> lines_of(text::layout const& l) {
+// The lines of a laid-out tooltip, top to bottom, each its chunks' text.
+std::vector<std::string> lines_of(sys::state& s, text::layout const& l) {
 	std::vector<std::pair<int32_t, std::string>> lines;
+	test_support::glyph_text glyphs;
 	for(auto const& c : l.chunks) {
 		if(lines.empty() || lines.back().first != c.y)
 			lines.emplace_back(c.y, std::string());
-		for(auto const& g : c.glyphs)
-			lines.back().second.push_back(char(g.glyph));
+		lines.back().second += glyphs.of(c, s, s.ui_data.tooltip_font);
 	}
 	std::vector<std::string> out;
 	for(auto& [y, line] : lines)
@@ -103,12 +104,12 @@ TEST(shortcut_tooltip, the_hovered_buttons_tooltip_ends_with_its_key) {
 	auto b = ui::make_element<tipped_button>(s, id);
 	ui::build_element_tooltip(s, *b, 20, 10, 700, 10);
 	ASSERT_TRUE(s.ui_data.tooltip_text);
-	EXPECT_EQ(lines_of(*s.ui_data.tooltip_text), (std::vector<std::string>{"Own", "Key: F1"}));
+	EXPECT_EQ(lines_of(s, *s.ui_data.tooltip_text), (std::vector<std::string>{"Own", "Key: F1"}));
 
 	s.ui_definitions.gui[id.index()].data.button.shortcut = 0;
 	auto plain = ui::make_element<tipped_button>(s, id);
 	ui::build_element_tooltip(s, *plain, 20, 10, 700, 10);
-	EXPECT_EQ(lines_of(*s.ui_data.tooltip_text), (std::vector<std::string>{"Own"}));
+	EXPECT_EQ(lines_of(s, *s.ui_data.tooltip_text), (std::vector<std::string>{"Own"}));
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-// Reads a laid-out chunk's text back from its glyphs, for the tests' recording layouts: one glyph per
-// character in per-character (bitmap) mode; otherwise through the face's glyphs of U+0020 to U+024F
-// and the common punctuation, which covers the texts tests write (a glyph no such character maps to
-// shows as "?"). Icons read as "[met]", "[unmet]", "[icon N]" and "[flag]".
+// Reads a laid-out chunk's text back from its glyphs, for every test that reads a layout: one glyph per
+// character where the font id's text is laid out per character (a bitmap-mode record); otherwise through the face's glyphs of U+0020 to U+024F
+// and the common punctuation, which covers the texts tests write, and of the Latin ligatures (a glyph
+// none of them maps to shows as "?"). Icons read as "[met]", "[unmet]", "[icon N]" and "[flag]".
 #pragma once
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "core/state.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
 
@@ -14,7 +15,9 @@ namespace test_support {
 
 class glyph_text {
 public:
-	std::string of(text::text_chunk const& c, text::font& f) {
+	// The chunk's text, laid out in the font id.
+	std::string of(text::text_chunk const& c, sys::state& state, text::font_id id) {
+		auto& f = text::get_font(state, text::kind_of(id));
 		std::string out;
 		if(f.bitmap_mode != 0) {
 			for(auto const& g : c.glyphs)
@@ -25,18 +28,34 @@ public:
 			characters.clear();
 			auto add = [&](uint32_t from, uint32_t to) {
 				for(uint32_t cp = from; cp <= to; ++cp)
-					if(auto const g = f.glyph_of(cp); g != 0)
-						characters.emplace(g, cp);
+					if(auto const g = f.glyph_of(cp); g != 0) {
+						std::string t;
+						append_utf8(t, cp);
+						characters.emplace(g, t);
+					}
 			};
 			add(0x20, 0x7E);
 			add(0xA0, 0x24F);
 			add(0x2010, 0x2030);
+			// The shaper joins "ff", "fi", "fl", "ffi" and "ffl" into the face's ligatures.
+			char const* const ligatures[] = { "ff", "fi", "fl", "ffi", "ffl" };
+			for(uint32_t i = 0; i < 5; ++i)
+				if(auto const g = f.glyph_of(0xFB00 + i); g != 0)
+					characters.emplace(g, ligatures[i]);
 			mapped = &f;
 		}
 		for(auto const& g : c.glyphs) {
 			auto const it = characters.find(g.glyph);
-			append_utf8(out, it != characters.end() ? it->second : uint32_t('?'));
+			out += it != characters.end() ? it->second : std::string("?");
 		}
+		return out;
+	}
+
+	// The chunks' texts one after another.
+	std::string of(text::layout const& l, sys::state& state, text::font_id id) {
+		std::string out;
+		for(auto const& c : l.chunks)
+			out += of(c, state, id);
 		return out;
 	}
 
@@ -48,7 +67,7 @@ public:
 	}
 
 private:
-	std::unordered_map<uint32_t, uint32_t> characters; // glyph to character, of the face in use
+	std::unordered_map<uint32_t, std::string> characters; // glyph to its characters, of the face in use
 	text::font const* mapped = nullptr;
 
 	static void append_utf8(std::string& out, uint32_t c) {

@@ -27,24 +27,18 @@ inline text::layout laid_out_tooltip(sys::state& s, ui::element& e, int32_t widt
 
 // Read through the font's glyphs, over 600 pixels.
 inline std::string read_tooltip(sys::state& s, ui::element& e) {
-	auto const l = laid_out_tooltip(s, e, 600);
-	auto& font = text::get_font(s, text::kind_of(s.ui_data.tooltip_font));
 	glyph_text glyphs;
-	std::string out;
-	for(auto const& chunk : l.chunks)
-		out += glyphs.of(chunk, font);
-	return out;
+	return glyphs.of(laid_out_tooltip(s, e, 600), s, s.ui_data.tooltip_font);
 }
 
 // Read through the font's glyphs over 2000 pixels, the condition marks as "[met]" and "[unmet]",
 // one space between words.
 inline std::string marked_tooltip(sys::state& s, ui::element& e) {
 	auto const l = laid_out_tooltip(s, e, 2000);
-	auto& font = text::get_font(s, text::kind_of(s.ui_data.tooltip_font));
 	glyph_text glyphs;
 	std::string t;
 	for(auto const& c : l.chunks) {
-		t += c.glyphs.empty() && c.source.is_icon() ? glyph_text::icon(c.source) : glyphs.of(c, font);
+		t += c.glyphs.empty() && c.source.is_icon() ? glyph_text::icon(c.source) : glyphs.of(c, s, s.ui_data.tooltip_font);
 		t += ' ';
 	}
 	std::string out;
@@ -56,14 +50,10 @@ inline std::string marked_tooltip(sys::state& s, ui::element& e) {
 	return out;
 }
 
-// Read in the tests' per-character fonts, each glyph as the character it stands for, over 1000
-// pixels.
+// Read through the font's glyphs, over 1000 pixels, the chunks joined as they are.
 inline std::string tooltip_of(sys::state& s, ui::element& e) {
-	std::string t;
-	for(auto const& c : laid_out_tooltip(s, e, 1000).chunks)
-		for(auto const& g : c.glyphs)
-			t.push_back(char(g.glyph));
-	return t;
+	glyph_text glyphs;
+	return glyphs.of(laid_out_tooltip(s, e, 1000), s, s.ui_data.tooltip_font);
 }
 
 } // namespace test_support

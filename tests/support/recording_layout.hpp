@@ -79,7 +79,7 @@ private:
 	}
 
 	std::string chunk_text(text::text_chunk const& c) {
-		return glyphs.of(c, writer_font());
+		return glyphs.of(c, state, parameters.font_id);
 	}
 
 	static std::string icon_text(text::substitution const& s) {

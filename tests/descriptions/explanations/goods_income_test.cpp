@@ -8,6 +8,7 @@
 #include "descriptions/explanations/goods_income.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/descriptions/effects/effect_world.hpp"
+#include "tests/support/glyph_text.hpp"
 
 namespace descriptions_goods_income_test {
 
@@ -17,16 +18,15 @@ using effect_world_support::effect_world;
 
 class goods_income : public effect_world {
 protected:
-	// The chunks' texts, read back one glyph a character (bitmap fonts).
+	// The chunks' texts, read back from their glyphs.
 	std::vector<std::string> chunks(dcon::province_id p) {
 		text::layout out;
 		text::multi_column_layout writer(*state, out, params(), 10);
 		ui::province_goods_income_description(*state, writer, p);
 		std::vector<std::string> texts;
+		test_support::glyph_text glyphs;
 		for(auto const& c : out.chunks) {
-			std::string t;
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
+			auto const t = glyphs.of(c, *state, params().font_id);
 			if(!t.empty())
 				texts.push_back(t);
 		}

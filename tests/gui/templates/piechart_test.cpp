@@ -11,6 +11,7 @@
 
 #include "core/container_sizing.hpp"
 #include "tests/gui/gui_text_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/layout_text.hpp"
 
 namespace templates_piechart_test {
@@ -55,12 +56,9 @@ struct chart_world : gui_test::gui_text_world {
 		text::multi_column_layout writer(s(), l, p, 10);
 		chart.fill_tooltip(s(), x, y, writer);
 		std::vector<std::string> r;
-		for(auto const& c : l.chunks) {
-			std::string t;
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-			r.push_back(t);
-		}
+		test_support::glyph_text glyphs;
+		for(auto const& c : l.chunks)
+			r.push_back(glyphs.of(c, s(), p.font_id));
 		return r;
 	}
 };

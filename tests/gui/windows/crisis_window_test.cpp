@@ -158,14 +158,13 @@ struct crisis_world : in_fixture_folder, test_support::window_world {
 		text::multi_column_layout writer(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, writer);
 		std::string t;
+		test_support::glyph_text glyphs;
 		for(auto const& c : l.chunks) {
 			if(c.source.is_icon()) {
 				t += test_support::glyph_text::icon(c.source);
 				continue;
 			}
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-			t.push_back(' ');
+			t += glyphs.of(c, s(), p.font_id) + ' ';
 		}
 		return t;
 	}

@@ -83,13 +83,13 @@ struct actions_world : test_support::window_world {
 		text::multi_column_layout writer(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, writer);
 		test_support::glyph_text glyphs;
-		auto& font = text::get_font(s(), text::kind_of(p.font_id));
+		auto const font = p.font_id;
 		std::string t;
 		for(auto const& c : l.chunks) {
 			if(c.glyphs.empty() && c.source.is_icon())
 				t += test_support::glyph_text::icon(c.source);
 			else
-				t += glyphs.of(c, font);
+				t += glyphs.of(c, s(), font);
 			t += ' ';
 		}
 		// Chunks meet at word gaps: one space between words.
@@ -101,10 +101,10 @@ struct actions_world : test_support::window_world {
 	}
 	std::string text_of(ui::simple_text& t) {
 		test_support::glyph_text glyphs;
-		auto& font = text::get_font(s(), text::kind_of(ui::definition_font(t.base_data)));
+		auto const font = ui::definition_font(t.base_data);
 		std::string out;
 		for(auto const& c : t.text_layout.chunks)
-			out += glyphs.of(c, font);
+			out += glyphs.of(c, s(), font);
 		return out;
 	}
 	ui::gp_select_dialog* gp() {
@@ -618,10 +618,10 @@ TEST(diplomacy_actions, the_fabrication_dialog_lists_the_fabricable_types_and_po
 	auto description = [&] {
 		for(auto* m : all_of<ui::multiline_text>(*dialog)) {
 			test_support::glyph_text glyphs;
-			auto& font = text::get_font(s, text::kind_of(ui::definition_font(m->base_data)));
+			auto const font = ui::definition_font(m->base_data);
 			std::string out;
 			for(auto const& ch : m->text_layout.chunks)
-				out += glyphs.of(ch, font) + " ";
+				out += glyphs.of(ch, s, font) + " ";
 			return out;
 		}
 		return std::string{};

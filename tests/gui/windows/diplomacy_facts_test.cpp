@@ -63,14 +63,14 @@ struct facts_world : test_support::window_world {
 		p.bottom = 4000;
 		text::multi_column_layout contents(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, contents);
-		auto& font = text::get_font(s(), text::kind_of(p.font_id));
+		auto const font = p.font_id;
 		test_support::glyph_text glyphs;
 		std::string out;
 		for(auto const& c : l.chunks) {
 			bool const icon = c.glyphs.empty() && c.source.is_icon();
 			if(c.glyphs.empty() && !icon)
 				continue;
-			out += (icon ? test_support::glyph_text::icon(c.source) : glyphs.of(c, font)) + " ";
+			out += (icon ? test_support::glyph_text::icon(c.source) : glyphs.of(c, s(), font)) + " ";
 		}
 		return out;
 	}

@@ -101,7 +101,7 @@ struct lists_world : test_support::window_world {
 		p.bottom = 4000;
 		text::multi_column_layout contents(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, contents);
-		auto& font = text::get_font(s(), text::kind_of(p.font_id));
+		auto const font = p.font_id;
 		test_support::glyph_text glyphs;
 		std::vector<std::string> out;
 		std::vector<float> rows;
@@ -117,7 +117,7 @@ struct lists_world : test_support::window_world {
 			}
 			if(!out[i].empty())
 				out[i] += ' ';
-			out[i] += icon ? test_support::glyph_text::icon(c.source) : glyphs.of(c, font);
+			out[i] += icon ? test_support::glyph_text::icon(c.source) : glyphs.of(c, s(), font);
 		}
 		return out;
 	}

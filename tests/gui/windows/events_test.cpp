@@ -12,6 +12,7 @@
 #include "commands/event_choices.hpp"
 #include "core/settings/user_settings.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -377,11 +378,8 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	auto* win = w.open_windows().at(0);
 	auto* title = w.child_of<ui::event_title_text>(*win);
 	ASSERT_NE(title, nullptr);
-	std::string shown;
-	for(auto const& c : title->text_layout.chunks)
-		for(auto const& g : c.glyphs)
-			shown.push_back(char(g.glyph));
-	EXPECT_EQ(shown, "A Harvest Fair");
+	test_support::glyph_text glyphs;
+	EXPECT_EQ(glyphs.of(title->text_layout, s, ui::definition_font(title->base_data)), "A Harvest Fair");
 	// The first option is taken by itself 30 days after the event fired.
 	auto* option = w.option_button<ui::event_option_button>(*win, 0);
 	ASSERT_NE(option, nullptr);

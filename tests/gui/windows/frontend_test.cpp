@@ -12,6 +12,7 @@
 #include "core/map_state.hpp"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/templates/piechart.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/names.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "tests/support/window_world.hpp"
@@ -228,11 +229,9 @@ TEST(frontend_start, the_host_waits_for_pending_clients_and_a_client_shows_its_d
 		text::multi_column_layout writer(s, l, p, 10);
 		play->fill_tooltip(s, 0, 0, writer);
 		std::string t;
-		for(auto const& c : l.chunks) {
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-			t.push_back(' ');
-		}
+		test_support::glyph_text glyphs;
+		for(auto const& c : l.chunks)
+			t += glyphs.of(c, s, p.font_id) + ' ';
 		return t;
 	};
 	auto const a = s.local_player_nation;

@@ -10,6 +10,7 @@
 #include "core/interface/popup_request.hpp"
 #include "gui/elements/buttons.hpp"
 #include "graphics/draw_sink.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/popup.hpp"
@@ -18,23 +19,19 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/military/combat_end_popup.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace info_popup_test {
 
 namespace {
 
-// The description's chunks read back from their glyphs (the popup's font is a bitmap font: a glyph
-// is its character).
-std::string laid_out_text(ui::info_popup_description const& d) {
-	std::string out;
+// The description's chunks read back from their glyphs.
+std::string laid_out_text(sys::state& s, ui::info_popup_description const& d) {
 	if(!d.text_area)
-		return out;
-	for(auto const& c : d.text_area->text_layout.chunks) {
-		for(auto const& g : c.glyphs)
-			out.push_back(char(g.glyph));
-	}
-	return out;
+		return {};
+	test_support::glyph_text glyphs;
+	return glyphs.of(d.text_area->text_layout, s, ui::definition_font(d.text_area->base_data));
 }
 
 TEST(info_popup_window, shows_the_request_in_its_title_and_description_and_its_button_hides_it) {
@@ -49,7 +46,7 @@ TEST(info_popup_window, shows_the_request_in_its_title_and_description_and_its_b
 	ASSERT_NE(popup->title, nullptr);
 	ASSERT_NE(popup->description, nullptr);
 	EXPECT_EQ(popup->title->text, "Network Error");
-	EXPECT_EQ(laid_out_text(*popup->description), "Network client command receive error: Host game was lost! ");
+	EXPECT_EQ(laid_out_text(s, *popup->description), "Network client command receive error: Host game was lost! ");
 
 	// The agree button hides the popup; the next request shows it again with its own texts.
 	ui::button* agree = nullptr;
@@ -64,7 +61,7 @@ TEST(info_popup_window, shows_the_request_in_its_title_and_description_and_its_b
 	ui::make_info_popup(s);
 	EXPECT_TRUE(popup->is_visible());
 	EXPECT_EQ(popup->title->text, "Save Error");
-	EXPECT_EQ(laid_out_text(*popup->description), "Save file x.bin could not be loaded.");
+	EXPECT_EQ(laid_out_text(s, *popup->description), "Save file x.bin could not be loaded.");
 }
 
 // Whether a frame drew a text run holding the text.
@@ -129,7 +126,7 @@ TEST(info_popup_window, stays_in_front_of_the_windows_opened_after_it) {
 	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
 	ASSERT_NE(popup, nullptr);
 	ASSERT_TRUE(popup->description && popup->description->text_area);
-	EXPECT_EQ(laid_out_text(*popup->description), "Host game was lost! The game goes on.");
+	EXPECT_EQ(laid_out_text(s, *popup->description), "Host game was lost! The game goes on.");
 	EXPECT_EQ(popup->description->text_area->text_layout.number_of_lines, 2);
 
 	auto* diplomacy = ui::open_window(s, ui::window_id::diplomacy);

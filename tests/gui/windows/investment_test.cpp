@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamerules/nations/nations.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/values/nation_values.hpp"
@@ -28,12 +29,9 @@ namespace {
 
 using test_support::all_of;
 
-std::string glyphs_of(text::layout const& l) {
-	std::string t;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			t.push_back(char(g.glyph));
-	return t;
+std::string glyphs_of(sys::state& s, ui::element const& e, text::layout const& l) {
+	test_support::glyph_text glyphs;
+	return glyphs.of(l, s, ui::definition_font(e.base_data));
 }
 
 struct investment_world : test_support::window_world {
@@ -300,11 +298,11 @@ TEST(investment_header, shows_the_players_share_and_the_sphere_leaders_share) {
 	ASSERT_NE(invested, nullptr);
 
 	invested->on_update(s);
-	EXPECT_EQ(glyphs_of(invested->text_layout), "Invested 0 (0.0%)");
+	EXPECT_EQ(glyphs_of(s, *invested, invested->text_layout), "Invested 0 (0.0%)");
 	w.invest(player, target, 30.0f);
 	w.invest(leader, target, 10.0f);
 	invested->on_update(s);
-	EXPECT_EQ(glyphs_of(invested->text_layout), "Invested 30 (75.0%)");
+	EXPECT_EQ(glyphs_of(s, *invested, invested->text_layout), "Invested 30 (75.0%)");
 
 	// The leader holds a quarter of what the target receives.
 	s.defines.colonial_rank = 16.0f;

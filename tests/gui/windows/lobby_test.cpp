@@ -256,11 +256,11 @@ TEST(lobby, the_readme_says_its_sentence_once_on_a_world_without_a_description) 
 	ASSERT_NE(readme, nullptr);
 	ASSERT_NE(readme->text_area, nullptr);
 	auto const p = ui::box_layout_parameters(w.s(), readme->text_area->base_data, false);
-	auto& font = text::get_font(w.s(), text::kind_of(p.font_id));
+	auto const font = p.font_id;
 	test_support::glyph_text glyphs;
 	std::string shown;
 	for(auto const& c : readme->text_area->text_layout.chunks)
-		shown += glyphs.of(c, font) + " ";
+		shown += glyphs.of(c, w.s(), font) + " ";
 	std::string_view const sentence = "Pick"; // the sentence's first word, written once
 	size_t const first = shown.find(sentence);
 	ASSERT_NE(first, std::string::npos) << shown;
@@ -352,10 +352,10 @@ TEST(lobby, chat_lines_keep_their_senders_names_when_the_game_goes_on_alone) {
 		auto* text = r->is_visible() ? dynamic_cast<ui::chat_message_text*>(r->find_child_by_name(s, "text")) : nullptr;
 		if(!text)
 			continue;
-		auto& font = text::get_font(s, text::kind_of(ui::definition_font(text->base_data)));
+		auto const font = ui::definition_font(text->base_data);
 		std::string line;
 		for(auto const& c : text->text_layout.chunks)
-			line += glyphs.of(c, font);
+			line += glyphs.of(c, s, font);
 		lines.push_back(line);
 	}
 	// Chunks meet at the spaces between words.

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/elements/texts.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/messages/message_log.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/layout_text.hpp"
 #include "text/names.hpp"
 #include "tests/support/all_of.hpp"
@@ -56,11 +58,8 @@ TEST(message_log, a_hidden_log_keeps_the_hundred_newest_in_order) {
 	p.bottom = 400;
 	text::multi_column_layout writer(s, l, p, 10);
 	log->entries.front().body(s, writer);
-	std::string shown;
-	for(auto const& c : l.chunks)
-		for(auto const& g : c.glyphs)
-			shown.push_back(char(g.glyph));
-	EXPECT_EQ(shown, "50");
+	test_support::glyph_text glyphs;
+	EXPECT_EQ(glyphs.of(l, s, p.font_id), "50");
 }
 
 TEST(message_log, shown_its_rows_take_the_entries_and_the_categories_toggle) {
@@ -88,14 +87,14 @@ TEST(message_log, shown_its_rows_take_the_entries_and_the_categories_toggle) {
 	EXPECT_EQ(log->entries.size(), 3u) << "closing keeps the entries";
 }
 
-// The characters of a line's chunks (the fixture's fonts draw one glyph per character), icons as '#'.
-std::string line_text(ui::message_log_entry const& e) {
+// The characters of a line's chunks, icons as '#'.
+std::string line_text(sys::state& s, ui::message_log_entry const& e) {
+	test_support::glyph_text glyphs;
 	std::string out;
 	for(auto const& c : e.lines_layout.chunks) {
 		if(c.glyphs.empty())
 			out += '#';
-		for(auto const& g : c.glyphs)
-			out.push_back(char(g.glyph));
+		out += glyphs.of(c, s, ui::definition_font(e.base_data));
 	}
 	return out;
 }
@@ -128,7 +127,7 @@ TEST(message_log, each_line_shows_its_messages_title_not_its_kind) {
 	std::vector<std::string> shown;
 	for(auto* e : entries)
 		if(e->is_visible() && !e->lines_layout.chunks.empty())
-			shown.push_back(line_text(*e));
+			shown.push_back(line_text(s, *e));
 	ASSERT_EQ(shown.size(), 2u);
 	auto const kind = text::key_name_to_plain_string(s, "msg_title");
 	ASSERT_FALSE(kind.empty());

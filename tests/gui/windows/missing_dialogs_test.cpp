@@ -103,12 +103,12 @@ struct lacking_world : home_and_world, test_support::window_world {
 		p.font_id = s().ui_data.tooltip_font;
 		text::multi_column_layout contents(s(), l, p, 10);
 		e.fill_tooltip(s(), 0, 0, contents);
-		auto& font = text::get_font(s(), text::kind_of(p.font_id));
+		auto const font = p.font_id;
 		test_support::glyph_text glyphs;
 		std::string out;
 		for(auto const& c : l.chunks)
 			if(!c.glyphs.empty())
-				out += glyphs.of(c, font) + " ";
+				out += glyphs.of(c, s(), font) + " ";
 		return out;
 	}
 	// One line of the tooltip's words, spaces made single, for a search of the line.

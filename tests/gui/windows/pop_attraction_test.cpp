@@ -7,6 +7,7 @@
 
 #include "parsing/definitions/modifier_keys.hpp"
 #include "gui/windows/population/pop_attraction.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/locales.hpp"
 #include "text/localisation.hpp"
@@ -60,11 +61,8 @@ struct attraction_world : test_support::window_world {
 		p.font_id = s().ui_data.tooltip_font;
 		text::multi_column_layout writer(s(), l, p, 10);
 		fill(writer);
-		std::string t;
-		for(auto const& c : l.chunks)
-			for(auto const& g : c.glyphs)
-				t.push_back(char(g.glyph));
-		return t;
+		test_support::glyph_text glyphs;
+		return glyphs.of(l, s(), p.font_id);
 	}
 };
 

@@ -506,10 +506,10 @@ TEST(pop_details, the_promotion_chance_tooltip_evaluates_its_modifier_for_the_sh
 	text::multi_column_layout tooltip(s, l, params, 10);
 	percentage->fill_tooltip(s, 0, 0, tooltip);
 	test_support::glyph_text glyphs;
-	auto& font = text::get_font(s, text::kind_of(params.font_id));
+	auto const font = params.font_id;
 	std::string all;
 	for(auto const& ch : l.chunks)
-		all += (ch.glyphs.empty() && ch.source.is_icon() ? test_support::glyph_text::icon(ch.source) : glyphs.of(ch, font)) + " ";
+		all += (ch.glyphs.empty() && ch.source.is_icon() ? test_support::glyph_text::icon(ch.source) : glyphs.of(ch, s, font)) + " ";
 	// The world's texts "sum $val$" and "base $val$", read without the gaps between chunks.
 	std::string words;
 	for(char const ch : all)

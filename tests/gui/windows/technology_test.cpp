@@ -435,11 +435,11 @@ TEST(technology_window, the_panel_and_the_invention_names_describe_their_effects
 	auto* effect = all_of<ui::technology_effect_text>(*window->panel).at(0);
 	ASSERT_NE(effect->text_area, nullptr);
 	auto text_of = [&](text::layout const& l) {
-		auto& font = text::get_font(s, text::kind_of(ui::definition_font(effect->text_area->base_data)));
+		auto const font = ui::definition_font(effect->text_area->base_data);
 		test_support::glyph_text glyphs;
 		std::string out;
 		for(auto const& c : l.chunks)
-			out += glyphs.of(c, font);
+			out += glyphs.of(c, s, font);
 		return out;
 	};
 	EXPECT_TRUE(effect->text_area->text_layout.chunks.empty()); // nothing selected
@@ -620,12 +620,12 @@ TEST(technology_window, the_chance_tooltip_lists_the_sum_of_the_chance_under_its
 	text::multi_column_layout writer2(s, alone, p, 10);
 	auto const slot = int32_t(w.n.index());
 	ui::additive_value_modifier_description(s, writer2, c.invention.chance[w.percussion_caps], slot, slot, -1);
-	auto& font = text::get_font(s, text::kind_of(p.font_id));
+	auto const font = p.font_id;
 	test_support::glyph_text glyphs;
 	auto const plain = [&](text::layout const& l) {
 		std::string out;
 		for(auto const& ch : l.chunks)
-			out += glyphs.of(ch, font);
+			out += glyphs.of(ch, s, font);
 		return out;
 	};
 	auto const all = plain(tooltip);

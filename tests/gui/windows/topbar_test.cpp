@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/commands.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -19,6 +20,7 @@
 #include "network/save_stream.hpp"
 #include "tests/gui/line_graph_heights.hpp"
 #include "tests/gui/nation_world.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/planted_window.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
@@ -29,7 +31,6 @@ namespace topbar_test {
 
 namespace {
 
-using gui_test::glyph_text;
 
 struct topbar_world : test_support::window_world {
 	ui::topbar_window* bar = nullptr;
@@ -489,23 +490,9 @@ TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_sho
 // ---- Population and money
 
 // The laid-out text of a value.
-std::string shown(ui::multiline_text const& e) {
-	return glyph_text(e.text_layout);
-}
-// A UTF-8 text as glyph_text shows it: one char per code point (its low byte).
-std::string as_shown(std::string const& utf8) {
-	std::string t;
-	for(size_t i = 0; i < utf8.size(); ++i) {
-		auto const b = uint8_t(utf8[i]);
-		uint32_t cp = b;
-		size_t more = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
-		if(more)
-			cp = b & (0x3F >> more);
-		for(; more > 0 && i + 1 < utf8.size(); --more)
-			cp = (cp << 6) | (uint8_t(utf8[++i]) & 0x3F);
-		t.push_back(char(cp));
-	}
-	return t;
+std::string shown(sys::state& s, ui::multiline_text const& e) {
+	test_support::glyph_text glyphs;
+	return glyphs.of(e.text_layout, s, ui::definition_font(e.base_data));
 }
 
 // Many days between two updates of the top bar (a fast game): each day's treasury and population
@@ -544,10 +531,10 @@ TEST(topbar_history, days_without_an_interface_update_keep_each_days_values) {
 	float const month = people_of[today] - people_of[today - 30];
 	ASSERT_NE(yesterday, 0.0f);
 	ASSERT_NE(month, 0.0f);
-	EXPECT_NE(shown(*funds).find(as_shown("(" + std::string(yesterday > 0.0f ? "+" : "") + text::format_money(yesterday) + ")")), std::string::npos)
-			<< shown(*funds) << " " << yesterday;
-	EXPECT_NE(shown(*population).find(as_shown("(" + std::string(month > 0.0f ? "+" : "") + text::format_large_number(int64_t(month)) + ")")),
-			std::string::npos) << shown(*population) << " " << month;
+	EXPECT_NE(shown(s, *funds).find("(" + std::string(yesterday > 0.0f ? "+" : "") + text::format_money(yesterday) + ")"), std::string::npos)
+			<< shown(s, *funds) << " " << yesterday;
+	EXPECT_NE(shown(s, *population).find("(" + std::string(month > 0.0f ? "+" : "") + text::format_large_number(int64_t(month)) + ")"),
+			std::string::npos) << shown(s, *population) << " " << month;
 	// Point k is the change from the day 32 - k days back to the next; point 0 repeats point 1.
 	std::vector<float> points(32, 0.0f);
 	for(uint32_t k = 1; k < 32; ++k)

@@ -151,10 +151,10 @@ TEST(trade_window, the_stockpile_button_answers_by_the_seed_and_its_clicks) {
 		e.fill_tooltip(s, 0, 0, writer);
 		// The words read back from the glyphs, without the gaps between them.
 		test_support::glyph_text glyphs;
-		auto& font = text::get_font(s, text::kind_of(p.font_id));
+		auto const font = p.font_id;
 		std::string out;
 		for(auto const& ch : l.chunks)
-			out += glyphs.of(ch, font);
+			out += glyphs.of(ch, s, font);
 		return without_spaces(out);
 	};
 	auto const english = [&](char const* key) { return text::key_name_to_plain_string(s, key); };

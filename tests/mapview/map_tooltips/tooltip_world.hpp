@@ -1,6 +1,6 @@
-// The fixture world with a locale made current in bitmap mode (the mini world's garamond_14, one
-// glyph per character), so a laid-out tooltip reads back as its text; localised texts for the keys
-// a test needs, and the layout as one string per box line.
+// The fixture world with a locale made current in bitmap mode, its tooltips laid out in garamond_14
+// and read back as their text (glyph_text.hpp); localised texts for the keys a test needs, and the
+// layout as one string per box line.
 #pragma once
 #include <unistd.h>
 
@@ -24,6 +24,7 @@
 #include "platform/file_system.hpp"
 #include "parsing/text/values.hpp"
 #include "queries/nation_queries.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
@@ -101,6 +102,7 @@ protected:
 	}
 	std::vector<std::string> read_lines() const {
 		std::vector<std::string> out;
+		test_support::glyph_text glyphs;
 		int32_t last_y = INT32_MIN;
 		int32_t last_x = 0;
 		for(auto const& c : layout.chunks) {
@@ -112,19 +114,16 @@ protected:
 			}
 			if(c.glyphs.empty())
 				out.back() += c.source.tag() == text::substitution_tag::flag_icon ? "[flag]" : "[icon]";
-			for(auto const& g : c.glyphs)
-				out.back().push_back(char(g.glyph));
+			out.back() += glyphs.of(c, *state, garamond);
 			last_x = int32_t(c.x) + c.width;
 		}
 		return out;
 	}
 	// The colour of the first chunk whose text is `t`.
 	text::text_colour colour_of(std::string_view t) const {
+		test_support::glyph_text glyphs;
 		for(auto const& c : layout.chunks) {
-			std::string x;
-			for(auto const& g : c.glyphs)
-				x.push_back(char(g.glyph));
-			if(x == t)
+			if(glyphs.of(c, *state, garamond) == t)
 				return c.colour;
 		}
 		ADD_FAILURE() << "no chunk " << t;

@@ -148,7 +148,7 @@ TEST_F(unit_tooltips, supply_cost_uses_base_prices_and_a_floor_on_the_modifier) 
 		std::string shown;
 	};
 	// 2 regiments (their own consumption, as the type is new to the nation's table) x 3 consumption x 5 goods x 2.0 base price x max(1 + modifier, 0.01).
-	for(auto const& r : {row{0.0f, "60.0 \xA3"}, row{-0.5f, "30.0 \xA3"}, row{-1.5f, "0.60 \xA3"}}) {
+	for(auto const& r : {row{0.0f, "60.0 \xC2\xA3"}, row{-0.5f, "30.0 \xC2\xA3"}, row{-1.5f, "0.60 \xC2\xA3"}}) {
 		c.nation.modifier_values.get(arn, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::supply_consumption))) = r.modifier;
 		auto l = lines_of([&](auto& w) { map::unit_tooltip(s(), w, a); });
 		ASSERT_EQ(l.size(), 1u);
