@@ -35,6 +35,18 @@ int run_generator(std::string const& arguments) {
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The world in the folder built as the program builds it (the folder as its game folder, the
+// program's assets beside it), into state; false when the roots are refused.
+bool build_in(fsys::path const& folder, sys::state& state, parsers::error_handler& err) {
+	auto const previous = fsys::current_path();
+	fsys::current_path(folder);
+	bool const rooted = state.file_roots.add_root(".") && state.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
+	if(rooted)
+		sys::build_scenario(state, err, sys::year_month_day{1836, 1, 1});
+	fsys::current_path(previous);
+	return rooted;
+}
+
 // Every file below the folder by its relative path.
 std::map<std::string, std::string> folder_contents(fsys::path const& root) {
 	std::map<std::string, std::string> files;
@@ -120,15 +132,9 @@ TEST(worldgen, mod_shaped_pops_change_only_the_pop_types_and_build_cleanly) {
 	}
 	EXPECT_EQ(changed, 11u);
 
-	auto const previous = fsys::current_path();
-	fsys::current_path(mod);
 	auto state = sys::make_state();
 	parsers::error_handler err;
-	bool const rooted = state->file_roots.add_root(".") && state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-	if(rooted)
-		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
-	fsys::current_path(previous);
-	ASSERT_TRUE(rooted);
+	ASSERT_TRUE(build_in(mod, *state, err));
 	EXPECT_FALSE(err.fatal);
 	EXPECT_EQ(err.errors(), "");
 	auto const& c = state->container;
@@ -162,16 +168,10 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 		ASSERT_TRUE(worldgen::generate(worldgen::options{seed, scale}, tmp.path(), error)) << error;
 		auto const sizes = worldgen::sizes_for(scale);
 
-		auto const previous = fsys::current_path();
-		fsys::current_path(tmp.path());
 		auto state = sys::make_state();
 		parsers::error_handler err;
 		// As the program builds: the copied fixture windows draw with the program's own sprites.
-		bool const rooted = state->file_roots.add_root(".") && state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-		if(rooted)
-			sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
-		fsys::current_path(previous);
-		ASSERT_TRUE(rooted);
+		ASSERT_TRUE(build_in(tmp.path(), *state, err));
 
 		EXPECT_FALSE(err.fatal);
 		EXPECT_EQ(err.errors(), "");
@@ -241,15 +241,9 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 			"gfx/anims/cube_idle.xsm"})
 		EXPECT_EQ(test_support::read_file(tmp.path() / named), test_support::read_file(fixture / named)) << named;
 
-	auto const previous = fsys::current_path();
-	fsys::current_path(tmp.path());
 	auto state = sys::make_state();
 	parsers::error_handler err;
-	bool const rooted = state->file_roots.add_root(".") && state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
-	if(rooted)
-		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
-	fsys::current_path(previous);
-	ASSERT_TRUE(rooted);
+	ASSERT_TRUE(build_in(tmp.path(), *state, err));
 	EXPECT_EQ(err.errors(), "");
 	std::set<std::string> windows;
 	for(auto const& d : state->ui_definitions.gui)
