@@ -138,8 +138,10 @@ void lay_glyphs(label_font const& f, text_line const& l, curve const& cv, float 
 			float const d = cv.slope(t);
 			glm::vec2 const tangent = unit_or_zero(slope_ratio, d);
 			glm::vec2 const direction = unit_or_zero(l.size.x, d * l.size.y);
-			glm::vec2 const position((l.origin.x + t * l.size.x) / map_w + 0.5f * sigma * (tangent.x * gx + tangent.y * gy),
-				(l.origin.y + cv.f(t) * l.size.y) / map_h + sigma * (tangent.y * gx - tangent.x * gy));
+			// The quad's centre stands off the pen by its bearing and half its cell, in the quad's own
+			// scale (half a cell is sigma of the map's width) along and across the tangent.
+			glm::vec2 const position((l.origin.x + t * l.size.x) / map_w + sigma * (tangent.x * gx + tangent.y * gy),
+				(l.origin.y + cv.f(t) * l.size.y) / map_h + sigma * (map_w / map_h) * (tangent.y * gx - tangent.x * gy));
 			append_quad(vertices, position, direction, sigma, a->slot);
 			textures.push_back(texture_of(f, a->slot));
 		}
@@ -436,13 +438,15 @@ void build_province_label_quads(label_font const& f, std::span<text_line const> 
 			continue;
 		float t = 0.0f;
 		cv.walk(t, (length - z * text_width) * 0.5f);
+		// A glyph's quad is z map pixels wide over the 64 units of its atlas cell: its atlas advance
+		// is advance * z / 64 pixels, twice that walked.
 		lay_glyphs(f, l, cv, t, z, map_w, map_h, 4.0f, 0.0f,
 			[&](text::shaped_glyph const& g) {
 				float advance = 0.0f;
 				if(f.positions)
 					if(auto const it = f.positions->find(g.glyph); it != f.positions->end())
 						advance = it->second.advance;
-				return advance * z / 64.0f;
+				return advance * z / 32.0f;
 			},
 			vertices, textures);
 	}

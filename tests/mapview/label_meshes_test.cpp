@@ -99,8 +99,10 @@ TEST(label_meshes, letters_spread_up_to_twice_the_size_and_stay_together_where_t
 		float const sigma = zq / 4000.0f;
 		float const gx = 2.0f * (2.0f / 64.0f) + 1.0f;
 		float const gy = 1.5f - 2.0f * (40.0f / 64.0f);
-		EXPECT_NEAR(v[0].position.x, start / 2000.0f + 0.5f * sigma * gx, 1e-5f) << prevent;
-		EXPECT_NEAR(v[0].position.y, 5.0f / 1000.0f - sigma * gy, 1e-6f) << prevent;
+		// The quad's centre stands off the pen by its bearing and half its cell, at the quad's own
+		// scale (its half width is sigma of the map's width) along and across the line.
+		EXPECT_NEAR(v[0].position.x, start / 2000.0f + sigma * gx, 1e-5f) << prevent;
+		EXPECT_NEAR(v[0].position.y, 5.0f / 1000.0f - sigma * (2000.0f / 1000.0f) * gy, 1e-6f) << prevent;
 		EXPECT_EQ(v[0].size, sigma);
 		EXPECT_EQ(v[0].direction, glm::vec2(1.0f, 0.0f));
 	}
@@ -110,7 +112,7 @@ TEST(label_meshes, letters_spread_up_to_twice_the_size_and_stay_together_where_t
 	map::build_map_label_quads(atlas.font(), lines, 2000.0f, 1000.0f, true, v, t);
 	float const sigma = zq / 4000.0f;
 	float const gx = 2.0f * (2.0f / 64.0f) + 1.0f;
-	EXPECT_NEAR(v[6].position.x * 2000.0f - 0.5f * sigma * gx * 2000.0f, 500.0f, 0.05f);
+	EXPECT_NEAR(v[6].position.x * 2000.0f - sigma * gx * 2000.0f, 500.0f, 0.05f);
 }
 
 TEST(label_meshes, names_stay_under_the_height_cap_of_the_view) {
@@ -335,13 +337,17 @@ TEST(label_meshes, province_names_fill_their_short_path_and_grow_at_half_the_rat
 	ASSERT_EQ(v.size(), 12u);
 	float const z = 0.85f * length(2.0f) / 2.0f;
 	EXPECT_NEAR(v[0].size, z / 800.0f, 1e-6f);
-	// The second glyph is the first's atlas advance (30, not the shaped one) further on: 30 z / 64
-	// walked, half of it in pixels; the bearings differ by 1.
+	// A glyph's quad is z pixels wide and spans the 64 units of its atlas cell. The second glyph is the
+	// first's atlas advance (30 units, not the shaped one) further on: 30 z / 64 pixels, less the
+	// bearings' difference of 1 unit. (Walked at half that, the letters of a name closed up over each
+	// other.)
 	float const sigma = z / 800.0f;
-	EXPECT_NEAR((v[6].position.x - v[0].position.x) * 400.0f, 15.0f * z / 64.0f - 0.5f * sigma * (2.0f / 64.0f) * 400.0f, 0.01f);
-	// Centred: the pen starts (L - z w_t) / 2 walked units from the path's start.
+	EXPECT_NEAR((v[6].position.x - v[0].position.x) * 400.0f, 30.0f * z / 64.0f - z / 64.0f, 0.01f);
+	// Centred: the pen starts (L - z w_t) / 2 walked units from the path's start, and the first quad's
+	// centre is its bearing (2 units) and half its cell after the pen.
 	float const start_px = (length(2.0f) - z * 2.0f) * 0.5f / 2.0f;
-	EXPECT_NEAR(v[0].position.x * 400.0f, 95.0f + start_px + 0.5f * sigma * (2.0f * (2.0f / 64.0f) + 1.0f) * 400.0f, 0.01f);
+	EXPECT_NEAR(v[0].position.x * 400.0f, 95.0f + start_px + (2.0f + 32.0f) * z / 64.0f, 0.01f);
+	EXPECT_NEAR(v[0].position.x * 400.0f, 95.0f + start_px + sigma * (2.0f * (2.0f / 64.0f) + 1.0f) * 400.0f, 0.01f);
 
 	// A very narrow text gets a raw size far above 200, which grows at half the rate from there.
 	lines = {name(glyphs({1}))};
