@@ -124,7 +124,13 @@ void lobby_checksum_text::on_update(sys::state& state) {
 	// Only the players of one game compare it: a single player has nothing to compare it with.
 	if(state.network_mode == sys::network_mode_type::single_player)
 		return;
-	auto const& checksum = is_host(state) ? state.network_data.current_save_checksum : state.network_state_checksum;
+	// A client shows the checksum the host sent it; the host the one it last sent a joiner (its last
+	// computed checksum, kept after the state moves on), else that of the save it last sent.
+	auto const& nd = state.network_data;
+	auto const& checksum = !is_host(state) ? state.network_state_checksum
+		: std::any_of(nd.cached_checksum.begin(), nd.cached_checksum.end(), [](uint8_t b) { return b != 0; })
+		? nd.cached_checksum
+		: nd.current_save_checksum;
 	// The code's last letters stand for bits the byte sum never reaches: they are always "0".
 	auto code = checksum_code(checksum);
 	while(code.size() > 1 && code.back() == '0')

@@ -108,6 +108,15 @@ TEST(lobby, the_checksum_code_spreads_the_byte_sum_over_sixteen_letters) {
 	ASSERT_FALSE(text->text_layout.chunks.empty());
 	for(auto const& c : text->text_layout.chunks)
 		EXPECT_LE(int32_t(c.x) + c.width, int32_t(text->base_data.size_x));
+	// The host shows the code it last sent a joiner, also once the join's commands have moved the
+	// state on (the cache is no longer current), not a zero (it sent no save in a new game).
+	w.s().network_mode = sys::network_mode_type::host;
+	w.s().network_data.current_save_checksum.fill(0);
+	w.s().network_data.cached_checksum.fill(0);
+	w.s().network_data.cached_checksum[0] = 62;
+	w.s().network_data.checksum_cached = 0;
+	w.frontend->dispatch_update(w.s());
+	EXPECT_EQ(text->text, "Build " + stamp + ", game check 0F3");
 	w.s().network_mode = sys::network_mode_type::single_player;
 }
 
