@@ -156,7 +156,8 @@ void build_world(benchmark::State& st) {
 }
 BENCHMARK(build_world)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Each step's time through the build's step callback; the five slowest are the counters.
+// Each step's time through the build's step callback; the five slowest are the counters, and every
+// step of at least half a percent of the build is printed with its share.
 void build_steps(benchmark::State& st) {
 	world();
 	std::map<std::string, double> totals;
@@ -186,6 +187,13 @@ void build_steps(benchmark::State& st) {
 	std::sort(slowest.rbegin(), slowest.rend());
 	for(size_t i = 0; i < slowest.size() && i < 5; ++i)
 		st.counters[std::to_string(i + 1) + " " + slowest[i].second + " ms"] = slowest[i].first;
+	// Every step's share of the build, the finishing's steps each on their own, slowest first.
+	double whole = 0.0;
+	for(auto const& [ms, name] : slowest)
+		whole += ms;
+	for(auto const& [ms, name] : slowest)
+		if(ms >= 0.005 * whole)
+			std::printf("  %-48s %8.2f ms %5.1f %%\n", name.c_str(), ms, 100.0 * ms / whole);
 }
 BENCHMARK(build_steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 

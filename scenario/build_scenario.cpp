@@ -639,7 +639,10 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "country history");
 	read_folder(wars_folder, err, context, options);
 	step_done(options, "war history");
-	finish_scenario(s, err, context, map_thread);
+	std::function<void(std::string_view)> finishing_step_done;
+	if(options.step_done)
+		finishing_step_done = [&](std::string_view step) { options.step_done("finishing: " + std::string(step)); };
+	finish_scenario(s, err, context, map_thread, finishing_step_done);
 	step_done(options, "finishing");
 	report_unreadable_folders(s, err);
 }

@@ -521,7 +521,8 @@ constexpr finishing_step finishing_steps[] = {
 
 // The engine's derived data (sys::fill_unsaved_data) lives in the layer above; the engine fills it
 // right after a build that is not fatal.
-void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread) {
+void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread,
+	std::function<void(std::string_view step)> const& step_done) {
 	finishing f{s, err, context, map_thread};
 	for(auto const& step : finishing_steps) {
 		// The reports of a step are counted, and cut at the per-file limit, under the step's own
@@ -529,6 +530,8 @@ void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_bu
 		err.file_name = "finishing (" + std::string(step.name) + ")";
 		if(!step.run(f))
 			return;
+		if(step_done)
+			step_done(step.name);
 	}
 }
 

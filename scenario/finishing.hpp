@@ -1,6 +1,8 @@
 // The map-image thread of a build, the points that size the container's arrays, and the finishing steps.
 #pragma once
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "map/map_loading.hpp"
@@ -62,8 +64,10 @@ void set_starting_great_powers(state& s);
 // Every owned province's slaves put right for its owner's rules (the nations' rule bits built first).
 void fix_starting_slaves(state& s);
 
-// The finishing steps after the last history file, in their order; joins the map thread.
-void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread);
+// The finishing steps after the last history file, in their order; joins the map thread. When set,
+// step_done is called as each step ends, with the step's name (benchmarks time the steps with it).
+void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread,
+	std::function<void(std::string_view step)> const& step_done = {});
 
 } // namespace sys
 

@@ -58,6 +58,9 @@ struct kind_entry {
 	// false (links emptied) when a target would be named by more rows than its list holds. Null
 	// for objects.
 	bool (*rebuild_links)(void* c);
+	// Relationships: gives `to`, whose link columns were just copied from `from`, what `from` rebuilt
+	// from them (as rebuild_links would give it), and empties `from`'s links. Null for objects.
+	void (*take_links)(void* to, void* from);
 	void* (*free_head)(void* c);      // null when the kind has no free list
 };
 
@@ -180,10 +183,11 @@ struct record_limit {
 // Hands what deserialize calls read into `from` over to `to`, a container of the same catalogue, as
 // if `to` had read the same streams: the row counts whose "$size" is in `read` (objects before
 // relationships, a relationship emptied first), then every record in `read`. Columns are copied,
-// pooled lists change hands (`from` keeps the lists `to` held) and each relationship read gets its
-// reverse columns, index lists and pair map rebuilt from its links. Every other kind must hold as
-// many rows in `to` as in `from`. False when a relationship could not be rebuilt, which links that
-// `from` accepted never cause.
+// pooled lists change hands (`from` keeps the lists `to` held) and each relationship read gets the
+// reverse columns, index lists and pair map that `from` rebuilt from its links as it read them
+// (`from` keeps that relationship's rows with empty links). Every other kind must hold as many rows
+// in `to` as in `from`. False when a row count does not fit `to`, which counts that `from` accepted
+// never cause.
 [[nodiscard]] bool move_read_records(catalogue const& cat, void* from, void* to, property_mask const& read);
 
 } // namespace dcon::stream

@@ -80,11 +80,13 @@ bool move_read_records(catalogue const& cat, void* from, void* to, property_mask
 		if(r.what != record_kind::size && r.what != record_kind::index_end && read.test(r.bit))
 			move_record(cat, r, from, to);
 	}
-	// The reverse columns, index lists and pair maps of every relationship that was read, from its links.
+	// The reverse columns, index lists and pair maps of every relationship that was read: `from`
+	// rebuilt them from these links as it read them (links it did not read are empty on both
+	// sides), so they change hands instead of being rebuilt again.
 	for(uint32_t i = 0; i < cat.kind_count; ++i) {
 		auto const& k = cat.kinds[i];
-		if(k.relationship && read.test(k.size_bit) && !k.rebuild_links(to))
-			return false;
+		if(k.relationship && read.test(k.size_bit))
+			k.take_links(to, from);
 	}
 	return true;
 }

@@ -45,11 +45,27 @@ struct reader {
 				return outcome::refused;
 			open_relationship = kind_index;
 			sizes_read.set(k.size_bit);
-		} else if(!k.resize(c, n)) {
-			return outcome::refused;
+		} else {
+			uint32_t const before = k.size(c);
+			if(!k.resize(c, n))
+				return outcome::refused;
+			if(n < before && !relink_read_relationships())
+				return outcome::refused;
 		}
 		read.set(k.size_bit);
 		return outcome::applied;
+	}
+
+	// An object shrunk after relationships were read (no writer orders a stream so, but two streams
+	// may): the links to it were emptied without rebuilding what derives from them, which the
+	// container that takes these links over gets as they are; they are rebuilt now instead.
+	bool relink_read_relationships() {
+		for(uint32_t i = 0; i < cat.kind_count; ++i) {
+			auto const& k = cat.kinds[i];
+			if(k.relationship && read.test(k.size_bit) && !k.rebuild_links(c))
+				return false;
+		}
+		return true;
 	}
 
 	// Copies or converts `count` elements of a number column.

@@ -155,17 +155,18 @@ TEST_F(round_trip, read_mask_is_the_save_mask_less_its_never_written_bits) {
 	EXPECT_EQ(save.count() - expected.count(), 39u);
 }
 
-TEST_F(round_trip, reverse_indexes_and_key_maps_are_rebuilt) {
-	ASSERT_TRUE(scenario_ok && save_ok);
-	auto& a = *original;
-	auto& b = *loaded;
+// What derives from the links, through the container's own lookups: index lists in order, reverse
+// columns and pair maps.
+void expect_same_links(dcon::data_container& a, dcon::data_container& b) {
 	auto same = [](auto x, auto y) { return std::equal(x.begin(), x.end(), y.begin(), y.end()); };
 	for(auto p : a.province_range()) {
 		EXPECT_TRUE(same(a.province_adjacency_of_connected_provinces(p), b.province_adjacency_of_connected_provinces(p)));
 		EXPECT_TRUE(same(a.core_of_province(p), b.core_of_province(p)));
+		EXPECT_TRUE(same(a.pop_location_of_province(p), b.pop_location_of_province(p)));
 	}
 	for(auto n : a.nation_range()) {
 		EXPECT_TRUE(same(a.army_control_of_controller(n), b.army_control_of_controller(n)));
+		EXPECT_TRUE(same(a.diplomatic_relation_of_related_nations(n), b.diplomatic_relation_of_related_nations(n)));
 		EXPECT_EQ(a.identity_holder_of_nation(n), b.identity_holder_of_nation(n));
 	}
 	for(auto g : a.culture_group_range())
@@ -177,7 +178,45 @@ TEST_F(round_trip, reverse_indexes_and_key_maps_are_rebuilt) {
 		auto y = a.diplomatic_relation_get_related_nations(r, 1);
 		EXPECT_EQ(b.find_diplomatic_relation(x, y), a.find_diplomatic_relation(x, y));
 	}
-	EXPECT_EQ(b.nation.m_first_free, a.nation.m_first_free);
+}
+
+TEST_F(round_trip, reverse_indexes_and_key_maps_are_rebuilt) {
+	ASSERT_TRUE(scenario_ok && save_ok);
+	expect_same_links(*original, *loaded);
+	EXPECT_EQ(loaded->nation.m_first_free, original->nation.m_first_free);
+}
+
+// A read moved over a container holding another, larger world: the moved relationships hold what a
+// rebuild from their links gives, and the container they were read into keeps consistent links.
+TEST_F(round_trip, moved_relationships_hold_what_a_rebuild_of_their_links_gives) {
+	auto scratch = std::make_unique<dcon::data_container>();
+	auto target = std::make_unique<dcon::data_container>();
+	populate(*target, 9, 70);
+	dcon::property_mask read;
+	ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false, &read));
+	dcon::property_mask save_part;
+	ASSERT_TRUE(read_stream(*scratch, save_bytes, save, true, &save_part));
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
+		if(save_part.test(k))
+			read.set(k);
+	}
+	ASSERT_TRUE(dcon::move_read_records(*scratch, *target, read));
+	expect_same_links(*original, *target);
+	auto const& cat = dcon::container_catalogue();
+	for(uint32_t k = 0; k < cat.kind_count; ++k) {
+		if(cat.kinds[k].rebuild_links) {
+			ASSERT_TRUE(cat.kinds[k].rebuild_links(target.get()));
+		}
+	}
+	expect_same_links(*original, *target);
+	EXPECT_EQ(write_stream(*target, save), save_bytes);
+	// The scratch container may read again: its moved relationships kept their rows, not their links.
+	EXPECT_EQ(scratch->diplomatic_relation_size(), original->diplomatic_relation_size());
+	for(auto n : scratch->nation_range())
+		EXPECT_TRUE(scratch->diplomatic_relation_of_related_nations(n).empty());
+	ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false));
+	ASSERT_TRUE(read_stream(*scratch, save_bytes, save, true));
+	expect_same_links(*original, *scratch);
 }
 
 // A save of a world whose pops and regiments were partly removed, read over a larger world whose
@@ -240,6 +279,35 @@ std::vector<uint8_t> cat_bytes(std::initializer_list<std::vector<uint8_t>> parts
 	for(auto& p : parts)
 		out.insert(out.end(), p.begin(), p.end());
 	return out;
+}
+
+// A second stream shrinks the provinces after the first one read their adjacencies: the links to
+// the removed provinces are emptied, and what the read hands over is still what a rebuild of the
+// remaining links gives (rows with null ends included).
+TEST_F(round_trip, a_shrink_after_a_relationship_was_read_hands_over_a_rebuild) {
+	auto scratch = std::make_unique<dcon::data_container>();
+	auto target = std::make_unique<dcon::data_container>();
+	dcon::property_mask read;
+	ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false, &read));
+	dcon::property_mask all;
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
+		all.set(k);
+	// Read as the second section of one file is: the mask goes on from the first.
+	auto const shrink = record("uint32_t", "province", "$size", u32(30));
+	auto const options = stream_test::section_options(*scratch, all, false);
+	uint8_t const* cursor = shrink.data();
+	ASSERT_TRUE(dcon::deserialize(*scratch, cursor, shrink.data() + shrink.size(), read, options));
+	ASSERT_TRUE(dcon::move_read_records(*scratch, *target, read));
+	auto lookups = [&] {
+		std::vector<uint32_t> found;
+		for(uint32_t a = 0; a <= 40; ++a)
+			for(uint32_t b = a; b <= 40; ++b)
+				found.push_back(target->find_province_adjacency(dcon::province_id(uint16_t(a)), dcon::province_id(uint16_t(b))).value);
+		return found;
+	};
+	auto const moved = lookups();
+	ASSERT_TRUE(target->province_adjacency_rebuild_links());
+	EXPECT_EQ(moved, lookups());
 }
 
 TEST_F(round_trip, refuses_hostile_records) {
