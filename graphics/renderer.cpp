@@ -369,6 +369,23 @@ struct blur_target {
 };
 blur_target blur;
 
+// A framebuffer (left bound) with one RGBA8 colour texture of the size, clamped to the edge and
+// filtered as asked; returns the framebuffer's status.
+GLenum make_colour_target(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height, GLint filter) {
+	glGenFramebuffers(1, &framebuffer);
+	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+	glGenTextures(1, &texture);
+	glBindTexture(GL_TEXTURE_2D, texture);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+	return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+}
+
 // Twice the radius rounded up, at most 8, as the whole kernel's shader reaches.
 int blur_reach(float radius) {
 	return radius > 0.0f ? int(std::min(std::ceil(radius * 2.0f), 8.0f)) : 0;
@@ -404,20 +421,10 @@ void delete_blur_target() {
 
 void make_blur_target(sys::state& state, int32_t width, int32_t height) {
 	blur.tried = true;
-	glGenFramebuffers(1, &blur.framebuffer);
-	glBindFramebuffer(GL_FRAMEBUFFER, blur.framebuffer);
-	glGenTextures(1, &blur.texture);
-	glBindTexture(GL_TEXTURE_2D, blur.texture);
 	// Eight bits a channel as the resolved picture: the columns' pass then reads as fast, and the
 	// rounding between the passes moves a channel by at most 1.
-	glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	glBindTexture(GL_TEXTURE_2D, 0);
-	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blur.texture, 0);
-	bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+	bool const complete =
+			make_colour_target(blur.framebuffer, blur.texture, width, height, GL_NEAREST) == GL_FRAMEBUFFER_COMPLETE;
 	auto fragment = open_program_asset(state, "shaders/blur_line_f.glsl");
 	auto vertex = open_program_asset(state, "shaders/msaa_v_shader.glsl");
 	if(complete && fragment && vertex)
@@ -534,18 +541,8 @@ void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
 		return;
 	}
 
-	glGenFramebuffers(1, &d.post_framebuffer);
-	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
-	glGenTextures(1, &d.post_texture);
-	glBindTexture(GL_TEXTURE_2D, d.post_texture);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	glBindTexture(GL_TEXTURE_2D, 0);
-	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.post_texture, 0);
-	if(auto const status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+	if(auto const status = make_colour_target(d.post_framebuffer, d.post_texture, width, height, GL_LINEAR);
+			status != GL_FRAMEBUFFER_COMPLETE) {
 		std::string text = "MSAA post processing framebuffer wasn't completed: ";
 		text += framebuffer_status_name(status);
 		report_gl_errors(text);
