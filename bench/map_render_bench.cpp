@@ -3,7 +3,8 @@
 // against a frame that draws only the map surface through the same pass and a frame that only
 // clears. Then the main job's map at 1024 x 780 with the default settings (4 samples, the blur of
 // radius 1): frames a second, the submission (until the rasteriser is done) against our own frame
-// CPU, a click's time to the screen, and each pass's share (the frame with that pass off). The
+// CPU, every thread's CPU a frame (the rasteriser's with ours), a click's time to the screen, and
+// each pass's share (the frame with that pass off), and the resolve and blur alone. The
 // rasteriser's thread count is set as the program sets it. Needs a display (run under xvfb-run -a).
 #include <benchmark/benchmark.h>
 
@@ -238,10 +239,20 @@ void set_main_view(render_world& w) {
 	w.state->user_settings.gaussianblur_level = 1.0f;
 }
 
-double thread_cpu_seconds() {
+double cpu_seconds(clockid_t clock) {
 	timespec t{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	clock_gettime(clock, &t);
 	return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+double thread_cpu_seconds() {
+	return cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Every thread's CPU, the rasteriser's included: on a shared machine a steadier measure of the
+// frame's work than its wall time.
+double process_cpu_seconds() {
+	return cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // One frame of the main job's map as the window makes it: prepared (under the hold in the program:
@@ -284,6 +295,7 @@ void BM_main_job_map(benchmark::State& bs) {
 	ours = 0.0;
 	submission = 0.0;
 	int64_t frames = 0;
+	double const process_start = process_cpu_seconds();
 	for(auto _ : bs) {
 		bool const clicked = frames % 4 == 0;
 		if(clicked)
@@ -297,6 +309,7 @@ void BM_main_job_map(benchmark::State& bs) {
 		wall += t;
 		++frames;
 	}
+	double const process = process_cpu_seconds() - process_start;
 	s.map_view.selected_province = dcon::province_id{};
 	s.map_view.camera_position = { 0.45f, 0.4f };
 	if(frames == 0 || wall <= 0.0)
@@ -306,10 +319,42 @@ void BM_main_job_map(benchmark::State& bs) {
 	bs.counters["our_cpu_ms"] = 1000.0 * ours / double(frames);
 	bs.counters["submit_x_ours"] = ours > 0.0 ? submission / ours : 0.0;
 	bs.counters["click_ms"] = 1000.0 * click;
+	bs.counters["all_cpu_ms"] = 1000.0 * process / double(frames);
 	if(glGetError() != GL_NO_ERROR)
 		bs.SkipWithError("GL error in the frame");
 }
 BENCHMARK(BM_main_job_map)->ArgName("panning")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The multisampled target's resolve and blur alone at the main job's size and settings, over the last
+// picture the pass drew. Arg: 0 the blur read as its whole kernel at once (the baseline), 1 through
+// its rows and columns (what the pass does), 2 no blur (the resolved picture drawn as it is), 3 the
+// resolve alone.
+void BM_map_post_pass(benchmark::State& bs) {
+	if(!usable(bs, main_width, main_height))
+		return;
+	auto& w = world();
+	set_main_view(w);
+	map::render(*w.state);
+	auto& s = *w.state;
+	int const kind = int(bs.range(0));
+	if(kind == 2)
+		s.user_settings.gaussianblur_level = 0.0f;
+	auto const path = kind == 0 ? ogl::blur_path::whole_kernel : ogl::blur_path::separable;
+	for(auto _ : bs) {
+		if(kind == 3) {
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, s.gl_data.msaa_framebuffer);
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.gl_data.post_framebuffer);
+			glBlitFramebuffer(0, 0, w.width, w.height, 0, 0, w.width, w.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+		} else {
+			ogl::finish_msaa_pass(s, w.framebuffer, w.width, w.height, path);
+		}
+		glFinish();
+	}
+	set_main_view(w);
+	if(glGetError() != GL_NO_ERROR)
+		bs.SkipWithError("GL error in the post pass");
+}
+BENCHMARK(BM_map_post_pass)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Where the main job's frame goes: the same frame with one part off (its difference to the whole
 // frame is that part's cost). Parts: 0 nothing off, 1 the surface, 2 rivers, 3 borders and coasts,
@@ -344,6 +389,7 @@ void BM_main_job_map_without(benchmark::State& bs) {
 	double submission = 0.0;
 	double wall = 0.0;
 	int64_t frames = 0;
+	double const process_start = process_cpu_seconds();
 	for(auto _ : bs) {
 		// The camera pans a little each frame, so every frame is drawn.
 		w.state->map_view.camera_position.x = 0.45f + 0.0001f * float(frames % 100);
@@ -352,8 +398,11 @@ void BM_main_job_map_without(benchmark::State& bs) {
 	}
 	programs = kept;
 	w.state->map_view.camera_position = { 0.45f, 0.4f };
-	if(frames > 0)
+	double const process = process_cpu_seconds() - process_start;
+	if(frames > 0) {
 		bs.counters["frame_ms"] = 1000.0 * wall / double(frames);
+		bs.counters["all_cpu_ms"] = 1000.0 * process / double(frames);
+	}
 }
 BENCHMARK(BM_main_job_map_without)->ArgName("part")->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 

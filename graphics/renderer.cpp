@@ -3,6 +3,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -351,6 +352,104 @@ void init_renderer(sys::state& state) {
 	create_msaa_buffers(state, 1024, 768);
 }
 
+namespace {
+
+// The blur's rows, kept for the pass over its columns, and the program of both passes (none when the
+// driver refuses the target or the program does not build: the blur then reads its whole kernel at
+// once). Made by the first blurred pass of a multisampled target (a map drawn without the blur needs
+// none) and deleted with it, for the one context.
+struct blur_target {
+	uint32_t framebuffer = 0;
+	uint32_t texture = 0;
+	uint32_t program = 0;
+	int32_t step_uniform = -1;
+	int32_t reach_uniform = -1;
+	int32_t weights_uniform = -1;
+	bool tried = false;
+};
+blur_target blur;
+
+// A framebuffer (left bound) with one RGBA8 colour texture of the size, clamped to the edge and
+// filtered as asked; returns the framebuffer's status.
+GLenum make_colour_target(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height, GLint filter) {
+	glGenFramebuffers(1, &framebuffer);
+	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+	glGenTextures(1, &texture);
+	glBindTexture(GL_TEXTURE_2D, texture);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+	return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+}
+
+// Twice the radius rounded up, at most 8, as the whole kernel's shader reaches.
+int blur_reach(float radius) {
+	return radius > 0.0f ? int(std::min(std::ceil(radius * 2.0f), 8.0f)) : 0;
+}
+
+// The weights of a row of the kernel by distance from its centre, normalised over the row.
+std::array<float, 9> blur_weights(float radius) {
+	std::array<float, 9> w = {};
+	if(!(radius > 0.0f))
+		return w;
+	int const reach = blur_reach(radius);
+	float const two_sigma_squared = 2.0f * radius * radius;
+	float line = 0.0f;
+	for(int i = 0; i <= reach; ++i) {
+		float const d = float(i);
+		w[size_t(i)] = std::exp(-d * d / two_sigma_squared);
+		line += i == 0 ? w[0] : 2.0f * w[size_t(i)];
+	}
+	for(int i = 0; i <= reach; ++i)
+		w[size_t(i)] /= line;
+	return w;
+}
+
+void delete_blur_target() {
+	if(blur.texture)
+		glDeleteTextures(1, &blur.texture);
+	if(blur.framebuffer)
+		glDeleteFramebuffers(1, &blur.framebuffer);
+	if(blur.program)
+		glDeleteProgram(blur.program);
+	blur = blur_target{};
+}
+
+void make_blur_target(sys::state& state, int32_t width, int32_t height) {
+	blur.tried = true;
+	// Eight bits a channel as the resolved picture: the columns' pass then reads as fast, and the
+	// rounding between the passes moves a channel by at most 1.
+	bool const complete =
+			make_colour_target(blur.framebuffer, blur.texture, width, height, GL_NEAREST) == GL_FRAMEBUFFER_COMPLETE;
+	auto fragment = open_program_asset(state, "shaders/blur_line_f.glsl");
+	auto vertex = open_program_asset(state, "shaders/msaa_v_shader.glsl");
+	if(complete && fragment && vertex)
+		blur.program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
+	if(blur.program == 0) {
+		delete_blur_target();
+		blur.tried = true;
+		drain_gl_errors();
+		return;
+	}
+	blur.step_uniform = glGetUniformLocation(blur.program, "blur_step");
+	blur.reach_uniform = glGetUniformLocation(blur.program, "blur_reach");
+	blur.weights_uniform = glGetUniformLocation(blur.program, "blur_weights");
+	glUseProgram(blur.program);
+	glUniform1i(glGetUniformLocation(blur.program, "texture_sampler"), 0);
+}
+
+void draw_post_quad(uint32_t framebuffer, uint32_t texture) {
+	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+	glBindTexture(GL_TEXTURE_2D, texture);
+	glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+} // namespace
+
 void delete_msaa_buffers(sys::state& state) {
 	auto& d = state.gl_data;
 	// Whatever the flag says: a refused sample count leaves objects behind before the flag is set.
@@ -367,6 +466,7 @@ void delete_msaa_buffers(sys::state& state) {
 	};
 	del_texture(d.post_texture);
 	del_framebuffer(d.post_framebuffer);
+	delete_blur_target();
 	if(d.msaa_depth_stencil)
 		glDeleteRenderbuffers(1, &d.msaa_depth_stencil);
 	d.msaa_depth_stencil = 0;
@@ -385,6 +485,10 @@ void delete_msaa_buffers(sys::state& state) {
 	d.msaa_width = 0;
 	d.msaa_height = 0;
 	glDisable(GL_MULTISAMPLE);
+}
+
+bool separable_blur_available() {
+	return blur.program != 0;
 }
 
 void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
@@ -437,18 +541,8 @@ void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
 		return;
 	}
 
-	glGenFramebuffers(1, &d.post_framebuffer);
-	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
-	glGenTextures(1, &d.post_texture);
-	glBindTexture(GL_TEXTURE_2D, d.post_texture);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	glBindTexture(GL_TEXTURE_2D, 0);
-	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.post_texture, 0);
-	if(auto const status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+	if(auto const status = make_colour_target(d.post_framebuffer, d.post_texture, width, height, GL_LINEAR);
+			status != GL_FRAMEBUFFER_COMPLETE) {
 		std::string text = "MSAA post processing framebuffer wasn't completed: ";
 		text += framebuffer_status_name(status);
 		report_gl_errors(text);
@@ -482,7 +576,7 @@ void begin_msaa_pass(sys::state& state) {
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height) {
+void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height, blur_path path) {
 	auto const& d = state.gl_data;
 	if(!d.msaa_enabled)
 		return;
@@ -490,14 +584,27 @@ void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t wi
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.post_framebuffer);
 	glBlitFramebuffer(0, 0, d.msaa_width, d.msaa_height, 0, 0, d.msaa_width, d.msaa_height, GL_COLOR_BUFFER_BIT,
 			GL_NEAREST);
-	glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
 	glViewport(0, 0, width, height);
-	glUseProgram(d.post_program);
-	glUniform1f(d.post_gaussian_radius, state.user_settings.gaussianblur_level);
 	glActiveTexture(GL_TEXTURE0);
-	glBindTexture(GL_TEXTURE_2D, d.post_texture);
 	glBindVertexArray(d.post_vertex_array);
-	glDrawArrays(GL_TRIANGLES, 0, 6);
+	float const radius = state.user_settings.gaussianblur_level;
+	bool const separable = path == blur_path::separable && radius > 0.0f;
+	if(separable && !blur.tried)
+		make_blur_target(state, d.msaa_width, d.msaa_height);
+	if(separable && blur.program != 0) {
+		auto const weights = blur_weights(radius);
+		glUseProgram(blur.program);
+		glUniform1fv(blur.weights_uniform, GLsizei(weights.size()), weights.data());
+		glUniform1i(blur.reach_uniform, blur_reach(radius));
+		glUniform2i(blur.step_uniform, 1, 0);
+		draw_post_quad(blur.framebuffer, d.post_texture);
+		glUniform2i(blur.step_uniform, 0, 1);
+		draw_post_quad(target_framebuffer, blur.texture);
+	} else {
+		glUseProgram(d.post_program);
+		glUniform1f(d.post_gaussian_radius, radius);
+		draw_post_quad(target_framebuffer, d.post_texture);
+	}
 	glBindVertexArray(0);
 }
 

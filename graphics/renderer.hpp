@@ -159,9 +159,16 @@ void delete_msaa_buffers(sys::state& state);
 // The map pass draws into the multisampled target (cleared to opaque black), or into the bound
 // framebuffer while multisampling is off.
 void begin_msaa_pass(sys::state& state);
+// How the blur reads: its rows, then its columns through the intermediate target (unless refused),
+// or the whole kernel in one pass.
+enum class blur_path : uint8_t { separable, whole_kernel };
 // Resolves the multisampled target and draws it, blurred by the setting, into the target framebuffer
 // (0 the window) of the given size. Nothing while multisampling is off.
-void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height);
+void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height,
+		blur_path path = blur_path::separable);
+// The multisampled target has the blur's intermediate target (made by its first blurred pass): the
+// separable path is taken.
+bool separable_blur_available();
 
 // A usable gamma or scale: one that is not finite or not above 0 counts as 1.
 float usable_positive(float value);

@@ -434,7 +434,11 @@ void draw_surface(pass_context const& c) {
 	glPrimitiveRestartIndex(0xFFFF);
 	glBindVertexArray(vertex_array);
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+	// Both surface programs write alpha 1, so blending would give the same picture: without it the
+	// target is only written, not read back for every sample.
+	glDisable(GL_BLEND);
 	glDrawElements(GL_TRIANGLE_STRIP, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
+	glEnable(GL_BLEND);
 	glDisable(GL_PRIMITIVE_RESTART);
 }
 

@@ -1,6 +1,7 @@
 // The renderer's core on a real context: the programs build with every projection, a broken shader
 // reports its log, the buffers hold the quads, multisampling settles on what the driver gives
-// without leaking objects, and the post-process resolves and blurs.
+// without leaking objects, and the post-process resolves and blurs, through rows and columns as
+// through the whole kernel.
 #include "graphics/renderer.hpp"
 
 #include <algorithm>
@@ -273,6 +274,65 @@ TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_ste
 	EXPECT_EQ(state->gl_data.msaa_width, 1024);
 	EXPECT_EQ(state->gl_data.msaa_height, 768);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(renderer_gl, the_blur_through_rows_and_columns_gives_the_whole_kernels_picture) {
+	// Odd sizes and a colour per pixel that changes from each pixel to the next: every weight, edge
+	// clamp and rounding shows.
+	constexpr int w = 37, h = 23;
+	state->user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(*state, w, h);
+	ASSERT_EQ(state->gl_data.msaa_enabled, 1);
+	std::vector<uint8_t> picture(4 * size_t(w * h));
+	for(size_t i = 0; i < picture.size(); ++i)
+		picture[i] = uint8_t((i * 2654435761u) >> 13);
+	GLuint source = 0;
+	glGenTextures(1, &source);
+	glBindTexture(GL_TEXTURE_2D, source);
+	glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+	glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+	GLuint source_framebuffer = 0;
+	glGenFramebuffers(1, &source_framebuffer);
+	glBindFramebuffer(GL_FRAMEBUFFER, source_framebuffer);
+	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source, 0);
+	gltest::framebuffer target(w, h);
+
+	auto blurred = [&](float radius, ogl::blur_path path) {
+		state->user_settings.gaussianblur_level = radius;
+		ogl::begin_msaa_pass(*state);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, source_framebuffer);
+		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state->gl_data.msaa_framebuffer);
+		glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+		ogl::finish_msaa_pass(*state, target.handle(), w, h, path);
+		return target.read();
+	};
+	auto const sharp = blurred(0.0f, ogl::blur_path::whole_kernel);
+	// Radius 0.4 reaches one pixel, 1 (the default) two, 2.5 five and 6 the most, eight.
+	for(float radius : { 0.4f, 1.0f, 2.5f, 6.0f }) {
+		auto const reference = blurred(radius, ogl::blur_path::whole_kernel);
+		auto const separable = blurred(radius, ogl::blur_path::separable);
+		ASSERT_TRUE(ogl::separable_blur_available());
+		ASSERT_EQ(reference.size(), separable.size());
+		int worst = 0;
+		size_t worst_at = 0;
+		int changed = 0;
+		for(size_t i = 0; i < reference.size(); ++i) {
+			if(i % 4 == 3)
+				continue;
+			int const d = std::abs(int(reference[i]) - int(separable[i]));
+			if(d > worst) {
+				worst = d;
+				worst_at = i;
+			}
+			changed += std::abs(int(reference[i]) - int(sharp[i])) > 8 ? 1 : 0;
+		}
+		EXPECT_LE(worst, 1) << "radius " << radius << ": pixel " << (worst_at / 4) % w << ", " << (worst_at / 4) / w
+												<< " channel " << worst_at % 4;
+		EXPECT_GT(changed, w * h) << "radius " << radius << ": the reference hardly blurs";
+	}
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	glDeleteFramebuffers(1, &source_framebuffer);
+	glDeleteTextures(1, &source);
 }
 
 } // namespace
