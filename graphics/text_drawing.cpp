@@ -70,7 +70,7 @@ text::texture_sink gl_text_sink() {
 
 void draw_text(sys::state& state, text::glyph_run const& run, uint8_t modification, float x, float y, color3 colour,
 		text::font_id font) {
-	if(state.user_settings.use_classic_fonts) {
+	if(text::uses_bitmap_font(state, font)) {
 		// One byte per record: the byte of the character a per-character run holds.
 		static thread_local std::vector<uint8_t> characters;
 		characters.clear();

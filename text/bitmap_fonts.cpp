@@ -2,6 +2,7 @@
 #include "text/bitmap_fonts.hpp"
 
 #include "core/interface/interface_members.hpp"
+#include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "parsing/interface/bitmap_font.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
@@ -91,6 +92,12 @@ bitmap_font& get_bitmap_font(sys::state& state, font_id id) {
 			text::wide_to_narrow(description->path()));
 	}
 	return font;
+}
+
+bool uses_bitmap_font(sys::state& state, font_id id) {
+	if(state.user_settings.use_classic_fonts == 0)
+		return false;
+	return get_bitmap_font(state, id).line_height > 0;
 }
 
 float text_width(bitmap_font const& font, std::string_view bytes) noexcept {

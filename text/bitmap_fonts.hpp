@@ -20,6 +20,12 @@ namespace text {
 // reference stays good for the life of the state.
 bitmap_font& get_bitmap_font(sys::state& state, font_id id);
 
+// Whether text of the font id draws from its bitmap font: the bitmap-font setting is on and the game
+// defines the font (both its files found, the description giving its lines a height). A font the
+// game does not define is shaped, measured and drawn in the current locale's face of its kind
+// instead, so that its text still shows.
+bool uses_bitmap_font(sys::state& state, font_id id);
+
 // GUI font name -> base name of the font's ".fnt" and ".tga" files (exact, case-sensitive); a name
 // not in the table is its own base name.
 std::string_view bitmap_font_file_name(std::string_view gui_name) noexcept;

@@ -9,7 +9,6 @@
 #include <unicode/ubrk.h>
 #include <unicode/utypes.h>
 
-#include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "platform/code_pages.hpp"
 #include "text/fonts.hpp"
@@ -68,6 +67,7 @@ struct text_walk {
 	layout_box& box;
 	font& f;
 	font_kind kind;
+	shaping mode; // per character only where the font id draws from its bitmap font
 	std::u16string const& units;
 	glyph_run const& measured;
 	text_colour colour;
@@ -82,7 +82,7 @@ struct text_walk {
 
 	void emit_units(std::u16string_view text, float width) {
 		glyph_run glyphs;
-		shape_bidi(f, state, kind, glyphs, text);
+		shape_bidi(f, state, kind, glyphs, text, mode);
 		if(rtl)
 			box.x_position -= width;
 		float const x = box.x_position;
@@ -101,7 +101,7 @@ struct text_walk {
 		float const px = float(pixel_size(writer.parameters.font_id));
 		std::u16string mark;
 		float e = 0.0f;
-		if(state.user_settings.use_classic_fonts != 0) {
+		if(uses_bitmap_font(state, writer.parameters.font_id)) {
 			mark = u"...";
 			e = px * 3.0f / 6.0f;
 		} else if(auto g = f.glyph_of(0x2026); g != 0 && f.glyph_advance(g) > 0.0f) {
@@ -122,7 +122,7 @@ struct text_walk {
 		std::u16string text = units.substr(pending_start, cut - pending_start);
 		text += mark;
 		glyph_run glyphs;
-		shape_bidi(f, state, kind, glyphs, text);
+		shape_bidi(f, state, kind, glyphs, text, mode);
 		float const x = rtl ? box.x_position - (kept + e) : box.x_position;
 		append_chunk(writer, box, std::move(glyphs), x, whole_width, line_height, colour, source);
 		box.y_size = std::max(box.y_size, box.y_position + line_advance);
@@ -274,9 +274,10 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 
 	auto const kind = kind_of(writer.parameters.font_id);
 	auto& f = get_font(state, kind);
-	shape(f, state, kind, measured, units);
+	auto const mode = shaping_of(state, writer.parameters.font_id);
+	shape(f, state, kind, measured, units, mode);
 	int32_t const h = layout_line_height(state, writer.parameters);
-	text_walk walk{ state, writer, box, f, kind, units, measured, colour, chunk_source, h, int32_t(writer.parameters.leading) + h,
+	text_walk walk{ state, writer, box, f, kind, mode, units, measured, colour, chunk_source, h, int32_t(writer.parameters.leading) + h,
 		writer.right_to_left != 0 };
 	walk.run(it);
 	if(!kept)

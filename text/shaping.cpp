@@ -101,8 +101,8 @@ bool locale_rtl(sys::state& state) {
 	return l && state.container.locale_is_valid(l) && state.container.locale.native_rtl.get(l);
 }
 
-bool per_character(font const& f, font_kind kind) {
-	return f.bitmap_mode != 0 && kind != font_kind::map;
+bool per_character(font const& f, font_kind kind, shaping mode) {
+	return mode == shaping::as_record && f.bitmap_mode != 0 && kind != font_kind::map;
 }
 
 std::string& make_key(sys::state& state, font const& f, font_kind kind, shaper s, void const* bytes, size_t size) {
@@ -208,11 +208,11 @@ void to_cache(sys::state& state, font const& f, font_kind kind, shaper s, void c
 
 // The texts that need no shaper: an empty one, one in per-character mode (one glyph per UTF-16
 // unit) and one in a font without a face (nothing). True when `output` holds the result.
-bool shaped_without_a_shaper(font const& f, font_kind kind, glyph_run& output, std::u16string_view text) {
+bool shaped_without_a_shaper(font const& f, font_kind kind, shaping mode, glyph_run& output, std::u16string_view text) {
 	output.clear();
 	if(text.empty())
 		return true;
-	if(per_character(f, kind)) {
+	if(per_character(f, kind, mode)) {
 		for(size_t i = 0; i < text.size(); ++i)
 			output.push_back(shaped_glyph{ uint32_t(text[i]), uint32_t(i), 0, 0, 0, 0 });
 		return true;
@@ -222,8 +222,8 @@ bool shaped_without_a_shaper(font const& f, font_kind kind, glyph_run& output, s
 
 } // namespace
 
-void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text) {
-	if(shaped_without_a_shaper(f, kind, output, text))
+void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text, shaping mode) {
+	if(shaped_without_a_shaper(f, kind, mode, output, text))
 		return;
 	size_t const bytes = text.size() * sizeof(char16_t);
 	if(from_cache(state, f, kind, shaper::whole, text.data(), bytes, output))
@@ -237,8 +237,8 @@ void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u
 	to_cache(state, f, kind, shaper::whole, text.data(), bytes, output);
 }
 
-void shape_bidi(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text) {
-	if(shaped_without_a_shaper(f, kind, output, text))
+void shape_bidi(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text, shaping mode) {
+	if(shaped_without_a_shaper(f, kind, mode, output, text))
 		return;
 	size_t const bytes = text.size() * sizeof(char16_t);
 	if(from_cache(state, f, kind, shaper::bidi, text.data(), bytes, output))
@@ -247,13 +247,13 @@ void shape_bidi(font& f, sys::state& state, font_kind kind, glyph_run& output, s
 	to_cache(state, f, kind, shaper::bidi, text.data(), bytes, output);
 }
 
-void shape_bidi_runs(font& f, sys::state& state, font_kind kind, glyph_run& output, std::string_view text) {
+void shape_bidi_runs(font& f, sys::state& state, font_kind kind, glyph_run& output, std::string_view text, shaping mode) {
 	output.clear();
 	if(text.empty())
 		return;
 	char const* const begin = text.data();
 	char const* const end = begin + text.size();
-	if(per_character(f, kind)) {
+	if(per_character(f, kind, mode)) {
 		for(char const* p = begin; p < end; p += utf8_step(p, end))
 			output.push_back(shaped_glyph{ decode_utf8_codepoint(p, end), uint32_t(p - begin), 0, 0, 0, 0 });
 		return;
@@ -277,8 +277,17 @@ void shape_bidi_runs(font& f, sys::state& state, font_kind kind, glyph_run& outp
 	to_cache(state, f, kind, shaper::utf8, text.data(), text.size(), output);
 }
 
-void shape_text(glyph_run& output, sys::state& state, font_kind kind, std::string_view text) {
-	shape_bidi_runs(get_font(state, kind), state, kind, output, text);
+void shape_text(glyph_run& output, sys::state& state, font_kind kind, std::string_view text, shaping mode) {
+	shape_bidi_runs(get_font(state, kind), state, kind, output, text, mode);
+}
+
+shaping shaping_of(sys::state& state, font_id id) {
+	return state.user_settings.use_classic_fonts != 0 && !uses_bitmap_font(state, id) ? shaping::shaped : shaping::as_record;
+}
+
+bool laid_out_per_character(sys::state& state, font_id id) {
+	auto const kind = kind_of(id);
+	return per_character(get_font(state, kind), kind, shaping_of(state, id));
 }
 
 // ---- measuring ----------------------------------------------------------------------------------
@@ -300,7 +309,7 @@ float glyph_run_width(std::span<shaped_glyph const> glyphs, size_t first, size_t
 }
 
 float measure_glyph_run(sys::state& state, std::span<shaped_glyph const> glyphs, size_t first, size_t count, font_id id) {
-	if(state.user_settings.use_classic_fonts == 0)
+	if(!uses_bitmap_font(state, id))
 		return glyph_run_width(glyphs, first, count, float(pixel_size(id)));
 	size_t const last = std::min(glyphs.size(), first + count);
 	// At most a line's worth of characters: measured from a small buffer, longer runs in pieces
@@ -322,7 +331,7 @@ prefix_fit longest_prefix_within(sys::state& state, std::span<shaped_glyph const
 	float room, font_id id) {
 	first = std::min(first, glyphs.size());
 	size_t const last = first + std::min(max_count, glyphs.size() - first);
-	if(state.user_settings.use_classic_fonts != 0) {
+	if(uses_bitmap_font(state, id)) {
 		// The bytes measure_glyph_run would measure, kept per thread so that no layout allocates.
 		thread_local std::string bytes;
 		bytes.resize(last - first);
@@ -343,7 +352,7 @@ prefix_fit longest_prefix_within(sys::state& state, std::span<shaped_glyph const
 }
 
 float line_height(sys::state& state, font_id id) {
-	if(state.user_settings.use_classic_fonts != 0)
+	if(uses_bitmap_font(state, id))
 		return float(get_bitmap_font(state, id).line_height);
 	return float(pixel_size(id)) * get_font(state, kind_of(id)).line_height / 64.0f;
 }

@@ -35,27 +35,41 @@ size_t utf8_step(char const* pos, char const* end) noexcept;
 // U+FFFF becomes a surrogate pair); with `offsets`, the byte offset each code unit came from.
 void utf8_to_utf16_units(std::string_view utf8, std::u16string& out, std::vector<uint32_t>* offsets = nullptr);
 
+// How a text is shaped: as the record's flag says (per character in bitmap mode), or always by the
+// shaper, for text whose font id has no bitmap font and so draws in the record's face.
+enum class shaping : uint8_t { as_record, shaped };
+// The shaping of the font id's text: `shaped` while the bitmap-font setting is on and the game does
+// not define the font (uses_bitmap_font), else `as_record`.
+shaping shaping_of(sys::state& state, font_id id);
+// Whether the font id's body or header text is laid out per character (one glyph a character, as the
+// shapers below give it for the font id's shaping_of): its kind's record is in bitmap mode and the
+// font id draws from its bitmap font. Otherwise its glyphs are the face's.
+bool laid_out_per_character(sys::state& state, font_id id);
+
 // The whole text as one run in the locale's direction, for measuring: logical order, clusters are
 // UTF-16 indices.
-void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text);
+void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text,
+	shaping mode = shaping::as_record);
 // By bidirectional run (paragraph level of the locale), for drawing: visual order.
-void shape_bidi(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text);
+void shape_bidi(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text,
+	shaping mode = shaping::as_record);
 // A UTF-8 string for drawing: one left-to-right run, or bidirectional runs when the locale is right
 // to left; clusters are byte offsets.
-void shape_bidi_runs(font& f, sys::state& state, font_kind kind, glyph_run& output, std::string_view text);
+void shape_bidi_runs(font& f, sys::state& state, font_kind kind, glyph_run& output, std::string_view text,
+	shaping mode = shaping::as_record);
 // shape_bidi_runs with the current locale's font of the kind.
-void shape_text(glyph_run& output, sys::state& state, font_kind kind, std::string_view text);
+void shape_text(glyph_run& output, sys::state& state, font_kind kind, std::string_view text, shaping mode = shaping::as_record);
 
 // Width in pixels of glyphs first .. first + count - 1 at the pixel size.
 float glyph_run_width(std::span<shaped_glyph const> glyphs, size_t first, size_t count, float pixel_size) noexcept;
-// The same at the font id's pixel size, or in its bitmap font while the bitmap-font setting is on.
+// The same at the font id's pixel size, or in its bitmap font while uses_bitmap_font holds.
 float measure_glyph_run(sys::state& state, std::span<shaped_glyph const> glyphs, size_t first, size_t count, font_id id);
 // The longest prefix of glyphs first .. first + max_count - 1, at least one glyph long, whose
 // measure_glyph_run width plus `extra` is at most `room` (count 0 when none): one pass over the
 // glyphs, each prefix measured to the same value as measure_glyph_run gives it.
 prefix_fit longest_prefix_within(sys::state& state, std::span<shaped_glyph const> glyphs, size_t first, size_t max_count, float extra,
 	float room, font_id id);
-// A font id's line height in pixels.
+// A font id's line height in pixels: its bitmap font's while uses_bitmap_font holds, else its face's.
 float line_height(sys::state& state, font_id id);
 
 // Shaped runs of the current and the previous frame, keyed by the shaper, the font record, the kind,

@@ -284,13 +284,13 @@ void simple_text::render(sys::state& state, int32_t x, int32_t y) {
 	draw_chunks(state, x, y, [&](text::text_chunk const& c) { return get_text_color(state, c.colour); });
 }
 
-// The smaller body font, or the definition's own while the bitmap faces are drawn and the world has
-// no face of the smaller size (its record is empty and would draw nothing).
+// The smaller body font, or the definition's own while it draws from a bitmap font and the world has
+// none of the smaller size (which would draw in the locale's face beside the bitmap ones).
 namespace {
 uint16_t small_font(sys::state& state, element_definition const& d) {
 	uint16_t const own = definition_font(d);
 	uint16_t const smaller = smaller_body_font(own);
-	if(state.user_settings.use_classic_fonts != 0 && text::line_height(state, smaller) <= 0.0f)
+	if(text::uses_bitmap_font(state, own) && !text::uses_bitmap_font(state, smaller))
 		return own;
 	return smaller;
 }

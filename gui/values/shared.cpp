@@ -86,7 +86,7 @@ void inset_text::on_create(sys::state& state) {
 
 uint16_t compact_layout_text::compact_font(sys::state& state) const noexcept {
 	uint16_t const font = definition_font(base_data);
-	if(state.user_settings.use_classic_fonts != 0)
+	if(text::uses_bitmap_font(state, font))
 		return font;
 	int32_t const size = int32_t(font & 0x3F);
 	int32_t const smaller = std::max(size - 2, 1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gui/elements/diplomacy_selection.hpp"
@@ -30,7 +31,6 @@
 #include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/running_window.hpp"
 #include "tests/support/war_dialog_steps.hpp"
-#include "text/fonts.hpp"
 
 namespace program_windows_play_gl_test {
 
@@ -83,8 +83,9 @@ TEST(program_windows_play_gl, windows_the_game_lacks_are_the_programs_own_and_op
 	ASSERT_TRUE(launch);
 	auto& s = launch.state;
 	s->local_player_nation = dcon::nation_id(uint16_t(1));
-	// The locale's faces draw the tabs' labels, whose font the world lacks.
-	text::set_bitmap_mode(*s, false);
+	// The game's bitmap faces stay on, as a player has them: the tabs' labels, whose font the world
+	// lacks, draw in the locale's face.
+	ASSERT_EQ(s->user_settings.use_classic_fonts, 1);
 	run = run_t{};
 	run.png_folder = png ? std::filesystem::path(png) : std::filesystem::temp_directory_path();
 	run.png_prefix = "program_windows_";

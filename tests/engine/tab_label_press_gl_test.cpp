@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/commands.hpp"
+#include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "engine/windowed_start.hpp"
 #include "graphics/window_loop.hpp"
@@ -24,7 +25,6 @@
 #include "tests/support/gl_steps.hpp"
 #include "tests/support/mod_shaped_world.hpp"
 #include "tests/support/running_window.hpp"
-#include "text/fonts.hpp"
 
 namespace tab_label_press_gl_test {
 
@@ -261,9 +261,9 @@ void expect_labels_take_their_presses(int label_after_icon) {
 	ASSERT_TRUE(launch);
 	auto& s = launch.state;
 	s->local_player_nation = dcon::nation_id(uint16_t(1));
-	// The locale's faces, which draw a font that the game lacks (the game's bitmap faces draw nothing
-	// of it).
-	text::set_bitmap_mode(*s, false);
+	// The game's bitmap faces stay on, as a player has them: the labels' font, which the game lacks,
+	// draws in the locale's face.
+	ASSERT_EQ(s->user_settings.use_classic_fonts, 1);
 	seen = seen_t{};
 	int const exit_code = test_support::run_in_fixture_window(*s, &frame, program_frame, program_submit, 1024, 768, world);
 	ASSERT_EQ(exit_code, 0);

@@ -4,25 +4,16 @@
 
 #include "graphics/draw_sink.hpp"
 #include "gui/frame/element_kinds.hpp"
-#include "tests/gui/gui_world.hpp"
+#include "tests/gui/gui_text_world.hpp"
 
 namespace image_render_test {
 
 namespace {
 
-using gui_test::gui_world;
 using ogl::primitive;
 
-uint32_t fake_handle(sys::state&, dcon::texture_id t, bool) {
-	return 1000u + t.value;
-}
-
-struct drawing_world : gui_world {
-	ogl::recording_sink sink;
-	drawing_world() {
-		s().ui_data.textures.handle = &fake_handle;
-		sink.install(s());
-	}
+// The fixture world with its bitmap fonts, so that a window's title draws from the game's font.
+struct drawing_world : gui_test::gui_text_world {
 	// An icon of the given sprite at the given size.
 	std::unique_ptr<ui::image> icon(uint16_t sprite_id, int16_t w = 30, int16_t h = 20) {
 		auto d = ui::make_element_definition(ui::element_kind::image);
@@ -30,13 +21,6 @@ struct drawing_world : gui_world {
 		d.size_x = w;
 		d.size_y = h;
 		return ui::make_element<ui::image>(s(), add_definition(d));
-	}
-	uint16_t sprite_where(bool (*pred)(ui::gfx_object const&)) const {
-		auto const& gfx = state->ui_definitions.gfx;
-		for(size_t i = 0; i < gfx.size(); ++i)
-			if(pred(gfx[i]))
-				return uint16_t(i + 1);
-		return 0;
 	}
 };
 

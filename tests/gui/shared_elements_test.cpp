@@ -184,7 +184,7 @@ TEST(inset_text, fits_its_text_inside_the_insets_and_draws_at_them) {
 	EXPECT_EQ(w.sink.records()[0].y, 203.0f);
 }
 
-TEST(compact_layout_text, lays_out_two_sizes_smaller_unless_bitmap_fonts_are_on) {
+TEST(compact_layout_text, lays_out_two_sizes_smaller_unless_its_font_draws_from_a_bitmap_font) {
 	gui_text_world w;
 	struct content : ui::compact_layout_text {
 		uint16_t seen_font = 0;
@@ -196,15 +196,26 @@ TEST(compact_layout_text, lays_out_two_sizes_smaller_unless_bitmap_fonts_are_on)
 	};
 	auto const id = w.definition(ui::element_kind::text, 100, 40);
 	auto& d = w.s().ui_definitions.gui[id.index()];
-	d.data.text.font = uint16_t(0x80 | 12);
 	auto t = ui::make_element<content>(w.s(), id);
-	w.s().user_settings.use_classic_fonts = 0;
-	t->on_update(w.s());
-	EXPECT_EQ(t->seen_font, uint16_t(0x80 | 10));
-	EXPECT_EQ(t->base_data.data.text.font, uint16_t(0x80 | 12)); // restored
-	w.s().user_settings.use_classic_fonts = 1;
-	t->on_update(w.s());
-	EXPECT_EQ(t->seen_font, uint16_t(0x80 | 12));
+	// garamond_14 is one of the fixture's bitmap fonts; a body font of size 12 that no game file
+	// names has none, so with the bitmap fonts on it still draws in the locale's face.
+	ASSERT_EQ(w.garamond & 0x3F, 14);
+	uint16_t const garamond_12 = uint16_t((w.garamond & ~0x3F) | 12);
+	uint16_t const unnamed = uint16_t(0x80 | 12);
+	struct row {
+		uint8_t bitmap_fonts;
+		uint16_t font;
+		uint16_t laid_out;
+	};
+	for(auto const r : { row{ 0, w.garamond, garamond_12 }, row{ 1, w.garamond, w.garamond }, row{ 0, unnamed, uint16_t(0x80 | 10) },
+			 row{ 1, unnamed, uint16_t(0x80 | 10) } }) {
+		w.s().user_settings.use_classic_fonts = r.bitmap_fonts;
+		d.data.text.font = r.font;
+		t->base_data.data.text.font = r.font;
+		t->on_update(w.s());
+		EXPECT_EQ(t->seen_font, r.laid_out) << int(r.bitmap_fonts) << " " << r.font;
+		EXPECT_EQ(t->base_data.data.text.font, r.font); // restored
+	}
 	w.s().ui_data.rtl = true;
 	t->on_update(w.s());
 	EXPECT_EQ(t->seen_alignment, text::alignment::right);

@@ -1,5 +1,5 @@
 // Reads a laid-out chunk's text back from its glyphs, for every test that reads a layout: one glyph per
-// character where the font id's text is laid out per character (a bitmap-mode record); otherwise through the face's glyphs of U+0020 to U+024F
+// character where the font id's text is laid out per character (as the program decides it); otherwise through the face's glyphs of U+0020 to U+024F
 // and the common punctuation, which covers the texts tests write, and of the Latin ligatures (a glyph
 // none of them maps to shows as "?"). Icons read as "[met]", "[unmet]", "[icon N]" and "[flag]".
 #pragma once
@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
+#include "text/shaping.hpp"
 
 namespace test_support {
 
@@ -19,7 +20,7 @@ public:
 	std::string of(text::text_chunk const& c, sys::state& state, text::font_id id) {
 		auto& f = text::get_font(state, text::kind_of(id));
 		std::string out;
-		if(f.bitmap_mode != 0) {
+		if(text::laid_out_per_character(state, id)) {
 			for(auto const& g : c.glyphs)
 				append_utf8(out, g.glyph);
 			return out;

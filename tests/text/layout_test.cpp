@@ -470,6 +470,57 @@ TEST_F(layouts, vector_text_wraps_and_cuts_by_the_faces_advances) {
 	EXPECT_EQ(l.chunks[0].width, int(both));
 }
 
+// With the bitmap fonts on, a font that the game does not define is laid out in the locale's face, as
+// it is with them off (else its text has no width, no height and draws nothing), while a font that
+// the game defines keeps its bitmap font beside it.
+TEST_F(layouts, a_font_the_game_lacks_is_laid_out_in_the_face_while_the_bitmap_fonts_are_on) {
+	make_current({});
+	auto const missing = text::name_to_font_id(*state, "vic_18_missing");
+	auto lay_out = [&](bool bitmap, text::font_id font, bool single_line) {
+		text::set_bitmap_mode(*state, bitmap);
+		auto p = params(60);
+		p.font_id = font;
+		p.single_line = single_line ? 1 : 0;
+		text::layout out;
+		if(single_line) {
+			text::single_line_layout w(out, p, false);
+			text::add_unparsed_text_to_box(*state, w, w.box, "Arnland VelmÃ´ra", text::text_colour::black, {});
+			w.close_box(w.box);
+		} else {
+			text::stacked_layout w(*state, out, p);
+			auto b = text::open_layout_box(w, 0);
+			text::add_unparsed_text_to_box(*state, w, b, "Arnland VelmÃ´ra", text::text_colour::black, {});
+			w.close_box(b);
+		}
+		return out;
+	};
+	for(bool const single_line : { false, true }) {
+		auto const face = lay_out(false, missing, single_line);
+		auto const on = lay_out(true, missing, single_line);
+		if(single_line)
+			ASSERT_EQ(face.chunks.size(), 1u);
+		else
+			ASSERT_GE(face.chunks.size(), 2u) << "the face's text wraps in the box";
+		ASSERT_EQ(on.chunks.size(), face.chunks.size()) << single_line;
+		for(size_t i = 0; i < face.chunks.size(); ++i) {
+			auto const& a = face.chunks[i];
+			auto const& b = on.chunks[i];
+			EXPECT_GT(b.width, 0) << i;
+			EXPECT_GT(b.height, 0) << i;
+			EXPECT_EQ(b.width, a.width) << i;
+			EXPECT_EQ(b.height, a.height) << i;
+			EXPECT_EQ(b.y, a.y) << i;
+			ASSERT_EQ(b.glyphs.size(), a.glyphs.size()) << i;
+			for(size_t g = 0; g < a.glyphs.size(); ++g)
+				EXPECT_EQ(b.glyphs[g].glyph, a.glyphs[g].glyph) << i << " " << g;
+		}
+	}
+	// The game's own garamond_14 keeps its bitmap font: one glyph a character.
+	auto const defined = lay_out(true, garamond, false);
+	ASSERT_FALSE(defined.chunks.empty());
+	EXPECT_EQ(chars(defined.chunks[0]).substr(0, 7), "Arnland");
+}
+
 TEST_F(layouts, text_before_any_locale_is_laid_out_with_the_root_rules) {
 	text::stacked_layout w(*state, l, params(200));
 	auto b = text::open_layout_box(w, 0);

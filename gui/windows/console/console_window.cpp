@@ -47,7 +47,7 @@ std::string cut_long_words(sys::state& state, std::string_view line, text::font_
 		auto const word = line.substr(start, end - start);
 		text::glyph_run glyphs;
 		if(!word.empty() && !holds_markup(word))
-			text::shape_text(glyphs, state, text::kind_of(font), word);
+			text::shape_text(glyphs, state, text::kind_of(font), word, text::shaping_of(state, font));
 		if(glyphs.empty() || text::measure_glyph_run(state, glyphs, 0, glyphs.size(), font) <= room) {
 			out.append(word);
 		} else {

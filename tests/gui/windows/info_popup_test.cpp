@@ -64,14 +64,35 @@ TEST(info_popup_window, shows_the_request_in_its_title_and_description_and_its_b
 	EXPECT_EQ(laid_out_text(s, *popup->description), "Save file x.bin could not be loaded.");
 }
 
-// Whether a frame drew a text run holding the text.
+// The index of the last text run of the recording drawn where the popup's title draws its first
+// line, from a bitmap font or from the locale's face alike (a face's run records no characters);
+// the recording's size when none is.
+size_t title_run(sys::state& s, std::vector<ogl::draw_record> const& records) {
+	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
+	if(!popup || !popup->title || popup->title->text_layout.chunks.empty())
+		return records.size();
+	auto const& title = *popup->title;
+	auto const at = ui::absolute_position(s, title);
+	auto const& first = title.text_layout.chunks[0];
+	float const x = float(at.x + title.base_data.data.text.border_x) + first.x;
+	float const y = float(at.y + title.base_data.data.text.border_y + first.y);
+	size_t found = records.size();
+	for(size_t i = 0; i < records.size(); ++i)
+		if((records[i].kind == ogl::primitive::bitmap_text || records[i].kind == ogl::primitive::shaped_text) && records[i].x == x
+			&& records[i].y == y)
+			found = i;
+	return found;
+}
+
+// Whether a frame drew the popup's title, laid out as the text.
 bool frame_draws(sys::state& s, ogl::recording_sink& sink, std::string_view text) {
 	sink.clear();
 	ui::on_frame_ui(s);
-	for(auto const& r : sink.records())
-		if((r.kind == ogl::primitive::bitmap_text || r.kind == ogl::primitive::shaped_text) && r.text.find(text) != std::string::npos)
-			return true;
-	return false;
+	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
+	if(!popup || !popup->title || title_run(s, sink.records()) == sink.records().size())
+		return false;
+	test_support::glyph_text glyphs;
+	return glyphs.of(popup->title->text_layout, s, ui::definition_font(popup->title->base_data)) == text;
 }
 void change_scene(sys::state& s, ui::scene_id id) {
 	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(id);
@@ -145,11 +166,7 @@ TEST(info_popup_window, stays_in_front_of_the_windows_opened_after_it) {
 	sink.clear();
 	ui::on_frame_ui(s);
 	auto const& records = sink.records();
-	size_t title_at = records.size();
-	for(size_t i = 0; i < records.size(); ++i)
-		if((records[i].kind == ogl::primitive::bitmap_text || records[i].kind == ogl::primitive::shaped_text)
-			&& records[i].text.find("Network Error") != std::string::npos)
-			title_at = i;
+	size_t const title_at = title_run(s, records);
 	ASSERT_LT(title_at, records.size());
 	EXPECT_LT(records.size() - title_at, 12u) << "more than the popup's own parts drawn after its title";
 	sink.uninstall();
