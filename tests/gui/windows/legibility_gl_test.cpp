@@ -698,10 +698,40 @@ void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out)
 	}
 }
 
+// The texture a button's or an icon's definition draws; none for other kinds.
+dcon::texture_id texture_of(sys::state& s, ui::element_definition const& d) {
+	uint16_t sprite = 0;
+	if(ui::get_kind(d) == ui::element_kind::button)
+		sprite = d.data.button.sprite;
+	else if(ui::get_kind(d) == ui::element_kind::image)
+		sprite = d.data.image.sprite;
+	auto const& gfx = s.ui_definitions.gfx;
+	if(sprite == 0 || sprite > gfx.size())
+		return dcon::texture_id{};
+	return gfx[sprite - 1].primary_texture_handle;
+}
+
 // Every shown checkbox says what it is: by its own text, a text beside it on its line, or a picture
-// of its own (its box drawn in more than two colours); a plain swatch says nothing.
+// of its own. A picture is its own when no other definition of the interface draws its texture and
+// no other shown element does (the rows a list made from one definition): a frame that checkboxes
+// share, however shaded, or a strip that icons draw too names none of them. A plain swatch, its
+// box drawn in two colours or fewer, says nothing either.
 void check_labels(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
+	auto picture_of_its_own = [&](ui::element& e) {
+		auto const texture = texture_of(s, e.base_data);
+		if(!texture)
+			return false;
+		int32_t definitions = 0;
+		for(auto const& d : s.ui_definitions.gui)
+			if(texture_of(s, d) == texture)
+				++definitions;
+		bool shared = definitions > 1;
+		for_each_shown(*ui::scene_root(s), [&](ui::element& other) {
+			shared = shared || (&other != &e && texture_of(s, other.base_data) == texture);
+		});
+		return !shared;
+	};
 	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
 		if(!dynamic_cast<ui::checkbox*>(&e) || e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
 			return;
@@ -727,7 +757,7 @@ void check_labels(drawn_world& w, frames const& f, std::set<std::string>& out) {
 				auto const* p = &f.without_text[size_t(y * screen_w + x) * 4];
 				colours.insert(uint32_t(p[0] / 16) | uint32_t(p[1] / 16) << 4 | uint32_t(p[2] / 16) << 8);
 			}
-		if(colours.size() <= 2)
+		if(colours.size() <= 2 || !picture_of_its_own(e))
 			out.insert(where(s, e) + ": has no label");
 	});
 }
@@ -1628,6 +1658,8 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 	auto* slider = shown_named(s, *trade, "sell_slider");
 	auto* sort = shown_named(s, *trade, "market_activity_sort_by_goods");
 	auto* flow = shown_named(s, *trade, "goods_details");
+	auto* sell = shown_named(s, *trade, "sell_stockpile");
+	auto* sell_label = shown_named(s, *trade, "sell_stockpile_label");
 	ASSERT_NE(title, nullptr);
 	ASSERT_NE(name, nullptr);
 	ASSERT_NE(price, nullptr);
@@ -1636,6 +1668,8 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 	ASSERT_NE(slider, nullptr);
 	ASSERT_NE(sort, nullptr);
 	ASSERT_NE(flow, nullptr);
+	ASSERT_NE(dynamic_cast<ui::checkbox*>(sell), nullptr);
+	ASSERT_NE(sell_label, nullptr);
 	ASSERT_FALSE(name->text_layout.chunks.empty());
 	planted_offence const table[] = {
 		{"cut label", &offences::cut, "trade_title", [&](sys::state& st, ui::element&) -> std::function<void()> {
@@ -1687,6 +1721,26 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 			auto const at = ui::absolute_position(st, *flow);
 			place_at(st, *slider, at.x, at.y + flow->base_data.size_y - 6);
 			return undo;
+		}},
+		{"checkbox without a label", &offences::unlabelled, "sell_stockpile", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The sell checkbox drawn as the message settings draw theirs, in the program's swatch
+			// frame whose rim shades its box, the text beside it hidden: nothing says what it does.
+			auto const& all = st.ui_definitions.gui;
+			auto const drawn_as = std::find_if(all.begin(), all.end(), [&](auto const& d) {
+				return d.name != 0 && st.to_string_view(dcon::text_key(d.name)) == "message_notify_rebels_defeat_checkbox";
+			});
+			EXPECT_NE(drawn_as, all.end());
+			auto const saved = sell->base_data;
+			if(drawn_as != all.end()) {
+				sell->base_data.data.button.sprite = drawn_as->data.button.sprite;
+				sell->base_data.size_x = drawn_as->size_x;
+				sell->base_data.size_y = drawn_as->size_y;
+			}
+			sell_label->flags |= ui::element::is_invisible_mask;
+			return [sell, sell_label, saved] {
+				sell->base_data = saved;
+				sell_label->flags &= uint8_t(~ui::element::is_invisible_mask);
+			};
 		}},
 		{"contrast", &offences::contrast, "trade_title", [&](sys::state&, ui::element&) -> std::function<void()> {
 			// White where the window's own title is black.
