@@ -4,8 +4,8 @@
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
 // the top bar's date holds the longest date, every button and checkbox takes a press at its
-// middle, no scrollbar shows over a button, no text stands on the bare map and nothing stands
-// over a list's rows. A panel of a dialog does not stand over another
+// middle, no scrollbar and button are drawn over each other, no text stands on the bare map and
+// nothing stands over a list's rows. A panel of a dialog does not stand over another
 // panel's texts by design, as the dialog itself stands over its window's. A failure lists every
 // offence by window and element.
 #include <gtest/gtest.h>
