@@ -4,14 +4,15 @@
 // with the ellipsis), no two texts of a window are drawn over each other or closer than a space on
 // their line, no text lies under or over an icon of its window, every checkbox says what it is,
 // the top bar's date holds the longest date, every button and checkbox takes a press at its
-// middle, no scrollbar shows over a button, no text stands on the bare map and nothing stands
-// over a list's rows. A panel of a dialog does not stand over another
+// middle, no scrollbar and button are drawn over each other, no text stands on the bare map and
+// nothing stands over a list's rows. A panel of a dialog does not stand over another
 // panel's texts by design, as the dialog itself stands over its window's. A failure lists every
 // offence by window and element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <cmath>
 #include <cstdio>
@@ -294,6 +295,7 @@ struct offences {
 	std::set<std::string> pictured;
 	std::set<std::string> unlabelled;
 	std::set<std::string> reachable;
+	std::set<std::string> scrollbars;
 	std::set<std::string> off_screen;
 	std::set<std::string> on_map;
 	std::set<std::string> over_lists;
@@ -482,6 +484,31 @@ struct alone_boxes {
 	}
 };
 
+// The frame without texts drawn again with some shown elements hidden as well, each set of them
+// drawn once; every frame stays where it was made, so that several can be read side by side.
+struct hidden_frames {
+	drawn_world& w;
+	frames const& f;
+	std::map<std::vector<ui::element*>, std::vector<uint8_t>> drawn;
+
+	hidden_frames(drawn_world& world, frames const& shown) : w(world), f(shown) { }
+
+	std::vector<uint8_t> const& without(std::vector<ui::element*> const& hidden) {
+		auto [at, made] = drawn.try_emplace(hidden);
+		if(made) {
+			std::vector<uint8_t> flags;
+			for(auto* e : hidden) {
+				flags.push_back(e->flags);
+				e->flags |= ui::element::is_invisible_mask;
+			}
+			at->second = draw_keeping(w, f.texts, {});
+			for(size_t i = hidden.size(); i-- > 0;)
+				hidden[i]->flags = flags[i];
+		}
+		return at->second;
+	}
+};
+
 // Pairs of shown texts of one window, both showing a character.
 template<typename F>
 void for_each_pair_in_a_window(sys::state& s, frames const& f, F&& pair) {
@@ -629,17 +656,7 @@ void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out)
 	};
 	in_drawing_order(in_drawing_order, *ui::scene_root(s));
 	auto rank_of = [&](ui::element const* e) { return size_t(std::find(order.begin(), order.end(), e) - order.begin()); };
-	std::vector<std::pair<ui::element*, std::vector<uint8_t>>> hidden_frames;
-	auto frame_without = [&](ui::element* e) -> std::vector<uint8_t> const& {
-		for(auto const& [at, pixels] : hidden_frames)
-			if(at == e)
-				return pixels;
-		e->flags |= ui::element::is_invisible_mask;
-		auto pixels = draw_keeping(w, f.texts, {});
-		e->flags &= uint8_t(~ui::element::is_invisible_mask);
-		hidden_frames.emplace_back(e, std::move(pixels));
-		return hidden_frames.back().second;
-	};
+	hidden_frames hidden(w, f);
 	for(auto const& t : f.texts) {
 		if(!t.any_character)
 			continue;
@@ -666,7 +683,7 @@ void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out)
 				continue;
 			bool draws_there = false;
 			for(auto const& r : t.bodies)
-				draws_there = draws_there || (!box.meet(r).empty() && !alone_boxes::changed_box(frame_without(p), f.without_text, box.meet(r)).empty());
+				draws_there = draws_there || (!box.meet(r).empty() && !alone_boxes::changed_box(hidden.without({p}), f.without_text, box.meet(r)).empty());
 			if(draws_there)
 				pictures.push_back(p);
 		}
@@ -681,10 +698,40 @@ void check_pictures(drawn_world& w, frames const& f, std::set<std::string>& out)
 	}
 }
 
+// The texture a button's or an icon's definition draws; none for other kinds.
+dcon::texture_id texture_of(sys::state& s, ui::element_definition const& d) {
+	uint16_t sprite = 0;
+	if(ui::get_kind(d) == ui::element_kind::button)
+		sprite = d.data.button.sprite;
+	else if(ui::get_kind(d) == ui::element_kind::image)
+		sprite = d.data.image.sprite;
+	auto const& gfx = s.ui_definitions.gfx;
+	if(sprite == 0 || sprite > gfx.size())
+		return dcon::texture_id{};
+	return gfx[sprite - 1].primary_texture_handle;
+}
+
 // Every shown checkbox says what it is: by its own text, a text beside it on its line, or a picture
-// of its own (its box drawn in more than two colours); a plain swatch says nothing.
+// of its own. A picture is its own when no other definition of the interface draws its texture and
+// no other shown element does (the rows a list made from one definition): a frame that checkboxes
+// share, however shaded, or a strip that icons draw too names none of them. A plain swatch, its
+// box drawn in two colours or fewer, says nothing either.
 void check_labels(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
+	auto picture_of_its_own = [&](ui::element& e) {
+		auto const texture = texture_of(s, e.base_data);
+		if(!texture)
+			return false;
+		int32_t definitions = 0;
+		for(auto const& d : s.ui_definitions.gui)
+			if(texture_of(s, d) == texture)
+				++definitions;
+		bool shared = definitions > 1;
+		for_each_shown(*ui::scene_root(s), [&](ui::element& other) {
+			shared = shared || (&other != &e && texture_of(s, other.base_data) == texture);
+		});
+		return !shared;
+	};
 	for_each_shown(*ui::scene_root(s), [&](ui::element& e) {
 		if(!dynamic_cast<ui::checkbox*>(&e) || e.base_data.size_x <= 0 || e.base_data.size_y <= 0)
 			return;
@@ -710,7 +757,7 @@ void check_labels(drawn_world& w, frames const& f, std::set<std::string>& out) {
 				auto const* p = &f.without_text[size_t(y * screen_w + x) * 4];
 				colours.insert(uint32_t(p[0] / 16) | uint32_t(p[1] / 16) << 4 | uint32_t(p[2] / 16) << 8);
 			}
-		if(colours.size() <= 2)
+		if(colours.size() <= 2 || !picture_of_its_own(e))
 			out.insert(where(s, e) + ": has no label");
 	});
 }
@@ -799,10 +846,12 @@ void check_reachable(drawn_world& w, std::set<std::string>& out) {
 	});
 }
 
-// No shown scrollbar of a window shows over a shown button of it that it is not part of: it hides
-// the button's face there and takes the presses meant for it. What shows is judged by the pixels:
-// the frame without texts drawn again with the scrollbar hidden (one a dialog stands over draws
-// nothing there).
+// No shown scrollbar of a window and shown button of it that it is not part of are drawn over one
+// another: a scrollbar over a button hides the button's face and takes the presses meant for it, a
+// button over a scrollbar hides the track the player drags on. Judged by the pixels where their
+// boxes meet: drawn with the other hidden, each shows at a pixel there that the frame with both
+// hidden lacks. What a dialog or a panel of the window covers shows nothing there, whichever of
+// the window's panels holds the scrollbar.
 void check_scrollbars(drawn_world& w, frames const& f, std::set<std::string>& out) {
 	auto& s = w.s();
 	auto* root = ui::scene_root(s);
@@ -821,26 +870,27 @@ void check_scrollbars(drawn_world& w, frames const& f, std::set<std::string>& ou
 		return rect{int32_t(at.x), int32_t(at.y), at.x + e.base_data.size_x, at.y + e.base_data.size_y};
 	};
 	rect const screen{0, 0, screen_w, screen_h};
-	for(auto* bar : bars) {
-		std::optional<std::vector<uint8_t>> without_bar;
+	hidden_frames hidden(w, f);
+	for(auto* bar : bars)
 		for(auto* b : buttons) {
 			if(holds(bar, b) || window_of_element(s, *bar) != window_of_element(s, *b))
-				continue;
-			// A dialog holding the scrollbar stands over the button by design.
-			if(auto const* dialog = window_around(*bar); dialog && !holds(dialog, b) && stands_over_by_design(s, *dialog, *b))
 				continue;
 			auto const meet = box_of(*bar).meet(box_of(*b)).meet(screen);
 			if(meet.empty())
 				continue;
-			if(!without_bar) {
-				bar->flags |= ui::element::is_invisible_mask;
-				without_bar = draw_keeping(w, f.texts, {});
-				bar->flags &= uint8_t(~ui::element::is_invisible_mask);
-			}
-			if(!alone_boxes::changed_box(*without_bar, f.without_text, meet).empty())
+			auto const& bar_alone = hidden.without({b});
+			auto const& button_alone = hidden.without({bar});
+			auto const& neither = hidden.without({bar, b});
+			bool both = false;
+			for(int32_t y = meet.y0; y < meet.y1 && !both; ++y)
+				for(int32_t x = meet.x0; x < meet.x1 && !both; ++x) {
+					size_t const i = size_t(y * screen_w + x) * 4;
+					both = test_support::pixel_change(bar_alone, neither, i) > test_support::glyph_change &&
+							test_support::pixel_change(button_alone, neither, i) > test_support::glyph_change;
+				}
+			if(both)
 				out.insert(where(s, *b) + " " + shown(box_of(*b)) + ": under or over the scrollbar " + shown(box_of(*bar)));
 		}
-	}
 }
 
 // No text of a window in game stands on the bare map: a window's texts stand on a panel of it, where the
@@ -958,7 +1008,7 @@ void check_frame(drawn_world& w, offences& found, std::string const& shot) {
 	check_labels(w, f, found.unlabelled);
 	check_inside(w, found.inside, found.cut);
 	check_reachable(w, found.reachable);
-	check_scrollbars(w, f, found.reachable);
+	check_scrollbars(w, f, found.scrollbars);
 	check_on_map(w, f, found.on_map);
 	check_lists(w, f, found.over_lists);
 	check_on_screen(w, found.off_screen);
@@ -1452,6 +1502,7 @@ void expect_none(offences const& found, std::string const& world) {
 	EXPECT_TRUE(found.pictured.empty()) << world << ": texts under or over a picture of their window" << listed(found.pictured);
 	EXPECT_TRUE(found.unlabelled.empty()) << world << ": checkboxes without a label" << listed(found.unlabelled);
 	EXPECT_TRUE(found.reachable.empty()) << world << ": buttons another element covers" << listed(found.reachable);
+	EXPECT_TRUE(found.scrollbars.empty()) << world << ": buttons under or over a scrollbar" << listed(found.scrollbars);
 	EXPECT_TRUE(found.off_screen.empty()) << world << ": windows past the screen's edge" << listed(found.off_screen);
 	EXPECT_TRUE(found.on_map.empty()) << world << ": texts on the bare map" << listed(found.on_map);
 	EXPECT_TRUE(found.over_lists.empty()) << world << ": elements over a list's rows" << listed(found.over_lists);
@@ -1604,11 +1655,21 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 	auto* price = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "goods_price"));
 	auto* stock = dynamic_cast<ui::simple_text*>(shown_named(s, *trade, "confirm_trade"));
 	auto* icon = shown_named(s, *trade, "goods_icon");
+	auto* slider = shown_named(s, *trade, "sell_slider");
+	auto* sort = shown_named(s, *trade, "market_activity_sort_by_goods");
+	auto* flow = shown_named(s, *trade, "goods_details");
+	auto* sell = shown_named(s, *trade, "sell_stockpile");
+	auto* sell_label = shown_named(s, *trade, "sell_stockpile_label");
 	ASSERT_NE(title, nullptr);
 	ASSERT_NE(name, nullptr);
 	ASSERT_NE(price, nullptr);
 	ASSERT_NE(stock, nullptr);
 	ASSERT_NE(icon, nullptr);
+	ASSERT_NE(slider, nullptr);
+	ASSERT_NE(sort, nullptr);
+	ASSERT_NE(flow, nullptr);
+	ASSERT_NE(dynamic_cast<ui::checkbox*>(sell), nullptr);
+	ASSERT_NE(sell_label, nullptr);
 	ASSERT_FALSE(name->text_layout.chunks.empty());
 	planted_offence const table[] = {
 		{"cut label", &offences::cut, "trade_title", [&](sys::state& st, ui::element&) -> std::function<void()> {
@@ -1645,6 +1706,42 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 			place_at(st, *icon, at.x + 50, at.y - 3);
 			return undo;
 		}},
+		{"scrollbar over a button", &offences::scrollbars, "market_activity_sort_by_goods",
+			[&](sys::state& st, ui::element&) -> std::function<void()> {
+				// The details panel's sell slider laid over the window's first sort button.
+				auto undo = moved_back(*slider);
+				auto const at = ui::absolute_position(st, *sort);
+				place_at(st, *slider, at.x, at.y);
+				return undo;
+			}},
+		{"button over a scrollbar", &offences::scrollbars, "goods_details", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The sell slider moved below the trade flow button, which is drawn after it: the
+			// button's lowest six rows over the slider's top.
+			auto undo = moved_back(*slider);
+			auto const at = ui::absolute_position(st, *flow);
+			place_at(st, *slider, at.x, at.y + flow->base_data.size_y - 6);
+			return undo;
+		}},
+		{"checkbox without a label", &offences::unlabelled, "sell_stockpile", [&](sys::state& st, ui::element&) -> std::function<void()> {
+			// The sell checkbox drawn as the message settings draw theirs, in the program's swatch
+			// frame whose rim shades its box, the text beside it hidden: nothing says what it does.
+			auto const& all = st.ui_definitions.gui;
+			auto const drawn_as = std::find_if(all.begin(), all.end(), [&](auto const& d) {
+				return d.name != 0 && st.to_string_view(dcon::text_key(d.name)) == "message_notify_rebels_defeat_checkbox";
+			});
+			EXPECT_NE(drawn_as, all.end());
+			auto const saved = sell->base_data;
+			if(drawn_as != all.end()) {
+				sell->base_data.data.button.sprite = drawn_as->data.button.sprite;
+				sell->base_data.size_x = drawn_as->size_x;
+				sell->base_data.size_y = drawn_as->size_y;
+			}
+			sell_label->flags |= ui::element::is_invisible_mask;
+			return [sell, sell_label, saved] {
+				sell->base_data = saved;
+				sell_label->flags &= uint8_t(~ui::element::is_invisible_mask);
+			};
+		}},
 		{"contrast", &offences::contrast, "trade_title", [&](sys::state&, ui::element&) -> std::function<void()> {
 			// White where the window's own title is black.
 			auto const saved = title->text_layout.chunks;
@@ -1663,7 +1760,7 @@ TEST(legibility_gl, each_rule_finds_its_own_planted_offence_and_only_it) {
 	check_frame(w, clean, "planted_rules_before");
 	std::set<std::string> offences::* const every[] = {&offences::drawn, &offences::contrast, &offences::inside,
 		&offences::cut, &offences::overlap, &offences::crowded, &offences::pictured, &offences::unlabelled,
-		&offences::reachable, &offences::off_screen, &offences::on_map, &offences::over_lists};
+		&offences::reachable, &offences::scrollbars, &offences::off_screen, &offences::on_map, &offences::over_lists};
 	for(auto const& row : table) {
 		SCOPED_TRACE(row.rule);
 		auto const undo = row.plant(s, *trade);
