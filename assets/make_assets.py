@@ -913,21 +913,9 @@ def pic_terrain(p, f):
     p.polygon([(4.2, 6), (6, 3), (7.8, 6)], (250, 250, 250, 255))
 
 
-def pic_army(p, f):
-    p.rect(1, 3, 15, 13, LIGHT)
-    p.rect(2.5, 4.5, 13.5, 11.5, (60, 90, 50, 255))
-    p.line((2.5, 4.5), (13.5, 11.5), 1.4, LIGHT)
-    p.line((13.5, 4.5), (2.5, 11.5), 1.4, LIGHT)
-
-
-def factory(p, ink):
-    p.polygon([(2, 14), (2, 8), (5.5, 5.5), (5.5, 8), (9, 5.5), (9, 8), (11, 8), (11, 14)], ink)
-    p.rect(11.5, 2, 14, 14, ink)
-
-
 def pic_button_factory(p, f):
     tile(p)
-    factory(p, INK)
+    mark_industry(scaled(p.c, 15.0), INK)
     p.rect(4, 10, 6, 12, (235, 200, 90, 255))
     p.rect(7.5, 10, 9.5, 12, (235, 200, 90, 255))
 
@@ -1370,10 +1358,11 @@ def mark_stockpile(c, ink):
 
 
 def pic_wide_button(p, f):
-    # Stretched by its corners: a dark rim, a lit top line and a light face, under black texts.
-    p.c.rect(0, 0, 16, 16, (70, 56, 38, 255))
-    p.c.rect(2, 2, 14, 14, (205, 195, 165, 255))
-    p.c.rect(2, 2, 14, 3, (240, 232, 210, 255))
+    # Stretched by its corners: a dark outline, a light rim and a mid-brown face, under the white
+    # texts of the windows' buttons.
+    p.c.rect(0, 0, p.c.width, p.c.height, (40, 32, 22, 255))
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, (150, 135, 100, 255))
+    p.c.rect(2, 2, p.c.width - 2, p.c.height - 2, (96, 84, 64, 255))
 
 
 def pic_unit_folder(p, f):
@@ -1402,7 +1391,7 @@ WINDOW_PICTURES = [
     ("occupation_small", 8, 8, 1, pic_occupation),
     ("flashpoint_small", 8, 8, 1, pic_flashpoint),
     ("terrain_small", 8, 8, 1, pic_terrain),
-    ("army_small", 8, 8, 1, pic_army),
+    ("army_small", 8, 8, 1, lambda p, f: pic_unit_type(p, "infantry")),
     ("colony_button", 24, 24, 1, pic_colony_button),
     ("button_factory", 24, 20, 1, pic_button_factory),
     ("button_build", 24, 24, 1, pic_button_build),
@@ -1425,6 +1414,9 @@ WINDOW_PICTURES = [
     ("rally_point_land", 12, 12, 1, lambda p, f: pic_rally(p, 1, False)),
     ("rally_point_naval", 12, 12, 1, lambda p, f: pic_rally(p, 1, True)),
     ("wide_button", 16, 16, 1, pic_wide_button),
+    # A unit builder's row, stretched whole (not by its corners) so that an understaffed row's tint
+    # reaches it.
+    ("unit_row_button", 270, 28, 1, pic_wide_button),
     ("unit_folder", 32, 32, 2, pic_unit_folder),
     ("modifier_small", 8, 8, 1, pic_modifier),
     ("unit_types_small", 8, 8, 6, pic_unit_strip),
