@@ -259,6 +259,7 @@ def write_interface_sprites(out):
     put("bramo_goods.dds", 16 * 64, 16, frames_side_by_side(goods))
     write_button_pictograms(folder)
     write_topbar_pictures(folder)
+    write_window_pictures(folder)
 
 
 
@@ -816,6 +817,682 @@ def write_topbar_pictures(folder):
             c.rect(2 + i * 4.2, 11 - i * 2, 5 + i * 4.2, 14, GREEN)
         frames.append(c)
     put("bramo_topbar_speed.dds", strip(frames))
+
+
+# The pictures of the windows the generated worlds play with (the province view, the unit windows and
+# the diplomacy dialogs), each drawn in a 16 x 16 design space scaled to its texture's frame.
+class scaled:
+    """A canvas seen through a scale: shapes given in design units land scaled on the canvas."""
+
+    def __init__(self, c, unit=16.0):
+        self.c, self.sx, self.sy = c, c.width / unit, c.height / unit
+
+    def rect(self, x0, y0, x1, y1, colour):
+        self.c.rect(x0 * self.sx, y0 * self.sy, x1 * self.sx, y1 * self.sy, colour)
+
+    def disc(self, cx, cy, r, colour):
+        self.c.shape(lambda u, v: ((u / self.sx - cx) ** 2 + (v / self.sy - cy) ** 2) <= r * r, colour)
+
+    def ring(self, cx, cy, r, width, colour):
+        self.c.shape(lambda u, v: (r - width) ** 2 <= (u / self.sx - cx) ** 2 + (v / self.sy - cy) ** 2 <= r * r, colour)
+
+    def line(self, a, b, width, colour):
+        self.c.shape(lambda u, v: near_segment(u / self.sx, v / self.sy, a, b, width / 2.0), colour)
+
+    def polygon(self, points, colour):
+        self.c.polygon([(x * self.sx, y * self.sy) for x, y in points], colour)
+
+
+DARK = (28, 26, 24, 255)
+RIM = (150, 135, 100, 255)
+STONE = (150, 145, 135, 255)
+WOOD = (150, 105, 60, 255)
+SEA = (60, 110, 190, 255)
+CLEAR = (0, 0, 0, 0)
+
+
+def tile(p, fill=(205, 195, 165, 255)):
+    """A small button's face: light inside a dark rim."""
+    p.rect(0, 0, 16, 16, (70, 56, 38, 255))
+    p.rect(1, 1, 15, 15, fill)
+
+
+def pic_flag_frame(p, f):
+    # Clear inside: the flag drawn under it shows through.
+    p.c.shape(lambda u, v: min(u, v, p.c.width - u, p.c.height - v) < 1.0, INK)
+    p.c.shape(lambda u, v: 1.0 <= min(u, v, p.c.width - u, p.c.height - v) < 2.0, (235, 225, 200, 150))
+
+
+def pic_focus(p, f):
+    # Frame 0: no focus set (an empty dashed ring); later frames: a target.
+    if f == 0:
+        for i in range(8):
+            a = math.pi * i / 4.0
+            p.line((8 + 5.5 * math.cos(a), 8 + 5.5 * math.sin(a)), (8 + 5.5 * math.cos(a + 0.45), 8 + 5.5 * math.sin(a + 0.45)),
+                   1.4, QUIET)
+        return
+    p.disc(8, 8, 7, (235, 225, 200, 255))
+    p.ring(8, 8, 7, 1.6, RED)
+    p.ring(8, 8, 4.2, 1.6, RED)
+    p.disc(8, 8, 1.6, RED)
+
+
+def pic_admin(p, f):
+    p.polygon([(1.5, 6), (8, 1.5), (14.5, 6)], STONE)
+    for x in (3, 6.3, 9.7, 13):
+        p.rect(x - 1, 6.5, x + 1, 13, STONE)
+    p.rect(1.5, 13, 14.5, 15, STONE)
+
+
+def pic_owner(p, f):
+    p.polygon([(2, 13), (2, 4), (5, 8), (8, 2.5), (11, 8), (14, 4), (14, 13)], GOLD)
+    p.rect(2, 13, 14, 15, (190, 140, 40, 255))
+    p.disc(8, 10, 1.4, RED)
+
+
+def pic_slave_state(p, f):
+    p.ring(5.5, 8, 3.8, 1.5, STONE)
+    p.ring(10.5, 8, 3.8, 1.5, (120, 115, 108, 255))
+
+
+def pic_occupation(p, f):
+    p.line((2, 2), (14, 14), 3.0, RED)
+    p.line((14, 2), (2, 14), 3.0, RED)
+
+
+def pic_flashpoint(p, f):
+    p.polygon([(8, 0.5), (15.5, 15), (0.5, 15)], (240, 140, 30, 255))
+    p.rect(7, 5, 9, 10.5, DARK)
+    p.rect(7, 12, 9, 14, DARK)
+
+
+def pic_terrain(p, f):
+    p.rect(0, 0, 16, 9, (150, 195, 235, 255))
+    p.rect(0, 9, 16, 16, (90, 160, 70, 255))
+    p.polygon([(0, 13), (6, 3), (12, 13)], (120, 100, 80, 255))
+    p.polygon([(4.2, 6), (6, 3), (7.8, 6)], (250, 250, 250, 255))
+
+
+def pic_button_factory(p, f):
+    tile(p)
+    mark_industry(scaled(p.c, 15.0), INK)
+    p.rect(4, 10, 6, 12, (235, 200, 90, 255))
+    p.rect(7.5, 10, 9.5, 12, (235, 200, 90, 255))
+
+
+def pic_button_build(p, f):
+    tile(p)
+    p.line((3, 13), (10, 6), 2.0, WOOD)
+    p.polygon([(8, 3), (12, 2), (14.5, 4.5), (13, 8), (11.5, 6.5), (10, 6.5), (9, 4.5)], INK)
+
+
+def pic_button_population(p, f):
+    tile(p)
+    for cx, base, shade in ((5, 14, (95, 80, 60, 255)), (11, 14, (95, 80, 60, 255)), (8, 15, INK)):
+        p.disc(cx, base - 8, 2.2, shade)
+        p.polygon([(cx - 3, base), (cx - 2.4, base - 5), (cx + 2.4, base - 5), (cx + 3, base)], shade)
+
+
+def pic_colony_button(p, f):
+    tile(p, (150, 190, 230, 255))
+    p.c.shape(lambda u, v: ((u / p.sx - 8) / 6.5) ** 2 + ((v / p.sy - 14) / 3.0) ** 2 <= 1.0, (225, 200, 120, 255))
+    p.line((6, 12), (6, 3), 1.2, INK)
+    p.polygon([(6.5, 3), (12.5, 5), (6.5, 7)], (200, 40, 40, 255))
+
+
+def pic_goods(p, f):
+    # Frame 0 is no good: an empty ring; the others a disc of their own hue.
+    if f == 0:
+        p.ring(8, 8, 6.5, 1.5, QUIET)
+    else:
+        p.disc(8, 8, 7, hue_colour(f * 0.381966 % 1.0) + (255,))
+        p.ring(8, 8, 7, 1.5, INK)
+
+
+def level_picture(draw):
+    """A building's level strip: frame 0 (none built) in a quiet grey, the levels in colour."""
+    def picture(p, f):
+        draw(p, QUIET if f == 0 else None)
+    return picture
+
+
+def building_railroad(p, ink):
+    for y in (3, 7, 11, 15):
+        p.rect(2, y - 1, 14, y, ink or WOOD)
+    p.rect(4, 0, 5.5, 16, ink or (110, 110, 120, 255))
+    p.rect(10.5, 0, 12, 16, ink or (110, 110, 120, 255))
+
+
+def building_fort(p, ink):
+    p.rect(2, 6, 14, 16, ink or STONE)
+    for x in (2, 6.5, 11):
+        p.rect(x, 2, x + 3, 6, ink or STONE)
+    p.rect(6.5, 10, 9.5, 16, DARK)
+
+
+def building_naval_base(p, ink):
+    blue = ink or SEA
+    p.ring(8, 3.5, 2.2, 1.2, blue)
+    p.rect(7.2, 5, 8.8, 14, blue)
+    p.rect(4, 7, 12, 8.5, blue)
+    p.c.shape(lambda u, v: 7.5 ** 2 >= (u / p.sx - 8) ** 2 + (v / p.sy - 7) ** 2 >= 5.8 ** 2 and v / p.sy > 9.5, blue)
+
+
+def building_bank(p, ink):
+    p.disc(8, 8, 6.5, ink or GOLD)
+    p.ring(8, 8, 4.5, 1.2, ink or (150, 110, 30, 255))
+
+
+def building_university(p, ink):
+    p.polygon([(1, 6), (8, 2), (15, 6), (8, 10)], ink or (80, 120, 220, 255))
+    p.rect(4, 8, 12, 12, ink or (80, 120, 220, 255))
+    p.line((14, 6), (14, 12), 1.0, ink or GOLD)
+
+
+def building_mine(p, ink):
+    p.line((3, 14), (12, 5), 2.0, ink or WOOD)
+    p.c.shape(lambda u, v: 7.0 ** 2 >= (u / p.sx - 9) ** 2 + (v / p.sy - 9) ** 2 >= 5.5 ** 2 and v / p.sy < 6.5
+              and u / p.sx > 4, ink or (120, 120, 130, 255))
+
+
+def building_house(p, ink):
+    p.polygon([(1, 8), (8, 1.5), (15, 8)], ink or (180, 70, 50, 255))
+    p.rect(3, 8, 13, 15, ink or PAPER)
+    p.rect(6.5, 10.5, 9.5, 15, ink or WOOD)
+
+
+def pic_under_construction(p, f):
+    p.rect(0, 0, 16, 16, (230, 190, 40, 255))
+    for i in range(-2, 5):
+        p.polygon([(i * 5, 16), (i * 5 + 2.5, 16), (i * 5 + 18.5, 0), (i * 5 + 16, 0)], DARK)
+
+
+def pic_employment(p, f):
+    # Eleven frames: the share of filled jobs in tenths, a bar filled from the left.
+    p.rect(0, 4, 16, 12, INK)
+    p.rect(1, 5, 15, 11, DARK)
+    p.rect(1, 5, 1 + 14 * f / 10.0, 11, GREEN)
+
+
+def pic_crime(p, f):
+    # Frame 0: no crime (a quiet outline); the others a masked face.
+    if f == 0:
+        p.ring(8, 8, 6.5, 1.2, QUIET)
+        return
+    p.disc(8, 8, 7, (200, 60, 50, 255))
+    p.rect(2, 5.5, 14, 9, DARK)
+    p.disc(5.5, 7.2, 1.1, LIGHT)
+    p.disc(10.5, 7.2, 1.1, LIGHT)
+
+
+def pic_colony_stage(p, f):
+    # A stage of colonisation: not reached (a ring), reached (a flag in a disc).
+    if f == 0:
+        p.ring(8, 8, 6.5, 1.5, QUIET)
+        return
+    p.disc(8, 8, 7, (70, 130, 70, 255))
+    p.line((6, 12.5), (6, 3.5), 1.2, LIGHT)
+    p.polygon([(6.5, 3.5), (12, 5.5), (6.5, 7.5)], LIGHT)
+
+
+def pic_rally(p, f, water):
+    # A rally point's flag: off in a quiet grey, on in gold; a navy's on a wave.
+    ink = GOLD if f else QUIET
+    p.line((5, 14), (5, 2), 1.4, ink)
+    p.polygon([(5.6, 2), (13, 4.5), (5.6, 7)], ink)
+    if water:
+        p.line((1, 14), (15, 14), 1.6, SEA if f else QUIET)
+    else:
+        p.rect(2, 13.5, 9, 15, ink)
+
+
+def pic_checkbox(p, f):
+    p.rect(1, 1, 15, 15, INK)
+    p.rect(2.5, 2.5, 13.5, 13.5, PAPER)
+    if f:
+        p.line((4, 8.5), (7, 11.5), 2.0, (40, 140, 40, 255))
+        p.line((7, 11.5), (12.5, 4.5), 2.0, (40, 140, 40, 255))
+
+
+def pic_unit_type(p, kind):
+    """A unit's symbol: infantry crossed, cavalry slashed, artillery a dot, ships a hull."""
+    if kind in ("infantry", "cavalry", "artillery"):
+        p.rect(1, 3, 15, 13, LIGHT)
+        p.rect(2.5, 4.5, 13.5, 11.5, (60, 90, 50, 255))
+        if kind in ("infantry", "cavalry"):
+            p.line((2.5, 11.5), (13.5, 4.5), 1.4, LIGHT)
+        if kind == "infantry":
+            p.line((2.5, 4.5), (13.5, 11.5), 1.4, LIGHT)
+        if kind == "artillery":
+            p.disc(8, 8, 2.2, LIGHT)
+        return
+    p.polygon([(1, 9), (15, 9), (12.5, 13.5), (3.5, 13.5)], LIGHT)
+    if kind == "big_ship":
+        p.rect(5, 4, 11, 9, LIGHT)
+        p.rect(7.2, 1, 8.8, 4, LIGHT)
+    elif kind == "light_ship":
+        p.line((8, 9), (8, 2), 1.2, LIGHT)
+        p.polygon([(8.5, 2.5), (12.5, 8), (8.5, 8)], LIGHT)
+    else:
+        p.rect(4, 5.5, 12, 9, (190, 150, 90, 255))
+
+
+UNIT_KINDS = ["infantry", "cavalry", "artillery", "big_ship", "light_ship", "transport"]
+
+
+def pic_unit_strip(p, f):
+    pic_unit_type(p, UNIT_KINDS[min(f, len(UNIT_KINDS) - 1)])
+
+
+def pic_unit_plate(p, f):
+    # A unit's map plate: an army's olive, a navy's blue-grey, under its white texts.
+    p.c.rect(0, 0, p.c.width, p.c.height, (225, 215, 185, 255))
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, (52, 62, 38, 255) if f == 0 else (38, 52, 72, 255))
+
+
+def pic_combat_plate(p, f):
+    p.c.rect(0, 0, p.c.width, p.c.height, (225, 215, 185, 255))
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, (88, 28, 22, 255))
+
+
+def pic_relation(p, f):
+    # The controller's relation to the player: own, at war, apart, allied in a war.
+    colour = [(70, 190, 70, 255), (220, 50, 40, 255), (170, 170, 160, 255), (70, 130, 230, 255)][f]
+    p.disc(8, 8, 7.5, INK)
+    p.disc(8, 8, 6, colour)
+
+
+def pic_attrition(p, f):
+    p.disc(8, 6.5, 5.5, (235, 225, 200, 255))
+    p.rect(5, 10, 11, 14.5, (235, 225, 200, 255))
+    p.disc(5.7, 6.5, 1.6, DARK)
+    p.disc(10.3, 6.5, 1.6, DARK)
+
+
+def pic_moving(p, f):
+    p.rect(1, 6.5, 9, 9.5, LIGHT)
+    p.polygon([(8, 2.5), (15, 8), (8, 13.5)], LIGHT)
+
+
+def pic_dig_in(p, f):
+    p.rect(0, 10, 16, 16, WOOD)
+    p.rect(3, 10, 13, 13, DARK)
+    p.line((12, 1), (8, 9), 1.4, LIGHT)
+    p.polygon([(6, 8.5), (10, 10), (8.5, 13), (5.5, 11.5)], LIGHT)
+
+
+def pic_combat(p, f, ink=LIGHT):
+    p.line((2, 2), (13, 13), 1.8, ink)
+    p.line((14, 2), (3, 13), 1.8, ink)
+    p.line((1.5, 10.5), (5.5, 14.5), 1.6, ink)
+    p.line((14.5, 10.5), (10.5, 14.5), 1.6, ink)
+
+
+def pic_bar_frame(p, f):
+    p.c.shape(lambda u, v: min(u, v, p.c.width - u, p.c.height - v) < 1.0, INK)
+
+
+def pic_bar(fill):
+    def picture(p, f):
+        p.c.rect(0, 0, p.c.width, p.c.height, fill)
+        p.c.rect(0, 0, p.c.width, 1, tuple(min(255, k + 50) for k in fill[:3]) + (255,))
+    return picture
+
+
+def pic_bar_empty(p, f):
+    p.c.rect(0, 0, p.c.width, p.c.height, (30, 28, 26, 255))
+
+
+def pic_button_merge(p, f):
+    tile(p)
+    p.line((3, 3), (8, 8), 1.6, INK)
+    p.line((3, 13), (8, 8), 1.6, INK)
+    p.rect(8, 7, 14, 9, INK)
+    p.polygon([(12, 5), (15, 8), (12, 11)], INK)
+
+
+def pic_button_reorganize(p, f):
+    tile(p)
+    p.rect(2.5, 3, 7, 7, INK)
+    p.rect(9, 9, 13.5, 13, INK)
+    p.line((8, 5), (12, 5), 1.2, INK)
+    p.polygon([(11.5, 3.3), (14, 5), (11.5, 6.7)], INK)
+    p.line((8, 11), (4, 11), 1.2, INK)
+    p.polygon([(4.5, 9.3), (2, 11), (4.5, 12.7)], INK)
+
+
+def pic_button_disband(p, f):
+    tile(p)
+    p.rect(4, 5, 12, 14, INK)
+    p.rect(3, 3, 13, 4.5, INK)
+    p.rect(6.5, 1.8, 9.5, 3, INK)
+    for x in (6, 8, 10):
+        p.rect(x - 0.4, 6.5, x + 0.4, 12.5, PAPER)
+
+
+def pic_sort_button(p, f):
+    # A column head: a light face, a small arrow at its right end that says it sorts.
+    p.c.rect(0, 0, p.c.width, p.c.height, (70, 56, 38, 255))
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, (205, 195, 165, 255))
+    x = p.c.width - 9
+    p.c.polygon([(x, 6), (x + 6, 6), (x + 3, 11)], INK)
+
+
+def pic_leader(p, f):
+    p.rect(0, 0, 16, 16, (90, 80, 70, 255))
+    p.disc(8, 6, 3.3, (200, 190, 170, 255))
+    p.polygon([(2, 16), (3, 11), (13, 11), (14, 16)], (200, 190, 170, 255))
+    p.rect(3, 11, 13, 12.2, GOLD)
+
+
+def pic_battle(won):
+    def picture(p, f):
+        p.rect(0, 0, 16, 16, (60, 110, 60, 255) if won else (110, 50, 40, 255))
+        if won:
+            p.line((8, 14), (8, 2), 0.9, LIGHT)
+            p.polygon([(8.4, 2), (13.5, 4), (8.4, 6)], GOLD)
+            p.c.shape(lambda u, v: 5.5 ** 2 >= (u / p.sx - 8) ** 2 + (v / p.sy - 8.5) ** 2 >= 4.6 ** 2 and v / p.sy > 8.5,
+                      GOLD)
+        else:
+            p.line((8, 14), (8, 8), 0.9, LIGHT)
+            p.line((8, 8), (11, 3), 0.9, LIGHT)
+            p.polygon([(11, 3), (14, 6), (12, 8)], (170, 160, 150, 255))
+    return picture
+
+
+def pic_counter(p, f):
+    p.disc(8, 8, 7, INK)
+    p.disc(8, 8, 5.5, LIGHT)
+
+
+def pic_selected(p, f):
+    p.disc(8, 8, 7, (40, 140, 40, 255))
+    p.line((4, 8.5), (7, 11.5), 2.0, LIGHT)
+    p.line((7, 11.5), (12, 4.5), 2.0, LIGHT)
+
+
+def pic_discredited(p, f):
+    p.disc(8, 8, 7, (120, 90, 60, 255))
+    p.rect(7, 3, 9, 9, LIGHT)
+    p.polygon([(4, 8.5), (12, 8.5), (8, 13.5)], LIGHT)
+
+
+def pic_banned_embassy(p, f):
+    p.rect(4, 6, 12, 13, STONE)
+    p.polygon([(3, 6), (8, 2.5), (13, 6)], STONE)
+    p.ring(8, 8, 7.5, 1.6, RED)
+    p.line((3, 13), (13, 3), 1.6, RED)
+
+
+def pic_wargoal(p, f):
+    p.polygon([(2, 2), (14, 2), (14, 9), (8, 15), (2, 9)], (150, 40, 30, 255))
+    pic_combat(scaled(p.c, 22.0), f)
+
+
+def small_icon(draw, colour):
+    """An icon of the unit windows' value lines, a mark drawn in one colour."""
+    def picture(p, f):
+        draw(p, colour)
+    return picture
+
+
+def icon_war_exhaustion(p, ink):
+    p.polygon([(3, 2), (13, 2), (9, 8), (13, 14), (3, 14), (7, 8)], ink)
+    p.polygon([(5, 13), (11, 13), (8, 10)], DARK)
+
+
+def icon_supply(p, ink):
+    p.rect(2, 5, 14, 14, ink)
+    p.rect(2, 5, 14, 6.5, DARK)
+    p.rect(7, 5, 9, 14, DARK)
+
+
+def icon_org_regain(p, ink):
+    p.c.shape(lambda u, v: 6.5 ** 2 >= (u / p.sx - 8) ** 2 + (v / p.sy - 8) ** 2 >= 4.5 ** 2
+              and not (u / p.sx > 8 and v / p.sy < 8), ink)
+    p.polygon([(8, 0.5), (12, 2.5), (8, 5.5)], ink)
+
+
+def icon_organisation(p, ink):
+    for y in (3, 7.5, 12):
+        p.polygon([(2, y + 2), (8, y - 1), (14, y + 2), (14, y + 4), (8, y + 1), (2, y + 4)], ink)
+
+
+def icon_experience(p, ink):
+    for cx, cy in ((4.5, 11), (11.5, 11), (8, 5)):
+        p.polygon([(cx, cy - 3.5), (cx + 1, cy - 1), (cx + 3.5, cy - 1), (cx + 1.5, cy + 0.7), (cx + 2.3, cy + 3.5),
+                   (cx, cy + 1.8), (cx - 2.3, cy + 3.5), (cx - 1.5, cy + 0.7), (cx - 3.5, cy - 1), (cx - 1, cy - 1)], ink)
+
+
+def icon_recruit_time(p, ink):
+    p.ring(8, 8, 7, 1.5, ink)
+    p.line((8, 8), (8, 3.5), 1.4, ink)
+    p.line((8, 8), (11.5, 9.5), 1.4, ink)
+
+
+def icon_combat_width(p, ink):
+    p.rect(3.5, 7, 12.5, 9, ink)
+    p.polygon([(4, 4), (0.5, 8), (4, 12)], ink)
+    p.polygon([(12, 4), (15.5, 8), (12, 12)], ink)
+
+
+def icon_dig_in_cap(p, ink):
+    p.rect(0.5, 10, 15.5, 15, ink)
+    p.rect(3, 10, 13, 12.5, DARK)
+    p.rect(4, 3, 12, 7, ink)
+    p.rect(7, 7, 9, 10, ink)
+
+
+def icon_tactics(p, ink):
+    p.disc(8, 4, 2.6, ink)
+    p.polygon([(5.5, 6), (10.5, 6), (11.5, 12), (4.5, 12)], ink)
+    p.rect(3, 12, 13, 14.5, ink)
+
+
+def outliner_toggle(mark, colour):
+    """One of the outliner's filters, drawn as the top bar's marks are (14 x 14 pixels): its mark in
+    colour when shown, in a quiet grey when not."""
+    def picture(p, f):
+        mark(p.c, colour if f else QUIET)
+    return picture
+
+
+def mark_siege(c, ink):
+    c.rect(3, 5, 11, 13, ink)
+    for x in (3, 6, 9):
+        c.rect(x, 2, x + 2, 5, ink)
+    c.rect(6, 9, 8, 13, DARK)
+
+
+def mark_rebel_flag(c, ink):
+    c.line((4, 13), (4, 1.5), 1.2, ink)
+    c.polygon([(4.5, 1.5), (12, 3.5), (4.5, 6)], ink)
+    c.line((7, 9), (11, 13), 1.2, ink)
+    c.line((11, 9), (7, 13), 1.2, ink)
+
+
+def mark_naval_combat(c, ink):
+    mark_navy(c, ink)
+    c.line((1, 1), (5, 5), 1.2, ink)
+    c.line((13, 1), (9, 5), 1.2, ink)
+
+
+def mark_building(c, ink):
+    c.polygon([(1, 7), (7, 1.5), (13, 7)], ink)
+    c.rect(2.5, 7, 11.5, 13, ink)
+    c.rect(5.5, 9, 8.5, 13, DARK)
+
+
+def with_plus(mark):
+    """The mark with a plus in its upper right corner: something being built."""
+    def drawn(c, ink):
+        mark(c, ink)
+        plus = GREEN if ink != QUIET else ink
+        c.rect(9, 1.2, 14, 2.8, plus)
+        c.rect(10.7, 0, 12.3, 4.5, plus)
+    return drawn
+
+
+def mark_influence_hands(c, ink):
+    c.disc(4.5, 7, 3.5, ink)
+    c.disc(9.5, 7, 3.5, ink)
+    c.disc(7, 7, 1.5, DARK)
+
+
+def mark_focus(c, ink):
+    c.ring(7, 7, 6, 1.3, ink)
+    c.ring(7, 7, 3.5, 1.3, ink)
+    c.disc(7, 7, 1.3, ink)
+
+
+def mark_rally(c, ink):
+    c.line((4, 13), (4, 1.5), 1.2, ink)
+    c.polygon([(4.5, 1.5), (12, 4), (4.5, 6.5)], ink)
+    c.rect(1.5, 12, 9, 13.5, ink)
+
+
+def mark_stockpile(c, ink):
+    for x0, y0 in ((1, 7), (7, 7), (4, 1.5)):
+        c.rect(x0, y0, x0 + 5.5, y0 + 5.5, ink)
+        c.line((x0 + 0.5, y0 + 0.5), (x0 + 5, y0 + 5), 0.8, DARK)
+
+
+def pic_wide_button(p, f):
+    # Stretched by its corners: a dark outline, a light rim and a mid-brown face, under the white
+    # texts of the windows' buttons.
+    p.c.rect(0, 0, p.c.width, p.c.height, (40, 32, 22, 255))
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, (150, 135, 100, 255))
+    p.c.rect(2, 2, p.c.width - 2, p.c.height - 2, (96, 84, 64, 255))
+
+
+def pic_unit_folder(p, f):
+    # A tab of the unit builder: raised when chosen (the second frame), a unit's box on it.
+    p.rect(0, 2, 16, 16, (70, 56, 38, 255))
+    p.rect(1, 3, 15, 16, (250, 240, 205, 255) if f else (185, 175, 145, 255))
+    p.rect(4, 7, 12, 12, INK)
+    p.rect(5, 8, 11, 11, (60, 90, 50, 255))
+    p.line((5, 8), (11, 11), 0.8, LIGHT)
+    p.line((11, 8), (5, 11), 0.8, LIGHT)
+
+
+def pic_modifier(p, f):
+    p.polygon([(8, 0.5), (15.5, 8), (8, 15.5), (0.5, 8)], GOLD)
+    p.polygon([(8, 4.5), (11.5, 8), (8, 11.5), (4.5, 8)], (150, 110, 30, 255))
+
+
+# Texture name, frame width and height, frames, drawing (given a scaled canvas and the frame).
+# Frames of 8 x 8 are the pictures of elements that take their size from their sprite.
+WINDOW_PICTURES = [
+    ("flag_frame", 24, 16, 1, pic_flag_frame),
+    ("focus", 20, 20, 2, pic_focus),
+    ("admin", 20, 20, 1, pic_admin),
+    ("owner", 20, 20, 1, pic_owner),
+    ("slave_state", 20, 20, 1, pic_slave_state),
+    ("occupation_small", 8, 8, 1, pic_occupation),
+    ("flashpoint_small", 8, 8, 1, pic_flashpoint),
+    ("terrain_small", 8, 8, 1, pic_terrain),
+    ("army_small", 8, 8, 1, lambda p, f: pic_unit_type(p, "infantry")),
+    ("colony_button", 24, 24, 1, pic_colony_button),
+    ("button_factory", 24, 20, 1, pic_button_factory),
+    ("button_build", 24, 24, 1, pic_button_build),
+    ("button_population", 24, 20, 1, pic_button_population),
+    ("goods_small", 8, 8, 64, pic_goods),
+    ("level_railroad_small", 8, 8, 8, level_picture(building_railroad)),
+    ("level_fort_small", 8, 8, 8, level_picture(building_fort)),
+    ("level_naval_base_small", 8, 8, 8, level_picture(building_naval_base)),
+    ("level_bank_small", 8, 8, 8, level_picture(building_bank)),
+    ("level_university_small", 8, 8, 8, level_picture(building_university)),
+    ("level_mine_small", 8, 8, 8, level_picture(building_mine)),
+    ("level_building_small", 8, 8, 8, level_picture(building_house)),
+    ("under_construction_small", 8, 8, 1, pic_under_construction),
+    ("employment_small", 8, 8, 11, pic_employment),
+    ("crime_small", 8, 8, 8, pic_crime),
+    ("colony_stage_small", 8, 8, 2, pic_colony_stage),
+    ("colony_stage", 30, 30, 2, pic_colony_stage),
+    ("rally_land", 20, 20, 2, lambda p, f: pic_rally(p, f, False)),
+    ("rally_naval", 20, 20, 2, lambda p, f: pic_rally(p, f, True)),
+    ("rally_point_land", 12, 12, 1, lambda p, f: pic_rally(p, 1, False)),
+    ("rally_point_naval", 12, 12, 1, lambda p, f: pic_rally(p, 1, True)),
+    ("wide_button", 16, 16, 1, pic_wide_button),
+    # A unit builder's row, stretched whole (not by its corners) so that an understaffed row's tint
+    # reaches it.
+    ("unit_row_button", 270, 28, 1, pic_wide_button),
+    ("unit_folder", 32, 32, 2, pic_unit_folder),
+    ("modifier_small", 8, 8, 1, pic_modifier),
+    ("unit_types_small", 8, 8, 6, pic_unit_strip),
+    ("unit_types", 16, 16, 6, pic_unit_strip),
+    ("unit_infantry", 16, 16, 1, lambda p, f: pic_unit_type(p, "infantry")),
+    ("unit_cavalry", 16, 16, 1, lambda p, f: pic_unit_type(p, "cavalry")),
+    ("unit_artillery", 16, 16, 1, lambda p, f: pic_unit_type(p, "artillery")),
+    ("unit_big_ship", 16, 16, 1, lambda p, f: pic_unit_type(p, "big_ship")),
+    ("unit_light_ship", 16, 16, 1, lambda p, f: pic_unit_type(p, "light_ship")),
+    ("unit_transport", 16, 16, 1, lambda p, f: pic_unit_type(p, "transport")),
+    ("checkbox", 16, 16, 2, pic_checkbox),
+    ("unit_plate", 60, 28, 2, pic_unit_plate),
+    ("combat_plate", 80, 28, 1, pic_combat_plate),
+    ("unit_relation", 12, 12, 4, pic_relation),
+    ("attrition", 10, 10, 1, pic_attrition),
+    ("status_moving", 10, 10, 1, pic_moving),
+    ("status_dig_in", 10, 10, 1, pic_dig_in),
+    ("status_combat", 10, 10, 1, pic_combat),
+    ("bar_small_fill", 8, 8, 1, pic_bar(GREEN)),
+    ("bar_small_empty", 8, 8, 1, pic_bar_empty),
+    ("bar_fill", 32, 6, 1, pic_bar(GREEN)),
+    ("bar_strength_fill", 32, 6, 1, pic_bar((200, 170, 70, 255))),
+    ("bar_empty", 32, 6, 1, pic_bar_empty),
+    ("bar_frame", 32, 8, 1, pic_bar_frame),
+    ("button_merge", 24, 24, 1, pic_button_merge),
+    ("button_reorganize", 24, 24, 1, pic_button_reorganize),
+    ("button_disband", 24, 24, 1, pic_button_disband),
+    ("sort_button", 64, 18, 1, pic_sort_button),
+    ("leader", 32, 40, 1, pic_leader),
+    ("battle_won", 60, 40, 1, pic_battle(True)),
+    ("battle_lost", 60, 40, 1, pic_battle(False)),
+    ("counter", 10, 10, 1, pic_counter),
+    ("selected", 16, 16, 1, pic_selected),
+    ("discredited", 16, 16, 1, pic_discredited),
+    ("banned_embassy", 16, 16, 1, pic_banned_embassy),
+    ("wargoal", 22, 22, 1, pic_wargoal),
+    ("war_exhaustion", 14, 14, 1, small_icon(icon_war_exhaustion, LIGHT)),
+    ("supply", 14, 14, 1, small_icon(icon_supply, (200, 170, 110, 255))),
+    ("org_regain", 14, 14, 1, small_icon(icon_org_regain, GREEN)),
+    ("army_organisation", 14, 14, 1, small_icon(icon_organisation, LIGHT)),
+    ("navy_organisation", 14, 14, 1, small_icon(icon_organisation, BLUE)),
+    ("experience", 14, 14, 1, small_icon(icon_experience, GOLD)),
+    ("recruit_time", 14, 14, 1, small_icon(icon_recruit_time, LIGHT)),
+    ("combat_width", 14, 14, 1, small_icon(icon_combat_width, LIGHT)),
+    ("dig_in_cap", 14, 14, 1, small_icon(icon_dig_in_cap, (200, 170, 110, 255))),
+    ("tactics", 14, 14, 1, small_icon(icon_tactics, LIGHT)),
+    ("outliner_rebel_occupations", 14, 14, 2, outliner_toggle(mark_rebel_flag, RED)),
+    ("outliner_sieges", 14, 14, 2, outliner_toggle(mark_siege, LIGHT)),
+    ("outliner_hostile_sieges", 14, 14, 2, outliner_toggle(mark_siege, RED)),
+    ("outliner_combat", 14, 14, 2, outliner_toggle(mark_military, RED)),
+    ("outliner_naval_combat", 14, 14, 2, outliner_toggle(mark_naval_combat, RED)),
+    ("outliner_armies", 14, 14, 2, outliner_toggle(mark_army, LIGHT)),
+    ("outliner_navies", 14, 14, 2, outliner_toggle(mark_navy, BLUE)),
+    ("outliner_factories", 14, 14, 2, outliner_toggle(mark_industry, LIGHT)),
+    ("outliner_buildings", 14, 14, 2, outliner_toggle(mark_building, LIGHT)),
+    ("outliner_army_construction", 14, 14, 2, outliner_toggle(with_plus(mark_army), LIGHT)),
+    ("outliner_navy_construction", 14, 14, 2, outliner_toggle(with_plus(mark_navy), BLUE)),
+    ("outliner_influence", 14, 14, 2, outliner_toggle(mark_influence_hands, GREEN)),
+    ("outliner_focus", 14, 14, 2, outliner_toggle(mark_focus, RED)),
+    ("outliner_rally_points", 14, 14, 2, outliner_toggle(mark_rally, GOLD)),
+    ("outliner_stockpile", 14, 14, 2, outliner_toggle(mark_stockpile, (200, 170, 110, 255))),
+]
+
+
+def write_window_pictures(folder):
+    """The pictures of WINDOW_PICTURES, bramo_<name>.dds, their frames side by side."""
+    for name, width, height, frames, draw in WINDOW_PICTURES:
+        drawn = []
+        for f in range(frames):
+            c = canvas(width, height)
+            draw(scaled(c), f)
+            drawn.append(c.rows())
+        pixels = frames_side_by_side(drawn)
+        with open(os.path.join(folder, "bramo_" + name + ".dds"), "wb") as out:
+            out.write(argb_dds(width * frames, height, pixels))
+
 
 def png(width, height, rows):
     """A PNG of 8-bit RGBA rows (lists of (r, g, b, a) tuples, top row first)."""

@@ -184,7 +184,7 @@ void frame(sys::state& s) {
 		seen.icon_found = true;
 		seen.icon_at = ui::xy_pair{icon->base_data.position_x, icon->base_data.position_y};
 		(void)engine::write_back_buffer(s, (std::filesystem::temp_directory_path() / "military_windows_gl_test_icons.png").string());
-		// The icon's red background where no other part of the icon lies, where the placement puts it;
+		// The icon's army plate where no other part of the icon lies, where the placement puts it;
 		// the click lands on its strength text, which passes presses to the background.
 		seen.icon_pixel = gltest::back_buffer_pixel(to_pixels(icon->base_data.position_x + 20),
 			to_pixels(icon->base_data.position_y + 24), s.window_size.y_size);
@@ -344,7 +344,7 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 
 	EXPECT_EQ(seen.failed_at, "") << seen.story;
 	ASSERT_TRUE(seen.icon_found) << "no icon drawn over Arnholt";
-	EXPECT_TRUE(gltest::near(seen.icon_pixel, gltest::rgba{220, 30, 30, 255}, 4))
+	EXPECT_TRUE(gltest::near(seen.icon_pixel, gltest::rgba{52, 62, 38, 255}, 4))
 		<< int(seen.icon_pixel.r) << "," << int(seen.icon_pixel.g) << "," << int(seen.icon_pixel.b);
 	EXPECT_EQ(seen.name_shown, "Army of Arnholt");
 	// The panel's background is the fixture's dark panel.

@@ -47,11 +47,11 @@ TEST(large_build_window_gl, an_understaffed_row_is_drawn_in_its_tint) {
 	irregular->button_action(s); // needs no particular culture
 	ASSERT_EQ(ui::nation_buildable_units(s, ui::query_up<dcon::unit_type_id>(s, large->find_child_by_name(s, "list")), false).size(), 3u);
 
-	// Window at (100, 60), list at (10, 70), rows 40 high: heading, staffed, understaffed. A point of
-	// each button clear of the texts and the cost slots.
+	// Window at (100, 60), list at (10, 70), rows 56 high: heading, staffed, understaffed. A point of
+	// each button clear of the texts, the cost slots and the button's rim.
 	int const x = 100 + 10 + 360;
-	int const staffed_y = 60 + 70 + 40 + 32;
-	int const understaffed_y = staffed_y + 40;
+	int const staffed_y = 60 + 70 + 56 + 32;
+	int const understaffed_y = staffed_y + 56;
 	struct mode {
 		int32_t color_blind;
 		float r, g, b;
