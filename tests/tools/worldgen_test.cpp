@@ -259,6 +259,33 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 	EXPECT_TRUE(files.empty());
 }
 
+// Every good a factory makes is on sale from the start and needed by every pop type: the history
+// places factories of every made good and the computer players may build any, so a good held back
+// from the market, or needed by one small pop type alone, is made and hardly bought.
+TEST(worldgen, every_made_good_is_on_sale_from_the_start_and_needed_by_every_pop_type) {
+	test_support::temp_dir tmp;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{3, std::atof(small_scale)}, tmp.path(), error)) << error;
+	auto state = sys::make_state();
+	parsers::error_handler err;
+	ASSERT_TRUE(build_in(tmp.path(), *state, err));
+	auto const& c = state->container;
+	int32_t made = 0;
+	for(auto f : c.factory_type_range()) {
+		auto const k = c.factory_type.output[f];
+		ASSERT_TRUE(bool(k));
+		++made;
+		auto const name = state->to_string_view(c.commodity.name[k]);
+		EXPECT_TRUE(c.commodity.is_available_from_start.get(k)) << name;
+		for(auto t : c.pop_type_range()) {
+			float const need = c.pop_type.life_needs.get(t, k) + c.pop_type.everyday_needs.get(t, k) +
+				c.pop_type.luxury_needs.get(t, k);
+			EXPECT_GT(need, 0.0f) << name << " by " << state->to_string_view(c.pop_type.name[t]);
+		}
+	}
+	EXPECT_GT(made, 0);
+}
+
 } // namespace
 
 } // namespace worldgen_test
