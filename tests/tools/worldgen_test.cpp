@@ -286,6 +286,43 @@ TEST(worldgen, every_made_good_is_on_sale_from_the_start_and_needed_by_every_pop
 	EXPECT_GT(made, 0);
 }
 
+// The end of the block that opens at text[open] ('{'), or the text's end.
+size_t block_end(std::string const& text, size_t open) {
+	int32_t depth = 0;
+	for(size_t i = open; i < text.size(); ++i) {
+		depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+		if(depth == 0)
+			return i;
+	}
+	return text.size();
+}
+
+// An effect over every owned province of a selection never turns them all to one good (a nation's
+// land piled onto one good that nobody buys): no "trade_goods" effect inside an "any_owned" block,
+// its conditions (the "limit" blocks) aside. Seed 3's small world wrote one before.
+TEST(worldgen, no_effect_turns_every_province_of_a_selection_to_one_good) {
+	test_support::temp_dir tmp;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{3, std::atof(small_scale)}, tmp.path(), error)) << error;
+	int32_t selections = 0;
+	for(auto const* folder : {"decisions", "events"}) {
+		for(auto const& e : fsys::directory_iterator(tmp.path() / folder)) {
+			auto const text = test_support::read_file(e.path());
+			for(size_t at = text.find("any_owned = {"); at != std::string::npos; at = text.find("any_owned = {", at + 1)) {
+				++selections;
+				size_t const open = text.find('{', at);
+				std::string effect = text.substr(open, block_end(text, open) - open + 1);
+				for(size_t l = effect.find("limit = {"); l != std::string::npos; l = effect.find("limit = {")) {
+					size_t const lo = effect.find('{', l);
+					effect.erase(l, block_end(effect, lo) - l + 1);
+				}
+				EXPECT_EQ(effect.find("trade_goods ="), std::string::npos) << e.path() << ": " << effect;
+			}
+		}
+	}
+	EXPECT_GT(selections, 0);
+}
+
 } // namespace
 
 } // namespace worldgen_test
