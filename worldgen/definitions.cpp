@@ -76,7 +76,9 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 	static constexpr int32_t per_group[] = {5, 20, 8, 8, 4};
 	for(int32_t g = 0; g < 5; ++g) {
 		for(int32_t i = 0; i < per_group[g]; ++i) {
-			good x{names.key(2, 3), g, r.between(80, 3000), g == 1, g == 1 && i < 10};
+			// A price moves by a hundredth a day at the least: no good is so cheap that a balanced
+			// market holds it still for years.
+			good x{names.key(2, 3), g, std::max(200, r.between(80, 3000)), g == 1, g == 1 && i < 10};
 			if(g != 1)
 				w.factory_goods.push_back(int32_t(w.goods.size()));
 			w.goods.push_back(std::move(x));
@@ -595,10 +597,12 @@ std::vector<double> raw_needs(world const& w) {
 	}
 	// The fewer provinces work a good, the further its real output falls from this expectation, and a
 	// good asked for above its output reaches no nation that does not make it: the share bought keeps
-	// a margin that grows as the provinces per good get fewer.
+	// a margin that grows as the provinces per good get fewer: a half on the tests' smallest worlds
+	// (a few provinces per good), about 0.6 at a fifth of the size, about 0.77 at full size (a hundred
+	// provinces per good), where the land's output stands near what the provinces promise.
 	double const goods_worked = double(std::count_if(need.begin(), need.end(), [](double x) { return x > 0.0; }));
 	double const per_good = owned / std::max(goods_worked, 1.0);
-	double const bought_share = std::max(0.5, 0.7 - 0.35 / std::sqrt(std::max(per_good, 1.0)));
+	double const bought_share = std::max(0.5, 0.9 - 1.3 / std::sqrt(std::max(per_good, 1.0)));
 	for(auto& x : need)
 		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
 	return need;
