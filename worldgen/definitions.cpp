@@ -76,7 +76,9 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 	static constexpr int32_t per_group[] = {5, 20, 8, 8, 4};
 	for(int32_t g = 0; g < 5; ++g) {
 		for(int32_t i = 0; i < per_group[g]; ++i) {
-			good x{names.key(2, 3), g, r.between(80, 3000), g == 1, g == 1 && i < 10};
+			// A price steps a hundredth a day, and only towards a target more than a step away: a good
+			// much cheaper than 2 would stand still for years in a market near balance.
+			good x{names.key(2, 3), g, std::max(200, r.between(80, 3000)), g == 1, g == 1 && i < 10};
 			if(g != 1)
 				w.factory_goods.push_back(int32_t(w.goods.size()));
 			w.goods.push_back(std::move(x));
@@ -256,8 +258,11 @@ void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_
 				std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " }\n";
 			if(&x - w.goods.data() == lists.money)
 				goods += "\t\tmoney = yes\n";
-			if(g >= 3 && r.percent(30))
-				goods += "\t\tavailable_from_start = no\n";
+			// Every good is on sale from the start: the history places factories of every made good
+			// and the computer players may build them, so a good kept from the market would be made
+			// and never bought.
+			if(g >= 3)
+				(void)r.percent(30); // the draw of the first version's goods held back
 			goods += "\t}\n";
 		}
 		goods += "}\n";
@@ -592,10 +597,12 @@ std::vector<double> raw_needs(world const& w) {
 	}
 	// The fewer provinces work a good, the further its real output falls from this expectation, and a
 	// good asked for above its output reaches no nation that does not make it: the share bought keeps
-	// a margin that grows as the provinces per good get fewer.
+	// a margin that grows as the provinces per good get fewer: a half on the tests' smallest worlds
+	// (a few provinces per good), about 0.6 at a fifth of the size, about 0.77 at full size (a hundred
+	// provinces per good), where the land's output stands near what the provinces promise.
 	double const goods_worked = double(std::count_if(need.begin(), need.end(), [](double x) { return x > 0.0; }));
 	double const per_good = owned / std::max(goods_worked, 1.0);
-	double const bought_share = std::max(0.5, 0.7 - 0.35 / std::sqrt(std::max(per_good, 1.0)));
+	double const bought_share = std::max(0.5, 0.9 - 1.3 / std::sqrt(std::max(per_good, 1.0)));
 	for(auto& x : need)
 		x = 1000.0 * bought_share * x / std::max(owned, 1.0) * workers / std::max(all, 1.0);
 	return need;
@@ -641,25 +648,37 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 				v.push_back({g, int32_t(std::lround(std::min(most_needed, 100.0 * need[size_t(g)] * factor)))});
 		return v;
 	};
+	auto const total_of = [](std::vector<drawn_amount> const& v) {
+		int32_t t = 0;
+		for(auto const& x : v)
+			t += x.amount;
+		return t;
+	};
+	// The amount shared evenly by the goods (in the list's order), at least a hundredth each.
+	auto const spread = [](std::vector<int32_t> const& goods, int32_t amount, std::vector<drawn_amount>& to) {
+		for(auto g : goods)
+			to.push_back({g, std::max(1, int32_t(std::lround(double(amount) / double(std::max<size_t>(goods.size(), 1)))))});
+	};
 	for(size_t i = 0; i < 11; ++i) {
 		std::string s = "sprite = " + std::to_string(i + 1) + "\ncolor = { " + std::to_string(r.below(256)) + " " +
 			std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) + " }\nstrata = " + std::string(strata[i]) + "\n" +
 			std::string(roles[i]);
 		(void)draw_amounts(r, farm, 2, 5, 20); // the draws of the first version's two life needs
 		s += "life_needs = " + amounts_text(w, raw_amounts(farm, 1.0), 2) + "\n";
-		// A few made goods, drawn in tenths, as much of them as the workshops and factories can
-		// serve; the types take turns at the industrial and the military goods.
-		auto everyday = draw_amounts(r, consumer, 3, 1, 10);
-		for(auto& x : everyday)
-			x.amount *= 10 * workshop_goods_factor;
-		everyday.push_back({lists.industrial[i % lists.industrial.size()], 50 * made_goods_factor});
+		// The made goods, as much of them as the workshops and factories can serve: a drawn amount
+		// of the consumer and luxury goods, a fixed one of the industrial and military goods, each
+		// spread evenly over every good of its kind. The workshops share their work evenly among
+		// the goods they may make and factories of every made good stand from the start, so a good
+		// that only some types need (or a small type alone) is made far beyond what is bought.
+		std::vector<drawn_amount> everyday;
+		spread(consumer, total_of(draw_amounts(r, consumer, 3, 1, 10)) * 10 * workshop_goods_factor, everyday);
+		spread(lists.industrial, 50 * made_goods_factor, everyday);
 		for(auto const& x : raw_amounts(mined, appetite(i) / mean_appetite))
 			everyday.push_back(x);
 		s += "everyday_needs = " + amounts_text(w, everyday, 2) + "\n";
-		auto luxuries = draw_amounts(r, luxury, 2, 1, 5);
-		luxuries.push_back({military[i % military.size()], 2});
-		for(auto& x : luxuries)
-			x.amount *= 10 * made_goods_factor;
+		std::vector<drawn_amount> luxuries;
+		spread(luxury, total_of(draw_amounts(r, luxury, 2, 1, 5)) * 10 * made_goods_factor, luxuries);
+		spread(military, 2 * 10 * made_goods_factor, luxuries);
 		s += "luxury_needs = " + amounts_text(w, luxuries, 2) + "\n";
 		s += "life_needs_income = { type = administration weight = 1 }\nideologies = {\n";
 		for(size_t k = 0; k < w.ideologies.size(); ++k)

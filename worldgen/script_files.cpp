@@ -112,9 +112,14 @@ public:
 			s += in + "\t" + std::to_string(r.between(10, 90)) + " = {\n" + nation_effect(in + "\t\t", 0) + in + "\t}\n";
 			return s + in + "}\n";
 		}
-		case 17:
-			return in + "any_owned = {\n" + in + "\tlimit = {\n" + province_condition(in + "\t\t", 0) + in + "\t}\n" +
-				province_effect(in + "\t", depth - 1) + in + "}\n";
+		case 17: {
+			std::string s = in + "any_owned = {\n" + in + "\tlimit = {\n" + province_condition(in + "\t\t", 0) + in + "\t}\n";
+			bool const was = over_many;
+			over_many = true;
+			s += province_effect(in + "\t", depth - 1) + in + "}\n";
+			over_many = was;
+			return s;
+		}
 		case 18: return in + "random_owned = {\n" + province_effect(in + "\t", depth - 1) + in + "}\n";
 		// Moves every pop's support towards an issue option.
 		case 19: return in + "dominant_issue = { value = " + any_option() + " factor = 0.05 }\n";
@@ -132,7 +137,9 @@ public:
 				std::to_string(r.between(1, 24) * 30) + "\n" + in + "}\n";
 		case 2: return in + "fort = 1\n";
 		case 3: return in + "railroad = 1\n";
-		case 4: return in + "trade_goods = " + raw_good() + "\n";
+		// One province's gatherers turn to another good; never every owned province at once, which
+		// would pile a nation's land onto one good beyond what anyone buys.
+		case 4: return over_many ? province_effect(in, depth) : in + "trade_goods = " + raw_good() + "\n";
 		case 5: return in + "set_province_flag = " + flag() + "\n";
 		case 6: return in + "rgo_size = " + std::to_string(r.between(1, 2)) + "\n";
 		case 7: return in + "any_pop = {\n" + in + "\tconsciousness = " + std::to_string(r.between(-2, 2)) + "\n" + in + "}\n";
@@ -164,6 +171,7 @@ private:
 	rng& r;
 	std::vector<std::string> const& flags;
 	std::vector<std::string> raw_goods;
+	bool over_many = false; // writing an effect that runs in every province of a selection
 };
 
 // ---- events ----

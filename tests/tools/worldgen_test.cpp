@@ -259,6 +259,70 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 	EXPECT_TRUE(files.empty());
 }
 
+// Every good a factory makes is on sale from the start and needed by every pop type: the history
+// places factories of every made good and the computer players may build any, so a good held back
+// from the market, or needed by one small pop type alone, is made and hardly bought.
+TEST(worldgen, every_made_good_is_on_sale_from_the_start_and_needed_by_every_pop_type) {
+	test_support::temp_dir tmp;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{3, std::atof(small_scale)}, tmp.path(), error)) << error;
+	auto state = sys::make_state();
+	parsers::error_handler err;
+	ASSERT_TRUE(build_in(tmp.path(), *state, err));
+	auto const& c = state->container;
+	int32_t made = 0;
+	for(auto f : c.factory_type_range()) {
+		auto const k = c.factory_type.output[f];
+		ASSERT_TRUE(bool(k));
+		++made;
+		auto const name = state->to_string_view(c.commodity.name[k]);
+		EXPECT_TRUE(c.commodity.is_available_from_start.get(k)) << name;
+		for(auto t : c.pop_type_range()) {
+			float const need = c.pop_type.life_needs.get(t, k) + c.pop_type.everyday_needs.get(t, k) +
+				c.pop_type.luxury_needs.get(t, k);
+			EXPECT_GT(need, 0.0f) << name << " by " << state->to_string_view(c.pop_type.name[t]);
+		}
+	}
+	EXPECT_GT(made, 0);
+}
+
+// The end of the block that opens at text[open] ('{'), or the text's end.
+size_t block_end(std::string const& text, size_t open) {
+	int32_t depth = 0;
+	for(size_t i = open; i < text.size(); ++i) {
+		depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+		if(depth == 0)
+			return i;
+	}
+	return text.size();
+}
+
+// An effect over every owned province of a selection never turns them all to one good (a nation's
+// land piled onto one good that nobody buys): no "trade_goods" effect inside an "any_owned" block,
+// its conditions (the "limit" blocks) aside. Seed 3's small world wrote one before.
+TEST(worldgen, no_effect_turns_every_province_of_a_selection_to_one_good) {
+	test_support::temp_dir tmp;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{3, std::atof(small_scale)}, tmp.path(), error)) << error;
+	int32_t selections = 0;
+	for(auto const* folder : {"decisions", "events"}) {
+		for(auto const& e : fsys::directory_iterator(tmp.path() / folder)) {
+			auto const text = test_support::read_file(e.path());
+			for(size_t at = text.find("any_owned = {"); at != std::string::npos; at = text.find("any_owned = {", at + 1)) {
+				++selections;
+				size_t const open = text.find('{', at);
+				std::string effect = text.substr(open, block_end(text, open) - open + 1);
+				for(size_t l = effect.find("limit = {"); l != std::string::npos; l = effect.find("limit = {")) {
+					size_t const lo = effect.find('{', l);
+					effect.erase(l, block_end(effect, lo) - l + 1);
+				}
+				EXPECT_EQ(effect.find("trade_goods ="), std::string::npos) << e.path() << ": " << effect;
+			}
+		}
+	}
+	EXPECT_GT(selections, 0);
+}
+
 } // namespace
 
 } // namespace worldgen_test
