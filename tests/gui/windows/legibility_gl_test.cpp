@@ -711,8 +711,8 @@ dcon::texture_id texture_of(sys::state& s, ui::element_definition const& d) {
 	return gfx[sprite - 1].primary_texture_handle;
 }
 
-// Every shown checkbox says what it is: by its own text, a text beside it on its line, or a picture
-// of its own. A picture is its own when no other definition of the interface draws its texture and
+// Every shown checkbox shows whether it is on (its sprite has a second frame) and says what it is:
+// by its own text, a text beside it on its line, or a picture of its own. A picture is its own when no other definition of the interface draws its texture and
 // no other shown element does (the rows a list made from one definition): a frame that checkboxes
 // share, however shaded, or a strip that icons draw too names none of them. A plain swatch, its
 // box drawn in two colours or fewer, says nothing either.
@@ -741,6 +741,12 @@ void check_labels(drawn_world& w, frames const& f, std::set<std::string>& out) {
 			return;
 		if(covered_at(s, e, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2))
 			return;
+		// A box without a text of its own draws its sprite's second frame when checked: with one frame
+		// it says nothing of whether it is on. (A checkbox with its own words is a tab or a toggle, and
+		// says so by its face.)
+		if(auto const sprite = e.base_data.data.button.sprite; sprite != 0 && sprite <= s.ui_definitions.gfx.size()
+			&& s.ui_definitions.gfx[sprite - 1].number_of_frames < 2 && static_cast<ui::checkbox&>(e).text.empty())
+			out.insert(where(s, e) + ": looks the same checked or not");
 		for(auto const& t : f.texts) {
 			if(!t.any_character || window_of_element(s, *t.e) != window_of_element(s, e))
 				continue;
