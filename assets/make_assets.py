@@ -1054,6 +1054,13 @@ def pic_checkbox(p, f):
         p.line((7, 11.5), (12.5, 4.5), 2.0, (40, 140, 40, 255))
 
 
+def pic_step(p, f, right):
+    """A value's step button: a framed box with an arrow to the left or the right."""
+    p.rect(1, 1, 15, 15, INK)
+    p.rect(2.5, 2.5, 13.5, 13.5, PAPER)
+    p.polygon([(10.5, 4), (10.5, 12), (5, 8)] if not right else [(5.5, 4), (5.5, 12), (11, 8)], INK)
+
+
 def pic_unit_type(p, kind):
     """A unit's symbol: infantry crossed, cavalry slashed, artillery a dot, ships a hull."""
     if kind in ("infantry", "cavalry", "artillery"):
@@ -1428,6 +1435,8 @@ WINDOW_PICTURES = [
     ("unit_light_ship", 16, 16, 1, lambda p, f: pic_unit_type(p, "light_ship")),
     ("unit_transport", 16, 16, 1, lambda p, f: pic_unit_type(p, "transport")),
     ("checkbox", 16, 16, 2, pic_checkbox),
+    ("step_left", 16, 16, 1, lambda p, f: pic_step(p, f, False)),
+    ("step_right", 16, 16, 1, lambda p, f: pic_step(p, f, True)),
     ("unit_plate", 60, 28, 2, pic_unit_plate),
     ("combat_plate", 80, 28, 1, pic_combat_plate),
     ("unit_relation", 12, 12, 4, pic_relation),
