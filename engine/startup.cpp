@@ -376,6 +376,7 @@ native_string development_file_name(native_string const& mod_path) {
 	fs::file_system files;
 	[[maybe_unused]] bool const roots_taken = files.roots_from_text(mod_path);
 	ENGINE_ASSERT(roots_taken, "the mod path holds only roots that were accepted");
+	(void)files.set_assets_folder(fs::find_program_assets_folder({})); // none found: the roots alone
 	auto const stamp = fs::content_stamp(files);
 	auto const digest = sys::blake2b_512(stamp.data(), stamp.size());
 	uint64_t value = 0;

@@ -527,6 +527,14 @@ native_string content_stamp(file_system const& files) {
 		std::vector<folder_identity> on_path{ { st.st_dev, st.st_ino } };
 		stamp_folder(*dir, ".", on_path, out);
 	}
+	// The program's own assets are read into a built scenario too (its windows, pictures and
+	// texts): a program whose assets changed builds it anew.
+	struct stat st;
+	if(!files.assets_folder().empty() && ::stat(files.assets_folder().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+		out += "assets " + files.assets_folder() + '\n';
+		std::vector<folder_identity> on_path{ { st.st_dev, st.st_ino } };
+		stamp_folder(files.assets_folder(), "assets", on_path, out);
+	}
 	return out;
 }
 

@@ -173,6 +173,16 @@ TEST_F(content_tree, content_stamp_follows_files_roots_and_folder) {
 	tmp.write("game/common/new.txt", "");
 	EXPECT_NE(fs::content_stamp(game), touched);
 
+	// The program's assets folder, when set, is stamped as well: new assets, a new stamp.
+	std::filesystem::create_directories(tmp.path() / "assets/interface");
+	fs::file_system with_assets = game;
+	ASSERT_TRUE(with_assets.set_assets_folder(std::filesystem::canonical(tmp.path() / "assets").string()));
+	auto const assets_first = fs::content_stamp(with_assets);
+	EXPECT_NE(assets_first, fs::content_stamp(game));
+	tmp.write("assets/interface/menu.gui", "windowType = {}");
+	EXPECT_NE(fs::content_stamp(with_assets), assets_first);
+	EXPECT_NE(fs::content_stamp(with_assets).find("assets/interface/menu.gui\t15\t"), std::string::npos);
+
 	// The same roots in another working folder are another game folder.
 	std::filesystem::create_directories(tmp.path() / "other/common");
 	ASSERT_EQ(chdir((tmp.path() / "other").c_str()), 0);
