@@ -270,13 +270,17 @@ void gl_text_flag(void*, sys::state& state, uint32_t flag, float x, float y, flo
 }
 
 void gl_shaped_text(void*, sys::state& state, glyph_run_view const& run, float x, float y, color3 colour) {
+	// A glyph the face lacks has no tile: cell 0 of page 0 is another glyph. A run with no glyph to
+	// draw (none uploaded: no context made the pages) touches nothing.
+	auto const drawn = [](glyph_quad const& g) { return g.has_tile && g.page_texture != 0; };
+	if(std::none_of(run.glyphs.begin(), run.glyphs.end(), drawn))
+		return;
 	glUniform3f(uniform(state, ui_uniform::inner_color), colour.r, colour.g, colour.b);
 	glUniform1f(uniform(state, ui_uniform::border_size), 1.28f / run.pixel_size);
 	set_routines(state, routine::plain_colour, routine::font_glyph);
 	auto const& cells = state.gl_data.glyph_cell_buffers;
 	for(auto const& g : run.glyphs) {
-		// A glyph the face lacks has no tile: cell 0 of page 0 is another glyph.
-		if(!g.has_tile || g.page_texture == 0)
+		if(!drawn(g))
 			continue;
 		glBindVertexBuffer(0, cells[g.cell & 63], 0, sizeof(quad_vertex));
 		bind_texture(g.page_texture);

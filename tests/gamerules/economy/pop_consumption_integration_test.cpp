@@ -64,23 +64,32 @@ TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
 		}
 	}
 	ASSERT_TRUE(n);
-	dcon::commodity_id k;
-	for(uint32_t i = 1; i < c.commodity_size() && !k; ++i) {
-		auto const g = dcon::commodity_id::from_index(int32_t(i));
-		if(!economy::commodity_available(*s, n, g) || economy::pop_consumption(*s, n, g) <= 0.0f)
-			continue;
-		for(auto t : c.pop_type_range())
-			if(c.pop_type.life_needs.get(t, g) == 0.0f && c.pop_type.everyday_needs.get(t, g) == 0.0f &&
-				c.pop_type.luxury_needs.get(t, g) == 0.0f)
-				k = g;
-	}
-	ASSERT_TRUE(k);
 	dcon::pop_id pop;
 	for(auto p : c.province_ownership_of_nation(n))
 		for(auto x : c.pop_location_of_province(p))
 			if(!pop && c.pop.poptype[x])
 				pop = x;
 	ASSERT_TRUE(pop);
+	// A good the nation's pops buy that the type of that pop does not need: where the world's pop types
+	// all need every good, that type's needs of a good another type needs too are taken away.
+	auto const type = c.pop.poptype[pop];
+	auto needs = [&](dcon::pop_type_id t, dcon::commodity_id g) {
+		return c.pop_type.life_needs.get(t, g) != 0.0f || c.pop_type.everyday_needs.get(t, g) != 0.0f ||
+			c.pop_type.luxury_needs.get(t, g) != 0.0f;
+	};
+	dcon::commodity_id k;
+	for(uint32_t i = 1; i < c.commodity_size() && !k; ++i) {
+		auto const g = dcon::commodity_id::from_index(int32_t(i));
+		if(!economy::commodity_available(*s, n, g) || economy::pop_consumption(*s, n, g) <= 0.0f)
+			continue;
+		for(auto t : c.pop_type_range())
+			if(t != type && needs(t, g))
+				k = g;
+	}
+	ASSERT_TRUE(k);
+	c.pop_type.life_needs.get(type, k) = 0.0f;
+	c.pop_type.everyday_needs.get(type, k) = 0.0f;
+	c.pop_type.luxury_needs.get(type, k) = 0.0f;
 
 	float const inf = std::numeric_limits<float>::infinity();
 	struct perturbation {
