@@ -19,6 +19,7 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/gl_world.hpp"
 #include "tests/support/listed.hpp"
+#include "tests/support/placed_army.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "worldgen/worldgen.hpp"
 
@@ -127,20 +128,8 @@ TEST(window_pictures_gl, the_province_view_and_the_unit_windows_of_a_generated_w
 
 	// Two armies of the player at its capital: one selected shows its unit window, both the window of
 	// several units.
-	auto army = [&]() {
-		auto const a = c.create_army();
-		c.army_control_set_controller(a, player);
-		c.army_set_location(a, home);
-		for(int i = 0; i < 2; ++i) {
-			auto const r = c.create_regiment();
-			c.regiment.type[r] = dcon::unit_type_id::from_index(0);
-			c.regiment.strength[r] = 1.0f;
-			c.regiment_set_army(r, a);
-		}
-		return a;
-	};
-	auto const first = army();
-	auto const second = army();
+	auto const first = test_support::placed_army(s, player, home);
+	auto const second = test_support::placed_army(s, player, home);
 	s.selected_armies = {first};
 	ui::ingame_on_selection_update(s);
 	check(ui::window_id::army_status, "army_status");

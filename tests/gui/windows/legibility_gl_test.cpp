@@ -72,6 +72,7 @@
 #include "tests/support/gl_world.hpp"
 #include "tests/support/legibility_judge.hpp"
 #include "tests/support/mod_shaped_world.hpp"
+#include "tests/support/placed_army.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/fonts.hpp"
@@ -1063,20 +1064,8 @@ void check_unit_windows(drawn_world& w, offences& found, std::string const& shot
 	}
 	if(!home)
 		return;
-	auto army = [&]() {
-		auto const a = c.create_army();
-		c.army_control_set_controller(a, player);
-		c.army_set_location(a, home);
-		for(int i = 0; i < 2; ++i) {
-			auto const r = c.create_regiment();
-			c.regiment.type[r] = dcon::unit_type_id::from_index(0);
-			c.regiment.strength[r] = 1.0f;
-			c.regiment_set_army(r, a);
-		}
-		return a;
-	};
-	auto const first = army();
-	auto const second = army();
+	auto const first = test_support::placed_army(s, player, home);
+	auto const second = test_support::placed_army(s, player, home);
 	auto const navy = c.create_navy();
 	c.navy_control_set_controller(navy, player);
 	c.navy_set_location(navy, sea ? sea : home);
