@@ -13,6 +13,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "network/notices.hpp"
+#include "network/save_stream.hpp"
 #include "text/formats.hpp"
 #include "text/layout.hpp"
 #include "text/layout_text.hpp"
@@ -128,9 +129,7 @@ void lobby_checksum_text::on_update(sys::state& state) {
 	// computed checksum, kept after the state moves on), else that of the save it last sent.
 	auto const& nd = state.network_data;
 	auto const& checksum = !is_host(state) ? state.network_state_checksum
-		: std::any_of(nd.cached_checksum.begin(), nd.cached_checksum.end(), [](uint8_t b) { return b != 0; })
-		? nd.cached_checksum
-		: nd.current_save_checksum;
+		: !network::is_zero(nd.cached_checksum) ? nd.cached_checksum : nd.current_save_checksum;
 	// The code's last letters stand for bits the byte sum never reaches: they are always "0".
 	auto code = checksum_code(checksum);
 	while(code.size() > 1 && code.back() == '0')
