@@ -76,9 +76,10 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 	static constexpr int32_t per_group[] = {5, 20, 8, 8, 4};
 	for(int32_t g = 0; g < 5; ++g) {
 		for(int32_t i = 0; i < per_group[g]; ++i) {
-			// A price steps a hundredth a day, and only towards a target more than a step away: a good
-			// much cheaper than 2 would stand still for years in a market near balance.
-			good x{names.key(2, 3), g, std::max(200, r.between(80, 3000)), g == 1, g == 1 && i < 10};
+			// A price steps a hundredth a day, and only towards a target more than a step away: the
+			// cheaper a good, the wider that dead band as a share of its price (a half per cent at 2),
+			// and a market near balance stood still for years. At 10 or more it is a tenth of a per cent.
+			good x{names.key(2, 3), g, 5 * std::max(200, r.between(80, 3000)), g == 1, g == 1 && i < 10};
 			if(g != 1)
 				w.factory_goods.push_back(int32_t(w.goods.size()));
 			w.goods.push_back(std::move(x));
