@@ -286,6 +286,27 @@ TEST(worldgen, every_made_good_is_on_sale_from_the_start_and_needed_by_every_pop
 	EXPECT_GT(made, 0);
 }
 
+// A price moves a hundredth a day toward its target, and only when the target is more than that
+// away. Seed 7's full-size world had a good at 2.09 whose target stayed within that band of its price
+// for a whole year: every generated good costs enough for the band to be a tenth of a per cent.
+TEST(worldgen, every_goods_daily_price_step_is_at_most_a_tenth_of_a_per_cent_of_its_cost) {
+	test_support::temp_dir tmp;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, std::atof(small_scale)}, tmp.path(), error)) << error;
+	auto state = sys::make_state();
+	parsers::error_handler err;
+	ASSERT_TRUE(build_in(tmp.path(), *state, err));
+	auto const& c = state->container;
+	int32_t goods = 0;
+	for(auto k : c.commodity_range()) {
+		if(!(c.commodity.cost[k] > 0.0f))
+			continue;
+		++goods;
+		EXPECT_GE(c.commodity.cost[k], 10.0f) << state->to_string_view(c.commodity.name[k]);
+	}
+	EXPECT_GE(goods, 40);
+}
+
 // The end of the block that opens at text[open] ('{'), or the text's end.
 size_t block_end(std::string const& text, size_t open) {
 	int32_t depth = 0;
