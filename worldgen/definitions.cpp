@@ -79,7 +79,9 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 			// A price steps a hundredth a day, and only towards a target more than a step away: the
 			// cheaper a good, the wider that dead band as a share of its price (a half per cent at 2),
 			// and a market near balance stood still for years. At 10 or more it is a tenth of a per cent.
-			good x{names.key(2, 3), g, 5 * std::max(200, r.between(80, 3000)), g == 1, g == 1 && i < 10};
+			// At most 50, a price stays below 100 (the trade window's price field holds "99.9 £") while
+			// its buyers want up to three times what is offered.
+			good x{names.key(2, 3), g, 1000 + r.between(0, 2920) * 4000 / 2920, g == 1, g == 1 && i < 10};
 			if(g != 1)
 				w.factory_goods.push_back(int32_t(w.goods.size()));
 			w.goods.push_back(std::move(x));

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -288,8 +289,10 @@ TEST(worldgen, every_made_good_is_on_sale_from_the_start_and_needed_by_every_pop
 
 // A price moves a hundredth a day toward its target, and only when the target is more than that
 // away. Seed 7's full-size world had a good at 2.09 whose target stayed within that band of its price
-// for a whole year: every generated good costs enough for the band to be a tenth of a per cent.
-TEST(worldgen, every_goods_daily_price_step_is_at_most_a_tenth_of_a_per_cent_of_its_cost) {
+// for a whole year: every generated good costs enough for the band to be a tenth of a per cent, and
+// little enough that its price, with three times as much asked as offered, stays below 100, the
+// widest figure the trade window's price field holds.
+TEST(worldgen, every_goods_base_price_keeps_its_daily_step_small_and_its_price_inside_the_trade_field) {
 	test_support::temp_dir tmp;
 	std::string error;
 	ASSERT_TRUE(worldgen::generate(worldgen::options{7, std::atof(small_scale)}, tmp.path(), error)) << error;
@@ -303,6 +306,7 @@ TEST(worldgen, every_goods_daily_price_step_is_at_most_a_tenth_of_a_per_cent_of_
 			continue;
 		++goods;
 		EXPECT_GE(c.commodity.cost[k], 10.0f) << state->to_string_view(c.commodity.name[k]);
+		EXPECT_LT(c.commodity.cost[k] * std::sqrt(3.0f), 100.0f) << state->to_string_view(c.commodity.name[k]);
 	}
 	EXPECT_GE(goods, 40);
 }
