@@ -369,6 +369,16 @@ struct blur_target {
 };
 blur_target blur;
 
+// The program that resolves the multisampled layer over the surface drawn once a pixel, with the
+// target's sample count. Made by the first layered pass of a multisampled target, deleted with it.
+struct layer_resolve {
+	uint32_t program = 0;
+	int32_t samples_uniform = -1;
+	int32_t samples = 0;
+	bool tried = false;
+};
+layer_resolve layer;
+
 // A framebuffer (left bound) with one RGBA8 colour texture of the size, clamped to the edge and
 // filtered as asked; returns the framebuffer's status.
 GLenum make_colour_target(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height, GLint filter) {
@@ -448,6 +458,63 @@ void draw_post_quad(uint32_t framebuffer, uint32_t texture) {
 	glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+void delete_layer_resolve() {
+	if(layer.program)
+		glDeleteProgram(layer.program);
+	layer = layer_resolve{};
+}
+
+void make_layer_resolve(sys::state& state) {
+	layer.tried = true;
+	auto const& d = state.gl_data;
+	GLint samples = 0;
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, d.msaa_texture);
+	glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &samples);
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+	auto fragment = open_program_asset(state, "shaders/msaa_layer_f.glsl");
+	auto vertex = open_program_asset(state, "shaders/msaa_v_shader.glsl");
+	if(samples > 0 && fragment && vertex)
+		layer.program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
+	if(layer.program == 0) {
+		delete_layer_resolve();
+		layer.tried = true;
+		drain_gl_errors();
+		return;
+	}
+	layer.samples = samples;
+	layer.samples_uniform = glGetUniformLocation(layer.program, "sample_count");
+	glUseProgram(layer.program);
+	glUniform1i(glGetUniformLocation(layer.program, "layer_sampler"), 0);
+	glUniform1i(layer.samples_uniform, samples);
+}
+
+// The resolved picture in the post target, blurred by the setting, into the target framebuffer.
+void draw_post_process(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height, blur_path path) {
+	auto const& d = state.gl_data;
+	glViewport(0, 0, width, height);
+	glActiveTexture(GL_TEXTURE0);
+	glBindVertexArray(d.post_vertex_array);
+	float const radius = state.user_settings.gaussianblur_level;
+	bool const separable = path == blur_path::separable && radius > 0.0f;
+	if(separable && !blur.tried)
+		make_blur_target(state, d.msaa_width, d.msaa_height);
+	if(separable && blur.program != 0) {
+		auto const weights = blur_weights(radius);
+		glUseProgram(blur.program);
+		glUniform1fv(blur.weights_uniform, GLsizei(weights.size()), weights.data());
+		glUniform1i(blur.reach_uniform, blur_reach(radius));
+		glUniform2i(blur.step_uniform, 1, 0);
+		draw_post_quad(blur.framebuffer, d.post_texture);
+		glUniform2i(blur.step_uniform, 0, 1);
+		draw_post_quad(target_framebuffer, blur.texture);
+	} else {
+		glUseProgram(d.post_program);
+		glUniform1f(d.post_gaussian_radius, radius);
+		draw_post_quad(target_framebuffer, d.post_texture);
+	}
+	glBindVertexArray(0);
+}
+
 } // namespace
 
 void delete_msaa_buffers(sys::state& state) {
@@ -467,6 +534,7 @@ void delete_msaa_buffers(sys::state& state) {
 	del_texture(d.post_texture);
 	del_framebuffer(d.post_framebuffer);
 	delete_blur_target();
+	delete_layer_resolve();
 	if(d.msaa_depth_stencil)
 		glDeleteRenderbuffers(1, &d.msaa_depth_stencil);
 	d.msaa_depth_stencil = 0;
@@ -576,6 +644,28 @@ void begin_msaa_pass(sys::state& state) {
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+bool begin_layered_msaa_pass(sys::state& state) {
+	auto const& d = state.gl_data;
+	if(!d.msaa_enabled || d.post_framebuffer == 0)
+		return false;
+	if(!layer.tried)
+		make_layer_resolve(state);
+	if(layer.program == 0)
+		return false;
+	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	return true;
+}
+
+void begin_msaa_layer(sys::state& state) {
+	glBindFramebuffer(GL_FRAMEBUFFER, state.gl_data.msaa_framebuffer);
+	glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	// Colour as it shows over the surface, premultiplied by its coverage; alpha is that coverage.
+	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height, blur_path path) {
 	auto const& d = state.gl_data;
 	if(!d.msaa_enabled)
@@ -584,28 +674,27 @@ void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t wi
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.post_framebuffer);
 	glBlitFramebuffer(0, 0, d.msaa_width, d.msaa_height, 0, 0, d.msaa_width, d.msaa_height, GL_COLOR_BUFFER_BIT,
 			GL_NEAREST);
-	glViewport(0, 0, width, height);
+	draw_post_process(state, target_framebuffer, width, height, path);
+}
+
+void finish_layered_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height,
+		blur_path path) {
+	auto const& d = state.gl_data;
+	if(!d.msaa_enabled || layer.program == 0)
+		return;
+	glViewport(0, 0, d.msaa_width, d.msaa_height);
+	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
+	glUseProgram(layer.program);
 	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, d.msaa_texture);
 	glBindVertexArray(d.post_vertex_array);
-	float const radius = state.user_settings.gaussianblur_level;
-	bool const separable = path == blur_path::separable && radius > 0.0f;
-	if(separable && !blur.tried)
-		make_blur_target(state, d.msaa_width, d.msaa_height);
-	if(separable && blur.program != 0) {
-		auto const weights = blur_weights(radius);
-		glUseProgram(blur.program);
-		glUniform1fv(blur.weights_uniform, GLsizei(weights.size()), weights.data());
-		glUniform1i(blur.reach_uniform, blur_reach(radius));
-		glUniform2i(blur.step_uniform, 1, 0);
-		draw_post_quad(blur.framebuffer, d.post_texture);
-		glUniform2i(blur.step_uniform, 0, 1);
-		draw_post_quad(target_framebuffer, blur.texture);
-	} else {
-		glUseProgram(d.post_program);
-		glUniform1f(d.post_gaussian_radius, radius);
-		draw_post_quad(target_framebuffer, d.post_texture);
-	}
-	glBindVertexArray(0);
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+	glDrawArrays(GL_TRIANGLES, 0, 6);
+	glDisable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+	draw_post_process(state, target_framebuffer, width, height, path);
 }
 
 float usable_positive(float value) {

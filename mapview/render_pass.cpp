@@ -20,6 +20,7 @@
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
 #include "mapview/map_gl.hpp"
+#include "mapview/map_meshes.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
@@ -94,6 +95,9 @@ struct prepared_pass {
 	std::vector<model_instance> model_list;
 };
 prepared_pass prepared;
+
+surface_path chosen_surface_path = surface_path::once_a_pixel;
+bool last_once_a_pixel = false;
 
 // Everything of a frame but its strips that its picture depends on. The strips are compared
 // against the kept ones.
@@ -253,15 +257,23 @@ struct pass_context {
 	float time = 0.0f;
 };
 
+float tilt_of(pass_context const& c) {
+	return flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
+}
+
+// The matrix every program's calc_gl_position applies.
+glm::mat4 view_matrix(pass_context const& c) {
+	float aspect = c.screen.x / c.screen.y;
+	if(c.projection == projection::flat)
+		aspect = (c.screen.y / c.screen.x) * float(c.w.map_x) / float(c.w.map_y);
+	return projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt_of(c), c.zoom);
+}
+
 shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) {
 	size_t const p = size_t(c.projection);
 	glUseProgram(c.d.programs[p][size_t(kind)]);
 	shader_uniforms const& u = c.d.uniforms[p][size_t(kind)];
-	float aspect = c.screen.x / c.screen.y;
-	if(c.projection == projection::flat)
-		aspect = (c.screen.y / c.screen.x) * float(c.w.map_x) / float(c.w.map_y);
-	float const tilt = flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
-	glm::mat4 const view = projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt, c.zoom);
+	glm::mat4 const view = view_matrix(c);
 	glUniformMatrix4fv(u.model_proj_view, 1, GL_FALSE, glm::value_ptr(view));
 	glUniform2f(u.offset, c.offset.x, c.offset.y);
 	glUniform2f(u.map_size, float(c.w.map_x), float(c.w.map_y));
@@ -440,6 +452,61 @@ void draw_surface(pass_context const& c) {
 	glDrawElements(GL_TRIANGLE_STRIP, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
 	glEnable(GL_BLEND);
 	glDisable(GL_PRIMITIVE_RESTART);
+}
+
+// The rows of the screen that the flat surface's top and bottom edges cross, each as (first row, row
+// count), when those are its only edges on the screen: the flat projection untilted (its edges are
+// then rows and columns of pixels) whose seam and sides, a column of the mesh wide, lie off the
+// screen with a pixel to spare. Two rows to spare on each side of an edge's row.
+struct surface_edges {
+	bool rows_only = false;
+	std::array<std::array<int32_t, 2>, 2> bands = {};
+	size_t count = 0;
+};
+
+surface_edges flat_surface_edges(pass_context const& c) {
+	surface_edges e;
+	if(c.projection != projection::flat || tilt_of(c) != 0.0f || c.screen.x < 1.0f || c.screen.y < 1.0f)
+		return e;
+	glm::mat4 const m = view_matrix(c);
+	// Untilted, w is 1 and x depends on the map's x alone: the mesh's first and last columns after
+	// the seam's wrap, at most one column from 0 and 1.
+	float const column = 1.0f / float(flat_map_columns - 1);
+	float const pixel = 2.0f / c.screen.x;
+	float const left = (m * glm::vec4(column, 0.0f, 0.0f, 1.0f)).x;
+	float const right = (m * glm::vec4(1.0f - column, 0.0f, 0.0f, 1.0f)).x;
+	if(!(left < -1.0f - pixel && right > 1.0f + pixel))
+		return e;
+	int32_t const height = int32_t(c.screen.y);
+	for(float const y : { 0.0f, 1.0f }) {
+		glm::vec4 const v = m * glm::vec4(0.5f, y, 0.0f, 1.0f);
+		float const row = (v.y / (v.z + 1.0f) + 1.0f) * 0.5f * c.screen.y;
+		if(!std::isfinite(row))
+			return e;
+		if(row < -3.0f || row > c.screen.y + 3.0f)
+			continue;
+		int32_t const first = std::clamp(int32_t(std::floor(row)) - 2, 0, height);
+		int32_t const last = std::clamp(int32_t(std::floor(row)) + 3, 0, height);
+		if(last > first)
+			e.bands[e.count++] = { first, last - first };
+	}
+	e.rows_only = true;
+	return e;
+}
+
+// The surface's edge rows into the multisampled layer as the reference draws them there: over opaque
+// black, sample by sample, so that the layer there hides the surface drawn once a pixel.
+void draw_surface_edges(pass_context const& c, surface_edges const& e) {
+	if(e.count == 0)
+		return;
+	glEnable(GL_SCISSOR_TEST);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	for(size_t i = 0; i < e.count; ++i) {
+		glScissor(0, e.bands[i][0], GLsizei(c.screen.x), e.bands[i][1]);
+		glClear(GL_COLOR_BUFFER_BIT);
+		draw_surface(c);
+	}
+	glDisable(GL_SCISSOR_TEST);
 }
 
 void draw_rivers_and_railroads(pass_context const& c) {
@@ -719,11 +786,22 @@ void submit_render(sys::state& s) {
 	// The multisampled target follows the size drawn to (a window made or resized to another size).
 	if(s.gl_data.msaa_enabled && (s.gl_data.msaa_width != width || s.gl_data.msaa_height != height))
 		ogl::create_msaa_buffers(s, width, height);
-	ogl::begin_msaa_pass(s);
+	// The surface's pixels have no edges but its own: shaded once a pixel either way, it is written
+	// once a pixel instead of once a sample where those edges can go through the layer.
+	surface_edges const edges = prepared.has_map && s.gl_data.msaa_enabled &&
+			chosen_surface_path == surface_path::once_a_pixel ? flat_surface_edges(c) : surface_edges{};
+	bool const layered = edges.rows_only && ogl::begin_layered_msaa_pass(s);
+	last_once_a_pixel = layered;
+	if(!layered)
+		ogl::begin_msaa_pass(s);
 	glViewport(0, 0, width, height);
 
 	if(prepared.has_map) {
 		draw_surface(c);
+		if(layered) {
+			ogl::begin_msaa_layer(s);
+			draw_surface_edges(c, edges);
+		}
 		draw_rivers_and_railroads(c);
 	}
 	if(prepared.game_shown) {
@@ -742,9 +820,22 @@ void submit_render(sys::state& s) {
 	glBindVertexArray(0);
 	glDisable(GL_CULL_FACE);
 	glDisable(GL_BLEND);
-	ogl::finish_msaa_pass(s, uint32_t(target), width, height);
+	if(layered)
+		ogl::finish_layered_msaa_pass(s, uint32_t(target), width, height);
+	else
+		ogl::finish_msaa_pass(s, uint32_t(target), width, height);
 	if(keep)
 		keep_frame(key, prepared);
+}
+
+void set_surface_path(surface_path p) {
+	if(p != chosen_surface_path)
+		kept.valid = false;
+	chosen_surface_path = p;
+}
+
+bool surface_drawn_once_a_pixel() {
+	return last_once_a_pixel;
 }
 
 void forget_kept_frame() {
