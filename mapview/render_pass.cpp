@@ -792,14 +792,15 @@ void submit_render(sys::state& s) {
 			chosen_surface_path == surface_path::once_a_pixel ? flat_surface_edges(c) : surface_edges{};
 	bool const layered = edges.rows_only && ogl::begin_layered_msaa_pass(s);
 	last_once_a_pixel = layered;
+	// Only the models read depth.
 	if(!layered)
-		ogl::begin_msaa_pass(s);
+		ogl::begin_msaa_pass(s, prepared.models);
 	glViewport(0, 0, width, height);
 
 	if(prepared.has_map) {
 		draw_surface(c);
 		if(layered) {
-			ogl::begin_msaa_layer(s);
+			ogl::begin_msaa_layer(s, prepared.models);
 			draw_surface_edges(c, edges);
 		}
 		draw_rivers_and_railroads(c);
