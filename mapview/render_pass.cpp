@@ -88,6 +88,7 @@ struct prepared_pass {
 	float time = 0.0f;
 	std::array<strip_draw, 6> borders;
 	size_t border_draws = 0;
+	size_t class_draws = 0; // the first border draws: the classes, before the highlights
 	std::vector<int32_t> river_starts;
 	std::vector<int32_t> river_counts;
 	std::vector<int32_t> coastal_starts;
@@ -142,6 +143,56 @@ struct kept_frame {
 	size_t border_draws = 0;
 };
 kept_frame kept;
+
+// Everything but their strips that the multisampled layer's rivers, railroads and border classes
+// depend on, while the map's GL objects stay (a load or a release forgets the kept layer).
+struct layer_key {
+	int32_t width = 0;
+	int32_t height = 0;
+	int32_t map_x = 0;
+	int32_t map_y = 0;
+	int32_t samples = 0;
+	bool has_map = false;
+	bool game_shown = false;
+	uint8_t projection = 0;
+	uint8_t rivers_enabled = 0;
+	uint8_t railroads_enabled = 0;
+	float gamma = 0.0f;
+	float perspective = 0.0f;
+	float zoom = 0.0f;
+	glm::mat4 rotation = glm::mat4(1.0f);
+	glm::vec2 offset = {};
+	std::array<std::array<uint32_t, program_slot_count>, projection_count> programs = {};
+	std::array<size_t, 2> list_sizes = {};
+
+	bool operator==(layer_key const&) const = default;
+};
+
+// The multisampled layer as its rivers, railroads and border classes left it, while a click (which
+// changes the highlights and the surface only) may start from it again. Kept once two drawn frames
+// in a row had the same layer: never while the camera moves.
+struct kept_layer {
+	uint32_t framebuffer = 0;
+	uint32_t texture = 0;
+	int32_t width = 0;
+	int32_t height = 0;
+	int32_t samples = 0;
+	bool valid = false;
+	layer_key key;
+	std::array<strip_draw, 4> classes;
+	size_t class_draws = 0;
+	bool last_drawn_valid = false;
+	layer_key last_drawn; // of the last frame that drew its layer
+};
+kept_layer layer_kept;
+
+void forget_kept_layer() {
+	if(layer_kept.framebuffer)
+		glDeleteFramebuffers(1, &layer_kept.framebuffer);
+	if(layer_kept.texture)
+		glDeleteTextures(1, &layer_kept.texture);
+	layer_kept = kept_layer{};
+}
 
 frame_key key_of(sys::state const& s, display_data const& d, prepared_pass const& w, uint32_t target) {
 	frame_key k;
@@ -242,6 +293,93 @@ void copy_kept_frame(uint32_t target) {
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
 	glBlitFramebuffer(0, 0, kept.width, kept.height, 0, 0, kept.width, kept.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 	glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+layer_key layer_key_of(sys::state const& s, display_data const& d, prepared_pass const& w) {
+	layer_key k;
+	k.width = w.width;
+	k.height = w.height;
+	k.map_x = w.map_x;
+	k.map_y = w.map_y;
+	k.samples = s.user_settings.antialias_level;
+	k.has_map = w.has_map;
+	k.game_shown = w.game_shown;
+	k.projection = w.projection;
+	auto const& u = s.user_settings;
+	k.rivers_enabled = u.rivers_enabled;
+	k.railroads_enabled = u.railroads_enabled;
+	k.gamma = u.gamma;
+	k.perspective = u.map_perspective_factor;
+	k.zoom = w.zoom;
+	k.rotation = w.rotation;
+	k.offset = w.offset;
+	k.programs = d.programs;
+	k.list_sizes = { w.river_starts.size(), d.railroad_vertices.size() };
+	return k;
+}
+
+bool same_classes(prepared_pass const& w) {
+	if(w.class_draws != layer_kept.class_draws)
+		return false;
+	for(size_t i = 0; i < w.class_draws; ++i) {
+		auto const& a = w.borders[i];
+		auto const& b = layer_kept.classes[i];
+		if(a.texture != b.texture || a.width != b.width || !same_strips(a.strips, b.strips))
+			return false;
+	}
+	return true;
+}
+
+// Copies the bound multisampled target's colour (`msaa_framebuffer`) into the kept layer, made or
+// remade for its size and samples, and leaves the multisampled target bound.
+void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_framebuffer) {
+	if(layer_kept.texture == 0 || layer_kept.width != key.width || layer_kept.height != key.height ||
+			layer_kept.samples != key.samples) {
+		forget_kept_layer();
+		glGenTextures(1, &layer_kept.texture);
+		glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, layer_kept.texture);
+		glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, key.samples, GL_RGBA8, key.width, key.height, GL_TRUE);
+		glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+		glGenFramebuffers(1, &layer_kept.framebuffer);
+		glBindFramebuffer(GL_FRAMEBUFFER, layer_kept.framebuffer);
+		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, layer_kept.texture, 0);
+		bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+		glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer);
+		if(!complete) {
+			forget_kept_layer();
+			for(int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) { }
+			return;
+		}
+		layer_kept.width = key.width;
+		layer_kept.height = key.height;
+		layer_kept.samples = key.samples;
+	}
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_framebuffer);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layer_kept.framebuffer);
+	glBlitFramebuffer(0, 0, key.width, key.height, 0, 0, key.width, key.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer);
+	layer_kept.key = key;
+	layer_kept.class_draws = w.class_draws;
+	for(size_t i = 0; i < w.class_draws; ++i) {
+		auto const& from = w.borders[i];
+		auto& to = layer_kept.classes[i];
+		to.strips.fit(size_t(from.strips.size));
+		to.strips.clear();
+		std::copy(from.strips.firsts.begin(), from.strips.firsts.begin() + from.strips.size, to.strips.firsts.begin());
+		std::copy(from.strips.counts.begin(), from.strips.counts.begin() + from.strips.size, to.strips.counts.begin());
+		to.strips.size = from.strips.size;
+		to.texture = from.texture;
+		to.width = from.width;
+	}
+	layer_kept.valid = true;
+}
+
+void copy_kept_layer(uint32_t msaa_framebuffer) {
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_kept.framebuffer);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msaa_framebuffer);
+	glBlitFramebuffer(0, 0, layer_kept.width, layer_kept.height, 0, 0, layer_kept.width, layer_kept.height,
+			GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer);
 }
 
 // What every pass set-up of one frame reads.
@@ -380,7 +518,8 @@ dcon::province_id hovered_land_province(sys::state const& s, glm::vec2 screen) {
 	return p;
 }
 
-void draw_surface(pass_context const& c) {
+// `under`: blended under what the bound target holds (premultiplied), instead of written over it.
+void draw_surface(pass_context const& c, bool under = false) {
 	auto const& d = c.d;
 	bool const close = (has_program(c, program_kind::map_close) && c.s.map_view.active_map_mode == mode::terrain) || c.zoom > 5.0f;
 	program_kind const kind = close ? program_kind::map_close : program_kind::map_far;
@@ -446,9 +585,10 @@ void draw_surface(pass_context const& c) {
 	glPrimitiveRestartIndex(0xFFFF);
 	glBindVertexArray(vertex_array);
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
-	// Both surface programs write alpha 1, so blending would give the same picture: without it the
+	// Both surface programs write alpha 1, so blending over would give the same picture: without it the
 	// target is only written, not read back for every sample.
-	glDisable(GL_BLEND);
+	if(!under)
+		glDisable(GL_BLEND);
 	glDrawElements(GL_TRIANGLE_STRIP, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
 	glEnable(GL_BLEND);
 	glDisable(GL_PRIMITIVE_RESTART);
@@ -494,18 +634,25 @@ surface_edges flat_surface_edges(pass_context const& c) {
 	return e;
 }
 
-// The surface's edge rows into the multisampled layer as the reference draws them there: over opaque
-// black, sample by sample, so that the layer there hides the surface drawn once a pixel.
+// The surface's edge rows into the multisampled layer as the reference draws them there, sample by
+// sample over opaque black, but under the rivers, railroads and border classes the layer already
+// holds (premultiplied, so the order of the two gives the same picture): the surface blended under
+// them, then the alpha made opaque, as black under what the surface left uncovered. The layer there
+// then hides the surface drawn once a pixel.
 void draw_surface_edges(pass_context const& c, surface_edges const& e) {
 	if(e.count == 0)
 		return;
 	glEnable(GL_SCISSOR_TEST);
+	glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 	for(size_t i = 0; i < e.count; ++i) {
 		glScissor(0, e.bands[i][0], GLsizei(c.screen.x), e.bands[i][1]);
+		draw_surface(c, true);
+		glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
 		glClear(GL_COLOR_BUFFER_BIT);
-		draw_surface(c);
+		glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 	}
+	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 	glDisable(GL_SCISSOR_TEST);
 }
 
@@ -562,6 +709,7 @@ void prepare_borders(sys::state const& s, world_map const& w, display_data const
 		collect_class(s, w, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
 				adjacency_bits::national_border, next(d.state_border_texture, 0.0003f));
 	}
+	prepared.class_draws = prepared.border_draws;
 	collect_highlight(s, w, s.current_scene.selection_borders, s.map_view.selected_province, true,
 			next(d.state_border_texture, highlight_width));
 	if(s.ui_data.under_mouse == nullptr) {
@@ -570,21 +718,25 @@ void prepare_borders(sys::state const& s, world_map const& w, display_data const
 	}
 }
 
-void draw_borders_and_coasts(pass_context const& c) {
+// The border draws from `first` to `last` (the classes, then the highlights), and with the
+// highlights the coasts.
+void draw_borders_and_coasts(pass_context const& c, size_t first, size_t last, bool coasts_too) {
 	auto const& d = c.d;
 	if(!has_program(c, program_kind::textured_line_b))
 		return;
 	auto const& u = begin_map_pass(c, program_kind::textured_line_b);
 	glUniform1f(u.time, 0.0f);
 	bool const close = c.zoom > 5.0f;
-	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0) {
+	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0 && first < last) {
 		glBindVertexArray(borders);
 		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::borders)]);
-		for(size_t i = 0; i < c.w.border_draws; ++i) {
+		for(size_t i = first; i < last; ++i) {
 			auto const& b = c.w.borders[i];
 			draw_strips(u, b.strips, b.texture, b.width);
 		}
 	}
+	if(!coasts_too)
+		return;
 
 	if(uint32_t const coasts = d.vertex_arrays[size_t(mesh_slot::coastal_borders)];
 			coasts != 0 && !c.w.coastal_starts.empty()) {
@@ -738,6 +890,7 @@ void prepare_render(sys::state& s) {
 	prepared.coastal_starts.assign(w.coastal_starts.begin(), w.coastal_starts.end());
 	prepared.coastal_counts.assign(w.coastal_counts.begin(), w.coastal_counts.end());
 	prepared.border_draws = 0;
+	prepared.class_draws = 0;
 	prepared.model_list.clear();
 	prepared.models = false;
 	if(prepared.game_shown) {
@@ -797,17 +950,36 @@ void submit_render(sys::state& s) {
 		ogl::begin_msaa_pass(s, prepared.models);
 	glViewport(0, 0, width, height);
 
-	if(prepared.has_map) {
+	bool const classes_drawn = prepared.game_shown && prepared.has_map;
+	if(layered) {
+		// The layer starts from the one kept while the rivers, railroads and classes stand still,
+		// else draws them and keeps them when the last frame drawn had the same layer.
 		draw_surface(c);
-		if(layered) {
-			ogl::begin_msaa_layer(s, prepared.models);
-			draw_surface_edges(c, edges);
+		ogl::begin_msaa_layer(s, prepared.models);
+		uint32_t const msaa = s.gl_data.msaa_framebuffer;
+		layer_key const lk = keep ? layer_key_of(s, d, prepared) : layer_key{};
+		if(keep && layer_kept.valid && layer_kept.key == lk && same_classes(prepared)) {
+			copy_kept_layer(msaa);
+		} else {
+			draw_rivers_and_railroads(c);
+			if(classes_drawn)
+				draw_borders_and_coasts(c, 0, prepared.class_draws, false);
+			if(keep && layer_kept.last_drawn_valid && layer_kept.last_drawn == lk)
+				keep_layer(lk, prepared, msaa);
 		}
+		layer_kept.last_drawn = lk;
+		layer_kept.last_drawn_valid = keep;
+		draw_surface_edges(c, edges);
+	} else if(prepared.has_map) {
+		layer_kept.last_drawn_valid = false;
+		draw_surface(c);
 		draw_rivers_and_railroads(c);
+		if(classes_drawn)
+			draw_borders_and_coasts(c, 0, prepared.class_draws, false);
 	}
 	if(prepared.game_shown) {
 		if(prepared.has_map)
-			draw_borders_and_coasts(c);
+			draw_borders_and_coasts(c, prepared.class_draws, prepared.border_draws, true);
 		draw_markers(c);
 		draw_drag_box(c);
 		draw_arrows(c);
@@ -830,8 +1002,11 @@ void submit_render(sys::state& s) {
 }
 
 void set_surface_path(surface_path p) {
-	if(p != chosen_surface_path)
+	if(p != chosen_surface_path) {
 		kept.valid = false;
+		layer_kept.valid = false;
+		layer_kept.last_drawn_valid = false;
+	}
 	chosen_surface_path = p;
 }
 
@@ -849,6 +1024,7 @@ void forget_kept_frame() {
 	kept.width = 0;
 	kept.height = 0;
 	kept.valid = false;
+	forget_kept_layer();
 }
 
 void render(sys::state& s) {
