@@ -299,6 +299,7 @@ void BM_main_job_map(benchmark::State& bs) {
 	submission = 0.0;
 	int64_t frames = 0;
 	double const process_start = process_cpu_seconds();
+	int64_t from_kept = 0;
 	for(auto _ : bs) {
 		bool const clicked = frames % 4 == 0;
 		if(clicked)
@@ -306,8 +307,10 @@ void BM_main_job_map(benchmark::State& bs) {
 		if(panning)
 			s.map_view.camera_position.x = 0.45f + 0.0001f * float(frames % 100);
 		double const t = main_frame(w, ours, submission);
-		if(clicked)
+		if(clicked) {
 			click = std::max(click, previous + t);
+			from_kept += map::layer_drawn_from_kept() ? 1 : 0;
+		}
 		previous = t;
 		wall += t;
 		++frames;
@@ -326,6 +329,8 @@ void BM_main_job_map(benchmark::State& bs) {
 	bs.counters["click_ms"] = 1000.0 * click;
 	bs.counters["all_cpu_ms"] = 1000.0 * process / double(frames);
 	bs.counters["once_a_pixel"] = once_a_pixel ? 1.0 : 0.0;
+	// The share of clicks whose layer started from the kept rivers and border classes.
+	bs.counters["clicks_from_kept"] = double(from_kept) / double((frames + 3) / 4);
 	if(glGetError() != GL_NO_ERROR)
 		bs.SkipWithError("GL error in the frame");
 }

@@ -99,6 +99,7 @@ prepared_pass prepared;
 
 surface_path chosen_surface_path = surface_path::once_a_pixel;
 bool last_once_a_pixel = false;
+bool last_layer_from_kept = false;
 
 // Everything of a frame but its strips that its picture depends on. The strips are compared
 // against the kept ones.
@@ -186,6 +187,18 @@ struct kept_layer {
 };
 kept_layer layer_kept;
 
+void forget_kept_picture() {
+	if(kept.framebuffer)
+		glDeleteFramebuffers(1, &kept.framebuffer);
+	if(kept.texture)
+		glDeleteTextures(1, &kept.texture);
+	kept.framebuffer = 0;
+	kept.texture = 0;
+	kept.width = 0;
+	kept.height = 0;
+	kept.valid = false;
+}
+
 void forget_kept_layer() {
 	if(layer_kept.framebuffer)
 		glDeleteFramebuffers(1, &layer_kept.framebuffer);
@@ -251,7 +264,7 @@ bool keepable(sys::state const& s, prepared_pass const& w) {
 
 void keep_frame(frame_key const& key, prepared_pass const& w) {
 	if(kept.texture == 0 || kept.width != w.width || kept.height != w.height) {
-		forget_kept_frame();
+		forget_kept_picture();
 		glGenTextures(1, &kept.texture);
 		glBindTexture(GL_TEXTURE_2D, kept.texture);
 		glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w.width, w.height);
@@ -262,7 +275,7 @@ void keep_frame(frame_key const& key, prepared_pass const& w) {
 		bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 		glBindFramebuffer(GL_FRAMEBUFFER, key.target);
 		if(!complete) {
-			forget_kept_frame();
+			forget_kept_picture();
 			return;
 		}
 		kept.width = w.width;
@@ -332,7 +345,7 @@ bool same_classes(prepared_pass const& w) {
 
 // Copies the bound multisampled target's colour (`msaa_framebuffer`) into the kept layer, made or
 // remade for its size and samples, and leaves the multisampled target bound.
-void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_framebuffer) {
+void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_framebuffer, uint32_t msaa_texture) {
 	if(layer_kept.texture == 0 || layer_kept.width != key.width || layer_kept.height != key.height ||
 			layer_kept.samples != key.samples) {
 		forget_kept_layer();
@@ -354,10 +367,8 @@ void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_fram
 		layer_kept.height = key.height;
 		layer_kept.samples = key.samples;
 	}
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_framebuffer);
-	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layer_kept.framebuffer);
-	glBlitFramebuffer(0, 0, key.width, key.height, 0, 0, key.width, key.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-	glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer);
+	glCopyImageSubData(msaa_texture, GL_TEXTURE_2D_MULTISAMPLE, 0, 0, 0, 0, layer_kept.texture, GL_TEXTURE_2D_MULTISAMPLE,
+			0, 0, 0, 0, key.width, key.height, 1);
 	layer_kept.key = key;
 	layer_kept.class_draws = w.class_draws;
 	for(size_t i = 0; i < w.class_draws; ++i) {
@@ -374,12 +385,9 @@ void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_fram
 	layer_kept.valid = true;
 }
 
-void copy_kept_layer(uint32_t msaa_framebuffer) {
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_kept.framebuffer);
-	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msaa_framebuffer);
-	glBlitFramebuffer(0, 0, layer_kept.width, layer_kept.height, 0, 0, layer_kept.width, layer_kept.height,
-			GL_COLOR_BUFFER_BIT, GL_NEAREST);
-	glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer);
+void copy_kept_layer(uint32_t msaa_texture) {
+	glCopyImageSubData(layer_kept.texture, GL_TEXTURE_2D_MULTISAMPLE, 0, 0, 0, 0, msaa_texture, GL_TEXTURE_2D_MULTISAMPLE, 0,
+			0, 0, 0, layer_kept.width, layer_kept.height, 1);
 }
 
 // What every pass set-up of one frame reads.
@@ -951,24 +959,29 @@ void submit_render(sys::state& s) {
 	glViewport(0, 0, width, height);
 
 	bool const classes_drawn = prepared.game_shown && prepared.has_map;
+	last_layer_from_kept = false;
 	if(layered) {
 		// The layer starts from the one kept while the rivers, railroads and classes stand still,
 		// else draws them and keeps them when the last frame drawn had the same layer.
 		draw_surface(c);
 		ogl::begin_msaa_layer(s, prepared.models);
 		uint32_t const msaa = s.gl_data.msaa_framebuffer;
-		layer_key const lk = keep ? layer_key_of(s, d, prepared) : layer_key{};
-		if(keep && layer_kept.valid && layer_kept.key == lk && same_classes(prepared)) {
-			copy_kept_layer(msaa);
+		// Only while the surface's edges are off the screen: with them on it the kept layer has been
+		// seen to hold the edge rows of the frame it was kept from.
+		bool const layer_keepable = keep && edges.count == 0;
+		layer_key const lk = layer_keepable ? layer_key_of(s, d, prepared) : layer_key{};
+		last_layer_from_kept = layer_keepable && layer_kept.valid && layer_kept.key == lk && same_classes(prepared);
+		if(last_layer_from_kept) {
+			copy_kept_layer(s.gl_data.msaa_texture);
 		} else {
 			draw_rivers_and_railroads(c);
 			if(classes_drawn)
 				draw_borders_and_coasts(c, 0, prepared.class_draws, false);
-			if(keep && layer_kept.last_drawn_valid && layer_kept.last_drawn == lk)
-				keep_layer(lk, prepared, msaa);
+			if(layer_keepable && layer_kept.last_drawn_valid && layer_kept.last_drawn == lk)
+				keep_layer(lk, prepared, msaa, s.gl_data.msaa_texture);
 		}
 		layer_kept.last_drawn = lk;
-		layer_kept.last_drawn_valid = keep;
+		layer_kept.last_drawn_valid = layer_keepable;
 		draw_surface_edges(c, edges);
 	} else if(prepared.has_map) {
 		layer_kept.last_drawn_valid = false;
@@ -1014,16 +1027,12 @@ bool surface_drawn_once_a_pixel() {
 	return last_once_a_pixel;
 }
 
+bool layer_drawn_from_kept() {
+	return last_layer_from_kept;
+}
+
 void forget_kept_frame() {
-	if(kept.framebuffer)
-		glDeleteFramebuffers(1, &kept.framebuffer);
-	if(kept.texture)
-		glDeleteTextures(1, &kept.texture);
-	kept.framebuffer = 0;
-	kept.texture = 0;
-	kept.width = 0;
-	kept.height = 0;
-	kept.valid = false;
+	forget_kept_picture();
 	forget_kept_layer();
 }
 

@@ -31,6 +31,10 @@ enum class surface_path : uint8_t { once_a_pixel, every_sample };
 void set_surface_path(surface_path p);
 // The last submission that drew drew its surface once a pixel.
 bool surface_drawn_once_a_pixel();
+// The last submission that drew started its multisampled layer from the rivers, railroads and border
+// classes it kept (they are kept, at the zooms the picture is, once two frames drawn in a row had the
+// same: a click on a standing map redraws the surface and the highlights only).
+bool layer_drawn_from_kept();
 // Deletes the kept picture (with the map's GL objects, while the context is current).
 void forget_kept_frame();
 

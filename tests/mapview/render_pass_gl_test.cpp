@@ -436,6 +436,77 @@ TEST_F(render_pass_gl, the_surface_drawn_once_a_pixel_gives_the_picture_drawn_sa
 	s.user_settings.antialias_level = 0;
 }
 
+// Clicks on a standing map with four samples: once two frames drawn in a row had the same rivers and
+// border classes, the next click's layer starts from them, and its picture equals a fresh drawing
+// (the map's edge on the screen, so the surface's edge rows go under the kept layer too); with the
+// rivers switched off or the camera moved, they are drawn anew.
+TEST_F(render_pass_gl, a_click_on_a_standing_map_starts_from_the_kept_layer_and_draws_the_fresh_picture) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, screen_w, screen_h);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 2u);
+	s.map_view.zoom = 2.0f;
+	s.map_view.camera_position = { 0.5f, 0.5f };
+	auto click = [&](dcon::province_id p) {
+		s.map_view.selected_province = p;
+		map::update_province_highlight(d, s, p);
+		map::upload_province_highlight(d);
+		draw();
+		return fb->read();
+	};
+	auto fresh = [&] {
+		map::forget_kept_frame();
+		draw();
+		return fb->read();
+	};
+	auto const first = click(probes[0]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_TRUE(map::surface_drawn_once_a_pixel());
+	click(probes[1]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	auto const again = click(probes[0]);
+	EXPECT_TRUE(map::layer_drawn_from_kept());
+	EXPECT_EQ(again, first);
+	EXPECT_EQ(again, fresh());
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+	// The other province selected from the kept layer, as drawn without it (the fresh drawing
+	// forgot it).
+	auto const other = click(probes[1]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_NE(other, first);
+	click(probes[0]);
+	EXPECT_TRUE(map::layer_drawn_from_kept());
+	EXPECT_EQ(click(probes[1]), other);
+	EXPECT_TRUE(map::layer_drawn_from_kept());
+
+	// Another gamma (which the borders' colours go through), then the camera moved: drawn anew, as
+	// fresh drawings.
+	click(probes[0]);
+	click(probes[1]);
+	s.user_settings.gamma = 1.5f;
+	auto const brighter = click(probes[0]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_EQ(brighter, fresh());
+	s.user_settings.gamma = 1.0f;
+	click(probes[1]);
+	click(probes[0]);
+	s.map_view.camera_position = { 0.45f, 0.5f };
+	auto const moved = click(probes[1]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_EQ(moved, fresh());
+
+	s.map_view.selected_province = dcon::province_id{};
+	map::update_province_highlight(d, s, dcon::province_id{});
+	map::upload_province_highlight(d);
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
+}
+
 // Standing still, the submission copies the picture it kept; that copy equals a fresh drawing, with
 // and without multisampling, and anything the picture depends on draws it anew.
 TEST_F(render_pass_gl, a_kept_picture_equals_a_fresh_one_and_changes_with_the_camera_colours_and_hover) {
