@@ -677,10 +677,12 @@ bool begin_layered_msaa_pass(sys::state& state) {
 	return true;
 }
 
-void begin_msaa_layer(sys::state& state, bool depth) {
+void begin_msaa_layer(sys::state& state, bool depth, bool colour) {
 	glBindFramebuffer(GL_FRAMEBUFFER, state.gl_data.msaa_framebuffer);
 	glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-	glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+	GLbitfield const clear = (colour ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
+	if(clear != 0)
+		glClear(clear);
 	// Colour as it shows over the surface, premultiplied by its coverage; alpha is that coverage.
 	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -169,13 +169,14 @@ void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t wi
 // The map pass with its surface drawn once a pixel: begin_layered_msaa_pass binds the resolved
 // target, cleared to opaque black, for the surface (false, nothing bound, when multisampling is off
 // or the layer's resolve does not build: the pass then draws as begin_msaa_pass). begin_msaa_layer
-// then binds the multisampled target cleared to transparent (its depth and stencil as begin_msaa_pass)
+// then binds the multisampled target cleared to transparent (unless `colour` is false: the caller
+// fills it; its depth and stencil as begin_msaa_pass)
 // for what has edges, blended so that each
 // sample holds its colour premultiplied by its coverage, and finish_layered_msaa_pass resolves that
 // layer over the surface and draws the result as finish_msaa_pass does. Where a sample of the layer
 // is opaque (a surface edge drawn into it too) the surface under it does not show.
 [[nodiscard]] bool begin_layered_msaa_pass(sys::state& state);
-void begin_msaa_layer(sys::state& state, bool depth = true);
+void begin_msaa_layer(sys::state& state, bool depth = true, bool colour = true);
 void finish_layered_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height,
 		blur_path path = blur_path::separable);
 // The multisampled target has the blur's intermediate target (made by its first blurred pass): the

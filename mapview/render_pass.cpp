@@ -964,13 +964,15 @@ void submit_render(sys::state& s) {
 		// The layer starts from the one kept while the rivers, railroads and classes stand still,
 		// else draws them and keeps them when the last frame drawn had the same layer.
 		draw_surface(c);
-		ogl::begin_msaa_layer(s, prepared.models);
 		uint32_t const msaa = s.gl_data.msaa_framebuffer;
-		// Only while the surface's edges are off the screen: with them on it the kept layer has been
-		// seen to hold the edge rows of the frame it was kept from.
+		// Only while the surface's edge rows are off the screen: with them on it, the software
+		// rasteriser has been seen to draw those rows under a kept layer a little darker than under
+		// the same layer drawn.
 		bool const layer_keepable = keep && edges.count == 0;
 		layer_key const lk = layer_keepable ? layer_key_of(s, d, prepared) : layer_key{};
 		last_layer_from_kept = layer_keepable && layer_kept.valid && layer_kept.key == lk && same_classes(prepared);
+		// A kept layer is copied over the whole target: nothing to clear.
+		ogl::begin_msaa_layer(s, prepared.models, !last_layer_from_kept);
 		if(last_layer_from_kept) {
 			copy_kept_layer(s.gl_data.msaa_texture);
 		} else {
