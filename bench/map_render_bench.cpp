@@ -4,7 +4,8 @@
 // clears. Then the main job's map at 1024 x 780 with the default settings (4 samples, the blur of
 // radius 1): frames a second, the submission (until the rasteriser is done) against our own frame
 // CPU, every thread's CPU a frame (the rasteriser's with ours), a click's time to the screen, and
-// each pass's share (the frame with that pass off), and the resolve and blur alone. The
+// each pass's share (the frame with that pass off), and the resolve and blur alone. The surface drawn
+// once a pixel is timed against the surface drawn sample by sample in the same run. The
 // rasteriser's thread count is set as the program sets it. Needs a display (run under xvfb-run -a).
 #include <benchmark/benchmark.h>
 
@@ -275,8 +276,9 @@ double main_frame(render_world& w, double& ours, double& submission) {
 // Frames a second, the submission and our CPU (the pass's preparation) per frame and their ratio,
 // and a click's time to the screen: the frame in flight when the click comes plus the frame that
 // shows its selection, the largest of the run. Every fourth frame a click selects another province.
-// Arg: 0 the camera stands still between clicks, 1 it pans every frame (nothing can be kept: every
-// frame is drawn, as before the pass kept its picture).
+// Args: panning 0 the camera stands still between clicks, 1 it pans every frame (nothing can be kept:
+// every frame is drawn, as before the pass kept its picture); surface 1 drawn once a pixel under the
+// multisampled layer (what the pass does), 0 drawn sample by sample with the rest (the baseline).
 void BM_main_job_map(benchmark::State& bs) {
 	if(!usable(bs, main_width, main_height))
 		return;
@@ -284,6 +286,7 @@ void BM_main_job_map(benchmark::State& bs) {
 	set_main_view(w);
 	auto& s = *w.state;
 	bool const panning = bs.range(0) != 0;
+	map::set_surface_path(bs.range(1) != 0 ? map::surface_path::once_a_pixel : map::surface_path::every_sample);
 	// A click selects the first province, the next one drops the selection.
 	dcon::province_id const first = dcon::province_id::null();
 	dcon::province_id const second = dcon::province_id::from_index(0);
@@ -296,6 +299,7 @@ void BM_main_job_map(benchmark::State& bs) {
 	submission = 0.0;
 	int64_t frames = 0;
 	double const process_start = process_cpu_seconds();
+	int64_t from_kept = 0;
 	for(auto _ : bs) {
 		bool const clicked = frames % 4 == 0;
 		if(clicked)
@@ -303,13 +307,17 @@ void BM_main_job_map(benchmark::State& bs) {
 		if(panning)
 			s.map_view.camera_position.x = 0.45f + 0.0001f * float(frames % 100);
 		double const t = main_frame(w, ours, submission);
-		if(clicked)
+		if(clicked) {
 			click = std::max(click, previous + t);
+			from_kept += map::layer_drawn_from_kept() ? 1 : 0;
+		}
 		previous = t;
 		wall += t;
 		++frames;
 	}
 	double const process = process_cpu_seconds() - process_start;
+	bool const once_a_pixel = map::surface_drawn_once_a_pixel();
+	map::set_surface_path(map::surface_path::once_a_pixel);
 	s.map_view.selected_province = dcon::province_id{};
 	s.map_view.camera_position = { 0.45f, 0.4f };
 	if(frames == 0 || wall <= 0.0)
@@ -320,10 +328,18 @@ void BM_main_job_map(benchmark::State& bs) {
 	bs.counters["submit_x_ours"] = ours > 0.0 ? submission / ours : 0.0;
 	bs.counters["click_ms"] = 1000.0 * click;
 	bs.counters["all_cpu_ms"] = 1000.0 * process / double(frames);
+	bs.counters["once_a_pixel"] = once_a_pixel ? 1.0 : 0.0;
+	// The share of clicks whose layer started from the kept rivers and border classes.
+	bs.counters["clicks_from_kept"] = double(from_kept) / double((frames + 3) / 4);
 	if(glGetError() != GL_NO_ERROR)
 		bs.SkipWithError("GL error in the frame");
 }
-BENCHMARK(BM_main_job_map)->ArgName("panning")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_main_job_map)
+		->ArgNames({ "panning", "surface" })
+		->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+		->Unit(benchmark::kMillisecond)
+		->UseRealTime()
+		->MinTime(3.0);
 
 // The multisampled target's resolve and blur alone at the main job's size and settings, over the last
 // picture the pass drew. Arg: 0 the blur read as its whole kernel at once (the baseline), 1 through

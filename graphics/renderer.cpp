@@ -354,20 +354,29 @@ void init_renderer(sys::state& state) {
 
 namespace {
 
-// The blur's rows, kept for the pass over its columns, and the program of both passes (none when the
-// driver refuses the target or the program does not build: the blur then reads its whole kernel at
-// once). Made by the first blurred pass of a multisampled target (a map drawn without the blur needs
-// none) and deleted with it, for the one context.
+// The blur's rows, kept for the pass over its columns, and the program of both passes for one reach
+// (none when the driver refuses the target or the program does not build: the blur then reads its
+// whole kernel at once). Made by the first blurred pass of a multisampled target (a map drawn without
+// the blur needs none), its program again when the radius reaches another number of taps, and
+// deleted with the target, for the one context.
 struct blur_target {
 	uint32_t framebuffer = 0;
 	uint32_t texture = 0;
 	uint32_t program = 0;
 	int32_t step_uniform = -1;
-	int32_t reach_uniform = -1;
 	int32_t weights_uniform = -1;
+	int reach = 0;
 	bool tried = false;
 };
 blur_target blur;
+
+// The program that resolves the multisampled layer over the surface drawn once a pixel, for the
+// target's sample count. Made by the first layered pass of a multisampled target, deleted with it.
+struct layer_resolve {
+	uint32_t program = 0;
+	bool tried = false;
+};
+layer_resolve layer;
 
 // A framebuffer (left bound) with one RGBA8 colour texture of the size, clamped to the edge and
 // filtered as asked; returns the framebuffer's status.
@@ -419,24 +428,46 @@ void delete_blur_target() {
 	blur = blur_target{};
 }
 
-void make_blur_target(sys::state& state, int32_t width, int32_t height) {
-	blur.tried = true;
-	// Eight bits a channel as the resolved picture: the columns' pass then reads as fast, and the
-	// rounding between the passes moves a channel by at most 1.
-	bool const complete =
-			make_colour_target(blur.framebuffer, blur.texture, width, height, GL_NEAREST) == GL_FRAMEBUFFER_COMPLETE;
+// The fragment text with a constant defined before it: the shaders' loops over taps or samples run a
+// number known when they are compiled, which the software rasteriser unrolls.
+std::string with_constant(std::string_view name, int value, std::string_view text) {
+	std::string out = "#define ";
+	out += name;
+	out += ' ';
+	out += std::to_string(value);
+	out += '\n';
+	out += text;
+	return out;
+}
+
+// The intermediate target (once) and the program for `reach` taps on each side.
+void make_blur_target(sys::state& state, int32_t width, int32_t height, int reach) {
+	if(!blur.tried) {
+		blur.tried = true;
+		// Eight bits a channel as the resolved picture: the columns' pass then reads as fast, and the
+		// rounding between the passes moves a channel by at most 1.
+		if(make_colour_target(blur.framebuffer, blur.texture, width, height, GL_NEAREST) != GL_FRAMEBUFFER_COMPLETE) {
+			delete_blur_target();
+			blur.tried = true;
+			drain_gl_errors();
+			return;
+		}
+	}
+	if(blur.program)
+		glDeleteProgram(blur.program);
+	blur.program = 0;
 	auto fragment = open_program_asset(state, "shaders/blur_line_f.glsl");
 	auto vertex = open_program_asset(state, "shaders/msaa_v_shader.glsl");
-	if(complete && fragment && vertex)
-		blur.program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
+	if(fragment && vertex)
+		blur.program = create_program(text_of(*vertex), with_constant("BLUR_REACH", reach, text_of(*fragment)), projection::globe);
 	if(blur.program == 0) {
 		delete_blur_target();
 		blur.tried = true;
 		drain_gl_errors();
 		return;
 	}
+	blur.reach = reach;
 	blur.step_uniform = glGetUniformLocation(blur.program, "blur_step");
-	blur.reach_uniform = glGetUniformLocation(blur.program, "blur_reach");
 	blur.weights_uniform = glGetUniformLocation(blur.program, "blur_weights");
 	glUseProgram(blur.program);
 	glUniform1i(glGetUniformLocation(blur.program, "texture_sampler"), 0);
@@ -446,6 +477,61 @@ void draw_post_quad(uint32_t framebuffer, uint32_t texture) {
 	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 	glBindTexture(GL_TEXTURE_2D, texture);
 	glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void delete_layer_resolve() {
+	if(layer.program)
+		glDeleteProgram(layer.program);
+	layer = layer_resolve{};
+}
+
+void make_layer_resolve(sys::state& state) {
+	layer.tried = true;
+	auto const& d = state.gl_data;
+	GLint samples = 0;
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, d.msaa_texture);
+	glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &samples);
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+	auto fragment = open_program_asset(state, "shaders/msaa_layer_f.glsl");
+	auto vertex = open_program_asset(state, "shaders/msaa_v_shader.glsl");
+	if(samples > 0 && fragment && vertex)
+		layer.program =
+				create_program(text_of(*vertex), with_constant("SAMPLE_COUNT", samples, text_of(*fragment)), projection::globe);
+	if(layer.program == 0) {
+		delete_layer_resolve();
+		layer.tried = true;
+		drain_gl_errors();
+		return;
+	}
+	glUseProgram(layer.program);
+	glUniform1i(glGetUniformLocation(layer.program, "layer_sampler"), 0);
+}
+
+// The resolved picture in the post target, blurred by the setting, into the target framebuffer.
+void draw_post_process(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height, blur_path path) {
+	auto const& d = state.gl_data;
+	glViewport(0, 0, width, height);
+	glActiveTexture(GL_TEXTURE0);
+	glBindVertexArray(d.post_vertex_array);
+	float const radius = state.user_settings.gaussianblur_level;
+	bool const separable = path == blur_path::separable && radius > 0.0f;
+	int const reach = blur_reach(radius);
+	if(separable && (!blur.tried || (blur.program != 0 && blur.reach != reach)))
+		make_blur_target(state, d.msaa_width, d.msaa_height, reach);
+	if(separable && blur.program != 0) {
+		auto const weights = blur_weights(radius);
+		glUseProgram(blur.program);
+		glUniform1fv(blur.weights_uniform, GLsizei(weights.size()), weights.data());
+		glUniform2i(blur.step_uniform, 1, 0);
+		draw_post_quad(blur.framebuffer, d.post_texture);
+		glUniform2i(blur.step_uniform, 0, 1);
+		draw_post_quad(target_framebuffer, blur.texture);
+	} else {
+		glUseProgram(d.post_program);
+		glUniform1f(d.post_gaussian_radius, radius);
+		draw_post_quad(target_framebuffer, d.post_texture);
+	}
+	glBindVertexArray(0);
 }
 
 } // namespace
@@ -467,6 +553,7 @@ void delete_msaa_buffers(sys::state& state) {
 	del_texture(d.post_texture);
 	del_framebuffer(d.post_framebuffer);
 	delete_blur_target();
+	delete_layer_resolve();
 	if(d.msaa_depth_stencil)
 		glDeleteRenderbuffers(1, &d.msaa_depth_stencil);
 	d.msaa_depth_stencil = 0;
@@ -567,13 +654,37 @@ void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
 	d.msaa_enabled = 1;
 }
 
-void begin_msaa_pass(sys::state& state) {
+void begin_msaa_pass(sys::state& state, bool depth) {
 	auto const& d = state.gl_data;
 	if(!d.msaa_enabled)
 		return;
 	glBindFramebuffer(GL_FRAMEBUFFER, d.msaa_framebuffer);
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+}
+
+bool begin_layered_msaa_pass(sys::state& state) {
+	auto const& d = state.gl_data;
+	if(!d.msaa_enabled || d.post_framebuffer == 0)
+		return false;
+	if(!layer.tried)
+		make_layer_resolve(state);
+	if(layer.program == 0)
+		return false;
+	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	return true;
+}
+
+void begin_msaa_layer(sys::state& state, bool depth, bool colour) {
+	glBindFramebuffer(GL_FRAMEBUFFER, state.gl_data.msaa_framebuffer);
+	glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+	GLbitfield const clear = (colour ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
+	if(clear != 0)
+		glClear(clear);
+	// Colour as it shows over the surface, premultiplied by its coverage; alpha is that coverage.
+	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height, blur_path path) {
@@ -584,28 +695,27 @@ void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t wi
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.post_framebuffer);
 	glBlitFramebuffer(0, 0, d.msaa_width, d.msaa_height, 0, 0, d.msaa_width, d.msaa_height, GL_COLOR_BUFFER_BIT,
 			GL_NEAREST);
-	glViewport(0, 0, width, height);
+	draw_post_process(state, target_framebuffer, width, height, path);
+}
+
+void finish_layered_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height,
+		blur_path path) {
+	auto const& d = state.gl_data;
+	if(!d.msaa_enabled || layer.program == 0)
+		return;
+	glViewport(0, 0, d.msaa_width, d.msaa_height);
+	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
+	glUseProgram(layer.program);
 	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, d.msaa_texture);
 	glBindVertexArray(d.post_vertex_array);
-	float const radius = state.user_settings.gaussianblur_level;
-	bool const separable = path == blur_path::separable && radius > 0.0f;
-	if(separable && !blur.tried)
-		make_blur_target(state, d.msaa_width, d.msaa_height);
-	if(separable && blur.program != 0) {
-		auto const weights = blur_weights(radius);
-		glUseProgram(blur.program);
-		glUniform1fv(blur.weights_uniform, GLsizei(weights.size()), weights.data());
-		glUniform1i(blur.reach_uniform, blur_reach(radius));
-		glUniform2i(blur.step_uniform, 1, 0);
-		draw_post_quad(blur.framebuffer, d.post_texture);
-		glUniform2i(blur.step_uniform, 0, 1);
-		draw_post_quad(target_framebuffer, blur.texture);
-	} else {
-		glUseProgram(d.post_program);
-		glUniform1f(d.post_gaussian_radius, radius);
-		draw_post_quad(target_framebuffer, d.post_texture);
-	}
-	glBindVertexArray(0);
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+	glDrawArrays(GL_TRIANGLES, 0, 6);
+	glDisable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+	draw_post_process(state, target_framebuffer, width, height, path);
 }
 
 float usable_positive(float value) {

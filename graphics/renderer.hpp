@@ -156,15 +156,28 @@ void load_fixed_ui_textures(sys::state& state, dds_loader load_dds);
 void create_msaa_buffers(sys::state& state, int32_t width, int32_t height);
 // Deletes every multisampling object that exists and disables multisampling.
 void delete_msaa_buffers(sys::state& state);
-// The map pass draws into the multisampled target (cleared to opaque black), or into the bound
-// framebuffer while multisampling is off.
-void begin_msaa_pass(sys::state& state);
+// The map pass draws into the multisampled target (cleared to opaque black, and its depth and stencil
+// cleared when the pass reads them: `depth`), or into the bound framebuffer while multisampling is off.
+void begin_msaa_pass(sys::state& state, bool depth = true);
 // How the blur reads: its rows, then its columns through the intermediate target (unless refused),
 // or the whole kernel in one pass.
 enum class blur_path : uint8_t { separable, whole_kernel };
 // Resolves the multisampled target and draws it, blurred by the setting, into the target framebuffer
 // (0 the window) of the given size. Nothing while multisampling is off.
 void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height,
+		blur_path path = blur_path::separable);
+// The map pass with its surface drawn once a pixel: begin_layered_msaa_pass binds the resolved
+// target, cleared to opaque black, for the surface (false, nothing bound, when multisampling is off
+// or the layer's resolve does not build: the pass then draws as begin_msaa_pass). begin_msaa_layer
+// then binds the multisampled target cleared to transparent (unless `colour` is false: the caller
+// fills it; its depth and stencil as begin_msaa_pass)
+// for what has edges, blended so that each
+// sample holds its colour premultiplied by its coverage, and finish_layered_msaa_pass resolves that
+// layer over the surface and draws the result as finish_msaa_pass does. Where a sample of the layer
+// is opaque (a surface edge drawn into it too) the surface under it does not show.
+[[nodiscard]] bool begin_layered_msaa_pass(sys::state& state);
+void begin_msaa_layer(sys::state& state, bool depth = true, bool colour = true);
+void finish_layered_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height,
 		blur_path path = blur_path::separable);
 // The multisampled target has the blur's intermediate target (made by its first blurred pass): the
 // separable path is taken.

@@ -20,6 +20,7 @@
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
 #include "mapview/map_gl.hpp"
+#include "mapview/map_meshes.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
@@ -87,6 +88,7 @@ struct prepared_pass {
 	float time = 0.0f;
 	std::array<strip_draw, 6> borders;
 	size_t border_draws = 0;
+	size_t class_draws = 0; // the first border draws: the classes, before the highlights
 	std::vector<int32_t> river_starts;
 	std::vector<int32_t> river_counts;
 	std::vector<int32_t> coastal_starts;
@@ -94,6 +96,10 @@ struct prepared_pass {
 	std::vector<model_instance> model_list;
 };
 prepared_pass prepared;
+
+surface_path chosen_surface_path = surface_path::once_a_pixel;
+bool last_once_a_pixel = false;
+bool last_layer_from_kept = false;
 
 // Everything of a frame but its strips that its picture depends on. The strips are compared
 // against the kept ones.
@@ -138,6 +144,68 @@ struct kept_frame {
 	size_t border_draws = 0;
 };
 kept_frame kept;
+
+// Everything but their strips that the multisampled layer's rivers, railroads and border classes
+// depend on, while the map's GL objects stay (a load or a release forgets the kept layer).
+struct layer_key {
+	int32_t width = 0;
+	int32_t height = 0;
+	int32_t map_x = 0;
+	int32_t map_y = 0;
+	int32_t samples = 0;
+	bool has_map = false;
+	bool game_shown = false;
+	uint8_t projection = 0;
+	uint8_t rivers_enabled = 0;
+	uint8_t railroads_enabled = 0;
+	float gamma = 0.0f;
+	float perspective = 0.0f;
+	float zoom = 0.0f;
+	glm::mat4 rotation = glm::mat4(1.0f);
+	glm::vec2 offset = {};
+	std::array<std::array<uint32_t, program_slot_count>, projection_count> programs = {};
+	std::array<size_t, 2> list_sizes = {};
+
+	bool operator==(layer_key const&) const = default;
+};
+
+// The multisampled layer as its rivers, railroads and border classes left it, while a click (which
+// changes the highlights and the surface only) may start from it again. Kept once two drawn frames
+// in a row had the same layer: never while the camera moves.
+struct kept_layer {
+	uint32_t framebuffer = 0;
+	uint32_t texture = 0;
+	int32_t width = 0;
+	int32_t height = 0;
+	int32_t samples = 0;
+	bool valid = false;
+	layer_key key;
+	std::array<strip_draw, 4> classes;
+	size_t class_draws = 0;
+	bool last_drawn_valid = false;
+	layer_key last_drawn; // of the last frame that drew its layer
+};
+kept_layer layer_kept;
+
+void forget_kept_picture() {
+	if(kept.framebuffer)
+		glDeleteFramebuffers(1, &kept.framebuffer);
+	if(kept.texture)
+		glDeleteTextures(1, &kept.texture);
+	kept.framebuffer = 0;
+	kept.texture = 0;
+	kept.width = 0;
+	kept.height = 0;
+	kept.valid = false;
+}
+
+void forget_kept_layer() {
+	if(layer_kept.framebuffer)
+		glDeleteFramebuffers(1, &layer_kept.framebuffer);
+	if(layer_kept.texture)
+		glDeleteTextures(1, &layer_kept.texture);
+	layer_kept = kept_layer{};
+}
 
 frame_key key_of(sys::state const& s, display_data const& d, prepared_pass const& w, uint32_t target) {
 	frame_key k;
@@ -196,7 +264,7 @@ bool keepable(sys::state const& s, prepared_pass const& w) {
 
 void keep_frame(frame_key const& key, prepared_pass const& w) {
 	if(kept.texture == 0 || kept.width != w.width || kept.height != w.height) {
-		forget_kept_frame();
+		forget_kept_picture();
 		glGenTextures(1, &kept.texture);
 		glBindTexture(GL_TEXTURE_2D, kept.texture);
 		glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w.width, w.height);
@@ -207,7 +275,7 @@ void keep_frame(frame_key const& key, prepared_pass const& w) {
 		bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 		glBindFramebuffer(GL_FRAMEBUFFER, key.target);
 		if(!complete) {
-			forget_kept_frame();
+			forget_kept_picture();
 			return;
 		}
 		kept.width = w.width;
@@ -240,6 +308,88 @@ void copy_kept_frame(uint32_t target) {
 	glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
+layer_key layer_key_of(sys::state const& s, display_data const& d, prepared_pass const& w) {
+	layer_key k;
+	k.width = w.width;
+	k.height = w.height;
+	k.map_x = w.map_x;
+	k.map_y = w.map_y;
+	k.samples = s.user_settings.antialias_level;
+	k.has_map = w.has_map;
+	k.game_shown = w.game_shown;
+	k.projection = w.projection;
+	auto const& u = s.user_settings;
+	k.rivers_enabled = u.rivers_enabled;
+	k.railroads_enabled = u.railroads_enabled;
+	k.gamma = u.gamma;
+	k.perspective = u.map_perspective_factor;
+	k.zoom = w.zoom;
+	k.rotation = w.rotation;
+	k.offset = w.offset;
+	k.programs = d.programs;
+	k.list_sizes = { w.river_starts.size(), d.railroad_vertices.size() };
+	return k;
+}
+
+bool same_classes(prepared_pass const& w) {
+	if(w.class_draws != layer_kept.class_draws)
+		return false;
+	for(size_t i = 0; i < w.class_draws; ++i) {
+		auto const& a = w.borders[i];
+		auto const& b = layer_kept.classes[i];
+		if(a.texture != b.texture || a.width != b.width || !same_strips(a.strips, b.strips))
+			return false;
+	}
+	return true;
+}
+
+// Copies the bound multisampled target's colour (`msaa_framebuffer`) into the kept layer, made or
+// remade for its size and samples, and leaves the multisampled target bound.
+void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_framebuffer, uint32_t msaa_texture) {
+	if(layer_kept.texture == 0 || layer_kept.width != key.width || layer_kept.height != key.height ||
+			layer_kept.samples != key.samples) {
+		forget_kept_layer();
+		glGenTextures(1, &layer_kept.texture);
+		glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, layer_kept.texture);
+		glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, key.samples, GL_RGBA8, key.width, key.height, GL_TRUE);
+		glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+		glGenFramebuffers(1, &layer_kept.framebuffer);
+		glBindFramebuffer(GL_FRAMEBUFFER, layer_kept.framebuffer);
+		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, layer_kept.texture, 0);
+		bool const complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+		glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer);
+		if(!complete) {
+			forget_kept_layer();
+			for(int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) { }
+			return;
+		}
+		layer_kept.width = key.width;
+		layer_kept.height = key.height;
+		layer_kept.samples = key.samples;
+	}
+	glCopyImageSubData(msaa_texture, GL_TEXTURE_2D_MULTISAMPLE, 0, 0, 0, 0, layer_kept.texture, GL_TEXTURE_2D_MULTISAMPLE,
+			0, 0, 0, 0, key.width, key.height, 1);
+	layer_kept.key = key;
+	layer_kept.class_draws = w.class_draws;
+	for(size_t i = 0; i < w.class_draws; ++i) {
+		auto const& from = w.borders[i];
+		auto& to = layer_kept.classes[i];
+		to.strips.fit(size_t(from.strips.size));
+		to.strips.clear();
+		std::copy(from.strips.firsts.begin(), from.strips.firsts.begin() + from.strips.size, to.strips.firsts.begin());
+		std::copy(from.strips.counts.begin(), from.strips.counts.begin() + from.strips.size, to.strips.counts.begin());
+		to.strips.size = from.strips.size;
+		to.texture = from.texture;
+		to.width = from.width;
+	}
+	layer_kept.valid = true;
+}
+
+void copy_kept_layer(uint32_t msaa_texture) {
+	glCopyImageSubData(layer_kept.texture, GL_TEXTURE_2D_MULTISAMPLE, 0, 0, 0, 0, msaa_texture, GL_TEXTURE_2D_MULTISAMPLE, 0,
+			0, 0, 0, layer_kept.width, layer_kept.height, 1);
+}
+
 // What every pass set-up of one frame reads.
 struct pass_context {
 	sys::state& s;
@@ -253,15 +403,23 @@ struct pass_context {
 	float time = 0.0f;
 };
 
+float tilt_of(pass_context const& c) {
+	return flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
+}
+
+// The matrix every program's calc_gl_position applies.
+glm::mat4 view_matrix(pass_context const& c) {
+	float aspect = c.screen.x / c.screen.y;
+	if(c.projection == projection::flat)
+		aspect = (c.screen.y / c.screen.x) * float(c.w.map_x) / float(c.w.map_y);
+	return projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt_of(c), c.zoom);
+}
+
 shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) {
 	size_t const p = size_t(c.projection);
 	glUseProgram(c.d.programs[p][size_t(kind)]);
 	shader_uniforms const& u = c.d.uniforms[p][size_t(kind)];
-	float aspect = c.screen.x / c.screen.y;
-	if(c.projection == projection::flat)
-		aspect = (c.screen.y / c.screen.x) * float(c.w.map_x) / float(c.w.map_y);
-	float const tilt = flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
-	glm::mat4 const view = projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt, c.zoom);
+	glm::mat4 const view = view_matrix(c);
 	glUniformMatrix4fv(u.model_proj_view, 1, GL_FALSE, glm::value_ptr(view));
 	glUniform2f(u.offset, c.offset.x, c.offset.y);
 	glUniform2f(u.map_size, float(c.w.map_x), float(c.w.map_y));
@@ -368,7 +526,8 @@ dcon::province_id hovered_land_province(sys::state const& s, glm::vec2 screen) {
 	return p;
 }
 
-void draw_surface(pass_context const& c) {
+// `under`: blended under what the bound target holds (premultiplied), instead of written over it.
+void draw_surface(pass_context const& c, bool under = false) {
 	auto const& d = c.d;
 	bool const close = (has_program(c, program_kind::map_close) && c.s.map_view.active_map_mode == mode::terrain) || c.zoom > 5.0f;
 	program_kind const kind = close ? program_kind::map_close : program_kind::map_far;
@@ -434,12 +593,75 @@ void draw_surface(pass_context const& c) {
 	glPrimitiveRestartIndex(0xFFFF);
 	glBindVertexArray(vertex_array);
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
-	// Both surface programs write alpha 1, so blending would give the same picture: without it the
+	// Both surface programs write alpha 1, so blending over would give the same picture: without it the
 	// target is only written, not read back for every sample.
-	glDisable(GL_BLEND);
+	if(!under)
+		glDisable(GL_BLEND);
 	glDrawElements(GL_TRIANGLE_STRIP, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
 	glEnable(GL_BLEND);
 	glDisable(GL_PRIMITIVE_RESTART);
+}
+
+// The rows of the screen that the flat surface's top and bottom edges cross, each as (first row, row
+// count), when those are its only edges on the screen: the flat projection untilted (its edges are
+// then rows and columns of pixels) whose seam and sides, a column of the mesh wide, lie off the
+// screen with a pixel to spare. Two rows to spare on each side of an edge's row.
+struct surface_edges {
+	bool rows_only = false;
+	std::array<std::array<int32_t, 2>, 2> bands = {};
+	size_t count = 0;
+};
+
+surface_edges flat_surface_edges(pass_context const& c) {
+	surface_edges e;
+	if(c.projection != projection::flat || tilt_of(c) != 0.0f || c.screen.x < 1.0f || c.screen.y < 1.0f)
+		return e;
+	glm::mat4 const m = view_matrix(c);
+	// Untilted, w is 1 and x depends on the map's x alone: the mesh's first and last columns after
+	// the seam's wrap, at most one column from 0 and 1.
+	float const column = 1.0f / float(flat_map_columns - 1);
+	float const pixel = 2.0f / c.screen.x;
+	float const left = (m * glm::vec4(column, 0.0f, 0.0f, 1.0f)).x;
+	float const right = (m * glm::vec4(1.0f - column, 0.0f, 0.0f, 1.0f)).x;
+	if(!(left < -1.0f - pixel && right > 1.0f + pixel))
+		return e;
+	int32_t const height = int32_t(c.screen.y);
+	for(float const y : { 0.0f, 1.0f }) {
+		glm::vec4 const v = m * glm::vec4(0.5f, y, 0.0f, 1.0f);
+		float const row = (v.y / (v.z + 1.0f) + 1.0f) * 0.5f * c.screen.y;
+		if(!std::isfinite(row))
+			return e;
+		if(row < -3.0f || row > c.screen.y + 3.0f)
+			continue;
+		int32_t const first = std::clamp(int32_t(std::floor(row)) - 2, 0, height);
+		int32_t const last = std::clamp(int32_t(std::floor(row)) + 3, 0, height);
+		if(last > first)
+			e.bands[e.count++] = { first, last - first };
+	}
+	e.rows_only = true;
+	return e;
+}
+
+// The surface's edge rows into the multisampled layer as the reference draws them there, sample by
+// sample over opaque black, but under the rivers, railroads and border classes the layer already
+// holds (premultiplied, so the order of the two gives the same picture): the surface blended under
+// them, then the alpha made opaque, as black under what the surface left uncovered. The layer there
+// then hides the surface drawn once a pixel.
+void draw_surface_edges(pass_context const& c, surface_edges const& e) {
+	if(e.count == 0)
+		return;
+	glEnable(GL_SCISSOR_TEST);
+	glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	for(size_t i = 0; i < e.count; ++i) {
+		glScissor(0, e.bands[i][0], GLsizei(c.screen.x), e.bands[i][1]);
+		draw_surface(c, true);
+		glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+	}
+	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+	glDisable(GL_SCISSOR_TEST);
 }
 
 void draw_rivers_and_railroads(pass_context const& c) {
@@ -495,6 +717,7 @@ void prepare_borders(sys::state const& s, world_map const& w, display_data const
 		collect_class(s, w, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
 				adjacency_bits::national_border, next(d.state_border_texture, 0.0003f));
 	}
+	prepared.class_draws = prepared.border_draws;
 	collect_highlight(s, w, s.current_scene.selection_borders, s.map_view.selected_province, true,
 			next(d.state_border_texture, highlight_width));
 	if(s.ui_data.under_mouse == nullptr) {
@@ -503,21 +726,25 @@ void prepare_borders(sys::state const& s, world_map const& w, display_data const
 	}
 }
 
-void draw_borders_and_coasts(pass_context const& c) {
+// The border draws from `first` to `last` (the classes, then the highlights), and with the
+// highlights the coasts.
+void draw_borders_and_coasts(pass_context const& c, size_t first, size_t last, bool coasts_too) {
 	auto const& d = c.d;
 	if(!has_program(c, program_kind::textured_line_b))
 		return;
 	auto const& u = begin_map_pass(c, program_kind::textured_line_b);
 	glUniform1f(u.time, 0.0f);
 	bool const close = c.zoom > 5.0f;
-	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0) {
+	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0 && first < last) {
 		glBindVertexArray(borders);
 		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::borders)]);
-		for(size_t i = 0; i < c.w.border_draws; ++i) {
+		for(size_t i = first; i < last; ++i) {
 			auto const& b = c.w.borders[i];
 			draw_strips(u, b.strips, b.texture, b.width);
 		}
 	}
+	if(!coasts_too)
+		return;
 
 	if(uint32_t const coasts = d.vertex_arrays[size_t(mesh_slot::coastal_borders)];
 			coasts != 0 && !c.w.coastal_starts.empty()) {
@@ -671,6 +898,7 @@ void prepare_render(sys::state& s) {
 	prepared.coastal_starts.assign(w.coastal_starts.begin(), w.coastal_starts.end());
 	prepared.coastal_counts.assign(w.coastal_counts.begin(), w.coastal_counts.end());
 	prepared.border_draws = 0;
+	prepared.class_draws = 0;
 	prepared.model_list.clear();
 	prepared.models = false;
 	if(prepared.game_shown) {
@@ -719,16 +947,54 @@ void submit_render(sys::state& s) {
 	// The multisampled target follows the size drawn to (a window made or resized to another size).
 	if(s.gl_data.msaa_enabled && (s.gl_data.msaa_width != width || s.gl_data.msaa_height != height))
 		ogl::create_msaa_buffers(s, width, height);
-	ogl::begin_msaa_pass(s);
+	// The surface's pixels have no edges but its own: shaded once a pixel either way, it is written
+	// once a pixel instead of once a sample where those edges can go through the layer.
+	surface_edges const edges = prepared.has_map && s.gl_data.msaa_enabled &&
+			chosen_surface_path == surface_path::once_a_pixel ? flat_surface_edges(c) : surface_edges{};
+	bool const layered = edges.rows_only && ogl::begin_layered_msaa_pass(s);
+	last_once_a_pixel = layered;
+	// Only the models read depth.
+	if(!layered)
+		ogl::begin_msaa_pass(s, prepared.models);
 	glViewport(0, 0, width, height);
 
-	if(prepared.has_map) {
+	bool const classes_drawn = prepared.game_shown && prepared.has_map;
+	last_layer_from_kept = false;
+	if(layered) {
+		// The layer starts from the one kept while the rivers, railroads and classes stand still,
+		// else draws them and keeps them when the last frame drawn had the same layer.
+		draw_surface(c);
+		uint32_t const msaa = s.gl_data.msaa_framebuffer;
+		// Only while the surface's edge rows are off the screen: with them on it, the software
+		// rasteriser has been seen to draw those rows under a kept layer a little darker than under
+		// the same layer drawn.
+		bool const layer_keepable = keep && edges.count == 0;
+		layer_key const lk = layer_keepable ? layer_key_of(s, d, prepared) : layer_key{};
+		last_layer_from_kept = layer_keepable && layer_kept.valid && layer_kept.key == lk && same_classes(prepared);
+		// A kept layer is copied over the whole target: nothing to clear.
+		ogl::begin_msaa_layer(s, prepared.models, !last_layer_from_kept);
+		if(last_layer_from_kept) {
+			copy_kept_layer(s.gl_data.msaa_texture);
+		} else {
+			draw_rivers_and_railroads(c);
+			if(classes_drawn)
+				draw_borders_and_coasts(c, 0, prepared.class_draws, false);
+			if(layer_keepable && layer_kept.last_drawn_valid && layer_kept.last_drawn == lk)
+				keep_layer(lk, prepared, msaa, s.gl_data.msaa_texture);
+		}
+		layer_kept.last_drawn = lk;
+		layer_kept.last_drawn_valid = layer_keepable;
+		draw_surface_edges(c, edges);
+	} else if(prepared.has_map) {
+		layer_kept.last_drawn_valid = false;
 		draw_surface(c);
 		draw_rivers_and_railroads(c);
+		if(classes_drawn)
+			draw_borders_and_coasts(c, 0, prepared.class_draws, false);
 	}
 	if(prepared.game_shown) {
 		if(prepared.has_map)
-			draw_borders_and_coasts(c);
+			draw_borders_and_coasts(c, prepared.class_draws, prepared.border_draws, true);
 		draw_markers(c);
 		draw_drag_box(c);
 		draw_arrows(c);
@@ -742,21 +1008,34 @@ void submit_render(sys::state& s) {
 	glBindVertexArray(0);
 	glDisable(GL_CULL_FACE);
 	glDisable(GL_BLEND);
-	ogl::finish_msaa_pass(s, uint32_t(target), width, height);
+	if(layered)
+		ogl::finish_layered_msaa_pass(s, uint32_t(target), width, height);
+	else
+		ogl::finish_msaa_pass(s, uint32_t(target), width, height);
 	if(keep)
 		keep_frame(key, prepared);
 }
 
+void set_surface_path(surface_path p) {
+	if(p != chosen_surface_path) {
+		kept.valid = false;
+		layer_kept.valid = false;
+		layer_kept.last_drawn_valid = false;
+	}
+	chosen_surface_path = p;
+}
+
+bool surface_drawn_once_a_pixel() {
+	return last_once_a_pixel;
+}
+
+bool layer_drawn_from_kept() {
+	return last_layer_from_kept;
+}
+
 void forget_kept_frame() {
-	if(kept.framebuffer)
-		glDeleteFramebuffers(1, &kept.framebuffer);
-	if(kept.texture)
-		glDeleteTextures(1, &kept.texture);
-	kept.framebuffer = 0;
-	kept.texture = 0;
-	kept.width = 0;
-	kept.height = 0;
-	kept.valid = false;
+	forget_kept_picture();
+	forget_kept_layer();
 }
 
 void render(sys::state& s) {

@@ -326,6 +326,187 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 	EXPECT_LT(total / double(smooth.size()), 0.03);
 }
 
+// With four samples the surface drawn once a pixel under the multisampled layer of everything else
+// gives the picture of the surface drawn sample by sample with it, within 2 a channel: from afar and
+// up close (untilted), with the map's edge across the screen, a selection and a hover, blurred and
+// not; the globe, whose edge is no row, is drawn sample by sample.
+TEST_F(render_pass_gl, the_surface_drawn_once_a_pixel_gives_the_picture_drawn_sample_by_sample) {
+	auto& s = *world;
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, screen_w, screen_h);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 2u);
+	float const perspective = s.user_settings.map_perspective_factor;
+	float const blur = s.user_settings.gaussianblur_level;
+	s.user_settings.map_perspective_factor = 0.0f;
+	s.map_view.selected_province = probes[0];
+	struct view {
+		uint8_t projection;
+		float zoom;
+		glm::vec2 camera;
+		float blur;
+		bool hover;
+		bool once_a_pixel;
+		bool edge_on_screen; // a whole row of the picture is black: the map ends on the screen
+	};
+	std::array<view, 6> const views = { {
+		{ map::projection::flat, 2.0f, { 0.5f, 0.85f }, 0.0f, false, true, true },
+		{ map::projection::flat, 2.0f, { 0.4f, 0.15f }, 1.0f, true, true, true },
+		{ map::projection::flat, 1.5f, { 0.3f, 0.5f }, 0.0f, true, true, false },
+		{ map::projection::flat, 6.0f, { 0.5f, 0.5f }, 0.0f, true, true, false },
+		{ map::projection::flat, 6.0f, { 0.6f, 0.97f }, 1.0f, false, true, true },
+		{ map::projection::globe, 1.0f, { 0.5f, 0.5f }, 0.0f, false, false, true },
+	} };
+	auto black_row = [](std::vector<uint8_t> const& p) {
+		for(int y = 0; y < screen_h; ++y) {
+			bool black = true;
+			for(int x = 0; x < screen_w && black; ++x)
+				for(int c = 0; c < 3; ++c)
+					black = black && p[4 * size_t(y * screen_w + x) + size_t(c)] == 0;
+			if(black)
+				return true;
+		}
+		return false;
+	};
+	for(size_t i = 0; i < views.size(); ++i) {
+		auto const& v = views[i];
+		s.user_settings.map_projection = v.projection;
+		s.map_view.zoom = v.zoom;
+		s.map_view.camera_position = v.camera;
+		s.map_view.globe_rotation = map::globe_rotation_for(v.camera);
+		s.user_settings.gaussianblur_level = v.blur;
+		s.mouse_state.mouse_x = v.hover ? screen_w / 3 : -10000;
+		s.mouse_state.mouse_y = v.hover ? screen_h / 2 : -10000;
+		auto drawn = [&](map::surface_path path) {
+			map::set_surface_path(path);
+			map::forget_kept_frame();
+			draw();
+			return fb->read();
+		};
+		auto const reference = drawn(map::surface_path::every_sample);
+		EXPECT_FALSE(map::surface_drawn_once_a_pixel()) << i;
+		auto const got = drawn(map::surface_path::once_a_pixel);
+		EXPECT_EQ(map::surface_drawn_once_a_pixel(), v.once_a_pixel) << i;
+		ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << i;
+		EXPECT_EQ(black_row(reference), v.edge_on_screen) << i;
+		ASSERT_EQ(got.size(), reference.size());
+		// Within 2 a channel, but for a few pixels on an edge of the reference's picture: a
+		// province's diagonal through the pixels' centres is a tie that the two targets'
+		// interpolation may break either way. Fewer than half a row, so a lost edge row still fails.
+		auto differ = [](std::vector<uint8_t> const& a, size_t i, std::vector<uint8_t> const& b, size_t j) {
+			int d = 0;
+			for(size_t c = 0; c < 3; ++c)
+				d = std::max(d, std::abs(int(a[i + c]) - int(b[j + c])));
+			return d;
+		};
+		int worst = 0;
+		size_t worst_at = 0;
+		size_t on_edges = 0;
+		for(int y = 0; y < screen_h; ++y) {
+			for(int x = 0; x < screen_w; ++x) {
+				size_t const at = 4 * size_t(y * screen_w + x);
+				int const d = differ(got, at, reference, at);
+				if(d <= 2)
+					continue;
+				bool edge = false;
+				for(int dy = -1; dy <= 1; ++dy)
+					for(int dx = -1; dx <= 1; ++dx)
+						if(x + dx >= 0 && x + dx < screen_w && y + dy >= 0 && y + dy < screen_h)
+							edge = edge || differ(reference, at, reference, 4 * size_t((y + dy) * screen_w + x + dx)) > 2;
+				if(edge) {
+					++on_edges;
+				} else if(d > worst) {
+					worst = d;
+					worst_at = at;
+				}
+			}
+		}
+		EXPECT_LE(worst, 2) << "view " << i << ": pixel " << (worst_at / 4) % screen_w << ", " << (worst_at / 4) / screen_w;
+		EXPECT_LT(on_edges, size_t(screen_w / 2)) << "view " << i;
+	}
+	map::set_surface_path(map::surface_path::once_a_pixel);
+	s.user_settings.map_perspective_factor = perspective;
+	s.user_settings.gaussianblur_level = blur;
+	s.user_settings.map_projection = map::projection::flat;
+	s.mouse_state.mouse_x = -10000;
+	s.mouse_state.mouse_y = -10000;
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
+}
+
+// Clicks on a standing map with four samples: once two frames drawn in a row had the same rivers and
+// border classes, the next click's layer starts from them, and its picture equals a fresh drawing
+// (the map's edge on the screen, so the surface's edge rows go under the kept layer too); with the
+// rivers switched off or the camera moved, they are drawn anew.
+TEST_F(render_pass_gl, a_click_on_a_standing_map_starts_from_the_kept_layer_and_draws_the_fresh_picture) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, screen_w, screen_h);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 2u);
+	s.map_view.zoom = 2.0f;
+	s.map_view.camera_position = { 0.5f, 0.5f };
+	auto click = [&](dcon::province_id p) {
+		s.map_view.selected_province = p;
+		map::update_province_highlight(d, s, p);
+		map::upload_province_highlight(d);
+		draw();
+		return fb->read();
+	};
+	auto fresh = [&] {
+		map::forget_kept_frame();
+		draw();
+		return fb->read();
+	};
+	auto const first = click(probes[0]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_TRUE(map::surface_drawn_once_a_pixel());
+	click(probes[1]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	auto const again = click(probes[0]);
+	EXPECT_TRUE(map::layer_drawn_from_kept());
+	EXPECT_EQ(again, first);
+	EXPECT_EQ(again, fresh());
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+	// The other province selected from the kept layer, as drawn without it (the fresh drawing
+	// forgot it).
+	auto const other = click(probes[1]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_NE(other, first);
+	click(probes[0]);
+	EXPECT_TRUE(map::layer_drawn_from_kept());
+	EXPECT_EQ(click(probes[1]), other);
+	EXPECT_TRUE(map::layer_drawn_from_kept());
+
+	// Another gamma (which the borders' colours go through), then the camera moved: drawn anew, as
+	// fresh drawings.
+	click(probes[0]);
+	click(probes[1]);
+	s.user_settings.gamma = 1.5f;
+	auto const brighter = click(probes[0]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_EQ(brighter, fresh());
+	s.user_settings.gamma = 1.0f;
+	click(probes[1]);
+	click(probes[0]);
+	s.map_view.camera_position = { 0.45f, 0.5f };
+	auto const moved = click(probes[1]);
+	EXPECT_FALSE(map::layer_drawn_from_kept());
+	EXPECT_EQ(moved, fresh());
+
+	s.map_view.selected_province = dcon::province_id{};
+	map::update_province_highlight(d, s, dcon::province_id{});
+	map::upload_province_highlight(d);
+	ogl::delete_msaa_buffers(s);
+	s.user_settings.antialias_level = 0;
+}
+
 // Standing still, the submission copies the picture it kept; that copy equals a fresh drawing, with
 // and without multisampling, and anything the picture depends on draws it anew.
 TEST_F(render_pass_gl, a_kept_picture_equals_a_fresh_one_and_changes_with_the_camera_colours_and_hover) {
