@@ -81,8 +81,11 @@ struct measured_play {
 	std::map<dcon::nation_id, std::vector<int32_t>> events_by_year;
 	std::map<dcon::nation_id, int32_t> provincial_events; // of all years
 	std::map<dcon::nation_id, int32_t> provinces_at_end;
-	// Days of each year on which the nation held no land: it has then no government to tell of events.
+	// Days of each year on which the nation held no land, when it has no government to tell of events,
+	// or held land but was not played (a nation that comes back after its fall is the computer's): no
+	// player then sees its events.
 	std::map<dcon::nation_id, std::vector<int32_t>> landless_days;
+	std::map<dcon::nation_id, std::vector<int32_t>> unplayed_days;
 	std::vector<double> first_year_income, first_year_research; // of the great powers
 	std::vector<std::string> names;
 };
@@ -103,6 +106,7 @@ measured_play play(sys::state& s, int32_t years) {
 		c.nation.is_player_controlled.set(n, true);
 		m.events_by_year[n].assign(size_t(years), 0);
 		m.landless_days[n].assign(size_t(years), 0);
+		m.unplayed_days[n].assign(size_t(years), 0);
 		m.names.push_back(text::key_to_plain_string(s, text::get_name(s, n)));
 	}
 	m.first_year_income.assign(m.great_power_count, 0.0);
@@ -133,6 +137,8 @@ measured_play play(sys::state& s, int32_t years) {
 		for(auto n : m.measured)
 			if(c.nation.owned_province_count[n] == 0)
 				++m.landless_days[n][size_t(year)];
+			else if(!c.nation.is_player_controlled.get(n))
+				++m.unplayed_days[n][size_t(year)];
 		for(auto const& r : s.pending_national_events)
 			count(0, r.r_lo, r.r_hi, r.date, uint32_t(r.e.index()), r.n, year);
 		for(auto const& r : s.pending_free_national_events)
@@ -165,6 +171,8 @@ void check_world(uint64_t seed, double scale, int32_t years, bool print) {
 	ASSERT_TRUE(b.state);
 	auto& s = *b.state;
 	s.user_settings.autosaves = 0;
+	// A new game draws its own seed; the figures are those of one fixed game.
+	s.game_seed = 0x5EED0DA1u;
 
 	largest_amounts largest;
 	add_amounts(world.path() / "events", largest);
@@ -190,15 +198,18 @@ void check_world(uint64_t seed, double scale, int32_t years, bool print) {
 		auto const n = m.measured[i];
 		auto const& by_year = m.events_by_year.at(n);
 		auto const& landless = m.landless_days.at(n);
+		auto const& unplayed = m.unplayed_days.at(n);
 		double total = 0;
-		int32_t fewest = 1 << 30; // of the years it held land throughout
+		int32_t fewest = 1 << 30; // of the years it held land and was played throughout
 		std::string row;
 		for(size_t y = 0; y < by_year.size(); ++y) {
 			total += by_year[y];
 			row += " " + std::to_string(by_year[y]);
 			if(landless[y] > 0)
 				row += " (" + std::to_string(landless[y]) + " days without land)";
-			else
+			if(unplayed[y] > 0)
+				row += " (" + std::to_string(unplayed[y]) + " days not played)";
+			if(landless[y] == 0 && unplayed[y] == 0)
 				fewest = std::min(fewest, by_year[y]);
 		}
 		char const* what = i < m.great_power_count ? "great power" : "front row";
