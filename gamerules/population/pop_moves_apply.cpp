@@ -20,6 +20,7 @@
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 
 namespace demographics {
 
@@ -69,8 +70,11 @@ void block_chances(sys::state const& ws, dcon::value_modifier_key m, uint32_t fi
 
 // What a planning body keeps over the rows of one task: nothing, or its draws' caches of shared
 // answers (the rows of one province lie together, and its pops mostly share culture and owner).
-struct no_scratch { };
+struct no_scratch {
+	explicit no_scratch(sys::state const&) noexcept { }
+};
 struct draw_caches {
+	explicit draw_caches(sys::state const&) noexcept { }
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
 };
@@ -89,7 +93,7 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
-		Scratch scratch;
+		Scratch scratch(ws);
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);
@@ -329,13 +333,13 @@ float emigration_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept
 	return std::min(std::ceil(n), size);
 }
 
-void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
-	plan_rows<trigger::pop_group_answers>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
-		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_answers& group) {
+	plan_rows<trigger::pop_group_conditions>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_conditions& conditions) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
 			auto const type = c.pop.poptype[p];
@@ -357,12 +361,15 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			auto entry = [&](dcon::pop_type_id u) {
 				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
 			};
-			// The targets' weights often repeat the same conditions: each is evaluated once for the pop,
-			// and those that read of it only its culture and owner once for the task's pops alike.
-			trigger::condition_memo memo(ws, p.index(), group);
+			// The targets' weights share members of their conditions: grouped, each is answered once for
+			// the pop, and those of its province or owner once for the task's run of pops there.
+			auto additive = [&](dcon::value_modifier_key m) {
+				return how == pop_weighing::grouped ? conditions.additive(m, p.index())
+													: trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot);
+			};
 			if(f && allowed(f)) {
 				if(auto const m = entry(f); m) {
-					if(memo.additive(m) + a > 0.0f) {
+					if(additive(m) + a > 0.0f) {
 						plan.amount[r] = amount;
 						plan.type[r] = f;
 						return;
@@ -381,7 +388,7 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				auto const m = entry(u);
 				if(!m)
 					continue;
-				weights[i] = std::max(0.0f, memo.additive(m) + (u == f ? a : 0.0f));
+				weights[i] = std::max(0.0f, additive(m) + (u == f ? a : 0.0f));
 				if(weights[i] > 0.0f)
 					sum += weights[i];
 			}
@@ -397,6 +404,10 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				}
 			}
 		});
+}
+
+void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	plan_promotion(ws, plan, slice, slice_count, pop_weighing::grouped);
 }
 
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {

@@ -48,7 +48,7 @@ double expect_blocks_equal(sys::state const& s) {
 		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
 			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
 	};
-	trigger::pop_group_memo memo(s);
+	trigger::pop_group_conditions memo(s);
 	for(auto p : c.pop_range()) {
 		int32_t const r = p.index();
 		auto const type = c.pop.poptype[p];
