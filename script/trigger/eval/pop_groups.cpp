@@ -182,11 +182,28 @@ struct pop_condition_plan {
 namespace {
 
 // The places of a member, by how long their runs last along the rows: nothing, the owner, the state,
-// the province, the pop.
-enum place_of : uint8_t { everywhere = 0, of_nation = 1, of_state = 2, of_province = 3, of_pop = 4 };
-constexpr uint32_t place_count = 5;
+// the province, the pop's type, its culture, its religion (a member that reads one of these and
+// nothing else of the pop), the pop.
+enum place_of : uint8_t {
+	everywhere = 0,
+	of_nation = 1,
+	of_state = 2,
+	of_province = 3,
+	of_type = 4,
+	of_culture = 5,
+	of_religion = 6,
+	of_pop = 7
+};
+constexpr uint32_t place_count = 8;
+static_assert(place_count <= 8, "a place fits the three low bits of a member reference");
 
 uint8_t place_from_reads(uint8_t r) noexcept {
+	if(r == pop_reads::type)
+		return of_type;
+	if(r == pop_reads::culture)
+		return of_culture;
+	if(r == pop_reads::religion)
+		return of_religion;
 	if(r & (pop_reads::pop | pop_reads::type | pop_reads::culture | pop_reads::religion))
 		return of_pop;
 	if(r & pop_reads::province)
@@ -313,21 +330,7 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 
 pop_group_conditions::pop_group_conditions(sys::state const& ws)
 	: ws(ws), plan(pop_condition_plan_of(ws)), kept(plan.at.size(), 0u) {
-	marks[everywhere] = next_mark();
-}
-
-uint32_t pop_group_conditions::next_mark() noexcept {
-	// Marks count up from 1; after 2^31 of them the kept answers are forgotten and counting starts again.
-	if(last_mark == (1u << 31) - 1) {
-		std::fill(kept.begin(), kept.end(), 0u);
-		last_mark = 0;
-		pop_row = -1;
-		uint32_t const all = ++last_mark;
-		for(auto& m : marks)
-			m = all;
-		return all;
-	}
-	return ++last_mark;
+	tags[everywhere] = 1;
 }
 
 void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
@@ -335,22 +338,34 @@ void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 		return;
 	auto const& c = ws.container;
 	auto const p = dcon::pop_id::from_index(pop);
-	auto const prov = uint32_t(pop) < c.pop_size() ? c.pop_get_province(p) : dcon::province_id{};
-	uint32_t const n = c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value;
-	uint32_t const st = c.province.state_membership[prov].value;
-	bool const first = pop_row < 0;
-	if(first || n != nation)
-		marks[of_nation] = next_mark();
-	if(first || st != state)
-		marks[of_state] = next_mark();
-	if(first || prov.value != province)
-		marks[of_province] = next_mark();
-	marks[of_pop] = next_mark();
+	bool const in_range = uint32_t(pop) < c.pop_size();
+	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
+	// A place's tag is its id plus 1: the answers of a member of the owner hold for every pop of that
+	// owner, whichever pops came between (the state stands still while the object lives).
+	tags[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+	tags[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
+	tags[of_province] = uint32_t(prov.value) + 1;
+	tags[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+	tags[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+	tags[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+	// The pop's own members: a new tag for every change of the slots. After 2^31 - 1 of them the
+	// kept answers are forgotten and counting starts again.
+	if(last_visit == (1u << 31) - 1) {
+		std::fill(kept.begin(), kept.end(), 0u);
+		last_visit = 0;
+	}
+	tags[of_pop] = ++last_visit;
 	pop_row = pop;
 	this_row = this_slot;
-	nation = n;
-	state = st;
-	province = prov.value;
+}
+
+bool pop_group_conditions::evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {
+	++made;
+	uint32_t const m = ref >> 3;
+	uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+	bool const yes = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
+	kept[m] = tags[ref & 7] << 1 | uint32_t(yes);
+	return yes;
 }
 
 bool pop_group_conditions::holds(dcon::trigger_key key, int32_t pop, int32_t this_slot) noexcept {
@@ -368,19 +383,45 @@ bool pop_group_conditions::holds(dcon::trigger_key key, int32_t pop, int32_t thi
 	return true;
 }
 
-bool pop_group_conditions::member_holds(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {
-	uint32_t const m = ref >> 3;
-	uint32_t const mark = marks[ref & 7];
-	uint32_t& answer = kept[m];
-	if((answer >> 1) == mark) {
-		++found;
-		return (answer & 1) != 0;
+// Folds the program at `at` for the slots looked at: multiplicative, the product of the factors of
+// the segments that hold, stopping once it is zero; else the sum of their steps from the base, times
+// the factor. The answers are read through locals: the kept answers and tags change only in
+// evaluate_member.
+template<bool multiply>
+float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) noexcept {
+	uint32_t const* p = plan.program.data() + at;
+	uint32_t const* const answers = kept.data();
+	uint32_t const* const place_tags = tags;
+	float const factor = std::bit_cast<float>(p[0]);
+	float v = multiply ? factor : std::bit_cast<float>(p[1]);
+	uint32_t const segments = p[2];
+	p += 3;
+	uint32_t hits = 0;
+	for(uint32_t i = 0; i < segments; ++i) {
+		if(multiply && v == 0.0f)
+			break;
+		float const f = std::bit_cast<float>(p[0]);
+		uint32_t const count = p[1];
+		uint32_t const* const refs = p + 2;
+		p = refs + count;
+		bool yes = true;
+		for(uint32_t j = 0; j < count; ++j) {
+			uint32_t const ref = refs[j];
+			uint32_t const answer = answers[ref >> 3];
+			if((answer >> 1) == place_tags[ref & 7]) {
+				++hits;
+				yes = (answer & 1) != 0;
+			} else {
+				yes = evaluate_member(ref, pop, this_slot);
+			}
+			if(!yes)
+				break;
+		}
+		if(yes)
+			v = multiply ? v * f : v + f;
 	}
-	++made;
-	uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-	bool const yes = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
-	answer = mark << 1 | uint32_t(yes);
-	return yes;
+	found += hits;
+	return multiply ? v : factor * v;
 }
 
 float pop_group_conditions::multiplicative(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept {
@@ -388,24 +429,7 @@ float pop_group_conditions::multiplicative(dcon::value_modifier_key key, int32_t
 	if(at == no_program)
 		return fold_multiplicative(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop, this_slot); });
 	look_at(pop, this_slot);
-	uint32_t const* p = plan.program.data() + at;
-	float v = std::bit_cast<float>(p[0]);
-	uint32_t const segments = p[2];
-	p += 3;
-	for(uint32_t i = 0; i < segments; ++i) {
-		if(v == 0.0f)
-			break;
-		float const factor = std::bit_cast<float>(p[0]);
-		uint32_t const count = p[1];
-		uint32_t const* const refs = p + 2;
-		p = refs + count;
-		bool yes = true;
-		for(uint32_t j = 0; j < count && yes; ++j)
-			yes = member_holds(refs[j], pop, this_slot);
-		if(yes)
-			v = v * factor;
-	}
-	return v;
+	return fold<true>(at, pop, this_slot);
 }
 
 float pop_group_conditions::additive(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept {
@@ -413,23 +437,7 @@ float pop_group_conditions::additive(dcon::value_modifier_key key, int32_t pop, 
 	if(at == no_program)
 		return fold_additive(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop, this_slot); });
 	look_at(pop, this_slot);
-	uint32_t const* p = plan.program.data() + at;
-	float const factor = std::bit_cast<float>(p[0]);
-	float s = std::bit_cast<float>(p[1]);
-	uint32_t const segments = p[2];
-	p += 3;
-	for(uint32_t i = 0; i < segments; ++i) {
-		float const step = std::bit_cast<float>(p[0]);
-		uint32_t const count = p[1];
-		uint32_t const* const refs = p + 2;
-		p = refs + count;
-		bool yes = true;
-		for(uint32_t j = 0; j < count && yes; ++j)
-			yes = member_holds(refs[j], pop, this_slot);
-		if(yes)
-			s = s + step;
-	}
-	return factor * s;
+	return fold<false>(at, pop, this_slot);
 }
 
 } // namespace trigger

@@ -82,21 +82,30 @@ public:
 
 private:
 	void look_at(int32_t pop, int32_t this_slot) noexcept;
-	// The member of reference `ref` (its index times 8 plus its place) for the slots looked at.
-	[[nodiscard]] bool member_holds(uint32_t ref, int32_t pop, int32_t this_slot) noexcept;
-	[[nodiscard]] uint32_t next_mark() noexcept;
+	// The member of reference `ref` (its index times 8 plus its place) for the slots looked at: its
+	// kept answer when it was evaluated for the same place, else evaluated and kept.
+	[[nodiscard]] bool member_holds(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {
+		uint32_t const answer = kept[ref >> 3];
+		if((answer >> 1) == tags[ref & 7]) {
+			++found;
+			return (answer & 1) != 0;
+		}
+		return evaluate_member(ref, pop, this_slot);
+	}
+	template<bool multiply>
+	[[nodiscard]] float fold(uint32_t at, int32_t pop, int32_t this_slot) noexcept;
+	[[gnu::noinline]] bool evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept;
 
 	sys::state const& ws;
 	pop_condition_plan const& plan;
-	// The slots and places last looked at.
+	// The slots last looked at.
 	int32_t pop_row = -1;
 	int32_t this_row = -1;
-	uint32_t nation = 0, state = 0, province = 0;
-	// The mark of each place's current run; a member's answer is kept with the mark of the run it
-	// was evaluated for, so an answer of another run is never taken.
-	uint32_t marks[5] = {};
-	uint32_t last_mark = 0;
-	// Per member: its run's mark times 2 plus its answer (0: never evaluated).
+	// Per place, the tag of the slots last looked at: the place's id plus 1, or for the pop's own
+	// members the count of changes of the slots (from 1).
+	uint32_t tags[8] = {};
+	uint32_t last_visit = 0;
+	// Per member: the tag it was evaluated for times 2 plus its answer (0: never evaluated).
 	std::vector<uint32_t> kept;
 	uint32_t found = 0;
 	uint32_t made = 0;
