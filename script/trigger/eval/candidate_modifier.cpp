@@ -164,7 +164,7 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		k.conditions[i] = condition(i);
 		k.answers[i] = 0;
 		if(k.conditions[i] && shared_part_is_kept(nodes[i]))
-			kept |= 1u << i;
+			kept |= uint64_t(1) << i;
 	}
 	k.kept = kept;
 	++answers.made;
@@ -246,16 +246,16 @@ void candidate_modifier::prepare(int32_t primary) noexcept {
 			break;
 		case part::shared:
 			if(shared_holds(i, primary))
-				fixed_holding |= 1u << i;
+				fixed_holding |= uint64_t(1) << i;
 			break;
 		case part::group:
 			if(!shared_decides(i, primary))
-				per_candidate |= 1u << i;
+				per_candidate |= uint64_t(1) << i;
 			else if(nodes[i][0] & is_disjunctive_scope)
-				fixed_holding |= 1u << i;
+				fixed_holding |= uint64_t(1) << i;
 			break;
 		case part::candidate:
-			per_candidate |= 1u << i;
+			per_candidate |= uint64_t(1) << i;
 			break;
 		}
 	}
@@ -310,7 +310,7 @@ float candidate_modifier::weight(int32_t primary) noexcept {
 	for(uint32_t i = 0; i < planned; ++i) {
 		if(v == 0.0f)
 			break;
-		uint32_t const bit = 1u << i;
+		uint64_t const bit = uint64_t(1) << i;
 		if((fixed_holding & bit) || ((per_candidate & bit) && candidate_part(i, primary)))
 			v = v * factors[i];
 	}
@@ -336,7 +336,7 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	auto const& vm = ws.value_modifiers[key.index()];
 	ve::fp_vector v(vm.factor);
 	// Only the segments that may hold: those failing for every candidate change no lane.
-	for(uint32_t open = fixed_holding | per_candidate; open != 0; open &= open - 1) {
+	for(uint64_t open = fixed_holding | per_candidate; open != 0; open &= open - 1) {
 		uint32_t const i = uint32_t(std::countr_zero(open));
 		auto const live = ~(v == ve::fp_vector(0.0f));
 		if(ve::none(live))
