@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
@@ -79,6 +80,9 @@ struct draw_caches {
 	trigger::shared_answers nations;
 };
 
+// Blocks that one task of a planning body with a scratch walks.
+constexpr size_t blocks_per_scratch = 8;
+
 // Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
 // chance, scratch) may set amount and target. The chances are evaluated a block at a time; each task
 // makes its own scratch.
@@ -90,10 +94,15 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	plan.fit(pop_count);
 	plan.pop_count = pop_count;
 	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
-	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+	// Runs of blocks_per_scratch blocks per task, so that the scratch's kept answers serve the blocks
+	// after the first (one block per task where there is no scratch).
+	size_t const per_task = std::is_same_v<Scratch, no_scratch> ? 1 : blocks_per_scratch;
+	parallel::for_each_range(0, (blocks + per_task - 1) / per_task, [&](size_t first_run, size_t last_run) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
 		Scratch scratch(ws);
+		size_t const first = first_run * per_task;
+		size_t const last = std::min(size_t(blocks), last_run * per_task);
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);

@@ -112,13 +112,20 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 }
 
-// Runs body(block_rows, scratch) for every block of the slice, in parallel over ranges of blocks;
-// each range makes one Scratch from the state for its blocks.
+// Blocks that one task of a grouped pass walks with one Scratch: its kept answers of owners, types,
+// cultures and religions serve the blocks after the first.
+constexpr uint32_t blocks_per_scratch = 8;
+
+// Runs body(block_rows, scratch) for every block of the slice, in parallel over runs of
+// blocks_per_scratch blocks; each task makes one Scratch from the state for its blocks.
 template<typename Scratch, typename F>
 void for_each_block_with(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
-	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+	uint32_t const runs = (count + blocks_per_scratch - 1) / blocks_per_scratch;
+	parallel::for_each_range(0, runs, [&](size_t first_run, size_t last_run) {
 		Scratch scratch(ws);
+		size_t const first = first_run * blocks_per_scratch;
+		size_t const last = std::min(size_t(count), last_run * blocks_per_scratch);
 		for(size_t j = first; j < last; ++j) {
 			uint32_t const row = (slice + uint32_t(j) * slice_count) * support_block_size;
 			body(block_rows{ row, std::min(row + support_block_size, pop_count), uint32_t(j) * support_block_size },
