@@ -91,8 +91,8 @@ void regenerate_aggregates(sys::state& ws);
 inline constexpr uint32_t support_block_size = 16;
 
 // How the weights' conditions are evaluated: grouped (the day's way), each member of a condition once
-// for the run of pops that it cannot tell apart (trigger::pop_group_conditions), or for each pop, four
-// pops of a type at a time (the plain reference). Both give the same weights bit for bit.
+// for each group of pops that it cannot tell apart (trigger::pop_group_conditions), or for each pop,
+// four pops of a type at a time (the plain reference). Both give the same weights bit for bit.
 enum class pop_weighing : uint8_t { grouped, per_pop };
 
 // Phase 1 for ideologies: each pop's attraction weight per enabled ideology and their total.

@@ -181,7 +181,7 @@ struct pop_condition_plan {
 
 namespace {
 
-// The places of a member, by how long their runs last along the rows: nothing, the owner, the state,
+// The places of a member, coarsest first: nothing, the owner, the state,
 // the province, the pop's type, its culture, its religion (a member that reads one of these and
 // nothing else of the pop), the pop.
 enum place_of : uint8_t {

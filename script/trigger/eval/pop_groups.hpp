@@ -7,16 +7,19 @@
 // reads anything else of the pop (its literacy, militancy, needs, or `this` or `from`), or a code
 // whose reads are not listed here, is answered for each pop on its own.
 //
-// A pop_condition_plan splits, once for the conditions of the value modifiers, every condition that
-// is a conjunction into its members (any other condition is one member), keeps each distinct member
-// once, and sorts a condition's members by the finest place their reads need: nothing (the date), the
-// pop's owner, its state, its province, or the pop itself (its type, culture, religion and own values
-// count as the pop's). pop_group_conditions then answers the members for the pops that one task walks
-// in row order: a member of the owner is evaluated once for the run of pops of one owner, one of the
-// province once for the run of one province, one of the pop once for the pop, however many
-// conditions share it; the places are checked, never looked up in a table of groups. The value
-// modifiers it gives are evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit
-// (the same segments folded in the same order, with the same answers: conditions only read the state).
+// A pop_condition_plan splits, once for the stored conditions, every condition that is a conjunction
+// into its members (any other condition is one member), keeps each distinct member once, and sorts a
+// condition's members by the place their reads need: nothing (the date), the pop's owner, its state,
+// its province, its type, its culture, its religion (a member reading one of these three alone), or
+// the pop itself (anything else of it, or more than one of the three). It also writes each value
+// modifier as a program: its segments with a condition, each with its factor and its members, read
+// straight through without looking anything up. pop_group_conditions then answers a member once for
+// each place it is asked for, however many conditions share it: its answer is kept with a tag of the
+// place (the id of the owner, state, province, type, culture or religion; for the pop's own members
+// the visit of the pop), and serves every later pop of that place until a member's answer for
+// another place of its kind replaces it. The value modifiers it gives are
+// evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same segments
+// folded in the same order, with the same answers: conditions only read the state).
 // One object per task, on the caller's stack, never shared, never kept across a change of the state
 // or of the stored conditions.
 #pragma once
@@ -60,8 +63,8 @@ public:
 	pop_group_conditions(pop_group_conditions const&) = delete;
 	pop_group_conditions& operator=(pop_group_conditions const&) = delete;
 
-	// evaluate(ws, key, pop, this_slot, -1); key 0 gives false. Pops asked in row order share the
-	// most; any order gives the same answers.
+	// evaluate(ws, key, pop, this_slot, -1); key 0 gives false. Pops of one place asked one after
+	// another share the most; any order gives the same answers.
 	[[nodiscard]] bool holds(dcon::trigger_key key, int32_t pop, int32_t this_slot) noexcept;
 	[[nodiscard]] bool holds(dcon::trigger_key key, int32_t pop) noexcept {
 		return holds(key, pop, pop);

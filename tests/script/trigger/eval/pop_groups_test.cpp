@@ -147,12 +147,23 @@ TEST(pop_groups, kept_answers_are_the_plain_ones) {
 					<< table[i].what << ", pop " << p.index() << ", walk " << walk;
 		}
 	}
+	// In a scrambled order, where a place's pops come back after others: the answers kept for a
+	// nation, province, type, culture or religion serve it again, and only it.
+	uint32_t const pops = ws.container.pop_size();
+	for(uint32_t i = 0; i < pops; ++i) {
+		int32_t const p = int32_t((i * 7u + 3u) % pops);
+		for(size_t k = 0; k < table.size(); ++k)
+			EXPECT_EQ(memo.holds(keys[k], p), trigger::evaluate(ws, keys[k], p, p, -1))
+				<< table[k].what << ", pop " << p << ", scrambled";
+	}
 	EXPECT_FALSE(memo.holds(dcon::trigger_key{}, 0));
 	// Answers are shared: the date's and the owner's members over the walk, and every member of a
 	// pop asked again; yet not all alike: the per-pop and province conditions give different answers
 	// to pops of one nation.
 	EXPECT_GT(memo.hits(), 0u);
 	auto const last = int32_t(ws.container.pop_size()) - 1;
+	for(size_t i = 0; i < table.size(); ++i)
+		(void)memo.holds(keys[i], last);
 	auto const evaluated = memo.misses();
 	for(size_t i = 0; i < table.size(); ++i)
 		EXPECT_EQ(memo.holds(keys[i], last), trigger::evaluate(ws, keys[i], last, last, -1)) << table[i].what;
