@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/built_world.hpp"
 #include "core/state.hpp"
@@ -87,6 +89,51 @@ void mod_day_per_pop(benchmark::State& st) {
 	parallel::set_worker_count(0);
 }
 BENCHMARK(mod_day_per_pop)->Arg(1)->Arg(8)->ArgName("workers")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Where the mod-shaped world's day goes: each task of the day's first section (the weights and the
+// movement plans) timed on its own before the day is played, and each step of the day, as ns per pop
+// of a day, for both worlds.
+void mod_day_tasks(benchmark::State& st) {
+	parallel::set_worker_count(1);
+	auto const sections = sys::game_day_sections();
+	auto const tasks = sections.front().tasks;
+	for(auto _ : st) {
+		for(bool const mod_shaped : {false, true}) {
+			auto world = bench::build_world(folder(mod_shaped).path);
+			auto& s = *world;
+			auto const steps = sys::game_day_steps();
+			parallel::ready_workers const ready;
+			std::vector<double> seconds(tasks.size(), 0.0);
+			std::vector<double> step_seconds(steps.size(), 0.0);
+			for(int32_t d = 0; d < days; ++d) {
+				s.current_date += 1;
+				auto const dv = sys::calendar_of(s);
+				for(size_t t = 0; t < tasks.size(); ++t) {
+					auto const t0 = clock_type::now();
+					tasks[t].run(s, dv);
+					seconds[t] += std::chrono::duration<double>(clock_type::now() - t0).count();
+				}
+				for(size_t k = 0; k < steps.size(); ++k) {
+					if(!sys::is_due(steps[k].when, dv))
+						continue;
+					auto const t0 = clock_type::now();
+					steps[k].run(s, dv);
+					step_seconds[k] += std::chrono::duration<double>(clock_type::now() - t0).count();
+				}
+				notification::message m;
+				while(s.notification_queue.pop(m)) {
+				}
+			}
+			double const per = 1e9 / double(days) / double(s.container.pop_size());
+			for(size_t t = 0; t < tasks.size(); ++t)
+				st.counters[std::string(mod_shaped ? "mod " : "plain ") + tasks[t].name] = seconds[t] * per;
+			for(size_t k = 0; k < steps.size(); ++k)
+				st.counters[std::string(mod_shaped ? "mod step " : "plain step ") + steps[k].name] = step_seconds[k] * per;
+		}
+	}
+	parallel::set_worker_count(0);
+}
+BENCHMARK(mod_day_tasks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One pass of the ideology and issue weights over every slice, grouped (1) or per pop (0).
 void mod_support_weights(benchmark::State& st) {

@@ -44,6 +44,10 @@ namespace network {
 struct network_state;
 }
 
+namespace trigger {
+struct pop_condition_plan;
+}
+
 namespace sys {
 
 class word_store_index;
@@ -124,6 +128,9 @@ struct alignas(64) state {
 	owned<word_store_index> effect_data_search;
 	std::vector<value_modifier_segment> value_modifier_segments;
 	std::vector<value_modifier_description> value_modifiers;
+	// The stored conditions split for the pops' weights (script/trigger/eval/pop_groups.hpp): derived
+	// from the words and the value modifiers when first needed, never saved.
+	mutable owned<trigger::pop_condition_plan> pop_condition_plans;
 
 	std::vector<char> key_buffer;
 	std::vector<char> locale_text_buffer;

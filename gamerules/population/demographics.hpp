@@ -90,23 +90,21 @@ void regenerate_aggregates(sys::state& ws);
 // Pops are taken in blocks of 16 consecutive ids; slice s of n is the blocks s, s + n, s + 2n, ...
 inline constexpr uint32_t support_block_size = 16;
 
-// How the weights' conditions are evaluated: for each pop, four pops of a type at a time (the day's
-// way), or once for each group of pops that they cannot tell apart through a memo of the answers.
-// Both give the same weights bit for bit; on a world weighed at a large mod's scale the memo's
-// lookups cost more than the four-lane evaluation they save (bench_mod_pops), so the day keeps the
-// first.
+// How the weights' conditions are evaluated: grouped (the day's way), each member of a condition once
+// for each group of pops that it cannot tell apart (trigger::pop_group_conditions), or for each pop,
+// four pops of a type at a time (the plain reference). Both give the same weights bit for bit.
 enum class pop_weighing : uint8_t { grouped, per_pop };
 
 // Phase 1 for ideologies: each pop's attraction weight per enabled ideology and their total.
 void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count,
-	pop_weighing how = pop_weighing::per_pop);
+	pop_weighing how = pop_weighing::grouped);
 // Phase 1 for issue options.
-void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how = pop_weighing::per_pop);
+void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how = pop_weighing::grouped);
 // Phase 2: moves the slice's shares of one ideology towards its normalised weight.
 void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice, uint32_t slice_count);
 // Phase 2 for one issue option.
 void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count);
 // A new pop's shares: its normalised weights, with the owner in the `this` slot.
-void set_initial_support(sys::state& ws, dcon::pop_id p);
+void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how = pop_weighing::grouped);
 
 } // namespace demographics

@@ -15,6 +15,7 @@
 
 #include "core/data_container_ids.hpp"
 #include "core/state_members.hpp"
+#include "gamerules/population/demographics.hpp"
 
 namespace sys {
 struct state;
@@ -75,6 +76,8 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 // Planning bodies: read the state, write the slice's rows of the plan (amount 0 where nothing moves).
 void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
+// The same with the targets' weights evaluated as `how` says (the same plan either way).
+void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count, pop_weighing how);
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
@@ -20,6 +21,7 @@
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 
 namespace demographics {
 
@@ -69,11 +71,17 @@ void block_chances(sys::state const& ws, dcon::value_modifier_key m, uint32_t fi
 
 // What a planning body keeps over the rows of one task: nothing, or its draws' caches of shared
 // answers (the rows of one province lie together, and its pops mostly share culture and owner).
-struct no_scratch { };
+struct no_scratch {
+	explicit no_scratch(sys::state const&) noexcept { }
+};
 struct draw_caches {
+	explicit draw_caches(sys::state const&) noexcept { }
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
 };
+
+// Blocks that one task of a planning body with a scratch walks.
+constexpr size_t blocks_per_scratch = 8;
 
 // Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
 // chance, scratch) may set amount and target. The chances are evaluated a block at a time; each task
@@ -86,10 +94,15 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	plan.fit(pop_count);
 	plan.pop_count = pop_count;
 	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
-	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+	// Runs of blocks_per_scratch blocks per task, so that the scratch's kept answers serve the blocks
+	// after the first (one block per task where there is no scratch).
+	size_t const per_task = std::is_same_v<Scratch, no_scratch> ? 1 : blocks_per_scratch;
+	parallel::for_each_range(0, (blocks + per_task - 1) / per_task, [&](size_t first_run, size_t last_run) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
-		Scratch scratch;
+		Scratch scratch(ws);
+		size_t const first = first_run * per_task;
+		size_t const last = std::min(size_t(blocks), last_run * per_task);
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);
@@ -329,13 +342,13 @@ float emigration_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept
 	return std::min(std::ceil(n), size);
 }
 
-void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
-	plan_rows<trigger::pop_group_answers>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
-		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_answers& group) {
+	plan_rows<trigger::pop_group_conditions>(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down, trigger::pop_group_conditions& conditions) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
 			auto const type = c.pop.poptype[p];
@@ -357,12 +370,15 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			auto entry = [&](dcon::pop_type_id u) {
 				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
 			};
-			// The targets' weights often repeat the same conditions: each is evaluated once for the pop,
-			// and those that read of it only its culture and owner once for the task's pops alike.
-			trigger::condition_memo memo(ws, p.index(), group);
+			// The targets' weights share members of their conditions: grouped, each is answered once for
+			// the pop, and those of its province or owner once for the task's run of pops there.
+			auto additive = [&](dcon::value_modifier_key m) {
+				return how == pop_weighing::grouped ? conditions.additive(m, p.index())
+													: trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot);
+			};
 			if(f && allowed(f)) {
 				if(auto const m = entry(f); m) {
-					if(memo.additive(m) + a > 0.0f) {
+					if(additive(m) + a > 0.0f) {
 						plan.amount[r] = amount;
 						plan.type[r] = f;
 						return;
@@ -381,7 +397,7 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				auto const m = entry(u);
 				if(!m)
 					continue;
-				weights[i] = std::max(0.0f, memo.additive(m) + (u == f ? a : 0.0f));
+				weights[i] = std::max(0.0f, additive(m) + (u == f ? a : 0.0f));
 				if(weights[i] > 0.0f)
 					sum += weights[i];
 			}
@@ -397,6 +413,10 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				}
 			}
 		});
+}
+
+void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	plan_promotion(ws, plan, slice, slice_count, pop_weighing::grouped);
 }
 
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {

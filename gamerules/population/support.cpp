@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -111,13 +112,20 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 }
 
-// Runs body(block_rows, scratch) for every block of the slice, in parallel over ranges of blocks;
-// each range makes one Scratch from the state for its blocks.
+// Blocks that one task of a grouped pass walks with one Scratch: its kept answers of owners, types,
+// cultures and religions serve the blocks after the first.
+constexpr uint32_t blocks_per_scratch = 8;
+
+// Runs body(block_rows, scratch) for every block of the slice, in parallel over runs of
+// blocks_per_scratch blocks; each task makes one Scratch from the state for its blocks.
 template<typename Scratch, typename F>
 void for_each_block_with(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
-	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+	uint32_t const runs = (count + blocks_per_scratch - 1) / blocks_per_scratch;
+	parallel::for_each_range(0, runs, [&](size_t first_run, size_t last_run) {
 		Scratch scratch(ws);
+		size_t const first = first_run * blocks_per_scratch;
+		size_t const last = std::min(size_t(count), last_run * blocks_per_scratch);
 		for(size_t j = first; j < last; ++j) {
 			uint32_t const row = (slice + uint32_t(j) * slice_count) * support_block_size;
 			body(block_rows{ row, std::min(row + support_block_size, pop_count), uint32_t(j) * support_block_size },
@@ -157,20 +165,12 @@ uint32_t weighted_pops(sys::support_weight_table const& table, uint32_t slice, u
 }
 
 // The pop type's value modifier times scale(row) for every qualifying pop of rows [first, last) into
-// out (out[0] for row first); 0 for the others and where the type sets none. Grouped, the memo answers
-// each condition once for the pops it cannot tell apart; per pop, four pops of one type are evaluated
-// in one four-lane call. Both give the scalar answers bit for bit.
+// out (out[0] for row first); 0 for the others and where the type sets none: four pops of one type in
+// one four-lane call, the others one by one (the same answers bit for bit).
 template<typename key_of, typename qualifies, typename scale_of>
-void evaluate_weights(sys::state const& ws, pop_weighing how, trigger::pop_group_memo& memo, uint32_t first,
-	uint32_t last, key_of const& modifier_of, qualifies const& ok, scale_of const& scale, float* out) {
+void evaluate_weights(sys::state const& ws, uint32_t first, uint32_t last, key_of const& modifier_of, qualifies const& ok,
+	scale_of const& scale, float* out) {
 	auto const* type = ws.container.pop.poptype.values() + 1;
-	if(how == pop_weighing::grouped) {
-		for(uint32_t r = first; r < last; ++r) {
-			auto const k = modifier_of(type[r]);
-			out[r - first] = k && ok(r) ? memo.multiplicative(k, int32_t(r)) * scale(r) : 0.0f;
-		}
-		return;
-	}
 	uint32_t r = first;
 	for(; r + 4 <= last; r += 4) {
 		auto const key = modifier_of(type[r]);
@@ -242,62 +242,112 @@ float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noe
 namespace {
 
 // Phase 1 of one family on a slice: the table is fitted to the slice, then every block of the slice
-// zeroes its totals and, for each candidate, has weigh(block, owners, memo, candidate, weights) write
-// the block's weights and adds them to the totals; weigh returns false for a candidate it leaves alone.
-// The memo serves the blocks of one task.
-template<typename F>
+// zeroes its totals and writes the weight of each candidate x that the family weighs
+// (family.weighed(x)) and adds it to the totals, in candidate order. The family gives a candidate's
+// value modifier for a pop type (family.modifier(x, type)), whether a pop qualifies
+// (family.qualifies(x, owners, row)) and its factor (family.scale(x, owners, row)). Per pop, the
+// block is walked candidate by candidate, four pops at a time; grouped, pop by pop, so that the
+// members of the conditions each pop shares with its neighbours are answered once. Every weight and
+// total is the same float either way.
+template<typename Family>
 void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slice, uint32_t slice_count,
-	uint32_t candidates, F const& weigh) {
+	uint32_t candidates, pop_weighing how, Family const& family) {
 	check_slice(slice, slice_count);
 	uint32_t const pop_count = ws.container.pop_size();
 	fit_slice(table, pop_count, slice, slice_count, candidates);
-	for_each_block_with<trigger::pop_group_memo>(ws, pop_count, slice, slice_count,
-		[&](block_rows const& b, trigger::pop_group_memo& memo) {
-		float* const totals = table.totals + b.slot;
-		std::fill(totals, totals + b.count(), 0.0f);
-		block_owners const owners(ws, b.first, b.last);
-		for(uint32_t x = 0; x < candidates; ++x) {
-			float* const w = weights_of(table, x) + b.slot;
-			if(!weigh(b, owners, memo, x, w))
-				continue;
-			for(uint32_t r = 0; r < b.count(); ++r)
-				totals[r] += w[r];
-		}
-	});
+	if(how == pop_weighing::per_pop) {
+		for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
+			float* const totals = table.totals + b.slot;
+			std::fill(totals, totals + b.count(), 0.0f);
+			block_owners const owners(ws, b.first, b.last);
+			for(uint32_t x = 0; x < candidates; ++x) {
+				if(!family.weighed(x))
+					continue;
+				float* const w = weights_of(table, x) + b.slot;
+				evaluate_weights(ws, b.first, b.last, [&](dcon::pop_type_id t) { return family.modifier(x, t); },
+					[&](uint32_t r) { return family.qualifies(x, owners, r); },
+					[&](uint32_t r) { return family.scale(x, owners, r); }, w);
+				for(uint32_t r = 0; r < b.count(); ++r)
+					totals[r] += w[r];
+			}
+		});
+		return;
+	}
+	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
+	auto const* type = ws.container.pop.poptype.values() + 1;
+	for_each_block_with<trigger::pop_group_conditions>(ws, pop_count, slice, slice_count,
+		[&](block_rows const& b, trigger::pop_group_conditions& conditions) {
+			float* const totals = table.totals + b.slot;
+			block_owners const owners(ws, b.first, b.last);
+			for(uint32_t r = b.first; r < b.last; ++r) {
+				float total = 0.0f;
+				for(uint32_t x = 0; x < candidates; ++x) {
+					if(!family.weighed(x))
+						continue;
+					auto const k = family.modifier(x, type[r]);
+					float const w = k && family.qualifies(x, owners, r)
+						? conditions.multiplicative(k, int32_t(r)) * family.scale(x, owners, r)
+						: 0.0f;
+					weights_of(table, x)[b.slot + (r - b.first)] = w;
+					total += w;
+				}
+				totals[r - b.first] = total;
+			}
+		});
 }
+
+// The ideologies: an enabled one attracts every pop, a civilised-only one the pops of civilised owners.
+struct ideology_family {
+	dcon::data_container const& con;
+	bool weighed(uint32_t x) const noexcept {
+		return con.ideology.enabled.get(dcon::ideology_id::from_index(int32_t(x)));
+	}
+	dcon::value_modifier_key modifier(uint32_t x, dcon::pop_type_id t) const noexcept {
+		return t ? con.pop_type.ideology.get(t, dcon::ideology_id::from_index(int32_t(x))) : dcon::value_modifier_key{};
+	}
+	bool qualifies(uint32_t x, block_owners const& owners, uint32_t r) const noexcept {
+		return !con.ideology.is_civilized_only.get(dcon::ideology_id::from_index(int32_t(x))) ||
+			owners.civilized[r - owners.first];
+	}
+	float scale(uint32_t, block_owners const&, uint32_t) const noexcept {
+		return 1.0f;
+	}
+};
+
+// The issue options, each by the rule of its issue, scaled by the owner's reform desire.
+struct issue_family {
+	sys::state const& ws;
+	std::vector<option_rule> const& rules;
+	bool weighed(uint32_t) const noexcept {
+		return true;
+	}
+	dcon::value_modifier_key modifier(uint32_t x, dcon::pop_type_id t) const noexcept {
+		return t ? ws.container.pop_type.issues.get(t, dcon::issue_option_id::from_index(int32_t(x)))
+				 : dcon::value_modifier_key{};
+	}
+	bool qualifies(uint32_t x, block_owners const& owners, uint32_t r) const noexcept {
+		return option_qualifies(ws, rules[x], dcon::issue_option_id::from_index(int32_t(x)), owners.owner[r - owners.first],
+			owners.civilized[r - owners.first]);
+	}
+	float scale(uint32_t x, block_owners const& owners, uint32_t r) const noexcept {
+		return owners.factor(rules[x].issue_type, r);
+	}
+};
 
 } // namespace
 
 void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how) {
-	auto const& con = ws.container;
-	weigh_slice(ws, ws.ideology_support_weights, slice, slice_count, con.ideology_size(),
-		[&](block_rows const& b, block_owners const& owners, trigger::pop_group_memo& memo, uint32_t x, float* w) {
-			auto const i = dcon::ideology_id::from_index(int32_t(x));
-			if(!con.ideology.enabled.get(i))
-				return false;
-			bool const civilized_only = con.ideology.is_civilized_only.get(i);
-			evaluate_weights(ws, how, memo, b.first, b.last,
-				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return !civilized_only || owners.civilized[r - b.first]; },
-				[](uint32_t) { return 1.0f; }, w);
-			return true;
-		});
+	weigh_slice(ws, ws.ideology_support_weights, slice, slice_count, ws.container.ideology_size(), how,
+		ideology_family{ ws.container });
 }
 
 void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& con = ws.container;
-	weigh_slice(ws, ws.issue_support_weights, slice, slice_count, con.issue_option_size(),
-		[&](block_rows const& b, block_owners const& owners, trigger::pop_group_memo& memo, uint32_t x, float* w) {
-			auto const o = dcon::issue_option_id::from_index(int32_t(x));
-			auto const rule = rule_of(con, o);
-			evaluate_weights(ws, how, memo, b.first, b.last,
-				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) {
-					return option_qualifies(ws, rule, o, owners.owner[r - b.first], owners.civilized[r - b.first]);
-				},
-				[&](uint32_t r) { return owners.factor(rule.issue_type, r); }, w);
-			return true;
-		});
+	std::vector<option_rule> rules;
+	rules.reserve(con.issue_option_size());
+	for(auto o : con.issue_option_range())
+		rules.push_back(rule_of(con, o));
+	weigh_slice(ws, ws.issue_support_weights, slice, slice_count, con.issue_option_size(), how, issue_family{ ws, rules });
 }
 
 namespace {
@@ -437,7 +487,7 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 	});
 }
 
-void set_initial_support(sys::state& ws, dcon::pop_id p) {
+void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 	auto& con = ws.container;
 	if(!p)
 		return;
@@ -448,6 +498,14 @@ void set_initial_support(sys::state& ws, dcon::pop_id p) {
 	auto const owner = owner_of_pop(con, row);
 	int32_t const this_slot = owner ? int32_t(owner.index()) : -1;
 	bool const civilized = con.nation.is_civilized.get(owner);
+	// The pop's conditions share many members: grouped, each is answered once for all its weights.
+	std::optional<trigger::pop_group_conditions> conditions;
+	if(how == pop_weighing::grouped)
+		conditions.emplace(ws);
+	auto weight = [&](dcon::value_modifier_key k) {
+		return conditions ? conditions->multiplicative(k, int32_t(row), this_slot)
+						  : trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1);
+	};
 
 	float ideology_sum = 0.0f;
 	for(auto i : con.ideology_range()) {
@@ -458,7 +516,7 @@ void set_initial_support(sys::state& ws, dcon::pop_id p) {
 		if(!con.ideology.enabled.get(i) || (con.ideology.is_civilized_only.get(i) && !civilized))
 			continue;
 		auto const k = type ? con.pop_type.ideology.get(type, i) : dcon::value_modifier_key{};
-		share[row] = k ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1) : 0.0f;
+		share[row] = k ? weight(k) : 0.0f;
 		ideology_sum += share[row];
 	}
 	if(usable_total(ideology_sum))
@@ -476,7 +534,7 @@ void set_initial_support(sys::state& ws, dcon::pop_id p) {
 		if(!option_qualifies(ws, rule, o, owner, civilized))
 			continue;
 		auto const k = type ? con.pop_type.issues.get(type, o) : dcon::value_modifier_key{};
-		float const w = k ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1) : 0.0f;
+		float const w = k ? weight(k) : 0.0f;
 		share[row] = w * reform_desire_factor(ws, rule.issue_type, owner);
 		option_sum += share[row];
 	}

@@ -143,7 +143,7 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		stamp = k.stamp;
 		kept = k.kept;
 		for(uint32_t i = 0; i < segments; ++i)
-			if(kept >> i & 1u)
+			if(kept.has(i))
 				shared[i] = k.answers[i];
 		++answers.found;
 		return;
@@ -164,7 +164,7 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		k.conditions[i] = condition(i);
 		k.answers[i] = 0;
 		if(k.conditions[i] && shared_part_is_kept(nodes[i]))
-			kept |= 1u << i;
+			kept.add(i);
 	}
 	k.kept = kept;
 	++answers.made;
@@ -201,7 +201,7 @@ bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcep
 
 void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
 	shared[i] = v;
-	if(cache && (kept >> i & 1u) && cache->kept[group].stamp == stamp)
+	if(cache && kept.has(i) && cache->kept[group].stamp == stamp)
 		cache->kept[group].answers[i] = v;
 }
 
@@ -246,16 +246,16 @@ void candidate_modifier::prepare(int32_t primary) noexcept {
 			break;
 		case part::shared:
 			if(shared_holds(i, primary))
-				fixed_holding |= 1u << i;
+				fixed_holding.add(i);
 			break;
 		case part::group:
 			if(!shared_decides(i, primary))
-				per_candidate |= 1u << i;
+				per_candidate.add(i);
 			else if(nodes[i][0] & is_disjunctive_scope)
-				fixed_holding |= 1u << i;
+				fixed_holding.add(i);
 			break;
 		case part::candidate:
-			per_candidate |= 1u << i;
+			per_candidate.add(i);
 			break;
 		}
 	}
@@ -310,8 +310,7 @@ float candidate_modifier::weight(int32_t primary) noexcept {
 	for(uint32_t i = 0; i < planned; ++i) {
 		if(v == 0.0f)
 			break;
-		uint32_t const bit = 1u << i;
-		if((fixed_holding & bit) || ((per_candidate & bit) && candidate_part(i, primary)))
+		if(fixed_holding.has(i) || (per_candidate.has(i) && candidate_part(i, primary)))
 			v = v * factors[i];
 	}
 	for(uint32_t i = planned; i < vm.segments_count; ++i) {
@@ -336,15 +335,17 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	auto const& vm = ws.value_modifiers[key.index()];
 	ve::fp_vector v(vm.factor);
 	// Only the segments that may hold: those failing for every candidate change no lane.
-	for(uint32_t open = fixed_holding | per_candidate; open != 0; open &= open - 1) {
-		uint32_t const i = uint32_t(std::countr_zero(open));
-		auto const live = ~(v == ve::fp_vector(0.0f));
-		if(ve::none(live))
-			return v;
-		auto const holds = fixed_holding >> i & 1u ? live
-			: parts[i] == part::candidate ? evaluate_node(nodes[i], ws, primaries, this_slot, from_slot) & live
-										  : candidate_part(i, primaries) & live;
-		v = ve::select(holds, v * ve::fp_vector(factors[i]), v);
+	for(uint32_t word = 0; word < segment_set::words; ++word) {
+		for(uint64_t open = fixed_holding.bits[word] | per_candidate.bits[word]; open != 0; open &= open - 1) {
+			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
+			auto const live = ~(v == ve::fp_vector(0.0f));
+			if(ve::none(live))
+				return v;
+			auto const holds = fixed_holding.has(i) ? live
+				: parts[i] == part::candidate ? evaluate_node(nodes[i], ws, primaries, this_slot, from_slot) & live
+											  : candidate_part(i, primaries) & live;
+			v = ve::select(holds, v * ve::fp_vector(factors[i]), v);
+		}
 	}
 	for(uint32_t i = planned; i < vm.segments_count; ++i) {
 		auto const live = ~(v == ve::fp_vector(0.0f));

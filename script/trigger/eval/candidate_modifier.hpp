@@ -53,6 +53,18 @@ inline constexpr uint8_t other = 4;
 
 class shared_answers;
 
+// A set of planned segments, by index.
+struct segment_set {
+	static constexpr uint32_t words = 2;
+	uint64_t bits[words] = {};
+	void add(uint32_t i) noexcept {
+		bits[i / 64] |= uint64_t(1) << (i % 64);
+	}
+	[[nodiscard]] bool has(uint32_t i) const noexcept {
+		return (bits[i / 64] >> (i % 64) & 1u) != 0;
+	}
+};
+
 class candidate_modifier {
 public:
 	// `same_owner`: every primary passed to weight() is a province owned by one nation.
@@ -72,7 +84,8 @@ public:
 	[[nodiscard]] ve::fp_vector weights(ve::int_vector primaries) noexcept;
 
 	// Segments whose shared part is kept; later ones are evaluated plainly.
-	static constexpr uint32_t kept_segments = 32;
+	static constexpr uint32_t kept_segments = 128;
+	static_assert(kept_segments <= segment_set::words * 64);
 
 private:
 	// How a segment's condition is answered: it has none, it is shared, it is a group of shared and
@@ -106,15 +119,15 @@ private:
 	// Once prepared: the planned segments that hold for every candidate, and those whose candidate
 	// part decides (the rest fail for every candidate).
 	bool prepared = false;
-	uint32_t fixed_holding = 0;
-	uint32_t per_candidate = 0;
+	segment_set fixed_holding;
+	segment_set per_candidate;
 	// Per segment: what is known of its shared part (0 nothing yet).
 	uint8_t shared[kept_segments] = {};
 	// The cache's group whose answers this pop shares, and which segments it keeps there.
 	shared_answers* cache = nullptr;
 	uint32_t group = 0;
 	uint32_t stamp = 0;
-	uint32_t kept = 0;
+	segment_set kept;
 };
 
 class shared_answers {
@@ -139,7 +152,7 @@ private:
 		int32_t culture = 0;
 		int32_t owner = 0;
 		uint32_t segments = 0;
-		uint32_t kept = 0; // bit i: segment i's shared answer is kept here
+		segment_set kept; // segment i's shared answer is kept here
 		dcon::trigger_key conditions[candidate_modifier::kept_segments];
 		uint8_t answers[candidate_modifier::kept_segments];
 	};

@@ -1,7 +1,11 @@
 // The reads of a pop's conditions and the memo of their answers by group of pops.
 #include "script/trigger/eval/pop_groups.hpp"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/state.hpp"
 #include "script/trigger/codes.hpp"
@@ -135,17 +139,6 @@ uint8_t read_as(uint16_t const* node, seen kind, uint8_t fixed_by) noexcept {
 	}
 }
 
-// The group's fields: type 8 bits, culture and religion 16 each, then the place (nation, state or
-// province) 21 bits and which of them it is 2 bits; bit 63 marks a pop read as a whole.
-constexpr uint32_t id_limit = 1u << 16;
-constexpr uint32_t place_limit = 1u << 21;
-constexpr uint64_t whole_pop = uint64_t(1) << 63;
-
-uint32_t hash(uint32_t key, uint64_t group) noexcept {
-	uint64_t const h = (group ^ (uint64_t(key) << 40) ^ key) * 0x9E3779B97F4A7C15ull;
-	return uint32_t(h >> 40);
-}
-
 } // namespace
 
 uint8_t pop_group_reads(uint16_t const* node) noexcept {
@@ -159,106 +152,292 @@ uint8_t pop_group_reads(uint16_t const* node) noexcept {
 	return uint8_t((r & ~place) | finest);
 }
 
-void pop_group_memo::look_at(int32_t pop) noexcept {
-	if(pop == pop_row)
+struct pop_condition_plan {
+	// What the plan was made from: a change of any of these makes it anew.
+	uint16_t const* words = nullptr;
+	size_t word_count = 0;
+	size_t key_count = 0;
+	sys::value_modifier_segment const* segments = nullptr;
+	size_t segment_count = 0;
+	size_t modifier_count = 0;
+	uint32_t load_generation = 0;
+
+	// Per stored condition (by key value): its members members[first[k]] .. members[first[k + 1]),
+	// cheapest place first; a condition of no value modifier has none and is evaluated whole.
+	std::vector<uint32_t> first;
+	std::vector<uint32_t> members;
+	// Per member: where its node begins in the stored words, and its place.
+	std::vector<uint32_t> at;
+	std::vector<uint8_t> place;
+
+	// Per value modifier (by index): where its program begins in `program`. A program is its factor
+	// and base (as bits) and its count of segments with a condition, then per such segment, in
+	// segment order, its factor (as bits), its count of members and the members as
+	// member index * 8 + place. Read straight through, it folds the value modifier without looking
+	// up the segments, their conditions or the conditions' members.
+	std::vector<uint32_t> program_at;
+	std::vector<uint32_t> program;
+};
+
+namespace {
+
+// The places of a member, coarsest first: nothing, the owner, the state,
+// the province, the pop's type, its culture, its religion (a member that reads one of these and
+// nothing else of the pop), the pop.
+enum place_of : uint8_t {
+	everywhere = 0,
+	of_nation = 1,
+	of_state = 2,
+	of_province = 3,
+	of_type = 4,
+	of_culture = 5,
+	of_religion = 6,
+	of_pop = 7
+};
+constexpr uint32_t place_count = 8;
+static_assert(place_count <= 8, "a place fits the three low bits of a member reference");
+
+uint8_t place_from_reads(uint8_t r) noexcept {
+	if(r == pop_reads::type)
+		return of_type;
+	if(r == pop_reads::culture)
+		return of_culture;
+	if(r == pop_reads::religion)
+		return of_religion;
+	if(r & (pop_reads::pop | pop_reads::type | pop_reads::culture | pop_reads::religion))
+		return of_pop;
+	if(r & pop_reads::province)
+		return of_province;
+	if(r & pop_reads::state)
+		return of_state;
+	if(r & pop_reads::nation)
+		return of_nation;
+	return everywhere;
+}
+
+constexpr uint32_t no_program = ~0u;
+
+bool plan_fits(pop_condition_plan const& plan, sys::state const& ws) noexcept {
+	return plan.words == ws.trigger_data.data() && plan.word_count == ws.trigger_data.size() &&
+		plan.key_count == ws.trigger_data_indices.size() && plan.segments == ws.value_modifier_segments.data() &&
+		plan.segment_count == ws.value_modifier_segments.size() && plan.modifier_count == ws.value_modifiers.size() &&
+		plan.load_generation == ws.load_generation.load(std::memory_order_relaxed);
+}
+
+void make_plan(pop_condition_plan& plan, sys::state const& ws) {
+	plan.words = ws.trigger_data.data();
+	plan.word_count = ws.trigger_data.size();
+	plan.key_count = ws.trigger_data_indices.size();
+	plan.segments = ws.value_modifier_segments.data();
+	plan.segment_count = ws.value_modifier_segments.size();
+	plan.modifier_count = ws.value_modifiers.size();
+	plan.load_generation = ws.load_generation.load(std::memory_order_relaxed);
+
+	size_t const keys = plan.key_count;
+
+	plan.first.assign(keys + 1, 0);
+	plan.members.clear();
+	plan.at.clear();
+	plan.place.clear();
+	// Members alike word for word are one member: they give the same answer for the same slots.
+	std::unordered_map<std::string_view, uint32_t> known;
+	std::vector<uint32_t> of_key;
+	auto member_of = [&](uint16_t const* node) {
+		std::string_view const words(reinterpret_cast<char const*>(node), size_t(node_length(node)) * sizeof(uint16_t));
+		auto const [it, added] = known.try_emplace(words, uint32_t(plan.at.size()));
+		if(added) {
+			plan.at.push_back(uint32_t(node - ws.trigger_data.data()));
+			plan.place.push_back(place_from_reads(pop_group_reads(node)));
+		}
+		return it->second;
+	};
+	for(size_t k = 0; k < keys; ++k) {
+		plan.first[k] = uint32_t(plan.members.size());
+		if(k == 0)
+			continue; // the empty key: no condition
+		uint16_t const* const node = ws.trigger_data.data() + ws.trigger_data_indices[k];
+		of_key.clear();
+		bool const conjunction =
+			(node[0] & code_mask) == codes::generic_scope && !(node[0] & is_disjunctive_scope) && !scope_has_parameter(node[0]);
+		if(conjunction) {
+			uint16_t const* const end = node + 1 + node[1];
+			for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+				of_key.push_back(member_of(m));
+			if(of_key.empty())
+				of_key.push_back(member_of(node)); // an empty conjunction holds: kept whole
+		} else {
+			of_key.push_back(member_of(node));
+		}
+		// The members of a conjunction may be answered in any order: none changes the state.
+		std::stable_sort(of_key.begin(), of_key.end(),
+			[&](uint32_t x, uint32_t y) { return plan.place[x] < plan.place[y]; });
+		plan.members.insert(plan.members.end(), of_key.begin(), of_key.end());
+	}
+	plan.first[keys] = uint32_t(plan.members.size());
+
+	plan.program_at.assign(plan.modifier_count, 0);
+	plan.program.clear();
+	for(size_t v = 0; v < plan.modifier_count; ++v) {
+		auto const& vm = ws.value_modifiers[v];
+		plan.program_at[v] = uint32_t(plan.program.size());
+		plan.program.push_back(std::bit_cast<uint32_t>(vm.factor));
+		plan.program.push_back(std::bit_cast<uint32_t>(vm.base));
+		size_t const count_at = plan.program.size();
+		plan.program.push_back(0);
+		uint32_t const end = uint32_t(vm.first_segment_offset) + vm.segments_count;
+		bool plain = end > plan.segment_count;
+		for(uint32_t i = vm.first_segment_offset; i < end && !plain; ++i)
+			plain = ws.value_modifier_segments[i].condition.value >= keys;
+		if(plain) {
+			// Not one of the stored conditions: folded by the conditions one by one.
+			plan.program.resize(count_at - 2);
+			plan.program_at[v] = no_program;
+			continue;
+		}
+		for(uint32_t i = vm.first_segment_offset; i < end; ++i) {
+			auto const& seg = ws.value_modifier_segments[i];
+			if(!seg.condition)
+				continue; // never applied
+			uint32_t const k = seg.condition.value;
+			++plan.program[count_at];
+			plan.program.push_back(std::bit_cast<uint32_t>(seg.factor));
+			plan.program.push_back(plan.first[k + 1] - plan.first[k]);
+			for(uint32_t j = plan.first[k]; j < plan.first[k + 1]; ++j)
+				plan.program.push_back(plan.members[j] << 3 | plan.place[plan.members[j]]);
+		}
+	}
+}
+
+void destroy_plan(pop_condition_plan* plan) {
+	delete plan;
+}
+
+} // namespace
+
+pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
+	static std::mutex making;
+	std::lock_guard const hold(making);
+	auto& kept = ws.pop_condition_plans;
+	if(!kept) {
+		auto* const made = new pop_condition_plan();
+		make_plan(*made, ws);
+		kept.reset(made, destroy_plan);
+	} else if(!plan_fits(*kept, ws)) {
+		make_plan(*kept, ws);
+	}
+	return *kept;
+}
+
+pop_group_conditions::pop_group_conditions(sys::state const& ws)
+	: ws(ws), plan(pop_condition_plan_of(ws)), kept(plan.at.size(), 0u) {
+	tags[everywhere] = 1;
+}
+
+void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
+	if(pop == pop_row && this_slot == this_row)
 		return;
 	auto const& c = ws.container;
 	auto const p = dcon::pop_id::from_index(pop);
-	auto const prov = c.pop_get_province(p);
+	bool const in_range = uint32_t(pop) < c.pop_size();
+	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
+	// A place's tag is its id plus 1: the answers of a member of the owner hold for every pop of that
+	// owner, whichever pops came between (the state stands still while the object lives).
+	tags[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+	tags[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
+	tags[of_province] = uint32_t(prov.value) + 1;
+	tags[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+	tags[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+	tags[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+	// The pop's own members: a new tag for every change of the slots. After 2^31 - 1 of them the
+	// kept answers are forgotten and counting starts again.
+	if(last_visit == (1u << 31) - 1) {
+		std::fill(kept.begin(), kept.end(), 0u);
+		last_visit = 0;
+	}
+	tags[of_pop] = ++last_visit;
 	pop_row = pop;
-	type = c.pop.poptype[p].value;
-	culture = c.pop.culture[p].value;
-	religion = c.pop.religion[p].value;
-	province = prov.value;
-	state = c.province.state_membership[prov].value;
-	nation = c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value;
-	fits = type < 256 && culture < id_limit && religion < id_limit && province < place_limit && state < place_limit &&
-		nation < place_limit;
+	this_row = this_slot;
 }
 
-uint64_t pop_group_memo::group_of(uint8_t r, int32_t pop) noexcept {
-	look_at(pop);
-	if((r & pop_reads::pop) || !fits)
-		return whole_pop | uint64_t(uint32_t(pop));
-	uint64_t g = 0;
-	if(r & pop_reads::type)
-		g |= type;
-	if(r & pop_reads::culture)
-		g |= uint64_t(culture) << 8;
-	if(r & pop_reads::religion)
-		g |= uint64_t(religion) << 24;
-	if(r & pop_reads::province)
-		g |= (uint64_t(province) << 40) | (uint64_t(3) << 61);
-	else if(r & pop_reads::state)
-		g |= (uint64_t(state) << 40) | (uint64_t(2) << 61);
-	else if(r & pop_reads::nation)
-		g |= (uint64_t(nation) << 40) | (uint64_t(1) << 61);
-	return g;
-}
-
-template<typename Slot>
-Slot& pop_group_memo::slot_at(Slot* slots, uint64_t* cleared, uint32_t i) noexcept {
-	uint32_t const chunk = i / chunk_slots;
-	uint64_t const bit = uint64_t(1) << (chunk % 64);
-	if(!(cleared[chunk / 64] & bit)) {
-		std::memset(static_cast<void*>(slots + size_t(chunk) * chunk_slots), 0, sizeof(Slot) * chunk_slots);
-		cleared[chunk / 64] |= bit;
-	}
-	return slots[i];
-}
-
-uint8_t pop_group_memo::reads_of(uint32_t at) noexcept {
-	auto& slot = slot_at(kept->reads, kept->reads_cleared, at % read_slots);
-	if(slot.key != at + 1) {
-		slot.key = at + 1;
-		slot.reads = pop_group_reads(ws.trigger_data.data() + at);
-	}
-	return slot.reads;
-}
-
-bool pop_group_memo::node_holds(uint16_t const* node, int32_t pop) noexcept {
-	// The members of an and / or group are answered one by one, each for its own group of pops, and
-	// combined as the evaluator combines them (stopping at the deciding member).
-	if((node[0] & code_mask) == codes::generic_scope) {
-		bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
-		uint16_t const* const end = node + 1 + node[1];
-		for(uint16_t const* m = node + 2; m < end; m += node_length(m))
-			if(node_holds(m, pop) == disjunctive)
-				return disjunctive;
-		return !disjunctive;
-	}
-	uint32_t const at = uint32_t(node - ws.trigger_data.data());
-	uint64_t const g = group_of(reads_of(at), pop);
-	auto& slot = slot_at(kept->answers, kept->answers_cleared, hash(at, g) % answer_slots);
-	if(slot.key == at + 1 && slot.group == g) {
-		++found;
-		return slot.answer;
-	}
+bool pop_group_conditions::evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {
 	++made;
-	slot.key = at + 1;
-	slot.group = g;
-	slot.answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, pop, -1);
-	return slot.answer;
+	uint32_t const m = ref >> 3;
+	uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+	bool const yes = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
+	kept[m] = tags[ref & 7] << 1 | uint32_t(yes);
+	return yes;
 }
 
-bool pop_group_memo::holds(dcon::trigger_key key, int32_t pop) noexcept {
+bool pop_group_conditions::holds(dcon::trigger_key key, int32_t pop, int32_t this_slot) noexcept {
 	if(!key)
 		return false;
-	if(!kept) {
-		// Left uncleared but for the chunk marks: a chunk is cleared when first used.
-		kept = std::make_unique_for_overwrite<tables>();
-		std::memset(kept->reads_cleared, 0, sizeof(kept->reads_cleared));
-		std::memset(kept->answers_cleared, 0, sizeof(kept->answers_cleared));
+	uint32_t const k = key.value;
+	if(k >= plan.key_count || plan.first[k] == plan.first[k + 1])
+		return evaluate(ws, key, pop, this_slot, -1);
+	look_at(pop, this_slot);
+	for(uint32_t i = plan.first[k]; i < plan.first[k + 1]; ++i) {
+		uint32_t const m = plan.members[i];
+		if(!member_holds(m << 3 | plan.place[m], pop, this_slot))
+			return false;
 	}
-	return node_holds(condition_node(ws, key), pop);
+	return true;
 }
 
-float pop_group_memo::multiplicative(dcon::value_modifier_key key, int32_t pop) noexcept {
-	return fold_multiplicative(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop); });
+// Folds the program at `at` for the slots looked at: multiplicative, the product of the factors of
+// the segments that hold, stopping once it is zero; else the sum of their steps from the base, times
+// the factor. The answers are read through locals: the kept answers and tags change only in
+// evaluate_member.
+template<bool multiply>
+float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) noexcept {
+	uint32_t const* p = plan.program.data() + at;
+	uint32_t const* const answers = kept.data();
+	uint32_t const* const place_tags = tags;
+	float const factor = std::bit_cast<float>(p[0]);
+	float v = multiply ? factor : std::bit_cast<float>(p[1]);
+	uint32_t const segments = p[2];
+	p += 3;
+	uint32_t hits = 0;
+	for(uint32_t i = 0; i < segments; ++i) {
+		if(multiply && v == 0.0f)
+			break;
+		float const f = std::bit_cast<float>(p[0]);
+		uint32_t const count = p[1];
+		uint32_t const* const refs = p + 2;
+		p = refs + count;
+		bool yes = true;
+		for(uint32_t j = 0; j < count; ++j) {
+			uint32_t const ref = refs[j];
+			uint32_t const answer = answers[ref >> 3];
+			if((answer >> 1) == place_tags[ref & 7]) {
+				++hits;
+				yes = (answer & 1) != 0;
+			} else {
+				yes = evaluate_member(ref, pop, this_slot);
+			}
+			if(!yes)
+				break;
+		}
+		if(yes)
+			v = multiply ? v * f : v + f;
+	}
+	found += hits;
+	return multiply ? v : factor * v;
 }
 
-float pop_group_memo::additive(dcon::value_modifier_key key, int32_t pop) noexcept {
-	return fold_additive(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop); });
+float pop_group_conditions::multiplicative(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept {
+	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
+	if(at == no_program)
+		return fold_multiplicative(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop, this_slot); });
+	look_at(pop, this_slot);
+	return fold<true>(at, pop, this_slot);
+}
+
+float pop_group_conditions::additive(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept {
+	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
+	if(at == no_program)
+		return fold_additive(ws, key, [&](dcon::trigger_key condition) { return holds(condition, pop, this_slot); });
+	look_at(pop, this_slot);
+	return fold<false>(at, pop, this_slot);
 }
 
 } // namespace trigger

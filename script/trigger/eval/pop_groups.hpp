@@ -7,13 +7,24 @@
 // reads anything else of the pop (its literacy, militancy, needs, or `this` or `from`), or a code
 // whose reads are not listed here, is answered for each pop on its own.
 //
-// A pop_group_memo keeps the answers by condition and group for the pops that one task walks while
-// the state stands still, the members of an and / or group each for its own group of pops; the value modifiers it gives are evaluate_multiplicative_modifier and
-// evaluate_additive_modifier bit for bit (the same segments in the same order, with the same answers).
-// It lives on the caller's stack: one per task, never shared, never kept across a change of the state.
+// A pop_condition_plan splits, once for the stored conditions, every condition that is a conjunction
+// into its members (any other condition is one member), keeps each distinct member once, and sorts a
+// condition's members by the place their reads need: nothing (the date), the pop's owner, its state,
+// its province, its type, its culture, its religion (a member reading one of these three alone), or
+// the pop itself (anything else of it, or more than one of the three). It also writes each value
+// modifier as a program: its segments with a condition, each with its factor and its members, read
+// straight through without looking anything up. pop_group_conditions then answers a member once for
+// each place it is asked for, however many conditions share it: its answer is kept with a tag of the
+// place (the id of the owner, state, province, type, culture or religion; for the pop's own members
+// the visit of the pop), and serves every later pop of that place until a member's answer for
+// another place of its kind replaces it. The value modifiers it gives are
+// evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same segments
+// folded in the same order, with the same answers: conditions only read the state).
+// One object per task, on the caller's stack, never shared, never kept across a change of the state
+// or of the stored conditions.
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "core/container_types.hpp"
 
@@ -38,63 +49,67 @@ inline constexpr uint8_t pop = 64;      // anything else: the pop itself
 // The reads of the condition node with the pop as primary and `this` and the empty `from`.
 [[nodiscard]] uint8_t pop_group_reads(uint16_t const* node) noexcept;
 
-class pop_group_memo {
+// The split conditions; made and kept by pop_condition_plan_of.
+struct pop_condition_plan;
+
+// The plan of the state's stored conditions, made when first asked and again when the stored
+// conditions or value modifiers have changed since (or the world was replaced). Safe to call from
+// several threads; the plan stays valid while the stored conditions stand.
+[[nodiscard]] pop_condition_plan const& pop_condition_plan_of(sys::state const& ws);
+
+class pop_group_conditions {
 public:
-	explicit pop_group_memo(sys::state const& ws) noexcept : ws(ws) { }
-	pop_group_memo(pop_group_memo const&) = delete;
-	pop_group_memo& operator=(pop_group_memo const&) = delete;
+	explicit pop_group_conditions(sys::state const& ws);
+	pop_group_conditions(pop_group_conditions const&) = delete;
+	pop_group_conditions& operator=(pop_group_conditions const&) = delete;
 
-	// evaluate(ws, key, pop, pop, -1); key 0 gives false.
-	[[nodiscard]] bool holds(dcon::trigger_key key, int32_t pop) noexcept;
-	// evaluate_multiplicative_modifier(ws, key, pop, pop, -1) and the additive one.
-	[[nodiscard]] float multiplicative(dcon::value_modifier_key key, int32_t pop) noexcept;
-	[[nodiscard]] float additive(dcon::value_modifier_key key, int32_t pop) noexcept;
+	// evaluate(ws, key, pop, this_slot, -1); key 0 gives false. Pops of one place asked one after
+	// another share the most; any order gives the same answers.
+	[[nodiscard]] bool holds(dcon::trigger_key key, int32_t pop, int32_t this_slot) noexcept;
+	[[nodiscard]] bool holds(dcon::trigger_key key, int32_t pop) noexcept {
+		return holds(key, pop, pop);
+	}
+	// evaluate_multiplicative_modifier(ws, key, pop, this_slot, -1) and the additive one.
+	[[nodiscard]] float multiplicative(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept;
+	[[nodiscard]] float multiplicative(dcon::value_modifier_key key, int32_t pop) noexcept {
+		return multiplicative(key, pop, pop);
+	}
+	[[nodiscard]] float additive(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept;
+	[[nodiscard]] float additive(dcon::value_modifier_key key, int32_t pop) noexcept {
+		return additive(key, pop, pop);
+	}
 
-	// Conditions answered from the memo, and conditions evaluated, since it was made.
+	// Members answered from what was kept, and members evaluated, since it was made.
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }
 
-	// Enough for the conditions of every pop type's weights in one task, so that the pops of a group
-	// meet their answers again after the other types' pops between them.
-	static constexpr uint32_t read_slots = 1u << 15;
-	static constexpr uint32_t answer_slots = 1u << 16;
-
 private:
-	// The group of the pop for a condition with the given reads: a pop read as a whole is its own.
-	[[nodiscard]] uint64_t group_of(uint8_t reads, int32_t pop) noexcept;
-	// The reads of the node at word `at` of the condition data.
-	[[nodiscard]] uint8_t reads_of(uint32_t at) noexcept;
-	[[nodiscard]] bool node_holds(uint16_t const* node, int32_t pop) noexcept;
-	void look_at(int32_t pop) noexcept;
+	void look_at(int32_t pop, int32_t this_slot) noexcept;
+	// The member of reference `ref` (its index times 8 plus its place) for the slots looked at: its
+	// kept answer when it was evaluated for the same place, else evaluated and kept.
+	[[nodiscard]] bool member_holds(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {
+		uint32_t const answer = kept[ref >> 3];
+		if((answer >> 1) == tags[ref & 7]) {
+			++found;
+			return (answer & 1) != 0;
+		}
+		return evaluate_member(ref, pop, this_slot);
+	}
+	template<bool multiply>
+	[[nodiscard]] float fold(uint32_t at, int32_t pop, int32_t this_slot) noexcept;
+	[[gnu::noinline]] bool evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept;
 
 	sys::state const& ws;
-	// The ids of the last pop asked about.
+	pop_condition_plan const& plan;
+	// The slots last looked at.
 	int32_t pop_row = -1;
-	uint32_t type = 0, culture = 0, religion = 0, nation = 0, state = 0, province = 0;
-	bool fits = false; // whether the ids fit the group's fields
-
-	// Kept by the node's place in the condition data (plus 1; 0: empty).
-	struct read_slot {
-		uint32_t key;
-		uint8_t reads;
-	};
-	struct answer_slot {
-		uint32_t key;
-		bool answer;
-		uint64_t group;
-	};
-	// Made on the first question and cleared a chunk of slots at a time where first used, so that a
-	// task that asks little pays little.
-	static constexpr uint32_t chunk_slots = 64;
-	struct tables {
-		read_slot reads[read_slots];
-		answer_slot answers[answer_slots];
-		uint64_t reads_cleared[read_slots / chunk_slots / 64];
-		uint64_t answers_cleared[answer_slots / chunk_slots / 64];
-	};
-	template<typename Slot>
-	[[nodiscard]] static Slot& slot_at(Slot* slots, uint64_t* cleared, uint32_t i) noexcept;
-	std::unique_ptr<tables> kept;
+	int32_t this_row = -1;
+	// Per place, the tag of the slots last looked at: the place's id plus 1, or for the pop's own
+	// members the count of changes of the slots (from 1).
+	uint32_t tags[8] = {};
+	uint32_t last_visit = 0;
+	// Per member: the tag it was evaluated for times 2 plus its answer (0: never evaluated).
+	std::vector<uint32_t> kept;
 	uint32_t found = 0;
 	uint32_t made = 0;
 };

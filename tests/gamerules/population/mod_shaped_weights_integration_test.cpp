@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
+#include "gamerules/population/pop_day.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 #include "tests/simulation/day_worlds.hpp"
@@ -48,7 +49,7 @@ double expect_blocks_equal(sys::state const& s) {
 		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
 			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
 	};
-	trigger::pop_group_memo memo(s);
+	trigger::pop_group_conditions memo(s);
 	for(auto p : c.pop_range()) {
 		int32_t const r = p.index();
 		auto const type = c.pop.poptype[p];
@@ -105,6 +106,51 @@ TEST_F(mod_shaped_world, grouped_weights_are_the_per_pop_weights_as_the_game_goe
 		EXPECT_GT(expect_tables_equal(*s, round == 0 ? 1 : 5), 100u);
 		(void)day_test::play(*s, round == 1 ? 4 : 1, 12);
 	}
+}
+
+
+// A pop's shares of every demographic key, as bits.
+std::vector<uint32_t> shares_of(dcon::data_container const& c, dcon::pop_id p) {
+	std::vector<uint32_t> out;
+	for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k)
+		out.push_back(std::bit_cast<uint32_t>(c.pop.demographics.values(k)[p.index() + 1]));
+	return out;
+}
+
+// A new pop's support (its owner in `this`) and the promotion plan, grouped and per pop, on the world
+// played a few days: the same bits. Grouped, the support's kept answers of one pop serve all its
+// ideologies and options; the plan's task walks runs of blocks.
+TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per_pop_ones) {
+	auto s = day_test::build_generated_world(folder->path());
+	auto& c = s->container;
+	(void)day_test::play(*s, 4, 3);
+	size_t checked = 0, unequal = 0;
+	for(auto p : c.pop_range()) {
+		if(p.index() % 5 != 0)
+			continue;
+		demographics::set_initial_support(*s, p, demographics::pop_weighing::per_pop);
+		auto const plain = shares_of(c, p);
+		demographics::set_initial_support(*s, p, demographics::pop_weighing::grouped);
+		++checked;
+		if(shares_of(c, p) != plain && ++unequal <= 5)
+			ADD_FAILURE() << "the support of pop " << p.value;
+	}
+	EXPECT_EQ(unequal, 0u);
+	EXPECT_GT(checked, 100u);
+
+	size_t moving = 0;
+	for(uint32_t slice = 0; slice < 3; ++slice) {
+		demographics::pop_move_plan grouped, plain;
+		demographics::plan_promotion(*s, grouped, slice, 3, demographics::pop_weighing::grouped);
+		demographics::plan_promotion(*s, plain, slice, 3, demographics::pop_weighing::per_pop);
+		ASSERT_EQ(grouped.amount.size(), plain.amount.size());
+		for(size_t r = 0; r < grouped.amount.size(); ++r) {
+			EXPECT_EQ(std::bit_cast<uint32_t>(grouped.amount[r]), std::bit_cast<uint32_t>(plain.amount[r])) << "row " << r;
+			EXPECT_EQ(grouped.type[r], plain.type[r]) << "row " << r;
+			moving += plain.amount[r] > 0.0f;
+		}
+	}
+	EXPECT_GT(moving, 0u) << "some pops should promote or demote";
 }
 
 } // namespace

@@ -138,8 +138,8 @@ TEST(pop_groups, kept_answers_are_the_plain_ones) {
 	for(auto const& r : table)
 		keys.push_back(sys::commit_trigger_data(ws, r.condition));
 
-	// Twice over the pops: the second walk answers from the memo.
-	trigger::pop_group_memo memo(ws);
+	// Twice over the pops, in row order.
+	trigger::pop_group_conditions memo(ws);
 	for(int32_t walk = 0; walk < 2; ++walk) {
 		for(auto p : ws.container.pop_range()) {
 			for(size_t i = 0; i < table.size(); ++i)
@@ -147,10 +147,27 @@ TEST(pop_groups, kept_answers_are_the_plain_ones) {
 					<< table[i].what << ", pop " << p.index() << ", walk " << walk;
 		}
 	}
+	// In a scrambled order, where a place's pops come back after others: the answers kept for a
+	// nation, province, type, culture or religion serve it again, and only it.
+	uint32_t const pops = ws.container.pop_size();
+	for(uint32_t i = 0; i < pops; ++i) {
+		int32_t const p = int32_t((i * 7u + 3u) % pops);
+		for(size_t k = 0; k < table.size(); ++k)
+			EXPECT_EQ(memo.holds(keys[k], p), trigger::evaluate(ws, keys[k], p, p, -1))
+				<< table[k].what << ", pop " << p << ", scrambled";
+	}
 	EXPECT_FALSE(memo.holds(dcon::trigger_key{}, 0));
-	// The groups are shared (fewer evaluations than answers) but not all alike: the per-pop and
-	// province conditions give different answers to pops of one nation.
-	EXPECT_GT(memo.hits(), memo.misses());
+	// Answers are shared: the date's and the owner's members over the walk, and every member of a
+	// pop asked again; yet not all alike: the per-pop and province conditions give different answers
+	// to pops of one nation.
+	EXPECT_GT(memo.hits(), 0u);
+	auto const last = int32_t(ws.container.pop_size()) - 1;
+	for(size_t i = 0; i < table.size(); ++i)
+		(void)memo.holds(keys[i], last);
+	auto const evaluated = memo.misses();
+	for(size_t i = 0; i < table.size(); ++i)
+		EXPECT_EQ(memo.holds(keys[i], last), trigger::evaluate(ws, keys[i], last, last, -1)) << table[i].what;
+	EXPECT_EQ(memo.misses(), evaluated);
 	size_t differing = 0;
 	for(auto p : ws.container.pop_range())
 		for(auto k : keys)
@@ -174,7 +191,7 @@ TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
 	stopping.push_back({3.0f, dcon::trigger_key{}});
 	dcon::value_modifier_key const keys[] = {eval_test::add_value_modifier(ws, 1.25f, 0.0f, segments),
 		eval_test::add_value_modifier(ws, 0.75f, 0.3f, segments), eval_test::add_value_modifier(ws, 1.0f, 0.1f, stopping)};
-	trigger::pop_group_memo memo(ws);
+	trigger::pop_group_conditions memo(ws);
 	for(int32_t walk = 0; walk < 2; ++walk) {
 		for(auto p : ws.container.pop_range()) {
 			int32_t const r = p.index();
