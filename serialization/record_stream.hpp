@@ -83,6 +83,7 @@ struct record_entry {
 	uint32_t (*array_width)(void const* c) = {};
 	void (*set_array_width)(void* c, uint32_t w) = {};
 	void* (*array_cells)(void* c, uint32_t column) = {}; // row 0 of stream column `column`
+	void (*swap_arrays)(void* a, void* b) = {};         // exchanges two containers' rows of the array
 	stable_vector_handle* (*handles)(void* c) = {};     // row 0 of a pooled column
 	stable_storage* (*pool)(void* c) = {};
 	// Links through the container's setters (reverse columns and lists kept, pair maps not).
@@ -183,9 +184,9 @@ struct record_limit {
 // Hands what deserialize calls read into `from` over to `to`, a container of the same catalogue, as
 // if `to` had read the same streams: the row counts whose "$size" is in `read` (objects before
 // relationships, a relationship emptied first), then every record in `read`. Columns are copied,
-// pooled lists change hands (`from` keeps the lists `to` held) and each relationship read gets the
-// reverse columns, index lists and pair map that `from` rebuilt from its links as it read them
-// (`from` keeps that relationship's rows with empty links). Every other kind must hold as many rows
+// arrays and pooled lists change hands (`from` keeps the rows and lists `to` held) and each
+// relationship read gets the reverse columns, index lists and pair map that `from` rebuilt from its
+// links as it read them (`from` keeps that relationship's rows with empty links). Every other kind must hold as many rows
 // in `to` as in `from`. False when a row count does not fit `to`, which counts that `from` accepted
 // never cause.
 [[nodiscard]] bool move_read_records(catalogue const& cat, void* from, void* to, property_mask const& read);

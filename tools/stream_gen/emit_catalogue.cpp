@@ -182,6 +182,7 @@ void emit_property(context& x, std::ostream& out, schema::kind const& k, schema:
 			r.field("array_cells", "[](void* c, uint32_t col) -> void* { return " + member + ".bits(col + 1); }");
 		else
 			r.field("array_cells", "[](void* c, uint32_t col) -> void* { return " + member + ".values(col + 1) + 1; }");
+		r.field("swap_arrays", "[](void* a, void* b) { C(a)." + k.name + "." + p.name + ".swap(C(b)." + k.name + "." + p.name + "); }");
 		break;
 	}
 	case schema::shape::list:
