@@ -169,6 +169,23 @@ struct record_limit {
 [[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data,
 	uint64_t have, stream_rows rows);
 
+// Where a header's names lead in the catalogue: the kind its object names and, within that kind,
+// the record its property names (-1 where the catalogue holds no such name).
+struct record_place {
+	int32_t kind = -1;
+	int32_t record = -1;
+};
+// Finds what headers name, one after another. Names are unique (kinds in the catalogue, properties
+// within a kind), so where the search starts changes no result: it starts at the record after the
+// last one found, and a stream in catalogue order costs one comparison of each name per record.
+struct record_finder {
+	uint32_t next_record = 0;
+	[[nodiscard]] record_place find(catalogue const& cat, record_header const& h);
+};
+// limit_of_record for a header whose place was found.
+[[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_place at, record_header const& h,
+	uint8_t const* data, uint64_t have, stream_rows rows);
+
 // Reads records from the cursor to the end into the container, ORing the bit of every accepted
 // record into `read`. True only when the whole stream was read and no record was refused; a
 // refused record ends the read at once (a row count above capacity or a changed fixed count, a

@@ -367,28 +367,19 @@ struct reader {
 		return k.rebuild_links(c) ? outcome::applied : outcome::refused;
 	}
 
-	outcome dispatch(record_header const& h, uint8_t const* data) {
-		uint16_t kind_index = 0;
-		kind_entry const* k = nullptr;
-		for(uint32_t i = 0; i < cat.kind_count; ++i) {
-			if(h.object_name == cat.kinds[i].name) {
-				k = &cat.kinds[i];
-				kind_index = uint16_t(i);
-				break;
-			}
-		}
-		if(!k)
+	outcome dispatch(record_header const& h, record_place at, uint8_t const* data) {
+		if(at.kind < 0)
 			return outcome::passed_over;
+		uint16_t const kind_index = uint16_t(at.kind);
+		kind_entry const* const k = &cat.kinds[kind_index];
 		// Between a relationship's "$size" and its "$index_end" only its own links may come:
 		// anything else would leave the links read so far without their reverse indexes.
 		if(open_relationship >= 0 && (open_relationship != int32_t(kind_index) || h.property_name == "$size"))
 			return outcome::refused;
 		if(h.property_name == "$size")
 			return h.size == 4 ? size_record(*k, kind_index, data) : outcome::passed_over;
-		for(uint32_t i = k->first_record; i < k->first_record + k->record_count; ++i) {
-			auto const& r = cat.records[i];
-			if(h.property_name != r.property)
-				continue;
+		if(at.record >= 0) {
+			auto const& r = cat.records[at.record];
 			if(r.what == record_kind::index_end)
 				return index_end(*k, kind_index);
 			if(r.never_read || !accepted(r.bit))
@@ -519,52 +510,93 @@ uint64_t cells_bound(uint64_t cells, uint64_t width) {
 	return width == passed_over ? form_passed_over : cells * width;
 }
 
+// A name of the stream against a name of the catalogue, without measuring the catalogue's.
+bool same_name(std::string_view a, char const* b) {
+	for(size_t i = 0; i < a.size(); ++i) {
+		if(b[i] == 0 || b[i] != a[i])
+			return false;
+	}
+	return b[a.size()] == 0;
+}
+
 } // namespace
+
+record_place record_finder::find(catalogue const& cat, record_header const& h) {
+	record_place at;
+	// The kind of the record expected next, else the first of that name.
+	if(next_record < cat.record_count && same_name(h.object_name, cat.kinds[cat.records[next_record].kind].name)) {
+		at.kind = cat.records[next_record].kind;
+	} else {
+		for(uint32_t i = 0; i < cat.kind_count; ++i) {
+			if(same_name(h.object_name, cat.kinds[i].name)) {
+				at.kind = int32_t(i);
+				break;
+			}
+		}
+		if(at.kind < 0)
+			return at;
+	}
+	// Its records from the one expected next to the end, then from the first.
+	auto const& k = cat.kinds[at.kind];
+	uint32_t const first = k.first_record;
+	uint32_t const end = k.first_record + k.record_count;
+	uint32_t const start = next_record >= first && next_record < end ? next_record : first;
+	for(uint32_t n = 0; n < k.record_count; ++n) {
+		uint32_t const i = start + n < end ? start + n : start + n - k.record_count;
+		if(same_name(h.property_name, cat.records[i].property)) {
+			at.record = int32_t(i);
+			next_record = i + 1;
+			return at;
+		}
+	}
+	return at;
+}
 
 record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
 	stream_rows rows) {
+	return limit_of_record(cat, record_finder{}.find(cat, h), h, data, have, rows);
+}
+
+record_limit limit_of_record(catalogue const& cat, record_place at, record_header const& h, uint8_t const* data,
+	uint64_t have, stream_rows rows) {
 	record_limit out;
-	for(uint32_t i = 0; i < cat.kind_count; ++i) {
-		auto const& k = cat.kinds[i];
-		if(h.object_name != k.name)
-			continue;
-		out.kind = int32_t(i);
-		if(h.property_name == "$size") {
-			out.passed_over = h.size != 4; // another size is passed over
-			out.bytes = h.size == 4 ? 4 : h.size;
-			out.bit = h.size == 4 ? k.size_bit : no_bit;
-			return out;
-		}
-		uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
-		uint64_t bound = form_passed_over; // a property the catalogue does not hold
-		for(uint32_t j = k.first_record; j < k.first_record + k.record_count; ++j) {
-			auto const& r = cat.records[j];
-			if(h.property_name != r.property)
-				continue;
-			out.bit = r.bit;
-			switch(r.what) {
-			case record_kind::size: bound = h.size; break;
-			case record_kind::index_end: bound = 0; break;
-			case record_kind::column: bound = cells_bound(n, cell_width(r, h.type_name, r.type_name)); break;
-			case record_kind::bits: bound = h.type_name == "bitfield" ? (n + 7) >> 3 : form_passed_over; break;
-			case record_kind::link:
-			case record_kind::slot: bound = cells_bound(n, ids_width(h.type_name)); break;
-			case record_kind::pair: bound = cells_bound(n * 2, pair_width(h.type_name)); break;
-			case record_kind::array:
-			case record_kind::bit_array: bound = largest_array_data(cat, r, h, data, have, n); break;
-			case record_kind::pooled: bound = largest_pooled_data(r, h, data, have, n); break;
-			default: bound = h.size; break;
-			}
-			break;
-		}
-		out.passed_over = bound == form_passed_over;
-		out.bytes = out.passed_over ? h.size : bound;
-		if(out.passed_over)
-			out.bit = no_bit;
+	if(at.kind < 0) {
+		out.passed_over = true; // an object the catalogue does not hold
+		out.bytes = h.size;
 		return out;
 	}
-	out.passed_over = true; // an object the catalogue does not hold
-	out.bytes = h.size;
+	uint32_t const i = uint32_t(at.kind);
+	auto const& k = cat.kinds[i];
+	out.kind = at.kind;
+	if(h.property_name == "$size") {
+		out.passed_over = h.size != 4; // another size is passed over
+		out.bytes = h.size == 4 ? 4 : h.size;
+		out.bit = h.size == 4 ? k.size_bit : no_bit;
+		return out;
+	}
+	uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
+	uint64_t bound = form_passed_over; // a property the catalogue does not hold
+	if(at.record >= 0) {
+		auto const& r = cat.records[at.record];
+		out.bit = r.bit;
+		switch(r.what) {
+		case record_kind::size: bound = h.size; break;
+		case record_kind::index_end: bound = 0; break;
+		case record_kind::column: bound = cells_bound(n, cell_width(r, h.type_name, r.type_name)); break;
+		case record_kind::bits: bound = h.type_name == "bitfield" ? (n + 7) >> 3 : form_passed_over; break;
+		case record_kind::link:
+		case record_kind::slot: bound = cells_bound(n, ids_width(h.type_name)); break;
+		case record_kind::pair: bound = cells_bound(n * 2, pair_width(h.type_name)); break;
+		case record_kind::array:
+		case record_kind::bit_array: bound = largest_array_data(cat, r, h, data, have, n); break;
+		case record_kind::pooled: bound = largest_pooled_data(r, h, data, have, n); break;
+		default: bound = h.size; break;
+		}
+	}
+	out.passed_over = bound == form_passed_over;
+	out.bytes = out.passed_over ? h.size : bound;
+	if(out.passed_over)
+		out.bit = no_bit;
 	return out;
 }
 
@@ -600,6 +632,7 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 	}, &rd };
 	uint32_t passed_over = 0;
 	passed_over_tally tally;
+	record_finder finder;
 	property_mask once; // the records read so far
 	while(cursor < end) {
 		record_header h;
@@ -608,7 +641,8 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 		uint8_t const* data = cursor;
 		// A record longer than its rows can hold is no writer's, and one passed over may not take
 		// the stream past what passed-over records may hold: refused before anything is applied.
-		auto const limit = limit_of_record(cat, h, data, h.size, rows);
+		auto const at = finder.find(cat, h);
+		auto const limit = limit_of_record(cat, at, h, data, h.size, rows);
 		if(limit.passed_over ? !tally.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
 		// No writer gives a record twice: a stream repeating one would be applied again and again.
@@ -617,7 +651,7 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 				return false;
 			once.set(limit.bit);
 		}
-		auto o = rd.dispatch(h, data);
+		auto o = rd.dispatch(h, at, data);
 		if(o == outcome::refused || (o == outcome::passed_over && ++passed_over > max_passed_over_records))
 			return false;
 		cursor += h.size;

@@ -72,6 +72,43 @@ TEST(record_stream, golden_sizes) {
 	EXPECT_EQ(dcon::serialize_size(*dc, mask_of({ 33 })), header_and_data("bitfield", "religion", "is_pagan", 1));
 }
 
+// Every record of the catalogue is found at its own place whichever record was found before it
+// (the finder starts where the last search ended), so two records never share a name; names the
+// catalogue lacks are found nowhere.
+TEST(record_stream, finder_places_every_record_whatever_came_before) {
+	auto const& cat = dcon::container_catalogue();
+	auto const header_of = [&](uint32_t i) {
+		auto const& r = cat.records[i];
+		return dcon::record_header(0, "uint32_t", cat.kinds[r.kind].name, r.property);
+	};
+	uint32_t const n = cat.record_count;
+	uint32_t const orders[][2] = { { 0, 1 }, { n - 1, n - 1 }, { 5, 7 }, { 3, 389 } }; // first, step mod n
+	for(auto const& order : orders) {
+		dcon::stream::record_finder finder;
+		for(uint32_t k = 0, i = order[0]; k < n; ++k, i = (i + order[1]) % n) {
+			auto const at = finder.find(cat, header_of(i));
+			ASSERT_EQ(at.kind, int32_t(cat.records[i].kind)) << "record " << i;
+			ASSERT_EQ(at.record, int32_t(i)) << "record " << i;
+		}
+	}
+	dcon::stream::record_finder finder;
+	auto const pop_size = finder.find(cat, dcon::record_header(4, "uint32_t", "pop", "$size"));
+	ASSERT_GE(pop_size.kind, 0);
+	EXPECT_EQ(std::string_view(cat.kinds[pop_size.kind].name), "pop");
+	struct case_t {
+		char const* object;
+		char const* property;
+		bool kind_known;
+	};
+	case_t const unknown[] = { { "po", "$size", false }, { "popx", "$size", false }, { "", "$size", false },
+		{ "pop", "$siz", true }, { "pop", "$sizes", true }, { "pop", "", true } };
+	for(auto const& c : unknown) {
+		auto const at = finder.find(cat, dcon::record_header(4, "uint32_t", c.object, c.property));
+		EXPECT_EQ(at.kind >= 0, c.kind_known) << c.object << "." << c.property;
+		EXPECT_EQ(at.record, -1) << c.object << "." << c.property;
+	}
+}
+
 // One populated game and a second container that reads it back as a game load does: the
 // scenario section first, then the save section over it.
 struct round_trip : ::testing::Test {
