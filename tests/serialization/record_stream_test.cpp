@@ -256,6 +256,31 @@ TEST_F(round_trip, moved_relationships_hold_what_a_rebuild_of_their_links_gives)
 	expect_same_links(*original, *scratch);
 }
 
+// Loads over one kept scratch container, as the game loads one save after another: the pooled
+// lists and index lists change hands between the two containers each time, and every block either
+// gives back is used again, so after the first loads the pool stops growing.
+TEST_F(round_trip, loads_over_a_kept_scratch_reuse_the_pool) {
+	auto scratch = std::make_unique<dcon::data_container>();
+	auto target = std::make_unique<dcon::data_container>();
+	populate(*target, 9, 70);
+	std::vector<uint32_t> pool_ends;
+	for(int load = 0; load < 5; ++load) {
+		dcon::property_mask read;
+		ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false, &read));
+		dcon::property_mask save_part;
+		ASSERT_TRUE(read_stream(*scratch, save_bytes, save, true, &save_part));
+		for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
+			if(save_part.test(k))
+				read.set(k);
+		}
+		ASSERT_TRUE(dcon::move_read_records(*scratch, *target, read));
+		pool_ends.push_back(dcon::global_pool.next_free.load());
+	}
+	EXPECT_EQ(write_stream(*target, save), save_bytes);
+	for(size_t i = 3; i < pool_ends.size(); ++i)
+		EXPECT_EQ(pool_ends[i], pool_ends[2]) << "load " << i;
+}
+
 // A save of a world whose pops and regiments were partly removed, read over a larger world whose
 // high pop rows have regiments: every pop row of the whole capacity lists exactly the regiments
 // that name it, in row order (what a rebuild over every row gives), and none past the pops read.
