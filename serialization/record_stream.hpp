@@ -169,6 +169,12 @@ struct record_limit {
 [[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data,
 	uint64_t have, stream_rows rows);
 
+// The free list of a kind's slots as the reader rebuilds it over the whole capacity, from the top:
+// a slot not holding its own id (slot s holding s + 1) is free and comes to name the next higher
+// free slot's id (0 for the highest). The lowest free slot's id, the list's head, is returned (0
+// when no slot is free). Slots are `id_bytes` (1, 2 or 4) wide.
+uint32_t rebuild_free_list(void* slots, uint8_t id_bytes, uint32_t capacity);
+
 // Where a header's names lead in the catalogue: the kind its object names and, within that kind,
 // the record its property names (-1 where the catalogue holds no such name).
 struct record_place {

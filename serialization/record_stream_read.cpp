@@ -189,17 +189,8 @@ struct reader {
 		return outcome::applied;
 	}
 
-	// Walks every slot of the capacity from the top: a slot not holding its own id is free; the
-	// head ends at the lowest free slot, each free slot naming the next higher one.
 	void rebuild_free_list(kind_entry const& k, uint8_t* slots) {
-		uint32_t head = 0;
-		for(uint32_t s = k.capacity; s-- > 0;) {
-			uint8_t* p = slots + uint64_t(s) * k.id_bytes;
-			if(load_id(p, k.id_bytes) != s + 1) {
-				store_id(p, k.id_bytes, head);
-				head = s + 1;
-			}
-		}
+		uint32_t const head = dcon::stream::rebuild_free_list(slots, k.id_bytes, k.capacity);
 		store_id(static_cast<uint8_t*>(k.free_head(c)), k.id_bytes, head);
 	}
 
@@ -519,7 +510,65 @@ bool same_name(std::string_view a, char const* b) {
 	return b[a.size()] == 0;
 }
 
+template<typename T>
+T slot_at(uint8_t const* slots, uint32_t s) {
+	T v;
+	std::memcpy(&v, slots + uint64_t(s) * sizeof(T), sizeof(T));
+	return v;
+}
+template<typename T>
+void set_slot(uint8_t* slots, uint32_t s, uint32_t v) {
+	T const t = T(v);
+	std::memcpy(slots + uint64_t(s) * sizeof(T), &t, sizeof(T));
+}
+
+// Blocks of this many slots are tested at once: one holding only slots in use or only free ones
+// is settled without a test per slot.
+constexpr uint32_t free_list_block = 16;
+
+template<typename T>
+uint32_t rebuild_free_list_of(uint8_t* slots, uint32_t capacity) {
+	uint32_t head = 0;
+	uint32_t s = capacity;
+	while(s > 0) {
+		if(s >= free_list_block) {
+			uint32_t const base = s - free_list_block;
+			uint32_t in_use = 0;
+			for(uint32_t j = 0; j < free_list_block; ++j)
+				in_use += slot_at<T>(slots, base + j) == T(base + j + 1) ? 1u : 0u;
+			if(in_use == free_list_block) {
+				s = base;
+				continue;
+			}
+			if(in_use == 0) {
+				// Each free slot names the next higher one; the block's top names the head above it.
+				for(uint32_t j = 0; j + 1 < free_list_block; ++j)
+					set_slot<T>(slots, base + j, base + j + 2);
+				set_slot<T>(slots, base + free_list_block - 1, head);
+				head = base + 1;
+				s = base;
+				continue;
+			}
+		}
+		--s;
+		if(slot_at<T>(slots, s) != T(s + 1)) {
+			set_slot<T>(slots, s, head);
+			head = s + 1;
+		}
+	}
+	return head;
+}
+
 } // namespace
+
+uint32_t rebuild_free_list(void* slots, uint8_t id_bytes, uint32_t capacity) {
+	auto* const p = static_cast<uint8_t*>(slots);
+	switch(id_bytes) {
+	case 1: return rebuild_free_list_of<uint8_t>(p, capacity);
+	case 2: return rebuild_free_list_of<uint16_t>(p, capacity);
+	default: return rebuild_free_list_of<uint32_t>(p, capacity);
+	}
+}
 
 record_place record_finder::find(catalogue const& cat, record_header const& h) {
 	record_place at;

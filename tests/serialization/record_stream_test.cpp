@@ -109,6 +109,59 @@ TEST(record_stream, finder_places_every_record_whatever_came_before) {
 	}
 }
 
+// The free list rebuilt from slots against a plain walk of every slot from the top, for each id
+// width, capacities below, at and off a multiple of the 16-slot blocks, and slot patterns from all
+// in use through runs to all free (free slots holding stale ids or zero alike).
+TEST(record_stream, free_list_rebuild_matches_a_walk_of_every_slot) {
+	auto const reference = [](std::vector<uint32_t>& slots) {
+		uint32_t head = 0;
+		for(uint32_t s = uint32_t(slots.size()); s-- > 0;) {
+			if(slots[s] != s + 1) {
+				slots[s] = head;
+				head = s + 1;
+			}
+		}
+		return head;
+	};
+	stream_test::rng r(5);
+	for(uint8_t width : { 1, 2, 4 }) {
+		for(uint32_t capacity : { 1u, 15u, 16u, 17u, 64u, 200u, 250u }) {
+			// In-use chance out of 8 per slot (0 all free, 8 all in use); 9: runs of 1 to 40 alike.
+			for(uint32_t density = 0; density <= 9; ++density) {
+				std::vector<uint32_t> expected(capacity);
+				bool run_in_use = false;
+				uint32_t run_left = 0;
+				for(uint32_t s = 0; s < capacity; ++s) {
+					bool in_use = r.below(8) < density;
+					if(density == 9) {
+						if(run_left == 0) {
+							run_in_use = !run_in_use;
+							run_left = 1 + r.below(40);
+						}
+						--run_left;
+						in_use = run_in_use;
+					}
+					expected[s] = in_use ? s + 1 : (r.below(2) ? 0 : r.below(capacity + 1));
+					if(!in_use && expected[s] == s + 1)
+						expected[s] = 0;
+				}
+				std::vector<uint8_t> bytes(size_t(capacity) * width);
+				for(uint32_t s = 0; s < capacity; ++s)
+					std::memcpy(bytes.data() + size_t(s) * width, &expected[s], width);
+				uint32_t const head = dcon::stream::rebuild_free_list(bytes.data(), width, capacity);
+				uint32_t const expected_head = reference(expected);
+				SCOPED_TRACE(testing::Message() << "width " << int(width) << " capacity " << capacity << " density " << density);
+				ASSERT_EQ(head, expected_head);
+				for(uint32_t s = 0; s < capacity; ++s) {
+					uint32_t v = 0;
+					std::memcpy(&v, bytes.data() + size_t(s) * width, width);
+					ASSERT_EQ(v, expected[s]) << "slot " << s;
+				}
+			}
+		}
+	}
+}
+
 // One populated game and a second container that reads it back as a game load does: the
 // scenario section first, then the save section over it.
 struct round_trip : ::testing::Test {
