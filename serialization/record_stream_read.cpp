@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/parallel.hpp"
 #include "serialization/number_conversion.hpp"
 #include "serialization/record_header.hpp"
 
@@ -12,6 +13,9 @@ namespace dcon::stream {
 namespace {
 
 enum class outcome : uint8_t { applied, passed_over, refused };
+
+// An array record of at least this many bytes has its columns copied in parallel.
+constexpr uint64_t parallel_copy_bytes = uint64_t(512) << 10;
 
 struct reader {
 	catalogue const& cat;
@@ -285,6 +289,10 @@ struct reader {
 		if(r.array_width(c) != w)
 			r.set_array_width(c, w);
 		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		if(r.what != record_kind::bit_array && from == r.number && rows != 0) {
+			copy_array_columns(r, p, uint64_t(end - p), w, uint64_t(rows) * r.width);
+			return outcome::applied;
+		}
 		for(uint32_t col = 0; col < w && p < end; ++col) {
 			auto dest = static_cast<uint8_t*>(r.array_cells(c, col));
 			uint64_t const left = uint64_t(end - p);
@@ -309,6 +317,23 @@ struct reader {
 			}
 		}
 		return outcome::applied;
+	}
+
+	// The columns of an array stored as it is kept, each `column` bytes: as many as the `left` bytes
+	// reach, the last one cut where they end. A large array's columns are copied in parallel.
+	void copy_array_columns(record_entry const& r, uint8_t const* p, uint64_t left, uint32_t w, uint64_t column) {
+		uint64_t const reached = (left + column - 1) / column;
+		size_t const columns = size_t(reached < w ? reached : w);
+		auto const copy = [&](size_t first, size_t last) {
+			for(size_t col = first; col < last; ++col) {
+				uint64_t const at = uint64_t(col) * column;
+				std::memcpy(r.array_cells(c, uint32_t(col)), p + at, size_t(left - at < column ? left - at : column));
+			}
+		};
+		if(uint64_t(columns) * column >= parallel_copy_bytes)
+			parallel::for_each_range(0, columns, copy);
+		else
+			copy(0, columns);
 	}
 
 	outcome pooled(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {

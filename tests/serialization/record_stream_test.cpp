@@ -425,6 +425,53 @@ TEST_F(round_trip, a_shrink_after_a_relationship_was_read_hands_over_a_rebuild) 
 	EXPECT_EQ(moved, lookups());
 }
 
+// An array record read over a container already holding that array: each column the record's
+// bytes reach takes them (the last one as far as they go) and the others keep what they held, for
+// an array small enough to copy in one pass and one large enough to copy its columns in parallel,
+// whole or cut off inside a column or at a column's end.
+TEST(record_stream, array_columns_take_what_the_record_holds_and_keep_the_rest) {
+	dcon::property_mask all;
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
+		all.set(k);
+	auto const& cat = dcon::container_catalogue();
+	dcon::stream::record_finder finder;
+	auto const at = finder.find(cat, dcon::record_header(0, "$array", "pop", "demographics"));
+	ASSERT_GE(at.record, 0);
+	auto const& rec = cat.records[at.record];
+	struct case_t {
+		uint32_t pops;
+		uint32_t columns;
+		uint64_t cut; // data bytes left out at the end
+	};
+	case_t const cases[] = { { 300, 3, 0 }, { 300, 3, 7 * 4 + 2 }, { 20000, 9, 0 }, { 20000, 9, 80000 * 3 + 40000 + 2 },
+		{ 20000, 9, 80000 * 2 } };
+	for(auto const& t : cases) {
+		SCOPED_TRACE(testing::Message() << t.pops << " pops, cut " << t.cut);
+		auto dc = std::make_unique<dcon::data_container>();
+		ASSERT_TRUE(dc->pop_resize(t.pops));
+		rec.set_array_width(dc.get(), t.columns);
+		uint64_t const column = uint64_t(t.pops) * 4;
+		for(uint32_t col = 0; col < t.columns; ++col)
+			std::memset(rec.array_cells(dc.get(), col), 0xEE, size_t(column));
+		std::vector<uint8_t> data = { 'f', 'l', 'o', 'a', 't', 0, uint8_t(t.columns), 0 };
+		stream_test::rng r(t.pops + t.cut);
+		std::vector<uint8_t> cells(size_t(column * t.columns - t.cut));
+		stream_test::random_bytes(r, cells.data(), cells.size());
+		data.insert(data.end(), cells.begin(), cells.end());
+		auto const bytes = cat_bytes({ record("uint32_t", "pop", "$size", u32(t.pops)), record("$array", "pop", "demographics", data) });
+		ASSERT_TRUE(read_stream(*dc, bytes, all, false));
+		ASSERT_EQ(rec.array_width(dc.get()), t.columns);
+		for(uint32_t col = 0; col < t.columns; ++col) {
+			auto const* got = static_cast<uint8_t const*>(rec.array_cells(dc.get(), col));
+			for(uint64_t i = 0; i < column; ++i) {
+				uint64_t const at_byte = col * column + i;
+				uint8_t const expected = at_byte < cells.size() ? cells[size_t(at_byte)] : uint8_t(0xEE);
+				ASSERT_EQ(got[i], expected) << "column " << col << " byte " << i;
+			}
+		}
+	}
+}
+
 TEST_F(round_trip, refuses_hostile_records) {
 	dcon::property_mask all;
 	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
