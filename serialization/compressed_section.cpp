@@ -157,13 +157,21 @@ void reset_largest_section_room() {
 
 namespace {
 
+// The largest window a decompression context accepts by default.
+constexpr unsigned long long held_window_limit = (1ull << ZSTD_WINDOWLOG_LIMIT_DEFAULT) + 1;
+
 // Decompresses the frame block by block into the `r` bytes `out` already holds (a buffer kept
 // from an earlier read): each block lands right behind the one before, so the decompressor works
 // in place instead of in a window of its own copied out after it, and no room is asked for. The
 // check runs as the output passes the sizes at which the growing room would have filled.
 bool read_into_held_buffer(ZSTD_DCtx* context, byte_reader& in, uint8_t const* frame, size_t c, std::vector<uint8_t>& out,
 	size_t r, section_check const* check) {
-	if(ZSTD_isError(ZSTD_decompressBegin(context)))
+	// The growing read's decompressor refuses a window above its limit once the section outgrows
+	// the first room (a smaller one it decompresses in one pass, whatever its window): so does
+	// this read, so that a frame is refused alike whichever way it is read.
+	ZSTD_frameHeader header{};
+	if(ZSTD_getFrameHeader(&header, frame, c) != 0 || (r > section_chunk_bytes && header.windowSize > held_window_limit)
+		|| ZSTD_isError(ZSTD_decompressBegin(context)))
 		return refuse(in, out);
 	uint8_t const* source = frame;
 	uint8_t const* const source_end = frame + c;

@@ -191,6 +191,19 @@ TEST(compressed_section, a_held_buffer_reads_refuses_and_checks_as_a_growing_one
 	uint32_t const cut_c = uint32_t(cut.size() - 8);
 	std::memcpy(cut.data(), &cut_c, 4);
 
+	// Frames whose headers state a window of 256 MiB (not one segment): one of three raw bytes,
+	// read in one pass, and one of nine run-length blocks of 128 KiB, more than the first room.
+	std::vector<uint8_t> const narrow_content = { 0x28, 0xB5, 0x2F, 0xFD, 0x80, 0x90, 3, 0, 0, 0, 0x19, 0, 0, 'a', 'b', 'c' };
+	uint32_t const wide_size = 9u << 17;
+	std::vector<uint8_t> wide_frame = { 0x28, 0xB5, 0x2F, 0xFD, 0x80, 0x90, 0, 0, 0, 0 };
+	std::memcpy(wide_frame.data() + 6, &wide_size, 4);
+	for(int b = 0; b < 9; ++b) {
+		uint32_t const block = (1u << 17) << 3 | 1u << 1 | (b == 8 ? 1u : 0u); // run-length, 128 KiB
+		wide_frame.insert(wide_frame.end(), { uint8_t(block), uint8_t(block >> 8), uint8_t(block >> 16), 'z' });
+	}
+	auto const wide_window = section_of(wide_frame, wide_size);
+	auto const narrow_window = section_of(narrow_content, 3);
+
 	for(size_t held : { size_t(0), raw.size() - 1, raw.size(), raw.size() + 1000 }) {
 		SCOPED_TRACE(testing::Message() << "held " << held);
 		{
@@ -226,7 +239,14 @@ TEST(compressed_section, a_held_buffer_reads_refuses_and_checks_as_a_growing_one
 			{ "a byte of the blocks changed", damaged(buf.size() / 2) },
 			{ "the content checksum changed", damaged(buf.size() - 1) },
 			{ "the frame cut short", cut },
+			{ "a window above the decompressor's limit past the first room", wide_window },
 		};
+		{
+			std::vector<uint8_t> out(held);
+			sys::byte_reader in(narrow_window.data(), narrow_window.data() + narrow_window.size());
+			ASSERT_TRUE(sys::read_compressed_section(in, out)) << "a wide window read in one pass";
+			EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
+		}
 		for(auto const& b : bad) {
 			std::vector<uint8_t> out(held);
 			sys::byte_reader in(b.bytes.data(), b.bytes.data() + b.bytes.size());
