@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <memory>
+// For the block-by-block decompression into a buffer already large enough.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
 namespace sys {
@@ -153,6 +155,52 @@ void reset_largest_section_room() {
 	largest_room = 0;
 }
 
+namespace {
+
+// The largest window a decompression context accepts by default.
+constexpr unsigned long long held_window_limit = (1ull << ZSTD_WINDOWLOG_LIMIT_DEFAULT) + 1;
+
+// Decompresses the frame block by block into the `r` bytes `out` already holds (a buffer kept
+// from an earlier read): each block lands right behind the one before, so the decompressor works
+// in place instead of in a window of its own copied out after it, and no room is asked for. The
+// check runs as the output passes the sizes at which the growing room would have filled.
+bool read_into_held_buffer(ZSTD_DCtx* context, byte_reader& in, uint8_t const* frame, size_t c, std::vector<uint8_t>& out,
+	size_t r, section_check const* check) {
+	// The growing read's decompressor refuses a window above its limit once the section outgrows
+	// the first room (a smaller one it decompresses in one pass, whatever its window): so does
+	// this read, so that a frame is refused alike whichever way it is read.
+	ZSTD_frameHeader header{};
+	if(ZSTD_getFrameHeader(&header, frame, c) != 0 || (r > section_chunk_bytes && header.windowSize > held_window_limit)
+		|| ZSTD_isError(ZSTD_decompressBegin(context)))
+		return refuse(in, out);
+	uint8_t const* source = frame;
+	uint8_t const* const source_end = frame + c;
+	size_t produced = 0;
+	size_t next_check = r < section_chunk_bytes ? r : section_chunk_bytes;
+	for(size_t need = ZSTD_nextSrcSizeToDecompress(context); need != 0; need = ZSTD_nextSrcSizeToDecompress(context)) {
+		if(need > size_t(source_end - source))
+			return refuse(in, out); // the frame ends early
+		// More than the stated size does not fit the room left, and a wrong content checksum
+		// fails the last step: both are errors.
+		size_t const n = ZSTD_decompressContinue(context, out.data() + produced, r - produced, source, need);
+		if(ZSTD_isError(n))
+			return refuse(in, out);
+		source += need;
+		produced += n;
+		while(next_check < r && produced >= next_check) {
+			if(check && !check->consistent_so_far(check->user, out.data(), produced, r))
+				return refuse(in, out);
+			next_check = next_check > r / 2 ? r : next_check * 2;
+		}
+	}
+	if(produced != r || source != source_end)
+		return refuse(in, out);
+	out.resize(r);
+	return true;
+}
+
+} // namespace
+
 bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap, section_check const* check) {
 	uint32_t c = 0;
 	uint32_t r = 0;
@@ -170,6 +218,10 @@ bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_
 	thread_local std::unique_ptr<ZSTD_DCtx, context_free> const context(ZSTD_createDCtx());
 	if(!context || ZSTD_isError(ZSTD_DCtx_reset(context.get(), ZSTD_reset_session_only)))
 		return refuse(in, out);
+	// A buffer kept from an earlier read that holds the whole section already is written directly;
+	// otherwise the room grows with what the frame produces.
+	if(r > 0 && out.size() >= r)
+		return read_into_held_buffer(context.get(), in, frame, c, out, r, check);
 	// A frame with a content checksum is verified at its end; one without (older files) still reads.
 	ZSTD_inBuffer input{ frame, c, 0 };
 	size_t room = r < section_chunk_bytes ? size_t(r) : section_chunk_bytes;

@@ -55,7 +55,9 @@ struct section_check {
 // blocks can produce (checked before anything is allocated), and the frame must decompress to
 // exactly that many bytes (and match its content checksum when it carries one). The frame is
 // decompressed in steps (section_chunk_bytes, then doubling) with `check`, when given, run after
-// each. On failure the reader is marked failed and `out` is emptied and its memory freed.
+// each; when `out` already holds the raw size (a buffer kept from an earlier read), the frame is
+// decompressed straight into it, the check running as the output passes the same sizes. On
+// failure the reader is marked failed and `out` is emptied and its memory freed.
 [[nodiscard]] bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size,
 	section_check const* check = nullptr);
 

@@ -83,6 +83,7 @@ struct record_entry {
 	uint32_t (*array_width)(void const* c) = {};
 	void (*set_array_width)(void* c, uint32_t w) = {};
 	void* (*array_cells)(void* c, uint32_t column) = {}; // row 0 of stream column `column`
+	void (*swap_arrays)(void* a, void* b) = {};         // exchanges two containers' rows of the array
 	stable_vector_handle* (*handles)(void* c) = {};     // row 0 of a pooled column
 	stable_storage* (*pool)(void* c) = {};
 	// Links through the container's setters (reverse columns and lists kept, pair maps not).
@@ -168,6 +169,29 @@ struct record_limit {
 [[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data,
 	uint64_t have, stream_rows rows);
 
+// The free list of a kind's slots as the reader rebuilds it over the whole capacity, from the top:
+// a slot not holding its own id (slot s holding s + 1) is free and comes to name the next higher
+// free slot's id (0 for the highest). The lowest free slot's id, the list's head, is returned (0
+// when no slot is free). Slots are `id_bytes` (1, 2 or 4) wide.
+uint32_t rebuild_free_list(void* slots, uint8_t id_bytes, uint32_t capacity);
+
+// Where a header's names lead in the catalogue: the kind its object names and, within that kind,
+// the record its property names (-1 where the catalogue holds no such name).
+struct record_place {
+	int32_t kind = -1;
+	int32_t record = -1;
+};
+// Finds what headers name, one after another. Names are unique (kinds in the catalogue, properties
+// within a kind), so where the search starts changes no result: it starts at the record after the
+// last one found, and a stream in catalogue order costs one comparison of each name per record.
+struct record_finder {
+	uint32_t next_record = 0;
+	[[nodiscard]] record_place find(catalogue const& cat, record_header const& h);
+};
+// limit_of_record for a header whose place was found.
+[[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_place at, record_header const& h,
+	uint8_t const* data, uint64_t have, stream_rows rows);
+
 // Reads records from the cursor to the end into the container, ORing the bit of every accepted
 // record into `read`. True only when the whole stream was read and no record was refused; a
 // refused record ends the read at once (a row count above capacity or a changed fixed count, a
@@ -183,9 +207,9 @@ struct record_limit {
 // Hands what deserialize calls read into `from` over to `to`, a container of the same catalogue, as
 // if `to` had read the same streams: the row counts whose "$size" is in `read` (objects before
 // relationships, a relationship emptied first), then every record in `read`. Columns are copied,
-// pooled lists change hands (`from` keeps the lists `to` held) and each relationship read gets the
-// reverse columns, index lists and pair map that `from` rebuilt from its links as it read them
-// (`from` keeps that relationship's rows with empty links). Every other kind must hold as many rows
+// arrays and pooled lists change hands (`from` keeps the rows and lists `to` held) and each
+// relationship read gets the reverse columns, index lists and pair map that `from` rebuilt from its
+// links as it read them (`from` keeps that relationship's rows with empty links). Every other kind must hold as many rows
 // in `to` as in `from`. False when a row count does not fit `to`, which counts that `from` accepted
 // never cause.
 [[nodiscard]] bool move_read_records(catalogue const& cat, void* from, void* to, property_mask const& read);

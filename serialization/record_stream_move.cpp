@@ -43,15 +43,11 @@ void move_record(catalogue const& cat, record_entry const& r, void* from, void* 
 		copy_cells(k.free_head(to), k.free_head(from), k.id_bytes);
 		break;
 	case record_kind::array:
-	case record_kind::bit_array: {
-		uint32_t const w = r.array_width(from);
-		if(r.array_width(to) != w)
-			r.set_array_width(to, w);
-		uint64_t const bytes = r.what == record_kind::bit_array ? (uint64_t(rows) + 7) >> 3 : uint64_t(rows) * r.width;
-		for(uint32_t col = 0; col < w; ++col)
-			copy_cells(r.array_cells(to, col), r.array_cells(from, col), bytes);
+	case record_kind::bit_array:
+		// Both hold the same rows (zero past the row count), so exchanging the arrays' blocks
+		// gives `to` what copying every key's rows would.
+		r.swap_arrays(to, from);
 		break;
-	}
 	case record_kind::pooled:
 		swap_handles(r.handles(to), r.handles(from), rows);
 		break;

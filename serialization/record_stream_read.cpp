@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/parallel.hpp"
 #include "serialization/number_conversion.hpp"
 #include "serialization/record_header.hpp"
 
@@ -12,6 +13,9 @@ namespace dcon::stream {
 namespace {
 
 enum class outcome : uint8_t { applied, passed_over, refused };
+
+// An array record of at least this many bytes has its columns copied in parallel.
+constexpr uint64_t parallel_copy_bytes = uint64_t(512) << 10;
 
 struct reader {
 	catalogue const& cat;
@@ -189,17 +193,8 @@ struct reader {
 		return outcome::applied;
 	}
 
-	// Walks every slot of the capacity from the top: a slot not holding its own id is free; the
-	// head ends at the lowest free slot, each free slot naming the next higher one.
 	void rebuild_free_list(kind_entry const& k, uint8_t* slots) {
-		uint32_t head = 0;
-		for(uint32_t s = k.capacity; s-- > 0;) {
-			uint8_t* p = slots + uint64_t(s) * k.id_bytes;
-			if(load_id(p, k.id_bytes) != s + 1) {
-				store_id(p, k.id_bytes, head);
-				head = s + 1;
-			}
-		}
+		uint32_t const head = dcon::stream::rebuild_free_list(slots, k.id_bytes, k.capacity);
 		store_id(static_cast<uint8_t*>(k.free_head(c)), k.id_bytes, head);
 	}
 
@@ -294,6 +289,10 @@ struct reader {
 		if(r.array_width(c) != w)
 			r.set_array_width(c, w);
 		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		if(r.what != record_kind::bit_array && from == r.number && rows != 0) {
+			copy_array_columns(r, p, uint64_t(end - p), w, uint64_t(rows) * r.width);
+			return outcome::applied;
+		}
 		for(uint32_t col = 0; col < w && p < end; ++col) {
 			auto dest = static_cast<uint8_t*>(r.array_cells(c, col));
 			uint64_t const left = uint64_t(end - p);
@@ -318,6 +317,23 @@ struct reader {
 			}
 		}
 		return outcome::applied;
+	}
+
+	// The columns of an array stored as it is kept, each `column` bytes: as many as the `left` bytes
+	// reach, the last one cut where they end. A large array's columns are copied in parallel.
+	void copy_array_columns(record_entry const& r, uint8_t const* p, uint64_t left, uint32_t w, uint64_t column) {
+		uint64_t const reached = (left + column - 1) / column;
+		size_t const columns = size_t(reached < w ? reached : w);
+		auto const copy = [&](size_t first, size_t last) {
+			for(size_t col = first; col < last; ++col) {
+				uint64_t const at = uint64_t(col) * column;
+				std::memcpy(r.array_cells(c, uint32_t(col)), p + at, size_t(left - at < column ? left - at : column));
+			}
+		};
+		if(uint64_t(columns) * column >= parallel_copy_bytes)
+			parallel::for_each_range(0, columns, copy);
+		else
+			copy(0, columns);
 	}
 
 	outcome pooled(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
@@ -367,28 +383,19 @@ struct reader {
 		return k.rebuild_links(c) ? outcome::applied : outcome::refused;
 	}
 
-	outcome dispatch(record_header const& h, uint8_t const* data) {
-		uint16_t kind_index = 0;
-		kind_entry const* k = nullptr;
-		for(uint32_t i = 0; i < cat.kind_count; ++i) {
-			if(h.object_name == cat.kinds[i].name) {
-				k = &cat.kinds[i];
-				kind_index = uint16_t(i);
-				break;
-			}
-		}
-		if(!k)
+	outcome dispatch(record_header const& h, record_place at, uint8_t const* data) {
+		if(at.kind < 0)
 			return outcome::passed_over;
+		uint16_t const kind_index = uint16_t(at.kind);
+		kind_entry const* const k = &cat.kinds[kind_index];
 		// Between a relationship's "$size" and its "$index_end" only its own links may come:
 		// anything else would leave the links read so far without their reverse indexes.
 		if(open_relationship >= 0 && (open_relationship != int32_t(kind_index) || h.property_name == "$size"))
 			return outcome::refused;
 		if(h.property_name == "$size")
 			return h.size == 4 ? size_record(*k, kind_index, data) : outcome::passed_over;
-		for(uint32_t i = k->first_record; i < k->first_record + k->record_count; ++i) {
-			auto const& r = cat.records[i];
-			if(h.property_name != r.property)
-				continue;
+		if(at.record >= 0) {
+			auto const& r = cat.records[at.record];
 			if(r.what == record_kind::index_end)
 				return index_end(*k, kind_index);
 			if(r.never_read || !accepted(r.bit))
@@ -519,52 +526,151 @@ uint64_t cells_bound(uint64_t cells, uint64_t width) {
 	return width == passed_over ? form_passed_over : cells * width;
 }
 
+// A name of the stream against a name of the catalogue, without measuring the catalogue's.
+bool same_name(std::string_view a, char const* b) {
+	for(size_t i = 0; i < a.size(); ++i) {
+		if(b[i] == 0 || b[i] != a[i])
+			return false;
+	}
+	return b[a.size()] == 0;
+}
+
+template<typename T>
+T slot_at(uint8_t const* slots, uint32_t s) {
+	T v;
+	std::memcpy(&v, slots + uint64_t(s) * sizeof(T), sizeof(T));
+	return v;
+}
+template<typename T>
+void set_slot(uint8_t* slots, uint32_t s, uint32_t v) {
+	T const t = T(v);
+	std::memcpy(slots + uint64_t(s) * sizeof(T), &t, sizeof(T));
+}
+
+// Blocks of this many slots are tested at once: one holding only slots in use or only free ones
+// is settled without a test per slot.
+constexpr uint32_t free_list_block = 16;
+
+template<typename T>
+uint32_t rebuild_free_list_of(uint8_t* slots, uint32_t capacity) {
+	uint32_t head = 0;
+	uint32_t s = capacity;
+	while(s > 0) {
+		if(s >= free_list_block) {
+			uint32_t const base = s - free_list_block;
+			uint32_t in_use = 0;
+			for(uint32_t j = 0; j < free_list_block; ++j)
+				in_use += slot_at<T>(slots, base + j) == T(base + j + 1) ? 1u : 0u;
+			if(in_use == free_list_block) {
+				s = base;
+				continue;
+			}
+			if(in_use == 0) {
+				// Each free slot names the next higher one; the block's top names the head above it.
+				for(uint32_t j = 0; j + 1 < free_list_block; ++j)
+					set_slot<T>(slots, base + j, base + j + 2);
+				set_slot<T>(slots, base + free_list_block - 1, head);
+				head = base + 1;
+				s = base;
+				continue;
+			}
+		}
+		--s;
+		if(slot_at<T>(slots, s) != T(s + 1)) {
+			set_slot<T>(slots, s, head);
+			head = s + 1;
+		}
+	}
+	return head;
+}
+
 } // namespace
+
+uint32_t rebuild_free_list(void* slots, uint8_t id_bytes, uint32_t capacity) {
+	auto* const p = static_cast<uint8_t*>(slots);
+	switch(id_bytes) {
+	case 1: return rebuild_free_list_of<uint8_t>(p, capacity);
+	case 2: return rebuild_free_list_of<uint16_t>(p, capacity);
+	default: return rebuild_free_list_of<uint32_t>(p, capacity);
+	}
+}
+
+record_place record_finder::find(catalogue const& cat, record_header const& h) {
+	record_place at;
+	// The kind of the record expected next, else the first of that name.
+	if(next_record < cat.record_count && same_name(h.object_name, cat.kinds[cat.records[next_record].kind].name)) {
+		at.kind = cat.records[next_record].kind;
+	} else {
+		for(uint32_t i = 0; i < cat.kind_count; ++i) {
+			if(same_name(h.object_name, cat.kinds[i].name)) {
+				at.kind = int32_t(i);
+				break;
+			}
+		}
+		if(at.kind < 0)
+			return at;
+	}
+	// Its records from the one expected next to the end, then from the first.
+	auto const& k = cat.kinds[at.kind];
+	uint32_t const first = k.first_record;
+	uint32_t const end = k.first_record + k.record_count;
+	uint32_t const start = next_record >= first && next_record < end ? next_record : first;
+	for(uint32_t n = 0; n < k.record_count; ++n) {
+		uint32_t const i = start + n < end ? start + n : start + n - k.record_count;
+		if(same_name(h.property_name, cat.records[i].property)) {
+			at.record = int32_t(i);
+			next_record = i + 1;
+			return at;
+		}
+	}
+	return at;
+}
 
 record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
 	stream_rows rows) {
+	return limit_of_record(cat, record_finder{}.find(cat, h), h, data, have, rows);
+}
+
+record_limit limit_of_record(catalogue const& cat, record_place at, record_header const& h, uint8_t const* data,
+	uint64_t have, stream_rows rows) {
 	record_limit out;
-	for(uint32_t i = 0; i < cat.kind_count; ++i) {
-		auto const& k = cat.kinds[i];
-		if(h.object_name != k.name)
-			continue;
-		out.kind = int32_t(i);
-		if(h.property_name == "$size") {
-			out.passed_over = h.size != 4; // another size is passed over
-			out.bytes = h.size == 4 ? 4 : h.size;
-			out.bit = h.size == 4 ? k.size_bit : no_bit;
-			return out;
-		}
-		uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
-		uint64_t bound = form_passed_over; // a property the catalogue does not hold
-		for(uint32_t j = k.first_record; j < k.first_record + k.record_count; ++j) {
-			auto const& r = cat.records[j];
-			if(h.property_name != r.property)
-				continue;
-			out.bit = r.bit;
-			switch(r.what) {
-			case record_kind::size: bound = h.size; break;
-			case record_kind::index_end: bound = 0; break;
-			case record_kind::column: bound = cells_bound(n, cell_width(r, h.type_name, r.type_name)); break;
-			case record_kind::bits: bound = h.type_name == "bitfield" ? (n + 7) >> 3 : form_passed_over; break;
-			case record_kind::link:
-			case record_kind::slot: bound = cells_bound(n, ids_width(h.type_name)); break;
-			case record_kind::pair: bound = cells_bound(n * 2, pair_width(h.type_name)); break;
-			case record_kind::array:
-			case record_kind::bit_array: bound = largest_array_data(cat, r, h, data, have, n); break;
-			case record_kind::pooled: bound = largest_pooled_data(r, h, data, have, n); break;
-			default: bound = h.size; break;
-			}
-			break;
-		}
-		out.passed_over = bound == form_passed_over;
-		out.bytes = out.passed_over ? h.size : bound;
-		if(out.passed_over)
-			out.bit = no_bit;
+	if(at.kind < 0) {
+		out.passed_over = true; // an object the catalogue does not hold
+		out.bytes = h.size;
 		return out;
 	}
-	out.passed_over = true; // an object the catalogue does not hold
-	out.bytes = h.size;
+	uint32_t const i = uint32_t(at.kind);
+	auto const& k = cat.kinds[i];
+	out.kind = at.kind;
+	if(h.property_name == "$size") {
+		out.passed_over = h.size != 4; // another size is passed over
+		out.bytes = h.size == 4 ? 4 : h.size;
+		out.bit = h.size == 4 ? k.size_bit : no_bit;
+		return out;
+	}
+	uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
+	uint64_t bound = form_passed_over; // a property the catalogue does not hold
+	if(at.record >= 0) {
+		auto const& r = cat.records[at.record];
+		out.bit = r.bit;
+		switch(r.what) {
+		case record_kind::size: bound = h.size; break;
+		case record_kind::index_end: bound = 0; break;
+		case record_kind::column: bound = cells_bound(n, cell_width(r, h.type_name, r.type_name)); break;
+		case record_kind::bits: bound = h.type_name == "bitfield" ? (n + 7) >> 3 : form_passed_over; break;
+		case record_kind::link:
+		case record_kind::slot: bound = cells_bound(n, ids_width(h.type_name)); break;
+		case record_kind::pair: bound = cells_bound(n * 2, pair_width(h.type_name)); break;
+		case record_kind::array:
+		case record_kind::bit_array: bound = largest_array_data(cat, r, h, data, have, n); break;
+		case record_kind::pooled: bound = largest_pooled_data(r, h, data, have, n); break;
+		default: bound = h.size; break;
+		}
+	}
+	out.passed_over = bound == form_passed_over;
+	out.bytes = out.passed_over ? h.size : bound;
+	if(out.passed_over)
+		out.bit = no_bit;
 	return out;
 }
 
@@ -600,6 +706,7 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 	}, &rd };
 	uint32_t passed_over = 0;
 	passed_over_tally tally;
+	record_finder finder;
 	property_mask once; // the records read so far
 	while(cursor < end) {
 		record_header h;
@@ -608,7 +715,8 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 		uint8_t const* data = cursor;
 		// A record longer than its rows can hold is no writer's, and one passed over may not take
 		// the stream past what passed-over records may hold: refused before anything is applied.
-		auto const limit = limit_of_record(cat, h, data, h.size, rows);
+		auto const at = finder.find(cat, h);
+		auto const limit = limit_of_record(cat, at, h, data, h.size, rows);
 		if(limit.passed_over ? !tally.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
 		// No writer gives a record twice: a stream repeating one would be applied again and again.
@@ -617,7 +725,7 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 				return false;
 			once.set(limit.bit);
 		}
-		auto o = rd.dispatch(h, data);
+		auto o = rd.dispatch(h, at, data);
 		if(o == outcome::refused || (o == outcome::passed_over && ++passed_over > max_passed_over_records))
 			return false;
 		cursor += h.size;

@@ -924,13 +924,14 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 			h.type_name = name(0);
 			h.object_name = name(1);
 			h.property_name = name(2);
-			auto const limit = dcon::stream::limit_of_record(cat, h, cursor + at, have - at, rows);
+			auto const limit = dcon::stream::limit_of_record(cat, finder.find(cat, h), h, cursor + at, have - at, rows);
 			if(limit.bit != dcon::stream::no_bit && read_once.test(limit.bit))
 				return false;
 			return h.size <= (limit.passed_over ? passed_over.room(cat, limit.kind, rows) : limit.bytes);
 		}
 		uint8_t const* const record_data = cursor;
-		auto const limit = dcon::stream::limit_of_record(cat, h, record_data, h.size, rows);
+		auto const place = finder.find(cat, h);
+		auto const limit = dcon::stream::limit_of_record(cat, place, h, record_data, h.size, rows);
 		if(limit.passed_over ? !passed_over.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
 		if(limit.bit != dcon::stream::no_bit) {
@@ -938,16 +939,12 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 				return false;
 			read_once.set(limit.bit);
 		}
-		bool known = false;
-		for(uint32_t i = 0; i < cat.kind_count && !known; ++i) {
-			known = h.object_name == cat.kinds[i].name;
-			if(known && h.property_name == "$size" && h.size == 4) {
-				uint32_t n = 0;
-				std::memcpy(&n, record_data, 4);
-				declared_rows[i] = n;
-			}
+		if(place.kind >= 0 && h.property_name == "$size" && h.size == 4) {
+			uint32_t n = 0;
+			std::memcpy(&n, record_data, 4);
+			declared_rows[size_t(place.kind)] = n;
 		}
-		if(!known && ++unknown_records > dcon::stream::max_passed_over_records)
+		if(place.kind < 0 && ++unknown_records > dcon::stream::max_passed_over_records)
 			return false;
 		next_record = uint64_t(cursor - data) + h.size;
 	}

@@ -97,6 +97,8 @@ struct section_scan {
 	dcon::stream::passed_over_tally passed_over = {};
 	// The records the reader reads, each of which a section holds once.
 	dcon::property_mask read_once = {};
+	// Finds each header's kind and record from where the last one was found.
+	dcon::stream::record_finder finder = {};
 
 	// Called with every byte produced so far (each time more arrived); false once the section can
 	// no longer be accepted.

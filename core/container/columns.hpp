@@ -227,6 +227,11 @@ public:
 		block = resize_zeroed_block(block, bytes_for(count), n == 0 ? 0 : bytes_for(n));
 		count = block ? n : 0;
 	}
+	// Exchanges the blocks and key counts of two properties of one type: no row is copied.
+	void swap(keyed_rows& other) noexcept {
+		std::swap(block, other.block);
+		std::swap(count, other.count);
+	}
 
 private:
 	// The null key's row and one row per key.
@@ -254,6 +259,11 @@ public:
 	}
 	void set_key_count(uint32_t n) noexcept {
 		keys.set_key_count(n);
+	}
+	// Exchanges every key's rows with another property of this type (the null key's and the null
+	// id's slots and the rows past the row count included, which are zero in both).
+	void swap(array_property& other) noexcept {
+		keys.swap(other.keys);
 	}
 
 	// The row of one key, indexed by raw id value ([0] is the null slot). Key value 0 is the null key.
@@ -304,6 +314,11 @@ public:
 	}
 	void set_key_count(uint32_t n) noexcept {
 		keys.set_key_count(n);
+	}
+	// Exchanges every key's rows with another property of this type (the null key's and the null
+	// id's slots and the rows past the row count included, which are zero in both).
+	void swap(bit_array_property& other) noexcept {
+		keys.swap(other.keys);
 	}
 
 	// The first data byte of one key's bit row.

@@ -148,6 +148,16 @@ void stable_storage::release_block(stable_vector_handle h) noexcept {
 	}
 }
 
+void stable_storage::exchange_free_blocks(stable_storage& other) noexcept {
+	ENGINE_ASSERT(item_width == other.item_width && minimum_capacity == other.minimum_capacity,
+		"free blocks change hands between storages of one item width and minimum");
+	for(uint32_t cls = 0; cls < size_class_count; ++cls) {
+		uint64_t const mine = heads[cls].load(std::memory_order_relaxed);
+		heads[cls].store(other.heads[cls].load(std::memory_order_relaxed), std::memory_order_relaxed);
+		other.heads[cls].store(mine, std::memory_order_relaxed);
+	}
+}
+
 void stable_vector_release(stable_storage& storage, stable_vector_handle& h) noexcept {
 	if(h == empty_vector_handle)
 		return;

@@ -69,6 +69,9 @@ struct stable_storage {
 	stable_vector_handle take_block(uint32_t k) noexcept;
 	// Files a block on the free list of its class.
 	void release_block(stable_vector_handle h) noexcept;
+	// Exchanges the free blocks of two storages of one item width and minimum (their blocks are
+	// interchangeable); no other thread may use either meanwhile.
+	void exchange_free_blocks(stable_storage& other) noexcept;
 	uint32_t capacity_in_items(stable_vector_handle h) const noexcept;
 };
 

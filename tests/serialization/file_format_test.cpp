@@ -159,6 +159,104 @@ TEST(compressed_section, a_stated_size_beyond_what_the_blocks_produce_is_refused
 	EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
 }
 
+// A buffer kept from an earlier read that already holds the section (exactly or with room to
+// spare) is decompressed into directly; one too small grows as a fresh one does. Either way the
+// same bytes come out, the check runs at growing sizes below the whole, a check refusing stops the
+// read, and damaged or cut frames are refused with the buffer freed.
+TEST(compressed_section, a_held_buffer_reads_refuses_and_checks_as_a_growing_one) {
+	auto const raw = pattern(5'000'000, 7);
+	std::vector<uint8_t> buf(size_t(sys::compressed_section_bound(raw.size())));
+	auto const end = sys::write_compressed_section(buf.data(), raw.data(), raw.size());
+	ASSERT_NE(end, nullptr);
+	buf.resize(size_t(end - buf.data()));
+
+	struct calls_t {
+		std::vector<size_t> produced;
+		size_t refuse_at = ~size_t(0);
+	};
+	auto const check_of = [](calls_t& calls) {
+		return sys::section_check{ [](void* user, uint8_t const*, size_t produced, uint64_t) {
+			auto& k = *static_cast<calls_t*>(user);
+			k.produced.push_back(produced);
+			return k.produced.size() < k.refuse_at;
+		}, &calls };
+	};
+	auto damaged = [&](size_t at) {
+		auto d = buf;
+		d[at] ^= 0x5A;
+		return d;
+	};
+	auto cut = buf;
+	cut.resize(cut.size() - 9);
+	uint32_t const cut_c = uint32_t(cut.size() - 8);
+	std::memcpy(cut.data(), &cut_c, 4);
+
+	// Frames whose headers state a window of 256 MiB (not one segment): one of three raw bytes,
+	// read in one pass, and one of nine run-length blocks of 128 KiB, more than the first room.
+	std::vector<uint8_t> const narrow_content = { 0x28, 0xB5, 0x2F, 0xFD, 0x80, 0x90, 3, 0, 0, 0, 0x19, 0, 0, 'a', 'b', 'c' };
+	uint32_t const wide_size = 9u << 17;
+	std::vector<uint8_t> wide_frame = { 0x28, 0xB5, 0x2F, 0xFD, 0x80, 0x90, 0, 0, 0, 0 };
+	std::memcpy(wide_frame.data() + 6, &wide_size, 4);
+	for(int b = 0; b < 9; ++b) {
+		uint32_t const block = (1u << 17) << 3 | 1u << 1 | (b == 8 ? 1u : 0u); // run-length, 128 KiB
+		wide_frame.insert(wide_frame.end(), { uint8_t(block), uint8_t(block >> 8), uint8_t(block >> 16), 'z' });
+	}
+	auto const wide_window = section_of(wide_frame, wide_size);
+	auto const narrow_window = section_of(narrow_content, 3);
+
+	for(size_t held : { size_t(0), raw.size() - 1, raw.size(), raw.size() + 1000 }) {
+		SCOPED_TRACE(testing::Message() << "held " << held);
+		{
+			std::vector<uint8_t> out(held, 0xEE);
+			calls_t calls;
+			auto const check = check_of(calls);
+			sys::byte_reader in(buf.data(), buf.data() + buf.size());
+			ASSERT_TRUE(sys::read_compressed_section(in, out, sys::max_section_raw_size, &check));
+			EXPECT_TRUE(out == raw);
+			EXPECT_TRUE(in.at_end());
+			ASSERT_GE(calls.produced.size(), 3u); // past 1, 2 and 4 MiB
+			EXPECT_GE(calls.produced[0], sys::section_chunk_bytes);
+			for(size_t i = 1; i < calls.produced.size(); ++i)
+				EXPECT_GT(calls.produced[i], calls.produced[i - 1]);
+			EXPECT_LT(calls.produced.back(), raw.size());
+		}
+		{
+			std::vector<uint8_t> out(held);
+			calls_t calls;
+			calls.refuse_at = 2;
+			auto const check = check_of(calls);
+			sys::byte_reader in(buf.data(), buf.data() + buf.size());
+			EXPECT_FALSE(sys::read_compressed_section(in, out, sys::max_section_raw_size, &check));
+			EXPECT_EQ(calls.produced.size(), 2u);
+			EXPECT_TRUE(in.failed);
+			EXPECT_EQ(out.capacity(), 0u);
+		}
+		struct case_t {
+			char const* what;
+			std::vector<uint8_t> bytes;
+		};
+		case_t const bad[] = {
+			{ "a byte of the blocks changed", damaged(buf.size() / 2) },
+			{ "the content checksum changed", damaged(buf.size() - 1) },
+			{ "the frame cut short", cut },
+			{ "a window above the decompressor's limit past the first room", wide_window },
+		};
+		{
+			std::vector<uint8_t> out(held);
+			sys::byte_reader in(narrow_window.data(), narrow_window.data() + narrow_window.size());
+			ASSERT_TRUE(sys::read_compressed_section(in, out)) << "a wide window read in one pass";
+			EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
+		}
+		for(auto const& b : bad) {
+			std::vector<uint8_t> out(held);
+			sys::byte_reader in(b.bytes.data(), b.bytes.data() + b.bytes.size());
+			EXPECT_FALSE(sys::read_compressed_section(in, out)) << b.what;
+			EXPECT_TRUE(in.failed) << b.what;
+			EXPECT_EQ(out.capacity(), 0u) << b.what;
+		}
+	}
+}
+
 // The bound holds for every frame the library writes (raw, run-length and compressed blocks,
 // with and without a content checksum), and anything but one whole frame has no bound.
 TEST(compressed_section, the_block_bound_holds_for_real_frames) {

@@ -72,6 +72,96 @@ TEST(record_stream, golden_sizes) {
 	EXPECT_EQ(dcon::serialize_size(*dc, mask_of({ 33 })), header_and_data("bitfield", "religion", "is_pagan", 1));
 }
 
+// Every record of the catalogue is found at its own place whichever record was found before it
+// (the finder starts where the last search ended), so two records never share a name; names the
+// catalogue lacks are found nowhere.
+TEST(record_stream, finder_places_every_record_whatever_came_before) {
+	auto const& cat = dcon::container_catalogue();
+	auto const header_of = [&](uint32_t i) {
+		auto const& r = cat.records[i];
+		return dcon::record_header(0, "uint32_t", cat.kinds[r.kind].name, r.property);
+	};
+	uint32_t const n = cat.record_count;
+	uint32_t const orders[][2] = { { 0, 1 }, { n - 1, n - 1 }, { 5, 7 }, { 3, 389 } }; // first, step mod n
+	for(auto const& order : orders) {
+		dcon::stream::record_finder finder;
+		for(uint32_t k = 0, i = order[0]; k < n; ++k, i = (i + order[1]) % n) {
+			auto const at = finder.find(cat, header_of(i));
+			ASSERT_EQ(at.kind, int32_t(cat.records[i].kind)) << "record " << i;
+			ASSERT_EQ(at.record, int32_t(i)) << "record " << i;
+		}
+	}
+	dcon::stream::record_finder finder;
+	auto const pop_size = finder.find(cat, dcon::record_header(4, "uint32_t", "pop", "$size"));
+	ASSERT_GE(pop_size.kind, 0);
+	EXPECT_EQ(std::string_view(cat.kinds[pop_size.kind].name), "pop");
+	struct case_t {
+		char const* object;
+		char const* property;
+		bool kind_known;
+	};
+	case_t const unknown[] = { { "po", "$size", false }, { "popx", "$size", false }, { "", "$size", false },
+		{ "pop", "$siz", true }, { "pop", "$sizes", true }, { "pop", "", true } };
+	for(auto const& c : unknown) {
+		auto const at = finder.find(cat, dcon::record_header(4, "uint32_t", c.object, c.property));
+		EXPECT_EQ(at.kind >= 0, c.kind_known) << c.object << "." << c.property;
+		EXPECT_EQ(at.record, -1) << c.object << "." << c.property;
+	}
+}
+
+// The free list rebuilt from slots against a plain walk of every slot from the top, for each id
+// width, capacities below, at and off a multiple of the 16-slot blocks, and slot patterns from all
+// in use through runs to all free (free slots holding stale ids or zero alike).
+TEST(record_stream, free_list_rebuild_matches_a_walk_of_every_slot) {
+	auto const reference = [](std::vector<uint32_t>& slots) {
+		uint32_t head = 0;
+		for(uint32_t s = uint32_t(slots.size()); s-- > 0;) {
+			if(slots[s] != s + 1) {
+				slots[s] = head;
+				head = s + 1;
+			}
+		}
+		return head;
+	};
+	stream_test::rng r(5);
+	for(uint8_t width : { 1, 2, 4 }) {
+		for(uint32_t capacity : { 1u, 15u, 16u, 17u, 64u, 200u, 250u }) {
+			// In-use chance out of 8 per slot (0 all free, 8 all in use); 9: runs of 1 to 40 alike.
+			for(uint32_t density = 0; density <= 9; ++density) {
+				std::vector<uint32_t> expected(capacity);
+				bool run_in_use = false;
+				uint32_t run_left = 0;
+				for(uint32_t s = 0; s < capacity; ++s) {
+					bool in_use = r.below(8) < density;
+					if(density == 9) {
+						if(run_left == 0) {
+							run_in_use = !run_in_use;
+							run_left = 1 + r.below(40);
+						}
+						--run_left;
+						in_use = run_in_use;
+					}
+					expected[s] = in_use ? s + 1 : (r.below(2) ? 0 : r.below(capacity + 1));
+					if(!in_use && expected[s] == s + 1)
+						expected[s] = 0;
+				}
+				std::vector<uint8_t> bytes(size_t(capacity) * width);
+				for(uint32_t s = 0; s < capacity; ++s)
+					std::memcpy(bytes.data() + size_t(s) * width, &expected[s], width);
+				uint32_t const head = dcon::stream::rebuild_free_list(bytes.data(), width, capacity);
+				uint32_t const expected_head = reference(expected);
+				SCOPED_TRACE(testing::Message() << "width " << int(width) << " capacity " << capacity << " density " << density);
+				ASSERT_EQ(head, expected_head);
+				for(uint32_t s = 0; s < capacity; ++s) {
+					uint32_t v = 0;
+					std::memcpy(&v, bytes.data() + size_t(s) * width, width);
+					ASSERT_EQ(v, expected[s]) << "slot " << s;
+				}
+			}
+		}
+	}
+}
+
 // One populated game and a second container that reads it back as a game load does: the
 // scenario section first, then the save section over it.
 struct round_trip : ::testing::Test {
@@ -219,6 +309,31 @@ TEST_F(round_trip, moved_relationships_hold_what_a_rebuild_of_their_links_gives)
 	expect_same_links(*original, *scratch);
 }
 
+// Loads over one kept scratch container, as the game loads one save after another: the pooled
+// lists and index lists change hands between the two containers each time, and every block either
+// gives back is used again, so after the first loads the pool stops growing.
+TEST_F(round_trip, loads_over_a_kept_scratch_reuse_the_pool) {
+	auto scratch = std::make_unique<dcon::data_container>();
+	auto target = std::make_unique<dcon::data_container>();
+	populate(*target, 9, 70);
+	std::vector<uint32_t> pool_ends;
+	for(int load = 0; load < 5; ++load) {
+		dcon::property_mask read;
+		ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false, &read));
+		dcon::property_mask save_part;
+		ASSERT_TRUE(read_stream(*scratch, save_bytes, save, true, &save_part));
+		for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
+			if(save_part.test(k))
+				read.set(k);
+		}
+		ASSERT_TRUE(dcon::move_read_records(*scratch, *target, read));
+		pool_ends.push_back(dcon::global_pool.next_free.load());
+	}
+	EXPECT_EQ(write_stream(*target, save), save_bytes);
+	for(size_t i = 3; i < pool_ends.size(); ++i)
+		EXPECT_EQ(pool_ends[i], pool_ends[2]) << "load " << i;
+}
+
 // A save of a world whose pops and regiments were partly removed, read over a larger world whose
 // high pop rows have regiments: every pop row of the whole capacity lists exactly the regiments
 // that name it, in row order (what a rebuild over every row gives), and none past the pops read.
@@ -308,6 +423,53 @@ TEST_F(round_trip, a_shrink_after_a_relationship_was_read_hands_over_a_rebuild) 
 	auto const moved = lookups();
 	ASSERT_TRUE(target->province_adjacency_rebuild_links());
 	EXPECT_EQ(moved, lookups());
+}
+
+// An array record read over a container already holding that array: each column the record's
+// bytes reach takes them (the last one as far as they go) and the others keep what they held, for
+// an array small enough to copy in one pass and one large enough to copy its columns in parallel,
+// whole or cut off inside a column or at a column's end.
+TEST(record_stream, array_columns_take_what_the_record_holds_and_keep_the_rest) {
+	dcon::property_mask all;
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
+		all.set(k);
+	auto const& cat = dcon::container_catalogue();
+	dcon::stream::record_finder finder;
+	auto const at = finder.find(cat, dcon::record_header(0, "$array", "pop", "demographics"));
+	ASSERT_GE(at.record, 0);
+	auto const& rec = cat.records[at.record];
+	struct case_t {
+		uint32_t pops;
+		uint32_t columns;
+		uint64_t cut; // data bytes left out at the end
+	};
+	case_t const cases[] = { { 300, 3, 0 }, { 300, 3, 7 * 4 + 2 }, { 20000, 9, 0 }, { 20000, 9, 80000 * 3 + 40000 + 2 },
+		{ 20000, 9, 80000 * 2 } };
+	for(auto const& t : cases) {
+		SCOPED_TRACE(testing::Message() << t.pops << " pops, cut " << t.cut);
+		auto dc = std::make_unique<dcon::data_container>();
+		ASSERT_TRUE(dc->pop_resize(t.pops));
+		rec.set_array_width(dc.get(), t.columns);
+		uint64_t const column = uint64_t(t.pops) * 4;
+		for(uint32_t col = 0; col < t.columns; ++col)
+			std::memset(rec.array_cells(dc.get(), col), 0xEE, size_t(column));
+		std::vector<uint8_t> data = { 'f', 'l', 'o', 'a', 't', 0, uint8_t(t.columns), 0 };
+		stream_test::rng r(t.pops + t.cut);
+		std::vector<uint8_t> cells(size_t(column * t.columns - t.cut));
+		stream_test::random_bytes(r, cells.data(), cells.size());
+		data.insert(data.end(), cells.begin(), cells.end());
+		auto const bytes = cat_bytes({ record("uint32_t", "pop", "$size", u32(t.pops)), record("$array", "pop", "demographics", data) });
+		ASSERT_TRUE(read_stream(*dc, bytes, all, false));
+		ASSERT_EQ(rec.array_width(dc.get()), t.columns);
+		for(uint32_t col = 0; col < t.columns; ++col) {
+			auto const* got = static_cast<uint8_t const*>(rec.array_cells(dc.get(), col));
+			for(uint64_t i = 0; i < column; ++i) {
+				uint64_t const at_byte = col * column + i;
+				uint8_t const expected = at_byte < cells.size() ? cells[size_t(at_byte)] : uint8_t(0xEE);
+				ASSERT_EQ(got[i], expected) << "column " << col << " byte " << i;
+			}
+		}
+	}
 }
 
 TEST_F(round_trip, refuses_hostile_records) {

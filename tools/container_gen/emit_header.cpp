@@ -57,7 +57,7 @@ void emit_kind_struct(model const& m, out_text& o, kind const& k) {
 		}
 	}
 	if(k.pair.present)
-		o("\tstd::unordered_map<uint32_t, ", own_id, "> pair_map; // lookup only, never iterated");
+		o("\tpair_key_map<", own_id, ", ", cap, "> pair_map; // lookup only, never iterated");
 	o("};");
 	o();
 }
@@ -185,6 +185,7 @@ std::string emit_header(model const& m) {
 	o("#pragma once");
 	o();
 	o("#include \"core/container/columns.hpp\"");
+	o("#include \"core/container/pair_map.hpp\"");
 	o("#include \"core/container/rows.hpp\"");
 	o("#include \"core/container/scratch_buffer.hpp\"");
 	o("#include \"core/container_types.hpp\"");

@@ -218,7 +218,7 @@ void emit_move_last(model const& m, out_text& o, kind const& k) {
 	for(auto& p : k.properties)
 		o("\t", k.name, ".", p.name, ".move_row(from, to);");
 	if(k.pair.present)
-		o("\t", k.name, ".pair_map[", k.name, "_key_of(hole)] = hole;");
+		o("\t", k.name, ".pair_map.assign(", k.name, "_key_of(hole), hole);");
 	o("}");
 	o();
 }
@@ -411,16 +411,15 @@ void emit_create(model const& m, out_text& o, kind const& k) {
 		std::string const args = id_of(a.target) + " " + a.name + ", " + id_of(b.target) + " " + b.name;
 		std::string const key = "(uint32_t(" + k.pair.high + ".value) << " + shift + ") | uint32_t(" + k.pair.low + ".value)";
 		o(id, " data_container::find_", k.name, "(", args, ") const noexcept {");
-		o("\tauto it = ", k.name, ".pair_map.find(", key, ");");
-		o("\treturn it == ", k.name, ".pair_map.end() ? ", id, "() : it->second;");
+		o("\treturn ", k.name, ".pair_map.find(", key, ");");
 		o("}");
 		o();
 		o(id, " data_container::create_", k.name, "(", args, ") noexcept {");
 		o("\tuint32_t const key = ", key, ";");
-		o("\tif(auto it = ", k.name, ".pair_map.find(key); it != ", k.name, ".pair_map.end())");
-		o("\t\tdelete_", k.name, "(it->second);");
+		o("\tif(", id, " const old = ", k.name, ".pair_map.find(key))");
+		o("\t\tdelete_", k.name, "(old);");
 		take_row("\t");
-		o("\t", k.name, ".pair_map[key] = id;");
+		o("\t", k.name, ".pair_map.assign(key, id);");
 		o("\t", k.name, "_set_", a.name, "(id, ", a.name, ");");
 		o("\t", k.name, "_set_", b.name, "(id, ", b.name, ");");
 		o("\treturn id;");
@@ -431,12 +430,12 @@ void emit_create(model const& m, out_text& o, kind const& k) {
 			o("\tif(!", a.name, " || !", b.name, ")");
 			o("\t\treturn ", id, "();");
 			o("\tuint32_t const key = ", key, ";");
-			o("\tif(", k.name, ".pair_map.find(key) != ", k.name, ".pair_map.end())");
+			o("\tif(", k.name, ".pair_map.contains(key))");
 			o("\t\treturn ", id, "();");
 			take_row("\t");
 			o("\t", k.name, "_set_", a.name, "(id, ", a.name, ");");
 			o("\t", k.name, "_set_", b.name, "(id, ", b.name, ");");
-			o("\t", k.name, ".pair_map[key] = id;");
+			o("\t", k.name, ".pair_map.assign(key, id);");
 			o("\treturn id;");
 			o("}");
 			o();
@@ -448,18 +447,17 @@ void emit_create(model const& m, out_text& o, kind const& k) {
 		o(id, " data_container::find_", k.name, "(", tid, " a, ", tid, " b) const noexcept {");
 		o("\t", tid, " const lo = a < b ? a : b;");
 		o("\t", tid, " const hi = a < b ? b : a;");
-		o("\tauto it = ", k.name, ".pair_map.find(", key, ");");
-		o("\treturn it == ", k.name, ".pair_map.end() ? ", id, "() : it->second;");
+		o("\treturn ", k.name, ".pair_map.find(", key, ");");
 		o("}");
 		o();
 		o(id, " data_container::create_", k.name, "(", tid, " a, ", tid, " b) noexcept {");
 		o("\t", tid, " const lo = a < b ? a : b;");
 		o("\t", tid, " const hi = a < b ? b : a;");
 		o("\tuint32_t const key = ", key, ";");
-		o("\tif(auto it = ", k.name, ".pair_map.find(key); it != ", k.name, ".pair_map.end())");
-		o("\t\tdelete_", k.name, "(it->second);");
+		o("\tif(", id, " const old = ", k.name, ".pair_map.find(key))");
+		o("\t\tdelete_", k.name, "(old);");
 		take_row("\t");
-		o("\t", k.name, ".pair_map[key] = id;");
+		o("\t", k.name, ".pair_map.assign(key, id);");
 		o("\t", k.name, "_set_", l.name, "(id, 0, lo);");
 		o("\t", k.name, "_set_", l.name, "(id, 1, hi);");
 		o("\treturn id;");
@@ -476,15 +474,14 @@ void emit_create(model const& m, out_text& o, kind const& k) {
 		o("\tif(ends[1] < ends[0])");
 		o("\t\tstd::swap(ends[0], ends[1]);");
 		o("\tuint32_t const key = ", k.name, "_key_of(row);");
-		o("\tif(auto it = ", k.name, ".pair_map.find(key); it != ", k.name, ".pair_map.end() && it->second != row) {");
+		o("\tif(", id, " const other = ", k.name, ".pair_map.find(key); other && other != row) {");
 		o("\t\t// Deleting the other row moves the last row into its place; that may be this row.");
-		o("\t\t", id, " const other = it->second;");
 		o("\t\tbool const row_is_last = row.value == ", k.name, ".m_size;");
 		o("\t\tdelete_", k.name, "(other);");
 		o("\t\tif(row_is_last)");
 		o("\t\t\trow = other;");
 		o("\t}");
-		o("\t", k.name, ".pair_map[key] = row;");
+		o("\t", k.name, ".pair_map.assign(key, row);");
 		o("}");
 		o();
 	}
@@ -493,8 +490,7 @@ void emit_create(model const& m, out_text& o, kind const& k) {
 	o("}");
 	o();
 	o("void data_container::", k.name, "_erase_key(", id, " row) noexcept {");
-	o("\tif(auto it = ", k.name, ".pair_map.find(", k.name, "_key_of(row)); it != ", k.name, ".pair_map.end() && it->second == row)");
-	o("\t\t", k.name, ".pair_map.erase(it);");
+	o("\t(void)", k.name, ".pair_map.erase_if_names(", k.name, "_key_of(row), row);");
 	o("}");
 	o();
 }
@@ -514,10 +510,6 @@ void emit_constructor(model const& m, out_text& o) {
 	for(auto& k : m.t.kinds) {
 		if(k.row_kind == rows::free_list)
 			o("\tfree_list_build(", k.name, "._index.rows(), ", std::to_string(k.capacity), ", ", k.name, ".m_first_free);");
-		if(k.pair.present) {
-			o("\t", k.name, ".pair_map.max_load_factor(0.8f);");
-			o("\t", k.name, ".pair_map.reserve(", std::to_string(k.capacity), ");");
-		}
 	}
 	o("}");
 	o();
@@ -595,7 +587,7 @@ void emit_rebuild_links(model const& m, out_text& o, kind const& k) {
 		o("\t", k.name, ".pair_map.clear();");
 		o("\tfor(uint32_t i = 0; i < rows; ++i) {");
 		o("\t\t", id, " const row = ", id, "::from_index(int32_t(i));");
-		o("\t\t", k.name, ".pair_map.insert_or_assign(", k.name, "_key_of(row), row);");
+		o("\t\t", k.name, ".pair_map.assign(", k.name, "_key_of(row), row);");
 		o("\t}");
 	}
 	o("\treturn ", lists ? "ok" : "true", ";");

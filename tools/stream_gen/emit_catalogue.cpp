@@ -25,8 +25,10 @@ std::string number_of(std::string const& type) {
 
 // A relationship's take_links: `to` just copied its link columns from `from`, which rebuilt what
 // derives from them as it read them. Reverse columns are copied, index lists change hands (both
-// bounds become the larger one, which only makes a reset visit more rows) and the pair map is
-// swapped; then `from`'s links are emptied, so that it stays consistent.
+// bounds become the larger one, which only makes a reset visit more rows) and so do their storages'
+// free blocks: `to` emptied its lists before taking these, and `from` builds the next read's lists
+// from those blocks instead of new ones. The pair map is swapped; then `from`'s links are emptied,
+// so that it stays consistent.
 std::string take_links(schema::kind const& k) {
 	std::string b = "[](void* t, void* f) {\n\t\t\tauto& to = C(t);\n\t\t\tauto& from = C(f);\n";
 	for(auto& l : k.links) {
@@ -38,6 +40,7 @@ std::string take_links(schema::kind const& k) {
 		} else {
 			b += "\t\t\t\tuint32_t const bound = a.rows_bound() > b.rows_bound() ? a.rows_bound() : b.rows_bound();\n";
 			b += "\t\t\t\tswap_handles(a.handle_values_of_rows(bound) + 1, b.handle_values_of_rows(bound) + 1, bound);\n";
+			b += "\t\t\t\ta.storage.exchange_free_blocks(b.storage);\n";
 		}
 		b += "\t\t\t}\n";
 	}
@@ -182,6 +185,7 @@ void emit_property(context& x, std::ostream& out, schema::kind const& k, schema:
 			r.field("array_cells", "[](void* c, uint32_t col) -> void* { return " + member + ".bits(col + 1); }");
 		else
 			r.field("array_cells", "[](void* c, uint32_t col) -> void* { return " + member + ".values(col + 1) + 1; }");
+		r.field("swap_arrays", "[](void* a, void* b) { C(a)." + k.name + "." + p.name + ".swap(C(b)." + k.name + "." + p.name + "); }");
 		break;
 	}
 	case schema::shape::list:
