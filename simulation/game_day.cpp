@@ -297,8 +297,9 @@ constexpr day_step steps[] = {
 	// it follows on each of them.
 	{ "monthly nation update", on_days({ 1 }), plain<nations::monthly_update> },
 	{ "factory pruning", on_days({ 1 }), plain<economy::prune_factories> },
-	// The four-nation tests are made ahead in parallel windows; the effects run in order on this thread.
-	{ "computer decisions", on_days({ 1, 16 }), [](sys::state& s, day_values const&) { ai::take_ai_decisions(s); } },
+	// On the game thread: any effect may change every later test, and the effects, which run in nation
+	// order, cost more than the tests; tests made ahead at once were thrown away too often to pay.
+	{ "computer decisions", on_days({ 1, 16 }), plain<ai::take_ai_decisions> },
 	{ "blockades", on_days({ 2 }), plain<provinces::update_blockades> },
 	{ "national modifiers", on_days({ 2 }), [](state& s, day_values const&) { recompute_all_national_modifiers(s, true); } },
 	{ "province modifiers", on_days({ 2 }), [](state& s, day_values const&) { recompute_all_province_modifiers(s, true); } },

@@ -1,8 +1,5 @@
 // The decisions the computer nations take: conditions tested four nations at a time, then once more
 // for each nation just before its effect runs, since an earlier nation's effect may have changed them.
-// The four-nation tests only read the state, so a window of them is made ahead at once; an effect that
-// runs throws away the window's tests after its block, which are made again from the changed state.
-// Every test used is thus made on the state that the walk in order sees.
 #include "gamerules/ai/focuses.hpp"
 
 #include "gamerules/notifications/notifications.hpp"
@@ -11,10 +8,6 @@
 #include "text/lines.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
-
-#include "platform/parallel.hpp"
 
 namespace ai {
 
@@ -28,16 +21,16 @@ struct decision_keys {
 	dcon::effect_key effect;
 };
 
-// Runs the decision for n when its conditions still hold, and tells the player. Whether the effect ran.
-bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane) {
+// Runs the decision for n when its conditions still hold, and tells the player.
+void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane) {
 	// An earlier nation's effect may have ended this one.
 	if(!lane || !ws.container.nation_is_valid(n))
-		return false;
+		return;
 	int32_t const slot = n.index();
 	if(d.potential && !trigger::evaluate(ws, d.potential, slot, slot, -1))
-		return false;
+		return;
 	if(d.allow && !trigger::evaluate(ws, d.allow, slot, slot, -1))
-		return false;
+		return;
 	// The same two random values as the player's decision command draws, so that the effect's
 	// description (shown later) matches what ran.
 	uint32_t const first = ws.current_date.to_raw_value();
@@ -56,12 +49,10 @@ bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 				describe(st, w, eff, slot, slot, -1, first, second);
 		},
 		n);
-	return true;
 }
 
-// The lanes (bit j: the nation of row first + j) of the block starting at row `first` that pass the
-// decision's four-nation tests. Reads the state only.
-uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first) {
+// The nations of the block starting at row `first` that take the decision.
+void for_each_nation_block(sys::state& ws, decision_keys const& d, int32_t first) {
 	auto const& con = ws.container;
 	int32_t const live = std::min(int32_t(con.nation_size()) - first, 4);
 	bool candidates[4] = {};
@@ -72,13 +63,13 @@ uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first)
 		any = any || candidates[j];
 	}
 	if(!any)
-		return 0;
+		return;
 	ve::vbitfield_type lanes(candidates[0], candidates[1], candidates[2], candidates[3]);
 	auto const group = ve::contiguous_tags<dcon::nation_id>(first);
 	if(d.potential) {
 		lanes = lanes & trigger::evaluate_contiguous(ws, d.potential, group, group, -1);
 		if(ve::none(lanes))
-			return 0;
+			return;
 	}
 	bool owners[4] = {};
 	for(int32_t j = 0; j < live; ++j)
@@ -91,65 +82,22 @@ uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first)
 		bool const positive[4] = {weight[0] > 0.0f, weight[1] > 0.0f, weight[2] > 0.0f, weight[3] > 0.0f};
 		lanes = lanes & ve::vbitfield_type(positive[0], positive[1], positive[2], positive[3]);
 	}
-	uint32_t out = 0;
 	for(int32_t j = 0; j < live; ++j)
-		out |= lanes[j] ? 1u << j : 0u;
-	return uint8_t(out);
+		take_decision(ws, d, dcon::nation_id::from_index(first + j), lanes[j]);
 }
-
-// Blocks tested ahead at once: a first window, and the most. A window that no effect cut short is
-// followed by one twice as large; one that an effect cut short, by the first size again.
-constexpr size_t first_window = 64;
-constexpr size_t largest_window = 4096;
 
 } // namespace
 
-void take_ai_decisions(sys::state& ws, decision_order order) {
+void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
 	int32_t const nations = int32_t(con.nation_size());
-	size_t const blocks = size_t((nations + 3) / 4);
-	thread_local std::vector<decision_keys> decisions_of_thread;
-	thread_local std::vector<uint8_t> lanes_of_thread;
-	auto& decisions = decisions_of_thread;
-	decisions.clear();
 	for(auto id : con.decision_range()) {
 		decision_keys const d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
 			con.decision.effect[id]};
-		if(d.effect)
-			decisions.push_back(d);
-	}
-	// Test k: decision k / blocks on the block of rows from 4 (k % blocks).
-	size_t const tests = decisions.size() * blocks;
-	auto take_block = [&](size_t k, uint32_t lanes) {
-		bool ran = false;
-		int32_t const first = int32_t(k % blocks) * 4;
-		for(int32_t j = 0; j < 4; ++j) {
-			if((lanes >> j) & 1u)
-				ran = take_decision(ws, decisions[k / blocks], dcon::nation_id::from_index(first + j), true) || ran;
-		}
-		return ran;
-	};
-	if(order == decision_order::one_by_one) {
-		for(size_t k = 0; k < tests; ++k)
-			(void)take_block(k, block_lanes(ws, decisions[k / blocks], int32_t(k % blocks) * 4));
-		return;
-	}
-	auto& lanes = lanes_of_thread;
-	if(lanes.size() < tests)
-		lanes.resize(tests);
-	size_t window = first_window;
-	for(size_t next = 0; next < tests;) {
-		size_t const end = std::min(tests, next + window);
-		parallel::for_each_range(next, end, [&](size_t first, size_t last) {
-			for(size_t k = first; k < last; ++k)
-				lanes[k] = block_lanes(ws, decisions[k / blocks], int32_t(k % blocks) * 4);
-		});
-		bool ran = false;
-		while(next < end && !ran) {
-			ran = lanes[next] != 0 && take_block(next, lanes[next]);
-			++next;
-		}
-		window = ran ? first_window : std::min(largest_window, window * 2);
+		if(!d.effect)
+			continue;
+		for(int32_t first = 0; first < nations; first += 4)
+			for_each_nation_block(ws, d, first);
 	}
 }
 

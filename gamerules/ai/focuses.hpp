@@ -32,11 +32,8 @@ void update_national_focuses(sys::state& ws);
 
 // Every decision with an effect is taken by each computer nation that owns a province and for which
 // its conditions hold and its computer weight is positive; conditions are tested four nations at a
-// time, then again for each nation just before its effect runs. `ahead`: the four-nation tests made
-// in parallel windows ahead of the walk and made again after an effect runs (the same decisions
-// taken, in the same order); `one_by_one`: each test made when the walk reaches it, the plain reference.
-enum class decision_order : uint8_t { ahead, one_by_one };
-void take_ai_decisions(sys::state& ws, decision_order order = decision_order::ahead);
+// time, then again for each nation just before its effect runs.
+void take_ai_decisions(sys::state& ws);
 
 // A computer nation whose government appoints its ruling party, at most once a year and outside an
 // election, appoints the active allowed party whose ideology has the most support, when that beats the

@@ -2,7 +2,6 @@
 // owns nothing). Nation 5 is the local player's, so the notifications reach the ring.
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 #include "core/container_sizing.hpp"
@@ -216,47 +215,6 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 	// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
 	EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4}));
 	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
-}
-
-// Tests made ahead against tests made as the walk reaches them, over enough decisions that several
-// windows of tests are made and cut short: in turn a decision sets global flag 1 (allowed while it is
-// clear), one schedules the marker event for the nations that find it set, and one clears it (allowed
-// while it is set; every other one only for nations 2 and up, so that it runs inside a block).
-// The same effects must run for the same nations in the same order.
-TEST_P(ai_decisions_workers, tests_made_ahead_take_what_tests_made_in_turn_take) {
-	auto play = [](ai::decision_order order) {
-		decision_world w;
-		auto& c = w.con();
-		auto& s = w.state();
-		auto const later_nations = w.weight(1.0f, sys::commit_trigger_data(s,
-			{uint16_t(trigger::codes::civilized_nation | trigger::no_payload | trigger::association_ne)}));
-		for(int32_t i = 0; i < 90; ++i) {
-			auto const d = c.create_decision();
-			switch(i % 3) {
-			case 0:
-				c.decision.allow[d] = w.flag_is(false);
-				c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-				break;
-			case 1:
-				c.decision.potential[d] = w.flag_is(true);
-				c.decision.effect[d] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
-				break;
-			default:
-				c.decision.allow[d] = w.flag_is(true);
-				c.decision.effect[d] = sys::commit_effect_data(s, {effect::clr_global_flag, 1});
-				if(i % 2 == 1)
-					c.decision.ai_will_do[d] = later_nations;
-				break;
-			}
-		}
-		for(int32_t n = 0; n < nation_count; ++n)
-			c.nation.is_civilized.set(nation(n), n >= 2);
-		ai::take_ai_decisions(s, order);
-		return std::pair{w.notified(), w.takers()};
-	};
-	auto const in_turn = play(ai::decision_order::one_by_one);
-	EXPECT_GT(in_turn.second.size(), 20u);
-	EXPECT_EQ(play(ai::decision_order::ahead), in_turn);
 }
 
 INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));
