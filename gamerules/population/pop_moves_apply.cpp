@@ -137,8 +137,9 @@ batch_scratch& scratch_of_thread() {
 	return scratch;
 }
 
-// Rows of new pops per block of the support loop: a whole byte of the bit columns. A day makes a few
-// dozen pops, each costly (a weight per ideology and issue option), so the blocks are small.
+// Rows of new pops per block of the support loop: a whole byte of the bit columns. A step makes some
+// two hundred pops on the full-size world, each costly (a weight per ideology and issue option), so
+// the blocks are small.
 constexpr size_t support_rows_per_task = 8;
 
 // The planned rows of the slice, in increasing order, below the plan's and the table's pop counts:
