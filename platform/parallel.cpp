@@ -60,11 +60,16 @@ void wait_for_next_generation(uint64_t seen) noexcept {
 	if(depth > 0)
 		return;
 	auto const start = std::chrono::steady_clock::now();
-	// A loop that follows soon finds the worker spinning in user space: no call into the kernel.
+	// A loop that follows soon finds the worker spinning; every few microseconds the spin offers its
+	// core to any other thread that waits for one (the call returns at once when none does), so a
+	// worker waiting here never keeps the game thread or another program from a core.
 	auto const spin_time = std::chrono::microseconds(ready_spin_microseconds);
 	for(uint32_t i = 1; generation.load(std::memory_order_relaxed) == seen; ++i) {
-		if(i % 64 == 0 && std::chrono::steady_clock::now() - start > spin_time)
-			break;
+		if(i % 64 == 0) {
+			if(std::chrono::steady_clock::now() - start > spin_time)
+				break;
+			std::this_thread::yield();
+		}
 		cpu_relax();
 	}
 	if(generation.load(std::memory_order_relaxed) != seen)

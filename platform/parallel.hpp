@@ -39,9 +39,10 @@ private:
 };
 
 // While one lives on a thread, the parallel loops that this thread starts (not the loops nested in
-// them) leave the other workers waiting for the next loop: spinning, without calling into the
-// kernel, for up to `ready_spin_microseconds`, then asleep until the next loop's start wakes them, for
-// up to `ready_hold_limit_microseconds` in all. A run of short loops with serial work between them
+// them) leave the other workers waiting for the next loop: spinning for up to
+// `ready_spin_microseconds` (offering the core every few microseconds to any thread that waits for
+// one, so that a waiting worker holds no core another thread needs), then asleep until the next
+// loop's start wakes them, for up to `ready_hold_limit_microseconds` in all. A run of short loops with serial work between them
 // (the game day) then does not pay a worker's wake-up at each loop, and a longer pause does not burn
 // the cores. Changes when work runs, never what it computes.
 class ready_workers {

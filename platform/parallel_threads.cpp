@@ -7,7 +7,8 @@
 // workers as there are pieces beyond its own, and takes pieces itself; a worker that comes free
 // takes the next piece of the newest open job. A range is cut into pieces by its length alone, so
 // the bodies get the same ranges at every worker count. Idle workers sleep on a condition variable;
-// inside a ready stretch they first spin (without calling into the kernel) for a short bounded time.
+// inside a ready stretch they first spin for a short bounded time, offering their core to any thread
+// that waits for one every few microseconds.
 #include "platform/parallel.hpp"
 
 #include <algorithm>
@@ -118,12 +119,16 @@ public:
 		}
 		// A worker lets go of a job only once the piece it took is done, and touches it no more. The
 		// last pieces end about when this thread's do: a short spin saves a sleep and a wake-up.
+		// The spin offers its core to any thread that waits for one every few microseconds.
 		auto const start = std::chrono::steady_clock::now();
 		for(uint32_t i = 1; j.helpers.load(std::memory_order_acquire) != 0; ++i) {
-			if(i % 64 == 0 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(ready_spin_microseconds)) {
-				std::unique_lock lock(mutex);
-				helpers_left.wait(lock, [&] { return j.helpers.load(std::memory_order_relaxed) == 0; });
-				return;
+			if(i % 64 == 0) {
+				if(std::chrono::steady_clock::now() - start > std::chrono::microseconds(ready_spin_microseconds)) {
+					std::unique_lock lock(mutex);
+					helpers_left.wait(lock, [&] { return j.helpers.load(std::memory_order_relaxed) == 0; });
+					return;
+				}
+				std::this_thread::yield();
 			}
 			cpu_relax();
 		}
@@ -203,15 +208,19 @@ private:
 	}
 
 	// Spins until a job is published after `seen`, for up to the ready spin while a ready stretch is
-	// open; returns at once outside one. The worker then sleeps until a job wakes it.
+	// open (yielding the core every few microseconds); returns at once outside one. The worker then
+	// sleeps until a job wakes it.
 	void spin_while_ready(uint64_t seen) {
 		auto const start = std::chrono::steady_clock::now();
 		auto const limit = std::chrono::microseconds(ready_spin_microseconds);
 		for(uint32_t i = 1; ready_stretches.load(std::memory_order_relaxed) > 0; ++i) {
 			if(posted.load(std::memory_order_acquire) != seen)
 				return;
-			if(i % 64 == 0 && std::chrono::steady_clock::now() - start > limit)
-				return;
+			if(i % 64 == 0) {
+				if(std::chrono::steady_clock::now() - start > limit)
+					return;
+				std::this_thread::yield();
+			}
 			cpu_relax();
 		}
 	}

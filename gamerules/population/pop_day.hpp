@@ -8,7 +8,7 @@
 //
 // The computing bodies change only their own slice's rows and may run at the same time as each other.
 // The planning bodies only read the state and write their own plan. The apply bodies create pops and
-// belong to the game thread alone.
+// are started from the game thread alone (they run their own parallel loops).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -84,21 +84,34 @@ void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
 void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
 
-// Apply bodies, game thread only: move the planned people of the slice's rows, in increasing row
-// order, into the pop with the new type, culture, religion or province (found or created). A move
-// whose receiving pop cannot be made moves nobody. Rows at or above the plan's pop count are skipped.
-void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
+// How an apply body makes the pops its moves need. `batched`: the receiving pops are looked up in
+// parallel, the missing ones made in one batch in the order of the rows that first need them (the ids
+// and every value as one_by_one gives them), their support set in parallel, then the moves made in row
+// order. `one_by_one`: each row finds or makes its pop and moves, one row after the other: the plain
+// reference.
+enum class move_order : uint8_t { batched, one_by_one };
+
+// Apply bodies, started from the game thread: move the planned people of the slice's rows, in
+// increasing row order, into the pop with the new type, culture, religion or province (found or
+// created). A move whose receiving pop cannot be made moves nobody. Rows at or above the plan's pop
+// count are skipped.
+void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	move_order order = move_order::batched);
 // Takes the province's dominant (accepted) culture, keeping the pop's religion.
-void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
+void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	move_order order = move_order::batched);
 // Takes the province's dominant (accepted) culture and the religion that goes with it.
 void apply_assimilation_with_religion(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
-	uint32_t slice_count);
+	uint32_t slice_count, move_order order = move_order::batched);
 // Internal or colonial migration (either plan): to the target province, counted in daily_net_migration.
-void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
+void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	move_order order = move_order::batched);
 // To the target province abroad, counted in daily_net_immigration and stamping last_immigration.
-void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
+void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	move_order order = move_order::batched);
 // To the owner's religion (the province's dominant religion when the owner has none).
-void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
+void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	move_order order = move_order::batched);
 
 // Today's net migration and immigration of every land province back to 0.
 void clear_daily_net_migration(sys::state& ws);

@@ -493,23 +493,32 @@ dcon::nation_id get_emigration_target_plain(sys::state const& ws, dcon::nation_i
 	return emigration_target<weighing::plain>(ws, owner, p, counter, nullptr);
 }
 
-dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture,
-	dcon::religion_id religion, dcon::pop_type_id type, float literacy) {
-	auto& c = ws.container;
+dcon::pop_type_id receiving_type(sys::state const& ws, dcon::province_id location, dcon::pop_type_id type) noexcept {
+	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
 	// Farm and mine workers are one kind of worker: the province's resource decides which.
 	bool const mine = c.commodity.is_mine.get(c.province.rgo[location]);
 	if(mine && is_type(type, cd.farmers) && cd.laborers)
-		type = cd.laborers;
-	else if(!mine && is_type(type, cd.laborers) && cd.farmers)
-		type = cd.farmers;
+		return cd.laborers;
+	if(!mine && is_type(type, cd.laborers) && cd.farmers)
+		return cd.farmers;
+	return type;
+}
 
+dcon::pop_id find_pop(sys::state const& ws, dcon::province_id location, dcon::culture_id culture,
+	dcon::religion_id religion, dcon::pop_type_id type) noexcept {
+	auto const& c = ws.container;
 	for(auto pl : c.pop_location_of_province(location)) {
 		auto const q = dcon::pop_id(pl);
 		if(c.pop.culture[q] == culture && c.pop.religion[q] == religion && c.pop.poptype[q] == type)
 			return q;
 	}
+	return dcon::pop_id{};
+}
 
+dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture, dcon::religion_id religion,
+	dcon::pop_type_id type, float literacy) {
+	auto& c = ws.container;
 	auto const p = c.create_pop();
 	if(!p)
 		return p; // the pop table is full: the caller moves nobody
@@ -523,6 +532,15 @@ dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon
 		(c.nation.primary_culture[owner] == culture ||
 			(culture.value <= c.nation.accepted_cultures.key_count() && c.nation.accepted_cultures.get(owner, culture)));
 	c.pop.is_primary_or_accepted_culture.set(p, accepted);
+	return p;
+}
+
+dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture,
+	dcon::religion_id religion, dcon::pop_type_id type, float literacy) {
+	type = receiving_type(ws, location, type);
+	if(auto const q = find_pop(ws, location, culture, religion, type))
+		return q;
+	auto const p = make_pop(ws, location, culture, religion, type, literacy);
 	set_initial_support(ws, p);
 	return p;
 }

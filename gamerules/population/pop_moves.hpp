@@ -90,6 +90,19 @@ namespace demographics {
 [[nodiscard]] dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
 	dcon::religion_id r, dcon::pop_type_id t, float literacy);
 
+// The parts of find_or_create_pop, for a caller that makes many pops at once. The type a receiving pop
+// of the province has (farm and mine workers follow the province's resource); any thread.
+[[nodiscard]] dcon::pop_type_id receiving_type(sys::state const& ws, dcon::province_id location,
+	dcon::pop_type_id t) noexcept;
+// The first pop of the province with this culture, religion and type (as receiving_type gives it), in
+// the province's list order; 0 when there is none. Any thread, while no pop is made or removed.
+[[nodiscard]] dcon::pop_id find_pop(sys::state const& ws, dcon::province_id location, dcon::culture_id c,
+	dcon::religion_id r, dcon::pop_type_id t) noexcept;
+// A new pop of size 0 in the province, with its culture's acceptance set but not its support (the
+// caller sets that with set_initial_support); 0 when the table is full. Game thread only.
+[[nodiscard]] dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
+	dcon::religion_id r, dcon::pop_type_id t, float literacy);
+
 // The loop body of the migration balance of nation `selected`, for the nation of index x: adds to
 // balance[d] (one float per nation slot) the emigrants of `selected`'s pops heading to d (negative)
 // and of x's pops heading to `selected` (positive). The counter of each pop's draw is the date its

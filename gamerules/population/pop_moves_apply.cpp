@@ -1,13 +1,15 @@
 // The monthly movements of people between pops: plans made in parallel from a read-only state, then
-// applied one kind after another on the game thread in increasing row order.
+// applied one kind after another in increasing row order, the new pops they need made in one batch.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "queries/province_kinds.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_changes.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "gamerules/population/pop_moves.hpp"
@@ -115,19 +117,133 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	});
 }
 
-// The planned rows of the slice, in increasing order, below the plan's and the table's pop counts.
-template<typename F>
-void apply_rows(sys::state const& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, F const& body) {
+// The pop that receives a planned move: the pop of this province, culture, religion and type.
+struct receiver_key {
+	dcon::province_id location;
+	dcon::culture_id culture;
+	dcon::religion_id religion;
+	dcon::pop_type_id type;
+
+	[[nodiscard]] bool operator==(receiver_key const&) const noexcept = default;
+};
+
+// What the batch knows of each planned row's receiver: none (nobody moves), a pop (its index + 1), or
+// one to be made.
+constexpr uint32_t no_receiver = 0;
+constexpr uint32_t receiver_to_make = ~0u;
+
+// A pop the batch made (or failed to make: the table was full), chained with the others of its province.
+struct made_receiver {
+	receiver_key key;
+	dcon::pop_id pop;
+	int32_t next;
+};
+
+// The batch's scratch, kept by the game thread from day to day.
+struct batch_scratch {
+	std::vector<uint32_t> receiver;    // by row
+	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
+	std::vector<made_receiver> made;
+};
+batch_scratch& scratch_of_thread() {
+	thread_local batch_scratch scratch;
+	return scratch;
+}
+
+// Rows of new pops per block of the support loop: a whole byte of the bit columns. A step makes some
+// two hundred pops on the full-size world, each costly (a weight per ideology and issue option), so
+// the blocks are small.
+constexpr size_t support_rows_per_task = 8;
+
+// The planned rows of the slice, in increasing order, below the plan's and the table's pop counts:
+// key_of(pop, row, key) names the receiver (false: nobody moves), move(pop, row, amount, into) moves
+// the people once it is found or made (never called with a null receiver in the batch; in the plain
+// order, with the null that a full table leaves).
+template<typename K, typename M>
+void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, move_order order,
+	K const& key_of, M const& move) {
 	check_slice(slice, slice_count);
-	uint32_t const rows = std::min({ plan.pop_count, ws.container.pop_size(), uint32_t(plan.amount.size()) });
+	auto& c = ws.container;
+	uint32_t const rows = std::min({ plan.pop_count, c.pop_size(), uint32_t(plan.amount.size()) });
 	uint32_t const blocks = slice_block_count(rows, slice, slice_count);
-	for(uint32_t j = 0; j < blocks; ++j) {
-		auto const span = block_rows(slice, slice_count, j, rows);
-		for(uint32_t r = span.first; r < span.last; ++r) {
-			if(plan.amount[r] > 0.0f)
-				body(dcon::pop_id::from_index(int32_t(r)), r, plan.amount[r]);
+	auto for_each_planned = [&](auto const& body) {
+		for(uint32_t j = 0; j < blocks; ++j) {
+			auto const span = block_rows(slice, slice_count, j, rows);
+			for(uint32_t r = span.first; r < span.last; ++r)
+				body(dcon::pop_id::from_index(int32_t(r)), r);
 		}
+	};
+
+	if(order == move_order::one_by_one) {
+		for_each_planned([&](dcon::pop_id p, uint32_t r) {
+			receiver_key k;
+			if(!(plan.amount[r] > 0.0f) || !key_of(p, r, k))
+				return;
+			move(p, r, plan.amount[r], find_or_create_pop(ws, k.location, k.culture, k.religion, k.type, c.pop.literacy[p]));
+		});
+		return;
 	}
+
+	auto& scratch = scratch_of_thread();
+	if(scratch.receiver.size() < rows)
+		scratch.receiver.resize(rows);
+	uint32_t* const receiver = scratch.receiver.data();
+	// The receivers that exist, looked up from the unchanged state.
+	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+		for(size_t j = first; j < last; ++j) {
+			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
+			for(uint32_t r = span.first; r < span.last; ++r) {
+				uint32_t v = no_receiver;
+				receiver_key k;
+				if(plan.amount[r] > 0.0f && key_of(dcon::pop_id::from_index(int32_t(r)), r, k)) {
+					k.type = receiving_type(ws, k.location, k.type);
+					auto const q = find_pop(ws, k.location, k.culture, k.religion, k.type);
+					v = q ? uint32_t(q.index()) + 1 : receiver_to_make;
+				}
+				receiver[r] = v;
+			}
+		}
+	});
+
+	// The missing ones, made in the order of the rows that first need them, with the first one's
+	// literacy: the ids that making them one row after the other gives.
+	uint32_t const first_new = c.pop_size();
+	if(scratch.first_made.size() < c.province_size())
+		scratch.first_made.resize(c.province_size(), -1);
+	scratch.made.clear();
+	for_each_planned([&](dcon::pop_id p, uint32_t r) {
+		if(receiver[r] != receiver_to_make)
+			return;
+		receiver_key k;
+		(void)key_of(p, r, k);
+		k.type = receiving_type(ws, k.location, k.type);
+		auto& head = scratch.first_made[size_t(k.location.index())];
+		int32_t i = head;
+		while(i >= 0 && !(scratch.made[size_t(i)].key == k))
+			i = scratch.made[size_t(i)].next;
+		dcon::pop_id into;
+		if(i >= 0) {
+			into = scratch.made[size_t(i)].pop;
+		} else {
+			into = make_pop(ws, k.location, k.culture, k.religion, k.type, c.pop.literacy[p]);
+			scratch.made.push_back(made_receiver{ k, into, head });
+			head = int32_t(scratch.made.size() - 1);
+		}
+		receiver[r] = into ? uint32_t(into.index()) + 1 : no_receiver;
+	});
+	for(auto const& m : scratch.made)
+		scratch.first_made[size_t(m.key.location.index())] = -1;
+	// Each new pop's support reads only the unchanged state and writes only its own row.
+	parallel::for_each_block_range(first_new, c.pop_size(), support_rows_per_task, [&](size_t first, size_t last) {
+		for(size_t q = first; q < last; ++q)
+			set_initial_support(ws, dcon::pop_id::from_index(int32_t(q)));
+	});
+
+	// The moves, in row order.
+	for_each_planned([&](dcon::pop_id p, uint32_t r) {
+		if(uint32_t const v = receiver[r]; v != no_receiver)
+			move(p, r, plan.amount[r], dcon::pop_id::from_index(int32_t(v - 1)));
+	});
 }
 
 // Moves the planned people from p into `into`; nobody moves when the receiving pop could not be made.
@@ -156,46 +272,52 @@ bool is_state_capital(sys::state const& ws, dcon::province_id p) noexcept {
 }
 
 void apply_assimilation_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
-	bool with_religion) {
+	bool with_religion, move_order order) {
 	auto& c = ws.container;
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
-		auto const prov = c.pop_get_province(p);
-		auto const accepted = c.province.dominant_accepted_culture[prov];
-		auto const culture = accepted ? accepted : c.province.dominant_culture[prov];
-		if(!culture)
-			return;
-		auto religion = c.pop.religion[p];
-		if(with_religion)
-			religion = accepted ? c.nation.religion[c.province_ownership.nation[prov]] : c.province.dominant_religion[prov];
-		if(!religion)
-			return;
-		auto const into = find_or_create_pop(ws, prov, culture, religion, c.pop.poptype[p], c.pop.literacy[p]);
-		(void)move_people(ws, p, into, amount);
-	});
+	apply_moves(ws, plan, slice, slice_count, order,
+		[&](dcon::pop_id p, uint32_t, receiver_key& k) {
+			auto const prov = c.pop_get_province(p);
+			auto const accepted = c.province.dominant_accepted_culture[prov];
+			auto const culture = accepted ? accepted : c.province.dominant_culture[prov];
+			if(!culture)
+				return false;
+			auto religion = c.pop.religion[p];
+			if(with_religion)
+				religion = accepted ? c.nation.religion[c.province_ownership.nation[prov]] : c.province.dominant_religion[prov];
+			if(!religion)
+				return false;
+			k = receiver_key{ prov, culture, religion, c.pop.poptype[p] };
+			return true;
+		},
+		[&](dcon::pop_id p, uint32_t, float amount, dcon::pop_id into) { (void)move_people(ws, p, into, amount); });
 }
 
 void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
-	bool abroad) {
+	bool abroad, move_order order) {
 	auto& c = ws.container;
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
-		auto const target = plan.province[r];
-		if(!target)
-			return;
-		auto const from = c.pop_get_province(p);
-		auto const into = find_or_create_pop(ws, target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p],
-			c.pop.literacy[p]);
-		float const moved = move_people(ws, p, into, amount);
-		if(!(moved > 0.0f))
-			return;
-		if(abroad) {
-			c.province.daily_net_immigration[from] -= moved;
-			c.province.daily_net_immigration[target] += moved;
-			c.province.last_immigration[target] = ws.current_date;
-		} else {
-			c.province.daily_net_migration[from] -= moved;
-			c.province.daily_net_migration[target] += moved;
-		}
-	});
+	apply_moves(ws, plan, slice, slice_count, order,
+		[&](dcon::pop_id p, uint32_t r, receiver_key& k) {
+			auto const target = plan.province[r];
+			if(!target)
+				return false;
+			k = receiver_key{ target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p] };
+			return true;
+		},
+		[&](dcon::pop_id p, uint32_t r, float amount, dcon::pop_id into) {
+			auto const target = plan.province[r];
+			auto const from = c.pop_get_province(p);
+			float const moved = move_people(ws, p, into, amount);
+			if(!(moved > 0.0f))
+				return;
+			if(abroad) {
+				c.province.daily_net_immigration[from] -= moved;
+				c.province.daily_net_immigration[target] += moved;
+				c.province.last_immigration[target] = ws.current_date;
+			} else {
+				c.province.daily_net_migration[from] -= moved;
+				c.province.daily_net_migration[target] += moved;
+			}
+		});
 }
 
 } // namespace
@@ -468,46 +590,50 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 		});
 }
 
-void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, move_order order) {
 	auto& c = ws.container;
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
-		auto const target = plan.type[r];
-		if(!target)
-			return;
-		auto const into = find_or_create_pop(ws, c.pop_get_province(p), c.pop.culture[p], c.pop.religion[p], target,
-			c.pop.literacy[p]);
-		(void)move_people(ws, p, into, amount);
-	});
+	apply_moves(ws, plan, slice, slice_count, order,
+		[&](dcon::pop_id p, uint32_t r, receiver_key& k) {
+			auto const target = plan.type[r];
+			if(!target)
+				return false;
+			k = receiver_key{ c.pop_get_province(p), c.pop.culture[p], c.pop.religion[p], target };
+			return true;
+		},
+		[&](dcon::pop_id p, uint32_t, float amount, dcon::pop_id into) { (void)move_people(ws, p, into, amount); });
 }
 
-void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_assimilation_body(ws, plan, slice, slice_count, false);
+void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	move_order order) {
+	apply_assimilation_body(ws, plan, slice, slice_count, false, order);
 }
 
 void apply_assimilation_with_religion(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
-	uint32_t slice_count) {
-	apply_assimilation_body(ws, plan, slice, slice_count, true);
+	uint32_t slice_count, move_order order) {
+	apply_assimilation_body(ws, plan, slice, slice_count, true, order);
 }
 
-void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_migration_body(ws, plan, slice, slice_count, false);
+void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, move_order order) {
+	apply_migration_body(ws, plan, slice, slice_count, false, order);
 }
 
-void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
-	apply_migration_body(ws, plan, slice, slice_count, true);
+void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, move_order order) {
+	apply_migration_body(ws, plan, slice, slice_count, true, order);
 }
 
-void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, move_order order) {
 	auto& c = ws.container;
-	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
-		auto const prov = c.pop_get_province(p);
-		auto const owner_religion = c.nation.religion[c.province_ownership.nation[prov]];
-		auto const religion = owner_religion ? owner_religion : c.province.dominant_religion[prov];
-		if(!religion)
-			return;
-		auto const into = find_or_create_pop(ws, prov, c.pop.culture[p], religion, c.pop.poptype[p], c.pop.literacy[p]);
-		(void)move_people(ws, p, into, amount);
-	});
+	apply_moves(ws, plan, slice, slice_count, order,
+		[&](dcon::pop_id p, uint32_t, receiver_key& k) {
+			auto const prov = c.pop_get_province(p);
+			auto const owner_religion = c.nation.religion[c.province_ownership.nation[prov]];
+			auto const religion = owner_religion ? owner_religion : c.province.dominant_religion[prov];
+			if(!religion)
+				return false;
+			k = receiver_key{ prov, c.pop.culture[p], religion, c.pop.poptype[p] };
+			return true;
+		},
+		[&](dcon::pop_id p, uint32_t, float amount, dcon::pop_id into) { (void)move_people(ws, p, into, amount); });
 }
 
 void clear_daily_net_migration(sys::state& ws) {

@@ -7,25 +7,31 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 
 namespace demographics {
 
 // From the highest id down: a deletion moves the last pop into the freed row, which the walk has
-// already visited. The rows are first looked at in parallel, a block at a time, and the walk goes only
-// through the blocks that hold a pop to remove. The walk unlinks the pops and moves their links; the
-// rows of the pops' own columns then take the walk's moves in its order, one column (or one key of an
-// array) per task, which leaves every row as deleting one pop after the other does.
+// already visited. The rows are first looked at in parallel, a block at a time; the pops to remove,
+// found in the blocks that hold one, then give every deletion's move at once (a hole and the last row
+// of the table at its turn: no pop above the hole is still to be removed, so the last row is always a
+// survivor or the hole itself). The walk that unlinks the pops and moves their links then runs as one
+// task beside the tasks that move the rows of the pops' own columns in the walk's order, one column
+// (or one key of an array) each: that leaves every row as deleting one pop after the other does.
 void remove_pops_below(sys::state& s, float limit) {
 	auto& c = s.container;
 	constexpr uint32_t block = 1024;
 	uint32_t const pops = c.pop_size();
 	uint32_t const blocks = (pops + block - 1) / block;
 	thread_local std::vector<uint8_t> marks_of_thread;
+	thread_local std::vector<uint32_t> removed_of_thread;
 	thread_local std::vector<dcon::row_move> moves_of_thread;
 	auto& marked = marks_of_thread;
+	auto& removed = removed_of_thread;
 	auto& moves = moves_of_thread;
 	marked.assign(blocks, 0);
+	removed.clear();
 	moves.clear();
 	float const* const sizes = c.pop.size.rows();
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
@@ -36,22 +42,32 @@ void remove_pops_below(sys::state& s, float limit) {
 			marked[b] = below ? 1 : 0;
 		}
 	});
-	// The walk reads only rows below every hole so far, which no move has touched yet.
+	uint32_t rows = pops;
 	for(uint32_t b = blocks; b-- > 0;) {
 		if(!marked[b])
 			continue;
 		for(uint32_t i = std::min(pops, (b + 1) * block); i-- > b * block;) {
-			dcon::row_move m;
-			if(sizes[i] < limit && c.delete_pop_leaving_properties(dcon::pop_id::from_index(i), m))
-				moves.push_back(m);
+			if(!(sizes[i] < limit))
+				continue;
+			removed.push_back(i);
+			moves.push_back(dcon::row_move{ i, --rows });
 		}
 	}
 	if(moves.empty())
 		return;
 	std::span<dcon::row_move const> const made(moves);
-	parallel::for_each_range(0, c.pop_property_units(), [&](size_t first, size_t last) {
-		for(size_t u = first; u < last; ++u)
-			c.pop_replay_deletions(uint32_t(u), made);
+	// The walk reads only the links and the list of pops to remove, which the column tasks leave alone.
+	parallel::for_each_in_order(1 + size_t(c.pop_property_units()), [&](size_t task) {
+		if(task != 0) {
+			c.pop_replay_deletions(uint32_t(task - 1), made);
+			return;
+		}
+		for(size_t k = 0; k < removed.size(); ++k) {
+			dcon::row_move m;
+			bool const deleted = c.delete_pop_leaving_properties(dcon::pop_id::from_index(int32_t(removed[k])), m);
+			ENGINE_ASSERT(deleted && m.hole == made[k].hole && m.last == made[k].last, "the walk makes the moves foreseen");
+			(void)deleted;
+		}
 	});
 }
 

@@ -455,6 +455,96 @@ TEST(day_moves, new_pops_beyond_the_planned_rows_are_not_visited) {
 	EXPECT_EQ(c.pop.size[farmers], 980.0f);
 }
 
+// The batched apply against the plain one, row by row: three days of all six plans and moves on a
+// world where few pops share a province, culture and type, so that most moves need a new pop, several
+// rows need the same one (migrants of two provinces into one), farm workers arriving in a mine province
+// become its workers, and every source pop has its own literacy. The batch (on 4 workers) must make the
+// same pops with the same ids, literacy and support, and leave every size and net migration the same.
+TEST(day_moves, batched_moves_equal_the_plain_order) {
+	struct kind {
+		void (*plan)(sys::state const&, pop_move_plan&, uint32_t, uint32_t);
+		void (*apply)(sys::state&, pop_move_plan const&, uint32_t, uint32_t, demographics::move_order);
+	};
+	kind const kinds[] = {
+		{ demographics::plan_promotion, demographics::apply_promotion },
+		{ demographics::plan_assimilation, demographics::apply_assimilation },
+		{ demographics::plan_internal_migration, demographics::apply_migration },
+		{ demographics::plan_colonial_migration, demographics::apply_migration },
+		{ demographics::plan_emigration, demographics::apply_emigration },
+		{ demographics::plan_conversion, demographics::apply_conversion },
+	};
+	struct outcome {
+		std::vector<float> sizes, literacy, support, net;
+		std::vector<int32_t> keys;
+		uint32_t pops = 0;
+	};
+	auto play = [&](demographics::move_order order, uint32_t workers) {
+		migration_world w;
+		auto& c = w.con();
+		auto& cd = w.state().culture_definitions;
+		cd.promotion_chance = w.additive(0.3f);
+		cd.demotion_chance = w.additive(0.1f);
+		cd.assimilation_chance = w.additive(0.5f);
+		cd.conversion_chance = w.additive(0.5f);
+		w.set_promotion(w.farmers, w.clergy, 1.0f);
+		w.set_promotion(w.farmers, w.aristocrats, 2.0f);
+		w.set_promotion(w.clergy, w.farmers, 1.0f);
+		w.set_provincial(1, pm::immigrant_attract, 0.0f);
+		c.province.rgo[prov(2)] = w.coal;
+		c.nation.religion[nation(0)] = w.other_religion;
+		for(auto i : { w.conservative, w.liberal })
+			c.ideology.enabled.set(i, true);
+		dcon::pop_type_id const types[] = { w.farmers, w.clergy, w.aristocrats, w.laborers };
+		for(int32_t t = 0; t < 4; ++t) {
+			c.pop_type.ideology.get(types[t], w.conservative) = w.multiplicative(1.0f + float(t));
+			c.pop_type.ideology.get(types[t], w.liberal) = w.multiplicative(2.0f);
+		}
+		for(int32_t i = 0; i < province_count; ++i) {
+			c.province.dominant_culture[prov(i)] = w.home;
+			c.province.demographics.get(prov(i), demographics::to_key(w.state(), w.other_religion)) = 10.0f;
+			w.set_provincial(i, pm::immigrant_push, 0.25f);
+		}
+		for(uint32_t i = 0; i < 40; ++i) {
+			auto const p = w.add_pop(int32_t(i % 9), types[i % 3], 500.0f + float(i * 37 % 900), i % 4 ? w.home : w.overseas);
+			c.pop.literacy[p] = 0.01f * float(i);
+		}
+		parallel::set_worker_count(workers);
+		for(int32_t day = 0; day < 3; ++day) {
+			for(auto const& k : kinds) {
+				pop_move_plan plan;
+				k.plan(w.state(), plan, 0, day_world::all);
+				k.apply(w.state(), plan, 0, day_world::all, order);
+			}
+			w.state().current_date += 1;
+		}
+		parallel::set_worker_count(0);
+		outcome o;
+		o.pops = c.pop_size();
+		for(uint32_t i = 0; i < o.pops; ++i) {
+			auto const p = dcon::pop_id::from_index(int32_t(i));
+			o.sizes.push_back(c.pop.size[p]);
+			o.literacy.push_back(c.pop.literacy[p]);
+			o.keys.insert(o.keys.end(), { c.pop_get_province(p).index(), c.pop.culture[p].index(), c.pop.religion[p].index(),
+				c.pop.poptype[p].index(), int32_t(c.pop.is_primary_or_accepted_culture.get(p)),
+				int32_t(c.pop.ideology_support_changed.get(p)) });
+			for(auto i : { w.conservative, w.liberal })
+				o.support.push_back(c.pop.demographics.get(p, demographics::pop_key(w.state(), i)));
+		}
+		for(int32_t i = 0; i < province_count; ++i)
+			o.net.insert(o.net.end(), { c.province.daily_net_migration[prov(i)], c.province.daily_net_immigration[prov(i)] });
+		return o;
+	};
+	auto const plain = play(demographics::move_order::one_by_one, 1);
+	auto const batched = play(demographics::move_order::batched, 4);
+	EXPECT_GT(plain.pops, 60u); // most moves made a pop
+	EXPECT_EQ(batched.pops, plain.pops);
+	EXPECT_EQ(batched.keys, plain.keys);
+	EXPECT_EQ(batched.sizes, plain.sizes);
+	EXPECT_EQ(batched.literacy, plain.literacy);
+	EXPECT_EQ(batched.support, plain.support);
+	EXPECT_EQ(batched.net, plain.net);
+}
+
 // Every plan, for every slice of a month, gives the same bytes on 1 and 4 workers.
 TEST(day_moves, plans_on_one_and_four_workers) {
 	plan_body const bodies[] = { demographics::plan_promotion, demographics::plan_assimilation,
