@@ -7,6 +7,11 @@
 #include <string>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
@@ -393,6 +398,31 @@ void fix_starting_slaves(state& s) {
 
 namespace {
 
+// The pops' ideology and issue shares are one row per key, untouched since the widths were set. Read
+// first (the first demographic sums read them), their pages would be mapped to the shared zero page,
+// and the first write to each would then be a copy-on-write fault that stops every thread of the
+// process to flush its address translations: thousands of them when the shares are first given. The
+// rows the pops use are mapped writable here instead, before anything reads them; their contents
+// stay as they are.
+void map_pop_shares_for_writing(state& s) {
+#if defined(MADV_POPULATE_WRITE)
+	auto& c = s.container;
+	uint32_t const pops = c.pop_size();
+	if(pops == 0)
+		return;
+	uintptr_t const page = uintptr_t(::sysconf(_SC_PAGESIZE));
+	for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k) {
+		auto const first = uintptr_t(c.pop.demographics.values(k) + 1);
+		auto const last = uintptr_t(c.pop.demographics.values(k) + 1 + pops);
+		uintptr_t const from = first & ~(page - 1);
+		uintptr_t const to = (last + page - 1) & ~(page - 1);
+		(void)::madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_POPULATE_WRITE);
+	}
+#else
+	(void)s;
+#endif
+}
+
 struct finishing {
 	state& s;
 	parsers::error_handler& err;
@@ -460,6 +490,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"array widths", [](finishing& f) {
 		dcon::size_all_arrays(f.s);
 		size_global_flags(f.s);
+		map_pop_shares_for_writing(f.s);
 		return true;
 	}},
 	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
@@ -488,13 +519,10 @@ constexpr finishing_step finishing_steps[] = {
 	{"province states", [](finishing& f) { check_province_states(f.s, f.err, f.context); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
 	{"rule tables", [](finishing& f) { rebuild_rule_tables(f.s); return true; }},
-	{"demographics", [](finishing& f) {
-		demographics::regenerate_from_pop_data(f.s);
-		economy::initialize(f.s);
-		culture::init_pop_ideology_and_issue_support(f.s);
-		demographics::regenerate_from_pop_data(f.s);
-		return true;
-	}},
+	{"demographics", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
+	{"economy", [](finishing& f) { economy::initialize(f.s); return true; }},
+	{"pop ideologies and issues", [](finishing& f) { culture::init_pop_ideology_and_issue_support(f.s); return true; }},
+	{"demographics again", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
 	// The starting sliders the economy set, into the bounds of the rebuilt tables (the refresh after
 	// a load keeps saved sliders as they are).
 	{"budget bounds", [](finishing& f) { economy::bound_all_budget_settings(f.s); return true; }},
