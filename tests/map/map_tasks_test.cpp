@@ -9,6 +9,7 @@
 #include "map/adjacency.hpp"
 #include "map/borders.hpp"
 #include "map/map_images.hpp"
+#include "map/rivers.hpp"
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
 #include "core/world_map.hpp"
@@ -85,8 +86,10 @@ protected:
 			uint32_t const t = next() % 5 == 0 ? 0x123457u : (next() % 2 ? 0x98D383u : 0x565656u);
 			terrain.push_back(rgb{uint8_t(t >> 16), uint8_t(t >> 8), uint8_t(t)});
 		}
+		// A column and a row of river, each starting from a source pixel (green).
 		for(int32_t i = 0; i < 48 * 30; ++i)
-			rivers.push_back(i % 48 == 20 || i / 48 == 13 ? rgb{0, 0, 255} : rgb{255, 255, 255});
+			rivers.push_back(i == 20 || i == 13 * 48 ? rgb{0, 255, 0}
+				: i % 48 == 20 || i / 48 == 13 ? rgb{0, 0, 255} : rgb{255, 255, 255});
 		write_map_file("bramo_terrain.png", map_test::png_bytes(bad_images ? 47 : 48, 30, terrain));
 		write_map_file("bramo_rivers.png", map_test::png_bytes(bad_images ? 47 : 48, 30, rivers));
 	}
