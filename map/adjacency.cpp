@@ -154,7 +154,7 @@ bool find_adjacencies(world_map& d, sys::state& s, load_report& report) {
 			}
 		}
 	}
-	reserve_in_large_pages(d.border_vertices, size_t(border_vertex_bound(counts)));
+	reserve_mapped_for_writing(d.border_vertices, size_t(border_vertex_bound(counts)));
 	return true;
 }
 
