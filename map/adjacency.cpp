@@ -93,7 +93,7 @@ bool find_adjacencies(world_map& d, sys::state& s, load_report& report) {
 	d.border_vertices.clear();
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;
-	reserve_in_large_pages(d.diagonal_border_identifiers, w * h);
+	reserve_mapped_for_writing(d.diagonal_border_identifiers, w * h);
 	d.diagonal_border_identifiers.assign(w * h, 0);
 	uint16_t const* ids = d.province_id_map.data();
 	uint8_t* diag = d.diagonal_border_identifiers.data();
@@ -154,7 +154,7 @@ bool find_adjacencies(world_map& d, sys::state& s, load_report& report) {
 			}
 		}
 	}
-	reserve_in_large_pages(d.border_vertices, size_t(border_vertex_bound(counts)));
+	reserve_mapped_for_writing(d.border_vertices, size_t(border_vertex_bound(counts)));
 	return true;
 }
 

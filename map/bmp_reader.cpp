@@ -64,7 +64,7 @@ std::vector<uint8_t> expand_rle8(std::string_view data, size_t w, size_t h) {
 std::vector<uint8_t> decode_bmp(std::string_view bytes, uint32_t map_width, uint32_t map_height,
 	std::string_view file_name, load_report& report) {
 	std::vector<uint8_t> result;
-	reserve_in_large_pages(result, size_t(map_width) * map_height);
+	reserve_mapped_for_writing(result, size_t(map_width) * map_height);
 	result.assign(size_t(map_width) * map_height, 255);
 	auto refuse = [&](std::string_view why) {
 		report.add("Map image " + std::string(file_name) + " " + std::string(why) + ": read as missing");

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/parallel.hpp"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -19,6 +21,31 @@ void advise_large_pages(void const* begin, size_t bytes) noexcept {
 	uintptr_t const last = (uintptr_t(begin) + bytes) & ~(large_page - 1);
 	if(last > first)
 		(void)::madvise(reinterpret_cast<void*>(first), size_t(last - first), MADV_HUGEPAGE);
+#else
+	(void)begin;
+	(void)bytes;
+#endif
+}
+
+void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+	// Whole large pages a piece, so that no two pieces share one; the ends take the partial pages.
+	constexpr uintptr_t piece = uintptr_t(2) << 20;
+	if(!begin || bytes < 2 * piece)
+		return;
+	uintptr_t const small_page = 4096;
+	uintptr_t const first = uintptr_t(begin) & ~(small_page - 1);
+	uintptr_t const last = (uintptr_t(begin) + bytes + small_page - 1) & ~(small_page - 1);
+	uintptr_t const aligned = (first + piece - 1) & ~(piece - 1);
+	size_t const pieces = size_t((last - aligned + piece - 1) / piece) + 1;
+	parallel::for_each_range(0, pieces, [&](size_t from, size_t to) {
+		for(size_t i = from; i < to; ++i) {
+			uintptr_t const a = i == 0 ? first : aligned + (i - 1) * piece;
+			uintptr_t const b = i == 0 ? aligned : (aligned + i * piece < last ? aligned + i * piece : last);
+			if(b > a)
+				(void)::madvise(reinterpret_cast<void*>(a), size_t(b - a), MADV_POPULATE_WRITE);
+		}
+	});
 #else
 	(void)begin;
 	(void)bytes;

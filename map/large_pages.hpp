@@ -19,4 +19,17 @@ void reserve_in_large_pages(std::vector<T>& v, size_t n) {
 	advise_large_pages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Has the system back [begin, begin + bytes) with writable pages now, in parallel pieces, where it
+// offers that (Linux). The first touch of a fresh page is a fault in which the system clears it; an
+// array then filled from one thread (a vector's assign) takes every fault on that thread. The
+// contents stay as they are.
+void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept;
+
+// reserve_in_large_pages, then the reserved room mapped for writing in parallel.
+template<typename T>
+void reserve_mapped_for_writing(std::vector<T>& v, size_t n) {
+	reserve_in_large_pages(v, n);
+	map_for_writing_in_parallel(v.data(), v.capacity() * sizeof(T));
+}
+
 } // namespace map

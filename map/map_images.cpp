@@ -96,7 +96,7 @@ void for_each_row_block(size_t rows, body_type const& body) {
 template<typename colour_fn>
 void fill_province_map(world_map& d, loading_context& ctx, size_t first_row, size_t picture_rows, colour_fn const& colour_at) {
 	size_t const w = d.size_x;
-	reserve_in_large_pages(d.province_id_map, w * d.size_y);
+	reserve_mapped_for_writing(d.province_id_map, w * d.size_y);
 	d.province_id_map.assign(w * d.size_y, 0);
 	uint16_t* ids = d.province_id_map.data();
 	uint32_t const provinces = ctx.state.container.province_size();
@@ -273,7 +273,7 @@ void terrain_from_png(world_map& d, loading_context& ctx) {
 void load_terrain(world_map& d, loading_context& ctx) {
 	size_t const total = size_t(d.size_x) * d.size_y;
 	if(ctx.png_map_images) {
-		reserve_in_large_pages(d.terrain_id_by_pixel, total);
+		reserve_mapped_for_writing(d.terrain_id_by_pixel, total);
 		d.terrain_id_by_pixel.assign(total, 255);
 		terrain_from_png(d, ctx);
 	} else {
@@ -331,7 +331,7 @@ std::vector<uint8_t> load_river_classes(world_map const& d, loading_context& ctx
 	if(!ctx.png_map_images)
 		return load_bmp(ctx, "rivers.bmp", d.size_x, d.size_y);
 	std::vector<uint8_t> classes;
-	reserve_in_large_pages(classes, size_t(d.size_x) * d.size_y);
+	reserve_mapped_for_writing(classes, size_t(d.size_x) * d.size_y);
 	classes.assign(size_t(d.size_x) * d.size_y, 255);
 	bool found = false;
 	auto const image = decode_map_file(ctx.state, "bramo_rivers.png", found);

@@ -1,6 +1,6 @@
-// The map-loading thread's body: the province map, then terrain, coasts, and the adjacency scan
-// (beside the river image) followed by river crossings and borders as parallel tasks; then the
-// river meshes, which read the terrain.
+// The map-loading thread's body: the province map, then the coasts beside the adjacency scan, the
+// terrain and the river image, which are followed by the river crossings, the borders and the river
+// meshes, all as parallel tasks.
 #include "map/map_loading.hpp"
 
 #include <cmath>
@@ -65,18 +65,18 @@ void load_map_data(world_map& d, loading_context& ctx) {
 	if(!load_province_ids(d, ctx))
 		return;
 
-	// Terrain and coasts read only the finished province map; the river crossings and the borders
-	// read the adjacency rows the scan creates, and the river image, which is read beside the scan.
-	// The tasks write disjoint outputs, each its own report, and the reports join in the order the
-	// steps had one after the other.
+	// The coasts read only the finished province map and run beside everything else. The adjacency
+	// scan, the terrain and the river image read only the province map too; then the river crossings
+	// (each its own adjacency row's type), the borders (the adjacency rows the scan created) and the
+	// river meshes (the river image and the terrain, for a river's mouth) run at once. The tasks write
+	// disjoint outputs, each its own report, and the reports join in the order the steps had one after
+	// the other.
 	loading_context terrain_ctx(ctx.state, ctx.province_by_colour);
 	loading_context adjacency_ctx(ctx.state, ctx.province_by_colour);
 	loading_context river_ctx(ctx.state, ctx.province_by_colour);
 	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = river_ctx.png_map_images = ctx.png_map_images;
-	// The river classes outlive the tasks: the river meshes read the terrain (a river's mouth) too.
 	std::vector<uint8_t> river_classes;
 	parallel::invoke({
-		[&] { load_terrain(d, terrain_ctx); },
 		[&] {
 			edge_set visited(d.size_x, d.size_y);
 			make_coastline_meshes(d, ctx.state, visited);
@@ -85,16 +85,25 @@ void load_map_data(world_map& d, loading_context& ctx) {
 			parallel::invoke({
 				// A full container stops the scan; what was found is still used.
 				[&] { (void)find_adjacencies(d, ctx.state, adjacency_ctx.report); },
+				[&] { load_terrain(d, terrain_ctx); },
 				[&] { river_classes = load_river_classes(d, river_ctx); },
 			});
 			river_test_context const rivers{ctx.state, river_classes, int32_t(d.size_x), int32_t(d.size_y)};
-			for(auto id : ctx.state.container.province_adjacency_range())
-				mark_river_crossing(rivers, id);
-			edge_set visited(d.size_x, d.size_y);
-			make_province_borders(d, ctx.state, visited);
+			parallel::invoke({
+				[&] {
+					parallel::for_each_range(0, ctx.state.container.province_adjacency_size(), [&](size_t first, size_t last) {
+						for(size_t i = first; i < last; ++i)
+							mark_river_crossing(rivers, dcon::province_adjacency_id::from_index(int32_t(i)));
+					});
+				},
+				[&] {
+					edge_set visited(d.size_x, d.size_y);
+					make_province_borders(d, ctx.state, visited);
+				},
+				[&] { make_river_meshes(d, river_classes); },
+			});
 		},
 	});
-	make_river_meshes(d, river_classes);
 	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report, &river_ctx.report}) {
 		ctx.report.accumulated_errors += part->accumulated_errors;
 		ctx.report.fatal = ctx.report.fatal || part->fatal;

@@ -1,6 +1,8 @@
 // The steps of a scenario build, in their fixed order: each file may name what earlier files made.
 #include "scenario/build_scenario.hpp"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
 #include "parsing/definitions/defines_file.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
@@ -205,11 +208,16 @@ std::vector<std::optional<fs::file>> open_all(std::vector<fs::found_file> const&
 	return opened;
 }
 
+// What a folder step does with its opened files before it reads them one by one.
+using folder_preparation = void (*)(std::vector<std::optional<fs::file>> const& opened, scenario_building_context& context);
+
 // Each file that opens, with file_name its absolute path. Held files go to `held` when given.
 void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context,
-	sys::build_options const& options, std::vector<fs::file>* held = nullptr) {
+	sys::build_options const& options, std::vector<fs::file>* held = nullptr, folder_preparation prepare = nullptr) {
 	auto const files = fs::list_files(folder_at(context.state, step.folder), step.extension);
 	auto opened = open_all(files);
+	if(prepare)
+		prepare(opened, context);
 	for(size_t i = 0; i < files.size(); ++i) {
 		auto& file = opened[i];
 		if(!file)
@@ -223,6 +231,26 @@ void read_folder(folder_step const& step, error_handler& err, scenario_building_
 			held->push_back(std::move(*file));
 	}
 	step_done(options, step.folder);
+}
+
+fs::folder picture_folder(sys::state const& s, std::string_view kind) {
+	return fs::subfolder(fs::subfolder(fs::subfolder(fs::root_folder(s.file_roots), "gfx"), "pictures"), kind);
+}
+
+std::vector<std::string_view> texts_of(std::vector<std::optional<fs::file>> const& opened) {
+	std::vector<std::string_view> texts;
+	for(auto const& f : opened)
+		if(f)
+			texts.push_back(text_of(*f));
+	return texts;
+}
+
+// The extensions in the order the readers try them.
+void look_for_decision_pictures(std::vector<std::optional<fs::file>> const& opened, scenario_building_context& context) {
+	look_for_pictures(texts_of(opened), picture_folder(context.state, "decisions"), {".dds", ".tga", ".png"}, context.decision_pictures);
+}
+void look_for_event_pictures(std::vector<std::optional<fs::file>> const& opened, scenario_building_context& context) {
+	look_for_pictures(texts_of(opened), picture_folder(context.state, "events"), {".tga", ".dds", ".png"}, context.event_pictures);
 }
 
 // Reads every kept block again, in the order its first pass met them. The map is walked by position:
@@ -461,6 +489,48 @@ std::string pop_history_folder_name(sys::year_month_day date) {
 
 } // namespace
 
+// A name missed here (a decision's own name, looked for when it names no picture) is looked for when
+// it is asked; one found here that is never asked costs only its lookup.
+std::vector<std::string> picture_names_in(std::string_view text) {
+	std::vector<std::string> names;
+	token_generator gen(text);
+	while(true) {
+		auto const t = gen.get();
+		if(t.type == token_type::end_of_file)
+			break;
+		if(t.type != token_type::identifier || !is_fixed_token_ci(t.content, "picture") ||
+			gen.peek().type != token_type::special_identifier || gen.peek().content != "=")
+			continue;
+		auto const value = gen.peek_second();
+		if(value.type == token_type::identifier || value.type == token_type::quoted_string)
+			names.emplace_back(value.content);
+	}
+	return names;
+}
+
+void look_for_pictures(std::vector<std::string_view> const& texts, fs::folder const& folder,
+	std::array<char const*, 3> const& extensions, known_files& known) {
+	std::vector<std::vector<std::string>> per_text(texts.size());
+	parallel::for_each_range(0, texts.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			per_text[i] = picture_names_in(texts[i]);
+	});
+	std::vector<native_string> files;
+	for(auto const& names : per_text)
+		for(auto const& name : names)
+			for(auto const* extension : extensions)
+				files.push_back(text::narrow_to_wide(name) + text::narrow_to_wide(extension));
+	std::sort(files.begin(), files.end());
+	files.erase(std::unique(files.begin(), files.end()), files.end());
+	std::vector<uint8_t> found(files.size(), 0);
+	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			found[i] = fs::find_file(folder, files[i]).has_value() ? 1 : 0;
+	});
+	for(size_t i = 0; i < files.size(); ++i)
+		known.found.emplace(files[i], found[i] != 0);
+}
+
 } // namespace parsers
 
 namespace sys {
@@ -613,10 +683,10 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "production types");
 	second_pass(context.map_of_rebeltypes, "rebel_types.txt", read_pending_rebel_type, err, context, options);
 	// Decisions, events, and the files read only for their reports.
-	read_folder(decisions_folder, err, context, options);
+	read_folder(decisions_folder, err, context, options, nullptr, &look_for_decision_pictures);
 	{
 		std::vector<fs::file> event_files;
-		read_folder(events_folder, err, context, options, &event_files);
+		read_folder(events_folder, err, context, options, &event_files, &look_for_event_pictures);
 		err.file_name = "pending events";
 		report_event_references(err, context);
 		step_done(options, "event references");

@@ -1,8 +1,10 @@
 // The scenario builder: the game data folder (with its mods) into one start-date world, per bookmark.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,5 +62,12 @@ namespace parsers {
 // Readers of the build's files. A step whose reader is null still opens its file, so a missing
 // required file is reported, but reads nothing.
 using file_parser = void (*)(token_generator&, error_handler&, scenario_building_context&);
+
+// The event and decision files' pictures are looked for before the files are read: the value of
+// every "picture" key of a text, in order; then every such name of the texts with each extension, in
+// parallel, into `known`.
+std::vector<std::string> picture_names_in(std::string_view text);
+void look_for_pictures(std::vector<std::string_view> const& texts, fs::folder const& folder,
+	std::array<char const*, 3> const& extensions, known_files& known);
 
 } // namespace parsers

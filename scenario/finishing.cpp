@@ -7,6 +7,11 @@
 #include <string>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
@@ -183,37 +188,50 @@ void check_unit_locations(state& s, parsers::error_handler& err) {
 	}
 }
 
-// Every tag needs its plain flag and one flag per distinct flag type of the government types.
-void check_flags(state& s, parsers::error_handler& err) {
-	static constexpr auto missing = parsers::make_report("Flag missing ", parsers::report::name, "\n");
-	auto& c = s.container;
+// Every tag needs its plain flag and one flag per distinct flag type of the government types: the
+// plain flag, then one per flag type in the order the government types first name them.
+flag_files find_flag_files(state const& s) {
+	auto const& c = s.container;
+	flag_files out;
 	auto const flags = fs::subfolder(fs::subfolder(fs::root_folder(s.file_roots), "gfx"), "flags");
-	// The plain flag, then one per flag type in the order the government types first name them.
-	std::vector<std::string> suffixes{""};
+	out.suffixes.emplace_back();
 	std::array<bool, 256> seen{};
 	for(auto g : c.government_type_range()) {
 		uint8_t const type = c.government_type.flag[g];
 		if(!seen[type])
-			suffixes.push_back(ogl::flag_type_suffix(type));
+			out.suffixes.push_back(ogl::flag_type_suffix(type));
 		seen[type] = true;
 	}
-	// The files are looked for at once, tag by tag; the warnings follow in tag and suffix order.
+	// The files are looked for at once, tag by tag.
 	size_t const tags = c.national_identity_size();
-	std::vector<uint8_t> found(tags * suffixes.size(), 0);
+	size_t const per_tag = out.suffixes.size();
+	out.found.assign(tags * per_tag, 0);
 	parallel::for_each_range(0, tags, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const tag = tag_of(s, dcon::national_identity_id::from_index(int32_t(i)));
-			for(size_t k = 0; k < suffixes.size(); ++k)
-				found[i * suffixes.size() + k] = fs::find_file(flags, tag + suffixes[k] + ".tga") ? 1 : 0;
+			for(size_t k = 0; k < per_tag; ++k)
+				out.found[i * per_tag + k] = fs::find_file(flags, tag + out.suffixes[k] + ".tga") ? 1 : 0;
 		}
 	});
+	return out;
+}
+
+// The warnings in tag and suffix order.
+void report_missing_flags(state const& s, parsers::error_handler& err, flag_files const& files) {
+	static constexpr auto missing = parsers::make_report("Flag missing ", parsers::report::name, "\n");
+	size_t const per_tag = files.suffixes.size();
+	size_t const tags = per_tag == 0 ? 0 : files.found.size() / per_tag;
 	for(size_t i = 0; i < tags; ++i) {
 		auto const tag = tag_of(s, dcon::national_identity_id::from_index(int32_t(i)));
-		for(size_t k = 0; k < suffixes.size(); ++k) {
-			if(!found[i * suffixes.size() + k])
-				err.warning(missing, tag + suffixes[k] + ".tga", 0);
+		for(size_t k = 0; k < per_tag; ++k) {
+			if(!files.found[i * per_tag + k])
+				err.warning(missing, tag + files.suffixes[k] + ".tga", 0);
 		}
 	}
+}
+
+void check_flags(state& s, parsers::error_handler& err) {
+	report_missing_flags(s, err, find_flag_files(s));
 }
 
 // The government of every nation with provinces, and the targets of the rebels' government changes,
@@ -393,11 +411,37 @@ void fix_starting_slaves(state& s) {
 
 namespace {
 
+// The pops' ideology and issue shares are one row per key, untouched since the widths were set. Read
+// first (the first demographic sums read them), their pages would be mapped to the shared zero page,
+// and the first write to each would then be a copy-on-write fault that stops every thread of the
+// process to flush its address translations: thousands of them when the shares are first given. The
+// rows the pops use are mapped writable here instead, before anything reads them; their contents
+// stay as they are.
+void map_pop_shares_for_writing(state& s) {
+#if defined(MADV_POPULATE_WRITE)
+	auto& c = s.container;
+	uint32_t const pops = c.pop_size();
+	if(pops == 0)
+		return;
+	uintptr_t const page = uintptr_t(::sysconf(_SC_PAGESIZE));
+	for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k) {
+		auto const first = uintptr_t(c.pop.demographics.values(k) + 1);
+		auto const last = uintptr_t(c.pop.demographics.values(k) + 1 + pops);
+		uintptr_t const from = first & ~(page - 1);
+		uintptr_t const to = (last + page - 1) & ~(page - 1);
+		(void)::madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_POPULATE_WRITE);
+	}
+#else
+	(void)s;
+#endif
+}
+
 struct finishing {
 	state& s;
 	parsers::error_handler& err;
 	parsers::scenario_building_context& context;
 	map_image_thread& map_thread;
+	flag_files flags; // looked for while the map thread runs, reported at their own step
 };
 
 // The decisions the country histories name, in the order they were read: each runs its effect with
@@ -460,6 +504,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"array widths", [](finishing& f) {
 		dcon::size_all_arrays(f.s);
 		size_global_flags(f.s);
+		map_pop_shares_for_writing(f.s);
 		return true;
 	}},
 	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
@@ -471,7 +516,13 @@ constexpr finishing_step finishing_steps[] = {
 	// and with them the military scores and the great powers of the start, would count the
 	// technologies' bonuses alone.
 	{"unit values", [](finishing& f) { rebuild_technology_effects(f.s); return true; }},
-	{"map images", [](finishing& f) { f.map_thread.join(f.err); return true; }},
+	// The flag files are looked for while the map thread finishes: the tags and government types are
+	// all read by now, and the warnings keep their place at the flags step.
+	{"map images", [](finishing& f) {
+		f.flags = find_flag_files(f.s);
+		f.map_thread.join(f.err);
+		return true;
+	}},
 	{"adjacency classes", [](finishing& f) { parsers::classify_adjacencies(f.s); return true; }},
 	{"province terrain", [](finishing& f) { parsers::set_province_terrain(f.s, f.context); return true; }},
 	{"lakes", [](finishing& f) { parsers::mark_lakes(f.s); return true; }},
@@ -481,20 +532,17 @@ constexpr finishing_step finishing_steps[] = {
 	{"owner governments", [](finishing& f) { return every_owner_has_a_government(f.s, f.err); }},
 	{"button scripts", [](finishing& f) { parsers::compile_button_scripts(f.s, f.err, f.context); return true; }},
 	{"unit locations", [](finishing& f) { check_unit_locations(f.s, f.err); return true; }},
-	{"flags", [](finishing& f) { check_flags(f.s, f.err); return true; }},
+	{"flags", [](finishing& f) { report_missing_flags(f.s, f.err, f.flags); return true; }},
 	{"regiments of other owners", [](finishing& f) { move_regiments_to_their_owners(f.s, f.err); return true; }},
 	{"revanchism", [](finishing& f) { nations::update_revanchism(f.s); return true; }},
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
 	{"province states", [](finishing& f) { check_province_states(f.s, f.err, f.context); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
 	{"rule tables", [](finishing& f) { rebuild_rule_tables(f.s); return true; }},
-	{"demographics", [](finishing& f) {
-		demographics::regenerate_from_pop_data(f.s);
-		economy::initialize(f.s);
-		culture::init_pop_ideology_and_issue_support(f.s);
-		demographics::regenerate_from_pop_data(f.s);
-		return true;
-	}},
+	{"demographics", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
+	{"economy", [](finishing& f) { economy::initialize(f.s); return true; }},
+	{"pop ideologies and issues", [](finishing& f) { culture::init_pop_ideology_and_issue_support(f.s); return true; }},
+	{"demographics again", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
 	// The starting sliders the economy set, into the bounds of the rebuilt tables (the refresh after
 	// a load keeps saved sliders as they are).
 	{"budget bounds", [](finishing& f) { economy::bound_all_budget_settings(f.s); return true; }},
@@ -523,7 +571,7 @@ constexpr finishing_step finishing_steps[] = {
 // right after a build that is not fatal.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread,
 	std::function<void(std::string_view step)> const& step_done) {
-	finishing f{s, err, context, map_thread};
+	finishing f{s, err, context, map_thread, {}};
 	for(auto const& step : finishing_steps) {
 		// The reports of a step are counted, and cut at the per-file limit, under the step's own
 		// name, not under the history file read last.

@@ -1,9 +1,12 @@
 // The map-image thread of a build, the points that size the container's arrays, and the finishing steps.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "map/map_loading.hpp"
 #include "parsing/text/error_handler.hpp"
@@ -42,6 +45,13 @@ void size_arrays_after_diplomacy(state& s);
 void check_unit_locations(state& s, parsers::error_handler& err);
 // "Flag missing ..." (warnings) for each tag's plain flag and its flag per distinct government flag type.
 void check_flags(state& s, parsers::error_handler& err);
+// The same in two parts: the files looked for (in parallel), then the warnings in tag and suffix order.
+struct flag_files {
+	std::vector<std::string> suffixes; // "" for the plain flag first
+	std::vector<uint8_t> found;        // tag by tag, a suffix's file found
+};
+[[nodiscard]] flag_files find_flag_files(state const& s);
+void report_missing_flags(state const& s, parsers::error_handler& err, flag_files const& files);
 // Government ids of nations with provinces and the targets of rebel government changes (errors).
 void check_government_ids(state& s, parsers::error_handler& err);
 

@@ -31,18 +31,19 @@ constexpr auto no_inline_event_row = make_report("no more events of this kind ca
 
 // "<name>.tga" when one of the names with the extensions exists in the folder, else the fallback.
 std::string picture_file(fs::folder const& folder, std::string_view name, std::array<char const*, 3> const& extensions,
-	std::string_view fallback) {
+	std::string_view fallback, known_files const* known) {
 	auto const wide = text::narrow_to_wide(name);
 	for(auto const* extension : extensions) {
-		if(fs::find_file(folder, wide + text::narrow_to_wide(extension)))
+		auto const file = wide + text::narrow_to_wide(extension);
+		if(known ? known->exists(folder, file) : fs::find_file(folder, file).has_value())
 			return std::string(name) + ".tga";
 	}
 	return std::string(fallback);
 }
 
 // "<name>.tga" when the folder holds the picture as .tga, .dds or .png, else "GFX_event_no_image.tga".
-std::string find_event_picture_file(fs::folder const& folder, std::string_view name) {
-	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga");
+std::string find_event_picture_file(fs::folder const& folder, std::string_view name, known_files const* known) {
+	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga", known);
 }
 
 void set_title(parsed_event& e, std::string_view text, event_building_context& context) {
@@ -80,7 +81,8 @@ void set_picture(parsed_event& e, std::string_view name, error_handler& err, int
 		return;
 	auto const root = fs::root_folder(context.outer.state.file_roots);
 	auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
-	e.picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name), context.outer, err, line);
+	e.picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name, &context.outer.event_pictures),
+		context.outer, err, line);
 }
 
 void read_trigger(parsed_event& e, token_generator& gen, error_handler& err, int32_t, event_building_context& context) {
@@ -221,8 +223,8 @@ void compile_effect_lambda_province_event(token_generator& gen, error_handler& e
 	compile_inline_event(inline_province_event, gen, err, context);
 }
 
-std::string find_decision_picture_file(fs::folder const& folder, std::string_view name) {
-	return picture_file(folder, name, {".dds", ".tga", ".png"}, "noimage.tga");
+std::string find_decision_picture_file(fs::folder const& folder, std::string_view name, known_files const* known) {
+	return picture_file(folder, name, {".dds", ".tga", ".png"}, "noimage.tga", known);
 }
 
 dcon::gfx_object_id register_picture_sprite(std::string_view path, scenario_building_context& context, error_handler& err,

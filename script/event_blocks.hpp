@@ -73,7 +73,8 @@ void compile_effect_lambda_country_event(token_generator& gen, error_handler& er
 void compile_effect_lambda_province_event(token_generator& gen, error_handler& err, effect_building_context& context);
 
 // "<name>.tga" when the folder holds the picture as .dds, .tga or .png, else "noimage.tga".
-std::string find_decision_picture_file(fs::folder const& folder, std::string_view name);
+// With `known`, the answers looked for ahead come from there.
+std::string find_decision_picture_file(fs::folder const& folder, std::string_view name, known_files const* known = nullptr);
 // The sprite of a picture path (doubled backslashes collapsed), made with its texture on first use.
 [[nodiscard]] dcon::gfx_object_id register_picture_sprite(std::string_view path, scenario_building_context& context,
 	error_handler& err, int32_t line);

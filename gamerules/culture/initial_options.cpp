@@ -1,10 +1,13 @@
 // The political starting point of a new scenario: every nation on the first option of everything, and
 // every pop's opinions from its pop type.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "platform/parallel.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
@@ -33,28 +36,6 @@ bool divides(float total) noexcept {
 	return std::isfinite(total) && total != 0.0f;
 }
 
-void init_ideologies(sys::state& s, dcon::pop_id p, dcon::pop_type_id type, bool civilized) {
-	auto& c = s.container;
-	uint32_t const ideologies = c.ideology_size();
-	float sum = 0.0f;
-	for(uint32_t i = 0; i < ideologies; ++i) {
-		auto const d = dcon::ideology_id::from_index(int32_t(i));
-		if(!c.ideology.enabled.get(d) || (c.ideology.is_civilized_only.get(d) && !civilized))
-			continue;
-		auto const modifier = c.pop_type.ideology.get(type, d);
-		if(!modifier)
-			continue;
-		float const v = trigger::evaluate_multiplicative_modifier(s, modifier, p.index(), p.index(), -1);
-		c.pop.demographics.get(p, demographics::pop_key(s, d)) = v;
-		sum += v;
-	}
-	if(!divides(sum))
-		return;
-	float const scale = 1.0f / sum;
-	for(uint32_t i = 0; i < ideologies; ++i)
-		c.pop.demographics.get(p, demographics::pop_key(s, dcon::ideology_id::from_index(int32_t(i)))) *= scale;
-}
-
 // An option takes part when the owner may hold it (a civilised owner, or a party issue) and, for an
 // issue that moves one step at a time, when it is the owner's current option or next to it by id. An
 // option of no issue takes no part.
@@ -72,43 +53,96 @@ bool option_takes_part(sys::state const& s, dcon::nation_id owner, bool civilize
 	return step >= -1 && step <= 1;
 }
 
-void init_issues(sys::state& s, dcon::pop_id p, dcon::pop_type_id type, dcon::nation_id owner, bool civilized) {
+// What decides a pop's shares, read once per pop.
+struct pop_inputs {
+	dcon::pop_type_id type;
+	dcon::nation_id owner;
+	bool takes_part = false; // a positive size
+	bool civilized = false;
+};
+
+// Each key's shares are one row of every pop: taking a block of pops key by key reads and writes each
+// row along, where taking every key of one pop at a time strides across all the rows. Each pop still
+// gets its values, sums and scaling in key order, as one pop at a time gives them, with its ideologies
+// normalised before its issue options are evaluated.
+constexpr size_t pops_per_block = 256;
+
+void init_block(sys::state& s, size_t first, size_t last) {
 	auto& c = s.container;
-	uint32_t const options = c.issue_option_size();
-	float total = 0.0f;
-	for(uint32_t i = 0; i < options; ++i) {
-		auto const o = dcon::issue_option_id::from_index(int32_t(i));
-		if(!option_takes_part(s, owner, civilized, o))
+	size_t const n = last - first;
+	std::array<pop_inputs, pops_per_block> in;
+	std::array<float, pops_per_block> sum;
+	for(size_t j = 0; j < n; ++j) {
+		auto const p = dcon::pop_id::from_index(int32_t(first + j));
+		auto& x = in[j];
+		x.takes_part = c.pop.size[p] > 0.0f;
+		if(!x.takes_part)
 			continue;
-		auto const modifier = c.pop_type.issues.get(type, o);
-		if(!modifier)
-			continue;
-		float const v = trigger::evaluate_multiplicative_modifier(s, modifier, p.index(), p.index(), -1);
-		c.pop.demographics.get(p, demographics::pop_key(s, o)) = v;
-		total += v;
+		x.owner = c.province_ownership.nation[c.pop_location.province[p]];
+		x.civilized = x.owner && c.nation.is_civilized.get(x.owner);
+		x.type = c.pop.poptype[p];
 	}
-	if(!divides(total))
-		return;
-	float const scale = 1.0f / total;
-	for(uint32_t i = 0; i < options; ++i)
-		c.pop.demographics.get(p, demographics::pop_key(s, dcon::issue_option_id::from_index(int32_t(i)))) *= scale;
+	// The shares of one group of keys: values, sums, then each pop's row scaled by 1 / its sum.
+	auto group = [&](uint32_t keys, auto const& key_of, auto const& modifier_of) {
+		sum.fill(0.0f);
+		for(uint32_t k = 0; k < keys; ++k) {
+			float* const row = &c.pop.demographics.get(dcon::pop_id::from_index(int32_t(first)), key_of(k));
+			for(size_t j = 0; j < n; ++j) {
+				if(!in[j].takes_part)
+					continue;
+				auto const modifier = modifier_of(k, in[j]);
+				if(!modifier)
+					continue;
+				int32_t const slot = int32_t(first + j);
+				float const v = trigger::evaluate_multiplicative_modifier(s, modifier, slot, slot, -1);
+				row[j] = v;
+				sum[j] += v;
+			}
+		}
+		std::array<float, pops_per_block> scale;
+		for(size_t j = 0; j < n; ++j)
+			scale[j] = in[j].takes_part && divides(sum[j]) ? 1.0f / sum[j] : 0.0f;
+		for(uint32_t k = 0; k < keys; ++k) {
+			float* const row = &c.pop.demographics.get(dcon::pop_id::from_index(int32_t(first)), key_of(k));
+			for(size_t j = 0; j < n; ++j)
+				if(in[j].takes_part && divides(sum[j]))
+					row[j] *= scale[j];
+		}
+	};
+	group(c.ideology_size(),
+		[&](uint32_t k) { return demographics::pop_key(s, dcon::ideology_id::from_index(int32_t(k))); },
+		[&](uint32_t k, pop_inputs const& x) {
+			auto const d = dcon::ideology_id::from_index(int32_t(k));
+			if(!c.ideology.enabled.get(d) || (c.ideology.is_civilized_only.get(d) && !x.civilized))
+				return dcon::value_modifier_key{};
+			return c.pop_type.ideology.get(x.type, d);
+		});
+	group(c.issue_option_size(),
+		[&](uint32_t k) { return demographics::pop_key(s, dcon::issue_option_id::from_index(int32_t(k))); },
+		[&](uint32_t k, pop_inputs const& x) {
+			auto const o = dcon::issue_option_id::from_index(int32_t(k));
+			if(!option_takes_part(s, x.owner, x.civilized, o))
+				return dcon::value_modifier_key{};
+			return c.pop_type.issues.get(x.type, o);
+		});
+	for(size_t j = 0; j < n; ++j) {
+		if(!in[j].takes_part)
+			continue;
+		auto const p = dcon::pop_id::from_index(int32_t(first + j));
+		c.pop.ideology_support_changed.set_shared(p, true);
+		c.pop.issue_support_changed.set_shared(p, true);
+	}
 }
 
 } // namespace
 
+// Each pop's shares are its own rows' entries and its own sums, so the blocks of pops run in
+// parallel; the two change bits share bytes with the neighbouring blocks' pops and are set as shared.
 void init_pop_ideology_and_issue_support(sys::state& s) {
-	auto& c = s.container;
-	for(auto p : c.pop_range()) {
-		if(!(c.pop.size[p] > 0.0f))
-			continue;
-		auto const owner = c.province_ownership.nation[c.pop_location.province[p]];
-		bool const civilized = owner && c.nation.is_civilized.get(owner);
-		auto const type = c.pop.poptype[p];
-		init_ideologies(s, p, type, civilized);
-		init_issues(s, p, type, owner, civilized);
-		c.pop.ideology_support_changed.set(p, true);
-		c.pop.issue_support_changed.set(p, true);
-	}
+	parallel::for_each_block_range(0, s.container.pop_size(), pops_per_block, [&](size_t first, size_t last) {
+		for(size_t b = first; b < last; b += pops_per_block)
+			init_block(s, b, std::min(last, b + pops_per_block));
+	});
 }
 
 } // namespace culture

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/container_types.hpp"
@@ -86,6 +87,19 @@ struct pending_event {
 	bool defined = false;
 	bool resolved = false;
 	bool free_only = false; // known only as a free event of this number; nothing fires it by number
+};
+
+// Whether files of one folder exist: fs::find_file's answers, asked ahead of the readers (in
+// parallel); a name not asked ahead is looked for when it is needed. The files do not change while
+// the build reads, so an answer asked ahead is the one the reader would get.
+struct known_files {
+	std::unordered_map<native_string, bool> found;
+
+	bool exists(fs::folder const& folder, native_string const& name) const {
+		if(auto const it = found.find(name); it != found.end())
+			return it->second;
+		return fs::find_file(folder, name).has_value();
+	}
 };
 
 struct scenario_building_context {
@@ -170,6 +184,10 @@ struct scenario_building_context {
 	std::vector<std::string> open_country_templates;
 	// Decisions taken by the country history files, in file order.
 	std::vector<pending_decision> history_decisions;
+	// The pictures of gfx/pictures/events and gfx/pictures/decisions that the event and decision files
+	// may name, looked for before those files are read.
+	known_files event_pictures;
+	known_files decision_pictures;
 
 	std::vector<dcon::province_id> impassable_provinces;
 	std::array<dcon::modifier_id, 64> terrain_by_image_index = {};

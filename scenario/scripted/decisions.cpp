@@ -91,7 +91,7 @@ void make_decision(std::string_view name, token_generator& gen, error_handler& e
 	decision_context decision{context, id};
 	parse_decision(gen, err, decision);
 	if(!c.decision.image[id]) {
-		auto const file = find_decision_picture_file(decision_picture_folder(state), name);
+		auto const file = find_decision_picture_file(decision_picture_folder(state), name, &context.decision_pictures);
 		c.decision.image[id] = register_picture_sprite("gfx\\pictures\\decisions\\" + file, context, err, line);
 	}
 }
@@ -136,7 +136,7 @@ void set_decision_picture(decision_context& context, std::string_view name, erro
 	auto const folder = decision_picture_folder(context.outer.state);
 	auto const wide = text::narrow_to_wide(name);
 	for(auto const* extension : {".dds", ".tga", ".png"}) {
-		if(fs::find_file(folder, wide + text::narrow_to_wide(extension))) {
+		if(context.outer.decision_pictures.exists(folder, wide + text::narrow_to_wide(extension))) {
 			decision_rows(context).image[context.id] = register_picture_sprite(
 				"gfx\\pictures\\decisions\\" + std::string(name) + ".tga", context.outer, err, line);
 			return;

@@ -1,5 +1,6 @@
 // The map thread's parallel tasks give what its steps give one after the other, for any worker count:
-// display data, adjacency rows with their type bits, and the report lines in the same order.
+// display data (river meshes too), adjacency rows with their type bits, and the report lines in the
+// same order.
 #include <cstdio>
 #include "core/make_state.hpp"
 #include <memory>
@@ -8,6 +9,7 @@
 #include "map/adjacency.hpp"
 #include "map/borders.hpp"
 #include "map/map_images.hpp"
+#include "map/rivers.hpp"
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
 #include "core/world_map.hpp"
@@ -43,6 +45,9 @@ void expect_same(loaded const& a, loaded const& b) {
 	EXPECT_TRUE(same_bytes(a.d.coastal_vertices, b.d.coastal_vertices));
 	EXPECT_EQ(a.d.coastal_starts, b.d.coastal_starts);
 	EXPECT_EQ(a.d.coastal_counts, b.d.coastal_counts);
+	EXPECT_TRUE(same_bytes(a.d.river_vertices, b.d.river_vertices));
+	EXPECT_EQ(a.d.river_starts, b.d.river_starts);
+	EXPECT_EQ(a.d.river_counts, b.d.river_counts);
 	EXPECT_EQ(a.rows, b.rows);
 	EXPECT_EQ(a.report.accumulated_errors, b.report.accumulated_errors);
 	EXPECT_EQ(a.report.fatal, b.report.fatal);
@@ -81,8 +86,10 @@ protected:
 			uint32_t const t = next() % 5 == 0 ? 0x123457u : (next() % 2 ? 0x98D383u : 0x565656u);
 			terrain.push_back(rgb{uint8_t(t >> 16), uint8_t(t >> 8), uint8_t(t)});
 		}
+		// A column and a row of river, each starting from a source pixel (green).
 		for(int32_t i = 0; i < 48 * 30; ++i)
-			rivers.push_back(i % 48 == 20 || i / 48 == 13 ? rgb{0, 0, 255} : rgb{255, 255, 255});
+			rivers.push_back(i == 20 || i == 13 * 48 ? rgb{0, 255, 0}
+				: i % 48 == 20 || i / 48 == 13 ? rgb{0, 0, 255} : rgb{255, 255, 255});
 		write_map_file("bramo_terrain.png", map_test::png_bytes(bad_images ? 47 : 48, 30, terrain));
 		write_map_file("bramo_rivers.png", map_test::png_bytes(bad_images ? 47 : 48, 30, rivers));
 	}
@@ -142,6 +149,7 @@ protected:
 		map::make_coastline_meshes(out.d, *s, coast);
 		map::edge_set visited(48, 30);
 		map::make_province_borders(out.d, *s, visited);
+		map::make_river_meshes(out.d, classes);
 		take_rows(*s, out);
 		out.report = ctx.report;
 		return out;
@@ -156,6 +164,8 @@ TEST_F(map_tasks, give_the_steps_results_for_every_worker_count) {
 		auto const reference = one_after_the_other();
 		ASSERT_FALSE(reference.d.border_vertices.empty());
 		ASSERT_FALSE(reference.d.coastal_vertices.empty());
+		// The river meshes read the terrain (a river's mouth): made before it, they would differ.
+		ASSERT_EQ(reference.d.river_vertices.empty(), bad_images);
 		auto const& lines = reference.report.accumulated_errors;
 		ASSERT_EQ(lines.empty(), !bad_images);
 		if(bad_images) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "gamerules/culture/reforms.hpp"
+#include "platform/parallel.hpp"
 #include "script/trigger/codes.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
@@ -163,6 +166,116 @@ TEST(init_pop_ideology_and_issue_support, modifiers_are_evaluated_for_the_pop) {
 	culture::init_pop_ideology_and_issue_support(w.s);
 	EXPECT_FLOAT_EQ(w.support(civilised, ideology(0)), 0.5f);
 	EXPECT_FLOAT_EQ(w.support(uncivilised, ideology(0)), 1.0f / 3.0f);
+}
+
+// The plain form: one pop at a time, its ideologies (evaluated and scaled) before its issue options.
+void shares_one_pop_at_a_time(sys::state& s) {
+	auto& c = s.container;
+	auto divides = [](float t) { return std::isfinite(t) && t != 0.0f; };
+	for(auto q : c.pop_range()) {
+		if(!(c.pop.size[q] > 0.0f))
+			continue;
+		auto const owner = c.province_ownership.nation[c.pop_location.province[q]];
+		bool const civilized = owner && c.nation.is_civilized.get(owner);
+		auto const type = c.pop.poptype[q];
+		float sum = 0.0f;
+		for(auto d : c.ideology_range()) {
+			if(!c.ideology.enabled.get(d) || (c.ideology.is_civilized_only.get(d) && !civilized))
+				continue;
+			if(auto const m = c.pop_type.ideology.get(type, d)) {
+				float const v = trigger::evaluate_multiplicative_modifier(s, m, q.index(), q.index(), -1);
+				c.pop.demographics.get(q, demographics::pop_key(s, d)) = v;
+				sum += v;
+			}
+		}
+		if(divides(sum))
+			for(auto d : c.ideology_range())
+				c.pop.demographics.get(q, demographics::pop_key(s, d)) *= 1.0f / sum;
+		float total = 0.0f;
+		for(auto o : c.issue_option_range()) {
+			auto const issue = c.issue_option.parent_issue[o];
+			if(!issue || (!civilized && c.issue.issue_type[issue] != uint8_t(culture::issue_category::party)))
+				continue;
+			if(c.issue.is_next_step_only.get(issue)) {
+				auto const current = owner ? c.nation.issues.get(owner, issue) : dcon::issue_option_id{};
+				if(std::abs(o.index() - current.index()) > 1)
+					continue;
+			}
+			if(auto const m = c.pop_type.issues.get(type, o)) {
+				float const v = trigger::evaluate_multiplicative_modifier(s, m, q.index(), q.index(), -1);
+				c.pop.demographics.get(q, demographics::pop_key(s, o)) = v;
+				total += v;
+			}
+		}
+		if(divides(total))
+			for(auto o : c.issue_option_range())
+				c.pop.demographics.get(q, demographics::pop_key(s, o)) *= 1.0f / total;
+		c.pop.ideology_support_changed.set(q, true);
+		c.pop.issue_support_changed.set(q, true);
+	}
+}
+
+// Pops of every type and owner, in several blocks of pops and a part of one, with empty pops among
+// them and a modifier that reads the pop: the shares and change bits of every pop are the plain
+// form's, bit for bit, for any worker count.
+TEST(init_pop_ideology_and_issue_support, many_pops_get_what_one_pop_at_a_time_gives) {
+	auto make = [](world& w) {
+		auto& c = w.c;
+		c.nation.is_civilized.set(nation(1), false);
+		c.nation.issues.get(nation(0), w.political) = w.a[2];
+		sys::value_modifier_description d;
+		d.factor = 1.5f;
+		d.first_segment_offset = uint16_t(w.s.value_modifier_segments.size());
+		d.segments_count = 1;
+		sys::value_modifier_segment doubled;
+		doubled.factor = 2.0f;
+		doubled.condition = sys::commit_trigger_data(w.s,
+			{uint16_t(trigger::codes::civilized_pop | trigger::association_eq | trigger::no_payload)});
+		w.s.value_modifier_segments.push_back(doubled);
+		w.s.value_modifiers.push_back(d);
+		auto const reading_the_pop = dcon::value_modifier_key(uint16_t(w.s.value_modifiers.size()));
+		for(int32_t t = 0; t < 4; ++t) {
+			auto const type = nth<dcon::pop_type_id>(t);
+			for(int32_t i = 0; i < 3; ++i)
+				c.pop_type.ideology.get(type, ideology(i)) = (i + t) % 3 == 0 ? reading_the_pop : w.constant(0.1f * float(1 + i + 3 * t));
+			int32_t k = 0;
+			for(auto o : c.issue_option_range())
+				if(++k % 4 != t)
+					c.pop_type.issues.get(type, o) = w.constant(0.37f * float(k) + float(t));
+		}
+		for(int32_t i = 0; i < 700; ++i) {
+			auto const q = w.add_pop(i % 6, i % 4, i % 9 == 4 ? 0.0f : 100.0f + float(i));
+			w.support(q, ideology(1)) = 0.25f;
+			w.support(q, w.b[1]) = 0.5f;
+		}
+	};
+	auto rows = [](world& w) {
+		std::vector<float> out;
+		for(auto q : w.c.pop_range()) {
+			for(auto d : w.c.ideology_range())
+				out.push_back(w.support(q, d));
+			for(auto o : w.c.issue_option_range())
+				out.push_back(w.support(q, o));
+			out.push_back(w.c.pop.ideology_support_changed.get(q) ? 1.0f : 0.0f);
+			out.push_back(w.c.pop.issue_support_changed.get(q) ? 1.0f : 0.0f);
+		}
+		return out;
+	};
+	world plain;
+	make(plain);
+	shares_one_pop_at_a_time(plain.s);
+	auto const expected = rows(plain);
+	for(uint32_t workers : {1u, 3u, 0u}) {
+		SCOPED_TRACE(workers);
+		parallel::set_worker_count(workers);
+		world w;
+		make(w);
+		culture::init_pop_ideology_and_issue_support(w.s);
+		parallel::set_worker_count(0);
+		auto const got = rows(w);
+		ASSERT_EQ(got.size(), expected.size());
+		EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0);
+	}
 }
 
 } // namespace

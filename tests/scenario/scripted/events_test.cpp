@@ -343,24 +343,42 @@ TEST(decisions, blocks_and_their_reports) {
 	EXPECT_EQ(w.err.errors(), "unexpected value key third found on line 10 of file d.txt\n");
 }
 
-// A picture found under any of its extensions is named as .tga.
+// A picture found under any of its extensions, in any case, is named as .tga; a decision without one
+// takes its own name's. The same when the build looks for the pictures before it reads the file (the
+// answers asked ahead are used, the decision's own name is looked for when asked).
 TEST(decisions, pictures_by_name) {
 	test_support::temp_dir dir;
 	auto const folder = dir.path() / "gfx" / "pictures" / "decisions";
 	std::filesystem::create_directories(folder);
-	for(char const* f : {"by_name.png", "chosen.dds"})
+	for(char const* f : {"by_name.png", "chosen.dds", "Other_Pic.PNG"})
 		std::ofstream(folder / f) << "x";
-	auto const previous = std::filesystem::current_path();
-	std::filesystem::current_path(dir.path());
-	world w;
-	EXPECT_TRUE(w.state->file_roots.add_root("."));
-	w.read(&parsers::parse_decisions_file, "political_decisions = { by_name = { } other = { picture = chosen } }");
-	std::filesystem::current_path(previous);
-	auto& c = w.state->container;
-	auto const& names = w.context.gfx_context.map_of_names;
-	EXPECT_EQ(c.decision.image[dcon::decision_id(1)], names.at("gfx\\pictures\\decisions\\by_name.tga"));
-	EXPECT_EQ(c.decision.image[dcon::decision_id(2)], names.at("gfx\\pictures\\decisions\\chosen.tga"));
-	EXPECT_EQ(w.err.warnings(), "");
+	std::string_view const text = "political_decisions = { by_name = { } other = { picture = chosen }\n"
+								  "third = { picture = \"other_pic\" } fourth = { picture = nowhere } }";
+	for(bool const ahead : {false, true}) {
+		SCOPED_TRACE(ahead ? "looked for ahead" : "looked for when asked");
+		auto const previous = std::filesystem::current_path();
+		std::filesystem::current_path(dir.path());
+		world w;
+		EXPECT_TRUE(w.state->file_roots.add_root("."));
+		if(ahead) {
+			auto const pictures = fs::subfolder(fs::subfolder(fs::subfolder(fs::root_folder(w.state->file_roots), "gfx"), "pictures"), "decisions");
+			parsers::look_for_pictures({text}, pictures, {".dds", ".tga", ".png"}, w.context.decision_pictures);
+			auto const& found = w.context.decision_pictures.found;
+			EXPECT_EQ(found.size(), 9u); // three named pictures, three extensions each
+			EXPECT_TRUE(found.at("chosen.dds"));
+			EXPECT_FALSE(found.at("chosen.tga"));
+			EXPECT_TRUE(found.at("other_pic.png"));
+			EXPECT_FALSE(found.at("nowhere.png"));
+		}
+		w.read(&parsers::parse_decisions_file, text);
+		std::filesystem::current_path(previous);
+		auto& c = w.state->container;
+		auto const& names = w.context.gfx_context.map_of_names;
+		EXPECT_EQ(c.decision.image[dcon::decision_id(1)], names.at("gfx\\pictures\\decisions\\by_name.tga"));
+		EXPECT_EQ(c.decision.image[dcon::decision_id(2)], names.at("gfx\\pictures\\decisions\\chosen.tga"));
+		EXPECT_EQ(c.decision.image[dcon::decision_id(3)], names.at("gfx\\pictures\\decisions\\other_pic.tga"));
+		EXPECT_EQ(w.err.warnings(), "Picture nowhere does not exist  (events.txt)\n");
+	}
 }
 
 // The fixture world through the real build: its decision is found by the country history, its
