@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "serialization/checksum.hpp"
+#include "serialization/record_header.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 
 namespace record_stream_test {
