@@ -101,50 +101,6 @@ surface_path chosen_surface_path = surface_path::once_a_pixel;
 bool last_once_a_pixel = false;
 bool last_layer_from_kept = false;
 
-// Everything of a frame but its strips that its picture depends on. The strips are compared
-// against the kept ones.
-struct frame_key {
-	int32_t width = 0;
-	int32_t height = 0;
-	int32_t map_x = 0;
-	int32_t map_y = 0;
-	uint32_t target = 0;
-	uint64_t generation = 0;
-	bool has_map = false;
-	bool game_shown = false;
-	uint8_t projection = 0;
-	mode map_mode = {};
-	uint8_t map_label = 0;
-	uint8_t black_map_font = 0;
-	uint8_t rivers_enabled = 0;
-	uint8_t railroads_enabled = 0;
-	uint8_t msaa_enabled = 0;
-	uint32_t msaa_program = 0;
-	float gamma = 0.0f;
-	float perspective = 0.0f;
-	float blur = 0.0f;
-	float zoom = 0.0f;
-	glm::mat4 rotation = glm::mat4(1.0f);
-	glm::vec2 offset = {};
-	std::array<std::array<uint32_t, program_slot_count>, projection_count> programs = {};
-	std::array<size_t, 8> list_sizes = {};
-
-	bool operator==(frame_key const&) const = default;
-};
-
-// The last picture the submission drew, while it may be copied again.
-struct kept_frame {
-	uint32_t framebuffer = 0;
-	uint32_t texture = 0;
-	int32_t width = 0;
-	int32_t height = 0;
-	bool valid = false;
-	frame_key key;
-	std::array<strip_draw, 6> borders;
-	size_t border_draws = 0;
-};
-kept_frame kept;
-
 // Everything but their strips that the multisampled layer's rivers, railroads and border classes
 // depend on, while the map's GL objects stay (a load or a release forgets the kept layer).
 struct layer_key {
@@ -168,6 +124,36 @@ struct layer_key {
 
 	bool operator==(layer_key const&) const = default;
 };
+
+// Everything of a frame but its strips that its picture depends on: its layer's and the rest. The
+// strips are compared against the kept ones.
+struct frame_key {
+	layer_key layer;
+	uint32_t target = 0;
+	uint64_t generation = 0;
+	mode map_mode = {};
+	uint8_t map_label = 0;
+	uint8_t black_map_font = 0;
+	uint8_t msaa_enabled = 0;
+	uint32_t msaa_program = 0;
+	float blur = 0.0f;
+	std::array<size_t, 6> list_sizes = {};
+
+	bool operator==(frame_key const&) const = default;
+};
+
+// The last picture the submission drew, while it may be copied again.
+struct kept_frame {
+	uint32_t framebuffer = 0;
+	uint32_t texture = 0;
+	int32_t width = 0;
+	int32_t height = 0;
+	bool valid = false;
+	frame_key key;
+	std::array<strip_draw, 6> borders;
+	size_t border_draws = 0;
+};
+kept_frame kept;
 
 // The multisampled layer as its rivers, railroads and border classes left it, while a click (which
 // changes the highlights and the surface only) may start from it again. Kept once two drawn frames
@@ -207,35 +193,43 @@ void forget_kept_layer() {
 	layer_kept = kept_layer{};
 }
 
-frame_key key_of(sys::state const& s, display_data const& d, prepared_pass const& w, uint32_t target) {
-	frame_key k;
+layer_key layer_key_of(sys::state const& s, display_data const& d, prepared_pass const& w) {
+	layer_key k;
 	k.width = w.width;
 	k.height = w.height;
 	k.map_x = w.map_x;
 	k.map_y = w.map_y;
-	k.target = target;
-	k.generation = map_data_generation();
+	k.samples = s.user_settings.antialias_level;
 	k.has_map = w.has_map;
 	k.game_shown = w.game_shown;
 	k.projection = w.projection;
-	k.map_mode = s.map_view.active_map_mode;
 	auto const& u = s.user_settings;
-	k.map_label = u.map_label;
-	k.black_map_font = u.black_map_font;
 	k.rivers_enabled = u.rivers_enabled;
 	k.railroads_enabled = u.railroads_enabled;
-	k.msaa_enabled = s.gl_data.msaa_enabled;
-	k.msaa_program = s.gl_data.post_program;
 	k.gamma = u.gamma;
 	k.perspective = u.map_perspective_factor;
-	k.blur = u.gaussianblur_level;
 	k.zoom = w.zoom;
 	k.rotation = w.rotation;
 	k.offset = w.offset;
 	k.programs = d.programs;
-	k.list_sizes = { w.river_starts.size(), w.coastal_starts.size(), d.map_label_vertices.size(),
-		d.province_label_vertices.size(), d.drag_box_vertices.size(), d.selection_markers.size(),
-		d.capital_markers.size(), d.railroad_vertices.size() };
+	k.list_sizes = { w.river_starts.size(), d.railroad_vertices.size() };
+	return k;
+}
+
+frame_key key_of(sys::state const& s, display_data const& d, prepared_pass const& w, uint32_t target) {
+	frame_key k;
+	k.layer = layer_key_of(s, d, w);
+	k.target = target;
+	k.generation = map_data_generation();
+	k.map_mode = s.map_view.active_map_mode;
+	auto const& u = s.user_settings;
+	k.map_label = u.map_label;
+	k.black_map_font = u.black_map_font;
+	k.msaa_enabled = s.gl_data.msaa_enabled;
+	k.msaa_program = s.gl_data.post_program;
+	k.blur = u.gaussianblur_level;
+	k.list_sizes = { w.coastal_starts.size(), d.map_label_vertices.size(), d.province_label_vertices.size(),
+		d.drag_box_vertices.size(), d.selection_markers.size(), d.capital_markers.size() };
 	return k;
 }
 
@@ -244,16 +238,37 @@ bool same_strips(strip_list const& a, strip_list const& b) {
 			std::equal(a.counts.begin(), a.counts.begin() + a.size, b.counts.begin());
 }
 
-bool same_borders(prepared_pass const& w) {
-	if(w.border_draws != kept.border_draws)
+// Whether the first `count` border draws of the pass are those kept.
+template<size_t N>
+bool same_draws(prepared_pass const& w, size_t count, std::array<strip_draw, N> const& kept_draws, size_t kept_count) {
+	if(count != kept_count)
 		return false;
-	for(size_t i = 0; i < w.border_draws; ++i) {
+	for(size_t i = 0; i < count; ++i) {
 		auto const& a = w.borders[i];
-		auto const& b = kept.borders[i];
+		auto const& b = kept_draws[i];
 		if(a.texture != b.texture || a.width != b.width || !same_strips(a.strips, b.strips))
 			return false;
 	}
 	return true;
+}
+
+template<size_t N>
+void keep_draws(prepared_pass const& w, size_t count, std::array<strip_draw, N>& kept_draws) {
+	for(size_t i = 0; i < count; ++i) {
+		auto const& from = w.borders[i];
+		auto& to = kept_draws[i];
+		to.strips.fit(size_t(from.strips.size));
+		to.strips.clear();
+		std::copy(from.strips.firsts.begin(), from.strips.firsts.begin() + from.strips.size, to.strips.firsts.begin());
+		std::copy(from.strips.counts.begin(), from.strips.counts.begin() + from.strips.size, to.strips.counts.begin());
+		to.strips.size = from.strips.size;
+		to.texture = from.texture;
+		to.width = from.width;
+	}
+}
+
+bool same_borders(prepared_pass const& w) {
+	return same_draws(w, w.border_draws, kept.borders, kept.border_draws);
 }
 
 // A frame whose picture depends on the clock (the close surface's water, the moving shoreline) or
@@ -287,17 +302,7 @@ void keep_frame(frame_key const& key, prepared_pass const& w) {
 	glBindFramebuffer(GL_FRAMEBUFFER, key.target);
 	kept.key = key;
 	kept.border_draws = w.border_draws;
-	for(size_t i = 0; i < w.border_draws; ++i) {
-		auto const& from = w.borders[i];
-		auto& to = kept.borders[i];
-		to.strips.fit(size_t(from.strips.size));
-		to.strips.clear();
-		std::copy(from.strips.firsts.begin(), from.strips.firsts.begin() + from.strips.size, to.strips.firsts.begin());
-		std::copy(from.strips.counts.begin(), from.strips.counts.begin() + from.strips.size, to.strips.counts.begin());
-		to.strips.size = from.strips.size;
-		to.texture = from.texture;
-		to.width = from.width;
-	}
+	keep_draws(w, w.border_draws, kept.borders);
 	kept.valid = true;
 }
 
@@ -308,39 +313,8 @@ void copy_kept_frame(uint32_t target) {
 	glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-layer_key layer_key_of(sys::state const& s, display_data const& d, prepared_pass const& w) {
-	layer_key k;
-	k.width = w.width;
-	k.height = w.height;
-	k.map_x = w.map_x;
-	k.map_y = w.map_y;
-	k.samples = s.user_settings.antialias_level;
-	k.has_map = w.has_map;
-	k.game_shown = w.game_shown;
-	k.projection = w.projection;
-	auto const& u = s.user_settings;
-	k.rivers_enabled = u.rivers_enabled;
-	k.railroads_enabled = u.railroads_enabled;
-	k.gamma = u.gamma;
-	k.perspective = u.map_perspective_factor;
-	k.zoom = w.zoom;
-	k.rotation = w.rotation;
-	k.offset = w.offset;
-	k.programs = d.programs;
-	k.list_sizes = { w.river_starts.size(), d.railroad_vertices.size() };
-	return k;
-}
-
 bool same_classes(prepared_pass const& w) {
-	if(w.class_draws != layer_kept.class_draws)
-		return false;
-	for(size_t i = 0; i < w.class_draws; ++i) {
-		auto const& a = w.borders[i];
-		auto const& b = layer_kept.classes[i];
-		if(a.texture != b.texture || a.width != b.width || !same_strips(a.strips, b.strips))
-			return false;
-	}
-	return true;
+	return same_draws(w, w.class_draws, layer_kept.classes, layer_kept.class_draws);
 }
 
 // Copies the bound multisampled target's colour (`msaa_framebuffer`) into the kept layer, made or
@@ -371,17 +345,7 @@ void keep_layer(layer_key const& key, prepared_pass const& w, uint32_t msaa_fram
 			0, 0, 0, 0, key.width, key.height, 1);
 	layer_kept.key = key;
 	layer_kept.class_draws = w.class_draws;
-	for(size_t i = 0; i < w.class_draws; ++i) {
-		auto const& from = w.borders[i];
-		auto& to = layer_kept.classes[i];
-		to.strips.fit(size_t(from.strips.size));
-		to.strips.clear();
-		std::copy(from.strips.firsts.begin(), from.strips.firsts.begin() + from.strips.size, to.strips.firsts.begin());
-		std::copy(from.strips.counts.begin(), from.strips.counts.begin() + from.strips.size, to.strips.counts.begin());
-		to.strips.size = from.strips.size;
-		to.texture = from.texture;
-		to.width = from.width;
-	}
+	keep_draws(w, w.class_draws, layer_kept.classes);
 	layer_kept.valid = true;
 }
 

@@ -121,6 +121,13 @@ protected:
 		map::upload_province_texture(s.map_view.map_data.province_color_texture, colours.data(), colours.size(), 2);
 	}
 
+	// Four samples for the map's multisampled target of the given size; false where the driver gives none.
+	bool four_samples(int32_t width = screen_w, int32_t height = screen_h) {
+		world->user_settings.antialias_level = 4;
+		ogl::create_msaa_buffers(*world, width, height);
+		return world->gl_data.msaa_enabled;
+	}
+
 	void draw() {
 		fb->bind();
 		glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
@@ -310,9 +317,7 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 		ASSERT_TRUE(gltest::near({ nothing[i], nothing[i + 1], nothing[i + 2], nothing[i + 3] }, background, 0)) << i / 4;
 
 	// Four samples, resolved and post-processed into the bound target.
-	s.user_settings.antialias_level = 4;
-	ogl::create_msaa_buffers(s, screen_w, screen_h);
-	if(!s.gl_data.msaa_enabled)
+	if(!four_samples())
 		GTEST_SKIP() << "no multisampled target";
 	draw();
 	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -332,9 +337,7 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 // not; the globe, whose edge is no row, is drawn sample by sample.
 TEST_F(render_pass_gl, the_surface_drawn_once_a_pixel_gives_the_picture_drawn_sample_by_sample) {
 	auto& s = *world;
-	s.user_settings.antialias_level = 4;
-	ogl::create_msaa_buffers(s, screen_w, screen_h);
-	if(!s.gl_data.msaa_enabled)
+	if(!four_samples())
 		GTEST_SKIP() << "no multisampled target";
 	auto const probes = probe_provinces(s);
 	ASSERT_GE(probes.size(), 2u);
@@ -443,9 +446,7 @@ TEST_F(render_pass_gl, the_surface_drawn_once_a_pixel_gives_the_picture_drawn_sa
 TEST_F(render_pass_gl, a_click_on_a_standing_map_starts_from_the_kept_layer_and_draws_the_fresh_picture) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
-	s.user_settings.antialias_level = 4;
-	ogl::create_msaa_buffers(s, screen_w, screen_h);
-	if(!s.gl_data.msaa_enabled)
+	if(!four_samples())
 		GTEST_SKIP() << "no multisampled target";
 	auto const probes = probe_provinces(s);
 	ASSERT_GE(probes.size(), 2u);
@@ -615,9 +616,7 @@ TEST_F(render_pass_gl, unchanged_colours_and_close_up_meshes_leave_the_kept_pict
 // picture, worked out here on the processor.
 TEST_F(render_pass_gl, the_blur_is_the_gaussian_of_the_unblurred_picture) {
 	auto& s = *world;
-	s.user_settings.antialias_level = 4;
-	ogl::create_msaa_buffers(s, screen_w, screen_h);
-	if(!s.gl_data.msaa_enabled)
+	if(!four_samples())
 		GTEST_SKIP() << "no multisampled target";
 	s.user_settings.gaussianblur_level = 0.0f;
 	draw();
@@ -1092,9 +1091,7 @@ TEST_F(render_pass_gl, up_close_the_factory_model_is_drawn_over_its_province) {
 // 1024 x 768, a window may open or be resized to any), the map still lands where picking finds it.
 TEST_F(render_pass_gl, the_multisampled_target_follows_the_drawn_size_and_picking_agrees_with_the_drawing) {
 	auto& s = *world;
-	s.user_settings.antialias_level = 4;
-	ogl::create_msaa_buffers(s, 1024, 768);
-	if(!s.gl_data.msaa_enabled)
+	if(!four_samples(1024, 768))
 		GTEST_SKIP() << "no multisampled target";
 	int const w = 200;
 	int const h = 150;

@@ -174,6 +174,19 @@ struct round_trip : ::testing::Test {
 	static inline dcon::property_mask save_read;
 	static inline std::vector<uint8_t> scenario_again, save_again, unsaved_again;
 
+	// Reads the scenario's and the save's streams into the container, as a load does, and gives every
+	// property either read.
+	[[nodiscard]] static bool read_scenario_and_save(dcon::data_container& into, dcon::property_mask& read) {
+		dcon::property_mask save_part;
+		if(!read_stream(into, scenario_bytes, scenario, false, &read) || !read_stream(into, save_bytes, save, true, &save_part))
+			return false;
+		for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
+			if(save_part.test(k))
+				read.set(k);
+		}
+		return true;
+	}
+
 	static void SetUpTestSuite() {
 		dcon::make_scenario_mask(scenario);
 		dcon::make_save_mask(save);
@@ -284,13 +297,7 @@ TEST_F(round_trip, moved_relationships_hold_what_a_rebuild_of_their_links_gives)
 	auto target = std::make_unique<dcon::data_container>();
 	populate(*target, 9, 70);
 	dcon::property_mask read;
-	ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false, &read));
-	dcon::property_mask save_part;
-	ASSERT_TRUE(read_stream(*scratch, save_bytes, save, true, &save_part));
-	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
-		if(save_part.test(k))
-			read.set(k);
-	}
+	ASSERT_TRUE(read_scenario_and_save(*scratch, read));
 	ASSERT_TRUE(dcon::move_read_records(*scratch, *target, read));
 	expect_same_links(*original, *target);
 	auto const& cat = dcon::container_catalogue();
@@ -320,13 +327,7 @@ TEST_F(round_trip, loads_over_a_kept_scratch_reuse_the_pool) {
 	std::vector<uint32_t> pool_ends;
 	for(int load = 0; load < 5; ++load) {
 		dcon::property_mask read;
-		ASSERT_TRUE(read_stream(*scratch, scenario_bytes, scenario, false, &read));
-		dcon::property_mask save_part;
-		ASSERT_TRUE(read_stream(*scratch, save_bytes, save, true, &save_part));
-		for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
-			if(save_part.test(k))
-				read.set(k);
-		}
+		ASSERT_TRUE(read_scenario_and_save(*scratch, read));
 		ASSERT_TRUE(dcon::move_read_records(*scratch, *target, read));
 		pool_ends.push_back(dcon::global_pool.next_free.load());
 	}

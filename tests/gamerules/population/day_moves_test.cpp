@@ -223,6 +223,17 @@ struct migration_world : moves_day_world {
 		set_national(2, nm::global_immigrant_attract, -1.0f);
 		set_national(0, nm::colonial_migration, 1.0f);
 	}
+	// Promotion, demotion, assimilation and conversion as well, for the plays of every kind of move.
+	void allow_every_move() {
+		auto& cd = state().culture_definitions;
+		cd.promotion_chance = additive(0.3f);
+		cd.demotion_chance = additive(0.1f);
+		cd.assimilation_chance = additive(0.5f);
+		cd.conversion_chance = additive(0.5f);
+		set_promotion(farmers, clergy, 1.0f);
+		set_promotion(farmers, aristocrats, 2.0f);
+		set_promotion(clergy, farmers, 1.0f);
+	}
 };
 
 TEST(day_moves, migration_plans) {
@@ -481,14 +492,7 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 	auto play = [&](demographics::move_order order, uint32_t workers) {
 		migration_world w;
 		auto& c = w.con();
-		auto& cd = w.state().culture_definitions;
-		cd.promotion_chance = w.additive(0.3f);
-		cd.demotion_chance = w.additive(0.1f);
-		cd.assimilation_chance = w.additive(0.5f);
-		cd.conversion_chance = w.additive(0.5f);
-		w.set_promotion(w.farmers, w.clergy, 1.0f);
-		w.set_promotion(w.farmers, w.aristocrats, 2.0f);
-		w.set_promotion(w.clergy, w.farmers, 1.0f);
+		w.allow_every_move();
 		w.set_provincial(1, pm::immigrant_attract, 0.0f);
 		c.province.rgo[prov(2)] = w.coal;
 		c.nation.religion[nation(0)] = w.other_religion;
@@ -555,14 +559,7 @@ TEST(day_moves, plans_on_one_and_four_workers) {
 	for(int32_t run = 0; run < 2; ++run) {
 		migration_world w;
 		auto& c = w.con();
-		auto& cd = w.state().culture_definitions;
-		cd.promotion_chance = w.additive(0.3f);
-		cd.demotion_chance = w.additive(0.1f);
-		cd.assimilation_chance = w.additive(0.5f);
-		cd.conversion_chance = w.additive(0.5f);
-		w.set_promotion(w.farmers, w.clergy, 1.0f);
-		w.set_promotion(w.farmers, w.aristocrats, 2.0f);
-		w.set_promotion(w.clergy, w.farmers, 1.0f);
+		w.allow_every_move();
 		w.set_provincial(1, pm::immigrant_attract, 0.0f); // two internal destinations: real draws
 		c.nation.religion[nation(0)] = w.other_religion;
 		for(int32_t i = 0; i < province_count; ++i) {
