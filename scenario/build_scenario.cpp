@@ -641,6 +641,7 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "unit roles");
 	// Arrays keyed by what is now known, scripted triggers, the country files.
 	size_arrays_after_unit_checks(s, context);
+	step_done(options, "array widths after the units");
 	make_government_names(context);
 	step_done(options, "government names");
 	read_folder(scripted_triggers_folder, err, context, options);
