@@ -11,6 +11,10 @@
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
 
+namespace trigger {
+class pop_group_conditions;
+}
+
 namespace demographics {
 
 // ---- sums --------------------------------------------------------------------------------------
@@ -106,5 +110,8 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count);
 // A new pop's shares: its normalised weights, with the owner in the `this` slot.
 void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how = pop_weighing::grouped);
+// The same, grouped, with the answers kept by `conditions`: new pops made one after another share
+// them (the state must not change between the calls but for the new pops' own shares).
+void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions);
 
 } // namespace demographics

@@ -233,10 +233,12 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	});
 	for(auto const& m : scratch.made)
 		scratch.first_made[size_t(m.key.location.index())] = -1;
-	// Each new pop's support reads only the unchanged state and writes only its own row.
+	// Each new pop's support reads only the unchanged state and writes only its own row, so the new
+	// pops of one task share the answers of their conditions.
 	parallel::for_each_block_range(first_new, c.pop_size(), support_rows_per_task, [&](size_t first, size_t last) {
+		trigger::pop_group_conditions conditions(ws);
 		for(size_t q = first; q < last; ++q)
-			set_initial_support(ws, dcon::pop_id::from_index(int32_t(q)));
+			set_initial_support(ws, dcon::pop_id::from_index(int32_t(q)), conditions);
 	});
 
 	// The moves, in row order.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -487,7 +486,11 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 	});
 }
 
-void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
+namespace {
+
+// A new pop's shares, with weight(key, row, this_slot) giving a value modifier's value for it.
+template<typename Weight>
+void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of) {
 	auto& con = ws.container;
 	if(!p)
 		return;
@@ -498,14 +501,7 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 	auto const owner = owner_of_pop(con, row);
 	int32_t const this_slot = owner ? int32_t(owner.index()) : -1;
 	bool const civilized = con.nation.is_civilized.get(owner);
-	// The pop's conditions share many members: grouped, each is answered once for all its weights.
-	std::optional<trigger::pop_group_conditions> conditions;
-	if(how == pop_weighing::grouped)
-		conditions.emplace(ws);
-	auto weight = [&](dcon::value_modifier_key k) {
-		return conditions ? conditions->multiplicative(k, int32_t(row), this_slot)
-						  : trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1);
-	};
+	auto weight = [&](dcon::value_modifier_key k) { return value_of(k, int32_t(row), this_slot); };
 
 	float ideology_sum = 0.0f;
 	for(auto i : con.ideology_range()) {
@@ -542,6 +538,26 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 		for(auto o : con.issue_option_range())
 			if(float* const share = share_row(con, pop_key(ws, o)))
 				share[row] = share[row] / option_sum;
+}
+
+} // namespace
+
+void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
+	if(how == pop_weighing::per_pop) {
+		initial_support(ws, p, [&](dcon::value_modifier_key k, int32_t row, int32_t this_slot) {
+			return trigger::evaluate_multiplicative_modifier(ws, k, row, this_slot, -1);
+		});
+		return;
+	}
+	// The pop's conditions share many members: grouped, each is answered once for all its weights.
+	trigger::pop_group_conditions conditions(ws);
+	set_initial_support(ws, p, conditions);
+}
+
+void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions) {
+	initial_support(ws, p, [&](dcon::value_modifier_key k, int32_t row, int32_t this_slot) {
+		return conditions.multiplicative(k, row, this_slot);
+	});
 }
 
 } // namespace demographics

@@ -119,24 +119,35 @@ std::vector<uint32_t> shares_of(dcon::data_container const& c, dcon::pop_id p) {
 
 // A new pop's support (its owner in `this`) and the promotion plan, grouped and per pop, on the world
 // played a few days: the same bits. Grouped, the support's kept answers of one pop serve all its
-// ideologies and options; the plan's task walks runs of blocks.
+// ideologies and options, and one memo kept over many pops (as the new pops of one task share it)
+// serves them all; the plan's task walks runs of blocks.
 TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per_pop_ones) {
 	auto s = day_test::build_generated_world(folder->path());
 	auto& c = s->container;
 	(void)day_test::play(*s, 4, 3);
-	size_t checked = 0, unequal = 0;
+	std::vector<dcon::pop_id> pops;
+	std::vector<std::vector<uint32_t>> plain;
 	for(auto p : c.pop_range()) {
 		if(p.index() % 5 != 0)
 			continue;
 		demographics::set_initial_support(*s, p, demographics::pop_weighing::per_pop);
-		auto const plain = shares_of(c, p);
-		demographics::set_initial_support(*s, p, demographics::pop_weighing::grouped);
-		++checked;
-		if(shares_of(c, p) != plain && ++unequal <= 5)
-			ADD_FAILURE() << "the support of pop " << p.value;
+		pops.push_back(p);
+		plain.push_back(shares_of(c, p));
+	}
+	ASSERT_GT(pops.size(), 100u);
+	size_t unequal = 0, shared_unequal = 0;
+	trigger::pop_group_conditions shared(*s);
+	for(size_t i = 0; i < pops.size(); ++i) {
+		demographics::set_initial_support(*s, pops[i], demographics::pop_weighing::grouped);
+		if(shares_of(c, pops[i]) != plain[i] && ++unequal <= 5)
+			ADD_FAILURE() << "the support of pop " << pops[i].value;
+		demographics::set_initial_support(*s, pops[i], shared);
+		if(shares_of(c, pops[i]) != plain[i] && ++shared_unequal <= 5)
+			ADD_FAILURE() << "the support of pop " << pops[i].value << " through the kept memo";
 	}
 	EXPECT_EQ(unequal, 0u);
-	EXPECT_GT(checked, 100u);
+	EXPECT_EQ(shared_unequal, 0u);
+	EXPECT_GT(shared.hits(), 10 * shared.misses()) << "the pops should share most answers";
 
 	size_t moving = 0;
 	for(uint32_t slice = 0; slice < 3; ++slice) {
