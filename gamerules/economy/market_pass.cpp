@@ -171,17 +171,18 @@ struct market_pass {
 		}
 	}
 
-	// Good i's walk through the ranks; it stops before the first rank whose price of the good moved.
+	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the good
+	// moved (stopped_at[i], else `to`). The good's values as the walk found them are kept for move_good_values.
 	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy.
-	void walk_good(sys::state& ws, uint32_t i) {
+	void walk_good(sys::state& ws, uint32_t i, size_t from, size_t to) {
 		auto& c = ws.container;
 		uint32_t const slots = c.nation_size();
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		float const* const found_demand = demand.data() + size_t(i) * slots;
 		move_good_values(ws, i, false);
 		float world_pool = world[i];
-		stopped_at[i] = uint32_t(ranked.size());
-		for(size_t r = 0; r < ranked.size(); ++r) {
+		stopped_at[i] = uint32_t(to);
+		for(size_t r = from; r < to; ++r) {
 			auto const n = ranked[r];
 			if(!production_detail::effective_price_holds(ws, n, leaders[r], k, multipliers[r], found_demand[n.index()],
 				world_pool)) {
@@ -192,6 +193,13 @@ struct market_pass {
 				production_detail::clear_national_market_good(ws, n, leaders[r], k, multipliers[r], world_pool);
 		}
 		c.commodity.global_market_pool[k] = world_pool;
+	}
+
+	// Every good's walk from `from`, side by side; returns the first rank any walk stopped at.
+	uint32_t walk_goods(sys::state& ws, size_t from) {
+		uint32_t const goods = ws.container.commodity_size();
+		parallel::for_each_in_order(goods, [&](size_t i) { walk_good(ws, uint32_t(i), from, ranked.size()); });
+		return goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(ranked.size());
 	}
 
 	// Every turn's additions to one category's sums, in rank order, on the task's own copy of them.
@@ -253,29 +261,36 @@ struct market_pass {
 			if(task < categories)
 				add_turns(ws, uint16_t(task));
 			else
-				walk_good(ws, uint32_t(task - categories));
+				walk_good(ws, uint32_t(task - categories), 0, count);
 		});
-		if(std::all_of(stopped_at.begin(), stopped_at.end(), [&](uint32_t r) { return r == count; }))
+		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
+		if(stop == count)
 			return 0;
 
-		// A walk stopped: the goods' values go back as found, and the ranks are taken one by one. The
-		// category sums are added on the copy as found (nothing here reads them) and stored at the end.
-		for(uint32_t i = 0; i < goods; ++i)
-			move_good_values(ws, i, true);
+		// A walk stopped, so the turn at the first stop must be worked out again at its place: every
+		// good that walked past it goes back to its values as its walk found them and walks again up to
+		// that rank (where every price held), then that turn is put back, worked out again and its market cleared, and
+		// the goods walk on side by side from the next rank. Nothing here reads the category sums,
+		// which are added again at the end from the sums as found.
 		uint32_t worked_again = 0;
-		uint32_t const slots = c.nation_size();
-		for(size_t i = 0; i < count; ++i) {
-			auto const n = ranked[i];
-			if(!production_detail::effective_prices_hold(ws, n, demand.data() + n.index(), slots)) {
-				put_back(ws, n);
-				work_out(ws, i, needs);
-				++worked_again;
-			}
-			for(uint32_t g = 0; g < categories; ++g)
-				additions[i].apply_category_to(category_sums.data() + size_t(g) * goods, uint16_t(g));
+		size_t from = 0;
+		while(stop < count) {
+			parallel::for_each_in_order(goods, [&](size_t i) {
+				if(stopped_at[i] == stop)
+					return; // stopped right there: its values are those at that rank already
+				move_good_values(ws, uint32_t(i), true);
+				walk_good(ws, uint32_t(i), from, stop);
+			});
+			auto const n = ranked[stop];
+			put_back(ws, n);
+			work_out(ws, stop, needs);
+			++worked_again;
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
+			from = size_t(stop) + 1;
+			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
 		}
 		move_category_sums(ws, category_sums.data(), true);
+		parallel::for_each_in_order(categories, [&](size_t g) { add_turns(ws, uint16_t(g)); });
 		return worked_again;
 	}
 };

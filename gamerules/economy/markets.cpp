@@ -135,20 +135,6 @@ bool production_detail::effective_price_holds(sys::state const& ws, dcon::nation
 	return std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(ws.container.nation.effective_prices.get(n, k));
 }
 
-bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
-	size_t stride) noexcept {
-	auto const& c = ws.container;
-	float const multiplier = import_price_multiplier(ws, n);
-	auto const leader = c.nation.in_sphere_of[n];
-	uint32_t const count = c.commodity_size();
-	for(uint32_t i = 0; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!effective_price_holds(ws, n, leader, k, multiplier, demand[i * stride], c.commodity.global_market_pool[k]))
-			return false;
-	}
-	return true;
-}
-
 void production_detail::clear_national_market_good(sys::state& ws, dcon::nation_id n, dcon::nation_id leader,
 	dcon::commodity_id k, float import_multiplier, float& world) noexcept {
 	auto& c = ws.container;

@@ -158,12 +158,9 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 	add_category_demand(ws, k, category, amount);
 }
 
-// Whether the nation's effective prices, worked out now from the pools and the given demand (good i's
-// at demand[i × stride]), are bit for bit the ones it holds.
-[[nodiscard]] bool effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
-	size_t stride) noexcept;
-// The same for one good, with the nation's sphere leader and import price multiplier and the good's
-// world pool.
+// Whether the nation's effective price of one good, worked out now from the pools (the good's world
+// pool in `world`) with its sphere leader, import price multiplier and the given demand, is bit for
+// bit the one it holds.
 [[nodiscard]] bool effective_price_holds(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader,
 	dcon::commodity_id k, float multiplier, float demand, float world) noexcept;
 // One good of clear_national_market: it reads and writes only that good's values, its world pool in

@@ -324,20 +324,25 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		float own;
 		float world;
 		float treasury; // 0: as the world has it
-		bool expect_again;
+		size_t members; // the nations below the first in its sphere
+		uint32_t least_again;
 	};
 	// With scarce pools the treasuries are small and cannot borrow, so a turn worked out again at new
-	// prices pays another share of its spending and adds other amounts to the demand by category.
-	for(auto const& r : {pool_case{"scarce pools and a sphere", 1.0f, 0.5f, 0.25f, true},
-			pool_case{"plenty", 100.0f, 1.0e6f, 0.0f, false}}) {
+	// prices pays another share of its spending and adds other amounts to the demand by category. In a
+	// wider sphere each member's clearing draws on the leader's pool, which moves the prices of the
+	// members below it: turns at several ranks are worked out again, each after the goods walked on.
+	for(auto const& r : {pool_case{"scarce pools and a sphere", 1.0f, 0.5f, 0.25f, 1, 1},
+			pool_case{"scarce pools and a sphere of three", 1.0f, 0.5f, 0.25f, 3, 2},
+			pool_case{"plenty", 100.0f, 1.0e6f, 0.0f, 1, 0}}) {
 		SCOPED_TRACE(r.what);
 		auto plain = varied_world();
 		auto fast = varied_world();
 		auto const nations = ranked(*plain);
-		ASSERT_GT(nations.size(), 2u);
+		ASSERT_GT(nations.size(), 3u);
 		for(auto* ws : {plain.get(), fast.get()}) {
 			auto& c = ws->container;
-			c.nation.in_sphere_of[nations[1]] = nations[0];
+			for(size_t m = 1; m <= r.members; ++m)
+				c.nation.in_sphere_of[nations[m]] = nations[0];
 			for(auto n : nations) {
 				c.nation.tariffs[n] = 50;
 				c.nation.administrative_efficiency[n] = 1.0f;
@@ -402,8 +407,8 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		blocks.build(*fast);
 		uint32_t const again = run_ranked_market_pass(*fast, index, blocks);
 		EXPECT_EQ(take(*fast), take(*plain));
-		if(r.expect_again)
-			EXPECT_GT(again, 0u);
+		if(r.least_again > 0)
+			EXPECT_GE(again, r.least_again);
 		else
 			EXPECT_EQ(again, 0u);
 	}
