@@ -385,7 +385,9 @@ bool pop_group_conditions::holds(dcon::trigger_key key, int32_t pop, int32_t thi
 
 // Folds the program at `at` for the slots looked at: multiplicative, the product of the factors of
 // the segments that hold, stopping once it is zero; else the sum of their steps from the base, times
-// the factor. The answers are read through locals: the kept answers and tags change only in
+// the factor. The walk over the kept answers calls nothing, so that its values stay in registers: a
+// member it finds unanswered for the slots stops it, is evaluated and kept, and the walk takes that
+// segment again. The answers are read through locals: the kept answers and tags change only in
 // evaluate_member.
 template<bool multiply>
 float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) noexcept {
@@ -397,28 +399,48 @@ float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) no
 	uint32_t const segments = p[2];
 	p += 3;
 	uint32_t hits = 0;
-	for(uint32_t i = 0; i < segments; ++i) {
-		if(multiply && v == 0.0f)
-			break;
-		float const f = std::bit_cast<float>(p[0]);
-		uint32_t const count = p[1];
-		uint32_t const* const refs = p + 2;
-		p = refs + count;
-		bool yes = true;
-		for(uint32_t j = 0; j < count; ++j) {
-			uint32_t const ref = refs[j];
-			uint32_t const answer = answers[ref >> 3];
-			if((answer >> 1) == place_tags[ref & 7]) {
-				++hits;
-				yes = (answer & 1) != 0;
-			} else {
-				yes = evaluate_member(ref, pop, this_slot);
+	uint32_t i = 0;
+	if(multiply && v == 0.0f)
+		i = segments;
+	while(i < segments) {
+		uint32_t missing = 0;
+		bool missed = false;
+		for(; i < segments; ++i) {
+			float const f = std::bit_cast<float>(p[0]);
+			uint32_t const count = p[1];
+			uint32_t const* const refs = p + 2;
+			bool yes = true;
+			uint32_t asked = count;
+			for(uint32_t j = 0; j < count; ++j) {
+				uint32_t const ref = refs[j];
+				uint32_t const answer = answers[ref >> 3];
+				if((answer >> 1) != place_tags[ref & 7]) {
+					missed = true;
+					missing = ref;
+					break;
+				}
+				if(!(answer & 1)) {
+					yes = false;
+					asked = j + 1;
+					break;
+				}
 			}
-			if(!yes)
-				break;
+			if(missed)
+				break; // the segment is taken again once the member is answered
+			hits += asked;
+			p = refs + count;
+			if(yes) {
+				v = multiply ? v * f : v + f;
+				if(multiply && v == 0.0f) {
+					i = segments;
+					break;
+				}
+			}
 		}
-		if(yes)
-			v = multiply ? v * f : v + f;
+		if(missed) {
+			(void)evaluate_member(missing, pop, this_slot);
+			--hits; // the member answered now is asked again as kept
+		}
 	}
 	found += hits;
 	return multiply ? v : factor * v;
