@@ -171,9 +171,10 @@ struct market_pass {
 		}
 	}
 
-	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the good
-	// moved (stopped_at[i], else `to`). The good's values as the walk found them are kept for move_good_values.
-	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy.
+	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
+	// good moved (stopped_at[i], else `to`). The good's values as the walk found them are kept, for
+	// move_good_values to put back. The good's world pool sits beside other goods' in memory, so the
+	// walk works on its own copy.
 	void walk_good(sys::state& ws, uint32_t i, size_t from, size_t to) {
 		auto& c = ws.container;
 		uint32_t const slots = c.nation_size();
@@ -268,10 +269,10 @@ struct market_pass {
 			return 0;
 
 		// A walk stopped, so the turn at the first stop must be worked out again at its place: every
-		// good that walked past it goes back to its values as its walk found them and walks again up to
-		// that rank (where every price held), then that turn is put back, worked out again and its market cleared, and
-		// the goods walk on side by side from the next rank. Nothing here reads the category sums,
-		// which are added again at the end from the sums as found.
+		// good that walked past it goes back to its values as its walk found them and walks again up
+		// to that rank (where every price held); then that turn is put back, worked out again and its
+		// market cleared, and the goods walk on side by side from the next rank. Nothing here reads
+		// the category sums, which are added again at the end from the sums as found.
 		uint32_t worked_again = 0;
 		size_t from = 0;
 		while(stop < count) {
