@@ -63,6 +63,18 @@ struct market_pass {
 	std::vector<float> world;
 	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
+	// The tasks that add the turns' additions to the category sums: a category's goods [first, last),
+	// the tasks with the most amounts first.
+	struct category_task {
+		uint16_t category;
+		uint16_t first;
+		uint16_t last;
+		size_t amounts;
+	};
+	std::vector<category_task> category_tasks;
+	// About as many amounts as a task adds (the day's pops' needs alone are some 360,000 on the
+	// full-size world, so their category is split by goods).
+	static constexpr size_t amounts_per_task = 32768;
 
 	// Sizes the kept values for the world; they are filled by each turn as it starts.
 	void size_kept(sys::state const& ws) {
@@ -203,19 +215,39 @@ struct market_pass {
 		return goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(ranked.size());
 	}
 
-	// Every turn's additions to one category's sums, in rank order, on the task's own copy of them.
-	void add_turns(sys::state& ws, uint16_t category) {
+	// Every turn's additions to one category's sums of the task's goods, in rank order, on the task's
+	// own copy of them.
+	void add_turns(sys::state& ws, category_task const& t) {
 		auto& c = ws.container;
-		auto const key = dcon::demand_category_key::from_index(int32_t(category));
-		uint32_t const goods = c.commodity_size();
+		auto const key = dcon::demand_category_key::from_index(int32_t(t.category));
 		thread_local std::vector<float> sums;
-		sums.resize(goods);
-		for(uint32_t i = 0; i < goods; ++i)
+		sums.resize(c.commodity_size());
+		for(uint32_t i = t.first; i < t.last; ++i)
 			sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
 		for(size_t r = 0; r < ranked.size(); ++r)
-			additions[r].apply_category_to(sums.data(), category);
-		for(uint32_t i = 0; i < goods; ++i)
+			additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
+		for(uint32_t i = t.first; i < t.last; ++i)
 			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
+	}
+
+	// Splits each category's goods into tasks of about amounts_per_task amounts (by its share of all
+	// its turns' amounts, evenly over its goods), the largest first, ties by category and goods.
+	void make_category_tasks(uint32_t categories, uint32_t goods) {
+		category_tasks.clear();
+		for(uint16_t g = 0; g < categories; ++g) {
+			size_t amounts = 0;
+			for(size_t r = 0; r < ranked.size(); ++r)
+				amounts += additions[r].amounts_of(g);
+			size_t const parts = std::clamp<size_t>((amounts + amounts_per_task - 1) / amounts_per_task, 1, std::max(goods, 1u));
+			for(size_t k = 0; k < parts; ++k)
+				category_tasks.push_back(category_task{ g, uint16_t(goods * k / parts), uint16_t(goods * (k + 1) / parts),
+					amounts / parts });
+		}
+		std::sort(category_tasks.begin(), category_tasks.end(), [](category_task const& x, category_task const& y) {
+			if(x.amounts != y.amounts)
+				return x.amounts > y.amounts;
+			return x.category != y.category ? x.category < y.category : x.first < y.first;
+		});
 	}
 
 	uint32_t run(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
@@ -255,14 +287,17 @@ struct market_pass {
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
-		// The first tasks add the turns, one category each (they take longest, so they are taken
-		// first, each by a worker of its own); the others walk one good each. The sums as found are kept.
+		// The first tasks add the turns, each to a part of one category's goods (they take longest, so
+		// they are taken first, each by a worker of its own); the others walk one good each. The sums as
+		// found are kept.
 		move_category_sums(ws, category_sums.data(), false);
-		parallel::for_each_in_order(size_t(categories) + goods, [&](size_t task) {
-			if(task < categories)
-				add_turns(ws, uint16_t(task));
+		make_category_tasks(categories, goods);
+		size_t const adding = category_tasks.size();
+		parallel::for_each_in_order(adding + goods, [&](size_t task) {
+			if(task < adding)
+				add_turns(ws, category_tasks[task]);
 			else
-				walk_good(ws, uint32_t(task - categories), 0, count);
+				walk_good(ws, uint32_t(task - adding), 0, count);
 		});
 		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
 		if(stop == count)
@@ -291,7 +326,8 @@ struct market_pass {
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
 		}
 		move_category_sums(ws, category_sums.data(), true);
-		parallel::for_each_in_order(categories, [&](size_t g) { add_turns(ws, uint16_t(g)); });
+		make_category_tasks(categories, goods); // the turns worked out again made other additions
+		parallel::for_each_in_order(category_tasks.size(), [&](size_t t) { add_turns(ws, category_tasks[t]); });
 		return worked_again;
 	}
 };

@@ -115,17 +115,24 @@ struct category_additions {
 		++list.runs.back().count;
 		list.amounts.push_back(amount);
 	}
-	// Adds one category's amounts to its sums in the order made; the sum of good g is sums_of_category[g].
-	void apply_category_to(float* sums_of_category, uint16_t category) const noexcept {
+	// Adds one category's amounts to the goods [first, last) to their sums, in the order made; the sum
+	// of good g is sums_of_category[g]. A good's sum is the same however the goods are split.
+	void apply_category_to(float* sums_of_category, uint16_t category, uint32_t first, uint32_t last) const noexcept {
 		auto const& list = by_category[category];
 		float const* amount = list.amounts.data();
 		for(auto const& r : list.runs) {
-			float value = sums_of_category[r.good];
-			for(uint32_t i = 0; i < r.count; ++i)
-				value += amount[i];
-			sums_of_category[r.good] = value;
+			if(r.good >= first && r.good < last) {
+				float value = sums_of_category[r.good];
+				for(uint32_t i = 0; i < r.count; ++i)
+					value += amount[i];
+				sums_of_category[r.good] = value;
+			}
 			amount += r.count;
 		}
+	}
+	// How many amounts the category holds.
+	size_t amounts_of(uint16_t category) const noexcept {
+		return by_category[category].amounts.size();
 	}
 };
 

@@ -436,12 +436,21 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 			expected[category][good] += amount;
 		}
 	}
+	// Whole, and split into the goods below 2 and from 2 up (either part first), as the pass splits a
+	// category's goods between tasks.
 	for(uint16_t category = 0; category < 2; ++category) {
-		float sums[6] = {};
-		held.apply_category_to(sums, category);
-		for(int32_t g = 0; g < 6; ++g)
-			EXPECT_EQ(std::bit_cast<uint32_t>(sums[g]), std::bit_cast<uint32_t>(expected[category][g]))
-				<< "category " << category << ", good " << g;
+		float whole[6] = {}, low_first[6] = {}, high_first[6] = {};
+		held.apply_category_to(whole, category, 0, 6);
+		held.apply_category_to(low_first, category, 0, 2);
+		held.apply_category_to(low_first, category, 2, 6);
+		held.apply_category_to(high_first, category, 2, 6);
+		held.apply_category_to(high_first, category, 0, 2);
+		for(int32_t g = 0; g < 6; ++g) {
+			uint32_t const bits = std::bit_cast<uint32_t>(expected[category][g]);
+			EXPECT_EQ(std::bit_cast<uint32_t>(whole[g]), bits) << "category " << category << ", good " << g;
+			EXPECT_EQ(std::bit_cast<uint32_t>(low_first[g]), bits) << "split, category " << category << ", good " << g;
+			EXPECT_EQ(std::bit_cast<uint32_t>(high_first[g]), bits) << "split, category " << category << ", good " << g;
+		}
 	}
 }
 
