@@ -238,7 +238,8 @@ struct market_pass {
 			size_t amounts = 0;
 			for(size_t r = 0; r < ranked.size(); ++r)
 				amounts += additions[r].amounts_of(g);
-			size_t const parts = std::clamp<size_t>((amounts + amounts_per_task - 1) / amounts_per_task, 1, std::max(goods, 1u));
+			size_t const wanted = (amounts + amounts_per_task - 1) / amounts_per_task;
+			size_t const parts = std::clamp<size_t>(wanted, 1, std::max(goods, 1u));
 			for(size_t k = 0; k < parts; ++k)
 				category_tasks.push_back(category_task{ g, uint16_t(goods * k / parts), uint16_t(goods * (k + 1) / parts),
 					amounts / parts });
