@@ -230,8 +230,9 @@ struct market_pass {
 			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
 	}
 
-	// Splits each category's goods into tasks of about amounts_per_task amounts (by its share of all
-	// its turns' amounts, evenly over its goods), the largest first, ties by category and goods.
+	// Splits each category's goods evenly into one task for every amounts_per_task of its turns'
+	// amounts (at least one task, at most one a good), the tasks with the most amounts first, ties by
+	// category and first good.
 	void make_category_tasks(uint32_t categories, uint32_t goods) {
 		category_tasks.clear();
 		for(uint16_t g = 0; g < categories; ++g) {
