@@ -29,6 +29,9 @@ inline constexpr uint8_t block_down_right = 64; // upper left
 // a report (false). It also clears border_vertices and reserves room for every vertex that the
 // border tracing can append (see border_vertex_bound), so that the tracing never moves them.
 [[nodiscard]] bool find_adjacencies(world_map& d, sys::state& s, load_report& report);
+// The same scan as one pass over the block rows in order; find_adjacencies scans bands of rows side by
+// side and gives the same rows, ids, types, marks and room.
+[[nodiscard]] bool find_adjacencies_in_one_pass(world_map& d, sys::state& s, load_report& report);
 
 // What the adjacency scan counts of the pixel edges between two provinces (neither of them 0):
 // the edges, and the places where a traced line of one pair can end.

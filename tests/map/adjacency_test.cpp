@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "map/adjacency.hpp"
+#include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
 #include "core/world_map.hpp"
 
@@ -194,6 +195,93 @@ TEST_F(adjacency_scan, rows_and_types_are_those_of_recording_every_pair_of_every
 				c.province_adjacency_get_connected_provinces(id, 1).value, c.province_adjacency.type[id]});
 		EXPECT_GE(found.size(), 12u);
 		EXPECT_EQ(found, expected);
+	}
+}
+
+// The rows with their ids and types, the odd-corner marks and the border room of a scan.
+struct scan_result {
+	std::vector<std::array<uint16_t, 3>> rows;
+	std::vector<uint8_t> marks;
+	size_t vertex_room = 0;
+	bool whole = false;
+	std::string report;
+	bool operator==(scan_result const&) const = default;
+};
+
+scan_result scan_of(std::vector<uint16_t> const& ids, uint32_t w, uint32_t h, uint16_t provinces, uint16_t first_sea,
+	uint32_t workers, bool one_pass) {
+	auto s = sys::make_state();
+	if(!s->container.province_resize(provinces))
+		std::abort();
+	s->province_definitions.first_sea_province = dcon::province_id{first_sea};
+	// A sea row and a canal row that the map turns into land rows, and one only across the seam.
+	for(uint16_t a = 1; a + 1 <= provinces; a += 7) {
+		auto const row = s->container.create_province_adjacency(dcon::province_id{a}, dcon::province_id{uint16_t(a + 1)});
+		s->container.province_adjacency.type[row] = a % 2 ? 0x10 : 0x18;
+	}
+	map::world_map d;
+	d.size_x = w;
+	d.size_y = h;
+	d.province_id_map = ids;
+	map::load_report report;
+	parallel::set_worker_count(workers);
+	scan_result out;
+	out.whole = one_pass ? map::find_adjacencies_in_one_pass(d, *s, report) : map::find_adjacencies(d, *s, report);
+	parallel::set_worker_count(0);
+	auto const& c = s->container;
+	for(auto id : c.province_adjacency_range())
+		out.rows.push_back({c.province_adjacency_get_connected_provinces(id, 0).value,
+			c.province_adjacency_get_connected_provinces(id, 1).value, c.province_adjacency.type[id]});
+	out.marks = d.diagonal_border_identifiers;
+	out.vertex_room = d.border_vertices.capacity();
+	out.report = report.accumulated_errors;
+	return out;
+}
+
+TEST(adjacency_bands, give_the_one_pass_scan_s_rows_marks_and_room_for_any_worker_count) {
+	// Runs of 40 provinces (the last 12 sea) with holes and one-pixel checkerboards, so pairs meet in
+	// many bands, across the seam and at band edges; the last map has every pixel its own province
+	// and stops at the container's capacity.
+	struct map_case {
+		char const* name;
+		uint32_t w, h;
+		uint16_t provinces;
+		bool every_pixel_its_own;
+	};
+	map_case const cases[] = {
+		{"wide", 301, 97, 40, false},
+		{"one band and a row", 45, 18, 40, false},
+		{"narrower than a run", 7, 70, 40, false},
+		{"full container", 130, 130, 0, true},
+	};
+	for(auto const& tc : cases) {
+		SCOPED_TRACE(tc.name);
+		std::vector<uint16_t> ids(size_t(tc.w) * tc.h);
+		uint16_t provinces = tc.provinces;
+		if(tc.every_pixel_its_own) {
+			provinces = uint16_t(tc.w * tc.h);
+			for(size_t i = 0; i < ids.size(); ++i)
+				ids[i] = uint16_t(i + 1);
+		} else {
+			uint32_t lcg = 11;
+			uint16_t id = 1;
+			for(size_t i = 0; i < ids.size(); ++i) {
+				lcg = lcg * 1664525u + 1013904223u;
+				if((lcg >> 24) < 12)
+					id = uint16_t((lcg >> 8) % (tc.provinces + 1)); // 0: no province
+				// Now and then a pixel of the province one row up, for odd corners.
+				bool const odd = (lcg >> 20 & 63) == 0 && i >= tc.w;
+				ids[i] = odd ? ids[i - tc.w] : id;
+			}
+		}
+		uint16_t const first_sea = uint16_t(provinces > 12 ? provinces - 11 : provinces + 1);
+		auto const plain = scan_of(ids, tc.w, tc.h, provinces, first_sea, 1, true);
+		EXPECT_EQ(plain.whole, !tc.every_pixel_its_own);
+		EXPECT_GT(plain.rows.size(), 30u);
+		for(uint32_t workers : {1u, 8u}) {
+			SCOPED_TRACE(workers);
+			EXPECT_TRUE(scan_of(ids, tc.w, tc.h, provinces, first_sea, workers, false) == plain);
+		}
 	}
 }
 
