@@ -42,8 +42,11 @@ void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept {
 		for(size_t i = from; i < to; ++i) {
 			uintptr_t const a = i == 0 ? first : aligned + (i - 1) * piece;
 			uintptr_t const b = i == 0 ? aligned : (aligned + i * piece < last ? aligned + i * piece : last);
-			if(b > a)
-				(void)::madvise(reinterpret_cast<void*>(a), size_t(b - a), MADV_POPULATE_WRITE);
+			// A write to each page, not a populating madvise: that holds the address space's lock
+			// while it clears its pages, and every mapping made meanwhile, by any thread, waits for it;
+			// a fault of a thread of its own locks only the one mapping. Or-ing 0 keeps the contents.
+			for(uintptr_t at = a; at < b; at += small_page)
+				(void)__atomic_fetch_or(reinterpret_cast<unsigned char*>(at), static_cast<unsigned char>(0), __ATOMIC_RELAXED);
 		}
 	});
 #else
