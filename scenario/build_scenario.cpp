@@ -83,9 +83,6 @@ void read_province_history(token_generator& gen, error_handler& err, scenario_bu
 	province_file_context file{ context, p };
 	parse_province_history_file(gen, err, file);
 }
-void read_pop_history_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
-	parse_pop_history_csv(context.state, text.data(), text.data() + text.size(), err, context);
-}
 void read_poptype(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::pop_type_id id) {
 	poptype_context file{ context, id };
 	parse_poptype_file(gen, err, file);
@@ -359,22 +356,18 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 void read_pop_folder(std::string const& name, error_handler& err, scenario_building_context& context) {
 	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
 	auto const files = fs::list_files(folder, ".txt");
-	auto opened = open_all(files);
-	for(size_t i = 0; i < files.size(); ++i) {
-		if(!opened[i])
-			continue;
-		err.file_name = absolute_name(files[i]);
-		auto gen = generator_of(*opened[i]);
-		parse_pop_history_file(gen, err, context);
-	}
 	auto const tables = fs::list_files(folder, ".csv");
+	auto opened = open_all(files);
 	auto opened_tables = open_all(tables);
-	for(size_t i = 0; i < tables.size(); ++i) {
-		if(!opened_tables[i])
-			continue;
-		err.file_name = absolute_name(tables[i]);
-		read_pop_history_csv(text_of(*opened_tables[i]), err, context);
-	}
+	// The text files, then the tables, each in list order; one that does not open is left out.
+	std::vector<pop_history_text> texts;
+	for(size_t i = 0; i < files.size(); ++i)
+		if(opened[i])
+			texts.push_back({text_of(*opened[i]), absolute_name(files[i]), false});
+	for(size_t i = 0; i < tables.size(); ++i)
+		if(opened_tables[i])
+			texts.push_back({text_of(*opened_tables[i]), absolute_name(tables[i]), true});
+	parse_pop_history_files(texts, err, context);
 }
 
 // The bookmark's own pops first; 1836.1.1 fills in only the provinces that got none from it.

@@ -55,6 +55,15 @@ dcon::nation_id get_or_create_nation(sys::state& state, dcon::national_identity_
 
 // A pop history text file: one group per province number.
 void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// Pop history files in list order, each a text file or a CSV table: the same pops and reports as
+// parse_pop_history_file or parse_pop_history_csv on each in turn; the files are read side by side
+// first.
+struct pop_history_text {
+	std::string_view text;
+	std::string name; // what its reports name
+	bool table = false;
+};
+void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context);
 // A pop history CSV file: 6 columns, no header; reports name line 0.
 void parse_pop_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context);

@@ -6,10 +6,13 @@
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
+#include "platform/parallel.hpp"
 #include "scenario/history/history.hpp"
 #include "scenario/history/history_common.hpp"
 
 namespace parsers {
+
+struct pending_pop;
 
 namespace {
 
@@ -21,9 +24,24 @@ struct pop_history_entry {
 	float militancy = 0.0f;
 };
 
+} // namespace
+
+// A pop of a file read ahead: its names looked up and its values checked, to be made in file order.
+struct pending_pop {
+	dcon::province_id province;
+	dcon::pop_type_id type;
+	pop_history_entry entry;
+	std::string_view type_name; // as the file gives it, for a report of the pop given again
+	int32_t line = 0;     // what its reports name (0 in a CSV file)
+	int32_t row_line = 0; // its own line
+};
+
+namespace {
+
 struct pop_history_province_context {
 	scenario_building_context& outer_context;
 	dcon::province_id id;
+	std::vector<pending_pop>* pending = nullptr; // when set, the checked pops are kept here, not made
 };
 
 constexpr auto invalid_culture = make_report("Invalid culture ", report::name, " (", report::file, " line ", report::line, ")\n");
@@ -85,36 +103,42 @@ std::string pop_description(sys::state const& s, std::string_view pop_type, pop_
 	return text;
 }
 
-// `line` is what the entry's reports name (0 for every report of a CSV row); `row_line` is the
-// entry's own line, named by the report of a repeated pop so that it can be found.
-void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
-	pop_history_province_context& context, int32_t row_line) {
+// The entry's pop type when the entry makes a pop; its reports otherwise. Reads nothing the reading
+// of other files changes.
+dcon::pop_type_id checked_pop(std::string_view pop_type, pop_history_entry& entry, error_handler& err, int32_t line,
+	pop_history_province_context& context) {
 	auto const* type = context.outer_context.map_of_poptypes.find(pop_type);
 	if(!type) {
 		err.error(invalid_pop_type, pop_type, line);
-		return;
+		return {};
 	}
 	if(entry.size <= 0) {
 		err.warning(invalid_size, fixed_six(double(entry.size)), line);
-		return;
+		return {};
 	}
 	if(!entry.culture) {
 		err.warning(no_culture, {}, line);
-		return;
+		return {};
 	}
 	if(!entry.religion) {
 		err.warning(no_religion, {}, line);
-		return;
+		return {};
 	}
 	if(entry.militancy < 0.0f || entry.militancy > 10.0f) {
 		err.warning(militancy_range, fixed_six(double(entry.militancy)), line);
 		entry.militancy = std::clamp(entry.militancy, 0.0f, 10.0f);
 	}
+	return *type;
+}
+
+// A checked pop into the container: joined to the same pop given before in its province, or made.
+void add_history_pop(std::string_view pop_type, dcon::pop_type_id type, pop_history_entry const& entry, error_handler& err,
+	int32_t line, pop_history_province_context& context, int32_t row_line) {
 	auto& c = context.outer_context.state.container;
 	// The same pop given again joins the first: the sizes add up, the militancy is the mean weighted
 	// by size, and the faction stays. Nothing is lost, and the report says where it happened.
 	for(auto const p : c.pop_location_of_province(context.id)) {
-		if(c.pop.culture[p] == entry.culture && c.pop.poptype[p] == *type && c.pop.religion[p] == entry.religion) {
+		if(c.pop.culture[p] == entry.culture && c.pop.poptype[p] == type && c.pop.religion[p] == entry.religion) {
 			err.warning(repeated_pop, pop_description(context.outer_context.state, pop_type, entry), row_line);
 			float const before = c.pop.size[p];
 			float const added = float(entry.size);
@@ -132,7 +156,7 @@ void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, e
 	c.pop.culture[pop] = entry.culture;
 	c.pop.religion[pop] = entry.religion;
 	c.pop.size[pop] = float(entry.size);
-	c.pop.poptype[pop] = *type;
+	c.pop.poptype[pop] = type;
 	c.pop.militancy[pop] = entry.militancy;
 	if(entry.rebel_type) {
 		auto const owner = c.province_ownership_get_nation(context.id);
@@ -162,6 +186,14 @@ void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, e
 	c.pop_set_province(pop, context.id);
 }
 
+// `line` is what the entry's reports name (0 for every report of a CSV row); `row_line` is the
+// entry's own line, named by the report of a repeated pop so that it can be found.
+void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
+	pop_history_province_context& context, int32_t row_line) {
+	if(auto const type = checked_pop(pop_type, entry, err, line, context); type)
+		add_history_pop(pop_type, type, entry, err, line, context, row_line);
+}
+
 } // namespace
 
 namespace {
@@ -180,7 +212,13 @@ namespace {
 
 void read_pop_group(pop_history_province_context& ctx, std::string_view pop_type, token_generator& gen, error_handler& err,
 	int32_t line) {
-	make_pop_from_history(pop_type, parse_pop_history_entry_body(gen, err, ctx), err, line, ctx, line);
+	auto entry = parse_pop_history_entry_body(gen, err, ctx);
+	if(!ctx.pending) {
+		make_pop_from_history(pop_type, entry, err, line, ctx, line);
+		return;
+	}
+	if(auto const type = checked_pop(pop_type, entry, err, line, ctx); type)
+		ctx.pending->push_back(pending_pop{ctx.id, type, entry, pop_type, line, line});
 }
 
 constexpr auto province_block = make_block<no_result, pop_history_province_context>(any_group<&read_pop_group>());
@@ -191,8 +229,11 @@ void parse_pop_history_entry(token_generator& gen, error_handler& err, pop_histo
 	parse_block(province_block, gen, err, ctx);
 }
 
-void pop_history_province_block(scenario_building_context& context, std::string_view key, token_generator& gen,
-	error_handler& err, int32_t) {
+namespace {
+
+// One province's group of a pop history file: its pops made, or kept in `pending` when given.
+void read_province_pops(scenario_building_context& context, std::vector<pending_pop>* pending, std::string_view key,
+	token_generator& gen, error_handler& err) {
 	auto const province = province_of_number(context, parse_int(key, 0, err));
 	if(!province) {
 		// Outside the table, not a number, or a number no province has: never read into province 0.
@@ -204,13 +245,32 @@ void pop_history_province_block(scenario_building_context& context, std::string_
 		gen.discard_group();
 		return;
 	}
-	pop_history_province_context ctx{context, province};
+	pop_history_province_context ctx{context, province, pending};
 	parse_pop_history_entry(gen, err, ctx);
+}
+
+// A file read ahead: what it needs of the build, and the pops it gives in file order.
+struct pop_file_reading {
+	scenario_building_context& context;
+	std::vector<pending_pop>& pending;
+};
+
+} // namespace
+
+void pop_history_province_block(scenario_building_context& context, std::string_view key, token_generator& gen,
+	error_handler& err, int32_t) {
+	read_province_pops(context, nullptr, key, gen, err);
+}
+
+void pending_pop_province_block(pop_file_reading& reading, std::string_view key, token_generator& gen, error_handler& err,
+	int32_t) {
+	read_province_pops(reading.context, &reading.pending, key, gen, err);
 }
 
 namespace {
 
 constexpr auto pop_file_block = make_block<no_result, scenario_building_context>(any_group<&pop_history_province_block>());
+constexpr auto pending_pop_file_block = make_block<no_result, pop_file_reading>(any_group<&pending_pop_province_block>());
 
 constexpr std::array unspecified = {make_report("Unspecified province id (", report::file, ")\n"),
 	make_report("Unspecified size (", report::file, ")\n"), make_report("Unspecified culture (", report::file, ")\n"),
@@ -226,7 +286,7 @@ namespace {
 
 // One CSV row, starting from an empty entry; `row_line` is its line in the file.
 void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context,
-	int32_t row_line) {
+	int32_t row_line, std::vector<pending_pop>* pending) {
 	for(size_t i = 0; i < unspecified.size(); ++i) {
 		if(fields[i].empty()) {
 			err.error(unspecified[i], {}, 0);
@@ -247,13 +307,16 @@ void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& e
 	if(!fields[5].empty())
 		pop_entry_rebel_type(entry, fields[5], err, 0, ctx);
 	entry.size = parse_int(fields[1], 0, err);
-	make_pop_from_history(fields[4], entry, err, 0, ctx, row_line);
+	if(!pending) {
+		make_pop_from_history(fields[4], entry, err, 0, ctx, row_line);
+		return;
+	}
+	if(auto const type = checked_pop(fields[4], entry, err, 0, ctx); type)
+		pending->push_back(pending_pop{province, type, entry, fields[4], 0, row_line});
 }
 
-} // namespace
-
-void parse_pop_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
-	scenario_building_context& context) {
+void read_pop_csv(char const* begin, char const* end, error_handler& err, scenario_building_context& context,
+	std::vector<pending_pop>* pending) {
 	// Rows come in file order, so the line breaks before each are counted once.
 	char const* counted = begin;
 	int32_t line = 1;
@@ -261,8 +324,57 @@ void parse_pop_history_csv(sys::state&, char const* begin, char const* end, erro
 		char const* const row = fields[0].data();
 		line += int32_t(std::count(counted, row, '\n'));
 		counted = row;
-		pop_csv_row(fields, err, context, line);
+		pop_csv_row(fields, err, context, line, pending);
 	});
+}
+
+} // namespace
+
+void parse_pop_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
+	scenario_building_context& context) {
+	read_pop_csv(begin, end, err, context, nullptr);
+}
+
+void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context) {
+	// Reading a file reads only what no other file's pops change (the names, the provinces and the
+	// skipped ones), so each is read on its own; a file whose reading made no report gives the same
+	// pops in the same order when they are made afterwards, and every other file is read in its turn.
+	struct read_ahead {
+		std::vector<pending_pop> pops;
+		bool clean = false;
+	};
+	std::vector<read_ahead> ahead(files.size());
+	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			error_handler quiet;
+			auto const text = files[i].text;
+			if(files[i].table) {
+				read_pop_csv(text.data(), text.data() + text.size(), quiet, context, &ahead[i].pops);
+			} else {
+				token_generator gen(text);
+				pop_file_reading reading{context, ahead[i].pops};
+				parse_file(pending_pop_file_block, gen, quiet, reading);
+			}
+			ahead[i].clean = quiet.errors().empty() && quiet.warnings().empty() && !quiet.fatal;
+		}
+	});
+	for(size_t i = 0; i < files.size(); ++i) {
+		err.file_name = files[i].name;
+		if(!ahead[i].clean) {
+			auto const text = files[i].text;
+			if(files[i].table) {
+				read_pop_csv(text.data(), text.data() + text.size(), err, context, nullptr);
+			} else {
+				token_generator gen(text);
+				parse_pop_history_file(gen, err, context);
+			}
+			continue;
+		}
+		for(auto const& pop : ahead[i].pops) {
+			pop_history_province_context ctx{context, pop.province};
+			add_history_pop(pop.type_name, pop.type, pop.entry, err, pop.line, ctx, pop.row_line);
+		}
+	}
 }
 
 void skip_pop_history_of_provinces_with_pops(scenario_building_context& context) {

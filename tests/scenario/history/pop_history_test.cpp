@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/parallel.hpp"
 
 #include "tests/scenario/history/history_fixture.hpp"
 
@@ -133,6 +136,78 @@ TEST(pop_history, a_fallback_folder_reads_only_provinces_without_pops) {
 	parsers::clear_pop_history_skips(w.context);
 	(void)read_csv(w, "1;7;french;protestant;farmers\n");
 	EXPECT_EQ(pops(w, 1).size(), 2u);
+}
+
+// Every pop of provinces 1-3 with its values and faction's type, and the two report texts.
+std::string pops_and_reports(world& w, parsers::error_handler const& err) {
+	std::string out;
+	for(uint16_t p = 1; p <= 3; ++p) {
+		for(auto const pop : pops(w, p)) {
+			auto const faction = w.c.pop_get_rebel_faction(pop);
+			out += std::to_string(p) + " " + std::to_string(pop.index()) + " " + std::to_string(w.c.pop.poptype[pop].index()) + " " +
+				std::to_string(w.c.pop.culture[pop].index()) + " " + std::to_string(w.c.pop.religion[pop].index()) + " " +
+				std::to_string(w.c.pop.size[pop]) + " " + std::to_string(w.c.pop.militancy[pop]) + " " +
+				std::to_string(faction ? int32_t(w.c.rebel_faction.type[faction].index()) : -1) + "\n";
+		}
+	}
+	return out + err.errors() + "--\n" + err.warnings();
+}
+
+TEST(pop_history, files_read_side_by_side_give_the_pops_and_reports_of_reading_them_in_turn) {
+	// Clean files and files with reports; the same pop given in several files, some of them clean;
+	// a rebel on a province without owner in a clean file; an empty file; then two tables.
+	std::vector<std::string> const texts = {
+		"1 = { farmers = { culture = english religion = protestant size = 1000 militancy = 2 rebel_type = jacobin } }\n"
+		"2 = { soldiers = { culture = french religion = catholic size = 40 } }\n",
+		"1 = { farmers = { culture = welsh religion = protestant size = 5 } farmers = { culture = english religion = protestant size = 500 } }\n",
+		"1 = { farmers = { culture = english religion = protestant size = 300 militancy = 8 } }\n"
+		"3 = { soldiers = { culture = english religion = catholic size = 7 rebel_type = jacobin } }\n",
+		"",
+		"2 = { soldiers = { culture = french religion = catholic size = 10 militancy = 11 } farmers = { culture = french religion = catholic size = 3 } }\n",
+		"2 = { farmers = { culture = french religion = catholic size = 4 } }\n",
+	};
+	// Tables after the text files: a clean one that gives a pop given before, one with a report.
+	std::vector<std::string> const tables = {
+		"1;20;english;protestant;farmers;\n# a comment line\n2;6;french;catholic;farmers\n",
+		"1;-5;english;protestant;farmers\n3;9;english;catholic;farmers\n",
+	};
+	std::vector<std::string> const names = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.csv", "h.csv"};
+
+	world plain;
+	plain.c.province_ownership_set_nation(dcon::province_id(1), plain.rus);
+	parsers::error_handler plain_err;
+	for(size_t i = 0; i < texts.size(); ++i) {
+		plain_err.file_name = names[i];
+		parsers::token_generator gen(texts[i]);
+		parsers::parse_pop_history_file(gen, plain_err, plain.context);
+	}
+	for(size_t i = 0; i < tables.size(); ++i) {
+		plain_err.file_name = names[texts.size() + i];
+		parsers::parse_pop_history_csv(*plain.state, tables[i].data(), tables[i].data() + tables[i].size(), plain_err, plain.context);
+	}
+	auto const expected = pops_and_reports(plain, plain_err);
+	// The fixture shows the faults: a merge in a clean file, reports in two files, the owner's rebel.
+	EXPECT_NE(expected.find("given again in the same province; its size is added to the first (c.txt line 1)"), std::string::npos);
+	EXPECT_NE(expected.find("Invalid culture welsh (b.txt line 1)"), std::string::npos);
+	EXPECT_NE(expected.find("Rebel specified on a province without owner (c.txt line 2)"), std::string::npos);
+	EXPECT_NE(expected.find("its size is added to the first (g.csv line 3)"), std::string::npos);
+	EXPECT_NE(expected.find("Pop with invalid size -5.000000 (h.csv line 0)"), std::string::npos);
+
+	for(uint32_t workers : {1u, 8u}) {
+		SCOPED_TRACE(workers);
+		world w;
+		w.c.province_ownership_set_nation(dcon::province_id(1), w.rus);
+		std::vector<parsers::pop_history_text> files;
+		for(size_t i = 0; i < texts.size(); ++i)
+			files.push_back({texts[i], names[i], false});
+		for(size_t i = 0; i < tables.size(); ++i)
+			files.push_back({tables[i], names[texts.size() + i], true});
+		parsers::error_handler err;
+		parallel::set_worker_count(workers);
+		parsers::parse_pop_history_files(files, err, w.context);
+		parallel::set_worker_count(0);
+		EXPECT_EQ(pops_and_reports(w, err), expected);
+	}
 }
 
 } // namespace
