@@ -27,8 +27,26 @@ void advise_large_pages(void const* begin, size_t bytes) noexcept {
 #endif
 }
 
+void map_for_writing(void const* begin, size_t bytes) noexcept {
+#if defined(__linux__)
+	// A write to each page, not a populating madvise: that holds the address space's lock while it
+	// clears its pages, and every mapping made meanwhile, by any thread, waits for it; a fault of a
+	// thread of its own locks only the one mapping. Or-ing 0 keeps the contents.
+	if(!begin || bytes == 0)
+		return;
+	uintptr_t const small_page = 4096;
+	uintptr_t const first = uintptr_t(begin) & ~(small_page - 1);
+	uintptr_t const last = uintptr_t(begin) + bytes;
+	for(uintptr_t at = first; at < last; at += small_page)
+		(void)__atomic_fetch_or(reinterpret_cast<unsigned char*>(at), static_cast<unsigned char>(0), __ATOMIC_RELAXED);
+#else
+	(void)begin;
+	(void)bytes;
+#endif
+}
+
 void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept {
-#if defined(MADV_POPULATE_WRITE)
+#if defined(__linux__)
 	// Whole large pages a piece, so that no two pieces share one; the ends take the partial pages.
 	constexpr uintptr_t piece = uintptr_t(2) << 20;
 	if(!begin || bytes < 2 * piece)
@@ -42,11 +60,8 @@ void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept {
 		for(size_t i = from; i < to; ++i) {
 			uintptr_t const a = i == 0 ? first : aligned + (i - 1) * piece;
 			uintptr_t const b = i == 0 ? aligned : (aligned + i * piece < last ? aligned + i * piece : last);
-			// A write to each page, not a populating madvise: that holds the address space's lock
-			// while it clears its pages, and every mapping made meanwhile, by any thread, waits for it;
-			// a fault of a thread of its own locks only the one mapping. Or-ing 0 keeps the contents.
-			for(uintptr_t at = a; at < b; at += small_page)
-				(void)__atomic_fetch_or(reinterpret_cast<unsigned char*>(at), static_cast<unsigned char>(0), __ATOMIC_RELAXED);
+			if(b > a)
+				map_for_writing(reinterpret_cast<void const*>(a), size_t(b - a));
 		}
 	});
 #else

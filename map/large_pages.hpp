@@ -19,6 +19,12 @@ void reserve_in_large_pages(std::vector<T>& v, size_t n) {
 	advise_large_pages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Has the system back the pages of [begin, begin + bytes) with writable pages now, on this thread,
+// by a write to each that keeps what it holds (Linux). A page read before its first write is the
+// shared zero page, and that first write is then a copy that makes the system stop every thread of
+// the process to flush its address translations.
+void map_for_writing(void const* begin, size_t bytes) noexcept;
+
 // Has the system back [begin, begin + bytes) with writable pages now, in parallel pieces, where it
 // offers that (Linux). The first touch of a fresh page is a fault in which the system clears it; an
 // array then filled from one thread (a vector's assign) takes every fault on that thread. The

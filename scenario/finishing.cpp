@@ -7,11 +7,6 @@
 #include <string>
 #include <system_error>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
@@ -35,6 +30,7 @@
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
 #include "platform/parallel.hpp"
+#include "map/large_pages.hpp"
 #include "scenario/map/map_definitions.hpp"
 #include "script/effect/compiler.hpp"
 #include "gamerules/effects/interpreter.hpp"
@@ -415,25 +411,17 @@ namespace {
 // first (the first demographic sums read them), their pages would be mapped to the shared zero page,
 // and the first write to each would then be a copy-on-write fault that stops every thread of the
 // process to flush its address translations: thousands of them when the shares are first given. The
-// rows the pops use are mapped writable here instead, before anything reads them; their contents
-// stay as they are.
+// rows the pops use are mapped writable here instead, a row per task, before anything reads them;
+// their contents stay as they are.
 void map_pop_shares_for_writing(state& s) {
-#if defined(MADV_POPULATE_WRITE)
 	auto& c = s.container;
 	uint32_t const pops = c.pop_size();
 	if(pops == 0)
 		return;
-	uintptr_t const page = uintptr_t(::sysconf(_SC_PAGESIZE));
-	for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k) {
-		auto const first = uintptr_t(c.pop.demographics.values(k) + 1);
-		auto const last = uintptr_t(c.pop.demographics.values(k) + 1 + pops);
-		uintptr_t const from = first & ~(page - 1);
-		uintptr_t const to = (last + page - 1) & ~(page - 1);
-		(void)::madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_POPULATE_WRITE);
-	}
-#else
-	(void)s;
-#endif
+	parallel::for_each_range(1, size_t(c.pop.demographics.key_count()) + 1, [&](size_t first, size_t last) {
+		for(size_t k = first; k < last; ++k)
+			map::map_for_writing(c.pop.demographics.values(uint32_t(k)) + 1, size_t(pops) * sizeof(float));
+	});
 }
 
 struct finishing {
