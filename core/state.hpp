@@ -101,6 +101,18 @@ struct text_key_equal {
 	}
 };
 
+} // namespace sys
+
+#if defined(__GLIBCXX__)
+// The text-key tables keep each key's hash beside it. The library keeps none for a hash it takes to
+// be cheap, and this one reads the key's bytes through the key buffer: a lookup would hash again
+// every key its bucket's walk passes, and a growth every key of the table.
+template<>
+struct std::__is_fast_hash<sys::text_key_hash> : std::false_type { };
+#endif
+
+namespace sys {
+
 using key_lookup_set = std::unordered_set<dcon::text_key, text_key_hash, text_key_equal>;
 using localised_text_map = std::unordered_map<dcon::text_key, locale_text_position, text_key_hash, text_key_equal>;
 
