@@ -103,6 +103,14 @@ void word_store_index::sync(std::vector<uint16_t> const& text, std::vector<int32
 	seen_keys = key_offsets.data();
 }
 
+void word_store_index::follow_appended(std::vector<uint16_t> const& text, std::vector<int32_t> const& key_offsets) {
+	ENGINE_ASSERT(text.size() >= indexed_words && key_offsets.size() >= indexed_keys, "the stores only grew");
+	if(indexed_words != 0)
+		seen_text = text.data();
+	if(indexed_keys != 0)
+		seen_keys = key_offsets.data();
+}
+
 int64_t word_store_index::find_first(std::vector<uint16_t> const& text, std::span<uint16_t const> pattern) const {
 	ENGINE_ASSERT(!pattern.empty(), "a searched pattern has words");
 	ENGINE_ASSERT(text.size() == indexed_words && text.data() == seen_text, "the index is in step with the store");
@@ -159,6 +167,7 @@ uint16_t commit_words(std::vector<uint16_t>& data, std::vector<int32_t>& key_off
 		key_offsets.push_back(int32_t(data.size()));
 		data.insert(data.end(), words.begin(), words.end());
 	}
+	index.follow_appended(data, key_offsets);
 	index.sync(data, key_offsets);
 	return uint16_t(key_offsets.size() - 1);
 }

@@ -23,6 +23,9 @@ namespace sys {
 class word_store_index {
 public:
 	void sync(std::vector<uint16_t> const& text, std::vector<int32_t> const& key_offsets);
+	// What was synced has only had words and keys appended, which may have moved the vectors: the
+	// index follows them, and the next sync indexes only the appended part.
+	void follow_appended(std::vector<uint16_t> const& text, std::vector<int32_t> const& key_offsets);
 	void clear();
 	// The first offset >= 1 at which `pattern` occurs in `text` (the store last synced), or -1.
 	// The pattern is not empty.
