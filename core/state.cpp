@@ -24,13 +24,22 @@ std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key 
 }
 
 size_t text_key_hash::operator()(std::string_view s) const noexcept {
-	// FNV-1a over the bytes as the equality sees them.
-	uint64_t h = 0xcbf29ce484222325ull;
-	for(char c : s) {
-		h ^= uint8_t(c) | 0x20u;
-		h *= 0x100000001b3ull;
+	// The bytes as the equality sees them (bit 0x20 set), eight at a time, each piece mixed in by a
+	// multiplication and a shift; the last piece holds the bytes left and the length.
+	constexpr uint64_t folded = 0x2020202020202020ull;
+	uint64_t h = 0x9E3779B97F4A7C15ull;
+	size_t i = 0;
+	for(; i + 8 <= s.size(); i += 8) {
+		uint64_t piece;
+		std::memcpy(&piece, s.data() + i, 8);
+		h = (h ^ (piece | folded)) * 0xBF58476D1CE4E5B9ull;
+		h ^= h >> 31;
 	}
-	return size_t(h);
+	uint64_t last = uint64_t(s.size()) << 56;
+	for(size_t k = 0; i + k < s.size(); ++k)
+		last |= uint64_t(uint8_t(s[i + k]) | 0x20u) << (8 * k);
+	h = (h ^ last) * 0x94D049BB133111EBull;
+	return size_t(h ^ (h >> 29));
 }
 
 bool text_key_equal::equal(std::string_view a, std::string_view b) noexcept {
