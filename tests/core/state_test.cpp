@@ -214,6 +214,7 @@ TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	EXPECT_EQ(sys::key_string(s->key_buffer, dcon::text_key()), "");
 	auto const province = add("PROV_name");
 	auto const at = add("a@b");
+	auto const long_key = add("Capital_of_the_NORTHERN_reach"); // three full pieces of eight and five bytes
 	EXPECT_EQ(sys::key_string(s->key_buffer, province), "PROV_name");
 
 	struct {
@@ -228,6 +229,10 @@ TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 		{"a`b", true}, // '@' and '`' differ only in bit 0x20
 		{"A@B", true},
 		{"", false},
+		{"capital_OF_THE_northern_REACH", true},
+		{"capital_of_the_northern_reaci", false},
+		{"capital_of_the_northerm_reach", false},
+		{"Capital_of_the_NORTHERN_reac", false},
 	};
 	for(auto const& c : cases)
 		EXPECT_EQ(s->key_lookup.find(c.candidate) != s->key_lookup.end(), c.found) << c.candidate;
@@ -235,7 +240,8 @@ TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	// Keys that are equal under the rule are one entry, and the first spelling stays.
 	EXPECT_EQ(add("prov_NAME"), province);
 	EXPECT_EQ(s->to_string_view(province), "PROV_name");
-	EXPECT_EQ(s->key_lookup.size(), 2u);
+	EXPECT_EQ(add("CAPITAL_OF_THE_NORTHERN_REACH"), long_key);
+	EXPECT_EQ(s->key_lookup.size(), 3u);
 	// The empty text, and text after a zero byte, add nothing.
 	auto const size_before = s->key_buffer.size();
 	EXPECT_FALSE(add("").is_valid());
