@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/parallel.hpp"
 
 namespace map {
 
@@ -187,6 +191,10 @@ std::vector<glm::vec2> trace_border(world_map const& d, edge_set& visited, uint1
 }
 
 void make_border_strip(world_map& d, std::vector<glm::vec2> const& points) {
+	append_border_strip(d.border_vertices, d, points);
+}
+
+void append_border_strip(std::vector<border_vertex>& out, world_map const& d, std::vector<glm::vec2> const& points) {
 	size_t const n = points.size();
 	if(n <= 2)
 		return;
@@ -198,13 +206,13 @@ void make_border_strip(world_map& d, std::vector<glm::vec2> const& points) {
 		glm::vec2 const p = emitted(i);
 		glm::vec2 const after = i + 1 < n ? nearest_copy(emitted(i + 1), p.x, w) : 2.0f * p - points[1];
 		glm::vec2 const before = i > 0 ? nearest_copy(emitted(i - 1), p.x, w) : 2.0f * p - after;
-		push_pair(d.border_vertices, d, p, before, after, distance);
+		push_pair(out, d, p, before, after, distance);
 		if(i + 1 < n)
 			distance += 0.5f * step_length(d, p, emitted(i + 1));
 	}
 }
 
-void make_province_borders(world_map& d, sys::state const& s, edge_set& visited) {
+void make_province_borders_in_one_pass(world_map& d, sys::state const& s, edge_set& visited) {
 	auto const& c = s.container;
 	uint32_t const rows = c.province_adjacency_size();
 	d.border_records.assign(rows, border_record{});
@@ -233,6 +241,121 @@ void make_province_borders(world_map& d, sys::state const& s, edge_set& visited)
 		if(has_below)
 			start(here, below, edge{x, 2 * y + 1});
 	});
+}
+
+namespace {
+
+// The pixel rows of one band of the parallel scan for the edges that can start a line.
+constexpr size_t border_band_rows = 32;
+
+// An edge between two provinces with an adjacency row, as the scan meets it: the line it may start
+// is traced from here with `a` on the side the walk keeps.
+struct start_edge {
+	uint32_t row = 0; // the pair's adjacency row
+	uint16_t a = 0;
+	uint16_t b = 0;
+	edge e;
+};
+
+// A traced line: where its start edge stands among all the scan's edges, and its vertices in the
+// vertices of the task that traced it.
+struct traced_line {
+	uint64_t order = 0;
+	uint32_t row = 0;
+	uint32_t first = 0;
+	uint32_t count = 0;
+	uint32_t task = 0;
+};
+
+} // namespace
+
+// A line starts at the first edge of its pair, in the scan's order, that no line of that pair took;
+// a trace walks only edges of its own pair. So the pairs are traced side by side, each pair's start
+// edges taken in the scan's order by one task, and the lines are then placed in the order of their
+// start edges, as the one-pass scan places them: the same records and vertices.
+void make_province_borders(world_map& d, sys::state const& s, edge_set& visited) {
+	auto const& c = s.container;
+	uint32_t const rows = c.province_adjacency_size();
+	d.border_records.assign(rows, border_record{});
+	for(uint32_t k = 0; k < rows; ++k)
+		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
+	size_t const w = d.size_x;
+	size_t const h = d.size_y;
+	if(w == 0 || h == 0 || rows == 0)
+		return;
+
+	size_t const bands = (h + border_band_rows - 1) / border_band_rows;
+	std::vector<std::vector<start_edge>> found(bands);
+	uint16_t const* ids = d.province_id_map.data();
+	parallel::for_each_range(0, bands, [&](size_t first, size_t last) {
+		for(size_t band = first; band < last; ++band) {
+			auto& out = found[band];
+			auto consider = [&](uint16_t a, uint16_t b, edge e) {
+				if(a == b || a == 0 || b == 0)
+					return;
+				// Provinces that touch only within the last pixel row have no row: their boundary is not drawn.
+				if(auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b}); row)
+					out.push_back(start_edge{uint32_t(row.index()), a, b, e});
+			};
+			for(size_t y = band * border_band_rows; y < std::min(h, (band + 1) * border_band_rows); ++y) {
+				uint16_t const* row = ids + y * w;
+				uint16_t const* next = y + 1 < h ? row + w : row;
+				bool const has_below = y + 1 < h;
+				for(size_t x = 0; x < w; ++x) {
+					uint16_t const here = row[x];
+					uint16_t const left = row[x == 0 ? w - 1 : x - 1];
+					uint16_t const below = next[x];
+					if(here == left && here == below)
+						continue;
+					consider(here, left, edge{int32_t(x), int32_t(2 * y)});
+					if(has_below)
+						consider(here, below, edge{int32_t(x), int32_t(2 * y + 1)});
+				}
+			}
+		}
+	});
+	std::vector<uint64_t> band_start(bands + 1, 0);
+	for(size_t band = 0; band < bands; ++band)
+		band_start[band + 1] = band_start[band] + found[band].size();
+
+	// Each task traces the pairs of its range of rows, walking every start edge in the scan's order.
+	size_t const tasks = std::min<size_t>(rows, 64);
+	std::vector<std::vector<border_vertex>> vertices(tasks);
+	std::vector<std::vector<traced_line>> lines(tasks);
+	parallel::for_each_range(0, tasks, [&](size_t first_task, size_t last_task) {
+		for(size_t t = first_task; t < last_task; ++t) {
+			uint32_t const low = uint32_t(uint64_t(rows) * t / tasks);
+			uint32_t const high = uint32_t(uint64_t(rows) * (t + 1) / tasks);
+			for(size_t band = 0; band < bands; ++band) {
+				auto const& edges = found[band];
+				for(size_t i = 0; i < edges.size(); ++i) {
+					auto const& f = edges[i];
+					if(f.row < low || f.row >= high || visited.test(f.e.x, f.e.a))
+						continue;
+					uint32_t const at = uint32_t(vertices[t].size());
+					append_border_strip(vertices[t], d, trace_border(d, visited, f.a, f.b, f.e.x, f.e.a));
+					lines[t].push_back(traced_line{band_start[band] + i, f.row, at, uint32_t(vertices[t].size()) - at, uint32_t(t)});
+				}
+			}
+		}
+	});
+
+	std::vector<traced_line> all;
+	for(auto const& l : lines)
+		all.insert(all.end(), l.begin(), l.end());
+	std::sort(all.begin(), all.end(), [](traced_line const& x, traced_line const& y) { return x.order < y.order; });
+	for(auto const& line : all) {
+		size_t record = line.row;
+		if(d.border_records[record].count != 0) {
+			d.border_records.push_back(border_record{0, 0, dcon::province_adjacency_id::from_index(int32_t(line.row))});
+			record = d.border_records.size() - 1;
+		}
+		size_t const first = d.border_vertices.size();
+		d.border_records[record].first = int32_t(first);
+		auto const& from = vertices[line.task];
+		d.border_vertices.insert(d.border_vertices.end(), from.begin() + line.first, from.begin() + line.first + line.count);
+		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
+	}
 }
 
 std::vector<glm::vec2> trace_coast(world_map const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {

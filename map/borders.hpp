@@ -20,13 +20,14 @@ class edge_set {
 public:
 	edge_set(uint32_t size_x, uint32_t size_y)
 		: width(size_x), bits((size_t(size_x) * size_y * 2 + 63) / 64, 0) { }
+	// Tasks that set different edges may share a word: the bits are read and set atomically.
 	bool test(int32_t x, int32_t a) const noexcept {
 		size_t const i = index(x, a);
-		return (bits[i / 64] >> (i % 64)) & 1;
+		return (__atomic_load_n(&bits[i / 64], __ATOMIC_RELAXED) >> (i % 64)) & 1;
 	}
 	void set(int32_t x, int32_t a) noexcept {
 		size_t const i = index(x, a);
-		bits[i / 64] |= uint64_t(1) << (i % 64);
+		(void)__atomic_fetch_or(&bits[i / 64], uint64_t(1) << (i % 64), __ATOMIC_RELAXED);
 	}
 
 private:
@@ -54,12 +55,16 @@ inline bool is_coast_edge(sys::state const& s, uint16_t a, uint16_t b) noexcept 
 
 // Fills border_records (one per adjacency row, plus one more per further piece of a broken border)
 // and border_vertices. A boundary between two provinces without an adjacency row is not drawn.
+// The pairs are traced side by side; the records and vertices are those of the one pass over the
+// pixels in order.
 void make_province_borders(world_map& d, sys::state const& s, edge_set& visited);
+void make_province_borders_in_one_pass(world_map& d, sys::state const& s, edge_set& visited);
 // One border polyline between provinces a and b from the start edge (x, a_index): from one end
 // corner through the edge midpoints to the other.
 std::vector<glm::vec2> trace_border(world_map const& d, edge_set& visited, uint16_t a, uint16_t b,
 	int32_t x, int32_t a_index);
 void make_border_strip(world_map& d, std::vector<glm::vec2> const& points);
+void append_border_strip(std::vector<border_vertex>& out, world_map const& d, std::vector<glm::vec2> const& points);
 
 // Fills coastal_vertices, coastal_starts and coastal_counts.
 void make_coastline_meshes(world_map& d, sys::state const& s, edge_set& visited);

@@ -3,6 +3,7 @@
 #include "map/adjacency.hpp"
 #include "core/make_state.hpp"
 #include "map/borders.hpp"
+#include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
 
 namespace borders_test {
@@ -124,6 +125,74 @@ TEST_F(borders, the_scan_reserves_every_border_vertex) {
 		EXPECT_FALSE(d.border_vertices.empty());
 		EXPECT_LE(d.border_vertices.size(), capacity);
 		EXPECT_EQ(d.border_vertices.data(), reserved);
+	}
+}
+
+// The records and vertices of both tracings, field by field.
+std::string borders_of(map::world_map const& d) {
+	std::string out;
+	for(auto const& r : d.border_records)
+		out += "r " + std::to_string(r.first) + " " + std::to_string(r.count) + " " + std::to_string(r.adj.index()) + "\n";
+	for(auto const& v : d.border_vertices)
+		out += std::to_string(v.position[0]) + " " + std::to_string(v.position[1]) + " " + std::to_string(v.previous_point[0]) +
+			" " + std::to_string(v.previous_point[1]) + " " + std::to_string(v.next_point[0]) + " " +
+			std::to_string(v.next_point[1]) + " " + std::to_string(v.side) + " " + std::to_string(v.distance) + "\n";
+	return out;
+}
+
+TEST_F(borders, pairs_traced_side_by_side_give_the_records_and_vertices_of_the_one_pass) {
+	// Runs of 30 provinces with holes, long enough that one border crosses many bands of rows and
+	// breaks into pieces; now and then a pixel of the row above for diagonal corners; a checkerboard
+	// corner; and a map with every pixel its own province.
+	struct map_case {
+		char const* what;
+		uint32_t w, h;
+		uint16_t kinds;
+		uint32_t run_odds; // in 256: a new province starts a run
+	};
+	map_case const cases[] = {
+		{"long runs over many bands", 173, 141, 30, 6},
+		{"short runs", 61, 77, 30, 60},
+		{"two provinces and none", 40, 90, 2, 30},
+		{"every pixel its own", 23, 19, 0, 0},
+	};
+	for(auto const& tc : cases) {
+		SCOPED_TRACE(tc.what);
+		state = sys::make_state();
+		uint32_t const count = tc.kinds == 0 ? tc.w * tc.h : tc.kinds;
+		provinces(count, 0);
+		d = map::world_map{};
+		d.size_x = tc.w;
+		d.size_y = tc.h;
+		d.province_id_map.assign(size_t(tc.w) * tc.h, 0);
+		uint32_t lcg = 77;
+		uint16_t id = 1;
+		for(size_t i = 0; i < d.province_id_map.size(); ++i) {
+			lcg = lcg * 1664525u + 1013904223u;
+			if(tc.kinds == 0) {
+				d.province_id_map[i] = uint16_t(i + 1);
+				continue;
+			}
+			if((lcg >> 24) < tc.run_odds)
+				id = uint16_t((lcg >> 8) % (tc.kinds + 1));
+			bool const from_above = (lcg >> 18 & 31) == 0 && i >= tc.w;
+			d.province_id_map[i] = from_above ? d.province_id_map[i - tc.w] : id;
+		}
+		ASSERT_TRUE(map::find_adjacencies(d, *state, report));
+		map::world_map plain = d;
+		map::edge_set plain_visited(d.size_x, d.size_y);
+		map::make_province_borders_in_one_pass(plain, *state, plain_visited);
+		auto const expected = borders_of(plain);
+		EXPECT_GT(plain.border_records.size(), size_t(state->container.province_adjacency_size()) / 2);
+		for(uint32_t workers : {1u, 8u}) {
+			SCOPED_TRACE(workers);
+			map::world_map traced = d;
+			map::edge_set visited(d.size_x, d.size_y);
+			parallel::set_worker_count(workers);
+			map::make_province_borders(traced, *state, visited);
+			parallel::set_worker_count(0);
+			EXPECT_TRUE(borders_of(traced) == expected);
+		}
 	}
 }
 
