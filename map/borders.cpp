@@ -147,12 +147,13 @@ void push_pair(std::vector<border_vertex>& out, world_map const& d, glm::vec2 p,
 // on the left (across the seam for column 0) and, but in the last row, the one below it. The scan
 // starts the tracing at the first edge of each line, so it skips only pixels whose edges are all
 // between equal ids, which start nothing.
+// Rows first_row up to end_row, or every row.
 template<typename pixel_fn>
-void for_each_edge_from_pixel(world_map const& d, pixel_fn const& f) {
+void for_each_edge_from_pixel(world_map const& d, size_t first_row, size_t end_row, pixel_fn const& f) {
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;
 	uint16_t const* ids = d.province_id_map.data();
-	for(size_t y = 0; y < h; ++y) {
+	for(size_t y = first_row; y < std::min(end_row, h); ++y) {
 		uint16_t const* row = ids + y * w;
 		uint16_t const* next = y + 1 < h ? row + w : row;
 		bool const has_below = y + 1 < h;
@@ -236,7 +237,7 @@ void make_province_borders_in_one_pass(world_map& d, sys::state const& s, edge_s
 		make_border_strip(d, trace_border(d, visited, a, b, e.x, e.a));
 		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
 	};
-	for_each_edge_from_pixel(d, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
+	for_each_edge_from_pixel(d, 0, d.size_y, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
 		start(here, left, edge{x, 2 * y});
 		if(has_below)
 			start(here, below, edge{x, 2 * y + 1});
@@ -286,7 +287,6 @@ void make_province_borders(world_map& d, sys::state const& s, edge_set& visited)
 
 	size_t const bands = (h + border_band_rows - 1) / border_band_rows;
 	std::vector<std::vector<start_edge>> found(bands);
-	uint16_t const* ids = d.province_id_map.data();
 	parallel::for_each_range(0, bands, [&](size_t first, size_t last) {
 		for(size_t band = first; band < last; ++band) {
 			auto& out = found[band];
@@ -297,21 +297,12 @@ void make_province_borders(world_map& d, sys::state const& s, edge_set& visited)
 				if(auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b}); row)
 					out.push_back(start_edge{uint32_t(row.index()), a, b, e});
 			};
-			for(size_t y = band * border_band_rows; y < std::min(h, (band + 1) * border_band_rows); ++y) {
-				uint16_t const* row = ids + y * w;
-				uint16_t const* next = y + 1 < h ? row + w : row;
-				bool const has_below = y + 1 < h;
-				for(size_t x = 0; x < w; ++x) {
-					uint16_t const here = row[x];
-					uint16_t const left = row[x == 0 ? w - 1 : x - 1];
-					uint16_t const below = next[x];
-					if(here == left && here == below)
-						continue;
-					consider(here, left, edge{int32_t(x), int32_t(2 * y)});
+			for_each_edge_from_pixel(d, band * border_band_rows, (band + 1) * border_band_rows,
+				[&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
+					consider(here, left, edge{x, 2 * y});
 					if(has_below)
-						consider(here, below, edge{int32_t(x), int32_t(2 * y + 1)});
-				}
-			}
+						consider(here, below, edge{x, 2 * y + 1});
+				});
 		}
 	});
 	std::vector<uint64_t> band_start(bands + 1, 0);
@@ -426,7 +417,7 @@ void make_coastline_meshes(world_map& d, sys::state const& s, edge_set& visited)
 			return;
 		make_coast_strip(d, trace_coast(d, s, visited, x, a));
 	};
-	for_each_edge_from_pixel(d, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
+	for_each_edge_from_pixel(d, 0, d.size_y, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
 		start(left, here, x, 2 * y);
 		if(has_below)
 			start(here, below, x, 2 * y + 1);
