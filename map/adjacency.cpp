@@ -40,6 +40,13 @@ pair_result record_pair(sys::state& s, uint16_t p, uint16_t q, bool touches_in_m
 	return pair_result::ok;
 }
 
+// A pair and its in-map flag as one key; neither province is 0, so no key of a pair is 0.
+uint64_t pair_key(uint16_t p, uint16_t q, bool in_map) noexcept {
+	uint64_t const lo = p < q ? p : q;
+	uint64_t const hi = p < q ? q : p;
+	return hi << 32 | lo << 1 | (in_map ? 1u : 0u);
+}
+
 // The last few pairs recorded, each with its in-map flag, oldest replaced first.
 class recent_pairs {
 public:
@@ -56,11 +63,8 @@ public:
 	}
 
 private:
-	// Neither province is 0, so no key of a pair is 0, the value of an empty slot.
 	static uint64_t key(uint16_t p, uint16_t q, bool in_map) noexcept {
-		uint64_t const lo = p < q ? p : q;
-		uint64_t const hi = p < q ? q : p;
-		return hi << 32 | lo << 1 | (in_map ? 1u : 0u);
+		return pair_key(p, q, in_map); // never 0, the value of an empty slot
 	}
 	std::array<uint64_t, 4> keys{};
 	size_t next = 0;
@@ -295,9 +299,7 @@ bool find_adjacencies(world_map& d, sys::state& s, load_report& report) {
 				uint8_t* const lower_marks = y + 1 == y_end ? band.marks_below.data() : diag + (y + 1) * w;
 				(void)scan_block_row(s, d.province_id_map.data(), w, h, y, diag, lower_marks, band.counts, recent,
 					[&](uint16_t p, uint16_t q, bool in_map) {
-						uint64_t const lo = p < q ? p : q;
-						uint64_t const hi = p < q ? q : p;
-						if(keys.insert(hi << 32 | lo << 1 | (in_map ? 1u : 0u)))
+						if(keys.insert(pair_key(p, q, in_map)))
 							band.pairs.push_back({p, q, in_map});
 						return true;
 					});

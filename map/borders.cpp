@@ -213,12 +213,37 @@ void append_border_strip(std::vector<border_vertex>& out, world_map const& d, st
 	}
 }
 
-void make_province_borders_in_one_pass(world_map& d, sys::state const& s, edge_set& visited) {
-	auto const& c = s.container;
+namespace {
+
+// One record per adjacency row, in row order, each without vertices.
+uint32_t start_border_records(world_map& d, dcon::data_container const& c) {
 	uint32_t const rows = c.province_adjacency_size();
 	d.border_records.assign(rows, border_record{});
 	for(uint32_t k = 0; k < rows; ++k)
 		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
+	return rows;
+}
+
+// The next line of an adjacency row's border, its vertices appended by `append`: into the row's own
+// record while that holds none, else into a new record at the end.
+template<typename append_fn>
+void place_border_line(world_map& d, uint32_t row, append_fn const& append) {
+	size_t record = row;
+	if(d.border_records[record].count != 0) {
+		d.border_records.push_back(border_record{0, 0, dcon::province_adjacency_id::from_index(int32_t(row))});
+		record = d.border_records.size() - 1;
+	}
+	size_t const first = d.border_vertices.size();
+	d.border_records[record].first = int32_t(first);
+	append();
+	d.border_records[record].count = int32_t(d.border_vertices.size() - first);
+}
+
+} // namespace
+
+void make_province_borders_in_one_pass(world_map& d, sys::state const& s, edge_set& visited) {
+	auto const& c = s.container;
+	(void)start_border_records(d, c);
 
 	auto start = [&](uint16_t a, uint16_t b, edge e) {
 		if(a == b || a == 0 || b == 0 || visited.test(e.x, e.a))
@@ -227,15 +252,7 @@ void make_province_borders_in_one_pass(world_map& d, sys::state const& s, edge_s
 		auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b});
 		if(!row)
 			return;
-		size_t record = size_t(row.index());
-		if(d.border_records[record].count != 0) {
-			d.border_records.push_back(border_record{0, 0, row});
-			record = d.border_records.size() - 1;
-		}
-		size_t const first = d.border_vertices.size();
-		d.border_records[record].first = int32_t(first);
-		make_border_strip(d, trace_border(d, visited, a, b, e.x, e.a));
-		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
+		place_border_line(d, uint32_t(row.index()), [&] { make_border_strip(d, trace_border(d, visited, a, b, e.x, e.a)); });
 	};
 	for_each_edge_from_pixel(d, 0, d.size_y, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
 		start(here, left, edge{x, 2 * y});
@@ -276,10 +293,7 @@ struct traced_line {
 // start edges, as the one-pass scan places them: the same records and vertices.
 void make_province_borders(world_map& d, sys::state const& s, edge_set& visited) {
 	auto const& c = s.container;
-	uint32_t const rows = c.province_adjacency_size();
-	d.border_records.assign(rows, border_record{});
-	for(uint32_t k = 0; k < rows; ++k)
-		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
+	uint32_t const rows = start_border_records(d, c);
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;
 	if(w == 0 || h == 0 || rows == 0)
@@ -336,16 +350,10 @@ void make_province_borders(world_map& d, sys::state const& s, edge_set& visited)
 		all.insert(all.end(), l.begin(), l.end());
 	std::sort(all.begin(), all.end(), [](traced_line const& x, traced_line const& y) { return x.order < y.order; });
 	for(auto const& line : all) {
-		size_t record = line.row;
-		if(d.border_records[record].count != 0) {
-			d.border_records.push_back(border_record{0, 0, dcon::province_adjacency_id::from_index(int32_t(line.row))});
-			record = d.border_records.size() - 1;
-		}
-		size_t const first = d.border_vertices.size();
-		d.border_records[record].first = int32_t(first);
-		auto const& from = vertices[line.task];
-		d.border_vertices.insert(d.border_vertices.end(), from.begin() + line.first, from.begin() + line.first + line.count);
-		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
+		place_border_line(d, line.row, [&] {
+			auto const& from = vertices[line.task];
+			d.border_vertices.insert(d.border_vertices.end(), from.begin() + line.first, from.begin() + line.first + line.count);
+		});
 	}
 }
 
