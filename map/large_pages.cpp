@@ -31,13 +31,13 @@ void map_for_writing(void const* begin, size_t bytes) noexcept {
 #if defined(__linux__)
 	// A write to each page, not a populating madvise: that holds the address space's lock while it
 	// clears its pages, and every mapping made meanwhile, by any thread, waits for it; a fault of a
-	// thread of its own locks only the one mapping. Or-ing 0 keeps the contents.
+	// thread of its own locks only the one mapping. Or-ing 0 keeps the contents; only bytes of the
+	// range are touched, the first of the range and the first of each page after it.
 	if(!begin || bytes == 0)
 		return;
 	uintptr_t const small_page = 4096;
-	uintptr_t const first = uintptr_t(begin) & ~(small_page - 1);
 	uintptr_t const last = uintptr_t(begin) + bytes;
-	for(uintptr_t at = first; at < last; at += small_page)
+	for(uintptr_t at = uintptr_t(begin); at < last; at = (at & ~(small_page - 1)) + small_page)
 		(void)__atomic_fetch_or(reinterpret_cast<unsigned char*>(at), static_cast<unsigned char>(0), __ATOMIC_RELAXED);
 #else
 	(void)begin;

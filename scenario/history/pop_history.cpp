@@ -255,16 +255,16 @@ struct pop_file_reading {
 	std::vector<pending_pop>& pending;
 };
 
+void pending_pop_province_block(pop_file_reading& reading, std::string_view key, token_generator& gen, error_handler& err,
+	int32_t) {
+	read_province_pops(reading.context, &reading.pending, key, gen, err);
+}
+
 } // namespace
 
 void pop_history_province_block(scenario_building_context& context, std::string_view key, token_generator& gen,
 	error_handler& err, int32_t) {
 	read_province_pops(context, nullptr, key, gen, err);
-}
-
-void pending_pop_province_block(pop_file_reading& reading, std::string_view key, token_generator& gen, error_handler& err,
-	int32_t) {
-	read_province_pops(reading.context, &reading.pending, key, gen, err);
 }
 
 namespace {
