@@ -51,9 +51,8 @@ void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept {
 	constexpr uintptr_t piece = uintptr_t(2) << 20;
 	if(!begin || bytes < 2 * piece)
 		return;
-	uintptr_t const small_page = 4096;
-	uintptr_t const first = uintptr_t(begin) & ~(small_page - 1);
-	uintptr_t const last = (uintptr_t(begin) + bytes + small_page - 1) & ~(small_page - 1);
+	uintptr_t const first = uintptr_t(begin);
+	uintptr_t const last = first + bytes;
 	uintptr_t const aligned = (first + piece - 1) & ~(piece - 1);
 	size_t const pieces = size_t((last - aligned + piece - 1) / piece) + 1;
 	parallel::for_each_range(0, pieces, [&](size_t from, size_t to) {
