@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "parsing/text/block_parser.hpp"
 #include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
+#include "platform/parallel.hpp"
 
 namespace parsers {
 
@@ -252,14 +254,23 @@ void parse_party(token_generator& gen, error_handler& err, party_context& contex
 
 void read_country_files(error_handler& err, scenario_building_context& context) {
 	auto const common = common_folder(context.state);
-	auto const count = context.state.container.national_identity_size();
-	for(uint32_t i = 0; i < count && i < context.country_file_names.size(); ++i) {
+	uint32_t const count = std::min(uint32_t(context.state.container.national_identity_size()),
+		uint32_t(context.country_file_names.size()));
+	// The files are opened at once on the worker pool (their system calls are most of the time of
+	// hundreds of small files), then read one after the other in identity order.
+	std::vector<std::optional<fs::file>> opened(count);
+	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			if(is_contained_relative_path(context.country_file_names[i]))
+				opened[i] = fs::open_file(common, text::win1250_to_wide(context.country_file_names[i]));
+	});
+	for(uint32_t i = 0; i < count; ++i) {
 		auto const& path = context.country_file_names[i];
 		if(!is_contained_relative_path(path)) {
 			err.error(country_path_outside, path, 0);
 			continue;
 		}
-		auto file = fs::open_file(common, text::win1250_to_wide(path));
+		auto& file = opened[i];
 		if(!file)
 			continue;
 		err.file_name = path;

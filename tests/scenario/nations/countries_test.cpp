@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+
+#include "platform/parallel.hpp"
 #include <unistd.h>
 
 #include "core/container_sizing.hpp"
@@ -145,6 +147,31 @@ TEST_F(country_files, templates_that_include_each_other_are_read_once) {
 TEST_F(country_files, a_template_path_leaving_the_content_folders_is_refused) {
 	read("template = \"../outside.txt\"\n");
 	EXPECT_EQ(err.errors(), "the path ../outside.txt leaves the content folders and was not read (countries/X.txt line 1)\n");
+}
+
+TEST_F(country_files, every_identity_reads_its_own_file_in_identity_order) {
+	// Five identities: two files, a path leaving the content folders, a missing file, and a file whose
+	// report names it; the reports come in identity order whatever the worker count.
+	tmp.write("common/countries/One.txt", "color = { 1 2 3 }\n");
+	tmp.write("common/countries/Two.txt", "color = { 4 5 6 }\nwho = 1\n");
+	tmp.write("common/countries/Three.txt", "color = { 7 8 9 }\n");
+	for(int i = 0; i < 4; ++i)
+		(void)state->container.create_national_identity();
+	ctx->country_file_names = {"countries/One.txt", "../outside.txt", "countries/Two.txt", "countries/Missing.txt",
+		"countries/Three.txt"};
+	for(uint32_t workers : {1u, 8u}) {
+		SCOPED_TRACE(workers);
+		parsers::error_handler e;
+		parallel::set_worker_count(workers);
+		parsers::read_country_files(e, *ctx);
+		parallel::set_worker_count(0);
+		auto const& ni = state->container.national_identity;
+		EXPECT_EQ(ni.color[dcon::national_identity_id(1)], 1u | (2u << 8) | (3u << 16));
+		EXPECT_EQ(ni.color[dcon::national_identity_id(3)], 4u | (5u << 8) | (6u << 16));
+		EXPECT_EQ(ni.color[dcon::national_identity_id(5)], 7u | (8u << 8) | (9u << 16));
+		EXPECT_EQ(e.errors(), "the country file path ../outside.txt leaves the content folders and was not read\n"
+			"unexpected value key who found on line 2 of file countries/Two.txt\n");
+	}
 }
 
 TEST_F(country_files, unit_name_lists_stay_one_range_per_unit_type) {
