@@ -488,9 +488,10 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 namespace {
 
-// A new pop's shares, with weight(key, row, this_slot) giving a value modifier's value for it.
-template<typename Weight>
-void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of) {
+// A new pop's shares, with weight(key, row, this_slot) giving a value modifier's value for it, and
+// written() called before each weight: the pop's shares may have been written since the last.
+template<typename Weight, typename Written>
+void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Written const& written) {
 	auto& con = ws.container;
 	if(!p)
 		return;
@@ -501,7 +502,10 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of) {
 	auto const owner = owner_of_pop(con, row);
 	int32_t const this_slot = owner ? int32_t(owner.index()) : -1;
 	bool const civilized = con.nation.is_civilized.get(owner);
-	auto weight = [&](dcon::value_modifier_key k) { return value_of(k, int32_t(row), this_slot); };
+	auto weight = [&](dcon::value_modifier_key k) {
+		written();
+		return value_of(k, int32_t(row), this_slot);
+	};
 
 	float ideology_sum = 0.0f;
 	for(auto i : con.ideology_range()) {
@@ -544,9 +548,12 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of) {
 
 void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 	if(how == pop_weighing::per_pop) {
-		initial_support(ws, p, [&](dcon::value_modifier_key k, int32_t row, int32_t this_slot) {
-			return trigger::evaluate_multiplicative_modifier(ws, k, row, this_slot, -1);
-		});
+		initial_support(
+			ws, p,
+			[&](dcon::value_modifier_key k, int32_t row, int32_t this_slot) {
+				return trigger::evaluate_multiplicative_modifier(ws, k, row, this_slot, -1);
+			},
+			[] {});
 		return;
 	}
 	// The pop's conditions share many members: grouped, each is answered once for all its weights.
@@ -555,9 +562,13 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 }
 
 void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions) {
-	initial_support(ws, p, [&](dcon::value_modifier_key k, int32_t row, int32_t this_slot) {
-		return conditions.multiplicative(k, row, this_slot);
-	});
+	// The pop's shares are written between its weights: the answers that read them are not kept.
+	initial_support(
+		ws, p,
+		[&](dcon::value_modifier_key k, int32_t row, int32_t this_slot) {
+			return conditions.multiplicative(k, row, this_slot);
+		},
+		[&] { conditions.forget_support_answers(); });
 }
 
 } // namespace demographics

@@ -169,6 +169,8 @@ struct pop_condition_plan {
 	// Per member: where its node begins in the stored words, and its place.
 	std::vector<uint32_t> at;
 	std::vector<uint8_t> place;
+	// The members that read a pop's support shares anywhere in them.
+	std::vector<uint32_t> support_readers;
 
 	// Per value modifier (by index): where its program begins in `program`. A program is its factor
 	// and base (as bits) and its count of segments with a condition, then per such segment, in
@@ -217,6 +219,23 @@ uint8_t place_from_reads(uint8_t r) noexcept {
 
 constexpr uint32_t no_program = ~0u;
 
+// Whether a node reads, anywhere in it, a pop's ideology or issue shares.
+bool reads_pop_support(uint16_t const* node) noexcept {
+	uint16_t const* const end = node + node_length(node);
+	for(uint16_t const* n = node; n < end;) {
+		uint16_t const code = n[0] & code_mask;
+		if(code >= first_scope_code) {
+			n += 2 + (scope_has_parameter(n[0]) ? 1 : 0);
+			continue;
+		}
+		if(code == codes::variable_ideology_name_pop || code == codes::variable_issue_name_pop ||
+			code == codes::agree_with_ruling_party_pop)
+			return true;
+		n += 1 + data_sizes[code];
+	}
+	return false;
+}
+
 bool plan_fits(pop_condition_plan const& plan, sys::state const& ws) noexcept {
 	return plan.words == ws.trigger_data.data() && plan.word_count == ws.trigger_data.size() &&
 		plan.key_count == ws.trigger_data_indices.size() && plan.segments == ws.value_modifier_segments.data() &&
@@ -239,6 +258,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.members.clear();
 	plan.at.clear();
 	plan.place.clear();
+	plan.support_readers.clear();
 	// Members alike word for word are one member: they give the same answer for the same slots.
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<uint32_t> of_key;
@@ -246,6 +266,8 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 		std::string_view const words(reinterpret_cast<char const*>(node), size_t(node_length(node)) * sizeof(uint16_t));
 		auto const [it, added] = known.try_emplace(words, uint32_t(plan.at.size()));
 		if(added) {
+			if(reads_pop_support(node))
+				plan.support_readers.push_back(uint32_t(plan.at.size()));
 			plan.at.push_back(uint32_t(node - ws.trigger_data.data()));
 			plan.place.push_back(place_from_reads(pop_group_reads(node)));
 		}
@@ -357,6 +379,11 @@ void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 	tags[of_pop] = ++last_visit;
 	pop_row = pop;
 	this_row = this_slot;
+}
+
+void pop_group_conditions::forget_support_answers() noexcept {
+	for(uint32_t const m : plan.support_readers)
+		kept[m] = 0;
 }
 
 bool pop_group_conditions::evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {

@@ -79,6 +79,10 @@ public:
 		return additive(key, pop, pop);
 	}
 
+	// The pop's own support shares were written since the last question: the members that read a
+	// pop's shares are asked again. Nothing else is forgotten.
+	void forget_support_answers() noexcept;
+
 	// Members answered from what was kept, and members evaluated, since it was made.
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }

@@ -2,6 +2,7 @@
 // opinions from their pop types.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -85,6 +86,38 @@ TEST(init_pop_ideology_and_issue_support, ideology_shares_from_the_pop_type) {
 				EXPECT_FLOAT_EQ(w.support(q, ideology(i)), k.shares[i]) << i;
 		}
 	}
+}
+
+// Weights that read the pop's own ideology shares see the rows written before them, as evaluating
+// each weight on its own does: ideology 0 weighs 2 and ideology 1 weighs 6, halved where the pop's
+// share of ideology 0 is at least 1. Ideology 1's weight is taken after ideology 0's row was written
+// as 2: 2 and 3 over 5.
+TEST(init_pop_ideology_and_issue_support, weights_read_the_rows_written_before_them) {
+	world w;
+	auto& s = w.s;
+	w.c.nation.is_civilized.set(nation(0), true);
+	uint32_t const one = std::bit_cast<uint32_t>(1.0f);
+	auto const share_of_0 = sys::commit_trigger_data(s, { uint16_t(trigger::codes::variable_ideology_name_pop | trigger::association_ge),
+		uint16_t(ideology(0).value), uint16_t(one & 0xFFFF), uint16_t(one >> 16) });
+	auto weighed = [&](float factor, float halving) {
+		sys::value_modifier_description d;
+		d.factor = factor;
+		d.first_segment_offset = uint16_t(s.value_modifier_segments.size());
+		d.segments_count = 1;
+		sys::value_modifier_segment seg;
+		seg.factor = halving;
+		seg.condition = share_of_0;
+		s.value_modifier_segments.push_back(seg);
+		s.value_modifiers.push_back(d);
+		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	};
+	auto const type = nth<dcon::pop_type_id>(clergy);
+	w.c.pop_type.ideology.get(type, ideology(0)) = weighed(2.0f, 1.0f);
+	w.c.pop_type.ideology.get(type, ideology(1)) = weighed(6.0f, 0.5f);
+	auto const q = w.add_pop(0, clergy);
+	culture::init_pop_ideology_and_issue_support(w.s);
+	EXPECT_FLOAT_EQ(w.support(q, ideology(0)), 0.4f);
+	EXPECT_FLOAT_EQ(w.support(q, ideology(1)), 0.6f);
 }
 
 TEST(init_pop_ideology_and_issue_support, disabled_ideologies_and_empty_pops_are_left_alone) {

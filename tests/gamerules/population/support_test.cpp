@@ -2,6 +2,7 @@
 // shares, and the same bytes for one and four workers.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "gamerules/population/pop_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/store.hpp"
 #include "sums_world.hpp"
 
 namespace population_support_test {
@@ -216,6 +219,40 @@ TEST(support_death, a_slice_outside_the_slice_count_stops) {
 
 // Each slice's table rows go to the slice's own pops: the three slices in turn give the bytes of one
 // pass over every pop (the weights read no shares, so the order of the blends does not matter).
+// A new pop's weights that read its own ideology shares see the shares written before each weight,
+// grouped as per pop: ideology 0 weighs 2 and ideology 1 weighs 6, halved where the pop's share of
+// ideology 0 is at least 1. Ideology 0's weight is taken with its share just cleared (no halving
+// member holds), ideology 1's after ideology 0's share was written as 2: 2 and 3 over 5.
+TEST(support, a_new_pop_s_weights_read_the_shares_written_before_them) {
+	for(auto const how : { demographics::pop_weighing::per_pop, demographics::pop_weighing::grouped }) {
+		SCOPED_TRACE(how == demographics::pop_weighing::grouped ? "grouped" : "per pop");
+		support_world w;
+		auto& s = w.s;
+		uint32_t const one = std::bit_cast<uint32_t>(1.0f);
+		auto const share_of_0 = sys::commit_trigger_data(s, { uint16_t(trigger::codes::variable_ideology_name_pop | trigger::association_ge),
+			uint16_t(ideology(0).value), uint16_t(one & 0xFFFF), uint16_t(one >> 16) });
+		auto weighed = [&](float factor, float halving) {
+			sys::value_modifier_description d;
+			d.factor = factor;
+			d.first_segment_offset = uint16_t(s.value_modifier_segments.size());
+			d.segments_count = 1;
+			sys::value_modifier_segment seg;
+			seg.factor = halving;
+			seg.condition = share_of_0;
+			s.value_modifier_segments.push_back(seg);
+			s.value_modifiers.push_back(d);
+			return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+		};
+		w.c.pop_type.ideology.get(pop_type(0), ideology(0)) = weighed(2.0f, 1.0f);
+		w.c.pop_type.ideology.get(pop_type(0), ideology(1)) = weighed(6.0f, 0.5f);
+		auto const p = w.add_pop(0, 0, 0.3f);
+		demographics::set_initial_support(w.s, p, how);
+		EXPECT_FLOAT_EQ(w.share(p, ideology(0)), 0.4f);
+		EXPECT_FLOAT_EQ(w.share(p, ideology(1)), 0.6f);
+		EXPECT_EQ(w.share(p, ideology(2)), 0.0f);
+	}
+}
+
 TEST(support, three_slices_in_turn_equal_one_pass_over_every_pop) {
 	std::vector<float> results[2];
 	for(int32_t run = 0; run < 2; ++run) {
