@@ -1,4 +1,4 @@
-// Construction of the game state and the key comparison of its text-key lookups.
+// Construction of the game state and its text keys.
 #include "core/state.hpp"
 
 #include "core/interface/interface_records.hpp"
@@ -12,49 +12,9 @@
 
 namespace sys {
 
-std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key key) {
-	if(!key.is_valid() || key.value > key_buffer.size())
-		return std::string_view();
-	char const* start = key_buffer.data() + (key.value - 1);
-	size_t const rest = key_buffer.size() - (key.value - 1);
-	size_t length = 0;
-	while(length < rest && start[length] != 0)
-		++length;
-	return std::string_view(start, length);
-}
-
-size_t text_key_hash::operator()(std::string_view s) const noexcept {
-	// The bytes as the equality sees them (bit 0x20 set), eight at a time, each piece mixed in by a
-	// multiplication and a shift; the last piece holds the bytes left and the length.
-	constexpr uint64_t folded = 0x2020202020202020ull;
-	uint64_t h = 0x9E3779B97F4A7C15ull;
-	size_t i = 0;
-	for(; i + 8 <= s.size(); i += 8) {
-		uint64_t piece;
-		std::memcpy(&piece, s.data() + i, 8);
-		h = (h ^ (piece | folded)) * 0xBF58476D1CE4E5B9ull;
-		h ^= h >> 31;
-	}
-	uint64_t last = uint64_t(s.size()) << 56;
-	for(size_t k = 0; i + k < s.size(); ++k)
-		last |= uint64_t(uint8_t(s[i + k]) | 0x20u) << (8 * k);
-	h = (h ^ last) * 0x94D049BB133111EBull;
-	return size_t(h ^ (h >> 29));
-}
-
-bool text_key_equal::equal(std::string_view a, std::string_view b) noexcept {
-	if(a.size() != b.size())
-		return false;
-	for(size_t i = 0; i < a.size(); ++i) {
-		if((uint8_t(a[i]) | 0x20u) != (uint8_t(b[i]) | 0x20u))
-			return false;
-	}
-	return true;
-}
-
 // Members are built in declaration order, which is the construction order of the state.
 state::state()
-	: key_lookup(0, text_key_hash{&key_buffer}, text_key_equal{&key_buffer}),
+	: key_lookup(&key_buffer),
 	  localised_text_index(0, text_key_hash{&key_buffer}, text_key_equal{&key_buffer}),
 	  records(new interface_records()), ui_definitions(records->ui_definitions), user_settings(records->user_settings),
 	  file_roots(records->file_roots), network_data(records->network_data), map_view(records->map_view),
@@ -79,14 +39,13 @@ dcon::text_key state::add_key_utf8(std::string_view text) {
 	text = text.substr(0, text.find('\0'));
 	if(text.empty())
 		return dcon::text_key{};
-	if(auto it = key_lookup.find(text); it != key_lookup.end())
-		return *it;
-	ENGINE_ASSERT(key_buffer.size() + text.size() + 1 < uint64_t(UINT32_MAX), "the text key buffer outgrew 32-bit keys");
-	dcon::text_key const key{ uint32_t(key_buffer.size() + 1) };
-	key_buffer.insert(key_buffer.end(), text.begin(), text.end());
-	key_buffer.push_back(0);
-	key_lookup.insert(key);
-	return key;
+	return key_lookup.find_or_add(text, [&] {
+		ENGINE_ASSERT(key_buffer.size() + text.size() + 1 < uint64_t(UINT32_MAX), "the text key buffer outgrew 32-bit keys");
+		dcon::text_key const key{ uint32_t(key_buffer.size() + 1) };
+		key_buffer.insert(key_buffer.end(), text.begin(), text.end());
+		key_buffer.push_back(0);
+		return key;
+	});
 }
 
 dcon::text_key state::add_key_win1252(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "core/owned.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
+#include "core/text_key_set.hpp"
 #include "core/world_map.hpp"
 #include "platform/native_string.hpp"
 
@@ -73,47 +74,19 @@ inline constexpr size_t battle_report_capacity = 256;
 inline constexpr size_t player_history_days = 32;
 inline constexpr size_t control_group_count = 10;
 
-// The key string of a text key: from offset key - 1 to the next zero byte; key 0 is the empty string.
-std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key key);
-
-// Hash and equality of text keys read through the key buffer. Bytes are compared with bit 0x20
-// set on both sides, so ASCII letters match regardless of case.
-struct text_key_hash {
-	using is_transparent = void;
-	std::vector<char> const* buffer = nullptr;
-	size_t operator()(std::string_view s) const noexcept;
-	size_t operator()(dcon::text_key k) const noexcept {
-		return (*this)(key_string(*buffer, k));
-	}
-};
-struct text_key_equal {
-	using is_transparent = void;
-	std::vector<char> const* buffer = nullptr;
-	static bool equal(std::string_view a, std::string_view b) noexcept;
-	bool operator()(dcon::text_key a, dcon::text_key b) const noexcept {
-		return equal(key_string(*buffer, a), key_string(*buffer, b));
-	}
-	bool operator()(std::string_view a, dcon::text_key b) const noexcept {
-		return equal(a, key_string(*buffer, b));
-	}
-	bool operator()(dcon::text_key a, std::string_view b) const noexcept {
-		return equal(key_string(*buffer, a), b);
-	}
-};
-
 } // namespace sys
 
 #if defined(__GLIBCXX__)
-// The text-key tables keep each key's hash beside it. The library keeps none for a hash it takes to
-// be cheap, and this one reads the key's bytes through the key buffer: a lookup would hash again
-// every key its bucket's walk passes, and a growth every key of the table.
+// The localised-text table keeps each key's hash beside it. The library keeps none for a hash it
+// takes to be cheap, and this one reads the key's bytes through the key buffer: a lookup would hash
+// again every key its bucket's walk passes, and a growth every key of the table.
 template<>
 struct std::__is_fast_hash<sys::text_key_hash> : std::false_type { };
 #endif
 
 namespace sys {
 
-using key_lookup_set = std::unordered_set<dcon::text_key, text_key_hash, text_key_equal>;
+using key_lookup_set = text_key_set;
 using localised_text_map = std::unordered_map<dcon::text_key, locale_text_position, text_key_hash, text_key_equal>;
 
 // Large (the container's fixed-capacity columns): never on the stack, never copied or moved.

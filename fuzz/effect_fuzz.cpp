@@ -251,8 +251,7 @@ struct fixture {
 		// Text keys a compilation made (event names and texts, flag and variable names): out of
 		// the lookup first, which hashes their text, then off the buffer.
 		if(s.key_buffer.size() > loaded_key_bytes) {
-			for(auto it = s.key_lookup.begin(); it != s.key_lookup.end();)
-				it = it->value > loaded_key_bytes ? s.key_lookup.erase(it) : std::next(it);
+			(void)s.key_lookup.erase_if([&](dcon::text_key k) { return k.value > loaded_key_bytes; });
 			s.key_buffer.resize(loaded_key_bytes);
 		}
 		auto const now = measure();

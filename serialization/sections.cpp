@@ -368,11 +368,10 @@ struct swap_visitor {
 };
 
 // The text-key sets hash and compare through their own state's key buffer. Swapping two sets also
-// swaps those functions, so after a swap each set is built again with its own state's.
+// swaps the buffers they read, so after a swap the key set is pointed at its own state's buffer and
+// the localised-text table is built again with it.
 void rehome_text_sets(state& s) {
-	key_lookup_set keys(s.key_lookup.begin(), s.key_lookup.end(), s.key_lookup.bucket_count(),
-		text_key_hash{ &s.key_buffer }, text_key_equal{ &s.key_buffer });
-	s.key_lookup = std::move(keys);
+	s.key_lookup.rehome(&s.key_buffer);
 	localised_text_map text(s.localised_text_index.begin(), s.localised_text_index.end(),
 		s.localised_text_index.bucket_count(), text_key_hash{ &s.key_buffer }, text_key_equal{ &s.key_buffer });
 	s.localised_text_index = std::move(text);

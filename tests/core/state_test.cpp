@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -253,6 +257,56 @@ TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	EXPECT_EQ(s->to_string_view(city), "Gr\xC3\xA4z");
 	EXPECT_EQ(s->add_key_utf8("Gr\xC3\xA4z"), city);
 	EXPECT_EQ(s->key_buffer.size(), size_before + 6);
+}
+
+// Thousands of keys, so that the table grows many times and its probe runs cross one another: each is
+// found under another case, texts one byte off are not, each key is visited once, and the keys that
+// erase_if keeps are all still found (and the dropped ones not) after the table is made again.
+TEST(key_lookup, finds_each_of_many_keys_through_growth_erasure_and_a_new_buffer) {
+	auto s = sys::make_state();
+	std::vector<dcon::text_key> keys;
+	std::vector<std::string> texts;
+	for(int32_t i = 0; i < 5000; ++i) {
+		texts.push_back("key_" + std::to_string(i * 7919 % 100003) + (i % 3 == 0 ? "_ADJ" : ""));
+		keys.push_back(s->add_key_utf8(texts.back()));
+	}
+	ASSERT_EQ(s->key_lookup.size(), keys.size());
+	auto upper = [](std::string t) {
+		for(auto& ch : t)
+			ch = char(std::toupper(uint8_t(ch)));
+		return t;
+	};
+	for(size_t i = 0; i < keys.size(); ++i) {
+		auto const it = s->key_lookup.find(upper(texts[i]));
+		ASSERT_NE(it, s->key_lookup.end()) << texts[i];
+		EXPECT_EQ(*it, keys[i]);
+		EXPECT_EQ(s->key_lookup.find(texts[i] + "x"), s->key_lookup.end());
+	}
+	std::vector<uint32_t> visited;
+	for(auto k : s->key_lookup)
+		visited.push_back(k.value);
+	std::sort(visited.begin(), visited.end());
+	std::vector<uint32_t> expected;
+	for(auto k : keys)
+		expected.push_back(k.value);
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(visited, expected);
+
+	// Every other key dropped; the set then reads a copy of the buffer, the original cleared.
+	EXPECT_EQ(s->key_lookup.erase_if([&](dcon::text_key k) { return (k.value / 3) % 2 == 0; }),
+		size_t(std::count_if(keys.begin(), keys.end(), [](dcon::text_key k) { return (k.value / 3) % 2 == 0; })));
+	std::vector<char> copy = s->key_buffer;
+	s->key_lookup.rehome(&copy);
+	std::fill(s->key_buffer.begin(), s->key_buffer.end(), char(0));
+	for(size_t i = 0; i < keys.size(); ++i) {
+		bool const kept = (keys[i].value / 3) % 2 != 0;
+		auto const it = s->key_lookup.find(texts[i]);
+		EXPECT_EQ(it != s->key_lookup.end(), kept) << texts[i];
+		if(kept && it != s->key_lookup.end())
+			EXPECT_EQ(*it, keys[i]);
+	}
+	s->key_lookup.rehome(&s->key_buffer);
+	s->key_lookup.clear();
 }
 
 // A unit name is read no further than its table, so a table that lost its last NUL (as a damaged

@@ -381,8 +381,7 @@ TEST(war, a_loaded_game_looks_up_text_keys_in_its_own_buffer) {
 	}
 	auto loaded = sys::make_state();
 	ASSERT_TRUE(engine::load_scenario(*loaded, "keys-0.bin"));
-	EXPECT_EQ(loaded->key_lookup.hash_function().buffer, &loaded->key_buffer);
-	EXPECT_EQ(loaded->key_lookup.key_eq().buffer, &loaded->key_buffer);
+	EXPECT_EQ(loaded->key_lookup.key_buffer(), &loaded->key_buffer);
 	EXPECT_EQ(loaded->localised_text_index.hash_function().buffer, &loaded->key_buffer);
 	// The text of a key the scenario holds finds that key again.
 	auto const key = built->key_lookup.empty() ? dcon::text_key{} : *built->key_lookup.begin();
