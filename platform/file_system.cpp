@@ -111,6 +111,12 @@ bool exists(native_string const& os_path) {
 	return ::stat(os_path.c_str(), &st) == 0;
 }
 
+// Something other than a folder is there (one look where exists and is_folder_path took two).
+bool is_non_folder_path(native_string const& os_path) {
+	struct stat st;
+	return ::stat(os_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 dir_listing scan_folder(native_string const& os_path) {
 	dir_listing result;
 	DIR* d = ::opendir(os_path.c_str());
@@ -672,7 +678,7 @@ std::optional<file> open_file(folder const& f, native_string_view file_name) {
 std::optional<found_file> find_file(folder const& f, native_string_view file_name) {
 	std::optional<found_file> result;
 	for_each_candidate(f, file_name, [&](native_string const& path) {
-		if(!exists(path) || is_folder_path(path))
+		if(!is_non_folder_path(path))
 			return true;
 		auto const name = portable_form(file_name);
 		auto const last = name.rfind('\\');
