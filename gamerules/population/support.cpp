@@ -524,6 +524,9 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 			if(float* const share = share_row(con, pop_key(ws, i)))
 				share[row] = share[row] / ideology_sum;
 
+	// The owner's reform desire factors, by issue type (party, political, social).
+	float const desire[3] = { reform_desire_factor(ws, 0, owner), reform_desire_factor(ws, 1, owner),
+		reform_desire_factor(ws, 2, owner) };
 	float option_sum = 0.0f;
 	for(auto o : con.issue_option_range()) {
 		float* const share = share_row(con, pop_key(ws, o));
@@ -535,7 +538,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 			continue;
 		auto const k = type ? con.pop_type.issues.get(type, o) : dcon::value_modifier_key{};
 		float const w = k ? weight(k) : 0.0f;
-		share[row] = w * reform_desire_factor(ws, rule.issue_type, owner);
+		share[row] = w * (rule.issue_type < 3 ? desire[rule.issue_type] : 1.0f);
 		option_sum += share[row];
 	}
 	if(usable_total(option_sum))
