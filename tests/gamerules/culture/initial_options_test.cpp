@@ -2,7 +2,6 @@
 // opinions from their pop types.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
+#include "tests/gamerules/own_share_weights.hpp"
 
 namespace culture_initial_options_test {
 
@@ -96,24 +96,7 @@ TEST(init_pop_ideology_and_issue_support, weights_read_the_rows_written_before_t
 	world w;
 	auto& s = w.s;
 	w.c.nation.is_civilized.set(nation(0), true);
-	uint32_t const one = std::bit_cast<uint32_t>(1.0f);
-	auto const share_of_0 = sys::commit_trigger_data(s, { uint16_t(trigger::codes::variable_ideology_name_pop | trigger::association_ge),
-		uint16_t(ideology(0).value), uint16_t(one & 0xFFFF), uint16_t(one >> 16) });
-	auto weighed = [&](float factor, float halving) {
-		sys::value_modifier_description d;
-		d.factor = factor;
-		d.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-		d.segments_count = 1;
-		sys::value_modifier_segment seg;
-		seg.factor = halving;
-		seg.condition = share_of_0;
-		s.value_modifier_segments.push_back(seg);
-		s.value_modifiers.push_back(d);
-		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
-	};
-	auto const type = nth<dcon::pop_type_id>(clergy);
-	w.c.pop_type.ideology.get(type, ideology(0)) = weighed(2.0f, 1.0f);
-	w.c.pop_type.ideology.get(type, ideology(1)) = weighed(6.0f, 0.5f);
+	gamerules_test::weigh_by_own_share(s, nth<dcon::pop_type_id>(clergy), ideology(0), ideology(1));
 	auto const q = w.add_pop(0, clergy);
 	culture::init_pop_ideology_and_issue_support(w.s);
 	EXPECT_FLOAT_EQ(w.support(q, ideology(0)), 0.4f);

@@ -2,7 +2,6 @@
 // shares, and the same bytes for one and four workers.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -10,9 +9,8 @@
 #include "gamerules/population/pop_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
-#include "script/trigger/codes.hpp"
-#include "script/trigger/store.hpp"
 #include "sums_world.hpp"
+#include "tests/gamerules/own_share_weights.hpp"
 
 namespace population_support_test {
 
@@ -228,23 +226,7 @@ TEST(support, a_new_pop_s_weights_read_the_shares_written_before_them) {
 		SCOPED_TRACE(how == demographics::pop_weighing::grouped ? "grouped" : "per pop");
 		support_world w;
 		auto& s = w.s;
-		uint32_t const one = std::bit_cast<uint32_t>(1.0f);
-		auto const share_of_0 = sys::commit_trigger_data(s, { uint16_t(trigger::codes::variable_ideology_name_pop | trigger::association_ge),
-			uint16_t(ideology(0).value), uint16_t(one & 0xFFFF), uint16_t(one >> 16) });
-		auto weighed = [&](float factor, float halving) {
-			sys::value_modifier_description d;
-			d.factor = factor;
-			d.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-			d.segments_count = 1;
-			sys::value_modifier_segment seg;
-			seg.factor = halving;
-			seg.condition = share_of_0;
-			s.value_modifier_segments.push_back(seg);
-			s.value_modifiers.push_back(d);
-			return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
-		};
-		w.c.pop_type.ideology.get(pop_type(0), ideology(0)) = weighed(2.0f, 1.0f);
-		w.c.pop_type.ideology.get(pop_type(0), ideology(1)) = weighed(6.0f, 0.5f);
+		gamerules_test::weigh_by_own_share(s, pop_type(0), ideology(0), ideology(1));
 		auto const p = w.add_pop(0, 0, 0.3f);
 		demographics::set_initial_support(w.s, p, how);
 		EXPECT_FLOAT_EQ(w.share(p, ideology(0)), 0.4f);
