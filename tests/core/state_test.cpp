@@ -302,8 +302,9 @@ TEST(key_lookup, finds_each_of_many_keys_through_growth_erasure_and_a_new_buffer
 		bool const kept = (keys[i].value / 3) % 2 != 0;
 		auto const it = s->key_lookup.find(texts[i]);
 		EXPECT_EQ(it != s->key_lookup.end(), kept) << texts[i];
-		if(kept && it != s->key_lookup.end())
+		if(kept && it != s->key_lookup.end()) {
 			EXPECT_EQ(*it, keys[i]);
+		}
 	}
 	s->key_lookup.rehome(&s->key_buffer);
 	s->key_lookup.clear();
