@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <set>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ struct dir_listing {
 // Listings of the folders that content lookups touched, by operating-system path. The content
 // roots do not change while a game runs, so a scenario build reads each folder once.
 struct listing_cache {
-	std::mutex lock;
+	std::shared_mutex lock;
 	std::map<native_string, std::shared_ptr<dir_listing const>, std::less<>> folders;
 };
 
@@ -148,7 +149,7 @@ dir_listing scan_folder(native_string const& os_path) {
 
 std::shared_ptr<dir_listing const> cached_listing(listing_cache& cache, native_string const& os_path) {
 	{
-		std::lock_guard guard(cache.lock);
+		std::shared_lock guard(cache.lock);
 		if(auto it = cache.folders.find(os_path); it != cache.folders.end())
 			return it->second;
 	}

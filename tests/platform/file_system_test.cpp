@@ -269,6 +269,14 @@ TEST_F(content_tree, folder_that_cannot_be_listed_is_named) {
 
 	EXPECT_TRUE(listed.empty());
 	EXPECT_EQ(files.unreadable_folders(), std::vector<native_string>{ "./common" });
+	// A file in a folder that could not be listed is still found by its name as written.
+	auto const found = fs::find_file(common, "goods.txt");
+	ASSERT_TRUE(found.has_value());
+	EXPECT_EQ(found->path(), "./common/goods.txt");
+	auto const opened = fs::open_file(common, "only_game.txt");
+	ASSERT_TRUE(opened.has_value());
+	EXPECT_EQ(std::string(opened->contents().data, size_t(opened->contents().file_size)), "game only");
+	EXPECT_FALSE(fs::find_file(common, "no_such_file.txt").has_value());
 }
 
 // The program's own assets folder beside a game folder with a mod: the lowest root for paths in
