@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-
 namespace sys {
 
 std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key key) {

@@ -1,6 +1,6 @@
 // The set of text keys, found by their text: an open-addressed table of (key, hash) slots read
 // through the key buffer. A lookup reads its slots one after another and looks at a key's text only
-// where the slot's hash is the text's; nothing is allocated but the table itself.
+// where the slot's hash is the text's, and allocates nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
