@@ -1,6 +1,6 @@
 // The game day per pop on the generated full-size world whose pop types are weighed as a large mod
 // weighs them (some 13,500 condition-weighted blocks) against the plain generated world's, in the
-// same run at the same worker count; and the ideology and issue weights on the mod-shaped world,
+// same run at the same worker count, the two played side by side; and the ideology and issue weights on the mod-shaped world,
 // evaluated once per group of pops against once per pop.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/built_world.hpp"
+#include "bench/side_by_side.hpp"
 #include "core/state.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"
@@ -50,41 +51,25 @@ world_folder const& folder(bool mod_shaped) {
 	return mod_shaped ? mod : plain;
 }
 
-// Seconds per pop of one day, over the days played from the start.
-double day_per_pop(bool mod_shaped, uint32_t& pops) {
-	auto world = bench::build_world(folder(mod_shaped).path);
-	auto& s = *world;
-	auto const steps = sys::game_day_steps();
-	parallel::ready_workers const ready;
-	double seconds = 0.0;
-	for(int32_t d = 0; d < days; ++d) {
-		s.current_date += 1;
-		auto const dv = sys::calendar_of(s);
-		auto const t0 = clock_type::now();
-		for(auto const& step : steps)
-			if(sys::is_due(step.when, dv))
-				step.run(s, dv);
-		seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
-		notification::message m;
-		while(s.notification_queue.pop(m)) {
-		}
-	}
-	pops = s.container.pop_size();
-	return seconds / double(days) / double(pops);
-}
-
-// The day per pop of the mod-shaped world over the plain world's, in the same run.
+// The day per pop of the mod-shaped world over the plain world's, in the same run: the two worlds
+// play the same days side by side, in turns of eight days.
 void mod_day_per_pop(benchmark::State& st) {
 	parallel::set_worker_count(uint32_t(st.range(0)));
 	for(auto _ : st) {
-		uint32_t plain_pops = 0, mod_pops = 0;
-		double const plain = day_per_pop(false, plain_pops);
-		double const mod = day_per_pop(true, mod_pops);
-		st.SetIterationTime(mod * double(mod_pops) * days);
+		auto plain_world = bench::build_world(folder(false).path);
+		auto mod_world = bench::build_world(folder(true).path);
+		sys::state* const worlds[2] = {plain_world.get(), mod_world.get()};
+		parallel::ready_workers const ready;
+		auto const t = bench::play_side_by_side(worlds, days, 8);
+		double const plain_pops = double(plain_world->container.pop_size());
+		double const mod_pops = double(mod_world->container.pop_size());
+		double const plain = t.seconds[0] / double(t.timed_days) / plain_pops;
+		double const mod = t.seconds[1] / double(t.timed_days) / mod_pops;
+		st.SetIterationTime(t.seconds[1]);
 		st.counters["plain_ns_per_pop"] = plain * 1e9;
 		st.counters["mod_ns_per_pop"] = mod * 1e9;
 		st.counters["mod_over_plain"] = mod / plain;
-		st.counters["pops"] = double(mod_pops);
+		st.counters["pops"] = mod_pops;
 	}
 	parallel::set_worker_count(0);
 }
