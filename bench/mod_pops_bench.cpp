@@ -1,7 +1,7 @@
 // The game day per pop on the generated full-size world whose pop types are weighed as a large mod
 // weighs them (some 13,500 condition-weighted blocks) against the plain generated world's, in the
-// same run at the same worker count, the two played side by side; and the ideology and issue weights on the mod-shaped world,
-// evaluated once per group of pops against once per pop.
+// same run at the same worker count, the two played side by side; and the ideology and issue weights
+// on the mod-shaped world, evaluated once per group of pops against once per pop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
