@@ -77,9 +77,9 @@ BENCHMARK(mod_day_per_pop)->Arg(1)->Arg(8)->ArgName("workers")->Iterations(1)->U
 
 // Where the mod-shaped world's day goes: each task of the day's first section (the weights and the
 // movement plans) timed on its own before the day is played, and each step of the day, as ns per pop
-// of a day, for both worlds.
+// of a day, for both worlds, at one worker and at eight.
 void mod_day_tasks(benchmark::State& st) {
-	parallel::set_worker_count(1);
+	parallel::set_worker_count(uint32_t(st.range(0)));
 	auto const sections = sys::game_day_sections();
 	auto const tasks = sections.front().tasks;
 	for(auto _ : st) {
@@ -118,7 +118,7 @@ void mod_day_tasks(benchmark::State& st) {
 	}
 	parallel::set_worker_count(0);
 }
-BENCHMARK(mod_day_tasks)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(mod_day_tasks)->Arg(1)->Arg(8)->ArgName("workers")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One pass of the ideology and issue weights over every slice, grouped (1) or per pop (0).
 void mod_support_weights(benchmark::State& st) {
