@@ -1,8 +1,10 @@
 // The pops' support for ideologies and issue options: the attraction weights of a slice of pops,
 // the daily blend of the shares towards the normalised weights, and a new pop's first shares.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -111,24 +113,72 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 }
 
-// Blocks that one task of a grouped pass walks with one Scratch: its kept answers of owners, types,
-// cultures and religions serve the blocks after the first.
+// Blocks that one task of a grouped pass walks with one pop_group_conditions: its kept answers of
+// owners, types, cultures and religions serve the blocks after the first.
 constexpr uint32_t blocks_per_scratch = 8;
 
-// Runs body(block_rows, scratch) for every block of the slice, in parallel over runs of
-// blocks_per_scratch blocks; each task makes one Scratch from the state for its blocks.
-template<typename Scratch, typename F>
-void for_each_block_with(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
+// Consecutive blocks of a slice weighed together, grouped: their pops are the lanes of one look of
+// the conditions, whose slots in the weights table follow one another from `slot`. The lanes of one
+// pop type are weighed together.
+struct lane_batch {
+	static constexpr uint32_t blocks = trigger::pop_group_conditions::max_lanes / support_block_size;
+	static constexpr uint32_t size = blocks * support_block_size;
+	uint32_t slot = 0;
+	uint32_t lanes = 0;
+	int32_t rows[size] = {};
+	uint32_t type_count = 0;
+	dcon::pop_type_id types[size];
+	uint64_t of_type[size] = {};
+	std::optional<block_owners> owners[blocks];
+
+	block_owners const& owners_of(uint32_t lane) const noexcept {
+		return *owners[lane / support_block_size];
+	}
+};
+
+// Runs body(batch, conditions) over the slice's blocks in batches of lane_batch::blocks, in parallel
+// over runs of blocks_per_scratch blocks; each task makes one pop_group_conditions for its blocks.
+// A batch's lanes are its blocks' rows in order.
+template<typename F>
+void for_each_lane_batch(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
+	static_assert(blocks_per_scratch % lane_batch::blocks == 0, "a task's run of blocks is whole batches");
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
 	uint32_t const runs = (count + blocks_per_scratch - 1) / blocks_per_scratch;
+	auto const* type = ws.container.pop.poptype.values() + 1;
 	parallel::for_each_range(0, runs, [&](size_t first_run, size_t last_run) {
-		Scratch scratch(ws);
+		trigger::pop_group_conditions conditions(ws);
+		lane_batch batch;
 		size_t const first = first_run * blocks_per_scratch;
 		size_t const last = std::min(size_t(count), last_run * blocks_per_scratch);
-		for(size_t j = first; j < last; ++j) {
-			uint32_t const row = (slice + uint32_t(j) * slice_count) * support_block_size;
-			body(block_rows{ row, std::min(row + support_block_size, pop_count), uint32_t(j) * support_block_size },
-				scratch);
+		for(size_t j = first; j < last; j += lane_batch::blocks) {
+			size_t const end = std::min(last, j + lane_batch::blocks);
+			batch.slot = uint32_t(j) * support_block_size;
+			batch.type_count = 0;
+			uint32_t used = 0;
+			for(size_t jj = j; jj < end; ++jj) {
+				uint32_t const row = (slice + uint32_t(jj) * slice_count) * support_block_size;
+				uint32_t const row_end = std::min(row + support_block_size, pop_count);
+				auto& owners = batch.owners[jj - j];
+				owners.emplace(ws, row, row_end);
+				for(uint32_t r = row; r < row_end; ++r) {
+					uint32_t const lane = uint32_t(jj - j) * support_block_size + (r - row);
+					batch.rows[lane] = int32_t(r);
+					uint32_t t = 0;
+					while(t < batch.type_count && batch.types[t] != type[r])
+						++t;
+					if(t == batch.type_count) {
+						batch.types[t] = type[r];
+						batch.of_type[t] = 0;
+						++batch.type_count;
+					}
+					batch.of_type[t] |= uint64_t(1) << lane;
+					used = lane + 1;
+				}
+			}
+			// Only the last block of the pops is short: the lanes used are the first ones.
+			batch.lanes = used;
+			conditions.look_at_lanes(batch.rows, used);
+			body(batch, conditions);
 		}
 	});
 }
@@ -245,8 +295,9 @@ namespace {
 // (family.weighed(x)) and adds it to the totals, in candidate order. The family gives a candidate's
 // value modifier for a pop type (family.modifier(x, type)), whether a pop qualifies
 // (family.qualifies(x, owners, row)) and its factor (family.scale(x, owners, row)). Per pop, the
-// block is walked candidate by candidate, four pops at a time; grouped, pop by pop, so that the
-// members of the conditions each pop shares with its neighbours are answered once. Every weight and
+// block is walked candidate by candidate, four pops at a time; grouped, candidate by candidate over
+// batches of blocks, the pops of one type together, so that the members of the conditions the pops
+// share are answered once and each value modifier is walked once for them all. Every weight and
 // total is the same float either way.
 template<typename Family>
 void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slice, uint32_t slice_count,
@@ -273,26 +324,35 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		return;
 	}
 	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
-	auto const* type = ws.container.pop.poptype.values() + 1;
-	for_each_block_with<trigger::pop_group_conditions>(ws, pop_count, slice, slice_count,
-		[&](block_rows const& b, trigger::pop_group_conditions& conditions) {
-			float* const totals = table.totals + b.slot;
-			block_owners const owners(ws, b.first, b.last);
-			for(uint32_t r = b.first; r < b.last; ++r) {
-				float total = 0.0f;
-				for(uint32_t x = 0; x < candidates; ++x) {
-					if(!family.weighed(x))
-						continue;
-					auto const k = family.modifier(x, type[r]);
-					float const w = k && family.qualifies(x, owners, r)
-						? conditions.multiplicative(k, int32_t(r)) * family.scale(x, owners, r)
-						: 0.0f;
-					weights_of(table, x)[b.slot + (r - b.first)] = w;
-					total += w;
+	for_each_lane_batch(ws, pop_count, slice, slice_count, [&](lane_batch const& batch, trigger::pop_group_conditions& conditions) {
+		float* const totals = table.totals + batch.slot;
+		std::fill(totals, totals + batch.lanes, 0.0f);
+		float value[lane_batch::size];
+		for(uint32_t x = 0; x < candidates; ++x) {
+			if(!family.weighed(x))
+				continue;
+			float* const w = weights_of(table, x) + batch.slot;
+			std::fill(w, w + batch.lanes, 0.0f);
+			for(uint32_t t = 0; t < batch.type_count; ++t) {
+				auto const k = family.modifier(x, batch.types[t]);
+				if(!k)
+					continue;
+				uint64_t asked = 0;
+				for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
+					uint32_t const lane = uint32_t(std::countr_zero(l));
+					if(family.qualifies(x, batch.owners_of(lane), batch.rows[lane]))
+						asked |= uint64_t(1) << lane;
 				}
-				totals[r - b.first] = total;
+				conditions.multiplicative_lanes(k, asked, value);
+				for(uint64_t l = asked; l; l &= l - 1) {
+					uint32_t const lane = uint32_t(std::countr_zero(l));
+					w[lane] = value[lane] * family.scale(x, batch.owners_of(lane), batch.rows[lane]);
+				}
 			}
-		});
+			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+				totals[lane] += w[lane];
+		}
+	});
 }
 
 // The ideologies: an enabled one attracts every pop, a civilised-only one the pops of civilised owners.

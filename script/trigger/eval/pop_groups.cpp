@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/value_modifier_folds.hpp"
@@ -471,6 +472,149 @@ float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) no
 	}
 	found += hits;
 	return multiply ? v : factor * v;
+}
+
+void pop_group_conditions::look_at_lanes(int32_t const* rows, uint32_t count) noexcept {
+	ENGINE_ASSERT(count <= max_lanes, "at most max_lanes pops are looked at together");
+	auto const& c = ws.container;
+	if(member_look.empty() && !plan.at.empty()) {
+		member_look.assign(plan.at.size(), 0u);
+		member_masks.resize(plan.at.size() * 2);
+	}
+	if(lanes_look == ~0u) {
+		std::fill(member_look.begin(), member_look.end(), 0u);
+		lanes_look = 0;
+	}
+	++lanes_look;
+	lane_count = count;
+	uint8_t groups[places] = {};
+	for(uint32_t i = 0; i < count; ++i) {
+		int32_t const pop = rows[i];
+		lane_rows[i] = pop;
+		auto const p = dcon::pop_id::from_index(pop);
+		bool const in_range = uint32_t(pop) < c.pop_size();
+		auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
+		// The same tags as look_at gives the pop.
+		uint32_t tag[places] = {};
+		tag[everywhere] = 1;
+		tag[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+		tag[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
+		tag[of_province] = uint32_t(prov.value) + 1;
+		tag[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+		tag[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+		tag[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+		uint64_t const bit = uint64_t(1) << i;
+		for(uint32_t place = 0; place < of_pop; ++place) {
+			uint8_t g = 0;
+			while(g < groups[place] && group_tags[place][g] != tag[place])
+				++g;
+			if(g == groups[place]) {
+				group_tags[place][g] = tag[place];
+				group_lanes[place][g] = 0;
+				++groups[place];
+			}
+			group_lanes[place][g] |= bit;
+			lane_group[place][i] = g;
+		}
+		lane_group[of_pop][i] = uint8_t(i);
+		group_lanes[of_pop][i] = bit;
+	}
+}
+
+uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcept {
+	uint32_t const m = ref >> 3;
+	uint32_t const place = ref & 7;
+	uint64_t& known = member_masks[size_t(m) * 2];
+	uint64_t& yes = member_masks[size_t(m) * 2 + 1];
+	if(member_look[m] != lanes_look) {
+		member_look[m] = lanes_look;
+		known = 0;
+		yes = 0;
+	}
+	uint64_t need = want & ~known;
+	while(need) {
+		uint32_t const lane = uint32_t(std::countr_zero(need));
+		uint32_t const g = lane_group[place][lane];
+		uint64_t const group = group_lanes[place][g];
+		int32_t const pop = lane_rows[lane];
+		bool answer;
+		if(place == of_pop) {
+			++made;
+			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, pop, -1);
+		} else if(uint32_t const kept_answer = kept[m]; (kept_answer >> 1) == group_tags[place][g]) {
+			++found;
+			answer = (kept_answer & 1) != 0;
+		} else {
+			++made;
+			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, pop, -1);
+			kept[m] = group_tags[place][g] << 1 | uint32_t(answer);
+		}
+		known |= group;
+		if(answer)
+			yes |= group;
+		need &= ~group;
+	}
+	return yes & want;
+}
+
+// fold() for every lane at once: each segment's members narrow the lanes that still hold, and the
+// segment's factor goes to each lane left, in segment order, so every lane's value is its own fold's.
+template<bool multiply>
+void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept {
+	uint32_t const* p = plan.program.data() + at;
+	float const factor = std::bit_cast<float>(p[0]);
+	float const start = multiply ? factor : std::bit_cast<float>(p[1]);
+	uint32_t const segments = p[2];
+	p += 3;
+	for(uint64_t l = lanes; l; l &= l - 1)
+		out[std::countr_zero(l)] = start;
+	// A product that reaches 0 stops there.
+	uint64_t live = multiply && start == 0.0f ? 0 : lanes;
+	for(uint32_t i = 0; i < segments && live; ++i) {
+		float const f = std::bit_cast<float>(p[0]);
+		uint32_t const count = p[1];
+		uint32_t const* const refs = p + 2;
+		p = refs + count;
+		uint64_t holding = live;
+		for(uint32_t j = 0; j < count && holding; ++j)
+			holding &= member_lanes(refs[j], holding);
+		for(; holding; holding &= holding - 1) {
+			uint32_t const lane = uint32_t(std::countr_zero(holding));
+			float const v = multiply ? out[lane] * f : out[lane] + f;
+			out[lane] = v;
+			if(multiply && v == 0.0f)
+				live &= ~(uint64_t(1) << lane);
+		}
+	}
+	if(!multiply)
+		for(uint64_t l = lanes; l; l &= l - 1)
+			out[std::countr_zero(l)] = factor * out[std::countr_zero(l)];
+}
+
+void pop_group_conditions::multiplicative_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {
+	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
+	if(at == no_program) {
+		for(uint64_t l = lanes; l; l &= l - 1) {
+			int32_t const pop = lane_rows[std::countr_zero(l)];
+			out[std::countr_zero(l)] = multiplicative(key, pop, pop);
+		}
+		return;
+	}
+	fold_lanes<true>(at, lanes, out);
+}
+
+void pop_group_conditions::additive_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {
+	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
+	if(at == no_program) {
+		for(uint64_t l = lanes; l; l &= l - 1) {
+			int32_t const pop = lane_rows[std::countr_zero(l)];
+			out[std::countr_zero(l)] = additive(key, pop, pop);
+		}
+		return;
+	}
+	fold_lanes<false>(at, lanes, out);
 }
 
 float pop_group_conditions::multiplicative(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept {

@@ -79,6 +79,17 @@ public:
 		return additive(key, pop, pop);
 	}
 
+	// Pops asked together, lane i for the pop of row rows[i] (at most max_lanes of them), each its
+	// own `this`. The value modifiers below then give, for every lane set in `lanes`, out[i] =
+	// evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1) (or the additive one) bit for
+	// bit, and leave the other lanes of out as they were. Each segment is walked once for all the
+	// lanes, and a member is answered once for all the lanes of one place (or kept from earlier pops
+	// of that place); the lanes of one modifier should be pops of one type, whose weights it is.
+	static constexpr uint32_t max_lanes = 64;
+	void look_at_lanes(int32_t const* rows, uint32_t count) noexcept;
+	void multiplicative_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
+	void additive_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
+
 	// The pop's own support shares were written since the last question: the members that read a
 	// pop's shares are asked again. Nothing else is forgotten.
 	void forget_support_answers() noexcept;
@@ -102,6 +113,11 @@ private:
 	template<bool multiply>
 	[[nodiscard]] float fold(uint32_t at, int32_t pop, int32_t this_slot) noexcept;
 	[[gnu::noinline]] bool evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept;
+	// The lanes among `want` for which the member of reference `ref` holds, answered for those of
+	// them not answered yet since look_at_lanes.
+	[[nodiscard]] uint64_t member_lanes(uint32_t ref, uint64_t want) noexcept;
+	template<bool multiply>
+	void fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept;
 
 	sys::state const& ws;
 	pop_condition_plan const& plan;
@@ -114,6 +130,20 @@ private:
 	uint32_t last_visit = 0;
 	// Per member: the tag it was evaluated for times 2 plus its answer (0: never evaluated).
 	std::vector<uint32_t> kept;
+
+	// The lanes looked at: their rows and, per place, each lane's group (the lanes of one id of the
+	// place), each group's lanes and tag. The pop's own place has a group per lane.
+	static constexpr uint32_t places = 8;
+	int32_t lane_rows[max_lanes] = {};
+	uint32_t lane_count = 0;
+	uint8_t lane_group[places][max_lanes] = {};
+	uint64_t group_lanes[places][max_lanes] = {};
+	uint32_t group_tags[places][max_lanes] = {};
+	// Per member: the look at lanes its masks belong to (0: none), then the lanes answered and
+	// those that hold. Made at the first look at lanes.
+	uint32_t lanes_look = 0;
+	std::vector<uint32_t> member_look;
+	std::vector<uint64_t> member_masks;
 	uint32_t found = 0;
 	uint32_t made = 0;
 };
