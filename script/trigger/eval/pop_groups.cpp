@@ -383,8 +383,11 @@ void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 }
 
 void pop_group_conditions::forget_support_answers() noexcept {
-	for(uint32_t const m : plan.support_readers)
+	for(uint32_t const m : plan.support_readers) {
 		kept[m] = 0;
+		if(!member_look.empty())
+			member_look[m] = 0;
+	}
 }
 
 bool pop_group_conditions::evaluate_member(uint32_t ref, int32_t pop, int32_t this_slot) noexcept {
@@ -474,7 +477,7 @@ float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) no
 	return multiply ? v : factor * v;
 }
 
-void pop_group_conditions::look_at_lanes(int32_t const* rows, uint32_t count) noexcept {
+void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* this_slots, uint32_t count) noexcept {
 	ENGINE_ASSERT(count <= max_lanes, "at most max_lanes pops are looked at together");
 	auto const& c = ws.container;
 	if(member_look.empty() && !plan.at.empty()) {
@@ -491,6 +494,7 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, uint32_t count) no
 	for(uint32_t i = 0; i < count; ++i) {
 		int32_t const pop = rows[i];
 		lane_rows[i] = pop;
+		lane_this[i] = this_slots ? this_slots[i] : pop;
 		auto const p = dcon::pop_id::from_index(pop);
 		bool const in_range = uint32_t(pop) < c.pop_size();
 		auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
@@ -537,18 +541,19 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint32_t const g = lane_group[place][lane];
 		uint64_t const group = group_lanes[place][g];
 		int32_t const pop = lane_rows[lane];
+		int32_t const this_slot = lane_this[lane];
 		bool answer;
 		if(place == of_pop) {
 			++made;
 			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, pop, -1);
+			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
 		} else if(uint32_t const kept_answer = kept[m]; (kept_answer >> 1) == group_tags[place][g]) {
 			++found;
 			answer = (kept_answer & 1) != 0;
 		} else {
 			++made;
 			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, pop, -1);
+			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
 			kept[m] = group_tags[place][g] << 1 | uint32_t(answer);
 		}
 		known |= group;
@@ -597,8 +602,8 @@ void pop_group_conditions::multiplicative_lanes(dcon::value_modifier_key key, ui
 	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
 	if(at == no_program) {
 		for(uint64_t l = lanes; l; l &= l - 1) {
-			int32_t const pop = lane_rows[std::countr_zero(l)];
-			out[std::countr_zero(l)] = multiplicative(key, pop, pop);
+			uint32_t const lane = uint32_t(std::countr_zero(l));
+			out[lane] = multiplicative(key, lane_rows[lane], lane_this[lane]);
 		}
 		return;
 	}
@@ -609,8 +614,8 @@ void pop_group_conditions::additive_lanes(dcon::value_modifier_key key, uint64_t
 	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
 	if(at == no_program) {
 		for(uint64_t l = lanes; l; l &= l - 1) {
-			int32_t const pop = lane_rows[std::countr_zero(l)];
-			out[std::countr_zero(l)] = additive(key, pop, pop);
+			uint32_t const lane = uint32_t(std::countr_zero(l));
+			out[lane] = additive(key, lane_rows[lane], lane_this[lane]);
 		}
 		return;
 	}

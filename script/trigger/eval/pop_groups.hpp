@@ -79,14 +79,15 @@ public:
 		return additive(key, pop, pop);
 	}
 
-	// Pops asked together, lane i for the pop of row rows[i] (at most max_lanes of them), each its
-	// own `this`. The value modifiers below then give, for every lane set in `lanes`, out[i] =
-	// evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1) (or the additive one) bit for
-	// bit, and leave the other lanes of out as they were. Each segment is walked once for all the
-	// lanes, and a member is answered once for all the lanes of one place (or kept from earlier pops
-	// of that place); the lanes of one modifier should be pops of one type, whose weights it is.
+	// Pops asked together, lane i for the pop of row rows[i] (at most max_lanes of them) with
+	// this_slots[i] in `this` (each pop its own where this_slots is null). The value modifiers below
+	// then give, for every lane set in `lanes`, out[i] = evaluate_multiplicative_modifier(ws, key,
+	// rows[i], this_slots[i], -1) (or the additive one) bit for bit, and leave the other lanes of out
+	// as they were. Each segment is walked once for all the lanes, and a member is answered once for
+	// all the lanes of one place (or kept from earlier pops of that place); the lanes of one modifier
+	// should be pops of one type, whose weights it is.
 	static constexpr uint32_t max_lanes = 64;
-	void look_at_lanes(int32_t const* rows, uint32_t count) noexcept;
+	void look_at_lanes(int32_t const* rows, int32_t const* this_slots, uint32_t count) noexcept;
 	void multiplicative_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
 	void additive_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
 
@@ -135,6 +136,7 @@ private:
 	// place), each group's lanes and tag. The pop's own place has a group per lane.
 	static constexpr uint32_t places = 8;
 	int32_t lane_rows[max_lanes] = {};
+	int32_t lane_this[max_lanes] = {};
 	uint32_t lane_count = 0;
 	uint8_t lane_group[places][max_lanes] = {};
 	uint64_t group_lanes[places][max_lanes] = {};

@@ -3,6 +3,7 @@
 // province, state and owner, on a world whose pops of one nation differ in all of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -185,10 +186,12 @@ TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
 		segments.push_back({f, sys::commit_trigger_data(ws, r.condition)});
 		f = f * 1.37f - 0.11f; // factors of many bits, one of them negative
 	}
-	// A factor of 0 stops the product; one without a condition is never applied.
+	// A factor of 0 stops the product (a negative one after it would make it -0); one without a
+	// condition is never applied.
 	auto stopping = segments;
 	stopping.insert(stopping.begin() + 3, eval_test::segment{0.0f, sys::commit_trigger_data(ws, culture_is)});
 	stopping.push_back({3.0f, dcon::trigger_key{}});
+	stopping.push_back({-2.0f, sys::commit_trigger_data(ws, later)});
 	dcon::value_modifier_key const keys[] = {eval_test::add_value_modifier(ws, 1.25f, 0.0f, segments),
 		eval_test::add_value_modifier(ws, 0.75f, 0.3f, segments), eval_test::add_value_modifier(ws, 1.0f, 0.1f, stopping)};
 	trigger::pop_group_conditions memo(ws);
@@ -206,6 +209,40 @@ TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
 		}
 	}
 	EXPECT_GT(memo.hits(), 0u);
+
+	// The pops as lanes, each with another pop in `this` (the condition on `this` then differs from
+	// the pop's own), asked all at once, every second lane, and one lane; the lanes not asked keep
+	// what out held.
+	std::vector<int32_t> rows, others;
+	for(auto p : ws.container.pop_range())
+		rows.push_back(p.index());
+	ASSERT_GE(rows.size(), 4u);
+	ASSERT_LE(rows.size(), size_t(trigger::pop_group_conditions::max_lanes));
+	for(size_t i = 0; i < rows.size(); ++i)
+		others.push_back(rows[rows.size() - 1 - i]);
+	uint64_t const every = rows.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << rows.size()) - 1;
+	trigger::pop_group_conditions lanes(ws);
+	lanes.look_at_lanes(rows.data(), others.data(), uint32_t(rows.size()));
+	constexpr float untouched = 1234.5f;
+	for(uint64_t const asked : {every, uint64_t(every & 0x5555555555555555ull), uint64_t(uint64_t(1) << 2)}) {
+		for(auto k : keys) {
+			for(bool const multiply : {true, false}) {
+				float out[trigger::pop_group_conditions::max_lanes];
+				std::fill(std::begin(out), std::end(out), untouched);
+				if(multiply)
+					lanes.multiplicative_lanes(k, asked, out);
+				else
+					lanes.additive_lanes(k, asked, out);
+				for(size_t i = 0; i < rows.size(); ++i) {
+					float const plain = !(asked >> i & 1) ? untouched
+						: multiply ? trigger::evaluate_multiplicative_modifier(ws, k, rows[i], others[i], -1)
+								   : trigger::evaluate_additive_modifier(ws, k, rows[i], others[i], -1);
+					EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain))
+						<< "lane " << i << ", key " << k.index() << (multiply ? ", multiplicative" : ", additive");
+				}
+			}
+		}
+	}
 }
 
 } // namespace
