@@ -351,6 +351,35 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 	return *kept;
 }
 
+namespace {
+
+// The lane answers of a thread's looks at lanes, per member: the look they belong to (0: none), the
+// lanes answered and those that hold. They outlive the objects, so that a task's object neither makes
+// nor clears them: every look takes a new number, and answers of another look are not read. Objects
+// of other plans on the thread only make the answers of a member be found again.
+} // namespace
+
+struct lane_answers {
+	std::vector<uint32_t> look;
+	std::vector<uint64_t> masks;
+	uint32_t last_look = 0;
+
+	void fit(size_t members) {
+		if(look.size() < members) {
+			look.resize(members, 0u);
+			masks.resize(members * 2);
+		}
+	}
+};
+namespace {
+
+lane_answers& lane_answers_of_thread() noexcept {
+	thread_local lane_answers answers;
+	return answers;
+}
+
+} // namespace
+
 pop_group_conditions::pop_group_conditions(sys::state const& ws)
 	: ws(ws), plan(pop_condition_plan_of(ws)), kept(plan.at.size(), 0u) {
 	tags[everywhere] = 1;
@@ -383,10 +412,11 @@ void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 }
 
 void pop_group_conditions::forget_support_answers() noexcept {
+	auto& answers = lane_answers_of_thread();
 	for(uint32_t const m : plan.support_readers) {
 		kept[m] = 0;
-		if(!member_look.empty())
-			member_look[m] = 0;
+		if(m < answers.look.size())
+			answers.look[m] = 0;
 	}
 }
 
@@ -480,15 +510,14 @@ float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) no
 void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* this_slots, uint32_t count) noexcept {
 	ENGINE_ASSERT(count <= max_lanes, "at most max_lanes pops are looked at together");
 	auto const& c = ws.container;
-	if(member_look.empty() && !plan.at.empty()) {
-		member_look.assign(plan.at.size(), 0u);
-		member_masks.resize(plan.at.size() * 2);
+	auto& answers = lane_answers_of_thread();
+	answers.fit(plan.at.size());
+	lane_store = &answers;
+	if(answers.last_look == ~0u) {
+		std::fill(answers.look.begin(), answers.look.end(), 0u);
+		answers.last_look = 0;
 	}
-	if(lanes_look == ~0u) {
-		std::fill(member_look.begin(), member_look.end(), 0u);
-		lanes_look = 0;
-	}
-	++lanes_look;
+	lanes_look = ++answers.last_look;
 	lane_count = count;
 	uint8_t groups[places] = {};
 	for(uint32_t i = 0; i < count; ++i) {
@@ -528,10 +557,11 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcept {
 	uint32_t const m = ref >> 3;
 	uint32_t const place = ref & 7;
-	uint64_t& known = member_masks[size_t(m) * 2];
-	uint64_t& yes = member_masks[size_t(m) * 2 + 1];
-	if(member_look[m] != lanes_look) {
-		member_look[m] = lanes_look;
+	auto& answers = *lane_store;
+	uint64_t& known = answers.masks[size_t(m) * 2];
+	uint64_t& yes = answers.masks[size_t(m) * 2 + 1];
+	if(answers.look[m] != lanes_look) {
+		answers.look[m] = lanes_look;
 		known = 0;
 		yes = 0;
 	}

@@ -51,6 +51,8 @@ inline constexpr uint8_t pop = 64;      // anything else: the pop itself
 
 // The split conditions; made and kept by pop_condition_plan_of.
 struct pop_condition_plan;
+// A thread's answers of members for lanes of pops.
+struct lane_answers;
 
 // The plan of the state's stored conditions, made when first asked and again when the stored
 // conditions or value modifiers have changed since (or the world was replaced). Safe to call from
@@ -141,11 +143,10 @@ private:
 	uint8_t lane_group[places][max_lanes] = {};
 	uint64_t group_lanes[places][max_lanes] = {};
 	uint32_t group_tags[places][max_lanes] = {};
-	// Per member: the look at lanes its masks belong to (0: none), then the lanes answered and
-	// those that hold. Made at the first look at lanes.
+	// This object's latest look at lanes: the number its thread gave it. The thread keeps, per
+	// member, the look its lane answers belong to and those answers (see pop_groups.cpp).
 	uint32_t lanes_look = 0;
-	std::vector<uint32_t> member_look;
-	std::vector<uint64_t> member_masks;
+	lane_answers* lane_store = nullptr;
 	uint32_t found = 0;
 	uint32_t made = 0;
 };
