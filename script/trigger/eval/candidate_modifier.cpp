@@ -63,6 +63,11 @@ uint8_t read_at_pop(uint16_t const* node) noexcept {
 		return members_read(node, read_at_pop);
 	case codes::location_scope:
 		return members_read(node, read_at_location);
+	case codes::year:
+	case codes::month:
+		return slot_reads::none;
+	case codes::is_primary_culture_pop:
+		return slot_reads::this_culture;
 	default:
 		return slot_reads::other;
 	}
@@ -93,6 +98,9 @@ uint8_t slots_read(uint16_t const* node) noexcept {
 	case codes::is_greater_power_nation:
 	case codes::civilized_nation:
 	case codes::rank_nation:
+	case codes::invention_technology_nation:
+	case codes::year:
+	case codes::month:
 		return slot_reads::none;
 	case codes::is_primary_culture_nation_this_pop:
 	case codes::is_accepted_culture_nation_this_pop:
@@ -211,6 +219,8 @@ bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
 	auto const code = node[0] & code_mask;
 	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
 		return true;
+	if(code == codes::year || code == codes::month)
+		return true; // the date, the same for every candidate
 	return same_owner && code == codes::owner_scope_province;
 }
 

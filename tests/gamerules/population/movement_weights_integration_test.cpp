@@ -224,6 +224,27 @@ TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_
 	}
 }
 
+// The same on pop types weighed as a large mod weighs them: blocks on the date, the candidate's
+// owner's ranks and technologies, and the pop's literacy, culture and religion (through `THIS`).
+TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_on_mod_shaped_pop_types) {
+	test_support::temp_dir mod_folder;
+	worldgen::options o;
+	o.seed = 7;
+	o.scale = 0.03;
+	o.mod_shaped_pops = true;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(o, mod_folder.path(), error)) << error;
+	auto s = day_test::build_generated_world(mod_folder.path());
+	vary_literacy(*s);
+	for(int32_t round = 0; round < 2; ++round) {
+		EXPECT_GT(expect_weights_equal(*s), 3u) << "the weights should differ between candidates";
+		EXPECT_GT(expect_draws_equal(*s), 10u);
+		EXPECT_GT(expect_cached_equal(*s, false), 100u) << "pops of one province should share their kept answers";
+		(void)expect_cached_equal(*s, true);
+		(void)day_test::play(*s, 4, 3);
+	}
+}
+
 } // namespace
 
 } // namespace population_movement_weights_integration_test
