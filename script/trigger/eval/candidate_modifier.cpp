@@ -123,13 +123,25 @@ uint8_t slots_read(uint16_t const* node) noexcept {
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t this_slot,
 	int32_t from_slot, bool same_owner) noexcept
 	: ws(ws), key(key), this_slot(this_slot), from_slot(from_slot), same_owner(same_owner) {
-	plan_segments();
+	plan_segments(own, false);
 }
 
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
 	int32_t candidate_set, shared_answers& answers) noexcept
 	: ws(ws), key(key), this_slot(pop), from_slot(-1), same_owner(same_owner), cache(&answers) {
-	plan_segments();
+	uint32_t slot = 0;
+	while(slot < answers.plan_count && !(answers.plans[slot].key == key && answers.plans[slot].same_owner == same_owner))
+		++slot;
+	if(slot == answers.plan_count) {
+		if(answers.plan_count < shared_answers::plan_slots) {
+			++answers.plan_count;
+		} else {
+			slot = answers.next_plan;
+			answers.next_plan = (answers.next_plan + 1) % shared_answers::plan_slots;
+		}
+		plan_segments(answers.plans[slot], true);
+	}
+	planned = &answers.plans[slot];
 	auto const& c = ws.container;
 	auto const& vm = ws.value_modifiers[key.index()];
 	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
@@ -171,7 +183,7 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	for(uint32_t i = 0; i < segments; ++i) {
 		k.conditions[i] = condition(i);
 		k.answers[i] = 0;
-		if(k.conditions[i] && shared_part_is_kept(nodes[i]))
+		if(k.conditions[i] && planned->keepable.has(i))
 			kept.add(i);
 	}
 	k.kept = kept;
@@ -179,17 +191,25 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 }
 
 // Each planned segment's node, factor and how it is answered.
-void candidate_modifier::plan_segments() noexcept {
+void candidate_modifier::plan_segments(candidate_segments& out, bool keeping) const noexcept {
 	auto const& vm = ws.value_modifiers[key.index()];
-	planned = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
-	for(uint32_t i = 0; i < planned; ++i) {
+	out.key = key;
+	out.same_owner = same_owner;
+	out.count = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
+	out.keepable = segment_set{};
+	for(uint32_t i = 0; i < out.count; ++i) {
 		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
+		out.nodes[i] = nullptr;
+		out.factors[i] = 0.0f;
+		out.parts[i] = part::none;
 		if(!seg.condition)
-			continue; // part::none
+			continue;
 		uint16_t const* const node = condition_node(ws, seg.condition);
-		nodes[i] = node;
-		factors[i] = seg.factor;
-		parts[i] = is_shared(node) ? part::shared : is_group(node) ? part::group : part::candidate;
+		out.nodes[i] = node;
+		out.factors[i] = seg.factor;
+		out.parts[i] = is_shared(node) ? part::shared : is_group(node) ? part::group : part::candidate;
+		if(keeping && shared_part_is_kept(node))
+			out.keepable.add(i);
 	}
 }
 
@@ -227,7 +247,7 @@ bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
 // A shared segment's answer, evaluated once with any candidate as the primary (all give the same).
 bool candidate_modifier::shared_holds(uint32_t i, int32_t primary) noexcept {
 	if(shared[i] == unknown)
-		set_shared(i, evaluate_node(nodes[i], ws, primary, this_slot, from_slot) ? holds_shared : fails_shared);
+		set_shared(i, evaluate_node(planned->nodes[i], ws, primary, this_slot, from_slot) ? holds_shared : fails_shared);
 	return shared[i] == holds_shared;
 }
 
@@ -235,7 +255,7 @@ bool candidate_modifier::shared_holds(uint32_t i, int32_t primary) noexcept {
 // and-group), evaluated once. Groups have no parameter word.
 bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 	if(shared[i] == unknown) {
-		uint16_t const* const node = nodes[i];
+		uint16_t const* const node = planned->nodes[i];
 		bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 		uint16_t const* const end = node + 1 + node[1];
 		bool deciding = false;
@@ -250,8 +270,8 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 // for all its candidates.
 void candidate_modifier::prepare(int32_t primary) noexcept {
 	prepared = true;
-	for(uint32_t i = 0; i < planned; ++i) {
-		switch(parts[i]) {
+	for(uint32_t i = 0; i < planned->count; ++i) {
+		switch(planned->parts[i]) {
 		case part::none:
 			break;
 		case part::shared:
@@ -261,7 +281,7 @@ void candidate_modifier::prepare(int32_t primary) noexcept {
 		case part::group:
 			if(!shared_decides(i, primary))
 				per_candidate.add(i);
-			else if(nodes[i][0] & is_disjunctive_scope)
+			else if(planned->nodes[i][0] & is_disjunctive_scope)
 				fixed_holding.add(i);
 			break;
 		case part::candidate:
@@ -275,8 +295,8 @@ void candidate_modifier::prepare(int32_t primary) noexcept {
 // of them in an or-group. Where the shared members do not decide the group, it holds exactly where
 // its candidate part does.
 bool candidate_modifier::candidate_part(uint32_t i, int32_t primary) noexcept {
-	uint16_t const* const node = nodes[i];
-	if(parts[i] == part::candidate)
+	uint16_t const* const node = planned->nodes[i];
+	if(planned->parts[i] == part::candidate)
 		return evaluate_node(node, ws, primary, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	uint16_t const* const end = node + 1 + node[1];
@@ -287,8 +307,8 @@ bool candidate_modifier::candidate_part(uint32_t i, int32_t primary) noexcept {
 }
 
 ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector primaries) noexcept {
-	uint16_t const* const node = nodes[i];
-	if(parts[i] == part::candidate)
+	uint16_t const* const node = planned->nodes[i];
+	if(planned->parts[i] == part::candidate)
 		return evaluate_node(node, ws, primaries, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	ve::vbitfield_type r(!disjunctive);
@@ -317,13 +337,13 @@ float candidate_modifier::weight(int32_t primary) noexcept {
 		prepare(primary);
 	auto const& vm = ws.value_modifiers[key.index()];
 	float v = vm.factor;
-	for(uint32_t i = 0; i < planned; ++i) {
+	for(uint32_t i = 0; i < planned->count; ++i) {
 		if(v == 0.0f)
 			break;
 		if(fixed_holding.has(i) || (per_candidate.has(i) && candidate_part(i, primary)))
-			v = v * factors[i];
+			v = v * planned->factors[i];
 	}
-	for(uint32_t i = planned; i < vm.segments_count; ++i) {
+	for(uint32_t i = planned->count; i < vm.segments_count; ++i) {
 		if(v == 0.0f)
 			break;
 		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
@@ -352,12 +372,12 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 			if(ve::none(live))
 				return v;
 			auto const holds = fixed_holding.has(i) ? live
-				: parts[i] == part::candidate ? evaluate_node(nodes[i], ws, primaries, this_slot, from_slot) & live
-											  : candidate_part(i, primaries) & live;
-			v = ve::select(holds, v * ve::fp_vector(factors[i]), v);
+				: planned->parts[i] == part::candidate ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
+														: candidate_part(i, primaries) & live;
+			v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
 		}
 	}
-	for(uint32_t i = planned; i < vm.segments_count; ++i) {
+	for(uint32_t i = planned->count; i < vm.segments_count; ++i) {
 		auto const live = ~(v == ve::fp_vector(0.0f));
 		if(ve::none(live))
 			break;

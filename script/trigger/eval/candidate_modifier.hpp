@@ -65,6 +65,27 @@ struct segment_set {
 	}
 };
 
+// Segments of a value modifier whose shared part is kept; later ones are evaluated plainly.
+inline constexpr uint32_t candidate_kept_segments = 128;
+
+// How a segment's condition is answered: it has none, it is shared, it is a group of shared and
+// candidate members, or it reads the candidate alone.
+enum class segment_part : uint8_t { none, shared, group, candidate };
+
+// The planned segments of one value modifier weighing candidates that share an owner or not: each
+// one's node, factor and how it is answered, and (where a shared_answers keeps them) which of them
+// have a shared part that may be kept for the pops of one culture and owner. They depend only on
+// the stored conditions.
+struct candidate_segments {
+	dcon::value_modifier_key key;
+	bool same_owner = false;
+	uint32_t count = 0; // at most candidate_kept_segments
+	uint16_t const* nodes[candidate_kept_segments];
+	float factors[candidate_kept_segments];
+	segment_part parts[candidate_kept_segments];
+	segment_set keepable;
+};
+
 class candidate_modifier {
 public:
 	// `same_owner`: every primary passed to weight() is a province owned by one nation.
@@ -84,15 +105,14 @@ public:
 	[[nodiscard]] ve::fp_vector weights(ve::int_vector primaries) noexcept;
 
 	// Segments whose shared part is kept; later ones are evaluated plainly.
-	static constexpr uint32_t kept_segments = 128;
+	static constexpr uint32_t kept_segments = candidate_kept_segments;
 	static_assert(kept_segments <= segment_set::words * 64);
 
 private:
-	// How a segment's condition is answered: it has none, it is shared, it is a group of shared and
-	// candidate members, or it reads the candidate alone.
-	enum class part : uint8_t { none, shared, group, candidate };
+	using part = segment_part;
 
-	void plan_segments() noexcept;
+	// Plans the segments into `out`, with which may be kept where `keeping`.
+	void plan_segments(candidate_segments& out, bool keeping) const noexcept;
 	// What the pop's shared answers fix of the planned segments, found on the first weight.
 	void prepare(int32_t primary) noexcept;
 	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
@@ -110,12 +130,10 @@ private:
 	int32_t this_slot;
 	int32_t from_slot;
 	bool same_owner;
-	// Segments planned (at most kept_segments); later ones are evaluated plainly for each candidate.
-	uint32_t planned = 0;
-	// Per planned segment: its condition's node, its factor and how it is answered.
-	uint16_t const* nodes[kept_segments] = {};
-	float factors[kept_segments] = {};
-	part parts[kept_segments] = {};
+	// The planned segments (at most kept_segments; later ones are evaluated plainly for each
+	// candidate): the modifier's own, or those its cache keeps.
+	candidate_segments own;
+	candidate_segments const* planned = &own;
 	// Once prepared: the planned segments that hold for every candidate, and those whose candidate
 	// part decides (the rest fail for every candidate).
 	bool prepared = false;
@@ -158,6 +176,12 @@ private:
 	};
 	group kept[groups];
 	uint32_t next = 0;
+	// The planned segments of the latest modifiers weighed through the cache (one at a time, so that
+	// none in use is replaced).
+	static constexpr uint32_t plan_slots = 16;
+	candidate_segments plans[plan_slots];
+	uint32_t plan_count = 0;
+	uint32_t next_plan = 0;
 	uint32_t stamps = 0;
 	uint32_t found = 0;
 	uint32_t made = 0;
