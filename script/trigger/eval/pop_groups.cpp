@@ -351,26 +351,25 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 	return *kept;
 }
 
-namespace {
-
-// The lane answers of a thread's looks at lanes, per member: the look they belong to (0: none), the
-// lanes answered and those that hold. They outlive the objects, so that a task's object neither makes
+// The lane answers of a thread's looks at lanes, per member: the lanes answered, those that hold, and
+// the look they belong to (0: none). They outlive the objects, so that a task's object neither makes
 // nor clears them: every look takes a new number, and answers of another look are not read. Objects
 // of other plans on the thread only make the answers of a member be found again.
-} // namespace
-
 struct lane_answers {
-	std::vector<uint32_t> look;
-	std::vector<uint64_t> masks;
+	struct member {
+		uint64_t known;
+		uint64_t yes;
+		uint32_t look;
+	};
+	std::vector<member> members;
 	uint32_t last_look = 0;
 
-	void fit(size_t members) {
-		if(look.size() < members) {
-			look.resize(members, 0u);
-			masks.resize(members * 2);
-		}
+	void fit(size_t count) {
+		if(members.size() < count)
+			members.resize(count, member{ 0, 0, 0 });
 	}
 };
+
 namespace {
 
 lane_answers& lane_answers_of_thread() noexcept {
@@ -415,8 +414,8 @@ void pop_group_conditions::forget_support_answers() noexcept {
 	auto& answers = lane_answers_of_thread();
 	for(uint32_t const m : plan.support_readers) {
 		kept[m] = 0;
-		if(m < answers.look.size())
-			answers.look[m] = 0;
+		if(m < answers.members.size())
+			answers.members[m].look = 0;
 	}
 }
 
@@ -514,7 +513,8 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 	answers.fit(plan.at.size());
 	lane_store = &answers;
 	if(answers.last_look == ~0u) {
-		std::fill(answers.look.begin(), answers.look.end(), 0u);
+		for(auto& m : answers.members)
+			m.look = 0;
 		answers.last_look = 0;
 	}
 	lanes_look = ++answers.last_look;
@@ -557,11 +557,11 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcept {
 	uint32_t const m = ref >> 3;
 	uint32_t const place = ref & 7;
-	auto& answers = *lane_store;
-	uint64_t& known = answers.masks[size_t(m) * 2];
-	uint64_t& yes = answers.masks[size_t(m) * 2 + 1];
-	if(answers.look[m] != lanes_look) {
-		answers.look[m] = lanes_look;
+	auto& entry = lane_store->members[m];
+	uint64_t& known = entry.known;
+	uint64_t& yes = entry.yes;
+	if(entry.look != lanes_look) {
+		entry.look = lanes_look;
 		known = 0;
 		yes = 0;
 	}
@@ -605,6 +605,7 @@ void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) n
 	p += 3;
 	for(uint64_t l = lanes; l; l &= l - 1)
 		out[std::countr_zero(l)] = start;
+	lane_answers::member const* const entries = lane_store->members.data();
 	// A product that reaches 0 stops there.
 	uint64_t live = multiply && start == 0.0f ? 0 : lanes;
 	for(uint32_t i = 0; i < segments && live; ++i) {
@@ -613,8 +614,11 @@ void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) n
 		uint32_t const* const refs = p + 2;
 		p = refs + count;
 		uint64_t holding = live;
-		for(uint32_t j = 0; j < count && holding; ++j)
-			holding &= member_lanes(refs[j], holding);
+		for(uint32_t j = 0; j < count && holding; ++j) {
+			// Answered for these lanes already: most of the time.
+			auto const& e = entries[refs[j] >> 3];
+			holding &= e.look == lanes_look && !(holding & ~e.known) ? e.yes : member_lanes(refs[j], holding);
+		}
 		for(; holding; holding &= holding - 1) {
 			uint32_t const lane = uint32_t(std::countr_zero(holding));
 			float const v = multiply ? out[lane] * f : out[lane] + f;
