@@ -351,6 +351,25 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 	return *kept;
 }
 
+namespace {
+
+// The tags of a pop's places but its own: each place's id plus 1. The answers of a member of the
+// owner hold for every pop of that owner, whichever pops came between (the state stands still while
+// an object lives).
+void place_tags(dcon::data_container const& c, int32_t pop, uint32_t* tags) noexcept {
+	auto const p = dcon::pop_id::from_index(pop);
+	bool const in_range = uint32_t(pop) < c.pop_size();
+	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
+	tags[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+	tags[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
+	tags[of_province] = uint32_t(prov.value) + 1;
+	tags[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+	tags[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+	tags[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+}
+
+} // namespace
+
 // The lane answers of a thread's looks at lanes, per member: the lanes answered, those that hold, and
 // the look they belong to (0: none). They outlive the objects, so that a task's object neither makes
 // nor clears them: every look takes a new number, and answers of another look are not read. Objects
@@ -387,18 +406,7 @@ pop_group_conditions::pop_group_conditions(sys::state const& ws)
 void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 	if(pop == pop_row && this_slot == this_row)
 		return;
-	auto const& c = ws.container;
-	auto const p = dcon::pop_id::from_index(pop);
-	bool const in_range = uint32_t(pop) < c.pop_size();
-	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
-	// A place's tag is its id plus 1: the answers of a member of the owner hold for every pop of that
-	// owner, whichever pops came between (the state stands still while the object lives).
-	tags[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
-	tags[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
-	tags[of_province] = uint32_t(prov.value) + 1;
-	tags[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
-	tags[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
-	tags[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+	place_tags(ws.container, pop, tags);
 	// The pop's own members: a new tag for every change of the slots. After 2^31 - 1 of them the
 	// kept answers are forgotten and counting starts again.
 	if(last_visit == (1u << 31) - 1) {
@@ -524,18 +532,9 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 		int32_t const pop = rows[i];
 		lane_rows[i] = pop;
 		lane_this[i] = this_slots ? this_slots[i] : pop;
-		auto const p = dcon::pop_id::from_index(pop);
-		bool const in_range = uint32_t(pop) < c.pop_size();
-		auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
-		// The same tags as look_at gives the pop.
 		uint32_t tag[places] = {};
 		tag[everywhere] = 1;
-		tag[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
-		tag[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
-		tag[of_province] = uint32_t(prov.value) + 1;
-		tag[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
-		tag[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
-		tag[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+		place_tags(c, pop, tag);
 		uint64_t const bit = uint64_t(1) << i;
 		for(uint32_t place = 0; place < of_pop; ++place) {
 			uint8_t g = 0;
@@ -632,28 +631,25 @@ void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) n
 			out[std::countr_zero(l)] = factor * out[std::countr_zero(l)];
 }
 
-void pop_group_conditions::multiplicative_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {
+template<bool multiply>
+void pop_group_conditions::modifier_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {
 	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
 	if(at == no_program) {
 		for(uint64_t l = lanes; l; l &= l - 1) {
 			uint32_t const lane = uint32_t(std::countr_zero(l));
-			out[lane] = multiplicative(key, lane_rows[lane], lane_this[lane]);
+			out[lane] = multiply ? multiplicative(key, lane_rows[lane], lane_this[lane]) : additive(key, lane_rows[lane], lane_this[lane]);
 		}
 		return;
 	}
-	fold_lanes<true>(at, lanes, out);
+	fold_lanes<multiply>(at, lanes, out);
+}
+
+void pop_group_conditions::multiplicative_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {
+	modifier_lanes<true>(key, lanes, out);
 }
 
 void pop_group_conditions::additive_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {
-	uint32_t const at = uint32_t(key.index()) < plan.program_at.size() ? plan.program_at[key.index()] : no_program;
-	if(at == no_program) {
-		for(uint64_t l = lanes; l; l &= l - 1) {
-			uint32_t const lane = uint32_t(std::countr_zero(l));
-			out[lane] = additive(key, lane_rows[lane], lane_this[lane]);
-		}
-		return;
-	}
-	fold_lanes<false>(at, lanes, out);
+	modifier_lanes<false>(key, lanes, out);
 }
 
 float pop_group_conditions::multiplicative(dcon::value_modifier_key key, int32_t pop, int32_t this_slot) noexcept {

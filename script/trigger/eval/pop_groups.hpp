@@ -121,6 +121,8 @@ private:
 	[[nodiscard]] uint64_t member_lanes(uint32_t ref, uint64_t want) noexcept;
 	template<bool multiply>
 	void fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept;
+	template<bool multiply>
+	void modifier_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
 
 	sys::state const& ws;
 	pop_condition_plan const& plan;

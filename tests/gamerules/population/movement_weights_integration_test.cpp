@@ -212,16 +212,21 @@ void vary_literacy(sys::state& s) {
 		s.container.pop.literacy[p] = float(p.index() % 10) / 10.0f;
 }
 
+// Rounds of the comparisons, each followed by days of play.
+void compare_as_the_game_goes_on(sys::state& s, int32_t rounds, uint32_t least_cached_hits) {
+	vary_literacy(s);
+	for(int32_t round = 0; round < rounds; ++round) {
+		EXPECT_GT(expect_weights_equal(s), 3u) << "the weights should differ between candidates";
+		EXPECT_GT(expect_draws_equal(s), 10u);
+		EXPECT_GT(expect_cached_equal(s, false), least_cached_hits) << "pops of one province should share their kept answers";
+		(void)expect_cached_equal(s, true);
+		(void)day_test::play(s, round == 1 ? 4 : 1, 15);
+	}
+}
+
 TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_the_game_goes_on) {
 	auto s = day_test::build_generated_world(folder->path());
-	vary_literacy(*s);
-	for(int32_t round = 0; round < 3; ++round) {
-		EXPECT_GT(expect_weights_equal(*s), 3u) << "the weights should differ between candidates";
-		EXPECT_GT(expect_draws_equal(*s), 10u);
-		EXPECT_GT(expect_cached_equal(*s, false), 1000u) << "pops of one province should share their kept answers";
-		(void)expect_cached_equal(*s, true);
-		(void)day_test::play(*s, round == 1 ? 4 : 1, 15);
-	}
+	compare_as_the_game_goes_on(*s, 3, 1000u);
 }
 
 // The same on pop types weighed as a large mod weighs them: blocks on the date, the candidate's
@@ -235,14 +240,7 @@ TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_on_
 	std::string error;
 	ASSERT_TRUE(worldgen::generate(o, mod_folder.path(), error)) << error;
 	auto s = day_test::build_generated_world(mod_folder.path());
-	vary_literacy(*s);
-	for(int32_t round = 0; round < 2; ++round) {
-		EXPECT_GT(expect_weights_equal(*s), 3u) << "the weights should differ between candidates";
-		EXPECT_GT(expect_draws_equal(*s), 10u);
-		EXPECT_GT(expect_cached_equal(*s, false), 100u) << "pops of one province should share their kept answers";
-		(void)expect_cached_equal(*s, true);
-		(void)day_test::play(*s, 4, 3);
-	}
+	compare_as_the_game_goes_on(*s, 2, 100u);
 }
 
 } // namespace
