@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <cstring>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -70,23 +70,31 @@ dcon::nation_id owner_of_pop(dcon::data_container const& con, uint32_t pop_row) 
 // What a block's pops need of their owners, looked up once per block: the owner, whether it is
 // civilised, and its reform desire factors (1 + the national value; the null nation's values are 0).
 struct block_owners {
+	static constexpr uint32_t capacity = trigger::pop_group_conditions::max_lanes;
+	static_assert(support_block_size <= capacity);
 	uint32_t first = 0;
-	dcon::nation_id owner[support_block_size];
-	bool civilized[support_block_size];
-	float political[support_block_size];
-	float social[support_block_size];
+	dcon::nation_id owner[capacity];
+	bool civilized[capacity];
+	float political[capacity];
+	float social[capacity];
 
 	block_owners(sys::state const& ws, uint32_t first_row, uint32_t last_row) noexcept : first(first_row) {
-		auto const& con = ws.container;
+		for(uint32_t r = first_row; r < last_row; ++r)
+			look_up(ws, r - first_row, r);
+	}
+	// The same for a batch of lanes, indexed by lane (as rows counted from 0).
+	block_owners(sys::state const& ws, int32_t const* rows, uint32_t lanes) noexcept {
+		for(uint32_t i = 0; i < lanes; ++i)
+			look_up(ws, i, uint32_t(rows[i]));
+	}
+	void look_up(sys::state const& ws, uint32_t at, uint32_t row) noexcept {
 		float const* const political_desire = national_values(ws, sys::national_mod_offsets::political_reform_desire);
 		float const* const social_desire = national_values(ws, sys::national_mod_offsets::social_reform_desire);
-		for(uint32_t r = first_row; r < last_row; ++r) {
-			auto const n = owner_of_pop(con, r);
-			owner[r - first_row] = n;
-			civilized[r - first_row] = con.nation.is_civilized.get(n);
-			political[r - first_row] = 1.0f + political_desire[n.value];
-			social[r - first_row] = 1.0f + social_desire[n.value];
-		}
+		auto const n = owner_of_pop(ws.container, row);
+		owner[at] = n;
+		civilized[at] = ws.container.nation.is_civilized.get(n);
+		political[at] = 1.0f + political_desire[n.value];
+		social[at] = 1.0f + social_desire[n.value];
 	}
 	float factor(uint8_t issue_type, uint32_t row) const noexcept {
 		return issue_type == 2 ? social[row - first] : (issue_type == 1 ? political[row - first] : 1.0f);
@@ -117,68 +125,94 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 // owners, types, cultures and religions serve the blocks after the first.
 constexpr uint32_t blocks_per_scratch = 8;
 
-// Consecutive blocks of a slice weighed together, grouped: their pops are the lanes of one look of
-// the conditions, whose slots in the weights table follow one another from `slot`. The lanes of one
-// pop type are weighed together.
+// Pops of a task's run of blocks weighed together, grouped: at most max_lanes of them, the lanes of
+// one look of the conditions, with their slots in the weights table. The run's pops go to the batches
+// by type (the types in the order they first appear, each type's pops in row order), so that one
+// value modifier is folded for as many pops of its type as can be.
 struct lane_batch {
-	static constexpr uint32_t blocks = trigger::pop_group_conditions::max_lanes / support_block_size;
-	static constexpr uint32_t size = blocks * support_block_size;
-	uint32_t slot = 0;
+	static constexpr uint32_t size = trigger::pop_group_conditions::max_lanes;
 	uint32_t lanes = 0;
 	int32_t rows[size] = {};
+	uint32_t slots[size] = {};
 	uint32_t type_count = 0;
 	dcon::pop_type_id types[size];
 	uint64_t of_type[size] = {};
-	std::optional<block_owners> owners[blocks];
-
-	block_owners const& owners_of(uint32_t lane) const noexcept {
-		return *owners[lane / support_block_size];
-	}
 };
 
-// Runs body(batch, conditions) over the slice's blocks in batches of lane_batch::blocks, in parallel
-// over runs of blocks_per_scratch blocks; each task makes one pop_group_conditions for its blocks.
-// A batch's lanes are its blocks' rows in order.
+// The pops of one task's run of blocks.
+constexpr uint32_t run_size = blocks_per_scratch * support_block_size;
+
+// Runs body(batch, owners, conditions) over the slice's blocks, in parallel over runs of
+// blocks_per_scratch blocks, the pops of each run in batches by type; each task makes one
+// pop_group_conditions for its runs. owners holds the lanes' owners, by lane.
 template<typename F>
 void for_each_lane_batch(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
-	static_assert(blocks_per_scratch % lane_batch::blocks == 0, "a task's run of blocks is whole batches");
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
 	uint32_t const runs = (count + blocks_per_scratch - 1) / blocks_per_scratch;
 	auto const* type = ws.container.pop.poptype.values() + 1;
 	parallel::for_each_range(0, runs, [&](size_t first_run, size_t last_run) {
 		trigger::pop_group_conditions conditions(ws);
 		lane_batch batch;
-		size_t const first = first_run * blocks_per_scratch;
-		size_t const last = std::min(size_t(count), last_run * blocks_per_scratch);
-		for(size_t j = first; j < last; j += lane_batch::blocks) {
-			size_t const end = std::min(last, j + lane_batch::blocks);
-			batch.slot = uint32_t(j) * support_block_size;
-			batch.type_count = 0;
-			uint32_t used = 0;
-			for(size_t jj = j; jj < end; ++jj) {
-				uint32_t const row = (slice + uint32_t(jj) * slice_count) * support_block_size;
+		for(size_t run = first_run; run < last_run; ++run) {
+			// The run's pops and slots, then their order by type.
+			int32_t rows[run_size];
+			uint32_t slots[run_size];
+			uint32_t pops = 0;
+			size_t const last = std::min(size_t(count), (run + 1) * blocks_per_scratch);
+			for(size_t j = run * blocks_per_scratch; j < last; ++j) {
+				uint32_t const row = (slice + uint32_t(j) * slice_count) * support_block_size;
 				uint32_t const row_end = std::min(row + support_block_size, pop_count);
-				auto& owners = batch.owners[jj - j];
-				owners.emplace(ws, row, row_end);
-				for(uint32_t r = row; r < row_end; ++r) {
-					uint32_t const lane = uint32_t(jj - j) * support_block_size + (r - row);
-					batch.rows[lane] = int32_t(r);
-					uint32_t t = 0;
-					while(t < batch.type_count && batch.types[t] != type[r])
-						++t;
-					if(t == batch.type_count) {
-						batch.types[t] = type[r];
-						batch.of_type[t] = 0;
-						++batch.type_count;
-					}
-					batch.of_type[t] |= uint64_t(1) << lane;
-					used = lane + 1;
+				for(uint32_t r = row; r < row_end; ++r, ++pops) {
+					rows[pops] = int32_t(r);
+					slots[pops] = uint32_t(j) * support_block_size + (r - row);
 				}
 			}
-			// Only the last block of the pops is short: the lanes used are the first ones.
-			batch.lanes = used;
-			conditions.look_at_lanes(batch.rows, nullptr, used);
-			body(batch, conditions);
+			// Each pop's type by the order of its first appearance (pop type ids are 8-bit), then the
+			// pops placed by that order, each type's in row order.
+			uint8_t order_of_type[256];
+			std::memset(order_of_type, 0xFF, sizeof(order_of_type));
+			uint32_t run_type_count = 0;
+			uint8_t order[run_size];
+			uint32_t starts[run_size + 1] = {};
+			for(uint32_t i = 0; i < pops; ++i) {
+				uint8_t& o = order_of_type[type[rows[i]].value];
+				if(o == 0xFF)
+					o = uint8_t(run_type_count++);
+				order[i] = o;
+				++starts[o + 1];
+			}
+			for(uint32_t t = 0; t < run_type_count; ++t)
+				starts[t + 1] += starts[t];
+			uint32_t by_type[run_size];
+			for(uint32_t i = 0; i < pops; ++i)
+				by_type[starts[order[i]]++] = i;
+			batch.lanes = 0;
+			batch.type_count = 0;
+			auto flush = [&] {
+				if(batch.lanes == 0)
+					return;
+				conditions.look_at_lanes(batch.rows, nullptr, batch.lanes);
+				block_owners const owners(ws, batch.rows, batch.lanes);
+				body(batch, owners, conditions);
+				batch.lanes = 0;
+				batch.type_count = 0;
+			};
+			for(uint32_t n = 0; n < pops; ++n) {
+				uint32_t const i = by_type[n];
+				auto const t = type[rows[i]];
+				if(batch.lanes == lane_batch::size)
+					flush();
+				if(batch.type_count == 0 || batch.types[batch.type_count - 1] != t) {
+					batch.types[batch.type_count] = t;
+					batch.of_type[batch.type_count] = 0;
+					++batch.type_count;
+				}
+				uint32_t const lane = batch.lanes++;
+				batch.rows[lane] = rows[i];
+				batch.slots[lane] = slots[i];
+				batch.of_type[batch.type_count - 1] |= uint64_t(1) << lane;
+			}
+			flush();
 		}
 	});
 }
@@ -324,35 +358,38 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		return;
 	}
 	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
-	for_each_lane_batch(ws, pop_count, slice, slice_count, [&](lane_batch const& batch, trigger::pop_group_conditions& conditions) {
-		float* const totals = table.totals + batch.slot;
-		std::fill(totals, totals + batch.lanes, 0.0f);
-		float value[lane_batch::size];
-		for(uint32_t x = 0; x < candidates; ++x) {
-			if(!family.weighed(x))
-				continue;
-			float* const w = weights_of(table, x) + batch.slot;
-			std::fill(w, w + batch.lanes, 0.0f);
-			for(uint32_t t = 0; t < batch.type_count; ++t) {
-				auto const k = family.modifier(x, batch.types[t]);
-				if(!k)
-					continue;
-				uint64_t asked = 0;
-				for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
-					uint32_t const lane = uint32_t(std::countr_zero(l));
-					if(family.qualifies(x, batch.owners_of(lane), batch.rows[lane]))
-						asked |= uint64_t(1) << lane;
-				}
-				conditions.multiplicative_lanes(k, asked, value);
-				for(uint64_t l = asked; l; l &= l - 1) {
-					uint32_t const lane = uint32_t(std::countr_zero(l));
-					w[lane] = value[lane] * family.scale(x, batch.owners_of(lane), batch.rows[lane]);
-				}
-			}
+	for_each_lane_batch(ws, pop_count, slice, slice_count,
+		[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
+			float* const totals = table.totals;
 			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-				totals[lane] += w[lane];
-		}
-	});
+				totals[batch.slots[lane]] = 0.0f;
+			float value[lane_batch::size];
+			for(uint32_t x = 0; x < candidates; ++x) {
+				if(!family.weighed(x))
+					continue;
+				float* const w = weights_of(table, x);
+				for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+					w[batch.slots[lane]] = 0.0f;
+				for(uint32_t t = 0; t < batch.type_count; ++t) {
+					auto const k = family.modifier(x, batch.types[t]);
+					if(!k)
+						continue;
+					uint64_t asked = 0;
+					for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
+						uint32_t const lane = uint32_t(std::countr_zero(l));
+						if(family.qualifies(x, owners, lane))
+							asked |= uint64_t(1) << lane;
+					}
+					conditions.multiplicative_lanes(k, asked, value);
+					for(uint64_t l = asked; l; l &= l - 1) {
+						uint32_t const lane = uint32_t(std::countr_zero(l));
+						w[batch.slots[lane]] = value[lane] * family.scale(x, owners, lane);
+					}
+				}
+				for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+					totals[batch.slots[lane]] += w[batch.slots[lane]];
+			}
+		});
 }
 
 // The ideologies: an enabled one attracts every pop, a civilised-only one the pops of civilised owners.

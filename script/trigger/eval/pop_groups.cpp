@@ -353,19 +353,29 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 
 namespace {
 
-// The tags of a pop's places but its own: each place's id plus 1. The answers of a member of the
+// The tag of one of a pop's places but its own: the place's id plus 1. The answers of a member of the
 // owner hold for every pop of that owner, whichever pops came between (the state stands still while
 // an object lives).
-void place_tags(dcon::data_container const& c, int32_t pop, uint32_t* tags) noexcept {
+uint32_t place_tag(dcon::data_container const& c, int32_t pop, uint32_t place) noexcept {
 	auto const p = dcon::pop_id::from_index(pop);
 	bool const in_range = uint32_t(pop) < c.pop_size();
 	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
-	tags[of_nation] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
-	tags[of_state] = uint32_t(c.province.state_membership[prov].value) + 1;
-	tags[of_province] = uint32_t(prov.value) + 1;
-	tags[of_type] = (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
-	tags[of_culture] = (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
-	tags[of_religion] = (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+	switch(place) {
+	case of_nation:
+		return uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+	case of_state:
+		return uint32_t(c.province.state_membership[prov].value) + 1;
+	case of_province:
+		return uint32_t(prov.value) + 1;
+	case of_type:
+		return (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+	case of_culture:
+		return (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+	case of_religion:
+		return (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+	default:
+		return 1; // everywhere
+	}
 }
 
 } // namespace
@@ -406,7 +416,8 @@ pop_group_conditions::pop_group_conditions(sys::state const& ws)
 void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 	if(pop == pop_row && this_slot == this_row)
 		return;
-	place_tags(ws.container, pop, tags);
+	for(uint32_t place = of_nation; place < of_pop; ++place)
+		tags[place] = place_tag(ws.container, pop, place);
 	// The pop's own members: a new tag for every change of the slots. After 2^31 - 1 of them the
 	// kept answers are forgotten and counting starts again.
 	if(last_visit == (1u << 31) - 1) {
@@ -516,7 +527,6 @@ float pop_group_conditions::fold(uint32_t at, int32_t pop, int32_t this_slot) no
 
 void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* this_slots, uint32_t count) noexcept {
 	ENGINE_ASSERT(count <= max_lanes, "at most max_lanes pops are looked at together");
-	auto const& c = ws.container;
 	auto& answers = lane_answers_of_thread();
 	answers.fit(plan.at.size());
 	lane_store = &answers;
@@ -527,30 +537,39 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 	}
 	lanes_look = ++answers.last_look;
 	lane_count = count;
-	uint8_t groups[places] = {};
 	for(uint32_t i = 0; i < count; ++i) {
-		int32_t const pop = rows[i];
-		lane_rows[i] = pop;
-		lane_this[i] = this_slots ? this_slots[i] : pop;
-		uint32_t tag[places] = {};
-		tag[everywhere] = 1;
-		place_tags(c, pop, tag);
-		uint64_t const bit = uint64_t(1) << i;
-		for(uint32_t place = 0; place < of_pop; ++place) {
-			uint8_t g = 0;
-			while(g < groups[place] && group_tags[place][g] != tag[place])
-				++g;
-			if(g == groups[place]) {
-				group_tags[place][g] = tag[place];
-				group_lanes[place][g] = 0;
-				++groups[place];
-			}
-			group_lanes[place][g] |= bit;
-			lane_group[place][i] = g;
-		}
-		lane_group[of_pop][i] = uint8_t(i);
-		group_lanes[of_pop][i] = bit;
+		lane_rows[i] = rows[i];
+		lane_this[i] = this_slots ? this_slots[i] : rows[i];
 	}
+	// Each place's groups are found when a member of the place is first asked.
+	grouped_places = 0;
+}
+
+void pop_group_conditions::group_lanes(uint32_t place) noexcept {
+	auto const& c = ws.container;
+	uint32_t groups = 0;
+	for(uint32_t i = 0; i < lane_count; ++i) {
+		uint64_t const bit = uint64_t(1) << i;
+		if(place == of_pop) {
+			lane_group[of_pop][i] = uint8_t(i);
+			group_lanes_of[of_pop][i] = bit;
+			continue;
+		}
+		uint32_t const tag = place_tag(c, lane_rows[i], place);
+		// Neighbouring lanes mostly share their places: the previous lane's group first.
+		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
+		if(!(g < groups && group_tags[place][g] == tag))
+			for(g = 0; g < groups && group_tags[place][g] != tag;)
+				++g;
+		if(g == groups) {
+			group_tags[place][g] = tag;
+			group_lanes_of[place][g] = 0;
+			++groups;
+		}
+		group_lanes_of[place][g] |= bit;
+		lane_group[place][i] = uint8_t(g);
+	}
+	grouped_places |= uint8_t(1u << place);
 }
 
 uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcept {
@@ -565,10 +584,12 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		yes = 0;
 	}
 	uint64_t need = want & ~known;
+	if(need && !(grouped_places >> place & 1))
+		group_lanes(place);
 	while(need) {
 		uint32_t const lane = uint32_t(std::countr_zero(need));
 		uint32_t const g = lane_group[place][lane];
-		uint64_t const group = group_lanes[place][g];
+		uint64_t const group = group_lanes_of[place][g];
 		int32_t const pop = lane_rows[lane];
 		int32_t const this_slot = lane_this[lane];
 		bool answer;

@@ -119,6 +119,8 @@ private:
 	// The lanes among `want` for which the member of reference `ref` holds, answered for those of
 	// them not answered yet since look_at_lanes.
 	[[nodiscard]] uint64_t member_lanes(uint32_t ref, uint64_t want) noexcept;
+	// Finds the lanes' groups of one place.
+	void group_lanes(uint32_t place) noexcept;
 	template<bool multiply>
 	void fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept;
 	template<bool multiply>
@@ -143,8 +145,10 @@ private:
 	int32_t lane_this[max_lanes] = {};
 	uint32_t lane_count = 0;
 	uint8_t lane_group[places][max_lanes] = {};
-	uint64_t group_lanes[places][max_lanes] = {};
+	uint64_t group_lanes_of[places][max_lanes] = {};
 	uint32_t group_tags[places][max_lanes] = {};
+	// The places whose groups are found for the lanes looked at, as bits.
+	uint8_t grouped_places = 0;
 	// This object's latest look at lanes: the number its thread gave it. The thread keeps, per
 	// member, the look its lane answers belong to and those answers (see pop_groups.cpp).
 	uint32_t lanes_look = 0;
