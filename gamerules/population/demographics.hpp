@@ -113,5 +113,9 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how = pop_
 // The same, grouped, with the answers kept by `conditions`: new pops made one after another share
 // them (the state must not change between the calls but for the new pops' own shares).
 void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions);
+// The same for the new pops of rows [first_row, last_row) at once (at most
+// pop_group_conditions::max_lanes of them), each value modifier folded once for the pops of one type.
+// It writes those rows only, their bits of the support marks included.
+void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, trigger::pop_group_conditions& conditions);
 
 } // namespace demographics

@@ -150,10 +150,13 @@ batch_scratch& scratch_of_thread() {
 	return scratch;
 }
 
-// Rows of new pops per block of the support loop: a whole byte of the bit columns. A step makes some
-// two hundred pops on the full-size world, each costly (a weight per ideology and issue option), so
-// the blocks are small.
-constexpr size_t support_rows_per_task = 8;
+// Rows of new pops per block of the support loop, weighed together as the lanes of one look: whole
+// bytes of the bit columns and whole lines of each share row. A step makes some three hundred pops
+// on the full-size world, each costly (a weight per ideology and issue option); a block of 64 holds
+// several pops of most types, whose value modifiers are then folded once for them all, and the
+// step's blocks still keep most of eight workers busy.
+constexpr size_t support_rows_per_task = 64;
+static_assert(support_rows_per_task <= trigger::pop_group_conditions::max_lanes);
 
 // The planned rows of the slice, in increasing order, below the plan's and the table's pop counts:
 // key_of(pop, row, key) names the receiver (false: nobody moves), move(pop, row, amount, into) moves
@@ -237,8 +240,9 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	// pops of one task share the answers of their conditions.
 	parallel::for_each_block_range(first_new, c.pop_size(), support_rows_per_task, [&](size_t first, size_t last) {
 		trigger::pop_group_conditions conditions(ws);
-		for(size_t q = first; q < last; ++q)
-			set_initial_support(ws, dcon::pop_id::from_index(int32_t(q)), conditions);
+		for(size_t q = first; q < last; q = std::min(last, (q / support_rows_per_task + 1) * support_rows_per_task))
+			set_initial_support(ws, uint32_t(q),
+				uint32_t(std::min(last, (q / support_rows_per_task + 1) * support_rows_per_task)), conditions);
 	});
 
 	// The moves, in row order.

@@ -661,6 +661,118 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 	set_initial_support(ws, p, conditions);
 }
 
+void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, trigger::pop_group_conditions& conditions) {
+	auto& con = ws.container;
+	constexpr uint32_t lane_limit = trigger::pop_group_conditions::max_lanes;
+	ENGINE_ASSERT(first_row <= last_row && last_row - first_row <= lane_limit && last_row <= con.pop_size(),
+		"the new pops weighed together are at most max_lanes rows of the table");
+	uint32_t const count = last_row - first_row;
+	if(count == 0)
+		return;
+	int32_t rows[lane_limit];
+	int32_t this_slots[lane_limit];
+	dcon::nation_id owner[lane_limit];
+	bool civilized[lane_limit];
+	// The lanes of each pop type, in the order the types first appear.
+	uint32_t type_count = 0;
+	dcon::pop_type_id types[lane_limit];
+	uint64_t of_type[lane_limit];
+	for(uint32_t i = 0; i < count; ++i) {
+		uint32_t const row = first_row + i;
+		auto const p = dcon::pop_id::from_index(int32_t(row));
+		con.pop.ideology_support_changed.set(p, true);
+		con.pop.issue_support_changed.set(p, true);
+		rows[i] = int32_t(row);
+		owner[i] = owner_of_pop(con, row);
+		this_slots[i] = owner[i] ? int32_t(owner[i].index()) : -1;
+		civilized[i] = con.nation.is_civilized.get(owner[i]);
+		auto const type = con.pop.poptype[p];
+		uint32_t t = 0;
+		while(t < type_count && types[t] != type)
+			++t;
+		if(t == type_count) {
+			types[t] = type;
+			of_type[t] = 0;
+			++type_count;
+		}
+		of_type[t] |= uint64_t(1) << i;
+	}
+	conditions.look_at_lanes(rows, this_slots, count);
+	float value[lane_limit];
+	// Each candidate's weight for the lanes of every type that has one; the lanes' shares are written
+	// between the candidates, as initial_support writes each pop's.
+	auto weigh = [&](float* share, uint64_t asked, auto const& modifier_of) {
+		for(uint32_t t = 0; t < type_count; ++t) {
+			uint64_t const lanes = asked & of_type[t];
+			auto const k = types[t] ? modifier_of(types[t]) : dcon::value_modifier_key{};
+			if(!lanes || !k)
+				continue;
+			conditions.forget_support_answers();
+			conditions.multiplicative_lanes(k, lanes, value);
+			for(uint64_t l = lanes; l; l &= l - 1) {
+				uint32_t const i = uint32_t(std::countr_zero(l));
+				share[rows[i]] = value[i];
+			}
+		}
+	};
+	uint64_t const all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+
+	float ideology_sum[lane_limit] = {};
+	for(auto id : con.ideology_range()) {
+		float* const share = share_row(con, pop_key(ws, id));
+		if(!share)
+			continue;
+		for(uint32_t i = 0; i < count; ++i)
+			share[rows[i]] = 0.0f;
+		if(!con.ideology.enabled.get(id))
+			continue;
+		uint64_t asked = all;
+		if(con.ideology.is_civilized_only.get(id))
+			for(uint32_t i = 0; i < count; ++i)
+				if(!civilized[i])
+					asked &= ~(uint64_t(1) << i);
+		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.ideology.get(t, id); });
+		for(uint64_t l = asked; l; l &= l - 1) {
+			uint32_t const i = uint32_t(std::countr_zero(l));
+			ideology_sum[i] += share[rows[i]];
+		}
+	}
+	for(uint32_t i = 0; i < count; ++i)
+		if(usable_total(ideology_sum[i]))
+			for(auto id : con.ideology_range())
+				if(float* const share = share_row(con, pop_key(ws, id)))
+					share[rows[i]] = share[rows[i]] / ideology_sum[i];
+
+	float desire[lane_limit][3];
+	for(uint32_t i = 0; i < count; ++i)
+		for(uint8_t k = 0; k < 3; ++k)
+			desire[i][k] = reform_desire_factor(ws, k, owner[i]);
+	float option_sum[lane_limit] = {};
+	for(auto o : con.issue_option_range()) {
+		float* const share = share_row(con, pop_key(ws, o));
+		if(!share)
+			continue;
+		for(uint32_t i = 0; i < count; ++i)
+			share[rows[i]] = 0.0f;
+		auto const rule = rule_of(con, o);
+		uint64_t asked = 0;
+		for(uint32_t i = 0; i < count; ++i)
+			if(option_qualifies(ws, rule, o, owner[i], civilized[i]))
+				asked |= uint64_t(1) << i;
+		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.issues.get(t, o); });
+		for(uint64_t l = asked; l; l &= l - 1) {
+			uint32_t const i = uint32_t(std::countr_zero(l));
+			share[rows[i]] = share[rows[i]] * (rule.issue_type < 3 ? desire[i][rule.issue_type] : 1.0f);
+			option_sum[i] += share[rows[i]];
+		}
+	}
+	for(uint32_t i = 0; i < count; ++i)
+		if(usable_total(option_sum[i]))
+			for(auto o : con.issue_option_range())
+				if(float* const share = share_row(con, pop_key(ws, o)))
+					share[rows[i]] = share[rows[i]] / option_sum[i];
+}
+
 void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions) {
 	// The pop's shares are written between its weights: the answers that read them are not kept.
 	initial_support(

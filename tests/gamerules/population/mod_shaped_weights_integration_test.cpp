@@ -149,6 +149,30 @@ TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per
 	EXPECT_EQ(shared_unequal, 0u);
 	EXPECT_GT(shared.hits(), 10 * shared.misses()) << "the pops should share most answers";
 
+	// Rows of pops weighed together (the new pops of a task): a whole block, the most rows at once,
+	// a short run and one pop, each against the shares the pops get one by one.
+	struct rows_at_once {
+		uint32_t first;
+		uint32_t count;
+	};
+	uint32_t const lanes = trigger::pop_group_conditions::max_lanes;
+	ASSERT_GT(c.pop_size(), 200 + lanes);
+	size_t together_unequal = 0;
+	trigger::pop_group_conditions together(*s);
+	for(auto const run : {rows_at_once{16, 16}, rows_at_once{100, lanes}, rows_at_once{37, 5}, rows_at_once{c.pop_size() - 1, 1}}) {
+		std::vector<std::vector<uint32_t>> one_by_one;
+		for(uint32_t r = run.first; r < run.first + run.count; ++r) {
+			demographics::set_initial_support(*s, dcon::pop_id::from_index(int32_t(r)), demographics::pop_weighing::per_pop);
+			one_by_one.push_back(shares_of(c, dcon::pop_id::from_index(int32_t(r))));
+		}
+		demographics::set_initial_support(*s, run.first, run.first + run.count, together);
+		for(uint32_t r = run.first; r < run.first + run.count; ++r)
+			if(shares_of(c, dcon::pop_id::from_index(int32_t(r))) != one_by_one[r - run.first] && ++together_unequal <= 5)
+				ADD_FAILURE() << "the support of pop " << r << " weighed with rows " << run.first << " to "
+							  << run.first + run.count - 1;
+	}
+	EXPECT_EQ(together_unequal, 0u);
+
 	size_t moving = 0;
 	for(uint32_t slice = 0; slice < 3; ++slice) {
 		demographics::pop_move_plan grouped, plain;
