@@ -585,6 +585,16 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 namespace {
 
+// Divides a pop's shares of the candidates by their total, where the total is usable.
+template<typename Range>
+void normalise_shares(sys::state& ws, Range const& candidates, uint32_t row, float total) noexcept {
+	if(!usable_total(total))
+		return;
+	for(auto x : candidates)
+		if(float* const share = share_row(ws.container, pop_key(ws, x)))
+			share[row] = share[row] / total;
+}
+
 // A new pop's shares, with weight(key, row, this_slot) giving a value modifier's value for it, and
 // written() called before each weight: the pop's shares may have been written since the last.
 template<typename Weight, typename Written>
@@ -616,10 +626,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = k ? weight(k) : 0.0f;
 		ideology_sum += share[row];
 	}
-	if(usable_total(ideology_sum))
-		for(auto i : con.ideology_range())
-			if(float* const share = share_row(con, pop_key(ws, i)))
-				share[row] = share[row] / ideology_sum;
+	normalise_shares(ws, con.ideology_range(), row, ideology_sum);
 
 	// The owner's reform desire factors, by issue type (party, political, social).
 	float const desire[3] = { reform_desire_factor(ws, 0, owner), reform_desire_factor(ws, 1, owner),
@@ -638,10 +645,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = w * (rule.issue_type < 3 ? desire[rule.issue_type] : 1.0f);
 		option_sum += share[row];
 	}
-	if(usable_total(option_sum))
-		for(auto o : con.issue_option_range())
-			if(float* const share = share_row(con, pop_key(ws, o)))
-				share[row] = share[row] / option_sum;
+	normalise_shares(ws, con.issue_option_range(), row, option_sum);
 }
 
 } // namespace
@@ -738,10 +742,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		}
 	}
 	for(uint32_t i = 0; i < count; ++i)
-		if(usable_total(ideology_sum[i]))
-			for(auto id : con.ideology_range())
-				if(float* const share = share_row(con, pop_key(ws, id)))
-					share[rows[i]] = share[rows[i]] / ideology_sum[i];
+		normalise_shares(ws, con.ideology_range(), uint32_t(rows[i]), ideology_sum[i]);
 
 	float desire[lane_limit][3];
 	for(uint32_t i = 0; i < count; ++i)
@@ -767,10 +768,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		}
 	}
 	for(uint32_t i = 0; i < count; ++i)
-		if(usable_total(option_sum[i]))
-			for(auto o : con.issue_option_range())
-				if(float* const share = share_row(con, pop_key(ws, o)))
-					share[rows[i]] = share[rows[i]] / option_sum[i];
+		normalise_shares(ws, con.issue_option_range(), uint32_t(rows[i]), option_sum[i]);
 }
 
 void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions) {
