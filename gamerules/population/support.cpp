@@ -585,14 +585,26 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 namespace {
 
-// Divides a pop's shares of the candidates by their total, where the total is usable.
+// Divides the shares of the candidates of the pops of rows[0 .. count) by each pop's total, where
+// that total is usable; a candidate's share row is looked up once for them all.
 template<typename Range>
-void normalise_shares(sys::state& ws, Range const& candidates, uint32_t row, float total) noexcept {
-	if(!usable_total(total))
+void normalise_shares(sys::state& ws, Range const& candidates, int32_t const* rows, float const* totals,
+	uint32_t count) noexcept {
+	uint64_t usable = 0;
+	for(uint32_t i = 0; i < count; ++i)
+		if(usable_total(totals[i]))
+			usable |= uint64_t(1) << i;
+	if(!usable)
 		return;
-	for(auto x : candidates)
-		if(float* const share = share_row(ws.container, pop_key(ws, x)))
-			share[row] = share[row] / total;
+	for(auto x : candidates) {
+		float* const share = share_row(ws.container, pop_key(ws, x));
+		if(!share)
+			continue;
+		for(uint64_t l = usable; l; l &= l - 1) {
+			uint32_t const i = uint32_t(std::countr_zero(l));
+			share[rows[i]] = share[rows[i]] / totals[i];
+		}
+	}
 }
 
 // A new pop's shares, with weight(key, row, this_slot) giving a value modifier's value for it, and
@@ -626,7 +638,8 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = k ? weight(k) : 0.0f;
 		ideology_sum += share[row];
 	}
-	normalise_shares(ws, con.ideology_range(), row, ideology_sum);
+	int32_t const rows[1] = { int32_t(row) };
+	normalise_shares(ws, con.ideology_range(), rows, &ideology_sum, 1);
 
 	// The owner's reform desire factors, by issue type (party, political, social).
 	float const desire[3] = { reform_desire_factor(ws, 0, owner), reform_desire_factor(ws, 1, owner),
@@ -645,7 +658,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = w * (rule.issue_type < 3 ? desire[rule.issue_type] : 1.0f);
 		option_sum += share[row];
 	}
-	normalise_shares(ws, con.issue_option_range(), row, option_sum);
+	normalise_shares(ws, con.issue_option_range(), rows, &option_sum, 1);
 }
 
 } // namespace
@@ -741,8 +754,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 			ideology_sum[i] += share[rows[i]];
 		}
 	}
-	for(uint32_t i = 0; i < count; ++i)
-		normalise_shares(ws, con.ideology_range(), uint32_t(rows[i]), ideology_sum[i]);
+	normalise_shares(ws, con.ideology_range(), rows, ideology_sum, count);
 
 	float desire[lane_limit][3];
 	for(uint32_t i = 0; i < count; ++i)
@@ -767,8 +779,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 			option_sum[i] += share[rows[i]];
 		}
 	}
-	for(uint32_t i = 0; i < count; ++i)
-		normalise_shares(ws, con.issue_option_range(), uint32_t(rows[i]), option_sum[i]);
+	normalise_shares(ws, con.issue_option_range(), rows, option_sum, count);
 }
 
 void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions) {
