@@ -77,7 +77,8 @@ struct no_scratch {
 	explicit no_scratch(sys::state const&) noexcept { }
 };
 struct draw_caches {
-	explicit draw_caches(sys::state const&) noexcept { }
+	explicit draw_caches(sys::state const& ws) : draw_caches(trigger::pop_condition_plan_of(ws)) { }
+	explicit draw_caches(trigger::pop_condition_plan const& stored) noexcept : provinces(stored), nations(stored) { }
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
 };

@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 #include "script/trigger/eval/value_modifier_folds.hpp"
 
 namespace trigger {
@@ -73,7 +74,63 @@ uint8_t read_at_pop(uint16_t const* node) noexcept {
 	}
 }
 
+// A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
+// owner, which every candidate shares where they are provinces of one owner.
+bool is_shared(uint16_t const* node, bool same_owner) noexcept {
+	auto const code = node[0] & code_mask;
+	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
+		return true;
+	if(code == codes::year || code == codes::month)
+		return true; // the date, the same for every candidate
+	return same_owner && code == codes::owner_scope_province;
+}
+
+// Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
+// itself where it is shared, else the shared members of a group.
+bool shared_part_is_kept(uint16_t const* node, bool same_owner) noexcept {
+	if(is_shared(node, same_owner))
+		return !(slots_read(node) & slot_reads::other);
+	if(!is_group(node))
+		return false;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+		if(is_shared(m, same_owner) && (slots_read(m) & slot_reads::other))
+			return false;
+	return true;
+}
+
+// Each planned segment's node, factor and how it is answered, and which may be kept where `keeping`.
+void plan_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner, bool keeping,
+	candidate_segments& out) noexcept {
+	auto const& vm = ws.value_modifiers[key.index()];
+	out.key = key;
+	out.same_owner = same_owner;
+	out.count = vm.segments_count < candidate_kept_segments ? vm.segments_count : candidate_kept_segments;
+	out.keepable = segment_set{};
+	for(uint32_t i = 0; i < out.count; ++i) {
+		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
+		out.nodes[i] = nullptr;
+		out.factors[i] = 0.0f;
+		out.parts[i] = segment_part::none;
+		if(!seg.condition)
+			continue;
+		uint16_t const* const node = condition_node(ws, seg.condition);
+		out.nodes[i] = node;
+		out.factors[i] = seg.factor;
+		out.parts[i] = is_shared(node, same_owner) ? segment_part::shared
+			: is_group(node)                       ? segment_part::group
+												   : segment_part::candidate;
+		if(keeping && shared_part_is_kept(node, same_owner))
+			out.keepable.add(i);
+	}
+}
+
 } // namespace
+
+void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner,
+	candidate_segments& out) noexcept {
+	plan_segments(ws, key, same_owner, true, out);
+}
 
 uint8_t reads_of_pop(uint16_t const* node) noexcept {
 	return read_at_pop(node);
@@ -123,25 +180,29 @@ uint8_t slots_read(uint16_t const* node) noexcept {
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t this_slot,
 	int32_t from_slot, bool same_owner) noexcept
 	: ws(ws), key(key), this_slot(this_slot), from_slot(from_slot), same_owner(same_owner) {
-	plan_segments(own, false);
+	plan_segments(ws, key, same_owner, false, own);
 }
 
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
 	int32_t candidate_set, shared_answers& answers) noexcept
 	: ws(ws), key(key), this_slot(pop), from_slot(-1), same_owner(same_owner), cache(&answers) {
-	uint32_t slot = 0;
-	while(slot < answers.plan_count && !(answers.plans[slot].key == key && answers.plans[slot].same_owner == same_owner))
-		++slot;
-	if(slot == answers.plan_count) {
-		if(answers.plan_count < shared_answers::plan_slots) {
-			++answers.plan_count;
-		} else {
-			slot = answers.next_plan;
-			answers.next_plan = (answers.next_plan + 1) % shared_answers::plan_slots;
+	if(candidate_segments const* const made = answers.stored ? stored_candidate_plan(*answers.stored, key, same_owner) : nullptr) {
+		planned = made;
+	} else {
+		uint32_t slot = 0;
+		while(slot < answers.plan_count && !(answers.plans[slot].key == key && answers.plans[slot].same_owner == same_owner))
+			++slot;
+		if(slot == answers.plan_count) {
+			if(answers.plan_count < shared_answers::plan_slots) {
+				++answers.plan_count;
+			} else {
+				slot = answers.next_plan;
+				answers.next_plan = (answers.next_plan + 1) % shared_answers::plan_slots;
+			}
+			plan_segments(ws, key, same_owner, true, answers.plans[slot]);
 		}
-		plan_segments(answers.plans[slot], true);
+		planned = &answers.plans[slot];
 	}
-	planned = &answers.plans[slot];
 	auto const& c = ws.container;
 	auto const& vm = ws.value_modifiers[key.index()];
 	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
@@ -190,58 +251,10 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	++answers.made;
 }
 
-// Each planned segment's node, factor and how it is answered.
-void candidate_modifier::plan_segments(candidate_segments& out, bool keeping) const noexcept {
-	auto const& vm = ws.value_modifiers[key.index()];
-	out.key = key;
-	out.same_owner = same_owner;
-	out.count = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
-	out.keepable = segment_set{};
-	for(uint32_t i = 0; i < out.count; ++i) {
-		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
-		out.nodes[i] = nullptr;
-		out.factors[i] = 0.0f;
-		out.parts[i] = part::none;
-		if(!seg.condition)
-			continue;
-		uint16_t const* const node = condition_node(ws, seg.condition);
-		out.nodes[i] = node;
-		out.factors[i] = seg.factor;
-		out.parts[i] = is_shared(node) ? part::shared : is_group(node) ? part::group : part::candidate;
-		if(keeping && shared_part_is_kept(node))
-			out.keepable.add(i);
-	}
-}
-
-// Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
-// itself where it is shared, else the shared members of a group.
-bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
-	if(is_shared(node))
-		return !(slots_read(node) & slot_reads::other);
-	if(!is_group(node))
-		return false;
-	uint16_t const* const end = node + 1 + node[1];
-	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
-		if(is_shared(m) && (slots_read(m) & slot_reads::other))
-			return false;
-	return true;
-}
-
 void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
 	shared[i] = v;
 	if(cache && kept.has(i) && cache->kept[group].stamp == stamp)
 		cache->kept[group].answers[i] = v;
-}
-
-// A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
-// owner, which every candidate shares.
-bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
-	auto const code = node[0] & code_mask;
-	if(code >= codes::this_scope_pop && code <= codes::from_scope_province)
-		return true;
-	if(code == codes::year || code == codes::month)
-		return true; // the date, the same for every candidate
-	return same_owner && code == codes::owner_scope_province;
 }
 
 // A shared segment's answer, evaluated once with any candidate as the primary (all give the same).
@@ -260,7 +273,7 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 		uint16_t const* const end = node + 1 + node[1];
 		bool deciding = false;
 		for(uint16_t const* m = node + 2; m < end && !deciding; m += node_length(m))
-			deciding = is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive;
+			deciding = is_shared(m, same_owner) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive;
 		set_shared(i, deciding ? group_decided : group_open);
 	}
 	return shared[i] == group_decided;
@@ -301,7 +314,7 @@ bool candidate_modifier::candidate_part(uint32_t i, int32_t primary) noexcept {
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
-		if(!is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive)
+		if(!is_shared(m, same_owner) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive)
 			return disjunctive;
 	return !disjunctive;
 }
@@ -314,7 +327,7 @@ ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector
 	ve::vbitfield_type r(!disjunctive);
 	uint16_t const* const end = node + 1 + node[1];
 	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
-		if(is_shared(m))
+		if(is_shared(m, same_owner))
 			continue;
 		auto const v = evaluate_node(m, ws, primaries, this_slot, from_slot);
 		if(disjunctive) {

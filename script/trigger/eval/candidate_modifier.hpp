@@ -86,6 +86,12 @@ struct candidate_segments {
 	segment_set keepable;
 };
 
+// Plans the segments of value modifier `key` into `out`, with which of them a shared_answers may keep.
+void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner,
+	candidate_segments& out) noexcept;
+
+struct pop_condition_plan;
+
 class candidate_modifier {
 public:
 	// `same_owner`: every primary passed to weight() is a province owned by one nation.
@@ -111,8 +117,6 @@ public:
 private:
 	using part = segment_part;
 
-	// Plans the segments into `out`, with which may be kept where `keeping`.
-	void plan_segments(candidate_segments& out, bool keeping) const noexcept;
 	// What the pop's shared answers fix of the planned segments, found on the first weight.
 	void prepare(int32_t primary) noexcept;
 	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
@@ -121,9 +125,7 @@ private:
 	[[nodiscard]] ve::vbitfield_type candidate_part(uint32_t i, ve::int_vector primaries) noexcept;
 	[[nodiscard]] bool shared_holds(uint32_t i, int32_t primary) noexcept;
 	[[nodiscard]] bool shared_decides(uint32_t i, int32_t primary) noexcept;
-	[[nodiscard]] bool shared_part_is_kept(uint16_t const* node) const noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
-	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
 
 	sys::state const& ws;
 	dcon::value_modifier_key key;
@@ -154,6 +156,9 @@ public:
 	static constexpr uint32_t groups = 4;
 
 	shared_answers() noexcept = default;
+	// Taking the planned segments of the pop types' migration weights from the plan of the stored
+	// conditions, made once for them.
+	explicit shared_answers(pop_condition_plan const& stored) noexcept : stored(&stored) { }
 	shared_answers(shared_answers const&) = delete;
 	shared_answers& operator=(shared_answers const&) = delete;
 
@@ -176,6 +181,7 @@ private:
 	};
 	group kept[groups];
 	uint32_t next = 0;
+	pop_condition_plan const* stored = nullptr;
 	// The planned segments of the latest modifiers weighed through the cache (one at a time, so that
 	// none in use is replaced).
 	static constexpr uint32_t plan_slots = 16;

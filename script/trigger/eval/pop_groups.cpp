@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
 #include "script/trigger/codes.hpp"
+#include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/value_modifier_folds.hpp"
 
@@ -180,6 +181,9 @@ struct pop_condition_plan {
 	// up the segments, their conditions or the conditions' members.
 	std::vector<uint32_t> program_at;
 	std::vector<uint32_t> program;
+
+	// The planned segments of the pop types' migration weights, each value modifier once.
+	std::vector<candidate_segments> candidate_plans;
 };
 
 namespace {
@@ -329,6 +333,19 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 				plan.program.push_back(plan.members[j] << 3 | plan.place[plan.members[j]]);
 		}
 	}
+
+	plan.candidate_plans.clear();
+	auto const& types = ws.container.pop_type;
+	for(auto t : ws.container.pop_type_range()) {
+		std::pair<dcon::value_modifier_key, bool> const weights[] = { { types.migration_target[t], true },
+			{ types.country_migration_target[t], false } };
+		for(auto const& [key, same_owner] : weights) {
+			if(!key || uint32_t(key.index()) >= plan.modifier_count || stored_candidate_plan(plan, key, same_owner))
+				continue;
+			plan.candidate_plans.emplace_back();
+			plan_candidate_segments(ws, key, same_owner, plan.candidate_plans.back());
+		}
+	}
 }
 
 void destroy_plan(pop_condition_plan* plan) {
@@ -336,6 +353,14 @@ void destroy_plan(pop_condition_plan* plan) {
 }
 
 } // namespace
+
+candidate_segments const* stored_candidate_plan(pop_condition_plan const& plan, dcon::value_modifier_key key,
+	bool same_owner) noexcept {
+	for(auto const& p : plan.candidate_plans)
+		if(p.key == key && p.same_owner == same_owner)
+			return &p;
+	return nullptr;
+}
 
 pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 	static std::mutex making;

@@ -59,6 +59,13 @@ struct lane_answers;
 // several threads; the plan stays valid while the stored conditions stand.
 [[nodiscard]] pop_condition_plan const& pop_condition_plan_of(sys::state const& ws);
 
+struct candidate_segments;
+// The planned segments of a pop type's migration weights (its migration_target over the provinces
+// of one owner, its country_migration_target over nations) made with the plan, or null for any other
+// value modifier.
+[[nodiscard]] candidate_segments const* stored_candidate_plan(pop_condition_plan const& plan, dcon::value_modifier_key key,
+	bool same_owner) noexcept;
+
 class pop_group_conditions {
 public:
 	explicit pop_group_conditions(sys::state const& ws);
