@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "gamerules/population/pop_moves.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
 namespace population_movement_weights_integration_test {
@@ -159,19 +161,28 @@ std::vector<dcon::pop_id> pops_in_order(sys::state const& s, bool shuffled) {
 }
 
 // Every pop's weights and draws starting from the shared answers kept for its culture and owner,
-// against the plain ones, through one cache of each kind for all pops; returns the pops that found
-// their group kept.
-uint32_t expect_cached_equal(sys::state const& s, bool shuffled) {
+// against the plain ones, through one cache of each kind for all pops (with the planned segments of
+// the stored conditions and their members' kept answers, or planned by the cache); returns the pops
+// that found their group kept.
+uint32_t expect_cached_equal(sys::state const& s, bool shuffled, bool stored_plans) {
 	auto const& c = s.container;
 	size_t differing = 0;
 	auto same = [&](float got, float plain, dcon::pop_id p) {
 		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
 			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
 	};
-	trigger::shared_answers provinces;
-	trigger::shared_answers nations;
-	trigger::shared_answers draws;
-	trigger::shared_answers abroad_draws;
+	auto answers = [&] {
+		return stored_plans ? std::make_unique<trigger::shared_answers>(trigger::pop_condition_plan_of(s))
+							: std::make_unique<trigger::shared_answers>();
+	};
+	auto const provinces_kept = answers();
+	auto const nations_kept = answers();
+	auto const draws_kept = answers();
+	auto const abroad_kept = answers();
+	auto& provinces = *provinces_kept;
+	auto& nations = *nations_kept;
+	auto& draws = *draws_kept;
+	auto& abroad_draws = *abroad_kept;
 	for(auto p : pops_in_order(s, shuffled)) {
 		auto const type = c.pop.poptype[p];
 		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
@@ -218,8 +229,11 @@ void compare_as_the_game_goes_on(sys::state& s, int32_t rounds, uint32_t least_c
 	for(int32_t round = 0; round < rounds; ++round) {
 		EXPECT_GT(expect_weights_equal(s), 3u) << "the weights should differ between candidates";
 		EXPECT_GT(expect_draws_equal(s), 10u);
-		EXPECT_GT(expect_cached_equal(s, false), least_cached_hits) << "pops of one province should share their kept answers";
-		(void)expect_cached_equal(s, true);
+		for(bool const stored : {false, true}) {
+			EXPECT_GT(expect_cached_equal(s, false, stored), least_cached_hits)
+				<< "pops of one province should share their kept answers";
+			(void)expect_cached_equal(s, true, stored);
+		}
 		(void)day_test::play(s, round == 1 ? 4 : 1, 15);
 	}
 }
