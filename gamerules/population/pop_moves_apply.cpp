@@ -151,14 +151,6 @@ batch_scratch& scratch_of_thread() {
 	return scratch;
 }
 
-// Rows of new pops per block of the support loop, weighed together as the lanes of one look: whole
-// bytes of the bit columns and whole lines of each share row. A step makes some three hundred pops
-// on the full-size world, each costly (a weight per ideology and issue option); a block of 64 holds
-// several pops of most types, whose value modifiers are then folded once for them all, and the
-// step's blocks still keep most of eight workers busy.
-constexpr size_t support_rows_per_task = 64;
-static_assert(support_rows_per_task <= trigger::pop_group_conditions::max_lanes);
-
 // The planned rows of the slice, in increasing order, below the plan's and the table's pop counts:
 // key_of(pop, row, key) names the receiver (false: nobody moves), move(pop, row, amount, into) moves
 // the people once it is found or made (never called with a null receiver in the batch; in the plain
@@ -237,14 +229,8 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	});
 	for(auto const& m : scratch.made)
 		scratch.first_made[size_t(m.key.location.index())] = -1;
-	// Each new pop's support reads only the unchanged state and writes only its own row, so the new
-	// pops of one task share the answers of their conditions.
-	parallel::for_each_block_range(first_new, c.pop_size(), support_rows_per_task, [&](size_t first, size_t last) {
-		trigger::pop_group_conditions conditions(ws);
-		for(size_t q = first; q < last; q = std::min(last, (q / support_rows_per_task + 1) * support_rows_per_task))
-			set_initial_support(ws, uint32_t(q),
-				uint32_t(std::min(last, (q / support_rows_per_task + 1) * support_rows_per_task)), conditions);
-	});
+	// Each new pop's support reads only the unchanged state and writes only its own row.
+	set_initial_support(ws, first_new, c.pop_size());
 
 	// The moves, in row order.
 	for_each_planned([&](dcon::pop_id p, uint32_t r) {

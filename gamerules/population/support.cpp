@@ -678,6 +678,46 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, pop_weighing how) {
 	set_initial_support(ws, p, conditions);
 }
 
+namespace {
+
+// New pops weighed together, one lane each (rows first_row + offsets[i]): what their weights need of
+// them and of their owners, and their lanes by pop type in the order the types first appear.
+struct new_pop_lanes {
+	static constexpr uint32_t limit = trigger::pop_group_conditions::max_lanes;
+	uint32_t count = 0;
+	int32_t rows[limit];
+	int32_t this_slots[limit];
+	dcon::nation_id owner[limit];
+	bool civilized[limit];
+	uint32_t type_count = 0;
+	dcon::pop_type_id types[limit];
+	uint64_t of_type[limit];
+
+	new_pop_lanes(dcon::data_container const& con, uint32_t const* offsets, uint32_t n, uint32_t first_row) noexcept {
+		ENGINE_ASSERT(n <= limit, "at most max_lanes new pops are weighed together");
+		count = n;
+		for(uint32_t i = 0; i < count; ++i) {
+			uint32_t const row = first_row + offsets[i];
+			rows[i] = int32_t(row);
+			owner[i] = owner_of_pop(con, row);
+			this_slots[i] = owner[i] ? int32_t(owner[i].index()) : -1;
+			civilized[i] = con.nation.is_civilized.get(owner[i]);
+			auto const type = con.pop.poptype[dcon::pop_id::from_index(int32_t(row))];
+			uint32_t t = 0;
+			while(t < type_count && types[t] != type)
+				++t;
+			if(t == type_count) {
+				types[t] = type;
+				of_type[t] = 0;
+				++type_count;
+			}
+			of_type[t] |= uint64_t(1) << i;
+		}
+	}
+};
+
+} // namespace
+
 void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, trigger::pop_group_conditions& conditions) {
 	auto& con = ws.container;
 	constexpr uint32_t lane_limit = trigger::pop_group_conditions::max_lanes;
@@ -686,47 +726,29 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 	uint32_t const count = last_row - first_row;
 	if(count == 0)
 		return;
-	int32_t rows[lane_limit];
-	int32_t this_slots[lane_limit];
-	dcon::nation_id owner[lane_limit];
-	bool civilized[lane_limit];
-	// The lanes of each pop type, in the order the types first appear.
-	uint32_t type_count = 0;
-	dcon::pop_type_id types[lane_limit];
-	uint64_t of_type[lane_limit];
+	uint32_t offsets[lane_limit];
+	for(uint32_t i = 0; i < count; ++i)
+		offsets[i] = i;
+	new_pop_lanes const lanes(con, offsets, count, first_row);
+	int32_t const* const rows = lanes.rows;
 	for(uint32_t i = 0; i < count; ++i) {
-		uint32_t const row = first_row + i;
-		auto const p = dcon::pop_id::from_index(int32_t(row));
+		auto const p = dcon::pop_id::from_index(rows[i]);
 		con.pop.ideology_support_changed.set(p, true);
 		con.pop.issue_support_changed.set(p, true);
-		rows[i] = int32_t(row);
-		owner[i] = owner_of_pop(con, row);
-		this_slots[i] = owner[i] ? int32_t(owner[i].index()) : -1;
-		civilized[i] = con.nation.is_civilized.get(owner[i]);
-		auto const type = con.pop.poptype[p];
-		uint32_t t = 0;
-		while(t < type_count && types[t] != type)
-			++t;
-		if(t == type_count) {
-			types[t] = type;
-			of_type[t] = 0;
-			++type_count;
-		}
-		of_type[t] |= uint64_t(1) << i;
 	}
-	conditions.look_at_lanes(rows, this_slots, count);
+	conditions.look_at_lanes(rows, lanes.this_slots, count);
 	float value[lane_limit];
 	// Each candidate's weight for the lanes of every type that has one; the lanes' shares are written
 	// between the candidates, as initial_support writes each pop's.
 	auto weigh = [&](float* share, uint64_t asked, auto const& modifier_of) {
-		for(uint32_t t = 0; t < type_count; ++t) {
-			uint64_t const lanes = asked & of_type[t];
-			auto const k = types[t] ? modifier_of(types[t]) : dcon::value_modifier_key{};
-			if(!lanes || !k)
+		for(uint32_t t = 0; t < lanes.type_count; ++t) {
+			uint64_t const of_type = asked & lanes.of_type[t];
+			auto const k = lanes.types[t] ? modifier_of(lanes.types[t]) : dcon::value_modifier_key{};
+			if(!of_type || !k)
 				continue;
 			conditions.forget_support_answers();
-			conditions.multiplicative_lanes(k, lanes, value);
-			for(uint64_t l = lanes; l; l &= l - 1) {
+			conditions.multiplicative_lanes(k, of_type, value);
+			for(uint64_t l = of_type; l; l &= l - 1) {
 				uint32_t const i = uint32_t(std::countr_zero(l));
 				share[rows[i]] = value[i];
 			}
@@ -746,7 +768,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		uint64_t asked = all;
 		if(con.ideology.is_civilized_only.get(id))
 			for(uint32_t i = 0; i < count; ++i)
-				if(!civilized[i])
+				if(!lanes.civilized[i])
 					asked &= ~(uint64_t(1) << i);
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.ideology.get(t, id); });
 		for(uint64_t l = asked; l; l &= l - 1) {
@@ -759,7 +781,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 	float desire[lane_limit][3];
 	for(uint32_t i = 0; i < count; ++i)
 		for(uint8_t k = 0; k < 3; ++k)
-			desire[i][k] = reform_desire_factor(ws, k, owner[i]);
+			desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
 	float option_sum[lane_limit] = {};
 	for(auto o : con.issue_option_range()) {
 		float* const share = share_row(con, pop_key(ws, o));
@@ -770,7 +792,7 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		auto const rule = rule_of(con, o);
 		uint64_t asked = 0;
 		for(uint32_t i = 0; i < count; ++i)
-			if(option_qualifies(ws, rule, o, owner[i], civilized[i]))
+			if(option_qualifies(ws, rule, o, lanes.owner[i], lanes.civilized[i]))
 				asked |= uint64_t(1) << i;
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.issues.get(t, o); });
 		for(uint64_t l = asked; l; l &= l - 1) {
@@ -780,6 +802,207 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		}
 	}
 	normalise_shares(ws, con.issue_option_range(), rows, option_sum, count);
+}
+
+namespace {
+
+// Rows of new pops per block of the support loop where the pops' shares are written as they are
+// weighed: whole bytes of the bit columns. A block of 64 holds several pops of most types, whose
+// value modifiers are then folded once for them all.
+constexpr size_t new_pops_per_block = 64;
+static_assert(new_pops_per_block <= trigger::pop_group_conditions::max_lanes);
+
+// The candidates of a step's new pops, ideologies then issue options, each with its share row (null:
+// the candidate has none and is neither weighed nor counted).
+struct support_candidate {
+	float* share;
+	bool ideology;
+	bool weighed_by_all;    // an ideology for every pop, not only the civilised ones' (or disabled)
+	bool enabled;
+	dcon::ideology_id id;
+	dcon::issue_option_id option;
+	option_rule rule;
+};
+
+// What the weighing of a step's new pops by type and owner keeps from step to step.
+struct new_pop_scratch {
+	std::vector<support_candidate> candidates;
+	std::vector<uint32_t> order;  // offsets of the new rows, by type, owner and row
+	std::vector<float> weighed;   // per new row, its shares of every candidate
+};
+new_pop_scratch& new_pop_scratch_of_thread() {
+	thread_local new_pop_scratch scratch;
+	return scratch;
+}
+
+// What the value modifiers of every pop type's support for every ideology and option hold: their
+// segments, and whether a condition of theirs reads a pop's shares.
+struct support_weight_reads {
+	uint64_t segments = 0;
+	bool read_shares = false;
+};
+support_weight_reads support_weights(sys::state const& ws) {
+	auto const& con = ws.container;
+	auto const& plan = trigger::pop_condition_plan_of(ws);
+	support_weight_reads r;
+	auto add = [&](dcon::value_modifier_key k) {
+		if(!k)
+			return;
+		r.read_shares = r.read_shares || trigger::modifier_reads_pop_support(plan, k);
+		if(uint32_t(k.index()) < ws.value_modifiers.size())
+			r.segments += ws.value_modifiers[k.index()].segments_count;
+	};
+	for(auto t : con.pop_type_range()) {
+		for(auto i : con.ideology_range())
+			add(con.pop_type.ideology.get(t, i));
+		for(auto o : con.issue_option_range())
+			add(con.pop_type.issues.get(t, o));
+	}
+	return r;
+}
+
+// From these many segments on, the new pops are weighed by type and owner: their folds then cost
+// more than answering each pop's place members, which the pops of neighbouring rows share.
+constexpr uint64_t many_support_segments = 1024;
+
+// Lanes of one look where the new pops are weighed by type and owner: eight or more batches for a
+// step's few hundred new pops, each still holding some pops of a type.
+uint32_t lanes_per_batch(uint32_t pops) noexcept {
+	return std::clamp<uint32_t>((pops + 7) / 8, 16, trigger::pop_group_conditions::max_lanes);
+}
+
+// The new pops of rows [first_row, last_row) where no condition reads a pop's shares: the weights,
+// then their normalisation, go first to a table of the step (a row of candidates per new pop), the
+// pops of one type and owner weighed together as lanes of one look wherever their rows lie; then the
+// table goes to the share rows, block by block. Every share is a float of the same operations, in
+// the same order, as the pop's own weighing gives.
+void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_row) {
+	auto& con = ws.container;
+	auto& scratch = new_pop_scratch_of_thread();
+	auto& candidates = scratch.candidates;
+	candidates.clear();
+	for(auto id : con.ideology_range())
+		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, id)), true,
+			!con.ideology.is_civilized_only.get(id), con.ideology.enabled.get(id), id, {}, {} });
+	for(auto o : con.issue_option_range())
+		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, o)), false, true, true, {}, o, rule_of(con, o) });
+	size_t const width = candidates.size();
+	uint32_t const count = last_row - first_row;
+	auto const* type = con.pop.poptype.values() + 1;
+	auto& order = scratch.order;
+	order.resize(count);
+	for(uint32_t i = 0; i < count; ++i)
+		order[i] = i;
+	std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+		auto const ta = type[first_row + a].index();
+		auto const tb = type[first_row + b].index();
+		if(ta != tb)
+			return ta < tb;
+		auto const oa = owner_of_pop(con, first_row + a).index();
+		auto const ob = owner_of_pop(con, first_row + b).index();
+		return oa != ob ? oa < ob : a < b;
+	});
+	scratch.weighed.resize(size_t(count) * width);
+	float* const weighed = scratch.weighed.data();
+	uint32_t const batch_size = lanes_per_batch(count);
+	uint32_t const batches = (count + batch_size - 1) / batch_size;
+
+	parallel::for_each_range(0, batches, [&](size_t first_batch, size_t last_batch) {
+		trigger::pop_group_conditions conditions(ws);
+		for(size_t b = first_batch; b < last_batch; ++b) {
+			new_pop_lanes const lanes(con, order.data() + b * batch_size,
+				std::min(count, uint32_t(b + 1) * batch_size) - uint32_t(b) * batch_size, first_row);
+			conditions.look_at_lanes(lanes.rows, lanes.this_slots, lanes.count);
+			float desire[new_pop_lanes::limit][3];
+			for(uint32_t i = 0; i < lanes.count; ++i)
+				for(uint8_t k = 0; k < 3; ++k)
+					desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
+			float value[new_pop_lanes::limit];
+			auto out = [&](uint32_t lane, size_t x) -> float& {
+				return weighed[size_t(lanes.rows[lane] - int32_t(first_row)) * width + x];
+			};
+			float ideology_sum[new_pop_lanes::limit] = {};
+			float option_sum[new_pop_lanes::limit] = {};
+			for(size_t x = 0; x < width; ++x) {
+				auto const& cand = candidates[x];
+				if(!cand.share)
+					continue;
+				uint64_t asked = 0;
+				for(uint32_t i = 0; i < lanes.count; ++i) {
+					out(i, x) = 0.0f;
+					bool const yes = cand.ideology ? cand.enabled && (cand.weighed_by_all || lanes.civilized[i])
+												   : option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]);
+					asked |= uint64_t(yes) << i;
+				}
+				for(uint32_t t = 0; t < lanes.type_count; ++t) {
+					uint64_t const of_type = asked & lanes.of_type[t];
+					auto const k = !lanes.types[t] ? dcon::value_modifier_key{}
+						: cand.ideology            ? con.pop_type.ideology.get(lanes.types[t], cand.id)
+												   : con.pop_type.issues.get(lanes.types[t], cand.option);
+					if(!of_type || !k)
+						continue;
+					conditions.multiplicative_lanes(k, of_type, value);
+					for(uint64_t l = of_type; l; l &= l - 1) {
+						uint32_t const i = uint32_t(std::countr_zero(l));
+						out(i, x) = value[i];
+					}
+				}
+				for(uint64_t l = asked; l; l &= l - 1) {
+					uint32_t const i = uint32_t(std::countr_zero(l));
+					if(!cand.ideology && cand.rule.issue_type < 3)
+						out(i, x) = out(i, x) * desire[i][cand.rule.issue_type];
+					(cand.ideology ? ideology_sum : option_sum)[i] += out(i, x);
+				}
+			}
+			for(uint32_t i = 0; i < lanes.count; ++i) {
+				bool const ideologies_usable = usable_total(ideology_sum[i]);
+				bool const options_usable = usable_total(option_sum[i]);
+				for(size_t x = 0; x < width; ++x) {
+					if(!candidates[x].share)
+						continue;
+					bool const ideology = candidates[x].ideology;
+					if(ideology ? ideologies_usable : options_usable)
+						out(i, x) = out(i, x) / (ideology ? ideology_sum[i] : option_sum[i]);
+				}
+			}
+		}
+	});
+
+	parallel::for_each_block_range(first_row, last_row, new_pops_per_block, [&](size_t first, size_t last) {
+		for(size_t r = first; r < last; ++r) {
+			auto const p = dcon::pop_id::from_index(int32_t(r));
+			con.pop.ideology_support_changed.set(p, true);
+			con.pop.issue_support_changed.set(p, true);
+		}
+		for(size_t x = 0; x < width; ++x) {
+			float* const share = candidates[x].share;
+			if(!share)
+				continue;
+			for(size_t r = first; r < last; ++r)
+				share[r] = weighed[(r - first_row) * width + x];
+		}
+	});
+}
+
+} // namespace
+
+void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row) {
+	ENGINE_ASSERT(first_row <= last_row && last_row <= ws.container.pop_size(), "the new pops are rows of the table");
+	if(first_row == last_row)
+		return;
+	if(auto const weights = support_weights(ws); !weights.read_shares && weights.segments >= many_support_segments) {
+		weigh_new_pops_by_type(ws, first_row, last_row);
+		return;
+	}
+	// Each weight may read the shares written before it, or the weights are few (each pop's own
+	// place members, answered for the neighbouring rows of a block, cost more than folding them):
+	// the pops' shares are written as in their own weighing, blocks of rows side by side.
+	constexpr size_t block = new_pops_per_block;
+	parallel::for_each_block_range(first_row, last_row, block, [&](size_t first, size_t last) {
+		trigger::pop_group_conditions conditions(ws);
+		for(size_t q = first; q < last; q = std::min(last, (q / block + 1) * block))
+			set_initial_support(ws, uint32_t(q), uint32_t(std::min(last, (q / block + 1) * block)), conditions);
+	});
 }
 
 void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_conditions& conditions) {

@@ -181,6 +181,8 @@ struct pop_condition_plan {
 	// up the segments, their conditions or the conditions' members.
 	std::vector<uint32_t> program_at;
 	std::vector<uint32_t> program;
+	// Per value modifier (by index): whether a condition of it reads a pop's support shares.
+	std::vector<uint8_t> reads_support;
 
 	// The planned segments of the pop types' migration weights, each value modifier once.
 	std::vector<candidate_segments> candidate_plans;
@@ -304,6 +306,10 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 
 	plan.program_at.assign(plan.modifier_count, 0);
 	plan.program.clear();
+	plan.reads_support.assign(plan.modifier_count, 0);
+	std::vector<uint8_t> member_reads_support(plan.at.size(), 0);
+	for(uint32_t const m : plan.support_readers)
+		member_reads_support[m] = 1;
 	for(size_t v = 0; v < plan.modifier_count; ++v) {
 		auto const& vm = ws.value_modifiers[v];
 		plan.program_at[v] = uint32_t(plan.program.size());
@@ -319,6 +325,8 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 			// Not one of the stored conditions: folded by the conditions one by one.
 			plan.program.resize(count_at - 2);
 			plan.program_at[v] = no_program;
+			// What its conditions read of the pops' shares is not known: taken as read.
+			plan.reads_support[v] = 1;
 			continue;
 		}
 		for(uint32_t i = vm.first_segment_offset; i < end; ++i) {
@@ -329,8 +337,10 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 			++plan.program[count_at];
 			plan.program.push_back(std::bit_cast<uint32_t>(seg.factor));
 			plan.program.push_back(plan.first[k + 1] - plan.first[k]);
-			for(uint32_t j = plan.first[k]; j < plan.first[k + 1]; ++j)
+			for(uint32_t j = plan.first[k]; j < plan.first[k + 1]; ++j) {
 				plan.program.push_back(plan.members[j] << 3 | plan.place[plan.members[j]]);
+				plan.reads_support[v] |= member_reads_support[plan.members[j]];
+			}
 		}
 	}
 
@@ -452,6 +462,10 @@ void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
 	tags[of_pop] = ++last_visit;
 	pop_row = pop;
 	this_row = this_slot;
+}
+
+bool modifier_reads_pop_support(pop_condition_plan const& plan, dcon::value_modifier_key key) noexcept {
+	return uint32_t(key.index()) >= plan.reads_support.size() || plan.reads_support[key.index()] != 0;
 }
 
 void pop_group_conditions::forget_support_answers() noexcept {

@@ -58,6 +58,9 @@ struct lane_answers;
 // conditions or value modifiers have changed since (or the world was replaced). Safe to call from
 // several threads; the plan stays valid while the stored conditions stand.
 [[nodiscard]] pop_condition_plan const& pop_condition_plan_of(sys::state const& ws);
+// Whether a condition of the value modifier reads a pop's support shares (true for a modifier the
+// plan does not know).
+[[nodiscard]] bool modifier_reads_pop_support(pop_condition_plan const& plan, dcon::value_modifier_key key) noexcept;
 
 struct candidate_segments;
 // The planned segments of a pop type's migration weights (its migration_target over the provinces

@@ -4,6 +4,7 @@
 // nations): every weight bit for bit, at the start and after days of play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_day.hpp"
+#include "platform/parallel.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 #include "tests/simulation/day_worlds.hpp"
@@ -172,6 +175,31 @@ TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per
 							  << run.first + run.count - 1;
 	}
 	EXPECT_EQ(together_unequal, 0u);
+
+	// Any number of rows at once, as a step's new pops (rows that begin and end inside blocks), at
+	// one and at eight workers: each row gets the shares it gets on its own, none is missed.
+	for(uint32_t const workers : {0u, 8u}) {
+		parallel::set_worker_count(workers);
+		uint32_t const first = 37;
+		uint32_t const last = std::min(c.pop_size(), first + 301);
+		std::vector<std::vector<uint32_t>> one_by_one;
+		for(uint32_t r = first; r < last; ++r) {
+			demographics::set_initial_support(*s, dcon::pop_id::from_index(int32_t(r)), demographics::pop_weighing::per_pop);
+			one_by_one.push_back(shares_of(c, dcon::pop_id::from_index(int32_t(r))));
+			for(auto i : c.ideology_range())
+				c.pop.demographics.values(demographics::pop_key(*s, i).value)[r + 1] = -7.0f;
+			for(auto o : c.issue_option_range())
+				c.pop.demographics.values(demographics::pop_key(*s, o).value)[r + 1] = -7.0f;
+		}
+		demographics::set_initial_support(*s, first, last);
+		size_t range_unequal = 0;
+		for(uint32_t r = first; r < last; ++r)
+			if(shares_of(c, dcon::pop_id::from_index(int32_t(r))) != one_by_one[r - first] && ++range_unequal <= 5)
+				ADD_FAILURE() << "the support of pop " << r << " weighed with rows " << first << " to " << last - 1
+							  << " at " << workers << " workers";
+		EXPECT_EQ(range_unequal, 0u);
+	}
+	parallel::set_worker_count(0);
 
 	size_t moving = 0;
 	for(uint32_t slice = 0; slice < 3; ++slice) {
