@@ -827,6 +827,7 @@ struct support_candidate {
 // What the weighing of a step's new pops by type and owner keeps from step to step.
 struct new_pop_scratch {
 	std::vector<support_candidate> candidates;
+	std::vector<uint64_t> keys;
 	std::vector<uint32_t> order;  // offsets of the new rows, by type, owner and row
 	std::vector<float> weighed;   // per new row, its shares of every candidate
 };
@@ -888,20 +889,19 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, o)), false, true, true, {}, o, rule_of(con, o) });
 	size_t const width = candidates.size();
 	uint32_t const count = last_row - first_row;
+	ENGINE_ASSERT(count < (1u << 24), "a step's new pops fit the keys of their order");
 	auto const* type = con.pop.poptype.values() + 1;
+	// Sorted by type, owner and row: (type, owner + 1, offset) as one key, each part below 2^16,
+	// 2^24 and 2^24 (a step makes far fewer pops than that).
+	auto& keys = scratch.keys;
+	keys.resize(count);
+	for(uint32_t i = 0; i < count; ++i)
+		keys[i] = uint64_t(type[first_row + i].value) << 48 | uint64_t(owner_of_pop(con, first_row + i).value) << 24 | i;
+	std::sort(keys.begin(), keys.end());
 	auto& order = scratch.order;
 	order.resize(count);
 	for(uint32_t i = 0; i < count; ++i)
-		order[i] = i;
-	std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-		auto const ta = type[first_row + a].index();
-		auto const tb = type[first_row + b].index();
-		if(ta != tb)
-			return ta < tb;
-		auto const oa = owner_of_pop(con, first_row + a).index();
-		auto const ob = owner_of_pop(con, first_row + b).index();
-		return oa != ob ? oa < ob : a < b;
-	});
+		order[i] = uint32_t(keys[i] & 0xFFFFFF);
 	scratch.weighed.resize(size_t(count) * width);
 	float* const weighed = scratch.weighed.data();
 	uint32_t const batch_size = lanes_per_batch(count);
