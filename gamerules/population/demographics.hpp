@@ -117,9 +117,10 @@ void set_initial_support(sys::state& ws, dcon::pop_id p, trigger::pop_group_cond
 // pop_group_conditions::max_lanes of them), each value modifier folded once for the pops of one type.
 // It writes those rows only, their bits of the support marks included.
 void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, trigger::pop_group_conditions& conditions);
-// The same for the new pops of rows [first_row, last_row), any number of them, in parallel. Where no
-// condition reads a pop's shares, the pops of one type and owner are weighed together wherever their
-// rows lie. The shares are those each pop gets on its own, bit for bit.
+// The same for the new pops of rows [first_row, last_row), any number of them, in parallel. Where the
+// support's value modifiers are many and none of their conditions reads a pop's shares, the pops of
+// one type and owner are weighed together wherever their rows lie. The shares are those each pop
+// gets on its own, bit for bit.
 void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row);
 
 } // namespace demographics

@@ -817,8 +817,8 @@ static_assert(new_pops_per_block <= trigger::pop_group_conditions::max_lanes);
 struct support_candidate {
 	float* share;
 	bool ideology;
-	bool weighed_by_all;    // an ideology for every pop, not only the civilised ones' (or disabled)
-	bool enabled;
+	bool enabled;         // an ideology that weighs pops at all
+	bool civilized_only;  // an ideology that weighs the pops of civilised owners only
 	dcon::ideology_id id;
 	dcon::issue_option_id option;
 	option_rule rule;
@@ -883,10 +883,10 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	auto& candidates = scratch.candidates;
 	candidates.clear();
 	for(auto id : con.ideology_range())
-		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, id)), true,
-			!con.ideology.is_civilized_only.get(id), con.ideology.enabled.get(id), id, {}, {} });
+		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, id)), true, con.ideology.enabled.get(id),
+			con.ideology.is_civilized_only.get(id), id, {}, {} });
 	for(auto o : con.issue_option_range())
-		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, o)), false, true, true, {}, o, rule_of(con, o) });
+		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, o)), false, true, false, {}, o, rule_of(con, o) });
 	size_t const width = candidates.size();
 	uint32_t const count = last_row - first_row;
 	ENGINE_ASSERT(count < (1u << 24), "a step's new pops fit the keys of their order");
@@ -930,7 +930,7 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				uint64_t asked = 0;
 				for(uint32_t i = 0; i < lanes.count; ++i) {
 					out(i, x) = 0.0f;
-					bool const yes = cand.ideology ? cand.enabled && (cand.weighed_by_all || lanes.civilized[i])
+					bool const yes = cand.ideology ? cand.enabled && (!cand.civilized_only || lanes.civilized[i])
 												   : option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]);
 					asked |= uint64_t(yes) << i;
 				}
