@@ -217,6 +217,106 @@ void for_each_lane_batch(sys::state const& ws, uint32_t pop_count, uint32_t slic
 	});
 }
 
+// What the value modifiers of every pop type's support for every ideology and option hold: their
+// segments, and whether a condition of theirs reads a pop's shares.
+struct support_weight_reads {
+	uint64_t segments = 0;
+	bool read_shares = false;
+};
+support_weight_reads support_weights(sys::state const& ws) {
+	auto const& con = ws.container;
+	auto const& plan = trigger::pop_condition_plan_of(ws);
+	support_weight_reads r;
+	auto add = [&](dcon::value_modifier_key k) {
+		if(!k)
+			return;
+		r.read_shares = r.read_shares || trigger::modifier_reads_pop_support(plan, k);
+		if(uint32_t(k.index()) < ws.value_modifiers.size())
+			r.segments += ws.value_modifiers[k.index()].segments_count;
+	};
+	for(auto t : con.pop_type_range()) {
+		for(auto i : con.ideology_range())
+			add(con.pop_type.ideology.get(t, i));
+		for(auto o : con.issue_option_range())
+			add(con.pop_type.issues.get(t, o));
+	}
+	return r;
+}
+
+// From these many segments on, pops are weighed by type and owner wherever their rows lie: their
+// folds then cost more than answering each pop's place members, which the pops of neighbouring rows
+// share.
+constexpr uint64_t many_support_segments = 1024;
+
+// The slice's pops sorted by type, owner and slot, and cut into batches of one type: what
+// for_each_type_batch keeps from day to day.
+struct type_batch_scratch {
+	std::vector<uint64_t> keys;
+	std::vector<uint32_t> slot_of;   // by position in the order
+	std::vector<uint32_t> at_of_slot; // the position of the pop of each slot (~0: none)
+	std::vector<uint32_t> batch_at;  // the first position of each batch, and the count at the end
+	std::vector<float> weighed;      // per position, each candidate's weight and then the total
+};
+type_batch_scratch& type_batch_scratch_of_thread() {
+	thread_local type_batch_scratch scratch;
+	return scratch;
+}
+
+// Runs body(batch, owners, conditions) over batches of the slice's pops of one type each (at most
+// max_lanes, the pops of an owner together), in parallel; a batch's slots are the pops' positions in
+// that order (slot_of gives each one's slot in the table).
+template<typename F>
+void for_each_type_batch(sys::state const& ws, uint32_t pop_count, uint32_t slice, uint32_t slice_count,
+	type_batch_scratch& scratch, F const& body) {
+	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
+	auto const* type = ws.container.pop.poptype.values() + 1;
+	auto& keys = scratch.keys;
+	keys.clear();
+	// (type, owner + 1, slot) as one key: slots are below 2^24 (the table holds a slice of the pops).
+	for(uint32_t j = 0; j < count; ++j) {
+		uint32_t const row = (slice + j * slice_count) * support_block_size;
+		uint32_t const row_end = std::min(row + support_block_size, pop_count);
+		for(uint32_t r = row; r < row_end; ++r) {
+			uint32_t const slot = j * support_block_size + (r - row);
+			ENGINE_ASSERT(slot < (1u << 24), "a slice's slots fit the keys of their order");
+			keys.push_back(uint64_t(type[r].value) << 48 | uint64_t(owner_of_pop(ws.container, r).value) << 24 | slot);
+		}
+	}
+	std::sort(keys.begin(), keys.end());
+	uint32_t const pops = uint32_t(keys.size());
+	scratch.slot_of.resize(pops);
+	scratch.batch_at.clear();
+	for(uint32_t i = 0; i < pops; ++i) {
+		scratch.slot_of[i] = uint32_t(keys[i] & 0xFFFFFF);
+		bool const new_type = i == 0 || (keys[i] >> 48) != (keys[i - 1] >> 48);
+		if(new_type || i - scratch.batch_at.back() == lane_batch::size)
+			scratch.batch_at.push_back(i);
+	}
+	scratch.batch_at.push_back(pops);
+	auto const row_of = [&](uint32_t slot) {
+		uint32_t const j = slot / support_block_size;
+		return (slice + j * slice_count) * support_block_size + slot % support_block_size;
+	};
+	parallel::for_each_range(0, scratch.batch_at.size() - 1, [&](size_t first, size_t last) {
+		trigger::pop_group_conditions conditions(ws);
+		lane_batch batch;
+		for(size_t b = first; b < last; ++b) {
+			batch.lanes = 0;
+			for(uint32_t i = scratch.batch_at[b]; i < scratch.batch_at[b + 1]; ++i) {
+				batch.rows[batch.lanes] = int32_t(row_of(scratch.slot_of[i]));
+				batch.slots[batch.lanes] = i;
+				++batch.lanes;
+			}
+			batch.type_count = 1;
+			batch.types[0] = type[batch.rows[0]];
+			batch.of_type[0] = batch.lanes == 64 ? ~uint64_t(0) : (uint64_t(1) << batch.lanes) - 1;
+			conditions.look_at_lanes(batch.rows, nullptr, batch.lanes);
+			block_owners const owners(ws, batch.rows, batch.lanes);
+			body(batch, owners, conditions);
+		}
+	});
+}
+
 // Runs body(block_rows) for every block of the slice, one parallel task per block.
 template<typename F>
 void for_each_block(uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
@@ -358,38 +458,77 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		return;
 	}
 	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
-	for_each_lane_batch(ws, pop_count, slice, slice_count,
-		[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
-			float* const totals = table.totals;
+	// A batch's weights and totals, written where weight_at(x, slot) and total_at(slot) say.
+	auto weigh_batch = [&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions,
+						   auto const& weight_at, auto const& total_at) {
+		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+			total_at(batch.slots[lane]) = 0.0f;
+		float value[lane_batch::size];
+		for(uint32_t x = 0; x < candidates; ++x) {
+			if(!family.weighed(x))
+				continue;
 			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-				totals[batch.slots[lane]] = 0.0f;
-			float value[lane_batch::size];
-			for(uint32_t x = 0; x < candidates; ++x) {
-				if(!family.weighed(x))
+				weight_at(x, batch.slots[lane]) = 0.0f;
+			for(uint32_t t = 0; t < batch.type_count; ++t) {
+				auto const k = family.modifier(x, batch.types[t]);
+				if(!k)
 					continue;
-				float* const w = weights_of(table, x);
-				for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-					w[batch.slots[lane]] = 0.0f;
-				for(uint32_t t = 0; t < batch.type_count; ++t) {
-					auto const k = family.modifier(x, batch.types[t]);
-					if(!k)
-						continue;
-					uint64_t asked = 0;
-					for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
-						uint32_t const lane = uint32_t(std::countr_zero(l));
-						if(family.qualifies(x, owners, lane))
-							asked |= uint64_t(1) << lane;
-					}
-					conditions.multiplicative_lanes(k, asked, value);
-					for(uint64_t l = asked; l; l &= l - 1) {
-						uint32_t const lane = uint32_t(std::countr_zero(l));
-						w[batch.slots[lane]] = value[lane] * family.scale(x, owners, lane);
-					}
+				uint64_t asked = 0;
+				for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
+					uint32_t const lane = uint32_t(std::countr_zero(l));
+					if(family.qualifies(x, owners, lane))
+						asked |= uint64_t(1) << lane;
 				}
-				for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-					totals[batch.slots[lane]] += w[batch.slots[lane]];
+				conditions.multiplicative_lanes(k, asked, value);
+				for(uint64_t l = asked; l; l &= l - 1) {
+					uint32_t const lane = uint32_t(std::countr_zero(l));
+					weight_at(x, batch.slots[lane]) = value[lane] * family.scale(x, owners, lane);
+				}
 			}
+			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+				total_at(batch.slots[lane]) += weight_at(x, batch.slots[lane]);
+		}
+	};
+	if(support_weights(ws).segments < many_support_segments) {
+		for_each_lane_batch(ws, pop_count, slice, slice_count,
+			[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
+				weigh_batch(
+					batch, owners, conditions,
+					[&](uint32_t x, uint32_t slot) -> float& { return weights_of(table, x)[slot]; },
+					[&](uint32_t slot) -> float& { return table.totals[slot]; });
+			});
+		return;
+	}
+	// Many weights: the pops of one type weighed together wherever their rows lie, into a table of
+	// positions in their order (a row of weights and the total per pop), then into the slots.
+	auto& scratch = type_batch_scratch_of_thread();
+	size_t const width = size_t(candidates) + 1;
+	scratch.weighed.resize(size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size * width);
+	float* const weighed = scratch.weighed.data();
+	for_each_type_batch(ws, pop_count, slice, slice_count, scratch,
+		[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
+			weigh_batch(
+				batch, owners, conditions,
+				[&](uint32_t x, uint32_t at) -> float& { return weighed[size_t(at) * width + x]; },
+				[&](uint32_t at) -> float& { return weighed[size_t(at) * width + candidates]; });
 		});
+	// Slot by slot, so that each task writes whole lines of the table's runs.
+	auto& at_of_slot = scratch.at_of_slot;
+	at_of_slot.assign(size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size, ~0u);
+	for(uint32_t i = 0; i < uint32_t(scratch.slot_of.size()); ++i)
+		at_of_slot[scratch.slot_of[i]] = i;
+	parallel::for_each_block_range(0, at_of_slot.size(), support_block_size, [&](size_t first, size_t last) {
+		for(size_t slot = first; slot < last; ++slot) {
+			uint32_t const at = at_of_slot[slot];
+			if(at == ~0u)
+				continue; // past the last pop
+			float const* const from = weighed + size_t(at) * width;
+			table.totals[slot] = from[candidates];
+			for(uint32_t x = 0; x < candidates; ++x)
+				if(family.weighed(x))
+					weights_of(table, x)[slot] = from[x];
+		}
+	});
 }
 
 // The ideologies: an enabled one attracts every pop, a civilised-only one the pops of civilised owners.
@@ -835,36 +974,6 @@ new_pop_scratch& new_pop_scratch_of_thread() {
 	thread_local new_pop_scratch scratch;
 	return scratch;
 }
-
-// What the value modifiers of every pop type's support for every ideology and option hold: their
-// segments, and whether a condition of theirs reads a pop's shares.
-struct support_weight_reads {
-	uint64_t segments = 0;
-	bool read_shares = false;
-};
-support_weight_reads support_weights(sys::state const& ws) {
-	auto const& con = ws.container;
-	auto const& plan = trigger::pop_condition_plan_of(ws);
-	support_weight_reads r;
-	auto add = [&](dcon::value_modifier_key k) {
-		if(!k)
-			return;
-		r.read_shares = r.read_shares || trigger::modifier_reads_pop_support(plan, k);
-		if(uint32_t(k.index()) < ws.value_modifiers.size())
-			r.segments += ws.value_modifiers[k.index()].segments_count;
-	};
-	for(auto t : con.pop_type_range()) {
-		for(auto i : con.ideology_range())
-			add(con.pop_type.ideology.get(t, i));
-		for(auto o : con.issue_option_range())
-			add(con.pop_type.issues.get(t, o));
-	}
-	return r;
-}
-
-// From these many segments on, the new pops are weighed by type and owner: their folds then cost
-// more than answering each pop's place members, which the pops of neighbouring rows share.
-constexpr uint64_t many_support_segments = 1024;
 
 // Lanes of one look where the new pops are weighed by type and owner: eight or more batches for a
 // step's few hundred new pops, each still holding some pops of a type.
