@@ -284,6 +284,9 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 void candidate_modifier::prepare(int32_t primary) noexcept {
 	prepared = true;
 	for(uint32_t i = 0; i < planned->count; ++i) {
+		// The nodes of the segments ahead, which lie apart in the stored conditions.
+		if(i + 4 < planned->count && planned->nodes[i + 4])
+			__builtin_prefetch(planned->nodes[i + 4]);
 		switch(planned->parts[i]) {
 		case part::none:
 			break;
