@@ -63,6 +63,7 @@ struct consumption_scratch {
 	std::vector<float> life_costs;
 	std::vector<float> everyday_costs;
 	std::vector<float> luxury_costs;
+	std::vector<float> terms; // one good's life, everyday and luxury terms of each type
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
 		everyday.assign(types, 0.0f);
@@ -70,6 +71,7 @@ struct consumption_scratch {
 		life_costs.resize(types);
 		everyday_costs.resize(types);
 		luxury_costs.resize(types);
+		terms.resize(size_t(types) * 3);
 	}
 };
 thread_local consumption_scratch scratch;
@@ -372,6 +374,8 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
 		bool const only_needing = factors_finite && all_finite({lw, ew, xw});
 		float& demand = c.nation.real_demand.get(n, k);
+		// The good's terms of every type, added to its world demand together afterwards in this order.
+		size_t terms_made = 0;
 		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
 			size_t const j = size_t(t.index());
 			auto const [life, everyday, luxury] = need_terms(ws, t, k, scratch.life[j], scratch.everyday[j], scratch.luxury[j],
@@ -379,15 +383,16 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			demand += life;
 			demand += everyday;
 			demand += luxury;
-			production_detail::add_category_demand(ws, k, demand_category::pop_needs, life);
-			production_detail::add_category_demand(ws, k, demand_category::pop_needs, everyday);
-			production_detail::add_category_demand(ws, k, demand_category::pop_needs, luxury);
+			scratch.terms[terms_made++] = life;
+			scratch.terms[terms_made++] = everyday;
+			scratch.terms[terms_made++] = luxury;
 			if(ledger_row) {
 				ledger_row[size_t(i) * 3] += life;
 				ledger_row[size_t(i) * 3 + 1] += everyday;
 				ledger_row[size_t(i) * 3 + 2] += luxury;
 			}
 		}
+		production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(scratch.terms.data(), terms_made));
 	}
 	consuming = false;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/state.hpp"
@@ -107,13 +108,14 @@ struct category_additions {
 			list.amounts.clear();
 		}
 	}
-	void add(uint16_t good, uint16_t category, float amount) {
+	// Amounts added one after another to one good's sum.
+	void add(uint16_t good, uint16_t category, std::span<float const> added) {
 		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
 		auto& list = by_category[category];
 		if(list.runs.empty() || list.runs.back().good != good)
 			list.runs.push_back({good, 0});
-		++list.runs.back().count;
-		list.amounts.push_back(amount);
+		list.runs.back().count += uint32_t(added.size());
+		list.amounts.insert(list.amounts.end(), added.begin(), added.end());
 	}
 	// Adds one category's amounts to the goods [first, last) to their sums, in the order made; the sum
 	// of good g is sums_of_category[g]. A good's sum is the same however the goods are split.
@@ -140,16 +142,23 @@ struct category_additions {
 // pass: the turn's additions to the world's demand by category wait there, to be added in rank order.
 inline thread_local category_additions* held_category_additions = nullptr;
 
-// Adds an amount to a good's world demand of one category (held back while a turn runs ahead).
-inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) {
+// Adds amounts, one after another, to a good's world demand of one category (held back while a turn
+// runs ahead).
+inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, std::span<float const> amounts) {
 	auto& sums = ws.container.commodity.demand_by_category;
 	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
-	if(slot.value > sums.key_count())
+	if(slot.value > sums.key_count() || amounts.empty())
 		return;
-	if(auto* held = held_category_additions)
-		held->add(uint16_t(k.index()), uint16_t(slot.index()), amount);
-	else
-		sums.get(k, slot) += amount;
+	if(auto* held = held_category_additions) {
+		held->add(uint16_t(k.index()), uint16_t(slot.index()), amounts);
+		return;
+	}
+	float& sum = sums.get(k, slot);
+	for(float const amount : amounts)
+		sum += amount;
+}
+inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) {
+	add_category_demand(ws, k, category, std::span<float const>(&amount, 1));
 }
 
 // Adds an amount to the nation's real and intermediate demand of a good and to the good's world demand
