@@ -373,8 +373,9 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		float const ew = c.nation.everyday_needs_weights.get(n, k);
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
 		bool const only_needing = factors_finite && all_finite({lw, ew, xw});
-		float& demand = c.nation.real_demand.get(n, k);
-		// The good's terms of every type, added to its world demand together afterwards in this order.
+		// The nation's demand is added to in a local (the stores below could alias it in memory), and
+		// the good's terms of every type go to its world demand together afterwards, in this order.
+		float demand = c.nation.real_demand.get(n, k);
 		size_t terms_made = 0;
 		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
 			size_t const j = size_t(t.index());
@@ -392,6 +393,7 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 				ledger_row[size_t(i) * 3 + 2] += luxury;
 			}
 		}
+		c.nation.real_demand.get(n, k) = demand;
 		production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(scratch.terms.data(), terms_made));
 	}
 	consuming = false;
