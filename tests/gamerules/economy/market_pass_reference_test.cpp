@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "gamerules/culture/reforms.hpp"
@@ -416,7 +417,8 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 
 // Held additions added to the sums equal every amount added to its sum as it was made: runs of
 // lengths 1 to 7, goods repeated within and across groups of four runs, amounts whose sums round
-// differently in any other order.
+// differently in any other order. A run's amounts are held one at a time, all at once, or in two
+// parts one after the other.
 TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 	category_additions held;
 	float expected[2][6] = {};
@@ -430,10 +432,24 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 		// Mostly goods unlike their neighbours', now and then the same one again.
 		uint16_t const good = uint16_t(next() % 6);
 		uint32_t const count = 1 + next() % 7;
+		float amounts[7];
 		for(uint32_t i = 0; i < count; ++i) {
-			float const amount = std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
-			held.add(good, category, amount);
-			expected[category][good] += amount;
+			amounts[i] = std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
+			expected[category][good] += amounts[i];
+		}
+		std::span<float const> const all(amounts, count);
+		switch(run % 3) {
+		case 0:
+			for(float const amount : all)
+				held.add(good, category, std::span<float const>(&amount, 1));
+			break;
+		case 1:
+			held.add(good, category, all);
+			break;
+		default:
+			held.add(good, category, all.first(count / 2));
+			held.add(good, category, all.subspan(count / 2));
+			break;
 		}
 	}
 	// Whole, and split into the goods below 2 and from 2 up (either part first), as the pass splits a
