@@ -99,11 +99,12 @@ struct key_selection {
 		p -= con.culture_size();
 		if(p < con.ideology_size() + con.issue_option_size()) {
 			// Ideologies, then issue options: the same order as the pop's own shares. Pops carry no
-			// shares until their array is sized, and then add nothing.
+			// shares until their array is sized, and then add nothing: the key's sum stays 0.
 			uint32_t const share_key = p + 1;
-			share_rows.push_back(
-				share_key <= con.pop.demographics.key_count() ? con.pop.demographics.values(share_key) + 1 : nullptr);
-			share_slots.push_back(slot);
+			if(share_key <= con.pop.demographics.key_count()) {
+				share_rows.push_back(con.pop.demographics.values(share_key) + 1);
+				share_slots.push_back(slot);
+			}
 			return;
 		}
 		p -= con.ideology_size() + con.issue_option_size();
@@ -241,14 +242,26 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 			acc[f[poor_total + st]] = strata_total[st];
 		}
 	}
-	for(size_t x = 0; x < sel.share_rows.size(); ++x) {
-		float const* const row = sel.share_rows[x];
-		if(!row)
-			continue;
-		float sum = 0.0f;
-		for(uint32_t const i : rows)
-			sum += row[i] * size[i];
-		acc[sel.share_slots[x]] = sum;
+	// The share keys eight at a time, each its own sum over the pops in order: the eight additions of
+	// a pop do not wait on one another.
+	constexpr size_t together = 8;
+	size_t const shares = sel.share_rows.size();
+	for(size_t x = 0; x < shares; x += together) {
+		float const* const* const group = sel.share_rows.data() + x;
+		float sums[together] = {};
+		if(shares - x >= together) {
+			for(uint32_t const i : rows) {
+				float const s = size[i];
+				for(size_t l = 0; l < together; ++l)
+					sums[l] += group[l][i] * s;
+			}
+		} else {
+			for(size_t l = 0; l < shares - x; ++l)
+				for(uint32_t const i : rows)
+					sums[l] += group[l][i] * size[i];
+		}
+		for(size_t l = 0; l < together && x + l < shares; ++l)
+			acc[sel.share_slots[x + l]] = sums[l];
 	}
 	for(uint32_t slot = 0; slot < sel.sink; ++slot)
 		con.province.demographics.values(sel.keys[slot])[p] = acc[slot];
