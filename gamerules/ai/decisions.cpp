@@ -2,12 +2,15 @@
 // for each nation just before its effect runs, since an earlier nation's effect may have changed them.
 #include "gamerules/ai/focuses.hpp"
 
+#include "core/state.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/effects/interpreter.hpp"
+#include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "text/lines.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace ai {
 
@@ -21,16 +24,16 @@ struct decision_keys {
 	dcon::effect_key effect;
 };
 
-// Runs the decision for n when its conditions still hold, and tells the player.
-void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane) {
+// Runs the decision for n when its conditions still hold, and tells the player; whether its effect ran.
+bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane) {
 	// An earlier nation's effect may have ended this one.
 	if(!lane || !ws.container.nation_is_valid(n))
-		return;
+		return false;
 	int32_t const slot = n.index();
 	if(d.potential && !trigger::evaluate(ws, d.potential, slot, slot, -1))
-		return;
+		return false;
 	if(d.allow && !trigger::evaluate(ws, d.allow, slot, slot, -1))
-		return;
+		return false;
 	// The same two random values as the player's decision command draws, so that the effect's
 	// description (shown later) matches what ran.
 	uint32_t const first = ws.current_date.to_raw_value();
@@ -49,10 +52,12 @@ void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 				describe(st, w, eff, slot, slot, -1, first, second);
 		},
 		n);
+	return true;
 }
 
-// The nations of the block starting at row `first` that take the decision.
-void for_each_nation_block(sys::state& ws, decision_keys const& d, int32_t first) {
+// The nations of the block starting at row `first` whose tests for the decision pass, one bit each:
+// reads the state only.
+uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first) {
 	auto const& con = ws.container;
 	int32_t const live = std::min(int32_t(con.nation_size()) - first, 4);
 	bool candidates[4] = {};
@@ -63,13 +68,13 @@ void for_each_nation_block(sys::state& ws, decision_keys const& d, int32_t first
 		any = any || candidates[j];
 	}
 	if(!any)
-		return;
+		return 0;
 	ve::vbitfield_type lanes(candidates[0], candidates[1], candidates[2], candidates[3]);
 	auto const group = ve::contiguous_tags<dcon::nation_id>(first);
 	if(d.potential) {
 		lanes = lanes & trigger::evaluate_contiguous(ws, d.potential, group, group, -1);
 		if(ve::none(lanes))
-			return;
+			return 0;
 	}
 	bool owners[4] = {};
 	for(int32_t j = 0; j < live; ++j)
@@ -82,22 +87,90 @@ void for_each_nation_block(sys::state& ws, decision_keys const& d, int32_t first
 		bool const positive[4] = {weight[0] > 0.0f, weight[1] > 0.0f, weight[2] > 0.0f, weight[3] > 0.0f};
 		lanes = lanes & ve::vbitfield_type(positive[0], positive[1], positive[2], positive[3]);
 	}
+	uint8_t bits = 0;
 	for(int32_t j = 0; j < live; ++j)
-		take_decision(ws, d, dcon::nation_id::from_index(first + j), lanes[j]);
+		bits = uint8_t(bits | (lanes[j] ? 1u << j : 0u));
+	return bits;
 }
+
+// Takes the block's decisions whose tests passed; whether any effect ran.
+bool take_block(sys::state& ws, decision_keys const& d, int32_t first, uint8_t bits) {
+	bool ran = false;
+	int32_t const live = std::min(int32_t(ws.container.nation_size()) - first, 4);
+	for(int32_t j = 0; j < live; ++j)
+		ran = take_decision(ws, d, dcon::nation_id::from_index(first + j), (bits >> j & 1u) != 0) || ran;
+	return ran;
+}
+
+// Tests run ahead are worth a parallel loop from this many (decision, block) pairs on.
+constexpr size_t least_tested_ahead = 64;
 
 } // namespace
 
+// Every decision with an effect in id order, each over the blocks of four nation rows in order: a
+// block's tests read the state as the effects before it left it. Effects are rare after the first
+// days, so the tests of the (decision, block) pairs ahead are run at once from the state as it stands,
+// half as many pairs as the walk has passed since the last effect: they are the tests the walk would
+// run as long as no effect runs, and after one the rest are dropped and the walk tests in turn again.
+// The tests run at most one and a half times as often as in turn, and mostly once.
 void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
 	int32_t const nations = int32_t(con.nation_size());
+	size_t const blocks = size_t((nations + 3) / 4);
+	// The calling thread's lists, named by reference: the tests ahead read them on other threads.
+	thread_local std::vector<decision_keys> decisions_of_thread;
+	thread_local std::vector<uint8_t> ahead_of_thread;
+	auto& decisions = decisions_of_thread;
+	auto& ahead = ahead_of_thread;
+	decisions.clear();
 	for(auto id : con.decision_range()) {
 		decision_keys const d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
 			con.decision.effect[id]};
-		if(!d.effect)
+		if(d.effect)
+			decisions.push_back(d);
+	}
+	size_t const pairs = decisions.size() * blocks;
+	// A (decision, block) pair by its place in the walk, stepped without a division per pair.
+	struct cursor {
+		size_t decision;
+		size_t block;
+		void step(size_t blocks) noexcept {
+			if(++block == blocks) {
+				block = 0;
+				++decision;
+			}
+		}
+	};
+	auto at = [&](size_t pair) { return cursor{pair / blocks, pair % blocks}; };
+	auto lanes_of = [&](sys::state const& now, cursor c) { return block_lanes(now, decisions[c.decision], int32_t(c.block) * 4); };
+	auto take = [&](cursor c, uint8_t bits) { return take_block(ws, decisions[c.decision], int32_t(c.block) * 4, bits); };
+	size_t since_effect = 0;
+	cursor walk = at(0);
+	for(size_t q = 0; q < pairs;) {
+		size_t const window = std::min(since_effect / 2, pairs - q);
+		if(window < least_tested_ahead) {
+			bool const ran = take(walk, lanes_of(ws, walk));
+			since_effect = ran ? 0 : since_effect + 1;
+			++q;
+			walk.step(blocks);
 			continue;
-		for(int32_t first = 0; first < nations; first += 4)
-			for_each_nation_block(ws, d, first);
+		}
+		ahead.resize(window);
+		sys::state const& now = ws;
+		parallel::for_each_range(0, window, [&](size_t begin, size_t end) {
+			cursor c = at(q + begin);
+			for(size_t k = begin; k < end; ++k, c.step(blocks))
+				ahead[k] = lanes_of(now, c);
+		});
+		size_t k = 0;
+		bool ran = false;
+		while(k < window && !ran) {
+			ran = take(walk, ahead[k]);
+			++k;
+			walk.step(blocks);
+		}
+		q += k;
+		since_effect = ran ? 0 : since_effect + k;
 	}
 }
 
