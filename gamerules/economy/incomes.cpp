@@ -109,38 +109,34 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 thread_local std::vector<basket_satisfaction> type_satisfaction;
 thread_local std::vector<dcon::pop_type_id> type_ids;
 
-void cap_pop_satisfactions(sys::state& ws, dcon::province_id p) noexcept {
-	auto& c = ws.container;
-	for(auto pop : c.pop_location_of_province(p)) {
-		auto const t = c.pop.poptype[pop];
-		if(!t)
-			continue;
-		// Each takes the lower of the two, written only when the cap is below it.
-		auto const& m = type_satisfaction[size_t(t.index())];
-		auto cap = [](float& value, float limit) {
-			if(limit < value)
-				value = limit;
-		};
-		cap(c.pop.life_needs_satisfaction[pop], m.life);
-		cap(c.pop.everyday_needs_satisfaction[pop], m.everyday);
-		cap(c.pop.luxury_needs_satisfaction[pop], m.luxury);
-	}
-}
-
-void collect_income_tax(sys::state& ws, dcon::nation_id n) noexcept {
+// The income tax of the pops in the provinces the nation controls, and the cap of their satisfaction
+// by their type's market satisfaction (type_satisfaction, worked out before), in one walk over them.
+void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) noexcept {
 	auto& c = ws.container;
 	float const efficiency = nations::tax_efficiency(ws, n);
 	float const rates[3] = {float(c.nation.poor_tax[n]), float(c.nation.middle_tax[n]), float(c.nation.rich_tax[n])};
 	float sums[3] = {0.0f, 0.0f, 0.0f};
+	// Each takes the lower of the two, written only when the cap is below it.
+	auto cap = [](float& value, float limit) {
+		if(limit < value)
+			value = limit;
+	};
 	for(auto p : c.province_ownership_of_nation(n)) {
 		if(c.province_control.nation[p] != n)
 			continue;
 		for(auto pop : c.pop_location_of_province(p)) {
-			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[c.pop.poptype[pop]]), 2u);
+			auto const t = c.pop.poptype[pop];
+			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[t]), 2u);
 			float& savings = c.pop.savings[pop];
 			savings = std::clamp(savings, 0.0f, savings_cap);
 			sums[strata] += savings;
 			savings -= savings * efficiency * rates[strata] / 100.0f;
+			if(!t)
+				continue;
+			auto const& m = type_satisfaction[size_t(t.index())];
+			cap(c.pop.life_needs_satisfaction[pop], m.life);
+			cap(c.pop.everyday_needs_satisfaction[pop], m.everyday);
+			cap(c.pop.luxury_needs_satisfaction[pop], m.luxury);
 		}
 	}
 	float& poor = c.nation.total_poor_income[n];
@@ -283,15 +279,18 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	if(c.province_ownership_of_nation(n).empty())
 		return;
 
-	collect_income_tax(ws, n);
-	c.nation.stockpiles.get(n, money) += imports_value(ws, n) * effective_tariff_rate(ws, n);
-
+	// The market satisfaction reads none of what the tax and the tariffs change.
 	uint32_t const types = c.pop_type_size();
 	type_satisfaction.resize(types);
 	type_ids.resize(types);
 	for(uint32_t j = 0; j < types; ++j)
 		type_ids[j] = dcon::pop_type_id::from_index(int32_t(j));
 	market_satisfaction_by_pop_types(ws, n, type_ids, type_satisfaction);
+
+	// Nothing between the tax and the settlement of the nation's provinces reads the pops'
+	// satisfaction, so it is capped in the tax's walk over the pops.
+	collect_income_tax_and_cap_satisfaction(ws, n);
+	c.nation.stockpiles.get(n, money) += imports_value(ws, n) * effective_tariff_rate(ws, n);
 
 	update_effective_spending_and_refunds(ws, n);
 
@@ -310,8 +309,6 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 		for(auto f : c.factory_location_of_province(p))
 			settle_factory_output(ws, f, n, wages.minimum);
 		book_rgo_output(ws, p, n);
-		if(c.province_control.nation[p] == n)
-			cap_pop_satisfactions(ws, p);
 	}
 
 	pay_artisans(ws, n);
