@@ -143,6 +143,7 @@ struct made_receiver {
 // The batch's scratch, kept by the game thread from day to day.
 struct batch_scratch {
 	std::vector<uint32_t> receiver;    // by row
+	std::vector<receiver_key> to_make; // by row, where the receiver is to be made
 	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
 	std::vector<made_receiver> made;
 };
@@ -184,7 +185,10 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(scratch.receiver.size() < rows)
 		scratch.receiver.resize(rows);
 	uint32_t* const receiver = scratch.receiver.data();
-	// The receivers that exist, looked up from the unchanged state.
+	if(scratch.to_make.size() < rows)
+		scratch.to_make.resize(rows);
+	receiver_key* const to_make = scratch.to_make.data();
+	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
@@ -195,6 +199,8 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 					k.type = receiving_type(ws, k.location, k.type);
 					auto const q = find_pop(ws, k.location, k.culture, k.religion, k.type);
 					v = q ? uint32_t(q.index()) + 1 : receiver_to_make;
+					if(!q)
+						to_make[r] = k;
 				}
 				receiver[r] = v;
 			}
@@ -210,9 +216,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	for_each_planned([&](dcon::pop_id p, uint32_t r) {
 		if(receiver[r] != receiver_to_make)
 			return;
-		receiver_key k;
-		(void)key_of(p, r, k);
-		k.type = receiving_type(ws, k.location, k.type);
+		receiver_key const& k = to_make[r];
 		auto& head = scratch.first_made[size_t(k.location.index())];
 		int32_t i = head;
 		while(i >= 0 && !(scratch.made[size_t(i)].key == k))
