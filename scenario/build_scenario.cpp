@@ -508,11 +508,18 @@ void look_for_pictures(std::vector<std::string_view> const& texts, fs::folder co
 		for(size_t i = first; i < last; ++i)
 			per_text[i] = picture_names_in(texts[i]);
 	});
+	std::vector<std::string> names;
+	for(auto& of_text : per_text)
+		names.insert(names.end(), std::make_move_iterator(of_text.begin()), std::make_move_iterator(of_text.end()));
+	look_for_files(names, folder, extensions, known);
+}
+
+void look_for_files(std::vector<std::string> const& names, fs::folder const& folder,
+	std::array<char const*, 3> const& extensions, known_files& known) {
 	std::vector<native_string> files;
-	for(auto const& names : per_text)
-		for(auto const& name : names)
-			for(auto const* extension : extensions)
-				files.push_back(text::narrow_to_wide(name) + text::narrow_to_wide(extension));
+	for(auto const& name : names)
+		for(auto const* extension : extensions)
+			files.push_back(text::narrow_to_wide(name) + text::narrow_to_wide(extension));
 	std::sort(files.begin(), files.end());
 	files.erase(std::unique(files.begin(), files.end()), files.end());
 	std::vector<uint8_t> found(files.size(), 0);

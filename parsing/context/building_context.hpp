@@ -188,6 +188,9 @@ struct scenario_building_context {
 	// may name, looked for before those files are read.
 	known_files event_pictures;
 	known_files decision_pictures;
+	// The pictures of gfx/pictures/tech that the technologies may have, looked for as each file of
+	// technologies is opened.
+	known_files tech_pictures;
 
 	std::vector<dcon::province_id> impassable_provinces;
 	std::array<dcon::modifier_id, 64> terrain_by_image_index = {};

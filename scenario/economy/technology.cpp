@@ -1,11 +1,15 @@
 // First pass over technologies and inventions: folders, schools, rows with names and pictures, and the
 // blocks kept for the second pass.
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 #include "platform/file_system.hpp"
 
 #include "core/state.hpp"
 #include "parsing/interface/gfx_files.hpp"
 #include "platform/code_pages.hpp"
+#include "scenario/build_scenario.hpp"
 #include "scenario/economy/economy.hpp"
 #include "scenario/scripted/modifiers.hpp"
 
@@ -24,7 +28,8 @@ void make_technology_folders(std::string_view key, token_generator& gen, error_h
 void make_technology(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
 void make_tech_school(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
 // The picture file of a technology in gfx/pictures/tech: name.tga, or name.tga for a name.dds, or name.png, else noimage.tga.
-std::string tech_picture_file_name(fs::folder const& directory, std::string_view name);
+std::string tech_picture_file_name(fs::folder const& directory, std::string_view name, known_files const& known);
+constexpr std::array<char const*, 3> tech_picture_extensions = {".tga", ".dds", ".png"};
 
 void make_invention(std::string_view name, token_generator& gen, error_handler& err, int32_t line, invention_file_context& context);
 
@@ -77,11 +82,36 @@ bool is_plain_file_name(std::string_view key) {
 	return key.find_first_of("/\\:") == std::string_view::npos && key.find("..") == std::string_view::npos;
 }
 
+fs::folder tech_picture_folder(sys::state const& s) {
+	auto const root = fs::root_folder(s.file_roots);
+	return fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "tech");
+}
+
+// The names a file of technologies gives its blocks (name = { ... } at its top level), in order.
+std::vector<std::string> top_level_block_names(std::string_view text) {
+	std::vector<std::string> names;
+	token_generator gen(text);
+	int32_t depth = 0;
+	while(true) {
+		auto const t = gen.get();
+		if(t.type == token_type::end_of_file)
+			break;
+		if(t.type == token_type::open_brace) {
+			++depth;
+		} else if(t.type == token_type::close_brace) {
+			depth = std::max(depth - 1, 0);
+		} else if(depth == 0 && t.type == token_type::identifier && gen.peek().type == token_type::special_identifier &&
+				  gen.peek().content == "=" && gen.peek_second().type == token_type::open_brace) {
+			names.emplace_back(t.content);
+		}
+	}
+	return names;
+}
+
 // The picture of a technology: its gfx object, made with its texture on first use of the path.
 dcon::gfx_object_id technology_picture(std::string_view name, error_handler& err, int32_t line, scenario_building_context& context) {
-	auto const root = fs::root_folder(context.state.file_roots);
-	auto const directory = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "tech");
-	std::string const path = fs::collapse_double_backslashes("gfx\\pictures\\tech\\" + tech_picture_file_name(directory, name));
+	std::string const path = fs::collapse_double_backslashes(
+		"gfx\\pictures\\tech\\" + tech_picture_file_name(tech_picture_folder(context.state), name, context.tech_pictures));
 	auto& gfx_context = context.gfx_context;
 	if(auto it = gfx_context.map_of_names.find(path); it != gfx_context.map_of_names.end())
 		return it->second;
@@ -154,6 +184,9 @@ void make_technology_folders(std::string_view key, token_generator& gen, error_h
 	if(!file)
 		return;
 	auto const contents = file->contents();
+	// The pictures its technologies may have are looked for at once, before they are made one by one.
+	look_for_files(top_level_block_names(std::string_view(contents.data, size_t(contents.file_size))),
+		tech_picture_folder(context.state), tech_picture_extensions, context.tech_pictures);
 	token_generator file_gen(contents.data, contents.data + contents.file_size);
 	std::string outer_name = std::move(err.file_name);
 	err.file_name = std::string(key) + ".txt";
@@ -178,11 +211,12 @@ void make_technology(std::string_view name, token_generator& gen, error_handler&
 	gen.discard_group();
 }
 
-std::string tech_picture_file_name(fs::folder const& directory, std::string_view name) {
+std::string tech_picture_file_name(fs::folder const& directory, std::string_view name, known_files const& known) {
 	auto const wide = text::narrow_to_wide(name);
-	if(fs::find_file(directory, wide + ".tga") || fs::find_file(directory, wide + ".dds"))
+	auto has = [&](char const* extension) { return known.exists(directory, wide + text::narrow_to_wide(extension)); };
+	if(has(tech_picture_extensions[0]) || has(tech_picture_extensions[1]))
 		return std::string(name) + ".tga";
-	if(fs::find_file(directory, wide + ".png"))
+	if(has(tech_picture_extensions[2]))
 		return std::string(name) + ".png";
 	return "noimage.tga";
 }
