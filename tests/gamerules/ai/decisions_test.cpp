@@ -194,63 +194,48 @@ TEST_P(ai_decisions_workers, a_block_is_tested_after_the_effects_of_the_blocks_b
 
 // An effect is seen by every test after it, in later decisions too: the first decision sets global
 // flag 1, which the second decision's potential asks for and the third's refuses, so the blocks of the
-// later two must be tested after the first effect ran.
+// later two must be tested after the first effect ran. Deep in a long walk (150 decisions before them
+// and 100 after that no nation passes) the walk tests the pairs ahead at once, from the state before
+// the first effect, and the second and third decisions' blocks lie in the same run ahead as the
+// first's: with those answers, nobody would take the second and everybody the third.
 TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_it) {
-	decision_world w;
-	auto& c = w.con();
-	auto& s = w.state();
-	(void)c.create_decision();
-	auto const setter = c.create_decision();
-	c.decision.allow[setter] = w.flag_is(false);
-	c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-	auto const follower = c.create_decision();
-	c.decision.potential[follower] = w.flag_is(true);
-	c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
-	auto const refused = c.create_decision();
-	c.decision.potential[refused] = w.flag_is(false);
-	c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
-
-	ai::take_ai_decisions(s);
-
-	// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
-	EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4}));
-	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
-}
-
-// The same three decisions deep in a long walk: 150 decisions before them (and 100 after) that no
-// nation passes give the walk room to test the pairs ahead at once, from the state before the first
-// effect. The second and third decisions' blocks lie in the same run ahead as the first's, and must
-// be tested again once its effect ran: with the answers from before it, nobody would take the second
-// and everybody the third.
-TEST_P(ai_decisions_workers, tests_run_ahead_of_an_effect_are_made_again_after_it) {
-	decision_world w;
-	auto& c = w.con();
-	auto& s = w.state();
-	auto const never = w.condition(false);
-	auto const filler_effect = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-	auto fillers = [&](int32_t count) {
-		for(int32_t i = 0; i < count; ++i) {
-			auto const d = c.create_decision();
-			c.decision.potential[d] = never;
-			c.decision.effect[d] = filler_effect;
-		}
+	struct walk_case {
+		char const* what;
+		int32_t before;
+		int32_t after;
 	};
-	fillers(150);
-	auto const setter = c.create_decision();
-	c.decision.allow[setter] = w.flag_is(false);
-	c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-	auto const follower = c.create_decision();
-	c.decision.potential[follower] = w.flag_is(true);
-	c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
-	auto const refused = c.create_decision();
-	c.decision.potential[refused] = w.flag_is(false);
-	c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
-	fillers(100);
+	for(auto const& k : {walk_case{"tested in turn", 0, 0}, walk_case{"tested ahead", 150, 100}}) {
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		auto const never = w.condition(false);
+		auto const filler_effect = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+		auto fillers = [&](int32_t count) {
+			for(int32_t i = 0; i < count; ++i) {
+				auto const d = c.create_decision();
+				c.decision.potential[d] = never;
+				c.decision.effect[d] = filler_effect;
+			}
+		};
+		(void)c.create_decision();
+		fillers(k.before);
+		auto const setter = c.create_decision();
+		c.decision.allow[setter] = w.flag_is(false);
+		c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+		auto const follower = c.create_decision();
+		c.decision.potential[follower] = w.flag_is(true);
+		c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
+		auto const refused = c.create_decision();
+		c.decision.potential[refused] = w.flag_is(false);
+		c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
+		fillers(k.after);
 
-	ai::take_ai_decisions(s);
+		ai::take_ai_decisions(s);
 
-	EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4}));
-	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+		// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
+		EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4})) << k.what;
+		EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4})) << k.what;
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));
