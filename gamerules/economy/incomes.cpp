@@ -164,6 +164,10 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 	float owner_pool = 0.0f;
 	float profit = 0.0f;
 	auto const definition = c.state_instance.definition[s];
+	// The RGO wage per worker of each owned province of the state, in walk order.
+	thread_local std::vector<float> rgo_pay_of_thread;
+	auto& rgo_pay = rgo_pay_of_thread;
+	rgo_pay.clear();
 
 	for(auto p : c.abstract_state_membership_of_state(definition)) {
 		if(c.province_ownership.nation[p] != n)
@@ -188,24 +192,26 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 			owner_pool += rgo_owner_surplus_share * (value - need);
 			value = rgo_worker_surplus_share * (value - need) + need;
 		}
-		for(auto pop : c.pop_location_of_province(p)) {
-			auto const t = c.pop.poptype[pop];
-			if(t && c.pop_type.is_paid_rgo_worker.get(t))
-				c.pop.savings[pop] += per_head(value, workers) * c.pop.size[pop];
-		}
+		rgo_pay.push_back(per_head(value, workers));
 	}
 
+	// One walk over the pops: each is paid its RGO wage, then its share of the factories' profit and
+	// of the owners' pool, which read none of the wages.
 	float const owner_share = owners > 0.0f ? owner_pool / owners : 0.0f;
 	auto const split = distribute_factory_profit(ws, s, wages.minimum / scale, profit);
+	size_t owned = 0;
 	for(auto p : c.abstract_state_membership_of_state(definition)) {
 		if(c.province_ownership.nation[p] != n)
 			continue;
+		float const rgo_wage = rgo_pay[owned++];
 		for(auto pop : c.pop_location_of_province(p)) {
 			auto const t = c.pop.poptype[pop];
 			if(!t)
 				continue;
 			float& savings = c.pop.savings[pop];
 			float const size = c.pop.size[pop];
+			if(c.pop_type.is_paid_rgo_worker.get(t))
+				savings += rgo_wage * size;
 			if(t == cd.primary_factory_worker)
 				savings += size * split.per_primary_worker;
 			else if(t == cd.secondary_factory_worker)
