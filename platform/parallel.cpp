@@ -139,6 +139,11 @@ uint32_t worker_count() {
 void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body) {
 	if(begin >= end)
 		return;
+	// One worker takes the whole range at once: the scheduler's splitting would only cost.
+	if(worker_count() == 1) {
+		body(begin, end);
+		return;
+	}
 	loop_scope const scope;
 	tbb::parallel_for(tbb::blocked_range<size_t>(begin, end),
 		[&body](tbb::blocked_range<size_t> const& r) { body(r.begin(), r.end()); });
