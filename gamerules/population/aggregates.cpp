@@ -131,8 +131,9 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 
 // The same for the pops whose support changed: those whose bit in `changed` is set, which is then
 // cleared. A pop's dominant value depends only on its own shares and, when no share is above 0, on the
-// value it had, so the other pops' values are what a new pass would give them. One pop at a time, as
-// the lanes above choose: the first largest share above 0 wins.
+// value it had, so the other pops' values are what a new pass would give them. Eight pops that all
+// changed take the lanes above, the others one at a time as the lanes choose: the first largest share
+// above 0 wins.
 template<typename candidate_id, typename result_column, typename flags, typename row_of>
 void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, uint32_t candidates, row_of const& row) {
 	auto* const out = result.values();
@@ -152,6 +153,18 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 		for(uint32_t byte = uint32_t(first_task) * bytes_per_task; byte < end; ++byte) {
 			if(bits[byte] == 0)
 				continue;
+			// Eight changed pops together (the day's weights mark whole blocks) take the lanes.
+			uint32_t const first_pop = byte * 8 + 1;
+			if(bits[byte] == 0xFF && first_pop + 7 <= pops) {
+				alignas(16) int32_t winner[8];
+				for(uint32_t k = 0; k < 8; ++k)
+					winner[k] = int32_t(out[first_pop + k].value);
+				dominant_lanes<2>(row_at, candidates, first_pop, winner);
+				for(uint32_t k = 0; k < 8; ++k)
+					out[first_pop + k] = candidate_id{ raw(winner[k]) };
+				bits[byte] = 0;
+				continue;
+			}
 			for(uint32_t k = 0; k < 8; ++k) {
 				uint32_t const v = byte * 8 + k + 1; // the raw id of pop row byte x 8 + k
 				if(!(bits[byte] & (1u << k)) || v > pops)

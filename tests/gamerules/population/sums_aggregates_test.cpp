@@ -170,7 +170,9 @@ TEST(aggregates, the_days_pass_recomputes_only_the_pops_whose_support_changed) {
 }
 
 // The pops' parts take sixteen, then four, then one pop at a time in blocks of 256: over a few blocks
-// and a ragged end, every pop gets the answer of its own values.
+// and a ragged end, every pop gets the answer of its own values. The day's pass takes eight marked
+// pops of one flag byte together and the others one by one: marked in whole bytes, in parts of bytes
+// and not at all, each pop gets its answer or keeps its old value.
 TEST(aggregates, every_pop_of_many_takes_its_own_dominant_value) {
 	value_case const cases[] = {
 		{ "largest wins", { 5.0f, 9.0f, 7.0f }, 1, 2 },
@@ -208,6 +210,29 @@ TEST(aggregates, every_pop_of_many_takes_its_own_dominant_value) {
 		auto const& k = cases[uint32_t(i) % std::size(cases)];
 		EXPECT_EQ(c.pop.dominant_ideology[pop].value, k.after) << "pop " << i << ": " << k.name;
 		EXPECT_EQ(c.pop.dominant_issue_option[pop].value, k.after) << "pop " << i << ": " << k.name;
+	}
+
+	// Rows 8b to 8b + 7 share flag byte b: bytes 0 and 1 of every three marked whole, byte 2 in its
+	// first three rows; the last byte (rows 600 to 602) is a part of one.
+	auto marked = [](int32_t i) { return (i / 8) % 3 != 2 || i % 8 < 3; };
+	for(int32_t i = 0; i < pop_count; ++i) {
+		auto const pop = nth<dcon::pop_id>(i);
+		auto const& k = cases[uint32_t(i) % std::size(cases)];
+		c.pop.dominant_ideology[pop] = dcon::ideology_id(uint8_t(k.before));
+		c.pop.dominant_issue_option[pop] = dcon::issue_option_id(k.before);
+		c.pop.ideology_support_changed.set(pop, marked(i));
+		c.pop.issue_support_changed.set(pop, marked(i));
+	}
+	demographics::regenerate_aggregate_part_in_tick(w.s, demographics::aggregate_part::pop_issue_option);
+	demographics::regenerate_aggregate_part_in_tick(w.s, demographics::aggregate_part::pop_ideology);
+	for(int32_t i = 0; i < pop_count; ++i) {
+		auto const pop = nth<dcon::pop_id>(i);
+		auto const& k = cases[uint32_t(i) % std::size(cases)];
+		uint32_t const expected = marked(i) ? k.after : k.before;
+		EXPECT_EQ(c.pop.dominant_ideology[pop].value, expected) << "day's pass, pop " << i << ": " << k.name;
+		EXPECT_EQ(c.pop.dominant_issue_option[pop].value, expected) << "day's pass, pop " << i << ": " << k.name;
+		EXPECT_FALSE(c.pop.ideology_support_changed.get(pop));
+		EXPECT_FALSE(c.pop.issue_support_changed.get(pop));
 	}
 }
 
