@@ -139,7 +139,8 @@ uint32_t worker_count() {
 void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body) {
 	if(begin >= end)
 		return;
-	// One worker takes the whole range at once: the scheduler's splitting would only cost.
+	// One worker takes the whole range at once (and the loops below their items in turn): the
+	// scheduler's tasks would only cost.
 	if(worker_count() == 1) {
 		body(begin, end);
 		return;
@@ -152,6 +153,11 @@ void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)>
 void for_each_in_order(size_t count, function_ref<void(size_t)> body) {
 	if(count == 0)
 		return;
+	if(worker_count() == 1) {
+		for(size_t i = 0; i < count; ++i)
+			body(i);
+		return;
+	}
 	loop_scope const scope;
 	std::atomic<size_t> next{0};
 	auto take = [&] {
@@ -167,6 +173,11 @@ void for_each_in_order(size_t count, function_ref<void(size_t)> body) {
 }
 
 void invoke(std::initializer_list<function_ref<void()>> tasks) {
+	if(worker_count() == 1) {
+		for(auto const& task : tasks)
+			task();
+		return;
+	}
 	loop_scope const scope;
 	tbb::task_group group;
 	for(auto const& task : tasks)
