@@ -159,6 +159,21 @@ std::shared_ptr<dir_listing const> cached_listing(listing_cache& cache, native_s
 	return cache.folders.emplace(os_path, std::move(fresh)).first->second;
 }
 
+// The listed entry a path component names: the one spelt so, else the first in name order that
+// matches without regard to ASCII case.
+dir_entry const* matching_entry(dir_listing const& listing, native_string_view component) {
+	auto const& entries = listing.entries;
+	auto const exact = std::lower_bound(entries.begin(), entries.end(), component,
+		[](dir_entry const& e, native_string_view n) { return e.name < n; });
+	if(exact != entries.end() && exact->name == component)
+		return &*exact;
+	for(auto const& e : entries) {
+		if(text::equals_ascii_ci(e.name, component))
+			return &e;
+	}
+	return nullptr;
+}
+
 // The operating-system path of a content path ("./mod/a/Common/x.txt"): as written when it
 // exists, else each component matched without regard to ASCII case, the first match in name
 // order winning.
@@ -183,28 +198,16 @@ std::optional<native_string> resolve(listing_cache& cache, native_string const& 
 			continue;
 		}
 		auto const listing = cached_listing(cache, current.empty() ? native_string(".") : current);
-		auto const& entries = listing->entries;
-		auto exact = std::lower_bound(entries.begin(), entries.end(), component,
-			[](dir_entry const& e, native_string_view n) { return e.name < n; });
-		native_string const* match = nullptr;
-		if(exact != entries.end() && exact->name == component) {
-			match = &exact->name;
-		} else {
-			for(auto const& e : entries) {
-				if(text::equals_ascii_ci(e.name, component)) {
-					match = &e.name;
-					break;
-				}
-			}
-		}
-		if(!match)
+		auto const* const entry = matching_entry(*listing, component);
+		if(!entry)
 			return std::nullopt;
+		native_string const& match = entry->name;
 		if(current.empty())
-			current = *match;
+			current = match;
 		else if(current == "/")
-			current += *match;
+			current += match;
 		else
-			current += "/" + *match;
+			current += "/" + match;
 	}
 	if(current.empty())
 		return std::nullopt;
@@ -687,6 +690,50 @@ std::optional<found_file> find_file(folder const& f, native_string_view file_nam
 		return false;
 	});
 	return result;
+}
+
+std::vector<uint8_t> find_files(folder const& f, std::span<native_string const> file_names) {
+	std::vector<uint8_t> found(file_names.size(), 0);
+	// A name the folders' listings answer as find_file would: one component, not "." or "..", and
+	// not a name the program's assets folder could stand for.
+	auto listed = [&](native_string_view name) {
+		return f.parent_system && !name.empty() && name != "." && name != ".." &&
+			name.find_first_of(native_string_view("/\\\0", 3)) == native_string_view::npos && !text::equals_ascii_ci(name, "assets");
+	};
+	std::vector<size_t> left;
+	for(size_t i = 0; i < file_names.size(); ++i) {
+		if(listed(file_names[i]))
+			left.push_back(i);
+		else
+			found[i] = find_file(f, file_names[i]).has_value() ? 1 : 0;
+	}
+	if(left.empty() || !is_safe_relative(f.relative_path))
+		return found;
+	auto const& system = *f.parent_system;
+	auto& cache = system.listings();
+	// Each place of the folder is resolved and listed once; a name is found where its entry is no
+	// folder. `place` is the folder's portable path in a root (empty for the program's assets).
+	auto look_in = [&](native_string const& os_folder, native_string const& place) {
+		auto const dir = resolve(cache, os_folder);
+		if(!dir)
+			return;
+		auto const listing = cached_listing(cache, *dir);
+		for(size_t const i : left) {
+			if(found[i] || (!place.empty() && is_ignored(system, place + "\\" + file_names[i])))
+				continue;
+			auto const* const entry = matching_entry(*listing, file_names[i]);
+			found[i] = entry && !entry->is_folder ? 1 : 0;
+		}
+	};
+	auto const roots = system.roots();
+	for(auto it = roots.rbegin(); it != roots.rend(); ++it) {
+		native_string const place = *it + f.relative_path;
+		look_in(os_form(place), place);
+	}
+	native_string_view rest;
+	if(!system.assets_folder().empty() && in_assets(f.relative_path, rest))
+		look_in(system.assets_folder() + os_form(rest), native_string());
+	return found;
 }
 
 native_string find_program_assets_folder(native_string_view last_folder) {

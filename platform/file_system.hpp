@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,9 @@ std::vector<folder> list_folders(folder const& f);
 // would leave the content roots, by ".." or an absolute path, finds nothing.
 [[nodiscard]] std::optional<file> open_file(folder const& f, native_string_view file_name);
 [[nodiscard]] std::optional<found_file> find_file(folder const& f, native_string_view file_name);
+// For each name, 1 where find_file finds it, else 0: answered from one listing of each place of the
+// folder rather than a look for each name.
+[[nodiscard]] std::vector<uint8_t> find_files(folder const& f, std::span<native_string const> file_names);
 
 // File name order: digits after letters and `_`, no case folding ("a.txt" < "10.txt" < "9.txt").
 bool file_name_less(native_string_view a, native_string_view b);

@@ -520,13 +520,7 @@ void look_for_files(std::vector<std::string> const& names, fs::folder const& fol
 	for(auto const& name : names)
 		for(auto const* extension : extensions)
 			files.push_back(text::narrow_to_wide(name) + text::narrow_to_wide(extension));
-	std::sort(files.begin(), files.end());
-	files.erase(std::unique(files.begin(), files.end()), files.end());
-	std::vector<uint8_t> found(files.size(), 0);
-	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			found[i] = fs::find_file(folder, files[i]).has_value() ? 1 : 0;
-	});
+	auto const found = fs::find_files(folder, files);
 	for(size_t i = 0; i < files.size(); ++i)
 		known.found.emplace(files[i], found[i] != 0);
 }

@@ -69,8 +69,7 @@ using file_parser = void (*)(token_generator&, error_handler&, scenario_building
 std::vector<std::string> picture_names_in(std::string_view text);
 void look_for_pictures(std::vector<std::string_view> const& texts, fs::folder const& folder,
 	std::array<char const*, 3> const& extensions, known_files& known);
-// Every name with each extension looked for in the folder, in parallel, into `known` (a file name
-// looked for twice is looked for once).
+// Every name with each extension looked for in the folder, from its listings, into `known`.
 void look_for_files(std::vector<std::string> const& names, fs::folder const& folder,
 	std::array<char const*, 3> const& extensions, known_files& known);
 

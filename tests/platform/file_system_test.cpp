@@ -330,6 +330,43 @@ TEST_F(program_assets, lowest_root_for_assets_paths) {
 	EXPECT_EQ(folders, (v{ "\\assets\\common", "\\assets\\shaders", "\\assets\\sounds" }));
 }
 
+// The names of a folder looked for together give find_file's answer for each, whatever the roots,
+// the ignored prefixes (one covering part of a file name), the folder's case or the name's.
+TEST_F(program_assets, files_found_together_as_one_by_one) {
+	std::vector<native_string> const names = { "goods.txt", "GOODS.TXT", "only_game.txt", "1836.txt", "extra.txt", "x.txt",
+		"pops", "deep", "sub", "File.txt", "name.txt", "NAME.TXT", "missing.txt", "", ".", "..", "..\\outside.txt",
+		"deep/x.txt", "deep\\x.txt", "assets", "ui.glsl", "map.glsl", "trigger_yes.dds", "shaders", "a.txt", "caf\xC3\xA9.txt",
+		std::string("a\0.txt", 6) };
+	char const* const roots[] = { ";.?", ";.;.\\mod\\a?", ";.;.\\mod\\a?.\\common\\;", ";.;.\\mod\\a?.\\common\\go;",
+		";.;.\\mod\\a?.\\history\\pops\\;", ";.;.\\mod\\a?.\\history\\pops;", ";.;.\\mod\\a?;" };
+	char const* const folders[] = { "", "common", "COMMON", "history\\pops", "history\\pops\\deep", "history", "list", "dup",
+		"mixed\\case", "assets", "assets\\shaders", "ASSETS\\Shaders", "nowhere", ".." };
+	size_t found_anywhere = 0;
+	for(auto const* r : roots) {
+		fs::file_system with_roots;
+		ASSERT_TRUE(with_roots.roots_from_text(r)) << r;
+		ASSERT_TRUE(with_roots.set_assets_folder(assets));
+		for(auto const* name : folders) {
+			fs::folder f = fs::root_folder(with_roots);
+			if(*name)
+				f = fs::subfolder(f, name);
+			auto const together = fs::find_files(f, names);
+			ASSERT_EQ(together.size(), names.size());
+			for(size_t i = 0; i < names.size(); ++i) {
+				bool const alone = fs::find_file(f, names[i]).has_value();
+				EXPECT_EQ(together[i] != 0, alone) << "roots " << r << ", folder " << name << ", name " << names[i];
+				found_anywhere += alone ? 1 : 0;
+			}
+		}
+	}
+	// The table finds something in most folders, hidden or not.
+	EXPECT_GT(found_anywhere, 60u);
+	// A folder given by path alone, outside any file system, is looked in as it is spelt.
+	fs::folder const plain{ (tmp.path() / "game/list").string(), nullptr };
+	EXPECT_EQ(fs::find_files(plain, std::vector<native_string>{ "a.txt", "A.TXT", "sub", "none.txt" }),
+		(std::vector<uint8_t>{ 1, 0, 0, 0 }));
+}
+
 TEST_F(program_assets, kept_apart_from_the_roots_text) {
 	EXPECT_EQ(system.roots_to_text(), ";.;.\\mod\\a?");
 	fs::file_system copy = system;
