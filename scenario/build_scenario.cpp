@@ -353,32 +353,78 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 	}
 }
 
-void read_pop_folder(std::string const& name, error_handler& err, scenario_building_context& context) {
+// A pop history folder's files, opened (the texts are theirs), and read ahead.
+struct pop_history_folder {
+	std::vector<std::optional<fs::file>> opened;
+	std::vector<pop_history_text> texts;
+	pop_history_reading reading;
+};
+
+pop_history_folder open_and_read_pop_folder(std::string const& name, scenario_building_context& context) {
 	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
 	auto const files = fs::list_files(folder, ".txt");
 	auto const tables = fs::list_files(folder, ".csv");
-	auto opened = open_all(files);
+	pop_history_folder result;
+	result.opened = open_all(files);
 	auto opened_tables = open_all(tables);
 	// The text files, then the tables, each in list order; one that does not open is left out.
-	std::vector<pop_history_text> texts;
 	for(size_t i = 0; i < files.size(); ++i)
-		if(opened[i])
-			texts.push_back({text_of(*opened[i]), absolute_name(files[i]), false});
+		if(result.opened[i])
+			result.texts.push_back({text_of(*result.opened[i]), absolute_name(files[i]), false});
 	for(size_t i = 0; i < tables.size(); ++i)
 		if(opened_tables[i])
-			texts.push_back({text_of(*opened_tables[i]), absolute_name(tables[i]), true});
-	parse_pop_history_files(texts, err, context);
+			result.texts.push_back({text_of(*opened_tables[i]), absolute_name(tables[i]), true});
+	for(auto& table : opened_tables)
+		result.opened.push_back(std::move(table));
+	result.reading = read_pop_history_ahead(result.texts, context);
+	return result;
 }
 
+std::string own_pop_folder_name(sys::state const& s) {
+	return pop_history_folder_name(s.current_date.to_ymd(s.start_date));
+}
+
+// The bookmark's own pop history folder is listed, opened and read ahead on a thread of its own
+// while the steps between the rebel types and the pop history run: the reading ahead reads only what
+// those steps leave alone (see read_pop_history_ahead).
+class pop_history_prefetch {
+public:
+	pop_history_prefetch() = default;
+	pop_history_prefetch(pop_history_prefetch const&) = delete;
+	pop_history_prefetch& operator=(pop_history_prefetch const&) = delete;
+	~pop_history_prefetch() {
+		if(worker.joinable())
+			worker.join();
+	}
+
+	// The content roots, the date and the names the reading ahead reads must stay as they are until take.
+	void start(scenario_building_context& context) {
+		// A thread that cannot be started leaves the work to take.
+		try {
+			worker = std::thread([this, &context] { own = open_and_read_pop_folder(own_pop_folder_name(context.state), context); });
+		} catch(std::system_error const&) {
+		}
+	}
+	pop_history_folder take(scenario_building_context& context) {
+		if(!worker.joinable())
+			return open_and_read_pop_folder(own_pop_folder_name(context.state), context);
+		worker.join();
+		return std::move(own);
+	}
+
+private:
+	std::thread worker;
+	pop_history_folder own;
+};
+
 // The bookmark's own pops first; 1836.1.1 fills in only the provinces that got none from it.
-void read_pop_history(error_handler& err, scenario_building_context& context) {
-	auto& s = context.state;
-	auto const own = pop_history_folder_name(s.current_date.to_ymd(s.start_date));
-	read_pop_folder(own, err, context);
-	if(own == "1836.1.1")
+void read_pop_history(error_handler& err, scenario_building_context& context, pop_history_folder own_folder) {
+	make_pop_history(own_folder.reading, own_folder.texts, err, context);
+	if(own_pop_folder_name(context.state) == "1836.1.1")
 		return;
 	skip_pop_history_of_provinces_with_pops(context);
-	read_pop_folder("1836.1.1", err, context);
+	auto const fallback = open_and_read_pop_folder("1836.1.1", context);
+	make_pop_history(fallback.reading, fallback.texts, err, context);
 	clear_pop_history_skips(context);
 }
 
@@ -620,6 +666,9 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
 	read_file(rebel_types_txt, err, context, options);
+	pop_history_prefetch pop_history;
+	if(history)
+		pop_history.start(context);
 	read_file(terrain_txt, err, context, options);
 	read_file(region_txt, err, context, options);
 	read_file(region_sea_txt, err, context, options);
@@ -647,7 +696,7 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 		step_done(options, "province history");
 		culture::set_default_issue_and_reform_options(s);
 		step_done(options, "default issues");
-		read_pop_history(err, context);
+		read_pop_history(err, context, pop_history.take(context));
 		step_done(options, "pop history");
 	}
 	read_poptype_files(err, context);
@@ -760,7 +809,7 @@ bool history_readers::read(parsers::error_handler& err) {
 	// The build's history steps in its order; those between them read no history and were run.
 	read_province_history(err, context, list_and_open_province_history(s));
 	culture::set_default_issue_and_reform_options(s);
-	read_pop_history(err, context);
+	read_pop_history(err, context, open_and_read_pop_folder(own_pop_folder_name(s), context));
 	read_oob_files(err, context);
 	build_options const none;
 	read_folder(diplomacy_folder, err, context, none);

@@ -64,6 +64,22 @@ struct pop_history_text {
 	bool table = false;
 };
 void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context);
+// The two halves of parse_pop_history_files. The reading ahead reads only the context's names, its
+// province numbers and the skipped provinces, none of which the building changes after the pop types
+// and the rebel types are read, so it may run beside the steps after those; the making then makes
+// the pops of the same files, in list order, on the build's own thread.
+struct pop_history_read_ahead;
+struct pop_history_reading {
+	pop_history_reading();
+	pop_history_reading(pop_history_reading&&) noexcept;
+	pop_history_reading& operator=(pop_history_reading&&) noexcept;
+	~pop_history_reading();
+	std::vector<pop_history_read_ahead> files; // per file of the list
+};
+[[nodiscard]] pop_history_reading read_pop_history_ahead(std::vector<pop_history_text> const& files,
+	scenario_building_context& context);
+void make_pop_history(pop_history_reading const& reading, std::vector<pop_history_text> const& files, error_handler& err,
+	scenario_building_context& context);
 // A pop history CSV file: 6 columns, no header; reports name line 0.
 void parse_pop_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context);

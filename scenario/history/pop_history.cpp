@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/history/history.hpp"
 #include "scenario/history/history_common.hpp"
@@ -335,15 +336,24 @@ void parse_pop_history_csv(sys::state&, char const* begin, char const* end, erro
 	read_pop_csv(begin, end, err, context, nullptr);
 }
 
-void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context) {
+// A file read ahead: its pops, and whether its reading made no report.
+struct pop_history_read_ahead {
+	std::vector<pending_pop> pops;
+	bool clean = false;
+};
+
+pop_history_reading::pop_history_reading() = default;
+pop_history_reading::pop_history_reading(pop_history_reading&&) noexcept = default;
+pop_history_reading& pop_history_reading::operator=(pop_history_reading&&) noexcept = default;
+pop_history_reading::~pop_history_reading() = default;
+
+pop_history_reading read_pop_history_ahead(std::vector<pop_history_text> const& files, scenario_building_context& context) {
 	// Reading a file reads only what no other file's pops change (the names, the provinces and the
 	// skipped ones), so each is read on its own; a file whose reading made no report gives the same
 	// pops in the same order when they are made afterwards, and every other file is read in its turn.
-	struct read_ahead {
-		std::vector<pending_pop> pops;
-		bool clean = false;
-	};
-	std::vector<read_ahead> ahead(files.size());
+	pop_history_reading reading;
+	reading.files.resize(files.size());
+	auto& ahead = reading.files;
 	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			error_handler quiet;
@@ -352,15 +362,21 @@ void parse_pop_history_files(std::vector<pop_history_text> const& files, error_h
 				read_pop_csv(text.data(), text.data() + text.size(), quiet, context, &ahead[i].pops);
 			} else {
 				token_generator gen(text);
-				pop_file_reading reading{context, ahead[i].pops};
-				parse_file(pending_pop_file_block, gen, quiet, reading);
+				pop_file_reading file_reading{context, ahead[i].pops};
+				parse_file(pending_pop_file_block, gen, quiet, file_reading);
 			}
 			ahead[i].clean = quiet.errors().empty() && quiet.warnings().empty() && !quiet.fatal;
 		}
 	});
+	return reading;
+}
+
+void make_pop_history(pop_history_reading const& reading, std::vector<pop_history_text> const& files, error_handler& err,
+	scenario_building_context& context) {
+	ENGINE_ASSERT(reading.files.size() == files.size(), "the pop history is made from the files it read ahead");
 	for(size_t i = 0; i < files.size(); ++i) {
 		err.file_name = files[i].name;
-		if(!ahead[i].clean) {
+		if(!reading.files[i].clean) {
 			auto const text = files[i].text;
 			if(files[i].table) {
 				read_pop_csv(text.data(), text.data() + text.size(), err, context, nullptr);
@@ -370,11 +386,15 @@ void parse_pop_history_files(std::vector<pop_history_text> const& files, error_h
 			}
 			continue;
 		}
-		for(auto const& pop : ahead[i].pops) {
+		for(auto const& pop : reading.files[i].pops) {
 			pop_history_province_context ctx{context, pop.province};
 			add_history_pop(pop.type_name, pop.type, pop.entry, err, pop.line, ctx, pop.row_line);
 		}
 	}
+}
+
+void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context) {
+	make_pop_history(read_pop_history_ahead(files, context), files, err, context);
 }
 
 void skip_pop_history_of_provinces_with_pops(scenario_building_context& context) {
