@@ -273,6 +273,7 @@ struct start_edge {
 	uint16_t a = 0;
 	uint16_t b = 0;
 	edge e;
+	uint32_t place = 0; // among the start edges of its band, in the scan's order
 };
 
 // A traced line: where its start edge stands among all the scan's edges, and its vertices in the
@@ -299,17 +300,30 @@ void make_province_borders(world_map& d, sys::state const& s, edge_set& visited)
 	if(w == 0 || h == 0 || rows == 0)
 		return;
 
+	// Each task traces the pairs of its range of rows, walking its start edges in the scan's order. The
+	// scan sorts each band's start edges by the task that takes them, so that a task reads only its own.
+	size_t const tasks = std::min<size_t>(rows, 64);
+	std::vector<uint8_t> task_of_row(rows);
+	for(size_t t = 0; t < tasks; ++t) {
+		uint32_t const low = uint32_t(uint64_t(rows) * t / tasks);
+		uint32_t const high = uint32_t(uint64_t(rows) * (t + 1) / tasks);
+		std::fill(task_of_row.begin() + low, task_of_row.begin() + high, uint8_t(t));
+	}
 	size_t const bands = (h + border_band_rows - 1) / border_band_rows;
-	std::vector<std::vector<start_edge>> found(bands);
+	std::vector<std::vector<start_edge>> found(bands * tasks); // band by band, then task by task
+	std::vector<uint64_t> band_start(bands + 1, 0);
 	parallel::for_each_range(0, bands, [&](size_t first, size_t last) {
 		for(size_t band = first; band < last; ++band) {
-			auto& out = found[band];
+			auto* const out = found.data() + band * tasks;
+			uint32_t place = 0;
 			auto consider = [&](uint16_t a, uint16_t b, edge e) {
 				if(a == b || a == 0 || b == 0)
 					return;
 				// Provinces that touch only within the last pixel row have no row: their boundary is not drawn.
-				if(auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b}); row)
-					out.push_back(start_edge{uint32_t(row.index()), a, b, e});
+				if(auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b}); row) {
+					auto const r = uint32_t(row.index());
+					out[task_of_row[r]].push_back(start_edge{r, a, b, e, place++});
+				}
 			};
 			for_each_edge_from_pixel(d, band * border_band_rows, (band + 1) * border_band_rows,
 				[&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
@@ -317,29 +331,23 @@ void make_province_borders(world_map& d, sys::state const& s, edge_set& visited)
 					if(has_below)
 						consider(here, below, edge{x, 2 * y + 1});
 				});
+			band_start[band + 1] = place;
 		}
 	});
-	std::vector<uint64_t> band_start(bands + 1, 0);
 	for(size_t band = 0; band < bands; ++band)
-		band_start[band + 1] = band_start[band] + found[band].size();
+		band_start[band + 1] += band_start[band];
 
-	// Each task traces the pairs of its range of rows, walking every start edge in the scan's order.
-	size_t const tasks = std::min<size_t>(rows, 64);
 	std::vector<std::vector<border_vertex>> vertices(tasks);
 	std::vector<std::vector<traced_line>> lines(tasks);
 	parallel::for_each_range(0, tasks, [&](size_t first_task, size_t last_task) {
 		for(size_t t = first_task; t < last_task; ++t) {
-			uint32_t const low = uint32_t(uint64_t(rows) * t / tasks);
-			uint32_t const high = uint32_t(uint64_t(rows) * (t + 1) / tasks);
 			for(size_t band = 0; band < bands; ++band) {
-				auto const& edges = found[band];
-				for(size_t i = 0; i < edges.size(); ++i) {
-					auto const& f = edges[i];
-					if(f.row < low || f.row >= high || visited.test(f.e.x, f.e.a))
+				for(auto const& f : found[band * tasks + t]) {
+					if(visited.test(f.e.x, f.e.a))
 						continue;
 					uint32_t const at = uint32_t(vertices[t].size());
 					append_border_strip(vertices[t], d, trace_border(d, visited, f.a, f.b, f.e.x, f.e.a));
-					lines[t].push_back(traced_line{band_start[band] + i, f.row, at, uint32_t(vertices[t].size()) - at, uint32_t(t)});
+					lines[t].push_back(traced_line{band_start[band] + f.place, f.row, at, uint32_t(vertices[t].size()) - at, uint32_t(t)});
 				}
 			}
 		}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "core/colors.hpp"
@@ -270,6 +271,14 @@ void terrain_from_png(world_map& d, loading_context& ctx) {
 
 } // namespace
 
+namespace {
+
+// Pixels of the terrain passes taken together: a few parts of a full-size map, each counted with
+// counters of its own.
+constexpr size_t terrain_pixels_per_part = size_t(1) << 20;
+
+} // namespace
+
 void load_terrain(world_map& d, loading_context& ctx) {
 	size_t const total = size_t(d.size_x) * d.size_y;
 	if(ctx.png_map_images) {
@@ -279,13 +288,17 @@ void load_terrain(world_map& d, loading_context& ctx) {
 	} else {
 		d.terrain_id_by_pixel = load_bmp(ctx, "terrain.bmp", d.size_x, d.size_y);
 	}
-	for(size_t i = 0; i < total; ++i) {
-		uint8_t& t = d.terrain_id_by_pixel[i];
-		if(is_water(ctx.state, d.province_id_map[i]))
-			t = 255;
-		else if(t >= 64)
-			t = 5;
-	}
+	uint8_t* const terrain = d.terrain_id_by_pixel.data();
+	uint16_t const* const provinces = d.province_id_map.data();
+	parallel::for_each_block_range(0, total, terrain_pixels_per_part, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			uint8_t& t = terrain[i];
+			if(is_water(ctx.state, provinces[i]))
+				t = 255;
+			else if(t >= 64)
+				t = 5;
+		}
+	});
 	compute_province_terrain(d, ctx);
 }
 
@@ -293,15 +306,33 @@ void compute_province_terrain(world_map& d, loading_context& ctx) {
 	uint32_t const count = ctx.state.container.province_size();
 	d.dominant_terrain_by_province.assign(count + 1, 0);
 	d.land_pixels_by_province.assign(count + 1, 0);
-	std::vector<uint32_t> counters(size_t(count + 1) * 64, 0);
+	// Each part of the pixels is counted on its own, then the parts' counts are added: whole numbers,
+	// so the sums are the same however the parts are taken.
 	size_t const total = size_t(d.size_x) * d.size_y;
-	for(size_t i = 0; i < total; ++i) {
-		uint8_t const t = d.terrain_id_by_pixel[i];
-		if(t < 64)
-			++counters[size_t(d.province_id_map[i]) * 64 + t];
+	size_t const parts = std::max<size_t>(1, (total + terrain_pixels_per_part - 1) / terrain_pixels_per_part);
+	size_t const stride = size_t(count + 1) * 64;
+	// Each part clears its own counters, where it then counts.
+	std::unique_ptr<uint32_t[]> const counters(new uint32_t[stride * parts]);
+	uint8_t const* const terrain = d.terrain_id_by_pixel.data();
+	uint16_t const* const provinces = d.province_id_map.data();
+	parallel::for_each_range(0, parts, [&](size_t first_part, size_t last_part) {
+		for(size_t part = first_part; part < last_part; ++part) {
+			uint32_t* const own = counters.get() + part * stride;
+			std::fill_n(own, stride, 0u);
+			for(size_t i = part * terrain_pixels_per_part; i < std::min(total, (part + 1) * terrain_pixels_per_part); ++i) {
+				uint8_t const t = terrain[i];
+				if(t < 64)
+					++own[size_t(provinces[i]) * 64 + t];
+			}
+		}
+	});
+	for(size_t part = 1; part < parts; ++part) {
+		uint32_t const* const other = counters.get() + part * stride;
+		for(size_t k = 64; k < stride; ++k)
+			counters[k] += other[k];
 	}
 	for(uint32_t p = 1; p <= count; ++p) {
-		uint32_t const* c = counters.data() + size_t(p) * 64;
+		uint32_t const* c = counters.get() + size_t(p) * 64;
 		uint32_t sum = 0;
 		uint32_t best = 0;
 		uint8_t dominant = 64;

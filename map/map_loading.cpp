@@ -65,12 +65,12 @@ void load_map_data(world_map& d, loading_context& ctx) {
 	if(!load_province_ids(d, ctx))
 		return;
 
-	// The coasts read only the finished province map and run beside everything else. The adjacency
-	// scan, the terrain and the river image read only the province map too; then the river crossings
-	// (each its own adjacency row's type), the borders (the adjacency rows the scan created) and the
-	// river meshes (the river image and the terrain, for a river's mouth) run at once. The tasks write
-	// disjoint outputs, each its own report, and the reports join in the order the steps had one after
-	// the other.
+	// The coasts read only the finished province map and run beside everything else. The river image
+	// is read first (it is quick); then the adjacency scan, followed at once by the river crossings
+	// (each its own adjacency row's type) and the borders (the adjacency rows the scan created), runs
+	// beside the terrain, followed by the river meshes (the river image and the terrain, for a river's
+	// mouth). The terrain and the scan read only the province map. The tasks write disjoint outputs,
+	// each its own report, and the reports join in the order the steps had one after the other.
 	loading_context terrain_ctx(ctx.state, ctx.province_by_colour);
 	loading_context adjacency_ctx(ctx.state, ctx.province_by_colour);
 	loading_context river_ctx(ctx.state, ctx.province_by_colour);
@@ -82,25 +82,29 @@ void load_map_data(world_map& d, loading_context& ctx) {
 			make_coastline_meshes(d, ctx.state, visited);
 		},
 		[&] {
-			parallel::invoke({
-				// A full container stops the scan; what was found is still used.
-				[&] { (void)find_adjacencies(d, ctx.state, adjacency_ctx.report); },
-				[&] { load_terrain(d, terrain_ctx); },
-				[&] { river_classes = load_river_classes(d, river_ctx); },
-			});
+			river_classes = load_river_classes(d, river_ctx);
 			river_test_context const rivers{ctx.state, river_classes, int32_t(d.size_x), int32_t(d.size_y)};
 			parallel::invoke({
 				[&] {
-					parallel::for_each_range(0, ctx.state.container.province_adjacency_size(), [&](size_t first, size_t last) {
-						for(size_t i = first; i < last; ++i)
-							mark_river_crossing(rivers, dcon::province_adjacency_id::from_index(int32_t(i)));
+					// A full container stops the scan; what was found is still used.
+					(void)find_adjacencies(d, ctx.state, adjacency_ctx.report);
+					parallel::invoke({
+						[&] {
+							parallel::for_each_range(0, ctx.state.container.province_adjacency_size(), [&](size_t first, size_t last) {
+								for(size_t i = first; i < last; ++i)
+									mark_river_crossing(rivers, dcon::province_adjacency_id::from_index(int32_t(i)));
+							});
+						},
+						[&] {
+							edge_set visited(d.size_x, d.size_y);
+							make_province_borders(d, ctx.state, visited);
+						},
 					});
 				},
 				[&] {
-					edge_set visited(d.size_x, d.size_y);
-					make_province_borders(d, ctx.state, visited);
+					load_terrain(d, terrain_ctx);
+					make_river_meshes(d, river_classes);
 				},
-				[&] { make_river_meshes(d, river_classes); },
 			});
 		},
 	});

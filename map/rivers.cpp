@@ -1,6 +1,7 @@
 // River tracing and river meshes.
 #include "map/rivers.hpp"
 
+#include <cstring>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -175,11 +176,16 @@ std::vector<river_line> trace_rivers(std::vector<uint8_t> const& river_classes,
 		return rivers;
 	tracer t{river_classes, terrain_id_by_pixel, width, height,
 		std::vector<uint64_t>((size_t(width) * size_t(height) + 63) / 64, 0), rivers};
-	for(int32_t y = 0; y < height; ++y) {
-		for(int32_t x = 0; x < width; ++x) {
-			if(river_classes[size_t(x) + size_t(y) * size_t(width)] == 0)
-				rivers.push_back(t.trace(pixel{x, y}));
-		}
+	// Each source pixel (class 0) in row order: the sources are few among the pixels.
+	uint8_t const* const classes = river_classes.data();
+	size_t const pixels = size_t(width) * size_t(height);
+	for(size_t i = 0; i < pixels;) {
+		auto const* const source = static_cast<uint8_t const*>(std::memchr(classes + i, 0, pixels - i));
+		if(!source)
+			break;
+		size_t const at = size_t(source - classes);
+		rivers.push_back(t.trace(pixel{int32_t(at % size_t(width)), int32_t(at / size_t(width))}));
+		i = at + 1;
 	}
 
 	for(size_t i = rivers.size(); i-- > 0;) {

@@ -227,6 +227,33 @@ TEST(mid_points, sums_of_a_full_size_map_do_not_overflow) {
 	EXPECT_EQ(state->container.province.mid_point[dcon::province_id{1}], glm::vec2(2807, 1403));
 }
 
+// A map of more than one counting part (2^20 pixels each): province 2 straddles the first boundary,
+// where its first part holds 600 pixels of terrain 3 and 400 of terrain 7, its second 600 more of
+// terrain 7; only the parts added give 7 over 1,600 pixels. Province 1 fills the rest with terrain 4,
+// past the last whole part.
+TEST(province_terrain, the_counts_of_every_part_of_a_large_map_are_added) {
+	auto state = sys::make_state();
+	ASSERT_TRUE(state->container.province_resize(2));
+	map::colour_to_province_map colours;
+	map::loading_context ctx{*state, colours};
+	map::world_map d;
+	d.size_x = 1500;
+	d.size_y = 800;
+	size_t const total = size_t(d.size_x) * d.size_y;
+	size_t const boundary = size_t(1) << 20;
+	d.province_id_map.assign(total, 1);
+	d.terrain_id_by_pixel.assign(total, 4);
+	for(size_t i = boundary - 1000; i < boundary + 600; ++i) {
+		d.province_id_map[i] = 2;
+		d.terrain_id_by_pixel[i] = i < boundary - 400 ? 3 : 7;
+	}
+	map::compute_province_terrain(d, ctx);
+	EXPECT_EQ(d.dominant_terrain_by_province[2], 7);
+	EXPECT_EQ(d.land_pixels_by_province[2], 1600u);
+	EXPECT_EQ(d.dominant_terrain_by_province[1], 4);
+	EXPECT_EQ(d.land_pixels_by_province[1], uint32_t(total - 1600));
+}
+
 } // namespace
 
 } // namespace map_loading_test
