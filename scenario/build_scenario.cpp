@@ -666,9 +666,6 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
 	read_file(rebel_types_txt, err, context, options);
-	pop_history_prefetch pop_history;
-	if(history)
-		pop_history.start(context);
 	read_file(terrain_txt, err, context, options);
 	read_file(region_txt, err, context, options);
 	read_file(region_sea_txt, err, context, options);
@@ -685,6 +682,10 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// Arrays keyed by what is now known, scripted triggers, the country files.
 	size_arrays_after_unit_checks(s, context);
 	step_done(options, "array widths after the units");
+	// After the widths, whose fresh arrays it would otherwise fault in beside.
+	pop_history_prefetch pop_history;
+	if(history)
+		pop_history.start(context);
 	make_government_names(context);
 	step_done(options, "government names");
 	read_folder(scripted_triggers_folder, err, context, options);
