@@ -385,8 +385,8 @@ std::string own_pop_folder_name(sys::state const& s) {
 }
 
 // The bookmark's own pop history folder is listed, opened and read ahead on a thread of its own
-// while the steps between the rebel types and the pop history run: the reading ahead reads only what
-// those steps leave alone (see read_pop_history_ahead).
+// while the steps between the array widths and the pop history run: the reading ahead reads only what
+// the steps after the rebel types leave alone (see read_pop_history_ahead).
 class pop_history_prefetch {
 public:
 	pop_history_prefetch() = default;
