@@ -616,12 +616,15 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	std::unique_ptr<parsers::scenario_building_context>* kept_context) {
 	using namespace parsers;
 	bool const history = kept_context == nullptr;
+	// The interface files first; their script buttons are compiled when the world is finished.
 	auto made_context = std::make_unique<scenario_building_context>(s);
 	auto& context = *made_context;
 	province_history_prefetch province_history;
 	if(history)
 		province_history.start(s);
-	// The map first, then its images on their own thread, the longest part of the build.
+	ui::load_definitions(s.file_roots, err, context.gfx_context);
+	step_done(options, "interface files");
+	// The map, then its images on their own thread.
 	read_file(default_map, err, context, options);
 	read_file(definition_csv, err, context, options);
 	err.file_name = std::string(adjacencies_csv.name);
@@ -631,9 +634,6 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	map_image_thread map_thread;
 	map_thread.start(s, context, err);
 	step_done(options, "map thread start");
-	// The interface files; their script buttons are compiled when the world is finished.
-	ui::load_definitions(s.file_roots, err, context.gfx_context);
-	step_done(options, "interface files");
 	// Common definitions.
 	load_leader_portraits(err, context);
 	step_done(options, "leader portraits");
