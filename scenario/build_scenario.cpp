@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -297,37 +298,37 @@ std::vector<province_history_folder> list_and_open_province_history(sys::state c
 	return out;
 }
 
-// The province history files are listed and opened on a thread of their own while the steps
-// before them run: on a full-size world they are thousands of small files, whose system calls
-// would otherwise hold the build up. The step decides which of them it reads, in list order.
-class province_history_prefetch {
+// Work of a later step done on a thread of its own while the steps before it run; take() waits for
+// it, or does it then when no thread could be started. What the work reads must stay as it is until
+// take.
+template<typename result_type>
+class prefetch {
 public:
-	province_history_prefetch() = default;
-	province_history_prefetch(province_history_prefetch const&) = delete;
-	province_history_prefetch& operator=(province_history_prefetch const&) = delete;
-	~province_history_prefetch() {
+	explicit prefetch(std::function<result_type()> work) : work(std::move(work)) { }
+	prefetch(prefetch const&) = delete;
+	prefetch& operator=(prefetch const&) = delete;
+	~prefetch() {
 		if(worker.joinable())
 			worker.join();
 	}
 
-	// The state's content roots must stay as they are until take.
-	void start(sys::state const& s) {
-		// A thread that cannot be started leaves the work to take.
+	void start() {
 		try {
-			worker = std::thread([this, &s] { folders = list_and_open_province_history(s); });
+			worker = std::thread([this] { result = work(); });
 		} catch(std::system_error const&) {
 		}
 	}
-	std::vector<province_history_folder> take(sys::state const& s) {
+	result_type take() {
 		if(!worker.joinable())
-			return list_and_open_province_history(s);
+			return work();
 		worker.join();
-		return std::move(folders);
+		return std::move(result);
 	}
 
 private:
+	std::function<result_type()> work;
 	std::thread worker;
-	std::vector<province_history_folder> folders;
+	result_type result;
 };
 
 void read_province_history(error_handler& err, scenario_building_context& context, std::vector<province_history_folder> folders) {
@@ -383,39 +384,6 @@ pop_history_folder open_and_read_pop_folder(std::string const& name, scenario_bu
 std::string own_pop_folder_name(sys::state const& s) {
 	return pop_history_folder_name(s.current_date.to_ymd(s.start_date));
 }
-
-// The bookmark's own pop history folder is listed, opened and read ahead on a thread of its own
-// while the steps between the array widths and the pop history run: the reading ahead reads only what
-// the steps after the rebel types leave alone (see read_pop_history_ahead).
-class pop_history_prefetch {
-public:
-	pop_history_prefetch() = default;
-	pop_history_prefetch(pop_history_prefetch const&) = delete;
-	pop_history_prefetch& operator=(pop_history_prefetch const&) = delete;
-	~pop_history_prefetch() {
-		if(worker.joinable())
-			worker.join();
-	}
-
-	// The content roots, the date and the names the reading ahead reads must stay as they are until take.
-	void start(scenario_building_context& context) {
-		// A thread that cannot be started leaves the work to take.
-		try {
-			worker = std::thread([this, &context] { own = open_and_read_pop_folder(own_pop_folder_name(context.state), context); });
-		} catch(std::system_error const&) {
-		}
-	}
-	pop_history_folder take(scenario_building_context& context) {
-		if(!worker.joinable())
-			return open_and_read_pop_folder(own_pop_folder_name(context.state), context);
-		worker.join();
-		return std::move(own);
-	}
-
-private:
-	std::thread worker;
-	pop_history_folder own;
-};
 
 // The bookmark's own pops first; 1836.1.1 fills in only the provinces that got none from it.
 void read_pop_history(error_handler& err, scenario_building_context& context, pop_history_folder own_folder) {
@@ -619,9 +587,12 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// The interface files first; their script buttons are compiled when the world is finished.
 	auto made_context = std::make_unique<scenario_building_context>(s);
 	auto& context = *made_context;
-	province_history_prefetch province_history;
+	// The province history files are listed and opened while the steps before them run: on a
+	// full-size world they are thousands of small files, whose system calls would otherwise hold the
+	// build up. The step decides which of them it reads, in list order.
+	prefetch<std::vector<province_history_folder>> province_history([&s] { return list_and_open_province_history(s); });
 	if(history)
-		province_history.start(s);
+		province_history.start();
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
 	step_done(options, "interface files");
 	// The map, then its images on their own thread.
@@ -682,10 +653,14 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// Arrays keyed by what is now known, scripted triggers, the country files.
 	size_arrays_after_unit_checks(s, context);
 	step_done(options, "array widths after the units");
-	// After the widths, whose fresh arrays it would otherwise fault in beside.
-	pop_history_prefetch pop_history;
+	// The bookmark's own pop history folder is listed, opened and read ahead while the steps up to the
+	// pop history run: the reading ahead reads only what the steps after the rebel types leave alone
+	// (see read_pop_history_ahead). It starts after the widths, whose fresh arrays it would otherwise
+	// fault in beside.
+	prefetch<pop_history_folder> pop_history(
+		[&context] { return open_and_read_pop_folder(own_pop_folder_name(context.state), context); });
 	if(history)
-		pop_history.start(context);
+		pop_history.start();
 	make_government_names(context);
 	step_done(options, "government names");
 	read_folder(scripted_triggers_folder, err, context, options);
@@ -693,11 +668,11 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "country files");
 	// Province and pop history, pop type files.
 	if(history) {
-		read_province_history(err, context, province_history.take(s));
+		read_province_history(err, context, province_history.take());
 		step_done(options, "province history");
 		culture::set_default_issue_and_reform_options(s);
 		step_done(options, "default issues");
-		read_pop_history(err, context, pop_history.take(context));
+		read_pop_history(err, context, pop_history.take());
 		step_done(options, "pop history");
 	}
 	read_poptype_files(err, context);

@@ -214,17 +214,25 @@ TEST_F(map_loading, an_unknown_bitmap_type_is_a_fatal_report_of_the_build) {
 	EXPECT_NE(ctx.report.accumulated_errors.find("rivers.bmp"), std::string::npos);
 }
 
-TEST(mid_points, sums_of_a_full_size_map_do_not_overflow) {
-	auto state = sys::make_state();
-	ASSERT_TRUE(state->container.province_resize(1));
+// A large map of one province's pixels, without images: what the per-pixel passes read.
+struct large_map {
+	std::unique_ptr<sys::state> state = sys::make_state();
 	map::colour_to_province_map colours;
 	map::loading_context ctx{*state, colours};
 	map::world_map d;
-	d.size_x = 5616;
-	d.size_y = 2808;
-	d.province_id_map.assign(size_t(d.size_x) * d.size_y, 1);
-	map::compute_province_mid_points(d, ctx);
-	EXPECT_EQ(state->container.province.mid_point[dcon::province_id{1}], glm::vec2(2807, 1403));
+
+	large_map(uint32_t provinces, uint32_t width, uint32_t height) {
+		EXPECT_TRUE(state->container.province_resize(provinces));
+		d.size_x = width;
+		d.size_y = height;
+		d.province_id_map.assign(size_t(width) * height, 1);
+	}
+};
+
+TEST(mid_points, sums_of_a_full_size_map_do_not_overflow) {
+	large_map m(1, 5616, 2808);
+	map::compute_province_mid_points(m.d, m.ctx);
+	EXPECT_EQ(m.state->container.province.mid_point[dcon::province_id{1}], glm::vec2(2807, 1403));
 }
 
 // A map of more than one counting part (2^20 pixels each): province 2 straddles the first boundary,
@@ -232,22 +240,16 @@ TEST(mid_points, sums_of_a_full_size_map_do_not_overflow) {
 // terrain 7; only the parts added give 7 over 1,600 pixels. Province 1 fills the rest with terrain 4,
 // past the last whole part.
 TEST(province_terrain, the_counts_of_every_part_of_a_large_map_are_added) {
-	auto state = sys::make_state();
-	ASSERT_TRUE(state->container.province_resize(2));
-	map::colour_to_province_map colours;
-	map::loading_context ctx{*state, colours};
-	map::world_map d;
-	d.size_x = 1500;
-	d.size_y = 800;
+	large_map m(2, 1500, 800);
+	auto& d = m.d;
 	size_t const total = size_t(d.size_x) * d.size_y;
 	size_t const boundary = size_t(1) << 20;
-	d.province_id_map.assign(total, 1);
 	d.terrain_id_by_pixel.assign(total, 4);
 	for(size_t i = boundary - 1000; i < boundary + 600; ++i) {
 		d.province_id_map[i] = 2;
 		d.terrain_id_by_pixel[i] = i < boundary - 400 ? 3 : 7;
 	}
-	map::compute_province_terrain(d, ctx);
+	map::compute_province_terrain(d, m.ctx);
 	EXPECT_EQ(d.dominant_terrain_by_province[2], 7);
 	EXPECT_EQ(d.land_pixels_by_province[2], 1600u);
 	EXPECT_EQ(d.dominant_terrain_by_province[1], 4);
