@@ -269,10 +269,6 @@ void terrain_from_png(world_map& d, loading_context& ctx) {
 	}
 }
 
-} // namespace
-
-namespace {
-
 // Pixels of the terrain passes taken together: a few parts of a full-size map, each counted with
 // counters of its own.
 constexpr size_t terrain_pixels_per_part = size_t(1) << 20;
