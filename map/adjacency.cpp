@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "map/large_pages.hpp"
+#include "map/fresh_pages.hpp"
 #include "platform/parallel.hpp"
 #include "core/world_map.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "map/large_pages.hpp"
+#include "map/fresh_pages.hpp"
 #include "map/map_images.hpp"
 
 namespace map {

@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "core/colors.hpp"
-#include "map/large_pages.hpp"
+#include "map/fresh_pages.hpp"
 #include "platform/file_system.hpp"
 #include "platform/parallel.hpp"
 #include "core/world_map.hpp"

@@ -30,7 +30,7 @@
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
 #include "platform/parallel.hpp"
-#include "map/large_pages.hpp"
+#include "map/fresh_pages.hpp"
 #include "scenario/map/map_definitions.hpp"
 #include "script/effect/compiler.hpp"
 #include "gamerules/effects/interpreter.hpp"

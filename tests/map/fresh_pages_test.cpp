@@ -1,15 +1,15 @@
-// The large-page room of the map's arrays: asking for it keeps what the arrays hold.
+// The map arrays' fresh room: mapping it for writing keeps what the arrays hold.
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "map/large_pages.hpp"
+#include "map/fresh_pages.hpp"
 #include "platform/parallel.hpp"
 
-namespace large_pages_test {
+namespace fresh_pages_test {
 
-TEST(large_pages, mapping_for_writing_keeps_what_the_room_holds) {
+TEST(fresh_pages, mapping_for_writing_keeps_what_the_room_holds) {
 	// A vector of 3,000,011 values (about 11.4 MiB: several 2 MiB pieces and odd ends) with a pattern
 	// in every byte, then moved into room twice its size, mapped with the values in it.
 	for(uint32_t workers : {1u, 8u}) {
@@ -35,4 +35,4 @@ TEST(large_pages, mapping_for_writing_keeps_what_the_room_holds) {
 	}
 }
 
-} // namespace large_pages_test
+} // namespace fresh_pages_test

@@ -1,31 +1,11 @@
-// The large-page hint: madvise on Linux, nothing elsewhere.
-#include "map/large_pages.hpp"
+// Fresh room mapped for writing ahead of its filling: a touch of each page on Linux, nothing elsewhere.
+#include "map/fresh_pages.hpp"
 
 #include <cstdint>
 
 #include "platform/parallel.hpp"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace map {
-
-void advise_large_pages(void const* begin, size_t bytes) noexcept {
-#if defined(MADV_HUGEPAGE)
-	// Only whole large pages inside the range can be given; a range smaller than two of them gains little.
-	constexpr uintptr_t large_page = uintptr_t(2) << 20;
-	if(!begin || bytes < 2 * large_page)
-		return;
-	uintptr_t const first = (uintptr_t(begin) + large_page - 1) & ~(large_page - 1);
-	uintptr_t const last = (uintptr_t(begin) + bytes) & ~(large_page - 1);
-	if(last > first)
-		(void)::madvise(reinterpret_cast<void*>(first), size_t(last - first), MADV_HUGEPAGE);
-#else
-	(void)begin;
-	(void)bytes;
-#endif
-}
 
 void map_for_writing(void const* begin, size_t bytes) noexcept {
 #if defined(__linux__)
@@ -47,7 +27,7 @@ void map_for_writing(void const* begin, size_t bytes) noexcept {
 
 void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept {
 #if defined(__linux__)
-	// Whole large pages a piece, so that no two pieces share one; the ends take the partial pages.
+	// Pieces of 2 MiB from a 2 MiB boundary on, the ends taking what is left.
 	constexpr uintptr_t piece = uintptr_t(2) << 20;
 	if(!begin || bytes < 2 * piece)
 		return;
