@@ -410,8 +410,36 @@ void read_poptype_files(error_handler& err, scenario_building_context& context) 
 	}
 }
 
-void read_oob_files(error_handler& err, scenario_building_context& context) {
-	auto& s = context.state;
+// A folder's files with the extension, each opened (or not, when it would not open).
+struct opened_folder {
+	std::vector<fs::found_file> files;
+	std::vector<std::optional<fs::file>> opened;
+};
+
+opened_folder list_and_open(fs::folder const& folder, native_string_view extension) {
+	opened_folder result;
+	result.files = fs::list_files(folder, extension);
+	result.opened = open_all(result.files);
+	return result;
+}
+
+// The orders of battle and the country histories, listed and opened ahead of their steps.
+struct history_files {
+	opened_folder units;      // history/units
+	opened_folder units_year; // history/units/<the bookmark's year>
+	opened_folder countries;  // history/countries
+};
+
+history_files list_and_open_history_files(sys::state const& s) {
+	history_files result;
+	auto const units = folder_at(s, "history\\units");
+	result.units = list_and_open(units, ".txt");
+	result.units_year = list_and_open(fs::subfolder(units, std::to_string(s.current_date.to_ymd(s.start_date).year)), ".txt");
+	result.countries = list_and_open(folder_at(s, "history\\countries"), ".txt");
+	return result;
+}
+
+void read_oob_files(error_handler& err, scenario_building_context& context, history_files const& history) {
 	// Files are opened before their nations are looked up, which reports: every file is opened.
 	auto read = [&](fs::found_file const& f, std::optional<fs::file> const& file) {
 		auto const name = text::wide_to_narrow(f.name());
@@ -424,27 +452,23 @@ void read_oob_files(error_handler& err, scenario_building_context& context) {
 		auto gen = generator_of(*file);
 		read_oob(gen, err, context, nation);
 	};
-	auto const units = folder_at(s, "history\\units");
-	auto const files = fs::list_files(units, ".txt");
-	auto opened = open_all(files);
-	for(size_t i = 0; i < files.size(); ++i) {
+	auto const& units = history.units;
+	for(size_t i = 0; i < units.files.size(); ++i) {
 		// The game data ships a k4dd2.txt here that is no nation's order of battle (one in a year folder is read).
-		if(text::wide_to_narrow(files[i].name()) != "k4dd2.txt")
-			read(files[i], opened[i]);
+		if(text::wide_to_narrow(units.files[i].name()) != "k4dd2.txt")
+			read(units.files[i], units.opened[i]);
 	}
-	auto const year = std::to_string(s.current_date.to_ymd(s.start_date).year);
-	auto const year_files = fs::list_files(fs::subfolder(units, year), ".txt");
-	auto opened_year = open_all(year_files);
-	for(size_t i = 0; i < year_files.size(); ++i)
-		read(year_files[i], opened_year[i]);
+	auto const& year = history.units_year;
+	for(size_t i = 0; i < year.files.size(); ++i)
+		read(year.files[i], year.opened[i]);
 }
 
-void read_country_history(error_handler& err, scenario_building_context& context) {
+void read_country_history(error_handler& err, scenario_building_context& context, history_files const& history) {
 	context.history_decisions.clear();
 	// Every file is opened at once, before the lookups of identities and nations, which report and
 	// make nations in file order.
-	auto const files = fs::list_files(folder_at(context.state, "history\\countries"), ".txt");
-	auto opened = open_all(files);
+	auto const& files = history.countries.files;
+	auto const& opened = history.countries.opened;
 	for(size_t i = 0; i < files.size(); ++i) {
 		auto const name = text::wide_to_narrow(files[i].name());
 		auto const identity = country_history_file_identity(context, name, err);
@@ -633,6 +657,11 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	read_defines_files(s, folder_at(s, "common"), err);
 	s.current_date = bookmark_start(s, bookmark_date, err);
 	step_done(options, "defines");
+	// The orders of battle and the country histories (hundreds of small files each) are listed and
+	// opened while the steps before them run; the units' year folder is the bookmark's.
+	prefetch<history_files> history_folders([&s] { return list_and_open_history_files(s); });
+	if(history)
+		history_folders.start();
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
@@ -721,11 +750,12 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 		return;
 	}
 	// Units, diplomacy, countries and wars of the history.
-	read_oob_files(err, context);
+	auto const history_files_read = history_folders.take();
+	read_oob_files(err, context, history_files_read);
 	step_done(options, "order of battle");
 	read_folder(diplomacy_folder, err, context, options);
 	size_arrays_after_diplomacy(s);
-	read_country_history(err, context);
+	read_country_history(err, context, history_files_read);
 	step_done(options, "country history");
 	read_folder(wars_folder, err, context, options);
 	step_done(options, "war history");
@@ -786,11 +816,12 @@ bool history_readers::read(parsers::error_handler& err) {
 	read_province_history(err, context, list_and_open_province_history(s));
 	culture::set_default_issue_and_reform_options(s);
 	read_pop_history(err, context, open_and_read_pop_folder(own_pop_folder_name(s), context));
-	read_oob_files(err, context);
+	auto const history_files_read = list_and_open_history_files(s);
+	read_oob_files(err, context, history_files_read);
 	build_options const none;
 	read_folder(diplomacy_folder, err, context, none);
 	size_arrays_after_diplomacy(s);
-	read_country_history(err, context);
+	read_country_history(err, context, history_files_read);
 	read_folder(wars_folder, err, context, none);
 	return true;
 }
