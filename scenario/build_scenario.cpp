@@ -354,29 +354,37 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 	}
 }
 
+// A folder's files with the extension, each opened (or not, when it would not open).
+struct opened_folder {
+	std::vector<fs::found_file> files;
+	std::vector<std::optional<fs::file>> opened;
+};
+
+opened_folder list_and_open(fs::folder const& folder, native_string_view extension) {
+	opened_folder result;
+	result.files = fs::list_files(folder, extension);
+	result.opened = open_all(result.files);
+	return result;
+}
+
 // A pop history folder's files, opened (the texts are theirs), and read ahead.
 struct pop_history_folder {
-	std::vector<std::optional<fs::file>> opened;
+	opened_folder files;  // .txt
+	opened_folder tables; // .csv
 	std::vector<pop_history_text> texts;
 	pop_history_reading reading;
 };
 
 pop_history_folder open_and_read_pop_folder(std::string const& name, scenario_building_context& context) {
 	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
-	auto const files = fs::list_files(folder, ".txt");
-	auto const tables = fs::list_files(folder, ".csv");
 	pop_history_folder result;
-	result.opened = open_all(files);
-	auto opened_tables = open_all(tables);
+	result.files = list_and_open(folder, ".txt");
+	result.tables = list_and_open(folder, ".csv");
 	// The text files, then the tables, each in list order; one that does not open is left out.
-	for(size_t i = 0; i < files.size(); ++i)
-		if(result.opened[i])
-			result.texts.push_back({text_of(*result.opened[i]), absolute_name(files[i]), false});
-	for(size_t i = 0; i < tables.size(); ++i)
-		if(opened_tables[i])
-			result.texts.push_back({text_of(*opened_tables[i]), absolute_name(tables[i]), true});
-	for(auto& table : opened_tables)
-		result.opened.push_back(std::move(table));
+	for(auto const* f : {&result.files, &result.tables})
+		for(size_t i = 0; i < f->files.size(); ++i)
+			if(f->opened[i])
+				result.texts.push_back({text_of(*f->opened[i]), absolute_name(f->files[i]), f == &result.tables});
 	result.reading = read_pop_history_ahead(result.texts, context);
 	return result;
 }
@@ -408,19 +416,6 @@ void read_poptype_files(error_handler& err, scenario_building_context& context) 
 		auto gen = generator_of(*file);
 		read_poptype(gen, err, context, id);
 	}
-}
-
-// A folder's files with the extension, each opened (or not, when it would not open).
-struct opened_folder {
-	std::vector<fs::found_file> files;
-	std::vector<std::optional<fs::file>> opened;
-};
-
-opened_folder list_and_open(fs::folder const& folder, native_string_view extension) {
-	opened_folder result;
-	result.files = fs::list_files(folder, extension);
-	result.opened = open_all(result.files);
-	return result;
 }
 
 // The orders of battle and the country histories, listed and opened ahead of their steps.
