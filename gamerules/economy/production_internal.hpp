@@ -108,14 +108,26 @@ struct category_additions {
 			list.amounts.clear();
 		}
 	}
-	// Amounts added one after another to one good's sum.
+	// Amounts added one after another to one good's sum. Zeros are not held: a sum starts at +0 and
+	// is only ever added to, so it is never -0, and adding either zero to it keeps its bits. Most
+	// amounts of the day are zeros (the needs of types that want none of a good, say).
 	void add(uint16_t good, uint16_t category, std::span<float const> added) {
 		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
 		auto& list = by_category[category];
+		size_t const at = list.amounts.size();
+		list.amounts.resize(at + added.size());
+		float* const out = list.amounts.data() + at;
+		size_t kept = 0;
+		for(float const amount : added) {
+			out[kept] = amount;
+			kept += amount != 0.0f ? 1 : 0;
+		}
+		list.amounts.resize(at + kept);
+		if(kept == 0)
+			return;
 		if(list.runs.empty() || list.runs.back().good != good)
 			list.runs.push_back({good, 0});
-		list.runs.back().count += uint32_t(added.size());
-		list.amounts.insert(list.amounts.end(), added.begin(), added.end());
+		list.runs.back().count += uint32_t(kept);
 	}
 	// Adds one category's amounts to the goods [first, last) to their sums, in the order made; the sum
 	// of good g is sums_of_category[g]. A good's sum is the same however the goods are split.
