@@ -114,17 +114,18 @@ struct category_additions {
 	void add(uint16_t good, uint16_t category, std::span<float const> added) {
 		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
 		auto& list = by_category[category];
-		size_t const at = list.amounts.size();
-		list.amounts.resize(at + added.size());
-		float* const out = list.amounts.data() + at;
 		size_t kept = 0;
-		for(float const amount : added) {
-			out[kept] = amount;
+		for(float const amount : added)
 			kept += amount != 0.0f ? 1 : 0;
-		}
-		list.amounts.resize(at + kept);
 		if(kept == 0)
 			return;
+		size_t const at = list.amounts.size();
+		list.amounts.resize(at + kept);
+		float* const out = list.amounts.data() + at;
+		for(size_t i = 0, k = 0; k < kept; ++i) {
+			out[k] = added[i];
+			k += added[i] != 0.0f ? 1 : 0;
+		}
 		if(list.runs.empty() || list.runs.back().good != good)
 			list.runs.push_back({good, 0});
 		list.runs.back().count += uint32_t(kept);
