@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "platform/parallel.hpp"
 
 namespace map {
@@ -22,6 +27,21 @@ void map_for_writing(void const* begin, size_t bytes) noexcept {
 #else
 	(void)begin;
 	(void)bytes;
+#endif
+}
+
+bool populate_for_writing(void const* begin, size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+	if(!begin || bytes == 0)
+		return true;
+	uintptr_t const page = uintptr_t(sysconf(_SC_PAGESIZE));
+	uintptr_t const first = uintptr_t(begin) & ~(page - 1);
+	uintptr_t const last = (uintptr_t(begin) + bytes + page - 1) & ~(page - 1);
+	return madvise(reinterpret_cast<void*>(first), size_t(last - first), MADV_POPULATE_WRITE) == 0;
+#else
+	(void)begin;
+	(void)bytes;
+	return false;
 #endif
 }
 

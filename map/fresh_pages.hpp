@@ -24,6 +24,11 @@ void map_for_writing(void const* begin, size_t bytes) noexcept;
 // contents stay as they are.
 void map_for_writing_in_parallel(void const* begin, size_t bytes) noexcept;
 
+// Has the system back [begin, begin + bytes) with writable pages now, on this thread, without writing
+// to them: the contents stay as they are, and no write of another thread meanwhile is raced. Whether
+// the system did (Linux 5.14 on); elsewhere, or where it declines, nothing is done.
+[[nodiscard]] bool populate_for_writing(void const* begin, size_t bytes) noexcept;
+
 // Reserves room for n elements, then maps the reserved room for writing in parallel; the contents
 // stay as they are.
 template<typename T>

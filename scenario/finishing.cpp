@@ -4,8 +4,11 @@
 #include <memory>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
@@ -407,22 +410,91 @@ void fix_starting_slaves(state& s) {
 
 namespace {
 
-// The pops' ideology and issue shares are one row per key, untouched since the widths were set. Read
-// first (the first demographic sums read them), their pages would be mapped to the shared zero page,
-// and the first write to each would then be a copy-on-write fault that stops every thread of the
-// process to flush its address translations: thousands of them when the shares are first given. The
-// rows the pops use are mapped writable here instead, a row per task, before anything reads them;
-// their contents stay as they are.
-void map_pop_shares_for_writing(state& s) {
-	auto& c = s.container;
-	uint32_t const pops = c.pop_size();
-	if(pops == 0)
-		return;
-	parallel::for_each_range(1, size_t(c.pop.demographics.key_count()) + 1, [&](size_t first, size_t last) {
-		for(size_t k = first; k < last; ++k)
-			map::map_for_writing(c.pop.demographics.values(uint32_t(k)) + 1, size_t(pops) * sizeof(float));
-	});
-}
+// The pops' ideology and issue shares and the demographic sums of the provinces, states and nations
+// are one row per key, untouched since the widths were set. Read first (the first demographic sums
+// read the shares), a row's pages would be mapped to the shared zero page, and the first write to
+// each would then be a copy-on-write fault that stops every thread of the process to flush its
+// address translations: thousands of them when the shares are first given. Written first by the
+// sums, a page of a row would be faulted by several tasks at once, each province writing every
+// key's row. So the rows in use are given writable pages on a thread of their own while the steps
+// after the widths run, and the first sums wait for it; the keys and rows stay as they are until
+// then (nothing sizes the arrays again). Where the system cannot give pages without a write, the
+// rows are written to instead (keeping their contents) when the sums start, a row per task.
+class demographic_pages {
+public:
+	demographic_pages() = default;
+	demographic_pages(demographic_pages const&) = delete;
+	demographic_pages& operator=(demographic_pages const&) = delete;
+	~demographic_pages() {
+		if(worker.joinable())
+			worker.join();
+	}
+
+	void start(state& s) {
+		auto& c = s.container;
+		rows.clear();
+		add_rows(c.pop.demographics, c.pop_size());
+		add_rows(c.province.demographics, c.province_size());
+		add_rows(c.state_instance.demographics, c.state_instance_size());
+		add_rows(c.nation.demographics, c.nation_size());
+		populated = false;
+		try {
+			worker = std::thread([this] { populated = populate(); });
+		} catch(std::system_error const&) {
+		}
+	}
+	// Returns once the rows have their pages.
+	void wait() {
+		if(worker.joinable())
+			worker.join();
+		if(populated || rows.empty())
+			return;
+		parallel::for_each_range(0, rows.size(), [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				map::map_for_writing(rows[i].begin, rows[i].bytes);
+		});
+		rows.clear();
+	}
+
+private:
+	struct row {
+		void const* begin;
+		size_t bytes;
+	};
+	template<typename array>
+	void add_rows(array& a, uint32_t used) {
+		if(used == 0)
+			return;
+		for(uint32_t k = 1; k <= a.key_count(); ++k)
+			rows.push_back(row{ a.values(k) + 1, size_t(used) * sizeof(*a.values(k)) });
+	}
+	// In pieces of 2 MiB of the address space on the worker pool (the room one page table maps, so
+	// that no two tasks fault pages under one table at once); the rows lie in address order.
+	bool populate() const noexcept {
+		constexpr uintptr_t piece = uintptr_t(2) << 20;
+		std::vector<uintptr_t> pieces;
+		for(auto const& r : rows)
+			for(uintptr_t at = uintptr_t(r.begin) & ~(piece - 1); at < uintptr_t(r.begin) + r.bytes; at += piece)
+				pieces.push_back(at);
+		std::sort(pieces.begin(), pieces.end());
+		pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+		std::atomic<bool> failed{false};
+		parallel::for_each_range(0, pieces.size(), [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				for(auto const& r : rows) {
+					uintptr_t const a = std::max(pieces[i], uintptr_t(r.begin));
+					uintptr_t const b = std::min(pieces[i] + piece, uintptr_t(r.begin) + r.bytes);
+					if(a < b && !map::populate_for_writing(reinterpret_cast<void const*>(a), size_t(b - a)))
+						failed = true;
+				}
+		});
+		return !failed;
+	}
+
+	std::vector<row> rows;
+	std::thread worker;
+	bool populated = false;
+};
 
 struct finishing {
 	state& s;
@@ -430,6 +502,7 @@ struct finishing {
 	parsers::scenario_building_context& context;
 	map_image_thread& map_thread;
 	flag_files flags; // looked for while the map thread runs, reported at their own step
+	demographic_pages demographics_mapped;
 };
 
 // The decisions the country histories name, in the order they were read: each runs its effect with
@@ -492,7 +565,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"array widths", [](finishing& f) {
 		dcon::size_all_arrays(f.s);
 		size_global_flags(f.s);
-		map_pop_shares_for_writing(f.s);
+		f.demographics_mapped.start(f.s);
 		return true;
 	}},
 	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
@@ -527,7 +600,11 @@ constexpr finishing_step finishing_steps[] = {
 	{"province states", [](finishing& f) { check_province_states(f.s, f.err, f.context); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
 	{"rule tables", [](finishing& f) { rebuild_rule_tables(f.s); return true; }},
-	{"demographics", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
+	{"demographics", [](finishing& f) {
+		f.demographics_mapped.wait();
+		demographics::regenerate_from_pop_data(f.s);
+		return true;
+	}},
 	{"economy", [](finishing& f) { economy::initialize(f.s); return true; }},
 	{"pop ideologies and issues", [](finishing& f) { culture::init_pop_ideology_and_issue_support(f.s); return true; }},
 	{"demographics again", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
