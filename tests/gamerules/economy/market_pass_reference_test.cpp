@@ -417,11 +417,12 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 
 // Held additions added to the sums equal every amount added to its sum as it was made: runs of
 // lengths 1 to 7, goods repeated within and across groups of four runs, amounts whose sums round
-// differently in any other order. A run's amounts are held one at a time, all at once, or in two
-// parts one after the other.
+// differently in any other order, and zeros of both signs (some runs nothing else), which are not
+// held. A run's amounts are held one at a time, all at once, or in two parts one after the other.
 TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 	category_additions held;
 	float expected[2][6] = {};
+	size_t nonzero[2] = {};
 	uint32_t state = 12345u;
 	auto next = [&] {
 		state = state * 1664525u + 1013904223u;
@@ -433,9 +434,14 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 		uint16_t const good = uint16_t(next() % 6);
 		uint32_t const count = 1 + next() % 7;
 		float amounts[7];
+		bool const zeros_only = next() % 10 == 0;
 		for(uint32_t i = 0; i < count; ++i) {
-			amounts[i] = std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
+			uint32_t const kind = next() % 8;
+			amounts[i] = zeros_only || kind < 2 ? 0.0f
+				: kind == 2                     ? -0.0f
+												: std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
 			expected[category][good] += amounts[i];
+			nonzero[category] += amounts[i] != 0.0f ? 1 : 0;
 		}
 		std::span<float const> const all(amounts, count);
 		switch(run % 3) {
@@ -455,6 +461,7 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 	// Whole, and split into the goods below 2 and from 2 up (either part first), as the pass splits a
 	// category's goods between tasks.
 	for(uint16_t category = 0; category < 2; ++category) {
+		EXPECT_EQ(held.amounts_of(category), nonzero[category]) << "category " << category;
 		float whole[6] = {}, low_first[6] = {}, high_first[6] = {};
 		held.apply_category_to(whole, category, 0, 6);
 		held.apply_category_to(low_first, category, 0, 2);
