@@ -132,22 +132,97 @@ dcon::pop_type_id checked_pop(std::string_view pop_type, pop_history_entry& entr
 	return *type;
 }
 
+// The pops of the province that the pop history gave pops last, as a list of their kinds (culture,
+// religion and type) beside them in the province's order, so that a pop given again finds the first
+// of its kind in one short walk over contiguous keys instead of the columns of every pop there. The
+// list is taken from the province's pops whenever the history turns to another province; it lives
+// while the outermost reading of pop history runs on its thread, which alone makes pops meanwhile,
+// and none is removed.
+class history_pops {
+public:
+	[[nodiscard]] dcon::pop_id find(dcon::data_container const& c, dcon::province_id p, dcon::culture_id culture,
+		dcon::religion_id religion, dcon::pop_type_id type) {
+		if(p != province) {
+			province = p;
+			kinds.clear();
+			pops.clear();
+			for(auto const q : c.pop_location_of_province(p)) {
+				kinds.push_back(kind_of(c.pop.culture[q], c.pop.religion[q], c.pop.poptype[q]));
+				pops.push_back(q);
+			}
+		}
+		uint64_t const k = kind_of(culture, religion, type);
+		for(size_t i = 0; i < kinds.size(); ++i)
+			if(kinds[i] == k)
+				return pops[i];
+		return dcon::pop_id{};
+	}
+	// A pop made in the province last looked at.
+	void add(dcon::province_id p, dcon::culture_id culture, dcon::religion_id religion, dcon::pop_type_id type,
+		dcon::pop_id pop) {
+		ENGINE_ASSERT(p == province, "a pop is made in the province its kind was looked for in");
+		kinds.push_back(kind_of(culture, religion, type));
+		pops.push_back(pop);
+	}
+
+private:
+	static uint64_t kind_of(dcon::culture_id culture, dcon::religion_id religion, dcon::pop_type_id type) noexcept {
+		return uint64_t(culture.value) << 32 | uint64_t(religion.value) << 16 | uint64_t(type.value);
+	}
+
+	dcon::province_id province;
+	std::vector<uint64_t> kinds;
+	std::vector<dcon::pop_id> pops;
+};
+static_assert(sizeof(dcon::culture_id::value_base_t) <= 2 && sizeof(dcon::religion_id::value_base_t) <= 2 &&
+	sizeof(dcon::pop_type_id::value_base_t) <= 2, "a pop's kind fits one key");
+
+thread_local history_pops* reading_pops = nullptr;
+
+// Gives the thread's pop history readings their index of pops, made by the outermost.
+class history_pops_scope {
+public:
+	history_pops_scope() : outer(reading_pops == nullptr) {
+		if(outer)
+			reading_pops = &own;
+	}
+	~history_pops_scope() {
+		if(outer)
+			reading_pops = nullptr;
+	}
+	history_pops_scope(history_pops_scope const&) = delete;
+	history_pops_scope& operator=(history_pops_scope const&) = delete;
+
+private:
+	bool outer;
+	history_pops own;
+};
+
+// The first pop of the province of the same culture, religion and type, or none.
+dcon::pop_id same_pop(dcon::data_container const& c, dcon::province_id province, dcon::culture_id culture,
+	dcon::religion_id religion, dcon::pop_type_id type) {
+	if(reading_pops)
+		return reading_pops->find(c, province, culture, religion, type);
+	for(auto const p : c.pop_location_of_province(province))
+		if(c.pop.culture[p] == culture && c.pop.poptype[p] == type && c.pop.religion[p] == religion)
+			return p;
+	return dcon::pop_id{};
+}
+
 // A checked pop into the container: joined to the same pop given before in its province, or made.
 void add_history_pop(std::string_view pop_type, dcon::pop_type_id type, pop_history_entry const& entry, error_handler& err,
 	int32_t line, pop_history_province_context& context, int32_t row_line) {
 	auto& c = context.outer_context.state.container;
 	// The same pop given again joins the first: the sizes add up, the militancy is the mean weighted
 	// by size, and the faction stays. Nothing is lost, and the report says where it happened.
-	for(auto const p : c.pop_location_of_province(context.id)) {
-		if(c.pop.culture[p] == entry.culture && c.pop.poptype[p] == type && c.pop.religion[p] == entry.religion) {
-			err.warning(repeated_pop, pop_description(context.outer_context.state, pop_type, entry), row_line);
-			float const before = c.pop.size[p];
-			float const added = float(entry.size);
-			float const total = before + added;
-			c.pop.militancy[p] = (c.pop.militancy[p] * before + entry.militancy * added) / total;
-			c.pop.size[p] = total;
-			return;
-		}
+	if(auto const p = same_pop(c, context.id, entry.culture, entry.religion, type); p) {
+		err.warning(repeated_pop, pop_description(context.outer_context.state, pop_type, entry), row_line);
+		float const before = c.pop.size[p];
+		float const added = float(entry.size);
+		float const total = before + added;
+		c.pop.militancy[p] = (c.pop.militancy[p] * before + entry.militancy * added) / total;
+		c.pop.size[p] = total;
+		return;
 	}
 	auto const pop = c.create_pop();
 	if(!pop) {
@@ -185,6 +260,8 @@ void add_history_pop(std::string_view pop_type, dcon::pop_type_id type, pop_hist
 		}
 	}
 	c.pop_set_province(pop, context.id);
+	if(reading_pops)
+		reading_pops->add(context.id, entry.culture, entry.religion, type, pop);
 }
 
 // `line` is what the entry's reports name (0 for every report of a CSV row); `row_line` is the
@@ -280,6 +357,7 @@ constexpr std::array unspecified = {make_report("Unspecified province id (", rep
 } // namespace
 
 void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
+	history_pops_scope const index;
 	parse_file(pop_file_block, gen, err, context);
 }
 
@@ -333,6 +411,7 @@ void read_pop_csv(char const* begin, char const* end, error_handler& err, scenar
 
 void parse_pop_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context) {
+	history_pops_scope const index;
 	read_pop_csv(begin, end, err, context, nullptr);
 }
 
@@ -374,6 +453,7 @@ pop_history_reading read_pop_history_ahead(std::vector<pop_history_text> const& 
 void make_pop_history(pop_history_reading const& reading, std::vector<pop_history_text> const& files, error_handler& err,
 	scenario_building_context& context) {
 	ENGINE_ASSERT(reading.files.size() == files.size(), "the pop history is made from the files it read ahead");
+	history_pops_scope const index;
 	for(size_t i = 0; i < files.size(); ++i) {
 		err.file_name = files[i].name;
 		if(!reading.files[i].clean) {

@@ -84,6 +84,39 @@ TEST(pop_history, pops_merge_and_join_one_faction_per_owner) {
 		"Rebel specified on a province without owner (f.txt line 12)\n");
 }
 
+// A province that has pops before the history gives it more: a repeated pop joins the first of its
+// kind there, the one from before, in a file and in a CSV row alike; another kind is a pop of its own.
+TEST(pop_history, a_pop_given_again_joins_the_provinces_pop_from_before) {
+	world w;
+	auto make = [&](uint16_t culture, float size) {
+		auto const p = w.c.create_pop();
+		w.c.pop.culture[p] = dcon::culture_id(culture);
+		w.c.pop.religion[p] = dcon::religion_id(1);
+		w.c.pop.poptype[p] = dcon::pop_type_id(1);
+		w.c.pop.size[p] = size;
+		w.c.pop_set_province(p, dcon::province_id(1));
+		return p;
+	};
+	auto const french = make(2, 40.0f);
+	auto const english = make(1, 100.0f);
+	auto const twin = make(1, 7.0f); // the same kind again: the first of it is `english`
+	auto const err = read_pops(w,
+		"1 = {\n"
+		"  farmers = { culture = english religion = protestant size = 10 }\n"
+		"  farmers = { culture = english religion = catholic size = 3 }\n"
+		"  farmers = { culture = french religion = protestant size = 2 }\n"
+		"}\n");
+	EXPECT_EQ(err.errors(), "");
+	ASSERT_EQ(pops(w, 1).size(), 4u);
+	EXPECT_FLOAT_EQ(w.c.pop.size[english], 110.0f);
+	EXPECT_FLOAT_EQ(w.c.pop.size[twin], 7.0f);
+	EXPECT_FLOAT_EQ(w.c.pop.size[french], 42.0f);
+	EXPECT_EQ(w.c.pop.religion[pops(w, 1)[3]], dcon::religion_id(2));
+	(void)read_csv(w, "1;5;english;catholic;farmers;\n");
+	ASSERT_EQ(pops(w, 1).size(), 4u);
+	EXPECT_FLOAT_EQ(w.c.pop.size[pops(w, 1)[3]], 8.0f);
+}
+
 TEST(pop_history, csv_rows_start_from_an_empty_entry) {
 	world w;
 	w.c.province_ownership_set_nation(dcon::province_id(1), w.rus);
