@@ -136,8 +136,8 @@ public:
 	found_file(native_string file_name, native_string full_path)
 		: file_name(std::move(file_name)), absolute_path(std::move(full_path)) { }
 
-	native_string name() const { return file_name; }
-	native_string path() const { return absolute_path; }
+	native_string const& name() const { return file_name; }
+	native_string const& path() const { return absolute_path; }
 	// Opens the found file; nothing when it cannot be opened or has no view (an empty file).
 	[[nodiscard]] std::optional<file> open() const;
 	// Reads at most `count` bytes from the start of the file into `out` (resized to what was read) and

@@ -636,7 +636,7 @@ constexpr finishing_step finishing_steps[] = {
 // right after a build that is not fatal.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread,
 	std::function<void(std::string_view step)> const& step_done) {
-	finishing f{s, err, context, map_thread, {}};
+	finishing f{s, err, context, map_thread, {}, {}};
 	for(auto const& step : finishing_steps) {
 		// The reports of a step are counted, and cut at the per-file limit, under the step's own
 		// name, not under the history file read last.
