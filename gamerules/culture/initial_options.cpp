@@ -36,20 +36,36 @@ bool divides(float total) noexcept {
 	return std::isfinite(total) && total != 0.0f;
 }
 
+// What an option's rule reads of its issue, once for all the pops.
+struct option_rule {
+	dcon::issue_option_id option;
+	dcon::issue_id issue;
+	bool party = false;
+	bool next_step_only = false;
+};
+option_rule rule_of(dcon::data_container const& c, dcon::issue_option_id o) {
+	option_rule r;
+	r.option = o;
+	r.issue = c.issue_option.parent_issue[o];
+	if(r.issue) {
+		r.party = c.issue.issue_type[r.issue] == uint8_t(issue_category::party);
+		r.next_step_only = c.issue.is_next_step_only.get(r.issue);
+	}
+	return r;
+}
+
 // An option takes part when the owner may hold it (a civilised owner, or a party issue) and, for an
 // issue that moves one step at a time, when it is the owner's current option or next to it by id. An
 // option of no issue takes no part.
-bool option_takes_part(sys::state const& s, dcon::nation_id owner, bool civilized, dcon::issue_option_id o) {
-	auto const& c = s.container;
-	auto const issue = c.issue_option.parent_issue[o];
-	if(!issue)
+bool option_takes_part(dcon::data_container const& c, option_rule const& r, dcon::nation_id owner, bool civilized) {
+	if(!r.issue)
 		return false;
-	if(!civilized && c.issue.issue_type[issue] != uint8_t(issue_category::party))
+	if(!civilized && !r.party)
 		return false;
-	if(!c.issue.is_next_step_only.get(issue))
+	if(!r.next_step_only)
 		return true;
-	auto const current = owner ? c.nation.issues.get(owner, issue) : dcon::issue_option_id{};
-	int32_t const step = o.index() - current.index();
+	auto const current = owner ? c.nation.issues.get(owner, r.issue) : dcon::issue_option_id{};
+	int32_t const step = r.option.index() - current.index();
 	return step >= -1 && step <= 1;
 }
 
@@ -82,15 +98,17 @@ void init_block(sys::state& s, size_t first, size_t last) {
 		x.civilized = x.owner && c.nation.is_civilized.get(x.owner);
 		x.type = c.pop.poptype[p];
 	}
-	// The shares of one group of keys: values, sums, then each pop's row scaled by 1 / its sum.
-	auto group = [&](uint32_t keys, auto const& key_of, auto const& modifier_of) {
+	// The shares of one group of keys: values, sums, then each pop's row scaled by 1 / its sum. A
+	// key's rule is read once for the block's pops.
+	auto group = [&](uint32_t keys, auto const& key_of, auto const& rule_of_key, auto const& modifier_of) {
 		sum.fill(0.0f);
 		for(uint32_t k = 0; k < keys; ++k) {
 			float* const row = &c.pop.demographics.get(dcon::pop_id::from_index(int32_t(first)), key_of(k));
+			auto const rule = rule_of_key(k);
 			for(size_t j = 0; j < n; ++j) {
 				if(!in[j].takes_part)
 					continue;
-				auto const modifier = modifier_of(k, in[j]);
+				auto const modifier = modifier_of(rule, in[j]);
 				if(!modifier)
 					continue;
 				int32_t const slot = int32_t(first + j);
@@ -109,21 +127,30 @@ void init_block(sys::state& s, size_t first, size_t last) {
 					row[j] *= scale[j];
 		}
 	};
-	group(c.ideology_size(),
-		[&](uint32_t k) { return demographics::pop_key(s, dcon::ideology_id::from_index(int32_t(k))); },
-		[&](uint32_t k, pop_inputs const& x) {
+	struct ideology_rule {
+		dcon::ideology_id ideology;
+		bool enabled;
+		bool civilized_only;
+	};
+	group(
+		c.ideology_size(), [&](uint32_t k) { return demographics::pop_key(s, dcon::ideology_id::from_index(int32_t(k))); },
+		[&](uint32_t k) {
 			auto const d = dcon::ideology_id::from_index(int32_t(k));
-			if(!c.ideology.enabled.get(d) || (c.ideology.is_civilized_only.get(d) && !x.civilized))
+			return ideology_rule{ d, c.ideology.enabled.get(d), c.ideology.is_civilized_only.get(d) };
+		},
+		[&](ideology_rule const& r, pop_inputs const& x) {
+			if(!r.enabled || (r.civilized_only && !x.civilized))
 				return dcon::value_modifier_key{};
-			return c.pop_type.ideology.get(x.type, d);
+			return c.pop_type.ideology.get(x.type, r.ideology);
 		});
-	group(c.issue_option_size(),
+	group(
+		c.issue_option_size(),
 		[&](uint32_t k) { return demographics::pop_key(s, dcon::issue_option_id::from_index(int32_t(k))); },
-		[&](uint32_t k, pop_inputs const& x) {
-			auto const o = dcon::issue_option_id::from_index(int32_t(k));
-			if(!option_takes_part(s, x.owner, x.civilized, o))
+		[&](uint32_t k) { return rule_of(c, dcon::issue_option_id::from_index(int32_t(k))); },
+		[&](option_rule const& r, pop_inputs const& x) {
+			if(!option_takes_part(c, r, x.owner, x.civilized))
 				return dcon::value_modifier_key{};
-			return c.pop_type.issues.get(x.type, o);
+			return c.pop_type.issues.get(x.type, r.option);
 		});
 	for(size_t j = 0; j < n; ++j) {
 		if(!in[j].takes_part)
