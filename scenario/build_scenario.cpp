@@ -603,7 +603,6 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	std::unique_ptr<parsers::scenario_building_context>* kept_context) {
 	using namespace parsers;
 	bool const history = kept_context == nullptr;
-	// The interface files first; their script buttons are compiled when the world is finished.
 	auto made_context = std::make_unique<scenario_building_context>(s);
 	auto& context = *made_context;
 	// The province history files are listed and opened while the steps before them run: on a
@@ -612,9 +611,10 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	prefetch<std::vector<province_history_folder>> province_history([&s] { return list_and_open_province_history(s); });
 	if(history)
 		province_history.start();
-	ui::load_definitions(s.file_roots, err, context.gfx_context);
-	step_done(options, "interface files");
-	// The map, then its images on their own thread.
+	// The map, then its images on their own thread while the interface files are read. The text keys
+	// are made in the order of the interface files first and the provinces' names next, which the
+	// map's images do not read.
+	context.province_names_later = true;
 	read_file(default_map, err, context, options);
 	read_file(definition_csv, err, context, options);
 	err.file_name = std::string(adjacencies_csv.name);
@@ -624,6 +624,11 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	map_image_thread map_thread;
 	map_thread.start(s, context, err);
 	step_done(options, "map thread start");
+	// Their script buttons are compiled when the world is finished.
+	ui::load_definitions(s.file_roots, err, context.gfx_context);
+	step_done(options, "interface files");
+	name_provinces(context);
+	context.province_names_later = false;
 	// Common definitions.
 	load_leader_portraits(err, context);
 	step_done(options, "leader portraits");

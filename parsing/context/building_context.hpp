@@ -170,6 +170,9 @@ struct scenario_building_context {
 	ordered_map<uint32_t, dcon::province_id> province_by_colour;   // red | green << 8 | blue << 16
 	std::vector<uint8_t> sea_province_marks;                        // by file number - 1, while default.map is read
 	bool max_provinces_given = false;                               // default.map sizes the table once
+	// Set, default.map leaves the provinces' name keys to name_provinces (the build makes them after
+	// the interface files' keys, having read the map first).
+	bool province_names_later = false;
 	// By province index: provinces whose pops an earlier pop history folder gave (read no further).
 	std::vector<bool> pop_history_skip;
 

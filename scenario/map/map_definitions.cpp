@@ -176,17 +176,22 @@ void finish_default_map(scenario_building_context& context) {
 	origins.insert(origins.end(), sea.begin(), sea.end());
 	marks.clear();
 
-	// The name keys are made from the last row down, so the key text lies in that order.
-	for(size_t r = origins.size(); r >= 1; --r) {
-		int32_t const f = origins[r - 1];
-		dcon::province_id const id{uint16_t(r)};
-		context.original_id_to_prov_id_map[size_t(f)] = id;
-		context.state.container.province.name[id] = context.state.add_key_win1252("PROV" + std::to_string(f));
-	}
+	for(size_t r = origins.size(); r >= 1; --r)
+		context.original_id_to_prov_id_map[size_t(origins[r - 1])] = dcon::province_id{uint16_t(r)};
 	context.state.province_definitions.first_sea_province = dcon::province_id{uint16_t(land.size() + 1)};
+	if(!context.province_names_later)
+		name_provinces(context);
 }
 
 } // namespace
+
+// The name keys are made from the last row down, so the key text lies in that order.
+void name_provinces(scenario_building_context& context) {
+	auto const& origins = context.province_origins;
+	for(size_t r = origins.size(); r >= 1; --r)
+		context.state.container.province.name[dcon::province_id{uint16_t(r)}] =
+			context.state.add_key_win1252("PROV" + std::to_string(origins[r - 1]));
+}
 
 // ---- map/definition.csv and map/adjacencies.csv ----
 

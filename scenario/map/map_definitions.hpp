@@ -15,6 +15,9 @@ namespace parsers {
 // ---- map/default.map ----
 
 void parse_default_map_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// The provinces' name keys ("PROV" and the file number), made from the last row down; default.map
+// makes them itself unless the context's province_names_later is set.
+void name_provinces(scenario_building_context& context);
 
 // ---- map/definition.csv and map/adjacencies.csv ----
 
