@@ -417,9 +417,10 @@ namespace {
 // address translations: thousands of them when the shares are first given. Written first by the
 // sums, a page of a row would be faulted by several tasks at once, each province writing every
 // key's row. So the rows in use are given writable pages on a thread of their own while the steps
-// after the widths run, and the first sums wait for it; the keys and rows stay as they are until
-// then (nothing sizes the arrays again). Where the system cannot give pages without a write, the
-// rows are written to instead (keeping their contents) when the sums start, a row per task.
+// after the widths run, and the first sums wait for it. The pages are given without a write, so a
+// step that reads or writes the rows meanwhile is not raced; the rows themselves stay where they are
+// (nothing sizes the arrays again). Where the system cannot give pages without a write, the rows are
+// written to instead (keeping their contents) when the sums start, a row per task.
 class demographic_pages {
 public:
 	demographic_pages() = default;
@@ -431,6 +432,7 @@ public:
 	}
 
 	void start(state& s) {
+		wait();
 		auto& c = s.container;
 		rows.clear();
 		add_rows(c.pop.demographics, c.pop_size());
