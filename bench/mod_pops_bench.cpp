@@ -13,6 +13,7 @@
 #include "bench/built_world.hpp"
 #include "bench/side_by_side.hpp"
 #include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"
 #include "simulation/game_day.hpp"
@@ -139,6 +140,23 @@ void mod_support_weights(benchmark::State& st) {
 BENCHMARK(mod_support_weights)
 	->ArgsProduct({{0, 1}, {1, 8}})
 	->ArgNames({"grouped", "workers"})
+	->Unit(benchmark::kMillisecond);
+
+// The starting opinions of every pop, as the build gives them, grouped (1) or per pop (0), on the
+// plain world and on the mod-shaped one; the shares the pass reads stay as the build left them.
+void starting_opinions(benchmark::State& st) {
+	auto const how = st.range(0) ? demographics::pop_weighing::grouped : demographics::pop_weighing::per_pop;
+	parallel::set_worker_count(uint32_t(st.range(2)));
+	auto world = bench::build_world(folder(st.range(1) != 0).path);
+	auto& s = *world;
+	for(auto _ : st)
+		culture::init_pop_ideology_and_issue_support(s, how);
+	st.counters["pops"] = double(s.container.pop_size());
+	parallel::set_worker_count(0);
+}
+BENCHMARK(starting_opinions)
+	->ArgsProduct({{0, 1}, {0, 1}, {1, 8}})
+	->ArgNames({"grouped", "mod", "workers"})
 	->Unit(benchmark::kMillisecond);
 
 } // namespace

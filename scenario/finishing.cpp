@@ -339,18 +339,25 @@ void apply_starting_technologies(state& s) {
 // A nation starts with every invention whose condition it meets and whose chance is above 0 (no
 // condition: met; no chance: 1, as the monthly discovery reads them), and with those the history
 // gave it; each held invention's effects are applied, invention by invention.
+// The holders of an invention are counted once for it: a grant adds the nation to them, and nothing
+// the conditions or the grants do gives another nation the invention or takes it away.
 void apply_starting_inventions(state& s) {
 	auto& c = s.container;
 	for(auto i : c.invention_range()) {
 		auto const limit = c.invention.limit[i];
 		auto const chance = c.invention.chance[i];
+		uint32_t holders = culture::invention_holders(s, i);
 		for(auto n : c.nation_range()) {
 			int32_t const slot = n.index();
 			bool const allowed = !limit || trigger::evaluate(s, limit, slot, slot, -1);
-			if(allowed && (!chance || trigger::evaluate_additive_modifier(s, chance, slot, slot, -1) > 0.0f))
+			if(allowed && (!chance || trigger::evaluate_additive_modifier(s, chance, slot, slot, -1) > 0.0f) &&
+				!c.nation.active_inventions.get(n, i)) {
 				c.nation.active_inventions.set(n, i, true);
+				if(c.nation_is_valid(n))
+					++holders;
+			}
 			if(c.nation.active_inventions.get(n, i))
-				culture::apply_invention(s, n, i);
+				culture::apply_invention(s, n, i, holders);
 		}
 	}
 }

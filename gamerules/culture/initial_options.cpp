@@ -2,14 +2,18 @@
 // every pop's opinions from its pop type.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 
 namespace culture {
 
@@ -80,16 +84,23 @@ struct pop_inputs {
 // Each key's shares are one row of every pop: taking a block of pops key by key reads and writes each
 // row along, where taking every key of one pop at a time strides across all the rows. Each pop still
 // gets its values, sums and scaling in key order, as one pop at a time gives them, with its ideologies
-// normalised before its issue options are evaluated.
-constexpr size_t pops_per_block = 256;
+// normalised before its issue options are evaluated. A block's pops of one type are weighed together:
+// grouped, they are lanes of one look of the conditions, each value modifier walked once for them.
+constexpr size_t pops_per_block = trigger::pop_group_conditions::max_lanes;
 
-void init_block(sys::state& s, size_t first, size_t last) {
+void init_block(sys::state& s, size_t first, size_t last, trigger::pop_group_conditions* grouped) {
 	auto& c = s.container;
 	size_t const n = last - first;
 	std::array<pop_inputs, pops_per_block> in;
 	std::array<float, pops_per_block> sum;
+	std::array<int32_t, pops_per_block> rows;
+	// The types of the block's pops that take part, in the order they first appear, with their lanes.
+	uint32_t type_count = 0;
+	std::array<dcon::pop_type_id, pops_per_block> types;
+	std::array<uint64_t, pops_per_block> of_type;
 	for(size_t j = 0; j < n; ++j) {
 		auto const p = dcon::pop_id::from_index(int32_t(first + j));
+		rows[j] = int32_t(first + j);
 		auto& x = in[j];
 		x.takes_part = c.pop.size[p] > 0.0f;
 		if(!x.takes_part)
@@ -97,24 +108,54 @@ void init_block(sys::state& s, size_t first, size_t last) {
 		x.owner = c.province_ownership.nation[c.pop_location.province[p]];
 		x.civilized = x.owner && c.nation.is_civilized.get(x.owner);
 		x.type = c.pop.poptype[p];
+		uint32_t t = type_count;
+		while(t > 0 && types[t - 1] != x.type)
+			--t;
+		if(t == 0) {
+			types[type_count] = x.type;
+			of_type[type_count] = 0;
+			t = ++type_count;
+		}
+		of_type[t - 1] |= uint64_t(1) << j;
 	}
+	if(grouped)
+		grouped->look_at_lanes(rows.data(), nullptr, uint32_t(n));
+	std::array<float, pops_per_block> value;
 	// The shares of one group of keys: values, sums, then each pop's row scaled by 1 / its sum. A
-	// key's rule is read once for the block's pops.
-	auto group = [&](uint32_t keys, auto const& key_of, auto const& rule_of_key, auto const& modifier_of) {
+	// key's rule is read once for the block's pops; a pop takes part where its type has a value
+	// modifier for the key and the rule lets it.
+	auto group = [&](uint32_t keys, auto const& key_of, auto const& rule_of_key, auto const& modifier_of, auto const& part_of) {
 		sum.fill(0.0f);
 		for(uint32_t k = 0; k < keys; ++k) {
 			float* const row = &c.pop.demographics.get(dcon::pop_id::from_index(int32_t(first)), key_of(k));
 			auto const rule = rule_of_key(k);
-			for(size_t j = 0; j < n; ++j) {
-				if(!in[j].takes_part)
-					continue;
-				auto const modifier = modifier_of(rule, in[j]);
+			for(uint32_t t = 0; t < type_count; ++t) {
+				auto const modifier = modifier_of(rule, types[t]);
 				if(!modifier)
 					continue;
-				int32_t const slot = int32_t(first + j);
-				float const v = trigger::evaluate_multiplicative_modifier(s, modifier, slot, slot, -1);
-				row[j] = v;
-				sum[j] += v;
+				uint64_t asked = 0;
+				for(uint64_t l = of_type[t]; l; l &= l - 1) {
+					uint32_t const j = uint32_t(std::countr_zero(l));
+					if(part_of(rule, in[j]))
+						asked |= uint64_t(1) << j;
+				}
+				if(!asked)
+					continue;
+				if(grouped) {
+					// The block's shares written so far are asked again where a condition reads them.
+					grouped->forget_support_answers();
+					grouped->multiplicative_lanes(modifier, asked, value.data());
+				} else {
+					for(uint64_t l = asked; l; l &= l - 1) {
+						uint32_t const j = uint32_t(std::countr_zero(l));
+						value[j] = trigger::evaluate_multiplicative_modifier(s, modifier, rows[j], rows[j], -1);
+					}
+				}
+				for(uint64_t l = asked; l; l &= l - 1) {
+					uint32_t const j = uint32_t(std::countr_zero(l));
+					row[j] = value[j];
+					sum[j] += value[j];
+				}
 			}
 		}
 		std::array<float, pops_per_block> scale;
@@ -138,20 +179,16 @@ void init_block(sys::state& s, size_t first, size_t last) {
 			auto const d = dcon::ideology_id::from_index(int32_t(k));
 			return ideology_rule{ d, c.ideology.enabled.get(d), c.ideology.is_civilized_only.get(d) };
 		},
-		[&](ideology_rule const& r, pop_inputs const& x) {
-			if(!r.enabled || (r.civilized_only && !x.civilized))
-				return dcon::value_modifier_key{};
-			return c.pop_type.ideology.get(x.type, r.ideology);
-		});
+		[&](ideology_rule const& r, dcon::pop_type_id type) {
+			return r.enabled ? c.pop_type.ideology.get(type, r.ideology) : dcon::value_modifier_key{};
+		},
+		[&](ideology_rule const& r, pop_inputs const& x) { return x.takes_part && (!r.civilized_only || x.civilized); });
 	group(
 		c.issue_option_size(),
 		[&](uint32_t k) { return demographics::pop_key(s, dcon::issue_option_id::from_index(int32_t(k))); },
 		[&](uint32_t k) { return rule_of(c, dcon::issue_option_id::from_index(int32_t(k))); },
-		[&](option_rule const& r, pop_inputs const& x) {
-			if(!option_takes_part(c, r, x.owner, x.civilized))
-				return dcon::value_modifier_key{};
-			return c.pop_type.issues.get(x.type, r.option);
-		});
+		[&](option_rule const& r, dcon::pop_type_id type) { return c.pop_type.issues.get(type, r.option); },
+		[&](option_rule const& r, pop_inputs const& x) { return x.takes_part && option_takes_part(c, r, x.owner, x.civilized); });
 	for(size_t j = 0; j < n; ++j) {
 		if(!in[j].takes_part)
 			continue;
@@ -165,11 +202,21 @@ void init_block(sys::state& s, size_t first, size_t last) {
 
 // Each pop's shares are its own rows' entries and its own sums, so the blocks of pops run in
 // parallel; the two change bits share bytes with the neighbouring blocks' pops and are set as shared.
-void init_pop_ideology_and_issue_support(sys::state& s) {
+// Grouped, a task's kept answers of owners, types, cultures and religions serve all its blocks.
+void init_pop_ideology_and_issue_support(sys::state& s, demographics::pop_weighing how) {
+	bool const grouped = how == demographics::pop_weighing::grouped;
+	if(grouped)
+		(void)trigger::pop_condition_plan_of(s); // made here, before the tasks share it
 	parallel::for_each_block_range(0, s.container.pop_size(), pops_per_block, [&](size_t first, size_t last) {
+		std::optional<trigger::pop_group_conditions> conditions;
+		if(grouped)
+			conditions.emplace(s);
 		for(size_t b = first; b < last; b += pops_per_block)
-			init_block(s, b, std::min(last, b + pops_per_block));
+			init_block(s, b, std::min(last, b + pops_per_block), conditions ? &*conditions : nullptr);
 	});
+}
+void init_pop_ideology_and_issue_support(sys::state& s) {
+	init_pop_ideology_and_issue_support(s, demographics::pop_weighing::grouped);
 }
 
 } // namespace culture

@@ -9,6 +9,9 @@
 namespace sys {
 struct state;
 }
+namespace demographics {
+enum class pop_weighing : uint8_t;
+}
 
 namespace culture {
 
@@ -95,8 +98,10 @@ void enact_issue_option(sys::state& s, dcon::nation_id n, dcon::issue_option_id 
 // issue and every reform.
 void set_default_issue_and_reform_options(sys::state& s);
 // Gives every pop of positive size its ideology and issue-option support from its pop type's value
-// modifiers, each group normalised to 1 where its sum allows.
+// modifiers, each group normalised to 1 where its sum allows; the conditions grouped, as the day
+// weighs them, or evaluated for each pop (the reference: the same shares bit for bit).
 void init_pop_ideology_and_issue_support(sys::state& s);
+void init_pop_ideology_and_issue_support(sys::state& s, demographics::pop_weighing how);
 
 // A nation run by the computer whose civilisation progress reached 1 becomes civilised.
 void civilize_computer_nations(sys::state& s);

@@ -29,6 +29,11 @@ void apply_technology(sys::state& s, dcon::nation_id n, dcon::technology_id t);
 void remove_technology(sys::state& s, dcon::nation_id n, dcon::technology_id t);
 // Gives n the invention's effects, shared prestige included; no test of prior possession.
 void apply_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i);
+// The same where the caller keeps count of the invention's holders (n among them), as a walk that
+// grants one invention to nation after nation does: each grant would count them all again.
+void apply_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, uint32_t holders);
+// The existing nations that hold the invention.
+[[nodiscard]] uint32_t invention_holders(sys::state const& s, dcon::invention_id i);
 // Takes the invention's effects away; the shared prestige lost is not scaled.
 void remove_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i);
 

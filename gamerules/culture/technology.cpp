@@ -5,6 +5,7 @@
 // that removing right after applying gives back every integer and bit (floats up to rounding).
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/state.hpp"
@@ -116,17 +117,10 @@ void change_technology(sys::state& s, dcon::nation_id n, dcon::technology_id t, 
 	change_unit_stats(s, n, c.technology.modified_units.get(t), d);
 }
 
-// The number of existing nations that hold the invention.
-uint32_t holders_of(sys::state const& s, dcon::invention_id i) {
-	auto const& c = s.container;
-	uint32_t count = 0;
-	for(auto n : c.nation_range())
-		if(c.nation_is_valid(n) && c.nation.active_inventions.get(n, i))
-			++count;
-	return count;
-}
-
-void change_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, direction d) {
+// `holders`: the existing nations that hold the invention once n's bit is changed, where the caller
+// counts them; otherwise they are counted here.
+void change_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, direction d,
+	std::optional<uint32_t> holders = std::nullopt) {
 	auto& c = s.container;
 	bool const add = d == direction::add;
 	c.nation.active_inventions.set(n, i, add);
@@ -152,11 +146,11 @@ void change_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, di
 	float const shared = c.invention.shared_prestige[i];
 	if(shared > 0.0f) {
 		// The holders counted after the bit changed: the new holder counts, the one giving it up not.
-		uint32_t const holders = holders_of(s, i);
+		uint32_t const count = holders ? *holders : invention_holders(s, i);
 		if(add)
-			nations::adjust_prestige(s, n, shared / float(holders));
+			nations::adjust_prestige(s, n, shared / float(count));
 		else
-			nations::adjust_prestige(s, n, -(shared / float(holders + 1)));
+			nations::adjust_prestige(s, n, -(shared / float(count + 1)));
 	}
 }
 
@@ -186,6 +180,17 @@ void remove_technology(sys::state& s, dcon::nation_id n, dcon::technology_id t) 
 }
 void apply_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i) {
 	change_invention(s, n, i, direction::add);
+}
+void apply_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, uint32_t holders) {
+	change_invention(s, n, i, direction::add, holders);
+}
+uint32_t invention_holders(sys::state const& s, dcon::invention_id i) {
+	auto const& c = s.container;
+	uint32_t count = 0;
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n) && c.nation.active_inventions.get(n, i))
+			++count;
+	return count;
 }
 void remove_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i) {
 	change_invention(s, n, i, direction::subtract);

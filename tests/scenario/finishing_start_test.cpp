@@ -18,6 +18,7 @@
 #include "queries/nation_queries.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/build_scenario.hpp"
+#include "tests/gamerules/culture/research_world.hpp"
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
@@ -82,6 +83,31 @@ TEST(finishing_start, nations_start_with_the_inventions_their_technologies_allow
 		auto const works = named<dcon::factory_type_id>(s, c.factory_type_range(), c.factory_type.name, "musket_works");
 		ASSERT_TRUE(works);
 		EXPECT_EQ(c.nation.active_building.get(n, works), r.ledgers) << r.tag;
+	}
+}
+
+// An invention's shared prestige at the start goes to its holders in nation order, each grant split
+// among the holders so far: those the history gave it (nation 3) count from the first grant on, and a
+// nation its chance refuses (nation 4, uncivilised) counts not at all. Every holder's prestige slot
+// is 0.5 with the invention's own +0.125, so each share is x 1.5.
+TEST(finishing_start, starting_shared_prestige_is_split_among_the_holders_so_far) {
+	research_test::world w;
+	auto& c = w.con();
+	auto const prestige_slot = dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::prestige));
+	c.invention.chance[w.inv_shared] = w.chance(0.0f, 1.0f);
+	c.nation.is_civilized.set(research_test::nation(4), false);
+	c.nation.active_inventions.set(research_test::nation(3), w.inv_shared, true);
+	for(int32_t n = 0; n < research_test::nation_count; ++n) {
+		c.nation.modifier_values.get(research_test::nation(n), prestige_slot) = 0.375f;
+		c.nation.prestige[research_test::nation(n)] = 0.0f;
+	}
+	sys::apply_starting_inventions(w.state());
+	// 10 / 2, 10 / 3, 10 / 4, nation 3's own at 4 holders, none, 10 / 5; each x 1.5.
+	float const expected[] = {7.5f, 5.0f, 3.75f, 3.75f, 0.0f, 3.0f};
+	static_assert(std::size(expected) == size_t(research_test::nation_count));
+	for(int32_t n = 0; n < research_test::nation_count; ++n) {
+		EXPECT_FLOAT_EQ(c.nation.prestige[research_test::nation(n)], expected[n]) << "nation " << n;
+		EXPECT_EQ(c.nation.active_inventions.get(research_test::nation(n), w.inv_shared), n != 4) << "nation " << n;
 	}
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "platform/parallel.hpp"
@@ -111,6 +112,58 @@ TEST_F(mod_shaped_world, grouped_weights_are_the_per_pop_weights_as_the_game_goe
 	}
 }
 
+
+// Every pop's shares of every demographic key, as bits, row by row.
+std::vector<uint32_t> all_shares_of(dcon::data_container const& c) {
+	std::vector<uint32_t> out;
+	for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k) {
+		float const* const row = c.pop.demographics.values(k) + 1;
+		for(uint32_t r = 0; r < c.pop_size(); ++r)
+			out.push_back(std::bit_cast<uint32_t>(row[r]));
+	}
+	return out;
+}
+
+// The starting opinions of every pop, grouped and per pop, from the same shares before (the rows a
+// pop takes no part in keep theirs), at one and at eight workers: the same bits, and opinions that
+// are neither all nor nothing.
+TEST_F(mod_shaped_world, starting_opinions_grouped_are_the_per_pop_ones) {
+	auto s = day_test::build_generated_world(folder->path());
+	auto& c = s->container;
+	for(auto p : c.pop_range()) {
+		c.pop.literacy[p] = float(p.index() % 10) / 10.0f;
+		c.pop.militancy[p] = float(p.index() % 7);
+	}
+	auto const before = all_shares_of(c);
+	auto restore = [&] {
+		size_t at = 0;
+		for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k) {
+			float* const row = c.pop.demographics.values(k) + 1;
+			for(uint32_t r = 0; r < c.pop_size(); ++r)
+				row[r] = std::bit_cast<float>(before[at++]);
+		}
+	};
+	culture::init_pop_ideology_and_issue_support(*s, demographics::pop_weighing::per_pop);
+	auto const plain = all_shares_of(c);
+	size_t partial = 0;
+	for(auto b : plain)
+		partial += b != 0 && b != std::bit_cast<uint32_t>(1.0f);
+	EXPECT_GT(partial, size_t(c.pop_size())) << "most pops should hold several opinions";
+	for(uint32_t const workers : {0u, 8u}) {
+		parallel::set_worker_count(workers);
+		restore();
+		culture::init_pop_ideology_and_issue_support(*s, demographics::pop_weighing::grouped);
+		auto const grouped = all_shares_of(c);
+		ASSERT_EQ(grouped.size(), plain.size());
+		size_t unequal = 0;
+		for(size_t i = 0; i < plain.size(); ++i)
+			if(grouped[i] != plain[i] && ++unequal <= 5)
+				ADD_FAILURE() << "key " << i / c.pop_size() + 1 << ", pop row " << i % c.pop_size() << " at " << workers
+							  << " workers";
+		EXPECT_EQ(unequal, 0u);
+	}
+	parallel::set_worker_count(0);
+}
 
 // A pop's shares of every demographic key, as bits.
 std::vector<uint32_t> shares_of(dcon::data_container const& c, dcon::pop_id p) {
