@@ -49,6 +49,8 @@ dcon::text_key state::add_key_utf8(std::string_view text) {
 }
 
 dcon::text_key state::add_key_win1252(std::string_view text) {
+	if(text::game_text_is_utf8_as_is(text))
+		return add_key_utf8(text);
 	return add_key_utf8(text::game_text_to_utf8(text));
 }
 

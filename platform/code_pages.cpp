@@ -182,6 +182,16 @@ native_string win1250_to_wide(std::string_view bytes) {
 	return out;
 }
 
+bool game_text_is_utf8_as_is(std::string_view bytes) noexcept {
+	static constexpr auto as_is = [] {
+		std::array<bool, 256> r{};
+		for(uint32_t b = 0; b < 0x80; ++b)
+			r[b] = game_text_table[b] == char16_t(b);
+		return r;
+	}();
+	return std::all_of(bytes.begin(), bytes.end(), [](char c) { return as_is[uint8_t(c)]; });
+}
+
 std::string game_text_to_utf8(std::string_view bytes) {
 	std::string out;
 	out.reserve(bytes.size());

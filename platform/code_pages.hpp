@@ -22,6 +22,9 @@ native_string win1250_to_wide(std::string_view bytes);
 // The game's text (keys, localised texts, unit names) as the text store keeps it: the game-text
 // table, then the section sign U+00A7 as "?", so that the game's colour codes arrive as "?X".
 std::string game_text_to_utf8(std::string_view bytes);
+// Whether that UTF-8 text is the bytes themselves: each is below 0x80 and one the table keeps (no
+// control byte it turns into a space). Most keys are, and need no conversion.
+[[nodiscard]] bool game_text_is_utf8_as_is(std::string_view bytes) noexcept;
 // The same as UTF-16 code units, one per byte.
 std::u16string win1250_to_utf16(std::string_view bytes);
 

@@ -30,6 +30,23 @@ TEST(game_text, table_entries) {
 
 // Apart from the bytes that become a space or '-', no two bytes share a character, so game
 // text converts back byte for byte.
+// The bytes whose text is taken as it is are exactly those the conversion gives back unchanged: each
+// byte alone, and texts of them with one other byte anywhere.
+TEST(game_text, texts_taken_as_they_are_are_those_the_conversion_keeps) {
+	size_t as_is = 0;
+	for(uint32_t b = 0; b < 256; ++b) {
+		std::string const one(1, char(b));
+		bool const kept = text::game_text_to_utf8(one) == one;
+		EXPECT_EQ(text::game_text_is_utf8_as_is(one), kept) << b;
+		as_is += kept;
+		for(std::string const& s : { "GER_" + one, one + "_ADJ", "a" + one + "b" })
+			EXPECT_EQ(text::game_text_is_utf8_as_is(s), text::game_text_to_utf8(s) == s) << b;
+	}
+	// Printable ASCII, 0x01 to 0x04, tab and line feed.
+	EXPECT_EQ(as_is, size_t(95 + 4 + 2));
+	EXPECT_TRUE(text::game_text_is_utf8_as_is(""));
+}
+
 TEST(game_text, table_round_trips) {
 	std::map<char16_t, uint8_t> back;
 	std::string all;
