@@ -156,6 +156,24 @@ float* province_accumulators(uint32_t slots) {
 	return buffer.data();
 }
 
+// The sums over the pops of `rows`, in order, of n share keys' rows times the pops' sizes: the n
+// additions of a pop do not wait on one another, and each sum stays in a register of its own.
+template<size_t n>
+void sum_shares(std::span<uint32_t const> rows, float const* size, float const* const* group, float* sums) noexcept {
+	float acc[n] = {};
+	float const* row[n];
+	for(size_t l = 0; l < n; ++l)
+		row[l] = group[l];
+	for(uint32_t const i : rows) {
+		float const s = size[i];
+#pragma GCC unroll 8
+		for(size_t l = 0; l < n; ++l)
+			acc[l] += row[l][i] * s;
+	}
+	for(size_t l = 0; l < n; ++l)
+		sums[l] = acc[l];
+}
+
 // Adds the pops of raw province id p to the accumulators and stores the selected keys' values. Every
 // key's sum starts at 0 and adds its pops' contributions in ascending pop id; the fixed keys' sums are
 // kept in locals, and each share key's sum is one pass over the pops of its own.
@@ -242,23 +260,21 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 			acc[f[poor_total + st]] = strata_total[st];
 		}
 	}
-	// The share keys eight at a time, each its own sum over the pops in order: the eight additions of
-	// a pop do not wait on one another.
+	// The share keys eight at a time, each its own sum over the pops in order.
 	constexpr size_t together = 8;
 	size_t const shares = sel.share_rows.size();
 	for(size_t x = 0; x < shares; x += together) {
-		float const* const* const group = sel.share_rows.data() + x;
 		float sums[together] = {};
-		if(shares - x >= together) {
-			for(uint32_t const i : rows) {
-				float const s = size[i];
-				for(size_t l = 0; l < together; ++l)
-					sums[l] += group[l][i] * s;
-			}
-		} else {
-			for(size_t l = 0; l < shares - x; ++l)
-				for(uint32_t const i : rows)
-					sums[l] += group[l][i] * size[i];
+		float const* const* const group = sel.share_rows.data() + x;
+		switch(std::min(together, shares - x)) {
+		case 1: sum_shares<1>(rows, size, group, sums); break;
+		case 2: sum_shares<2>(rows, size, group, sums); break;
+		case 3: sum_shares<3>(rows, size, group, sums); break;
+		case 4: sum_shares<4>(rows, size, group, sums); break;
+		case 5: sum_shares<5>(rows, size, group, sums); break;
+		case 6: sum_shares<6>(rows, size, group, sums); break;
+		case 7: sum_shares<7>(rows, size, group, sums); break;
+		default: sum_shares<8>(rows, size, group, sums); break;
 		}
 		for(size_t l = 0; l < together && x + l < shares; ++l)
 			acc[sel.share_slots[x + l]] = sums[l];
