@@ -255,6 +255,8 @@ inline int_vector load4_widened(uint32_t const* p) {
 	return int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)));
 }
 inline fp_vector load4_widened(float const* p) { return fp_vector(_mm_loadu_ps(p)); }
+// Four floats from p on, as they are.
+inline void store4(float* p, fp_vector v) { _mm_storeu_ps(p, v.v); }
 
 // The four bits of rows first .. first + 3 of a bit row (row r is bit r mod 8 of byte r / 8) as a
 // lane mask. `first` must be a multiple of 4, so the four bits are one nibble of one byte.

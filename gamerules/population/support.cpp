@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
+#include "core/ve/ve.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -587,25 +589,44 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, 
 
 namespace {
 
-// Moves a block's shares of one candidate towards its normalised weight at rate r: `shares` from the
-// block's first pop, `w` and `totals` from its first row in the table. Every row computes the blend
-// and keeps it only where the total is usable, so the loop runs without branches (a discarded
-// division by 0 or infinity raises nothing).
-void blend_rows(float* shares, float const* w, float const* totals, float r, uint32_t count) noexcept {
-	for(uint32_t p = 0; p < count; ++p) {
+// Moves a block's shares of one candidate towards its normalised weight, pop p at rate rate_of(p):
+// `shares` from the block's first pop, `w` and `totals` from its first row in the table. Every row
+// computes the blend and keeps it only where the total is usable, so the loop runs without branches
+// (a discarded division by 0 or infinity raises nothing), four pops at a time with the same
+// operations (a positive total is finite where it is below infinity).
+template<typename Rates, typename Rate>
+void blend_rows_at(float* shares, float const* w, float const* totals, Rates const& rates_of, Rate const& rate_of,
+	uint32_t count) noexcept {
+	ve::fp_vector const zero(0.0f);
+	ve::fp_vector const infinite(std::numeric_limits<float>::infinity());
+	ve::fp_vector const one(1.0f);
+	uint32_t p = 0;
+	for(; p + 4 <= count; p += 4) {
+		ve::fp_vector const t = ve::load4_widened(totals + p);
+		ve::fp_vector const rate = rates_of(p);
+		ve::fp_vector const old = ve::load4_widened(shares + p);
+		ve::fp_vector const blended = ve::load4_widened(w + p) / t * rate + (one - rate) * old;
+		ve::store4(shares + p, ve::select((t > zero) & (t < infinite), blended, old));
+	}
+	for(; p < count; ++p) {
 		float const t = totals[p];
-		float const blended = w[p] / t * r + (1.0f - r) * shares[p];
+		float const rate = rate_of(p);
+		float const blended = w[p] / t * rate + (1.0f - rate) * shares[p];
 		shares[p] = usable_total(t) ? blended : shares[p];
 	}
 }
 
-// The same for an issue option, whose rate is each pop's own (from its owner).
+// At one rate r for the block.
+void blend_rows(float* shares, float const* w, float const* totals, float r, uint32_t count) noexcept {
+	blend_rows_at(
+		shares, w, totals, [r](uint32_t) { return ve::fp_vector(r); }, [r](uint32_t) { return r; }, count);
+}
+
+// For an issue option, whose rate is each pop's own (from its owner).
 void blend_rows(float* shares, float const* w, float const* totals, float const* rate, uint32_t count) noexcept {
-	for(uint32_t p = 0; p < count; ++p) {
-		float const t = totals[p];
-		float const blended = w[p] / t * rate[p] + (1.0f - rate[p]) * shares[p];
-		shares[p] = usable_total(t) ? blended : shares[p];
-	}
+	blend_rows_at(
+		shares, w, totals, [rate](uint32_t p) { return ve::load4_widened(rate + p); }, [rate](uint32_t p) { return rate[p]; },
+		count);
 }
 
 // Marks the block's pops as having changed support, for the day's recomputation of their dominant

@@ -161,6 +161,29 @@ TEST(support, an_infinite_total_keeps_the_shares) {
 	EXPECT_EQ(w.share(p, ideology(1)), 0.5f);
 }
 
+// Pops blended four at a time and the rest one by one, with infinite totals among them in both: each
+// of those keeps its shares, each of the others gets its blend.
+TEST(support, infinite_totals_among_blended_pops_keep_their_shares) {
+	support_world w;
+	auto const huge = constant(w.s, 3.0e38f);
+	w.c.pop_type.ideology.get(pop_type(2), ideology(0)) = huge;
+	w.c.pop_type.ideology.get(pop_type(2), ideology(1)) = huge;
+	struct row {
+		int32_t type, province;
+		float shares[2];
+	} const rows[] = {
+		{ 0, 0, { 0.4375f, 0.5625f } }, { 2, 0, { 0.5f, 0.5f } }, { 1, 1, { 0.625f, 0.375f } }, { 2, 0, { 0.5f, 0.5f } },
+		{ 2, 0, { 0.5f, 0.5f } }, { 0, 0, { 0.4375f, 0.5625f } },
+	};
+	std::vector<dcon::pop_id> pops;
+	for(auto const& r : rows)
+		pops.push_back(w.add_pop(r.type, r.province, 0.5f));
+	w.blend_all(0, 1);
+	for(size_t i = 0; i < pops.size(); ++i)
+		for(int32_t k = 0; k < 2; ++k)
+			EXPECT_EQ(w.share(pops[i], ideology(k)), rows[i].shares[k]) << "pop " << i << " ideology " << k;
+}
+
 TEST(support, a_slice_touches_only_its_blocks) {
 	support_world w;
 	std::vector<dcon::pop_id> pops;
