@@ -461,16 +461,17 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 	}
 	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
 	// A batch's weights and totals, written where weight_at(x, slot) and total_at(slot) say.
+	// The lanes' weights of a candidate and their totals so far are the batch's own, every lane of
+	// them (those past the batch's pops stay 0), and go to the table as each candidate is done.
 	auto weigh_batch = [&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions,
 						   auto const& weight_at, auto const& total_at) {
-		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-			total_at(batch.slots[lane]) = 0.0f;
+		float total[lane_batch::size] = {};
+		float weight[lane_batch::size];
 		float value[lane_batch::size];
 		for(uint32_t x = 0; x < candidates; ++x) {
 			if(!family.weighed(x))
 				continue;
-			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-				weight_at(x, batch.slots[lane]) = 0.0f;
+			std::fill(std::begin(weight), std::end(weight), 0.0f);
 			for(uint32_t t = 0; t < batch.type_count; ++t) {
 				auto const k = family.modifier(x, batch.types[t]);
 				if(!k)
@@ -484,12 +485,16 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 				conditions.multiplicative_lanes(k, asked, value);
 				for(uint64_t l = asked; l; l &= l - 1) {
 					uint32_t const lane = uint32_t(std::countr_zero(l));
-					weight_at(x, batch.slots[lane]) = value[lane] * family.scale(x, owners, lane);
+					weight[lane] = value[lane] * family.scale(x, owners, lane);
 				}
 			}
+			for(uint32_t lane = 0; lane < lane_batch::size; ++lane)
+				total[lane] += weight[lane];
 			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-				total_at(batch.slots[lane]) += weight_at(x, batch.slots[lane]);
+				weight_at(x, batch.slots[lane]) = weight[lane];
 		}
+		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+			total_at(batch.slots[lane]) = total[lane];
 	};
 	if(support_weights(ws).segments < many_support_segments) {
 		for_each_lane_batch(ws, pop_count, slice, slice_count,
