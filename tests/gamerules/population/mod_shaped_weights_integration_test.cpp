@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "gamerules/culture/reforms.hpp"
@@ -97,21 +98,25 @@ size_t expect_tables_equal(sys::state& s, uint32_t slices) {
 	return moved;
 }
 
-TEST_F(mod_shaped_world, grouped_weights_are_the_per_pop_weights_as_the_game_goes_on) {
-	auto s = day_test::build_generated_world(folder->path());
+// The world with pops of one group that differ in their own values: literacy and militancy by row.
+auto world_of_varied_pops(std::filesystem::path const& folder) {
+	auto s = day_test::build_generated_world(folder);
 	auto& c = s->container;
-	// Pops of one group that differ in their own values: literacy and militancy by row.
 	for(auto p : c.pop_range()) {
 		c.pop.literacy[p] = float(p.index() % 10) / 10.0f;
 		c.pop.militancy[p] = float(p.index() % 7);
 	}
+	return s;
+}
+
+TEST_F(mod_shaped_world, grouped_weights_are_the_per_pop_weights_as_the_game_goes_on) {
+	auto s = world_of_varied_pops(folder->path());
 	for(int32_t round = 0; round < 3; ++round) {
 		EXPECT_GT(expect_blocks_equal(*s), 1.0) << "pops alike should share their answers";
 		EXPECT_GT(expect_tables_equal(*s, round == 0 ? 1 : 5), 100u);
 		(void)day_test::play(*s, round == 1 ? 4 : 1, 12);
 	}
 }
-
 
 // Every pop's shares of every demographic key, as bits, row by row.
 std::vector<uint32_t> all_shares_of(dcon::data_container const& c) {
@@ -128,12 +133,8 @@ std::vector<uint32_t> all_shares_of(dcon::data_container const& c) {
 // pop takes no part in keep theirs), at one and at eight workers: the same bits, and opinions that
 // are neither all nor nothing.
 TEST_F(mod_shaped_world, starting_opinions_grouped_are_the_per_pop_ones) {
-	auto s = day_test::build_generated_world(folder->path());
+	auto s = world_of_varied_pops(folder->path());
 	auto& c = s->container;
-	for(auto p : c.pop_range()) {
-		c.pop.literacy[p] = float(p.index() % 10) / 10.0f;
-		c.pop.militancy[p] = float(p.index() % 7);
-	}
 	auto const before = all_shares_of(c);
 	auto restore = [&] {
 		size_t at = 0;
