@@ -306,10 +306,11 @@ struct pop_move_plan {
 	uint32_t pop_count = 0;
 
 	// Grows the columns to hold `pops` rows (in whole multiples of 64, zero-filled); never shrinks them.
+	// They grow by an eighth more than asked: the day makes pops, and each growth takes new memory.
 	void fit(uint32_t pops) {
 		if(pops <= amount.size())
 			return;
-		size_t const rows = (size_t(pops) + 63) / 64 * 64;
+		size_t const rows = (size_t(pops) + size_t(pops) / 8 + 63) / 64 * 64;
 		amount.assign(rows, 0.0f);
 		type.assign(rows, dcon::pop_type_id{});
 		province.assign(rows, dcon::province_id{});

@@ -2,6 +2,8 @@
 // the promotion draw as golden draws, the apply steps, and the plans on 1 and 4 workers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <functional>
@@ -63,6 +65,40 @@ planned plan_one(moves_day_world& w, plan_body body, dcon::pop_id p) {
 	EXPECT_EQ(plan.pop_count, w.con().pop_size());
 	auto const r = size_t(p.index());
 	return { plan.amount[r], plan.type[r], plan.province[r] };
+}
+
+// A plan grows by an eighth more than the pops asked for, in whole multiples of 64 rows: the pops
+// that the next days make fit without new memory, and a growth zero-fills every row.
+TEST(pop_move_plan_rows, a_plan_grows_by_an_eighth_in_whole_blocks) {
+	struct row {
+		uint32_t pops;
+		size_t rows; // after the fit
+		bool grows;
+	};
+	row const rows[] = {
+		{ 1000, 1152, true },  // 1000 + 125 = 1125, to 1152
+		{ 1152, 1152, false }, // fits
+		{ 1100, 1152, false }, // never shrinks
+		{ 1153, 1344, true },  // 1153 + 144 = 1297, to 1344
+	};
+	pop_move_plan plan;
+	for(auto const& r : rows) {
+		float const* const before = plan.amount.data();
+		if(!plan.amount.empty())
+			plan.amount[0] = 7.0f;
+		plan.fit(r.pops);
+		EXPECT_EQ(plan.amount.size(), r.rows) << r.pops;
+		EXPECT_EQ(plan.type.size(), r.rows) << r.pops;
+		EXPECT_EQ(plan.province.size(), r.rows) << r.pops;
+		if(before) {
+			EXPECT_EQ(plan.amount.data() == before && plan.amount[0] == 7.0f, !r.grows) << r.pops;
+		} else {
+			EXPECT_TRUE(r.grows);
+		}
+		if(r.grows) {
+			EXPECT_TRUE(std::all_of(plan.amount.begin(), plan.amount.end(), [](float v) { return v == 0.0f; })) << r.pops;
+		}
+	}
 }
 
 TEST(day_moves, promotion_plan) {
