@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "core/ve/ve.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "queries/province_kinds.hpp"
@@ -203,18 +204,23 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 	float literacy_sum = 0.0f;
 	float political_sum = 0.0f;
 	float social_sum = 0.0f;
-	float strata_militancy[no_strata] = {};
-	float strata_life[no_strata] = {};
-	float strata_everyday[no_strata] = {};
-	float strata_luxury[no_strata] = {};
-	float strata_total[no_strata] = {};
+	// By strata: militancy, life, everyday and luxury needs, each times the size, in one vector, and the
+	// sizes in the lane of their strata. Each pop adds to every strata's vector, zeros where it is not of
+	// that strata: a sum is never -0, so adding 0 keeps its bits, and no sum waits on a store.
+	ve::fp_vector strata_values[no_strata];
+	ve::fp_vector strata_total;
+	ve::int_vector const strata_lanes(0, 1, 2, 3);
+	ve::fp_vector const zero(0.0f);
 	for(uint32_t const i : rows) {
 		float const s = size[i];
 		uint32_t const t = type[i].value;
 		acc[sel.by_type[t]] += s;
 		acc[sel.by_type_work[t]] += sel.unemployable[t] ? employment[i] : s;
-		acc[sel.by_culture[culture[i].value]] += s;
-		acc[sel.by_religion[religion[i].value]] += s;
+		// What lands in the sink is never stored: skipping it spares a chain of additions through one slot.
+		if(uint32_t const k = sel.by_culture[culture[i].value]; k != sel.sink)
+			acc[k] += s;
+		if(uint32_t const k = sel.by_religion[religion[i].value]; k != sel.sink)
+			acc[k] += s;
 		if(!sel.any_fixed)
 			continue;
 		total_sum += s;
@@ -234,13 +240,12 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 			else if(issue_type == 2)
 				social_sum += s;
 		}
-		if(uint32_t const st = sel.strata[t]; st < no_strata) {
-			strata_militancy[st] += m * s;
-			strata_life[st] += life[i] * s;
-			strata_everyday[st] += everyday[i] * s;
-			strata_luxury[st] += luxury[i] * s;
-			strata_total[st] += s;
-		}
+		// A pop of no strata adds only to the total's unused last lane.
+		ve::int_vector const st(int32_t(sel.strata[t]));
+		ve::fp_vector const values = ve::fp_vector(m, life[i], everyday[i], luxury[i]) * ve::fp_vector(s);
+		for(uint32_t k = 0; k < no_strata; ++k)
+			strata_values[k] += ve::select(st == ve::int_vector(int32_t(k)), values, zero);
+		strata_total += ve::select(st == strata_lanes, ve::fp_vector(s), zero);
 	}
 	if(sel.any_fixed) {
 		uint32_t const* const f = sel.fixed;
@@ -253,11 +258,11 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 		acc[f[political_movement_support]] = political_sum;
 		acc[f[social_movement_support]] = social_sum;
 		for(uint32_t st = 0; st < no_strata; ++st) {
-			acc[f[poor_militancy + st]] = strata_militancy[st];
-			acc[f[poor_life_needs + st]] = strata_life[st];
-			acc[f[poor_everyday_needs + st]] = strata_everyday[st];
-			acc[f[poor_luxury_needs + st]] = strata_luxury[st];
-			acc[f[poor_total + st]] = strata_total[st];
+			acc[f[poor_militancy + st]] = strata_values[st][0];
+			acc[f[poor_life_needs + st]] = strata_values[st][1];
+			acc[f[poor_everyday_needs + st]] = strata_values[st][2];
+			acc[f[poor_luxury_needs + st]] = strata_values[st][3];
+			acc[f[poor_total + st]] = strata_total[int32_t(st)];
 		}
 	}
 	// The share keys eight at a time, each its own sum over the pops in order.
