@@ -84,14 +84,6 @@ float demand_weight(float old, float raw) noexcept {
 	return std::clamp(weight, 0.0f, 1.0f);
 }
 
-// Smooths a basket's satisfaction and returns the pop's demand weight for it.
-float smooth(float& satisfaction, float raw) noexcept {
-	float const old = satisfaction;
-	float const weight = demand_weight(old, raw);
-	satisfaction = std::clamp(satisfaction_keep * old + satisfaction_raw * raw, 0.0f, 1.0f);
-	return weight;
-}
-
 // Whether a product that has a zero factor and these other factors is a zero: then a basket term
 // whose need amount is zero adds nothing to a sum and can be left out (a sum started at +0 never
 // becomes -0, and adding ±0 leaves any other value as it is).
@@ -175,25 +167,163 @@ inline basket_raw pop_basket_raw(sys::state const& ws, consumption_inputs const&
 	return r;
 }
 
-// The consumption of the pops of one province: their satisfactions, and their demand weights and
-// investment added to the nation's totals in pop order.
-void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::province_id p, float& invested) noexcept {
-	auto& c = ws.container;
-	float const factor = in.factor;
-	for(auto pop : c.pop_location_of_province(p)) {
-		auto const t = c.pop.poptype[pop];
-		if(!t)
-			continue;
-		size_t const ti = size_t(t.index());
-		float const size = c.pop.size[pop];
-		auto const raw = pop_basket_raw(ws, in, pop, ti);
-		if(raw.invests)
-			invested += raw.invested;
+// Four pops' demand weights at once, lane by lane with the operations of `pop_basket_raw` and
+// `demand_weight` (std::min(a, b) is ve::min(b, a) and std::max(a, b) is ve::max(b, a): the same
+// operand is kept on ties and NaNs), so every lane has the bits of the scalar weighing.
+struct weights4 {
+	ve::fp_vector life;
+	ve::fp_vector everyday;
+	ve::fp_vector luxury;
+};
+struct pops4 {
+	ve::fp_vector size;
+	ve::fp_vector savings;
+	ve::fp_vector life_cost;
+	ve::fp_vector everyday_cost;
+	ve::fp_vector luxury_cost;
+	ve::fp_vector life_satisfaction;
+	ve::fp_vector everyday_satisfaction;
+	ve::fp_vector luxury_satisfaction;
+	ve::vbitfield_type invests;
+	ve::fp_vector invest_share;
+};
+inline ve::fp_vector clamp01(ve::fp_vector v) noexcept {
+	return ve::max(ve::fp_vector(0.0f), ve::min(ve::fp_vector(1.0f), v));
+}
+inline ve::fp_vector demand_weight4(ve::fp_vector old, ve::fp_vector raw) noexcept {
+	return clamp01(ve::fp_vector(demand_weight_keep) * clamp01(old) + ve::fp_vector(demand_weight_raw) * raw);
+}
+// What four pops' money covers of their baskets, and what those that invest invest on the way (zero
+// in the other lanes).
+struct raw4 {
+	ve::fp_vector life;
+	ve::fp_vector everyday;
+	ve::fp_vector luxury;
+	ve::fp_vector invested;
+};
+inline raw4 pop_basket_raw4(consumption_inputs const& in, pops4 const& p) noexcept {
+	ve::fp_vector const zero(0.0f);
+	ve::fp_vector const one(1.0f);
+	ve::fp_vector const factor(in.factor);
+	ve::fp_vector money = p.savings;
+	ve::fp_vector const life_cost = p.size * p.life_cost * factor;
+	ve::fp_vector const everyday_cost = p.size * p.everyday_cost * factor;
+	ve::fp_vector const luxury_cost = p.size * p.luxury_cost * factor;
 
-		scratch.life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], raw.life) * factor;
-		scratch.everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], raw.everyday) * factor;
-		scratch.luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], raw.luxury) * factor;
+	ve::fp_vector life = ve::select(money < life_cost, money / life_cost, one);
+	money = ve::max(zero, money - ve::min(money, life_cost));
+	ve::fp_vector const amount = money * p.invest_share;
+	ve::fp_vector const invested = ve::select(p.invests, amount, zero);
+	money = ve::select(p.invests, money - amount, money);
+
+	ve::fp_vector everyday = ve::select(money < everyday_cost, ve::max(zero, money / everyday_cost), one);
+	money = money - ve::min(money, everyday_cost);
+	ve::fp_vector luxury = ve::select(money < luxury_cost, ve::max(zero, money / luxury_cost), one);
+	money = money - ve::min(money, luxury_cost);
+
+	ve::fp_vector const least(0.001f);
+	auto const left = money > zero;
+	life = ve::select(left, life + money * ve::fp_vector(in.life_spend) / ve::max(least, life_cost), life);
+	everyday = ve::select(left, everyday + money * ve::fp_vector(in.everyday_spend) / ve::max(least, everyday_cost), everyday);
+	luxury = ve::select(left, luxury + money * ve::fp_vector(in.luxury_spend) / ve::max(least, luxury_cost), luxury);
+	return {life, everyday, luxury, invested};
+}
+inline weights4 pop_demand_weights4(consumption_inputs const& in, pops4 const& p) noexcept {
+	auto const r = pop_basket_raw4(in, p);
+	return {demand_weight4(p.life_satisfaction, r.life), demand_weight4(p.everyday_satisfaction, r.everyday),
+		demand_weight4(p.luxury_satisfaction, r.luxury)};
+}
+
+// The typed pops of a nation's provinces in walk order, four at a time: body(group) with the lanes'
+// pops, their types and their inputs; lanes past the count repeat the first pop and are not used.
+struct pop_group4 {
+	dcon::pop_id pops[4];
+	uint32_t kinds[4];
+	int32_t count = 0;
+	pops4 in;
+};
+template<typename F>
+void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dcon::nation_id n, F const& body) noexcept {
+	auto const& c = ws.container;
+	float const* const costs[3] = {in.life_costs, in.everyday_costs, in.luxury_costs};
+	pop_group4 g;
+	auto const weigh = [&](int32_t count) {
+		g.count = count;
+		// The lanes are put together in registers: four scalar stores read back as one vector would
+		// stall on the store buffer.
+		dcon::pop_id const p0 = g.pops[0];
+		dcon::pop_id const p1 = g.pops[count > 1 ? 1 : 0];
+		dcon::pop_id const p2 = g.pops[count > 2 ? 2 : 0];
+		dcon::pop_id const p3 = g.pops[count > 3 ? 3 : 0];
+		uint32_t const k0 = g.kinds[0];
+		uint32_t const k1 = g.kinds[count > 1 ? 1 : 0];
+		uint32_t const k2 = g.kinds[count > 2 ? 2 : 0];
+		uint32_t const k3 = g.kinds[count > 3 ? 3 : 0];
+		auto const of_pops = [&](auto const& column) {
+			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
+		};
+		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
+		auto const type = [](uint32_t k) { return dcon::pop_type_id::from_index(int32_t(k)); };
+		auto const share = [&](uint32_t k) {
+			return type(k) == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
+		};
+		g.in = pops4{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
+			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
+			of_pops(c.pop.luxury_needs_satisfaction),
+			ve::vbitfield_type(invests(in, type(k0)), invests(in, type(k1)), invests(in, type(k2)), invests(in, type(k3))),
+			ve::fp_vector(share(k0), share(k1), share(k2), share(k3))};
+		body(g);
+	};
+	int32_t filled = 0;
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(!t)
+				continue;
+			g.pops[filled] = pop;
+			g.kinds[filled] = uint32_t(t.index());
+			if(++filled == 4) {
+				weigh(4);
+				filled = 0;
+			}
+		}
 	}
+	if(filled > 0)
+		weigh(filled);
+}
+
+// The consumption of a nation's pops, four at a time with the operations of `pop_basket_raw` and
+// `smooth`: their satisfactions, and their demand weights and investment added to the nation's totals
+// in pop order.
+void consume_pops(sys::state& ws, consumption_inputs const& in, dcon::nation_id n, float& invested) noexcept {
+	auto& c = ws.container;
+	ve::fp_vector const factor(in.factor);
+	ve::fp_vector const keep(satisfaction_keep);
+	ve::fp_vector const raw_share(satisfaction_raw);
+	for_each_pop_group4(ws, in, n, [&](pop_group4 const& g) {
+		pops4 const& p = g.in;
+		auto const r = pop_basket_raw4(in, p);
+		alignas(16) float lanes[7][4];
+		_mm_store_ps(lanes[0], (p.size * demand_weight4(p.life_satisfaction, r.life) * factor).v);
+		_mm_store_ps(lanes[1], (p.size * demand_weight4(p.everyday_satisfaction, r.everyday) * factor).v);
+		_mm_store_ps(lanes[2], (p.size * demand_weight4(p.luxury_satisfaction, r.luxury) * factor).v);
+		_mm_store_ps(lanes[3], clamp01(keep * p.life_satisfaction + raw_share * r.life).v);
+		_mm_store_ps(lanes[4], clamp01(keep * p.everyday_satisfaction + raw_share * r.everyday).v);
+		_mm_store_ps(lanes[5], clamp01(keep * p.luxury_satisfaction + raw_share * r.luxury).v);
+		_mm_store_ps(lanes[6], r.invested.v);
+		for(int32_t j = 0; j < g.count; ++j) {
+			auto const pop = g.pops[j];
+			uint32_t const ti = g.kinds[j];
+			if(p.invests[j])
+				invested += lanes[6][j];
+			scratch.life[ti] += lanes[0][j];
+			scratch.everyday[ti] += lanes[1][j];
+			scratch.luxury[ti] += lanes[2][j];
+			c.pop.life_needs_satisfaction[pop] = lanes[3][j];
+			c.pop.everyday_needs_satisfaction[pop] = lanes[4][j];
+			c.pop.luxury_needs_satisfaction[pop] = lanes[5][j];
+		}
+	});
 }
 
 // The demand of one pop type's baskets for good k, from the type's totals of the day.
@@ -352,8 +482,7 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	auto const in = consumption_inputs_of(ws, n, scratch.life_costs.data(), scratch.everyday_costs.data(), scratch.luxury_costs.data());
 
 	float invested = c.nation.private_investment[n];
-	for(auto p : c.province_ownership_of_nation(n))
-		consume_in_province(ws, in, p, invested);
+	consume_pops(ws, in, n, invested);
 	c.nation.private_investment[n] = invested;
 
 	auto const f = needs_factors(ws, n);
@@ -415,59 +544,6 @@ struct pop_demand_walk {
 };
 thread_local pop_demand_walk demand_walk;
 
-// Four pops' demand weights at once, lane by lane with the operations of `pop_basket_raw` and
-// `demand_weight` (std::min(a, b) is ve::min(b, a) and std::max(a, b) is ve::max(b, a): the same
-// operand is kept on ties and NaNs), so every lane has the bits of the scalar weighing.
-struct weights4 {
-	ve::fp_vector life;
-	ve::fp_vector everyday;
-	ve::fp_vector luxury;
-};
-struct pops4 {
-	ve::fp_vector size;
-	ve::fp_vector savings;
-	ve::fp_vector life_cost;
-	ve::fp_vector everyday_cost;
-	ve::fp_vector luxury_cost;
-	ve::fp_vector life_satisfaction;
-	ve::fp_vector everyday_satisfaction;
-	ve::fp_vector luxury_satisfaction;
-	ve::vbitfield_type invests;
-	ve::fp_vector invest_share;
-};
-inline ve::fp_vector clamp01(ve::fp_vector v) noexcept {
-	return ve::max(ve::fp_vector(0.0f), ve::min(ve::fp_vector(1.0f), v));
-}
-inline ve::fp_vector demand_weight4(ve::fp_vector old, ve::fp_vector raw) noexcept {
-	return clamp01(ve::fp_vector(demand_weight_keep) * clamp01(old) + ve::fp_vector(demand_weight_raw) * raw);
-}
-inline weights4 pop_demand_weights4(consumption_inputs const& in, pops4 const& p) noexcept {
-	ve::fp_vector const zero(0.0f);
-	ve::fp_vector const one(1.0f);
-	ve::fp_vector const factor(in.factor);
-	ve::fp_vector money = p.savings;
-	ve::fp_vector const life_cost = p.size * p.life_cost * factor;
-	ve::fp_vector const everyday_cost = p.size * p.everyday_cost * factor;
-	ve::fp_vector const luxury_cost = p.size * p.luxury_cost * factor;
-
-	ve::fp_vector life = ve::select(money < life_cost, money / life_cost, one);
-	money = ve::max(zero, money - ve::min(money, life_cost));
-	money = ve::select(p.invests, money - money * p.invest_share, money);
-
-	ve::fp_vector everyday = ve::select(money < everyday_cost, ve::max(zero, money / everyday_cost), one);
-	money = money - ve::min(money, everyday_cost);
-	ve::fp_vector luxury = ve::select(money < luxury_cost, ve::max(zero, money / luxury_cost), one);
-	money = money - ve::min(money, luxury_cost);
-
-	ve::fp_vector const least(0.001f);
-	auto const left = money > zero;
-	life = ve::select(left, life + money * ve::fp_vector(in.life_spend) / ve::max(least, life_cost), life);
-	everyday = ve::select(left, everyday + money * ve::fp_vector(in.everyday_spend) / ve::max(least, everyday_cost), everyday);
-	luxury = ve::select(left, luxury + money * ve::fp_vector(in.luxury_spend) / ve::max(least, luxury_cost), luxury);
-	return {demand_weight4(p.life_satisfaction, life), demand_weight4(p.everyday_satisfaction, everyday),
-		demand_weight4(p.luxury_satisfaction, luxury)};
-}
-
 // The pass as the day weighs each pop, one pop at a time: the reference of the walk four at a time.
 void walk_pop_demand_one_by_one(sys::state const& ws, consumption_inputs const& in, dcon::nation_id n, float* totals,
 	uint32_t types) noexcept {
@@ -491,62 +567,20 @@ void walk_pop_demand_one_by_one(sys::state const& ws, consumption_inputs const& 
 // The same sums, the pops weighed four at a time and added to their types' totals in pop order.
 void walk_pop_demand_by_fours(sys::state const& ws, consumption_inputs const& in, dcon::nation_id n, float* totals,
 	uint32_t types) noexcept {
-	auto const& c = ws.container;
-	float const* const costs[3] = {in.life_costs, in.everyday_costs, in.luxury_costs};
-	dcon::pop_id group[4];
-	uint32_t kinds[4];
-	int32_t filled = 0;
-	auto const weigh = [&](int32_t count) {
-		// Lanes past the count repeat the first pop and are not added. The lanes are put together in
-		// registers: four scalar stores read back as one vector would stall on the store buffer.
-		dcon::pop_id const p0 = group[0];
-		dcon::pop_id const p1 = group[count > 1 ? 1 : 0];
-		dcon::pop_id const p2 = group[count > 2 ? 2 : 0];
-		dcon::pop_id const p3 = group[count > 3 ? 3 : 0];
-		uint32_t const k0 = kinds[0];
-		uint32_t const k1 = kinds[count > 1 ? 1 : 0];
-		uint32_t const k2 = kinds[count > 2 ? 2 : 0];
-		uint32_t const k3 = kinds[count > 3 ? 3 : 0];
-		auto const of_pops = [&](auto const& column) {
-			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
-		};
-		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
-		auto const type = [](uint32_t k) { return dcon::pop_type_id::from_index(int32_t(k)); };
-		auto const share = [&](uint32_t k) {
-			return type(k) == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
-		};
-		pops4 const p{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
-			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
-			of_pops(c.pop.luxury_needs_satisfaction),
-			ve::vbitfield_type(invests(in, type(k0)), invests(in, type(k1)), invests(in, type(k2)), invests(in, type(k3))),
-			ve::fp_vector(share(k0), share(k1), share(k2), share(k3))};
+	for_each_pop_group4(ws, in, n, [&](pop_group4 const& g) {
+		pops4 const& p = g.in;
 		alignas(16) float lanes[3][4];
 		auto const w = pop_demand_weights4(in, p);
 		ve::fp_vector const factor(in.factor);
 		_mm_store_ps(lanes[0], (p.size * w.life * factor).v);
 		_mm_store_ps(lanes[1], (p.size * w.everyday * factor).v);
 		_mm_store_ps(lanes[2], (p.size * w.luxury * factor).v);
-		for(int32_t j = 0; j < count; ++j) {
-			totals[kinds[j]] += lanes[0][j];
-			totals[types + kinds[j]] += lanes[1][j];
-			totals[2 * types + kinds[j]] += lanes[2][j];
+		for(int32_t j = 0; j < g.count; ++j) {
+			totals[g.kinds[j]] += lanes[0][j];
+			totals[types + g.kinds[j]] += lanes[1][j];
+			totals[2 * types + g.kinds[j]] += lanes[2][j];
 		}
-	};
-	for(auto p : c.province_ownership_of_nation(n)) {
-		for(auto pop : c.pop_location_of_province(p)) {
-			auto const t = c.pop.poptype[pop];
-			if(!t)
-				continue;
-			group[filled] = pop;
-			kinds[filled] = uint32_t(t.index());
-			if(++filled == 4) {
-				weigh(4);
-				filled = 0;
-			}
-		}
-	}
-	if(filled > 0)
-		weigh(filled);
+	});
 }
 
 void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w, bool by_fours) noexcept {

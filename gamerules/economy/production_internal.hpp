@@ -95,17 +95,20 @@ struct category_additions {
 		uint16_t good;  // the commodity's index
 		uint32_t count; // how many amounts, following the previous run's
 	};
-	// Held by category: the additions to one good's sum of one category stay in the order made.
+	// Held by category: the additions to one good's sum of one category stay in the order made. The
+	// amounts' vector is only ever grown: its first `used` values are the held ones, so a turn's
+	// additions neither zero their room first nor give it back when cleared.
 	struct category_list {
 		std::vector<run> runs;
 		std::vector<float> amounts;
+		size_t used = 0;
 	};
 	category_list by_category[demand_category_count];
 
 	void clear() noexcept {
 		for(auto& list : by_category) {
 			list.runs.clear();
-			list.amounts.clear();
+			list.used = 0;
 		}
 	}
 	// Amounts added one after another to one good's sum. Zeros are not held: a sum starts at +0 and
@@ -114,18 +117,19 @@ struct category_additions {
 	void add(uint16_t good, uint16_t category, std::span<float const> added) {
 		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
 		auto& list = by_category[category];
+		size_t const at = list.used;
+		if(list.amounts.size() < at + added.size())
+			list.amounts.resize(std::max(at + added.size(), 2 * list.amounts.size()));
+		// Every amount is written at the next place, which moves on past the nonzero ones only.
+		float* const out = list.amounts.data() + at;
 		size_t kept = 0;
-		for(float const amount : added)
+		for(float const amount : added) {
+			out[kept] = amount;
 			kept += amount != 0.0f ? 1 : 0;
+		}
 		if(kept == 0)
 			return;
-		size_t const at = list.amounts.size();
-		list.amounts.resize(at + kept);
-		float* const out = list.amounts.data() + at;
-		for(size_t i = 0, k = 0; k < kept; ++i) {
-			out[k] = added[i];
-			k += added[i] != 0.0f ? 1 : 0;
-		}
+		list.used = at + kept;
 		if(list.runs.empty() || list.runs.back().good != good)
 			list.runs.push_back({good, 0});
 		list.runs.back().count += uint32_t(kept);
@@ -147,7 +151,7 @@ struct category_additions {
 	}
 	// How many amounts the category holds.
 	size_t amounts_of(uint16_t category) const noexcept {
-		return by_category[category].amounts.size();
+		return by_category[category].used;
 	}
 };
 

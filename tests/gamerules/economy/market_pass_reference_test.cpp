@@ -181,7 +181,7 @@ void append_bits(std::vector<uint32_t>& out, uint32_t count, F&& value) {
 }
 
 // The fixture world after a few days, its pops' savings and satisfactions spread over poor, getting
-// by and rich, and over both sides of the clamps, and one nation investing.
+// by and rich, and over both sides of the clamps, and every other nation investing.
 std::unique_ptr<sys::state> varied_world() {
 	auto ws = day_test::build_fixture_world();
 	for(int32_t i = 0; i < 4; ++i)
@@ -194,9 +194,11 @@ std::unique_ptr<sys::state> varied_world() {
 		c.pop.everyday_needs_satisfaction[pop] = float(i % 3) * 0.55f;
 		c.pop.luxury_needs_satisfaction[pop] = float(i % 4) * 0.4f - 0.1f;
 	}
-	auto const first = ranked(*ws).front();
-	c.nation.is_civilized.set(first, true);
-	c.nation.combined_issue_rules[first] |= culture::issue_rule::pop_build_factory;
+	auto const nations = ranked(*ws);
+	for(size_t i = 0; i < nations.size(); i += 2) {
+		c.nation.is_civilized.set(nations[i], true);
+		c.nation.combined_issue_rules[nations[i]] |= culture::issue_rule::pop_build_factory;
+	}
 	return ws;
 }
 
@@ -421,58 +423,63 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 // held. A run's amounts are held one at a time, all at once, or in two parts one after the other.
 TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 	category_additions held;
-	float expected[2][6] = {};
-	size_t nonzero[2] = {};
-	uint32_t state = 12345u;
-	auto next = [&] {
-		state = state * 1664525u + 1013904223u;
-		return state >> 8;
-	};
-	for(int32_t run = 0; run < 400; ++run) {
-		uint16_t const category = uint16_t(next() % 2);
-		// Mostly goods unlike their neighbours', now and then the same one again.
-		uint16_t const good = uint16_t(next() % 6);
-		uint32_t const count = 1 + next() % 7;
-		float amounts[7];
-		bool const zeros_only = next() % 10 == 0;
-		for(uint32_t i = 0; i < count; ++i) {
-			uint32_t const kind = next() % 8;
-			amounts[i] = zeros_only || kind < 2 ? 0.0f
-				: kind == 2                     ? -0.0f
-												: std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
-			expected[category][good] += amounts[i];
-			nonzero[category] += amounts[i] != 0.0f ? 1 : 0;
+	// Cleared and filled again with other, fewer amounts: only the new ones count.
+	for(bool const second : {false, true}) {
+		SCOPED_TRACE(second ? "filled again" : "first filled");
+		held.clear();
+		float expected[2][6] = {};
+		size_t nonzero[2] = {};
+		uint32_t state = second ? 777u : 12345u;
+		auto next = [&] {
+			state = state * 1664525u + 1013904223u;
+			return state >> 8;
+		};
+		for(int32_t run = 0; run < (second ? 150 : 400); ++run) {
+			uint16_t const category = uint16_t(next() % 2);
+			// Mostly goods unlike their neighbours', now and then the same one again.
+			uint16_t const good = uint16_t(next() % 6);
+			uint32_t const count = 1 + next() % 7;
+			float amounts[7];
+			bool const zeros_only = next() % 10 == 0;
+			for(uint32_t i = 0; i < count; ++i) {
+				uint32_t const kind = next() % 8;
+				amounts[i] = zeros_only || kind < 2 ? 0.0f
+					: kind == 2                     ? -0.0f
+													: std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
+				expected[category][good] += amounts[i];
+				nonzero[category] += amounts[i] != 0.0f ? 1 : 0;
+			}
+			std::span<float const> const all(amounts, count);
+			switch(run % 3) {
+			case 0:
+				for(float const amount : all)
+					held.add(good, category, std::span<float const>(&amount, 1));
+				break;
+			case 1:
+				held.add(good, category, all);
+				break;
+			default:
+				held.add(good, category, all.first(count / 2));
+				held.add(good, category, all.subspan(count / 2));
+				break;
+			}
 		}
-		std::span<float const> const all(amounts, count);
-		switch(run % 3) {
-		case 0:
-			for(float const amount : all)
-				held.add(good, category, std::span<float const>(&amount, 1));
-			break;
-		case 1:
-			held.add(good, category, all);
-			break;
-		default:
-			held.add(good, category, all.first(count / 2));
-			held.add(good, category, all.subspan(count / 2));
-			break;
-		}
-	}
-	// Whole, and split into the goods below 2 and from 2 up (either part first), as the pass splits a
-	// category's goods between tasks.
-	for(uint16_t category = 0; category < 2; ++category) {
-		EXPECT_EQ(held.amounts_of(category), nonzero[category]) << "category " << category;
-		float whole[6] = {}, low_first[6] = {}, high_first[6] = {};
-		held.apply_category_to(whole, category, 0, 6);
-		held.apply_category_to(low_first, category, 0, 2);
-		held.apply_category_to(low_first, category, 2, 6);
-		held.apply_category_to(high_first, category, 2, 6);
-		held.apply_category_to(high_first, category, 0, 2);
-		for(int32_t g = 0; g < 6; ++g) {
-			uint32_t const bits = std::bit_cast<uint32_t>(expected[category][g]);
-			EXPECT_EQ(std::bit_cast<uint32_t>(whole[g]), bits) << "category " << category << ", good " << g;
-			EXPECT_EQ(std::bit_cast<uint32_t>(low_first[g]), bits) << "split, category " << category << ", good " << g;
-			EXPECT_EQ(std::bit_cast<uint32_t>(high_first[g]), bits) << "split, category " << category << ", good " << g;
+		// Whole, and split into the goods below 2 and from 2 up (either part first), as the pass splits a
+		// category's goods between tasks.
+		for(uint16_t category = 0; category < 2; ++category) {
+			EXPECT_EQ(held.amounts_of(category), nonzero[category]) << "category " << category;
+			float whole[6] = {}, low_first[6] = {}, high_first[6] = {};
+			held.apply_category_to(whole, category, 0, 6);
+			held.apply_category_to(low_first, category, 0, 2);
+			held.apply_category_to(low_first, category, 2, 6);
+			held.apply_category_to(high_first, category, 2, 6);
+			held.apply_category_to(high_first, category, 0, 2);
+			for(int32_t g = 0; g < 6; ++g) {
+				uint32_t const bits = std::bit_cast<uint32_t>(expected[category][g]);
+				EXPECT_EQ(std::bit_cast<uint32_t>(whole[g]), bits) << "category " << category << ", good " << g;
+				EXPECT_EQ(std::bit_cast<uint32_t>(low_first[g]), bits) << "split, category " << category << ", good " << g;
+				EXPECT_EQ(std::bit_cast<uint32_t>(high_first[g]), bits) << "split, category " << category << ", good " << g;
+			}
 		}
 	}
 }

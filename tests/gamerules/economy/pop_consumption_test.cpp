@@ -79,6 +79,32 @@ TEST(pop_consumption, is_what_the_days_pass_adds_to_the_demand_and_changes_nothi
 	EXPECT_EQ(economy::pop_consumption(*ws, dcon::nation_id{}, good(grain)), 0.0f);
 }
 
+// The day's pass takes the pops four at a time: every investing pop's share of what its life needs
+// leave of its money reaches the nation's investment, whichever lane it takes (seven capitalists: a
+// full group of four and three more), and the untyped pop between them takes no lane.
+TEST(pop_consumption, every_investing_pop_adds_its_investment) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const n = nation(0);
+	ws->defines.zv_pop_consumption_factor = 0.001f;
+	ws->defines.bramo_invest_capitalist = 0.25f;
+	c.nation.combined_issue_rules[n] = 0x40;
+	c.nation.private_investment[n] = 1.0f;
+	c.nation.life_needs_costs.get(n, pop_type(capitalists)) = 2.0f; // 2 for 1,000 people
+	c.nation.everyday_needs_costs.get(n, pop_type(capitalists)) = 4.0f;
+	c.nation.luxury_needs_costs.get(n, pop_type(capitalists)) = 8.0f;
+	float const savings[] = {10.0f, 18.0f, 6.0f, 34.0f, 42.0f, 50.0f, 1.0f};
+	for(size_t i = 0; i < std::size(savings); ++i) {
+		add_pop(*ws, int32_t(i % 4), capitalists, 1000.0f, savings[i]);
+		if(i == 2)
+			c.pop.poptype[add_pop(*ws, 1, farmers, 1000.0f, 500.0f)] = dcon::pop_type_id{};
+	}
+	economy::update_pop_consumption(*ws, n, 1.0f, 1.0f);
+	// A quarter of (savings - 2) each, nothing from the pop that cannot pay its life needs: 1 + 2 + 4 + 1
+	// + 8 + 10 + 12.
+	EXPECT_FLOAT_EQ(c.nation.private_investment[n], 38.0f);
+}
+
 TEST(factory_consumption, sums_production_times_each_input_slot_over_the_nations_factories) {
 	auto ws = make_world();
 	auto& c = ws->container;
