@@ -64,6 +64,7 @@ struct consumption_scratch {
 	std::vector<float> everyday_costs;
 	std::vector<float> luxury_costs;
 	std::vector<float> terms; // one good's life, everyday and luxury terms of each type
+	std::vector<uint8_t> strata; // by type index
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
 		everyday.assign(types, 0.0f);
@@ -326,23 +327,90 @@ void consume_pops(sys::state& ws, consumption_inputs const& in, dcon::nation_id 
 	});
 }
 
-// The demand of one pop type's baskets for good k, from the type's totals of the day.
+// A nation's factors of one good's basket terms: a type's term is its first factor (the good's price
+// for a basket cost, the type's total of the day for a demand) x the type's need x these, multiplied in
+// this order.
+struct basket_factors {
+	float goods_factor = 0.0f;
+	float invention_factor = 0.0f;
+	strata_factors f{};
+	float lw = 0.0f, ew = 0.0f, xw = 0.0f; // the nation's weights of the good
+	float life_scale = 0.0f, everyday_scale = 0.0f, luxury_scale = 0.0f;
+};
+basket_factors basket_factors_of(sys::state const& ws, float goods_factor, float invention_factor, strata_factors const& f) noexcept {
+	auto const& d = ws.defines;
+	basket_factors m;
+	m.goods_factor = goods_factor;
+	m.invention_factor = invention_factor;
+	m.f = f;
+	m.life_scale = d.bramo_lf_needs_scale;
+	m.everyday_scale = d.bramo_ev_needs_scale;
+	m.luxury_scale = d.bramo_lx_needs_scale;
+	return m;
+}
+// Whether every factor but the weights is finite.
+bool factors_finite(basket_factors const& m) noexcept {
+	auto const& f = m.f;
+	return all_finite({m.goods_factor, m.invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0], f.everyday[1],
+		f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], m.life_scale, m.everyday_scale, m.luxury_scale});
+}
+// The nation's weights of good k, into the factors.
+void weigh_good(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k, basket_factors& m) noexcept {
+	auto const& c = ws.container;
+	m.lw = c.nation.life_needs_weights.get(n, k);
+	m.ew = c.nation.everyday_needs_weights.get(n, k);
+	m.xw = c.nation.luxury_needs_weights.get(n, k);
+}
+
+// One pop type's terms of the three baskets for a good.
 struct basket_terms {
 	float life;
 	float everyday;
 	float luxury;
 };
-basket_terms need_terms(sys::state const& ws, dcon::pop_type_id t, dcon::commodity_id k, float life_total, float everyday_total,
-	float luxury_total, float goods_factor, float invention_factor, strata_factors const& f, float lw, float ew, float xw) noexcept {
+inline basket_terms terms_of_type(basket_factors const& m, uint32_t s, float life_first, float everyday_first,
+	float luxury_first, float life_need, float everyday_need, float luxury_need) noexcept {
+	return {life_first * life_need * m.goods_factor * m.f.life[s] * m.lw * m.life_scale,
+		everyday_first * everyday_need * m.goods_factor * m.invention_factor * m.f.everyday[s] * m.ew * m.everyday_scale,
+		luxury_first * luxury_need * m.goods_factor * m.invention_factor * m.f.luxury[s] * m.xw * m.luxury_scale};
+}
+
+// The types' needs of one good and their strata, by type index.
+struct good_needs {
+	float const* life;
+	float const* everyday;
+	float const* luxury;
+	uint8_t const* strata;
+};
+good_needs needs_of_good(sys::state const& ws, dcon::commodity_id k, uint8_t const* strata) noexcept {
 	auto const& c = ws.container;
-	auto const& d = ws.defines;
-	uint32_t const s = strata_of(ws, t);
-	float const life = life_total * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw * d.bramo_lf_needs_scale;
-	float const everyday = everyday_total * c.pop_type.everyday_needs.get(t, k) * goods_factor * invention_factor * f.everyday[s] *
-		ew * d.bramo_ev_needs_scale;
-	float const luxury = luxury_total * c.pop_type.luxury_needs.get(t, k) * goods_factor * invention_factor * f.luxury[s] * xw *
-		d.bramo_lx_needs_scale;
-	return {life, everyday, luxury};
+	return {c.pop_type.life_needs.values(k.value) + 1, c.pop_type.everyday_needs.values(k.value) + 1,
+		c.pop_type.luxury_needs.values(k.value) + 1, strata};
+}
+// The types' strata by type index, into `out`.
+void strata_by_type(sys::state const& ws, std::vector<uint8_t>& out) {
+	uint32_t const types = ws.container.pop_type_size();
+	out.resize(types);
+	for(uint32_t j = 0; j < types; ++j)
+		out[j] = uint8_t(strata_of(ws, dcon::pop_type_id::from_index(int32_t(j))));
+}
+
+// Writes the types' terms of one good, from the types' totals of the day, in type order (life,
+// everyday, luxury for each); returns how many. The terms are the only memory written, and nothing
+// else is read through them: the factors stay in registers.
+size_t write_need_terms(float* __restrict terms, float const* __restrict life_total, float const* __restrict everyday_total,
+	float const* __restrict luxury_total, good_needs const& needs, std::span<dcon::pop_type_id const> types,
+	basket_factors const& m) noexcept {
+	size_t made = 0;
+	for(auto const t : types) {
+		size_t const j = size_t(t.index());
+		auto const [life, everyday, luxury] = terms_of_type(m, needs.strata[j], life_total[j], everyday_total[j],
+			luxury_total[j], needs.life[j], needs.everyday[j], needs.luxury[j]);
+		terms[made++] = life;
+		terms[made++] = everyday;
+		terms[made++] = luxury;
+	}
+	return made;
 }
 
 consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n, float const* life_costs,
@@ -427,35 +495,68 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 	populate_needs_costs(ws, n, goods_factor, invention_factor, index_of(ws));
 }
 
+namespace {
+
+// Adds one good's terms at its price to the types' basket costs (by type index). The costs are the
+// only memory written, and nothing else is read through them: the factors stay in registers.
+void add_basket_costs(float* __restrict life, float* __restrict everyday, float* __restrict luxury, float price,
+	good_needs const& needs, std::span<dcon::pop_type_id const> types, basket_factors const& m) noexcept {
+	for(auto const t : types) {
+		size_t const j = size_t(t.index());
+		auto const [l, e, x] = terms_of_type(m, needs.strata[j], price, price, price, needs.life[j], needs.everyday[j],
+			needs.luxury[j]);
+		life[j] += l;
+		everyday[j] += e;
+		luxury[j] += x;
+	}
+}
+
+// The nation's basket costs by type index, and the types' strata: the thread's own, sized once.
+struct basket_cost_scratch {
+	std::vector<float> costs;
+	std::vector<uint8_t> strata;
+};
+thread_local basket_cost_scratch cost_scratch;
+
+} // namespace
+
 void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
 	needs_index const& index) noexcept {
 	auto& c = ws.container;
-	auto const f = needs_factors(ws, n);
-	auto const& d = ws.defines;
 	uint32_t const count = c.commodity_size();
-	ENGINE_ASSERT(index.first.size() == size_t(count) + 1 && index.all_types.size() == c.pop_type_size(),
+	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(index.first.size() == size_t(count) + 1 && index.all_types.size() == types,
 		"the needs index is built for this world");
-	bool const factors_finite = all_finite({goods_factor, invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0],
-		f.everyday[1], f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
-		d.bramo_lx_needs_scale});
+	auto m = basket_factors_of(ws, goods_factor, invention_factor, needs_factors(ws, n));
+	bool const finite = factors_finite(m);
+	// The costs are added to where they stand, each type's in goods order, and stored once.
+	auto& sc = cost_scratch;
+	sc.costs.resize(size_t(types) * 3);
+	strata_by_type(ws, sc.strata);
+	float* const life = sc.costs.data();
+	float* const everyday = life + types;
+	float* const luxury = everyday + types;
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		life[j] = c.nation.life_needs_costs.get(n, t);
+		everyday[j] = c.nation.everyday_needs_costs.get(n, t);
+		luxury[j] = c.nation.luxury_needs_costs.get(n, t);
+	}
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(!commodity_available(ws, n, k))
 			continue;
 		float const price = c.nation.effective_prices.get(n, k);
-		float const lw = c.nation.life_needs_weights.get(n, k);
-		float const ew = c.nation.everyday_needs_weights.get(n, k);
-		float const xw = c.nation.luxury_needs_weights.get(n, k);
-		bool const only_needing = factors_finite && all_finite({price, lw, ew, xw});
-		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
-			uint32_t const s = strata_of(ws, t);
-			c.nation.life_needs_costs.get(n, t) +=
-				price * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw * d.bramo_lf_needs_scale;
-			c.nation.everyday_needs_costs.get(n, t) += price * c.pop_type.everyday_needs.get(t, k) * goods_factor *
-				invention_factor * f.everyday[s] * ew * d.bramo_ev_needs_scale;
-			c.nation.luxury_needs_costs.get(n, t) += price * c.pop_type.luxury_needs.get(t, k) * goods_factor *
-				invention_factor * f.luxury[s] * xw * d.bramo_lx_needs_scale;
-		}
+		weigh_good(ws, n, k, m);
+		bool const only_needing = finite && all_finite({price, m.lw, m.ew, m.xw});
+		add_basket_costs(life, everyday, luxury, price, needs_of_good(ws, k, sc.strata.data()),
+			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
+	}
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		c.nation.life_needs_costs.get(n, t) = life[j];
+		c.nation.everyday_needs_costs.get(n, t) = everyday[j];
+		c.nation.luxury_needs_costs.get(n, t) = luxury[j];
 	}
 }
 
@@ -466,7 +567,6 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
 	needs_index const& index) noexcept {
 	auto& c = ws.container;
-	auto const& d = ws.defines;
 	ENGINE_ASSERT(!consuming, "the consumption pass is not re-entrant on one thread");
 	consuming = true;
 	uint32_t const types = c.pop_type_size();
@@ -485,45 +585,35 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	consume_pops(ws, in, n, invested);
 	c.nation.private_investment[n] = invested;
 
-	auto const f = needs_factors(ws, n);
-	bool const factors_finite = all_finite({goods_factor, invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0],
-		f.everyday[1], f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
-		d.bramo_lx_needs_scale}) &&
-		std::all_of(scratch.life.begin(), scratch.life.end(), [](float v) { return std::isfinite(v); }) &&
-		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), [](float v) { return std::isfinite(v); }) &&
-		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), [](float v) { return std::isfinite(v); });
+	auto m = basket_factors_of(ws, goods_factor, invention_factor, needs_factors(ws, n));
+	auto const is_finite = [](float v) { return std::isfinite(v); };
+	bool const finite = factors_finite(m) && std::all_of(scratch.life.begin(), scratch.life.end(), is_finite) &&
+		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), is_finite) &&
+		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), is_finite);
+	strata_by_type(ws, scratch.strata);
 	uint32_t const count = c.commodity_size();
 	float* const ledger_row = ledger_detail::basket_row(ws, n); // null unless a ledger looks at the day
+	float* const terms = scratch.terms.data();
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(!commodity_available(ws, n, k))
 			continue;
-		float const lw = c.nation.life_needs_weights.get(n, k);
-		float const ew = c.nation.everyday_needs_weights.get(n, k);
-		float const xw = c.nation.luxury_needs_weights.get(n, k);
-		bool const only_needing = factors_finite && all_finite({lw, ew, xw});
-		// The nation's demand is added to in a local (the stores below could alias it in memory), and
-		// the good's terms of every type go to its world demand together afterwards, in this order.
+		weigh_good(ws, n, k, m);
+		bool const only_needing = finite && all_finite({m.lw, m.ew, m.xw});
+		size_t const made = write_need_terms(terms, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(),
+			needs_of_good(ws, k, scratch.strata.data()),
+			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
+		// The nation's demand adds the terms in type order; they go to its world demand together, in
+		// the same order.
 		float demand = c.nation.real_demand.get(n, k);
-		size_t terms_made = 0;
-		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
-			size_t const j = size_t(t.index());
-			auto const [life, everyday, luxury] = need_terms(ws, t, k, scratch.life[j], scratch.everyday[j], scratch.luxury[j],
-				goods_factor, invention_factor, f, lw, ew, xw);
-			demand += life;
-			demand += everyday;
-			demand += luxury;
-			scratch.terms[terms_made++] = life;
-			scratch.terms[terms_made++] = everyday;
-			scratch.terms[terms_made++] = luxury;
-			if(ledger_row) {
-				ledger_row[size_t(i) * 3] += life;
-				ledger_row[size_t(i) * 3 + 1] += everyday;
-				ledger_row[size_t(i) * 3 + 2] += luxury;
-			}
-		}
+		for(size_t x = 0; x < made; ++x)
+			demand += terms[x];
 		c.nation.real_demand.get(n, k) = demand;
-		production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(scratch.terms.data(), terms_made));
+		if(ledger_row) {
+			for(size_t x = 0; x < made; ++x)
+				ledger_row[size_t(i) * 3 + x % 3] += terms[x];
+		}
+		production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(terms, made));
 	}
 	consuming = false;
 }
@@ -539,6 +629,7 @@ struct pop_demand_walk {
 	strata_factors f{};
 	float goods_factor = 0.0f;
 	float invention_factor = 0.0f;
+	std::vector<uint8_t> strata; // by type index
 	// Every factor and total is finite: a type whose baskets need none of a good adds zeros to its sum.
 	bool finite = false;
 };
@@ -585,7 +676,6 @@ void walk_pop_demand_by_fours(sys::state const& ws, consumption_inputs const& in
 
 void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w, bool by_fours) noexcept {
 	auto const& c = ws.container;
-	auto const& d = ws.defines;
 	uint32_t const types = c.pop_type_size();
 	w.costs.assign(size_t(types) * 3, 0.0f);
 	w.totals.assign(size_t(types) * 3, 0.0f);
@@ -605,10 +695,8 @@ void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w
 	w.f = needs_factors(ws, n);
 	w.goods_factor = pop_goods_factor(ws, n);
 	w.invention_factor = pop_invention_factor(ws, n);
-	auto const& f = w.f;
-	w.finite = all_finite({w.goods_factor, w.invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0], f.everyday[1],
-		f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
-		d.bramo_lx_needs_scale}) &&
+	strata_by_type(ws, w.strata);
+	w.finite = factors_finite(basket_factors_of(ws, w.goods_factor, w.invention_factor, w.f)) &&
 		std::all_of(totals.begin(), totals.end(), [](float v) { return std::isfinite(v); });
 }
 
@@ -617,21 +705,18 @@ void walk_pop_demand(sys::state const& ws, dcon::nation_id n, pop_demand_walk& w
 // (adding a zero to a sum started at +0 changes no bit).
 float pop_demand_of(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k, pop_demand_walk const& w,
 	bool skip_zeros) noexcept {
-	auto const& c = ws.container;
-	uint32_t const types = c.pop_type_size();
-	float const lw = c.nation.life_needs_weights.get(n, k);
-	float const ew = c.nation.everyday_needs_weights.get(n, k);
-	float const xw = c.nation.luxury_needs_weights.get(n, k);
-	bool const only_needing = skip_zeros && w.finite && all_finite({lw, ew, xw});
+	uint32_t const types = ws.container.pop_type_size();
+	auto m = basket_factors_of(ws, w.goods_factor, w.invention_factor, w.f);
+	weigh_good(ws, n, k, m);
+	bool const only_needing = skip_zeros && w.finite && all_finite({m.lw, m.ew, m.xw});
+	auto const needs = needs_of_good(ws, k, w.strata.data());
 	float const* const totals = w.totals.data();
 	float demand = 0.0f;
 	for(uint32_t j = 0; j < types; ++j) {
-		auto const t = dcon::pop_type_id::from_index(int32_t(j));
-		if(only_needing && c.pop_type.life_needs.get(t, k) == 0.0f && c.pop_type.everyday_needs.get(t, k) == 0.0f &&
-			c.pop_type.luxury_needs.get(t, k) == 0.0f)
+		if(only_needing && needs.life[j] == 0.0f && needs.everyday[j] == 0.0f && needs.luxury[j] == 0.0f)
 			continue;
-		auto const [life, everyday, luxury] = need_terms(ws, t, k, totals[j], totals[types + j], totals[2 * types + j],
-			w.goods_factor, w.invention_factor, w.f, lw, ew, xw);
+		auto const [life, everyday, luxury] = terms_of_type(m, needs.strata[j], totals[j], totals[types + j],
+			totals[2 * types + j], needs.life[j], needs.everyday[j], needs.luxury[j]);
 		demand += life;
 		demand += everyday;
 		demand += luxury;
