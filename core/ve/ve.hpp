@@ -152,6 +152,20 @@ inline vbitfield_type select(vbitfield_type m, vbitfield_type a, vbitfield_type 
 	return vbitfield_type(_mm_or_si128(_mm_and_si128(m.v, a.v), _mm_andnot_si128(m.v, b.v)));
 }
 
+// Up to four sums kept in the lanes of one register, each value added to the lane it names and a zero
+// to the others: a sum that starts at +0 never becomes -0, so adding a zero keeps its bits, and no sum
+// waits on a store as sums in an array indexed by the value's lane would. A lane past the last (4 on)
+// takes nothing.
+struct lane_sums {
+	fp_vector sums;
+	void add(uint32_t lane, float value) noexcept {
+		sums += select(int_vector(int32_t(lane)) == int_vector(0, 1, 2, 3), fp_vector(value), fp_vector(0.0f));
+	}
+	float operator[](int32_t lane) const noexcept {
+		return sums[lane];
+	}
+};
+
 // A row of no particular kind: lets `contiguous_tags` and `tagged_vector` carry bare row indices
 // where the kind is known only to the code that reads them (the condition evaluator's slots).
 struct plain_index {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ve/ve.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/economy/production_internal.hpp"
@@ -115,7 +116,7 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 	auto& c = ws.container;
 	float const efficiency = nations::tax_efficiency(ws, n);
 	float const rates[3] = {float(c.nation.poor_tax[n]), float(c.nation.middle_tax[n]), float(c.nation.rich_tax[n])};
-	float sums[3] = {0.0f, 0.0f, 0.0f};
+	ve::lane_sums sums; // by strata
 	// Each takes the lower of the two, written only when the cap is below it.
 	auto cap = [](float& value, float limit) {
 		if(limit < value)
@@ -129,7 +130,7 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[t]), 2u);
 			float& savings = c.pop.savings[pop];
 			savings = std::clamp(savings, 0.0f, savings_cap);
-			sums[strata] += savings;
+			sums.add(strata, savings);
 			savings -= savings * efficiency * rates[strata] / 100.0f;
 			if(!t)
 				continue;

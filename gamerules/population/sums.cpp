@@ -208,8 +208,7 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 	// sizes in the lane of their strata. Each pop adds to every strata's vector, zeros where it is not of
 	// that strata: a sum is never -0, so adding 0 keeps its bits, and no sum waits on a store.
 	ve::fp_vector strata_values[no_strata];
-	ve::fp_vector strata_total;
-	ve::int_vector const strata_lanes(0, 1, 2, 3);
+	ve::lane_sums strata_total;
 	ve::fp_vector const zero(0.0f);
 	for(uint32_t const i : rows) {
 		float const s = size[i];
@@ -245,7 +244,7 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 		ve::fp_vector const values = ve::fp_vector(m, life[i], everyday[i], luxury[i]) * ve::fp_vector(s);
 		for(uint32_t k = 0; k < no_strata; ++k)
 			strata_values[k] += ve::select(st == ve::int_vector(int32_t(k)), values, zero);
-		strata_total += ve::select(st == strata_lanes, ve::fp_vector(s), zero);
+		strata_total.add(sel.strata[t], s);
 	}
 	if(sel.any_fixed) {
 		uint32_t const* const f = sel.fixed;
