@@ -88,23 +88,32 @@ struct market_pass {
 		luxury.resize(c.pop_size());
 	}
 
-	// Keeps what n's turn changes in place, as the day found it: the values that put_back restores.
-	// No other turn writes them, so a turn keeps its own before it starts.
+	// Keeps every pop's satisfactions and every factory's scale as the day found them, column by
+	// column, before any turn: a turn changes only its own nation's pops and factories, so each of
+	// them still has its day's values when its turn starts.
+	void keep_pops_and_factories(sys::state const& ws) {
+		auto const& c = ws.container;
+		// Blocks of whole lines, so that no two tasks write one.
+		constexpr size_t per_task = 16384;
+		auto copy = [](std::vector<float>& kept, float const* column) {
+			parallel::for_each_block_range(0, kept.size(), per_task, [&](size_t first, size_t last) {
+				std::memcpy(kept.data() + first, column + first, (last - first) * sizeof(float));
+			});
+		};
+		copy(life, c.pop.life_needs_satisfaction.values() + 1);
+		copy(everyday, c.pop.everyday_needs_satisfaction.values() + 1);
+		copy(luxury, c.pop.luxury_needs_satisfaction.values() + 1);
+		copy(scale, c.factory.production_scale.values() + 1);
+	}
+
+	// Keeps the rest of what n's turn changes in place, as the day found it: the values that put_back
+	// restores. No other turn writes them, so a turn keeps its own before it starts.
 	void keep(sys::state const& ws, dcon::nation_id n) {
 		auto const& c = ws.container;
 		uint32_t const slots = c.nation_size();
 		uint32_t const commodities = c.commodity_size();
 		for(uint32_t i = 0; i < commodities; ++i)
 			demand[size_t(i) * slots + n.index()] = c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i)));
-		for(auto p : c.province_ownership_of_nation(n)) {
-			for(auto pop : c.pop_location_of_province(p)) {
-				life[pop.index()] = c.pop.life_needs_satisfaction[pop];
-				everyday[pop.index()] = c.pop.everyday_needs_satisfaction[pop];
-				luxury[pop.index()] = c.pop.luxury_needs_satisfaction[pop];
-			}
-			for(auto f : c.factory_location_of_province(p))
-				scale[f.index()] = c.factory.production_scale[f];
-		}
 		investment[n.index()] = c.nation.private_investment[n];
 		if(commodities > 0)
 			treasury[n.index()] = c.nation.stockpiles.get(n, money);
@@ -265,6 +274,7 @@ struct market_pass {
 			additions.resize(count);
 
 		size_kept(ws);
+		keep_pops_and_factories(ws);
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
 		// nations' columns.
 		position_of.assign(c.nation_size(), unranked);
