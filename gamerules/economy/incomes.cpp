@@ -155,6 +155,14 @@ struct wage_factors {
 	float mine = 0.0f;
 };
 
+// What a pop of one type is paid in a state: the RGO wage or not, and a share per head of the
+// factories' profit or the owners' pool, or none.
+struct state_pay {
+	bool rgo = false;
+	bool share = false;
+	float per_head = 0.0f;
+};
+
 // Pays the RGO workers and owners and the factory profits of one state.
 void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wage_factors const& wages) noexcept {
 	auto& c = ws.container;
@@ -197,9 +205,31 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 	}
 
 	// One walk over the pops: each is paid its RGO wage, then its share of the factories' profit and
-	// of the owners' pool, which read none of the wages.
+	// of the owners' pool, which read none of the wages. Which of the two a pop's type takes, and its
+	// share per head, are looked up by type index, and each payment is chosen rather than branched to:
+	// the types of neighbouring pops follow no pattern.
 	float const owner_share = owners > 0.0f ? owner_pool / owners : 0.0f;
 	auto const split = distribute_factory_profit(ws, s, wages.minimum / scale, profit);
+	thread_local std::vector<state_pay> pay_of_thread;
+	auto& pay = pay_of_thread;
+	uint32_t const types = c.pop_type_size();
+	pay.resize(types);
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		auto& e = pay[j];
+		e.rgo = c.pop_type.is_paid_rgo_worker.get(t);
+		e.share = true;
+		if(t == cd.primary_factory_worker)
+			e.per_head = split.per_primary_worker;
+		else if(t == cd.secondary_factory_worker)
+			e.per_head = split.per_secondary_worker;
+		else if(t == cd.capitalists)
+			e.per_head = split.per_capitalist + owner_share;
+		else if(t == cd.rgo_owner)
+			e.per_head = owner_share;
+		else
+			e.share = false;
+	}
 	size_t owned = 0;
 	for(auto p : c.abstract_state_membership_of_state(definition)) {
 		if(c.province_ownership.nation[p] != n)
@@ -209,18 +239,14 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 			auto const t = c.pop.poptype[pop];
 			if(!t)
 				continue;
+			auto const& e = pay[size_t(t.index())];
 			float& savings = c.pop.savings[pop];
 			float const size = c.pop.size[pop];
-			if(c.pop_type.is_paid_rgo_worker.get(t))
-				savings += rgo_wage * size;
-			if(t == cd.primary_factory_worker)
-				savings += size * split.per_primary_worker;
-			else if(t == cd.secondary_factory_worker)
-				savings += size * split.per_secondary_worker;
-			else if(t == cd.capitalists)
-				savings += size * (split.per_capitalist + owner_share);
-			else if(t == cd.rgo_owner)
-				savings += size * owner_share;
+			float value = savings;
+			float const waged = value + rgo_wage * size;
+			value = e.rgo ? waged : value;
+			float const shared = value + size * e.per_head;
+			savings = e.share ? shared : value;
 		}
 	}
 }
