@@ -117,11 +117,8 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 	float const efficiency = nations::tax_efficiency(ws, n);
 	float const rates[3] = {float(c.nation.poor_tax[n]), float(c.nation.middle_tax[n]), float(c.nation.rich_tax[n])};
 	ve::lane_sums sums; // by strata
-	// Each takes the lower of the two, written only when the cap is below it.
-	auto cap = [](float& value, float limit) {
-		if(limit < value)
-			value = limit;
-	};
+	// Each takes the lower of the two (the value where either is NaN): chosen, not branched to.
+	auto cap = [](float& value, float limit) { value = limit < value ? limit : value; };
 	for(auto p : c.province_ownership_of_nation(n)) {
 		if(c.province_control.nation[p] != n)
 			continue;
