@@ -57,22 +57,36 @@ float per_head(float amount, float heads) noexcept {
 	return heads > 0.0f ? amount / heads : 0.0f;
 }
 
-// The government payment of one pop; the terms are added in one fixed order.
-float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
+// A nation's spending that its pops' government payments read, worked out once for all its pops.
+struct payment_rates {
+	float admin = 0.0f;
+	float mil = 0.0f;
+	float edu = 0.0f;
+	float inv = 0.0f;
+	float soc = 0.0f;
+	float pension = 0.0f;
+	float unemployment = 0.0f;
+};
+payment_rates payment_rates_of(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
-	auto const t = c.pop.poptype[pop];
-	auto const n = c.province_ownership.nation[c.pop_location.province[pop]];
-	if(!t || !n)
-		return 0.0f;
+	float const level = c.nation.spending_level[n];
+	payment_rates r;
+	r.admin = float(c.nation.administrative_spending[n]) * level / 100.0f;
+	r.mil = float(c.nation.military_spending[n]) * level / 100.0f;
+	r.edu = float(c.nation.education_spending[n]) * level / 100.0f;
+	r.inv = float(c.nation.domestic_investment_spending[n]) * level / 100.0f;
+	r.soc = c.nation.administrative_efficiency[n] * level * float(c.nation.social_spending[n]) / 100.0f;
+	r.pension = nations::national_modifier(ws, n, nmod::pension_level);
+	r.unemployment = nations::national_modifier(ws, n, nmod::unemployment_benefit);
+	return r;
+}
+
+// The government payment of one pop of type t owned by n; the terms are added in one fixed order.
+float government_payment(sys::state const& ws, payment_rates const& r, dcon::nation_id n, dcon::pop_type_id t,
+	dcon::pop_id pop) noexcept {
+	auto const& c = ws.container;
 	float const size = c.pop.size[pop];
 	float const s = size * pop_payment_scale;
-	float const level = c.nation.spending_level[n];
-	float const admin = float(c.nation.administrative_spending[n]) * level / 100.0f;
-	float const mil = float(c.nation.military_spending[n]) * level / 100.0f;
-	float const edu = float(c.nation.education_spending[n]) * level / 100.0f;
-	float const inv = float(c.nation.domestic_investment_spending[n]) * level / 100.0f;
-	float const soc = c.nation.administrative_efficiency[n] * level * float(c.nation.social_spending[n]) / 100.0f;
-
 	float const life = c.nation.life_needs_costs.get(n, t);
 	float const everyday = c.nation.everyday_needs_costs.get(n, t);
 	float const luxury = c.nation.luxury_needs_costs.get(n, t);
@@ -80,11 +94,11 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 	auto wage = [&](uint8_t income_type, float cost) {
 		switch(income_type) {
 		case 1:
-			return admin * s * cost;
+			return r.admin * s * cost;
 		case 2:
-			return mil * s * cost;
+			return r.mil * s * cost;
 		case 3:
-			return edu * s * cost;
+			return r.edu * s * cost;
 		default:
 			return 0.0f;
 		}
@@ -95,14 +109,14 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 	sum += wage(c.pop_type.everyday_needs_income_type[t], everyday);
 	sum += wage(c.pop_type.luxury_needs_income_type[t], luxury);
 	if(life_type < 1 || life_type > 3) {
-		sum += life * nations::national_modifier(ws, n, nmod::pension_level) * soc * s;
+		sum += life * r.pension * r.soc * s;
 		if(c.pop_type.has_unemployment.get(t))
-			sum += life * nations::national_modifier(ws, n, nmod::unemployment_benefit) * (size - c.pop.employment[pop]) * soc * pop_payment_scale;
+			sum += life * r.unemployment * (size - c.pop.employment[pop]) * r.soc * pop_payment_scale;
 	}
 	if(t == ws.culture_definitions.capitalists)
-		sum += inv * s * luxury;
+		sum += r.inv * s * luxury;
 	if(t == ws.culture_definitions.rgo_owner)
-		sum += inv * s * luxury;
+		sum += r.inv * s * luxury;
 	return sum;
 }
 
@@ -295,11 +309,19 @@ profit_distribution distribute_factory_profit(sys::state const& ws, dcon::state_
 
 void pay_government_incomes(sys::state& ws) noexcept {
 	auto& c = ws.container;
+	thread_local std::vector<payment_rates> rates_of_thread;
+	auto& rates = rates_of_thread;
+	rates.resize(c.nation_size());
+	for(uint32_t i = 0; i < c.nation_size(); ++i)
+		rates[i] = payment_rates_of(ws, dcon::nation_id::from_index(int32_t(i)));
 	// A pop's payment reads only its own rows and its owner's values, and writes only its savings.
 	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const pop = dcon::pop_id::from_index(int32_t(i));
-			c.pop.savings[pop] += government_payment(ws, pop);
+			auto const t = c.pop.poptype[pop];
+			auto const n = c.province_ownership.nation[c.pop_location.province[pop]];
+			// Nothing for a pop without a type or an owner: a zero added as to any other.
+			c.pop.savings[pop] += t && n ? government_payment(ws, rates[size_t(n.index())], n, t, pop) : 0.0f;
 		}
 	});
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "queries/demographics.hpp"
@@ -120,12 +122,27 @@ struct category_additions {
 		size_t const at = list.used;
 		if(list.amounts.size() < at + added.size())
 			list.amounts.resize(std::max(at + added.size(), 2 * list.amounts.size()));
-		// Every amount is written at the next place, which moves on past the nonzero ones only.
+		// Every amount is written at the next place, which moves on past the nonzero ones only (NaNs
+		// included); four amounts are compared at once.
 		float* const out = list.amounts.data() + at;
+		float const* const in = added.data();
+		size_t const count = added.size();
 		size_t kept = 0;
-		for(float const amount : added) {
-			out[kept] = amount;
-			kept += amount != 0.0f ? 1 : 0;
+		size_t i = 0;
+		for(; i + 4 <= count; i += 4) {
+			auto const nonzero = unsigned(_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(in + i), _mm_setzero_ps())));
+			out[kept] = in[i];
+			kept += nonzero & 1u;
+			out[kept] = in[i + 1];
+			kept += nonzero >> 1 & 1u;
+			out[kept] = in[i + 2];
+			kept += nonzero >> 2 & 1u;
+			out[kept] = in[i + 3];
+			kept += nonzero >> 3;
+		}
+		for(; i < count; ++i) {
+			out[kept] = in[i];
+			kept += in[i] != 0.0f ? 1 : 0;
 		}
 		if(kept == 0)
 			return;
