@@ -119,7 +119,25 @@ void update_rgo_employment(sys::state& ws) {
 	});
 }
 
-void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
+namespace {
+
+// Below this size a sum of four modifiers and 1 stays finite.
+inline constexpr float bounded_modifier = 1.0e30f;
+bool bounded(float v) noexcept {
+	return std::fabs(v) < bounded_modifier; // false for NaN
+}
+// Whether every good's RGO output modifier of n is bounded.
+bool goods_outputs_bounded(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	uint32_t const count = c.commodity_size();
+	bool all = true;
+	for(uint32_t i = 0; i < count; ++i)
+		all = all && bounded(commodity_value(c.nation.rgo_goods_output, n, dcon::commodity_id::from_index(int32_t(i))));
+	return all;
+}
+
+// The province's production of every good; `outputs_bounded` is goods_outputs_bounded(ws, n).
+void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n, bool outputs_bounded) {
 	auto& c = ws.container;
 	auto& production = c.province.rgo_actual_production_per_good;
 	float const jobs = rgo_jobs(ws, p);
@@ -131,8 +149,16 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 	float const national_farm = nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_eff);
 	float const provincial_mine = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
 	float const provincial_farm = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
+	// With every modifier bounded, each other good's multiplier is finite and at least 0, so its
+	// production 0 x 0 x m x the output per job is +0: it need not be worked out.
+	bool const others_zero = outputs_bounded && bounded(national_mine) && bounded(national_farm) &&
+		bounded(provincial_mine) && bounded(provincial_farm);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		if(others_zero && k != good) {
+			store_if_changed(production.get(p, k), 0.0f);
+			continue;
+		}
 		float size = 0.0f;
 		float x = 0.0f;
 		if(k == good) {
@@ -149,23 +175,30 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 	}
 }
 
+} // namespace
+
+void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
+	province_rgo_production(ws, p, n, goods_outputs_bounded(ws, n));
+}
+
 void update_rgo_production(sys::state& ws) {
 	auto const& c = ws.container;
 	// The provinces of the ranked nations, each on its own: tasks take whole cache lines of provinces.
+	// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
 	thread_local std::vector<uint8_t> ranked_of_thread;
 	auto& ranked = ranked_of_thread; // the workers read the calling thread's flags
 	ranked.assign(c.nation_size(), 0);
 	for(auto n : ws.nations_by_rank) {
 		if(!n)
 			break;
-		ranked[n.index()] = 1;
+		ranked[n.index()] = goods_outputs_bounded(ws, n) ? 2 : 1;
 	}
 	parallel::for_each_block_range(0, c.province_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const p = dcon::province_id::from_index(int32_t(i));
 			auto const n = c.province_ownership.nation[p];
 			if(n && ranked[n.index()])
-				update_province_rgo_production(ws, p, n);
+				province_rgo_production(ws, p, n, ranked[n.index()] == 2);
 		}
 	});
 }

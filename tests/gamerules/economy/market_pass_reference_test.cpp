@@ -208,9 +208,15 @@ protected:
 	void TearDown() override { parallel::set_worker_count(0); }
 };
 
+// Also with one nation's output modifier of one good not finite: then every province of the nation
+// produces NaN of that good (0 x 0 x an infinite or NaN multiplier), as the plain loop has it.
 TEST_P(market_pass_reference, rgo_output_of_every_ranked_nation_equals_the_plain_loop) {
+	for(float const odd : {0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+	SCOPED_TRACE(testing::Message() << "one good's output modifier " << odd);
 	auto ws = varied_world();
 	auto& c = ws->container;
+	if(odd != 0.0f)
+		c.nation.rgo_goods_output.get(ranked(*ws).front(), dcon::commodity_id::from_index(2)) = odd;
 	auto const& production = c.province.rgo_actual_production_per_good;
 	auto const nations = ranked(*ws);
 	ASSERT_GT(nations.size(), 1u);
@@ -232,6 +238,10 @@ TEST_P(market_pass_reference, rgo_output_of_every_ranked_nation_equals_the_plain
 				c.province.rgo_actual_production_per_good.get(p, dcon::commodity_id::from_index(int32_t(i))) = -1.0f;
 	economy::update_rgo_production(*ws);
 	EXPECT_EQ(take(), expected);
+	if(odd != 0.0f) {
+		EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](uint32_t b) { return std::isnan(std::bit_cast<float>(b)); }));
+	}
+	}
 }
 
 // Basket costs then consumption of every ranked nation in rank order, for ordinary goods and invention
