@@ -50,13 +50,17 @@ float rgo_total_effective_size(sys::state const& ws, dcon::nation_id n, dcon::pr
 }
 
 namespace {
-// Yesterday's RGO jobs of the province: its employment summed over all goods in id order.
+// Yesterday's RGO jobs of the province: its employment summed over all goods in id order. The sum
+// starts at +0 and so is never -0, and adding a zero of either sign keeps its bits: the zeros (every
+// good but the province's own, mostly) are passed over, and the sum waits only on the others.
 float rgo_jobs(sys::state const& ws, dcon::province_id p) noexcept {
 	auto const& employment = ws.container.province.rgo_employment_per_good;
 	uint32_t const count = std::min(ws.container.commodity_size(), employment.key_count());
 	float sum = 0.0f;
-	for(uint32_t i = 0; i < count; ++i)
-		sum += employment.get(p, dcon::commodity_id::from_index(int32_t(i)));
+	for(uint32_t i = 0; i < count; ++i) {
+		if(float const v = employment.get(p, dcon::commodity_id::from_index(int32_t(i))); v != 0.0f)
+			sum += v;
+	}
 	return sum;
 }
 } // namespace
@@ -215,7 +219,8 @@ void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
 		c.nation.domestic_market_pool.get(n, k) += y;
 		float const value = y * c.commodity.current_price[k];
 		store_if_changed(c.province.rgo_profit_per_good.get(p, k), value);
-		full_profit += value;
+		if(value != 0.0f) // as in rgo_jobs: a zero keeps the sum's bits
+			full_profit += value;
 		if(c.commodity.money_rgo.get(k))
 			c.nation.stockpiles.get(n, money) += y * ws.defines.gold_to_cash_rate;
 	}
