@@ -63,15 +63,30 @@ float rgo_jobs(sys::state const& ws, dcon::province_id p) noexcept {
 	}
 	return sum;
 }
-} // namespace
 
-void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
+// The same for the provinces of indices [first, last) at once, into jobs[0, last - first): good by
+// good over the provinces' row, so each province's sum adds its goods in id order as above.
+void rgo_jobs_of(sys::state const& ws, size_t first, size_t last, std::vector<float>& jobs) noexcept {
+	auto const& employment = ws.container.province.rgo_employment_per_good;
+	uint32_t const count = std::min(ws.container.commodity_size(), employment.key_count());
+	size_t const n = last - first;
+	jobs.assign(n, 0.0f);
+	float* const out = jobs.data();
+	for(uint32_t i = 0; i < count; ++i) {
+		float const* const row = employment.values(i + 1) + 1 + first;
+		for(size_t j = 0; j < n; ++j)
+			out[j] += row[j];
+	}
+}
+thread_local std::vector<float> jobs_of_thread;
+
+// The province's employment, from its jobs of yesterday.
+void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs) {
 	auto& c = ws.container;
 	auto const owner = c.province_ownership.nation[p];
 	if(!owner)
 		return;
 	auto& employment = c.province.rgo_employment_per_good;
-	float const jobs = rgo_jobs(ws, p);
 	float free_workers = 0.0f;
 	for(auto t : ws.culture_definitions.rgo_workers)
 		free_workers += demographic_size(ws, c.province.demographics, p, t);
@@ -115,11 +130,19 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 	}
 }
 
+} // namespace
+
+void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
+	province_rgo_employment(ws, p, rgo_jobs(ws, p));
+}
+
 void update_rgo_employment(sys::state& ws) {
 	uint32_t const count = provinces::land_province_count(ws);
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
+		auto& jobs = jobs_of_thread;
+		rgo_jobs_of(ws, begin, end, jobs);
 		for(size_t i = begin; i < end; ++i)
-			update_province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)));
+			province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin]);
 	});
 }
 
@@ -140,11 +163,11 @@ bool goods_outputs_bounded(sys::state const& ws, dcon::nation_id n) noexcept {
 	return all;
 }
 
-// The province's production of every good; `outputs_bounded` is goods_outputs_bounded(ws, n).
-void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n, bool outputs_bounded) {
+// The province's production of every good, from its jobs; `outputs_bounded` is
+// goods_outputs_bounded(ws, n).
+void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n, float jobs, bool outputs_bounded) {
 	auto& c = ws.container;
 	auto& production = c.province.rgo_actual_production_per_good;
-	float const jobs = rgo_jobs(ws, p);
 	uint32_t const count = std::min(c.commodity_size(), production.key_count());
 	// Only the province's own good has a size; every other good has size 0 and so x = 0 (jobs / 0 is
 	// not finite).
@@ -182,7 +205,7 @@ void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_i
 } // namespace
 
 void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
-	province_rgo_production(ws, p, n, goods_outputs_bounded(ws, n));
+	province_rgo_production(ws, p, n, rgo_jobs(ws, p), goods_outputs_bounded(ws, n));
 }
 
 void update_rgo_production(sys::state& ws) {
@@ -198,11 +221,13 @@ void update_rgo_production(sys::state& ws) {
 		ranked[n.index()] = goods_outputs_bounded(ws, n) ? 2 : 1;
 	}
 	parallel::for_each_block_range(0, c.province_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
+		auto& jobs = jobs_of_thread;
+		rgo_jobs_of(ws, first, last, jobs);
 		for(size_t i = first; i < last; ++i) {
 			auto const p = dcon::province_id::from_index(int32_t(i));
 			auto const n = c.province_ownership.nation[p];
 			if(n && ranked[n.index()])
-				province_rgo_production(ws, p, n, ranked[n.index()] == 2);
+				province_rgo_production(ws, p, n, jobs[i - first], ranked[n.index()] == 2);
 		}
 	});
 }
