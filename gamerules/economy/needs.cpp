@@ -3,6 +3,7 @@
 #include "gamerules/economy/economy.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -604,10 +605,18 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			needs_of_good(ws, k, scratch.strata.data()),
 			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
 		// The nation's demand adds the terms in type order; they go to its world demand together, in
-		// the same order.
+		// the same order. Unless the demand is -0, adding a zero keeps its bits (it never becomes -0):
+		// the zero terms are passed over, and each addition waits only on the nonzero ones before it.
 		float demand = c.nation.real_demand.get(n, k);
-		for(size_t x = 0; x < made; ++x)
-			demand += terms[x];
+		if(std::bit_cast<uint32_t>(demand) == std::bit_cast<uint32_t>(-0.0f)) {
+			for(size_t x = 0; x < made; ++x)
+				demand += terms[x];
+		} else {
+			for(size_t x = 0; x < made; ++x) {
+				if(terms[x] != 0.0f)
+					demand += terms[x];
+			}
+		}
 		c.nation.real_demand.get(n, k) = demand;
 		if(ledger_row) {
 			for(size_t x = 0; x < made; ++x)
