@@ -512,10 +512,37 @@ void add_basket_costs(float* __restrict life, float* __restrict everyday, float*
 	}
 }
 
-// The nation's basket costs by type index, and the types' strata: the thread's own, sized once.
+// The same for every type, four types at a time with the operations of terms_of_type lane by lane;
+// f_life, f_everyday and f_luxury are each type's strata factors. A type that needs none of the good
+// gains zeros (the price and every factor finite), which keep its costs' bits unless a cost is -0.
+void add_basket_costs_of_all(float* __restrict life, float* __restrict everyday, float* __restrict luxury, float price,
+	good_needs const& needs, float const* __restrict f_life, float const* __restrict f_everyday,
+	float const* __restrict f_luxury, uint32_t types, basket_factors const& m) noexcept {
+	ve::fp_vector const p(price), g(m.goods_factor), v(m.invention_factor);
+	ve::fp_vector const lw(m.lw), ew(m.ew), xw(m.xw);
+	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
+	uint32_t j = 0;
+	for(; j + 4 <= types; j += 4) {
+		auto const at = [j](float const* row) { return ve::load4_widened(row + j); };
+		_mm_storeu_ps(life + j, (at(life) + p * at(needs.life) * g * at(f_life) * lw * ls).v);
+		_mm_storeu_ps(everyday + j, (at(everyday) + p * at(needs.everyday) * g * v * at(f_everyday) * ew * es).v);
+		_mm_storeu_ps(luxury + j, (at(luxury) + p * at(needs.luxury) * g * v * at(f_luxury) * xw * xs).v);
+	}
+	for(; j < types; ++j) {
+		auto const [l, e, x] = terms_of_type(m, needs.strata[j], price, price, price, needs.life[j], needs.everyday[j],
+			needs.luxury[j]);
+		life[j] += l;
+		everyday[j] += e;
+		luxury[j] += x;
+	}
+}
+
+// The nation's basket costs by type index, the types' strata and their strata factors: the thread's
+// own, sized once.
 struct basket_cost_scratch {
 	std::vector<float> costs;
 	std::vector<uint8_t> strata;
+	std::vector<float> factors; // life, everyday and luxury, by type index
 };
 thread_local basket_cost_scratch cost_scratch;
 
@@ -537,11 +564,22 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 	float* const life = sc.costs.data();
 	float* const everyday = life + types;
 	float* const luxury = everyday + types;
+	bool no_negative_zero = true;
+	sc.factors.resize(size_t(types) * 3);
+	float* const f_life = sc.factors.data();
+	float* const f_everyday = f_life + types;
+	float* const f_luxury = f_everyday + types;
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		life[j] = c.nation.life_needs_costs.get(n, t);
 		everyday[j] = c.nation.everyday_needs_costs.get(n, t);
 		luxury[j] = c.nation.luxury_needs_costs.get(n, t);
+		for(float const cost : {life[j], everyday[j], luxury[j]})
+			no_negative_zero = no_negative_zero && std::bit_cast<uint32_t>(cost) != std::bit_cast<uint32_t>(-0.0f);
+		uint32_t const st = sc.strata[j];
+		f_life[j] = m.f.life[st];
+		f_everyday[j] = m.f.everyday[st];
+		f_luxury[j] = m.f.luxury[st];
 	}
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
@@ -550,8 +588,13 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 		float const price = c.nation.effective_prices.get(n, k);
 		weigh_good(ws, n, k, m);
 		bool const only_needing = finite && all_finite({price, m.lw, m.ew, m.xw});
-		add_basket_costs(life, everyday, luxury, price, needs_of_good(ws, k, sc.strata.data()),
-			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
+		auto const needs = needs_of_good(ws, k, sc.strata.data());
+		// Every type at once where that gives the same bits: where every term must be taken anyway,
+		// or where the terms of the types that need none of the good are zeros that keep the costs.
+		if(!only_needing || no_negative_zero)
+			add_basket_costs_of_all(life, everyday, luxury, price, needs, f_life, f_everyday, f_luxury, types, m);
+		else
+			add_basket_costs(life, everyday, luxury, price, needs, index.types_needing(k), m);
 	}
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
