@@ -93,7 +93,7 @@ struct market_pass {
 	// them still has its day's values when its turn starts.
 	void keep_pops_and_factories(sys::state const& ws) {
 		auto const& c = ws.container;
-		// Blocks of whole lines, so that no two tasks write one.
+		// Large blocks: 64 KB a task.
 		constexpr size_t per_task = 16384;
 		auto copy = [](std::vector<float>& kept, float const* column) {
 			parallel::for_each_block_range(0, kept.size(), per_task, [&](size_t first, size_t last) {

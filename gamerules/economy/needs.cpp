@@ -295,8 +295,9 @@ void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dco
 }
 
 // The consumption of a nation's pops, four at a time with the operations of `pop_basket_raw` and
-// `smooth`: their satisfactions, and their demand weights and investment added to the nation's totals
-// in pop order.
+// `demand_weight`: each satisfaction moves to satisfaction_keep x the old one + satisfaction_raw x what
+// the money covers (held within 0 and 1), and the demand weights and investment are added to the
+// nation's totals in pop order.
 void consume_pops(sys::state& ws, consumption_inputs const& in, dcon::nation_id n, float& invested) noexcept {
 	auto& c = ws.container;
 	ve::fp_vector const factor(in.factor);
