@@ -1,6 +1,7 @@
 // Candidate weights with their shared condition parts kept, and the memo of whole conditions.
 #include "script/trigger/eval/candidate_modifier.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #include "core/state.hpp"
@@ -99,6 +100,20 @@ bool shared_part_is_kept(uint16_t const* node, bool same_owner) noexcept {
 	return true;
 }
 
+// Whether what a segment's candidate part evaluates (the condition itself, or a group's candidate
+// members) reads nothing but the candidate.
+bool reads_only_the_candidate(uint16_t const* node, segment_part part, bool same_owner) noexcept {
+	if(part == segment_part::candidate)
+		return slots_read(node) == slot_reads::none;
+	if(part != segment_part::group)
+		return false;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+		if(!is_shared(m, same_owner) && slots_read(m) != slot_reads::none)
+			return false;
+	return true;
+}
+
 // Each planned segment's node, factor and how it is answered, and which may be kept where `keeping`.
 void plan_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner, bool keeping,
 	candidate_segments& out) noexcept {
@@ -107,6 +122,9 @@ void plan_segments(sys::state const& ws, dcon::value_modifier_key key, bool same
 	out.same_owner = same_owner;
 	out.count = vm.segments_count < candidate_kept_segments ? vm.segments_count : candidate_kept_segments;
 	out.keepable = segment_set{};
+	out.candidate_only = segment_set{};
+	out.answers_at = 0;
+	out.answer_rows = 0;
 	for(uint32_t i = 0; i < out.count; ++i) {
 		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
 		out.nodes[i] = nullptr;
@@ -122,10 +140,70 @@ void plan_segments(sys::state const& ws, dcon::value_modifier_key key, bool same
 												   : segment_part::candidate;
 		if(keeping && shared_part_is_kept(node, same_owner))
 			out.keepable.add(i);
+		if(reads_only_the_candidate(node, out.parts[i], same_owner))
+			out.candidate_only.add(i);
 	}
 }
 
 } // namespace
+
+// The candidate parts a cache found for a candidate: the segments answered and those holding, for
+// the cache of number `object` (the table is the thread's; another cache's rows are found anew).
+struct candidate_part_answers {
+	uint32_t object;
+	segment_set known;
+	segment_set yes;
+};
+
+namespace {
+
+struct candidate_table {
+	std::vector<candidate_part_answers> rows;
+	uint32_t last_object = 0;
+};
+candidate_table& candidate_table_of_thread() noexcept {
+	thread_local candidate_table table;
+	return table;
+}
+
+} // namespace
+
+bool is_shared_member(uint16_t const* node, bool same_owner) noexcept {
+	return is_shared(node, same_owner);
+}
+
+uint32_t shared_member_place(uint16_t const* node, bool same_owner) noexcept {
+	switch(node[0] & code_mask) {
+	case codes::year:
+	case codes::month:
+		return shared_place::everywhere;
+	case codes::this_scope_pop: {
+		// Its members see the pop in `this` as their primary, and `this` and the empty `from`.
+		uint8_t const r = pop_group_reads_of_members(node);
+		if(r == pop_reads::none)
+			return shared_place::everywhere;
+		if(r == pop_reads::type)
+			return shared_place::type;
+		if(r == pop_reads::culture)
+			return shared_place::culture;
+		if(r == pop_reads::religion)
+			return shared_place::religion;
+		if(r & (pop_reads::pop | pop_reads::type | pop_reads::culture | pop_reads::religion))
+			return shared_place::pop;
+		if(r & pop_reads::province)
+			return shared_place::province;
+		return r & pop_reads::state ? shared_place::state : shared_place::nation;
+	}
+	case codes::owner_scope_province:
+		// The one owner of the candidates, where its members read nothing of `this` or `from`.
+		return same_owner && slots_read(node) == slot_reads::none ? shared_place::candidate_owner : shared_place::pop;
+	default:
+		return shared_place::pop;
+	}
+}
+
+shared_answers::shared_answers(pop_condition_plan const& stored)
+	: stored(&stored), member_kept(candidate_member_count(stored), 0u) { }
 
 void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner,
 	candidate_segments& out) noexcept {
@@ -204,9 +282,45 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		planned = &answers.plans[slot];
 	}
 	auto const& c = ws.container;
+	auto const p = dcon::pop_id::from_index(pop);
+	if(planned->shared_refs && answers.member_kept.size() >= planned->member_count) {
+		// The shared members are answered once per place, whatever pops came between.
+		listed = true;
+		auto const prov = c.pop_get_province(p);
+		place_tags[shared_place::everywhere] = 1;
+		place_tags[shared_place::candidate_owner] = uint32_t(candidate_set + 2);
+		place_tags[shared_place::nation] = uint32_t(c.province_ownership.nation[prov].value) + 1;
+		place_tags[shared_place::state] = uint32_t(c.province.state_membership[prov].value) + 1;
+		place_tags[shared_place::province] = uint32_t(prov.value) + 1;
+		place_tags[shared_place::type] = uint32_t(c.pop.poptype[p].value) + 1;
+		place_tags[shared_place::culture] = uint32_t(c.pop.culture[p].value) + 1;
+		place_tags[shared_place::religion] = uint32_t(c.pop.religion[p].value) + 1;
+		// The pop's own members: a new tag for every pop weighed. After 2^30 of them the kept
+		// answers are forgotten and counting starts again.
+		if(answers.visits == (1u << 30)) {
+			std::fill(answers.member_kept.begin(), answers.member_kept.end(), 0u);
+			answers.visits = 0;
+		}
+		place_tags[shared_place::pop] = ++answers.visits;
+		if(planned->answer_rows > 0) {
+			auto& table = candidate_table_of_thread();
+			uint32_t const rows = candidate_answer_rows(*answers.stored);
+			if(table.rows.size() < rows)
+				table.rows.resize(rows, candidate_part_answers{ 0, {}, {} });
+			if(answers.table_object == 0) {
+				if(table.last_object == ~0u) {
+					for(auto& r : table.rows)
+						r.object = 0;
+					table.last_object = 0;
+				}
+				answers.table_object = ++table.last_object;
+			}
+			table_object = answers.table_object;
+		}
+		return;
+	}
 	auto const& vm = ws.value_modifiers[key.index()];
 	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
-	auto const p = dcon::pop_id::from_index(pop);
 	int32_t const culture = c.pop.culture[p].index();
 	int32_t const owner = c.province_ownership.nation[c.pop_get_province(p)].index();
 	auto condition = [&](uint32_t i) { return ws.value_modifier_segments[vm.first_segment_offset + i].condition; };
@@ -279,10 +393,60 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 	return shared[i] == group_decided;
 }
 
+// The listed member of reference `ref` (its index times 16 plus its place): its kept answer where it
+// was answered for the pop's place, else evaluated and kept.
+bool candidate_modifier::listed_member_holds(uint32_t ref, int32_t primary) noexcept {
+	uint32_t& answer = cache->member_kept[ref >> 4];
+	uint32_t const tag = place_tags[ref & 15];
+	if((answer >> 1) == tag) {
+		++cache->found;
+		return (answer & 1) != 0;
+	}
+	++cache->made;
+	bool const yes = evaluate_node(ws.trigger_data.data() + planned->member_nodes[ref >> 4], ws, primary, this_slot, from_slot);
+	answer = tag << 1 | uint32_t(yes);
+	return yes;
+}
+
+// prepare() with the answers of the listed shared members: a shared segment holds where its one
+// member does; a group's shared members decide it where one of them holds in an or-group or fails
+// in an and-group.
+void candidate_modifier::prepare_listed(int32_t primary) noexcept {
+	uint32_t const* const refs = planned->shared_refs;
+	for(uint32_t i = 0; i < planned->count; ++i) {
+		switch(planned->parts[i]) {
+		case part::none:
+			break;
+		case part::shared:
+			if(listed_member_holds(refs[planned->shared_first[i]], primary))
+				fixed_holding.add(i);
+			break;
+		case part::group: {
+			bool const disjunctive = (planned->nodes[i][0] & is_disjunctive_scope) != 0;
+			bool deciding = false;
+			for(uint32_t j = planned->shared_first[i]; j < planned->shared_first[i + 1] && !deciding; ++j)
+				deciding = listed_member_holds(refs[j], primary) == disjunctive;
+			if(!deciding)
+				per_candidate.add(i);
+			else if(disjunctive)
+				fixed_holding.add(i);
+			break;
+		}
+		case part::candidate:
+			per_candidate.add(i);
+			break;
+		}
+	}
+}
+
 // The shared answers of the pop (with any candidate as the primary: all give the same), found once
 // for all its candidates.
 void candidate_modifier::prepare(int32_t primary) noexcept {
 	prepared = true;
+	if(listed) {
+		prepare_listed(primary);
+		return;
+	}
 	for(uint32_t i = 0; i < planned->count; ++i) {
 		// The nodes of the segments ahead, which lie apart in the stored conditions.
 		if(i + 4 < planned->count && planned->nodes[i + 4])
@@ -346,6 +510,37 @@ ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector
 	return r;
 }
 
+// candidate_part() for four lanes, from and to the rows kept for their candidates (null: none kept
+// for the lane's candidate, or the lane is dead) where the segment's candidate part reads only the
+// candidate: a lane's answer is the same for every pop.
+ve::vbitfield_type candidate_modifier::kept_candidate_part(uint32_t i, ve::int_vector primaries,
+	candidate_part_answers* const* lanes) noexcept {
+	if(!planned->candidate_only.has(i))
+		return candidate_part(i, primaries);
+	uint32_t const word = i / 64;
+	uint64_t const bit = uint64_t(1) << (i % 64);
+	bool known = true;
+	bool yes[4] = {false, false, false, false};
+	for(int32_t k = 0; k < 4 && known; ++k) {
+		if(primaries[k] < 0)
+			continue;
+		known = lanes[k] && (lanes[k]->known.bits[word] & bit) != 0;
+		yes[k] = known && (lanes[k]->yes.bits[word] & bit) != 0;
+	}
+	if(known)
+		return ve::vbitfield_type(yes[0], yes[1], yes[2], yes[3]);
+	auto const r = candidate_part(i, primaries);
+	uint32_t const bits = r.bits();
+	for(int32_t k = 0; k < 4; ++k) {
+		if(!lanes[k])
+			continue;
+		lanes[k]->known.bits[word] |= bit;
+		if(bits >> k & 1)
+			lanes[k]->yes.bits[word] |= bit;
+	}
+	return r;
+}
+
 // The segments in order, as the plain evaluation multiplies them: a planned one holds for every
 // candidate, fails for every candidate, or by its candidate part; later ones are evaluated plainly.
 float candidate_modifier::weight(int32_t primary) noexcept {
@@ -380,6 +575,21 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
 	ve::fp_vector v(vm.factor);
+	// The kept candidate parts of the lanes' candidates.
+	candidate_part_answers* lanes[4] = {nullptr, nullptr, nullptr, nullptr};
+	if(auto& table = candidate_table_of_thread().rows;
+		table_object != 0 && table.size() >= size_t(planned->answers_at) + planned->answer_rows) {
+		candidate_part_answers* const candidate_table = table.data();
+		for(int32_t k = 0; k < 4; ++k) {
+			int32_t const row = primaries[k];
+			if(row < 0 || uint32_t(row) >= planned->answer_rows)
+				continue;
+			auto& kept_row = candidate_table[planned->answers_at + uint32_t(row)];
+			if(kept_row.object != table_object)
+				kept_row = candidate_part_answers{ table_object, {}, {} };
+			lanes[k] = &kept_row;
+		}
+	}
 	// Only the segments that may hold: those failing for every candidate change no lane.
 	for(uint32_t word = 0; word < segment_set::words; ++word) {
 		for(uint64_t open = fixed_holding.bits[word] | per_candidate.bits[word]; open != 0; open &= open - 1) {
@@ -387,9 +597,7 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 			auto const live = ~(v == ve::fp_vector(0.0f));
 			if(ve::none(live))
 				return v;
-			auto const holds = fixed_holding.has(i) ? live
-				: planned->parts[i] == part::candidate ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
-														: candidate_part(i, primaries) & live;
+			auto const holds = fixed_holding.has(i) ? live : kept_candidate_part(i, primaries, lanes) & live;
 			v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
 		}
 	}

@@ -28,6 +28,7 @@
 // All keep their answers on the caller's stack: one object per caller and thread, never shared.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/container_types.hpp"
 #include "core/ve/ve.hpp"
@@ -84,13 +85,50 @@ struct candidate_segments {
 	float factors[candidate_kept_segments];
 	segment_part parts[candidate_kept_segments];
 	segment_set keepable;
+	// Where the plan of the stored conditions lists the shared members of the segments (null: not
+	// listed; a pop's shared parts are then evaluated whole, or kept by group): segment i's are
+	// shared_refs[shared_first[i]] .. shared_refs[shared_first[i + 1]), by place (the pop's own
+	// last), each a member times 16 plus its place; member_nodes gives each member's node as an
+	// offset in the stored conditions.
+	uint32_t const* shared_refs = nullptr;
+	uint32_t const* member_nodes = nullptr;
+	uint32_t member_count = 0;
+	uint16_t shared_first[candidate_kept_segments + 1] = {};
+	// The segments whose candidate part reads nothing but the candidate: its answer holds for every
+	// pop. Where the plan of the stored conditions gives them a place (answer_rows > 0), a cache
+	// keeps them per candidate row below answer_rows, at answers_at + the row of a table of the
+	// thread.
+	segment_set candidate_only;
+	uint32_t answers_at = 0;
+	uint32_t answer_rows = 0;
 };
+
+// The places of a shared member: the objects whose values fix its answer for every pop and candidate
+// (a member reading more than one of them, or anything else of the pop, is the pop's own).
+namespace shared_place {
+inline constexpr uint32_t everywhere = 0;      // the date
+inline constexpr uint32_t candidate_owner = 1; // the one owner of the candidate provinces
+inline constexpr uint32_t nation = 2;          // the owner of the pop's province
+inline constexpr uint32_t state = 3;
+inline constexpr uint32_t province = 4;
+inline constexpr uint32_t type = 5;
+inline constexpr uint32_t culture = 6;
+inline constexpr uint32_t religion = 7;
+inline constexpr uint32_t pop = 8;
+inline constexpr uint32_t count = 9;
+} // namespace shared_place
+
+// Whether a member of a segment's condition gives the same answer for every candidate (see below),
+// and its place where the pop is in `this` and `from` is empty.
+[[nodiscard]] bool is_shared_member(uint16_t const* node, bool same_owner) noexcept;
+[[nodiscard]] uint32_t shared_member_place(uint16_t const* node, bool same_owner) noexcept;
 
 // Plans the segments of value modifier `key` into `out`, with which of them a shared_answers may keep.
 void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner,
 	candidate_segments& out) noexcept;
 
 struct pop_condition_plan;
+struct candidate_part_answers;
 
 class candidate_modifier {
 public:
@@ -119,10 +157,16 @@ private:
 
 	// What the pop's shared answers fix of the planned segments, found on the first weight.
 	void prepare(int32_t primary) noexcept;
+	// The same from the listed shared members, answered once per place and kept in the cache.
+	void prepare_listed(int32_t primary) noexcept;
+	[[nodiscard]] bool listed_member_holds(uint32_t ref, int32_t primary) noexcept;
 	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
 	// or what a group's candidate members give.
 	[[nodiscard]] bool candidate_part(uint32_t i, int32_t primary) noexcept;
 	[[nodiscard]] ve::vbitfield_type candidate_part(uint32_t i, ve::int_vector primaries) noexcept;
+	// The same kept per candidate where the segment's candidate part reads only the candidate.
+	[[nodiscard]] ve::vbitfield_type kept_candidate_part(uint32_t i, ve::int_vector primaries,
+		candidate_part_answers* const* lanes) noexcept;
 	[[nodiscard]] bool shared_holds(uint32_t i, int32_t primary) noexcept;
 	[[nodiscard]] bool shared_decides(uint32_t i, int32_t primary) noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
@@ -148,6 +192,12 @@ private:
 	uint32_t group = 0;
 	uint32_t stamp = 0;
 	segment_set kept;
+	// Where the planned segments list their shared members and the cache keeps their answers: the
+	// tags of the pop's places (an id plus 1; the pop's own, its visit).
+	bool listed = false;
+	uint32_t place_tags[shared_place::count] = {};
+	// The cache's number in the thread's table of candidate parts (0: none kept).
+	uint32_t table_object = 0;
 };
 
 class shared_answers {
@@ -157,12 +207,14 @@ public:
 
 	shared_answers() noexcept = default;
 	// Taking the planned segments of the pop types' migration weights from the plan of the stored
-	// conditions, made once for them.
-	explicit shared_answers(pop_condition_plan const& stored) noexcept : stored(&stored) { }
+	// conditions, made once for them, with room for the answers of their listed shared members.
+	explicit shared_answers(pop_condition_plan const& stored);
 	shared_answers(shared_answers const&) = delete;
 	shared_answers& operator=(shared_answers const&) = delete;
 
-	// Pops that found their group kept, and pops that made a new one, since the cache was made.
+	// Pops that found their group kept, and pops that made a new one, since the cache was made;
+	// with the listed members of the stored conditions' plan, members answered from what was kept
+	// and members evaluated.
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }
 
@@ -189,6 +241,12 @@ private:
 	uint32_t plan_count = 0;
 	uint32_t next_plan = 0;
 	uint32_t stamps = 0;
+	// Per listed member: the tag of the place it was answered for times 2 plus its answer (0: none);
+	// and the count of the pops' visits, the tags of the pops' own members.
+	std::vector<uint32_t> member_kept;
+	uint32_t visits = 0;
+	// The cache's number in the thread's table of candidate parts (0: not taken yet).
+	uint32_t table_object = 0;
 	uint32_t found = 0;
 	uint32_t made = 0;
 };

@@ -143,8 +143,9 @@ uint8_t read_as(uint16_t const* node, seen kind, uint8_t fixed_by) noexcept {
 
 } // namespace
 
-uint8_t pop_group_reads(uint16_t const* node) noexcept {
-	uint8_t const r = read_as(node, seen::pop, pop_reads::pop);
+namespace {
+
+uint8_t finest_reads(uint8_t r) noexcept {
 	if(r & pop_reads::pop)
 		return pop_reads::pop; // the pop is its own group: nothing else of it matters
 	// The pop's province fixes its state and owner: one of them is read, the finest.
@@ -152,6 +153,16 @@ uint8_t pop_group_reads(uint16_t const* node) noexcept {
 	uint8_t const finest =
 		place & pop_reads::province ? pop_reads::province : (place & pop_reads::state ? pop_reads::state : place);
 	return uint8_t((r & ~place) | finest);
+}
+
+} // namespace
+
+uint8_t pop_group_reads(uint16_t const* node) noexcept {
+	return finest_reads(read_as(node, seen::pop, pop_reads::pop));
+}
+
+uint8_t pop_group_reads_of_members(uint16_t const* scope) noexcept {
+	return finest_reads(members_as(scope, seen::pop, pop_reads::pop));
 }
 
 struct pop_condition_plan {
@@ -184,8 +195,12 @@ struct pop_condition_plan {
 	// Per value modifier (by index): whether a condition of it reads a pop's support shares.
 	std::vector<uint8_t> reads_support;
 
-	// The planned segments of the pop types' migration weights, each value modifier once.
+	// The planned segments of the pop types' migration weights, each value modifier once; their
+	// shared members (alike ones once) as offsets of their nodes, and each plan's references to them.
 	std::vector<candidate_segments> candidate_plans;
+	std::vector<uint32_t> candidate_member_at;
+	std::vector<uint32_t> candidate_refs;
+	uint32_t candidate_rows = 0;
 };
 
 namespace {
@@ -249,6 +264,8 @@ bool plan_fits(pop_condition_plan const& plan, sys::state const& ws) noexcept {
 		plan.segment_count == ws.value_modifier_segments.size() && plan.modifier_count == ws.value_modifiers.size() &&
 		plan.load_generation == ws.load_generation.load(std::memory_order_relaxed);
 }
+
+void list_shared_members(pop_condition_plan& plan, sys::state const& ws);
 
 void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.words = ws.trigger_data.data();
@@ -356,6 +373,68 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 			plan_candidate_segments(ws, key, same_owner, plan.candidate_plans.back());
 		}
 	}
+	list_shared_members(plan, ws);
+}
+
+// Lists the shared members of each candidate plan's segments (those of a shared segment: the
+// segment's condition itself), alike members once across the plans.
+void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
+	plan.candidate_member_at.clear();
+	plan.candidate_refs.clear();
+	std::unordered_map<std::string_view, uint32_t> known;
+	std::vector<size_t> begins;
+	for(auto& cp : plan.candidate_plans) {
+		size_t const begin = plan.candidate_refs.size();
+		begins.push_back(begin);
+		auto add = [&](uint16_t const* node) {
+			std::string_view const words(reinterpret_cast<char const*>(node), size_t(node_length(node)) * sizeof(uint16_t));
+			auto const [it, added] = known.try_emplace(words, uint32_t(plan.candidate_member_at.size()));
+			if(added)
+				plan.candidate_member_at.push_back(uint32_t(node - ws.trigger_data.data()));
+			plan.candidate_refs.push_back(it->second << 4 | shared_member_place(node, cp.same_owner));
+		};
+		bool fits = true;
+		for(uint32_t i = 0; i < cp.count && fits; ++i) {
+			cp.shared_first[i] = uint16_t(plan.candidate_refs.size() - begin);
+			uint16_t const* const node = cp.nodes[i];
+			if(cp.parts[i] == segment_part::shared) {
+				add(node);
+			} else if(cp.parts[i] == segment_part::group) {
+				uint16_t const* const end = node + 1 + node[1];
+				for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+					if(is_shared_member(m, cp.same_owner))
+						add(m);
+				// Whether some shared member decides the group does not depend on their order: the
+				// ones kept for more pops are asked first, the pop's own last.
+				std::stable_sort(plan.candidate_refs.begin() + ptrdiff_t(begin + cp.shared_first[i]), plan.candidate_refs.end(),
+					[](uint32_t x, uint32_t y) { return (x & 15) < (y & 15); });
+			}
+			fits = plan.candidate_refs.size() - begin <= 0xFFFF;
+		}
+		if(!fits) {
+			// Too many to list: this plan's shared parts are evaluated whole.
+			plan.candidate_refs.resize(begin);
+			begins.back() = ~size_t(0);
+			continue;
+		}
+		cp.shared_first[cp.count] = uint16_t(plan.candidate_refs.size() - begin);
+	}
+	// Each plan's rows of kept candidate parts where its candidates are nations, which every pop of
+	// a type weighs (the provinces of an owner are weighed by its own pops, too few of a type in a
+	// task to pay for keeping them).
+	plan.candidate_rows = 0;
+	for(auto& cp : plan.candidate_plans) {
+		cp.answers_at = plan.candidate_rows;
+		cp.answer_rows = cp.same_owner ? 0 : ws.container.nation_size();
+		plan.candidate_rows += cp.answer_rows;
+	}
+	for(size_t j = 0; j < plan.candidate_plans.size(); ++j) {
+		auto& cp = plan.candidate_plans[j];
+		bool const listed = begins[j] != ~size_t(0);
+		cp.shared_refs = listed ? plan.candidate_refs.data() + begins[j] : nullptr;
+		cp.member_nodes = listed ? plan.candidate_member_at.data() : nullptr;
+		cp.member_count = listed ? uint32_t(plan.candidate_member_at.size()) : 0;
+	}
 }
 
 void destroy_plan(pop_condition_plan* plan) {
@@ -363,6 +442,14 @@ void destroy_plan(pop_condition_plan* plan) {
 }
 
 } // namespace
+
+uint32_t candidate_member_count(pop_condition_plan const& plan) noexcept {
+	return uint32_t(plan.candidate_member_at.size());
+}
+
+uint32_t candidate_answer_rows(pop_condition_plan const& plan) noexcept {
+	return plan.candidate_rows;
+}
 
 candidate_segments const* stored_candidate_plan(pop_condition_plan const& plan, dcon::value_modifier_key key,
 	bool same_owner) noexcept {

@@ -48,6 +48,8 @@ inline constexpr uint8_t pop = 64;      // anything else: the pop itself
 
 // The reads of the condition node with the pop as primary and `this` and the empty `from`.
 [[nodiscard]] uint8_t pop_group_reads(uint16_t const* node) noexcept;
+// The same of the members of a scope, read as conditions of the pop (a scope to the pop in `this`).
+[[nodiscard]] uint8_t pop_group_reads_of_members(uint16_t const* scope) noexcept;
 
 // The split conditions; made and kept by pop_condition_plan_of.
 struct pop_condition_plan;
@@ -61,6 +63,11 @@ struct lane_answers;
 // Whether a condition of the value modifier reads a pop's support shares (true for a modifier the
 // plan does not know).
 [[nodiscard]] bool modifier_reads_pop_support(pop_condition_plan const& plan, dcon::value_modifier_key key) noexcept;
+
+// The count of shared members the plan lists for the candidate plans below.
+[[nodiscard]] uint32_t candidate_member_count(pop_condition_plan const& plan) noexcept;
+// The count of candidate rows of all candidate plans together (their answers_at and answer_rows).
+[[nodiscard]] uint32_t candidate_answer_rows(pop_condition_plan const& plan) noexcept;
 
 struct candidate_segments;
 // The planned segments of a pop type's migration weights (its migration_target over the provinces

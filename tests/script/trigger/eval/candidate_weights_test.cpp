@@ -13,6 +13,7 @@
 
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
@@ -98,6 +99,15 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	};
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
+	// The pop types weigh with them, so that the plan of the stored conditions lists their shared
+	// members and keeps the nations' candidate parts (one of which reads the pop's culture): the same
+	// weights again through caches that take their plans from it.
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = province_weight;
+	c.pop_type.country_migration_target[nth<dcon::pop_type_id>(0)] = nation_weight;
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(1)] = zeroing;
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(2)] = long_weight;
+	trigger::shared_answers listed_provinces(trigger::pop_condition_plan_of(ws));
+	trigger::shared_answers listed_nations(trigger::pop_condition_plan_of(ws));
 	for(auto p : c.pop_range()) {
 		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
 		if(!owner)
@@ -115,6 +125,7 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 			trigger::candidate_modifier alone(ws, w.key, p.index(), -1, w.provinces);
 			trigger::candidate_modifier cached(ws, w.key, p.index(), w.provinces, set, w.provinces ? provinces : nations);
 			trigger::candidate_modifier four(ws, w.key, p.index(), -1, w.provinces);
+			trigger::candidate_modifier listed(ws, w.key, p.index(), w.provinces, set, w.provinces ? listed_provinces : listed_nations);
 			for(auto row : rows) {
 				float const plain = trigger::evaluate_multiplicative_modifier(ws, w.key, row, p.index(), -1);
 				same(alone.weight(row), plain, p, row);
@@ -127,16 +138,24 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 					for(int32_t k = 0; k < 4; k += step)
 						if(i + size_t(k) < rows.size())
 							lanes[k] = rows[i + size_t(k)];
-					auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
-					for(int32_t k = 0; k < 4; ++k)
-						if(lanes[k] >= 0)
-							same(v[k], trigger::evaluate_multiplicative_modifier(ws, w.key, lanes[k], p.index(), -1), p, lanes[k]);
+					ve::int_vector const rows4(lanes[0], lanes[1], lanes[2], lanes[3]);
+					auto const v = four.weights(rows4);
+					auto const kept = listed.weights(rows4);
+					for(int32_t k = 0; k < 4; ++k) {
+						if(lanes[k] < 0)
+							continue;
+						float const plain = trigger::evaluate_multiplicative_modifier(ws, w.key, lanes[k], p.index(), -1);
+						same(v[k], plain, p, lanes[k]);
+						same(kept[k], plain, p, lanes[k]);
+					}
 				}
 			}
 		}
 	}
 	EXPECT_EQ(differing, 0u);
 	EXPECT_GT(provinces.hits(), 0u) << "pops of one culture and owner should share their kept answers";
+	EXPECT_GT(listed_provinces.hits(), 0u) << "pops of one owner should share the answers of its members";
+	EXPECT_GT(listed_nations.hits(), 0u);
 	std::sort(seen.begin(), seen.end());
 	EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 8) << "the weights should differ between candidates and pops";
 }
