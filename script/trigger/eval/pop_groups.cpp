@@ -421,11 +421,16 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	}
 	// Each plan's rows of kept candidate parts where its candidates are nations, which every pop of
 	// a type weighs (the provinces of an owner are weighed by its own pops, too few of a type in a
-	// task to pay for keeping them).
+	// task to pay for keeping them), and where it has several candidate parts to keep (a few are
+	// evaluated for less than the rows' upkeep).
+	constexpr uint32_t least_kept_parts = 4;
 	plan.candidate_rows = 0;
 	for(auto& cp : plan.candidate_plans) {
+		uint32_t parts = 0;
+		for(uint32_t w = 0; w < segment_set::words; ++w)
+			parts += uint32_t(std::popcount(cp.candidate_only.bits[w]));
 		cp.answers_at = plan.candidate_rows;
-		cp.answer_rows = cp.same_owner ? 0 : ws.container.nation_size();
+		cp.answer_rows = cp.same_owner || parts < least_kept_parts ? 0 : ws.container.nation_size();
 		plan.candidate_rows += cp.answer_rows;
 	}
 	for(size_t j = 0; j < plan.candidate_plans.size(); ++j) {

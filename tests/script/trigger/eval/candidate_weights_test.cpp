@@ -68,6 +68,7 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	words const coastal = {uint16_t(tc::is_coastal_province | eq | np)};
 	words const core_of_this = {uint16_t(tc::is_core_province_this_pop | eq | np)};
 	words const great = {uint16_t(tc::is_greater_power_nation | eq | np)};
+	words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
 	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
 	float const inf = std::numeric_limits<float>::infinity();
 
@@ -86,7 +87,8 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	auto const long_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, many);
 	auto const nation_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
 		{{1.5f, commit(great)}, {2.0f, commit(culture_of_this)}, {0.5f, commit(literate)},
-			{1.1f, commit(scope(trigger::scope_code::generic_scope, concat({great, literate})))}});
+			{1.1f, commit(scope(trigger::scope_code::generic_scope, concat({great, literate})))}, {0.75f, commit(civilized)},
+			{1.2f, commit(scope(trigger::or_generic_scope, concat({civilized, great})))}});
 	std::vector<weighed> const weights = {
 		{province_weight, true}, {zeroing, true}, {long_weight, true}, {nation_weight, false}};
 
