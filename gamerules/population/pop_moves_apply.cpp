@@ -78,7 +78,7 @@ struct no_scratch {
 };
 struct draw_caches {
 	explicit draw_caches(sys::state const& ws) : draw_caches(trigger::pop_condition_plan_of(ws)) { }
-	explicit draw_caches(trigger::pop_condition_plan const& stored) : provinces(stored), nations(stored) { }
+	explicit draw_caches(trigger::pop_condition_plan const& stored) : provinces(stored), nations(stored, provinces) { }
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
 };

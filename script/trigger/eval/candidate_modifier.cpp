@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
@@ -157,13 +158,17 @@ struct candidate_part_answers {
 
 namespace {
 
-struct candidate_table {
+// A thread's kept candidate parts (rows by candidate) and answers of members of places with ids
+// (entries the cache's number times 2 plus the answer), for the caches on the thread: each takes a
+// new number, and reads only what it kept itself.
+struct candidate_tables {
 	std::vector<candidate_part_answers> rows;
+	std::vector<uint32_t> by_id;
 	uint32_t last_object = 0;
 };
-candidate_table& candidate_table_of_thread() noexcept {
-	thread_local candidate_table table;
-	return table;
+candidate_tables& candidate_tables_of_thread() noexcept {
+	thread_local candidate_tables tables;
+	return tables;
 }
 
 } // namespace
@@ -204,6 +209,10 @@ uint32_t shared_member_place(uint16_t const* node, bool same_owner) noexcept {
 
 shared_answers::shared_answers(pop_condition_plan const& stored)
 	: stored(&stored), member_kept(candidate_member_count(stored), 0u) { }
+
+shared_answers::shared_answers(pop_condition_plan const& stored, shared_answers& with) : shared_answers(stored) {
+	leader = with.leader ? with.leader : &with;
+}
 
 void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key, bool same_owner,
 	candidate_segments& out) noexcept {
@@ -302,21 +311,9 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 			answers.visits = 0;
 		}
 		place_tags[shared_place::pop] = ++answers.visits;
-		if(planned->answer_rows > 0) {
-			auto& table = candidate_table_of_thread();
-			uint32_t const rows = candidate_answer_rows(*answers.stored);
-			if(table.rows.size() < rows)
-				table.rows.resize(rows, candidate_part_answers{ 0, {}, {} });
-			if(answers.table_object == 0) {
-				if(table.last_object == ~0u) {
-					for(auto& r : table.rows)
-						r.object = 0;
-					table.last_object = 0;
-				}
-				answers.table_object = ++table.last_object;
-			}
-			table_object = answers.table_object;
-		}
+		if(answers.table_object == 0)
+			answers.take_tables(ws);
+		table_object = answers.table_object;
 		return;
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
@@ -365,6 +362,43 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	++answers.made;
 }
 
+// Lays out the thread's tables for the world as it stands (its counts of ids) and takes a new
+// number for the cache; after 2^31 - 1 numbers what they kept is forgotten and counting starts again.
+void shared_answers::take_tables(sys::state const& ws) noexcept {
+	if(leader) {
+		if(leader->table_object == 0)
+			leader->take_tables(ws);
+		table_object = leader->table_object;
+		std::copy(std::begin(leader->place_base), std::end(leader->place_base), std::begin(place_base));
+		std::copy(std::begin(leader->place_stride), std::end(leader->place_stride), std::begin(place_stride));
+		return;
+	}
+	auto const& c = ws.container;
+	auto& tables = candidate_tables_of_thread();
+	uint32_t const rows = candidate_answer_rows(*stored);
+	if(tables.rows.size() < rows)
+		tables.rows.resize(rows, candidate_part_answers{ 0, {}, {} });
+	// Tags run from 1 to the count of ids plus 1 (the null id's tag is 1).
+	uint32_t const ids[shared_place::count] = { 0, c.nation_size() + 2, c.nation_size() + 2, c.state_instance_size() + 2,
+		c.province_size() + 2, c.pop_type_size() + 2, c.culture_size() + 2, c.religion_size() + 2, 0 };
+	size_t size = 0;
+	for(uint32_t place = 0; place < shared_place::count; ++place) {
+		place_base[place] = uint32_t(size);
+		place_stride[place] = shared_place::has_ids(place) ? candidate_place_members(*stored, place) : 0;
+		size += size_t(ids[place]) * place_stride[place];
+	}
+	ENGINE_ASSERT(size < (size_t(1) << 32), "the answers by id are indexed by 32 bits");
+	if(tables.by_id.size() < size)
+		tables.by_id.resize(size, 0u);
+	if(tables.last_object == (1u << 31) - 1) {
+		for(auto& r : tables.rows)
+			r.object = 0;
+		std::fill(tables.by_id.begin(), tables.by_id.end(), 0u);
+		tables.last_object = 0;
+	}
+	table_object = ++tables.last_object;
+}
+
 void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
 	shared[i] = v;
 	if(cache && kept.has(i) && cache->kept[group].stamp == stamp)
@@ -395,16 +429,22 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 
 // The listed member of reference `ref` (its index times 16 plus its place): its kept answer where it
 // was answered for the pop's place, else evaluated and kept.
-bool candidate_modifier::listed_member_holds(uint32_t ref, int32_t primary) noexcept {
-	uint32_t& answer = cache->member_kept[ref >> 4];
-	uint32_t const tag = place_tags[ref & 15];
-	if((answer >> 1) == tag) {
+bool candidate_modifier::listed_member_holds(uint32_t ref, int32_t primary, uint32_t* by_id) noexcept {
+	uint32_t const m = ref >> 4;
+	uint32_t const place = ref & 15;
+	uint32_t const tag = place_tags[place];
+	// A member of a place with ids: kept for each id in the thread's table, with the cache's number.
+	bool const with_ids = by_id && shared_place::has_ids(place);
+	uint32_t& answer = with_ids ? by_id[cache->place_base[place] + tag * cache->place_stride[place] + planned->member_ranks[m]]
+								: cache->member_kept[m];
+	uint32_t const kept_as = with_ids ? table_object : tag;
+	if((answer >> 1) == kept_as) {
 		++cache->found;
 		return (answer & 1) != 0;
 	}
 	++cache->made;
-	bool const yes = evaluate_node(ws.trigger_data.data() + planned->member_nodes[ref >> 4], ws, primary, this_slot, from_slot);
-	answer = tag << 1 | uint32_t(yes);
+	bool const yes = evaluate_node(ws.trigger_data.data() + planned->member_nodes[m], ws, primary, this_slot, from_slot);
+	answer = kept_as << 1 | uint32_t(yes);
 	return yes;
 }
 
@@ -413,19 +453,20 @@ bool candidate_modifier::listed_member_holds(uint32_t ref, int32_t primary) noex
 // in an and-group.
 void candidate_modifier::prepare_listed(int32_t primary) noexcept {
 	uint32_t const* const refs = planned->shared_refs;
+	uint32_t* const by_id = table_object ? candidate_tables_of_thread().by_id.data() : nullptr;
 	for(uint32_t i = 0; i < planned->count; ++i) {
 		switch(planned->parts[i]) {
 		case part::none:
 			break;
 		case part::shared:
-			if(listed_member_holds(refs[planned->shared_first[i]], primary))
+			if(listed_member_holds(refs[planned->shared_first[i]], primary, by_id))
 				fixed_holding.add(i);
 			break;
 		case part::group: {
 			bool const disjunctive = (planned->nodes[i][0] & is_disjunctive_scope) != 0;
 			bool deciding = false;
 			for(uint32_t j = planned->shared_first[i]; j < planned->shared_first[i + 1] && !deciding; ++j)
-				deciding = listed_member_holds(refs[j], primary) == disjunctive;
+				deciding = listed_member_holds(refs[j], primary, by_id) == disjunctive;
 			if(!deciding)
 				per_candidate.add(i);
 			else if(disjunctive)
@@ -577,8 +618,8 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	ve::fp_vector v(vm.factor);
 	// The kept candidate parts of the lanes' candidates.
 	candidate_part_answers* lanes[4] = {nullptr, nullptr, nullptr, nullptr};
-	if(auto& table = candidate_table_of_thread().rows;
-		table_object != 0 && table.size() >= size_t(planned->answers_at) + planned->answer_rows) {
+	if(auto& table = candidate_tables_of_thread().rows;
+		table_object != 0 && planned->answer_rows > 0 && table.size() >= size_t(planned->answers_at) + planned->answer_rows) {
 		candidate_part_answers* const candidate_table = table.data();
 		for(int32_t k = 0; k < 4; ++k) {
 			int32_t const row = primaries[k];

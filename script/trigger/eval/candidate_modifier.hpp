@@ -92,6 +92,7 @@ struct candidate_segments {
 	// offset in the stored conditions.
 	uint32_t const* shared_refs = nullptr;
 	uint32_t const* member_nodes = nullptr;
+	uint32_t const* member_ranks = nullptr; // a member's rank among those of its place with ids
 	uint32_t member_count = 0;
 	uint16_t shared_first[candidate_kept_segments + 1] = {};
 	// The segments whose candidate part reads nothing but the candidate: its answer holds for every
@@ -116,6 +117,10 @@ inline constexpr uint32_t culture = 6;
 inline constexpr uint32_t religion = 7;
 inline constexpr uint32_t pop = 8;
 inline constexpr uint32_t count = 9;
+// Whether the answers of a place's members are kept for each of its ids at once.
+constexpr bool has_ids(uint32_t place) noexcept {
+	return place >= candidate_owner && place <= religion;
+}
 } // namespace shared_place
 
 // Whether a member of a segment's condition gives the same answer for every candidate (see below),
@@ -159,7 +164,7 @@ private:
 	void prepare(int32_t primary) noexcept;
 	// The same from the listed shared members, answered once per place and kept in the cache.
 	void prepare_listed(int32_t primary) noexcept;
-	[[nodiscard]] bool listed_member_holds(uint32_t ref, int32_t primary) noexcept;
+	[[nodiscard]] bool listed_member_holds(uint32_t ref, int32_t primary, uint32_t* by_id) noexcept;
 	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
 	// or what a group's candidate members give.
 	[[nodiscard]] bool candidate_part(uint32_t i, int32_t primary) noexcept;
@@ -196,7 +201,7 @@ private:
 	// tags of the pop's places (an id plus 1; the pop's own, its visit).
 	bool listed = false;
 	uint32_t place_tags[shared_place::count] = {};
-	// The cache's number in the thread's table of candidate parts (0: none kept).
+	// The cache's number in the thread's tables (0: none kept).
 	uint32_t table_object = 0;
 };
 
@@ -209,6 +214,10 @@ public:
 	// Taking the planned segments of the pop types' migration weights from the plan of the stored
 	// conditions, made once for them, with room for the answers of their listed shared members.
 	explicit shared_answers(pop_condition_plan const& stored);
+	// The same, sharing with `alongside` (and the others that share with it) what they keep of
+	// candidates and of members of places with ids: for caches used side by side while the state
+	// stands still (none outlives that, nor `alongside`).
+	shared_answers(pop_condition_plan const& stored, shared_answers& alongside);
 	shared_answers(shared_answers const&) = delete;
 	shared_answers& operator=(shared_answers const&) = delete;
 
@@ -241,12 +250,18 @@ private:
 	uint32_t plan_count = 0;
 	uint32_t next_plan = 0;
 	uint32_t stamps = 0;
-	// Per listed member: the tag of the place it was answered for times 2 plus its answer (0: none);
-	// and the count of the pops' visits, the tags of the pops' own members.
+	// Per listed member of no place with ids: the tag of the place it was answered for times 2 plus
+	// its answer (0: none); and the count of the pops' visits, the tags of the pops' own members.
 	std::vector<uint32_t> member_kept;
 	uint32_t visits = 0;
-	// The cache's number in the thread's table of candidate parts (0: not taken yet).
+	// The cache's number in the thread's tables of candidate parts and of the answers of members of
+	// places with ids (0: not taken yet), and where each place's rows of the latter begin and how
+	// many members a row holds (a row per id, by tag).
 	uint32_t table_object = 0;
+	uint32_t place_base[shared_place::count] = {};
+	uint32_t place_stride[shared_place::count] = {};
+	shared_answers* leader = nullptr; // the cache whose number and layout this one takes
+	void take_tables(sys::state const& ws) noexcept;
 	uint32_t found = 0;
 	uint32_t made = 0;
 };

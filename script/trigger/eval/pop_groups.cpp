@@ -199,6 +199,8 @@ struct pop_condition_plan {
 	// shared members (alike ones once) as offsets of their nodes, and each plan's references to them.
 	std::vector<candidate_segments> candidate_plans;
 	std::vector<uint32_t> candidate_member_at;
+	std::vector<uint32_t> candidate_member_rank;
+	uint32_t candidate_ranked[shared_place::count] = {};
 	std::vector<uint32_t> candidate_refs;
 	uint32_t candidate_rows = 0;
 };
@@ -380,6 +382,8 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 // segment's condition itself), alike members once across the plans.
 void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	plan.candidate_member_at.clear();
+	plan.candidate_member_rank.clear();
+	std::fill(std::begin(plan.candidate_ranked), std::end(plan.candidate_ranked), 0u);
 	plan.candidate_refs.clear();
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<size_t> begins;
@@ -389,9 +393,12 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		auto add = [&](uint16_t const* node) {
 			std::string_view const words(reinterpret_cast<char const*>(node), size_t(node_length(node)) * sizeof(uint16_t));
 			auto const [it, added] = known.try_emplace(words, uint32_t(plan.candidate_member_at.size()));
-			if(added)
+			uint32_t const place = shared_member_place(node, cp.same_owner);
+			if(added) {
 				plan.candidate_member_at.push_back(uint32_t(node - ws.trigger_data.data()));
-			plan.candidate_refs.push_back(it->second << 4 | shared_member_place(node, cp.same_owner));
+				plan.candidate_member_rank.push_back(shared_place::has_ids(place) ? plan.candidate_ranked[place]++ : 0);
+			}
+			plan.candidate_refs.push_back(it->second << 4 | place);
 		};
 		bool fits = true;
 		for(uint32_t i = 0; i < cp.count && fits; ++i) {
@@ -438,6 +445,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		bool const listed = begins[j] != ~size_t(0);
 		cp.shared_refs = listed ? plan.candidate_refs.data() + begins[j] : nullptr;
 		cp.member_nodes = listed ? plan.candidate_member_at.data() : nullptr;
+		cp.member_ranks = listed ? plan.candidate_member_rank.data() : nullptr;
 		cp.member_count = listed ? uint32_t(plan.candidate_member_at.size()) : 0;
 	}
 }
@@ -450,6 +458,10 @@ void destroy_plan(pop_condition_plan* plan) {
 
 uint32_t candidate_member_count(pop_condition_plan const& plan) noexcept {
 	return uint32_t(plan.candidate_member_at.size());
+}
+
+uint32_t candidate_place_members(pop_condition_plan const& plan, uint32_t place) noexcept {
+	return place < shared_place::count ? plan.candidate_ranked[place] : 0;
 }
 
 uint32_t candidate_answer_rows(pop_condition_plan const& plan) noexcept {

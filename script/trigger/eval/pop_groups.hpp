@@ -66,6 +66,8 @@ struct lane_answers;
 
 // The count of shared members the plan lists for the candidate plans below.
 [[nodiscard]] uint32_t candidate_member_count(pop_condition_plan const& plan) noexcept;
+// The count of those members of a place with ids (shared_place).
+[[nodiscard]] uint32_t candidate_place_members(pop_condition_plan const& plan, uint32_t place) noexcept;
 // The count of candidate rows of all candidate plans together (their answers_at and answer_rows).
 [[nodiscard]] uint32_t candidate_answer_rows(pop_condition_plan const& plan) noexcept;
 

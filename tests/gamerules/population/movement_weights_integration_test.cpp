@@ -171,14 +171,18 @@ uint32_t expect_cached_equal(sys::state const& s, bool shuffled, bool stored_pla
 		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
 			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
 	};
-	auto answers = [&] {
-		return stored_plans ? std::make_unique<trigger::shared_answers>(trigger::pop_condition_plan_of(s))
-							: std::make_unique<trigger::shared_answers>();
+	// With the stored plans the caches share what they keep by id, as the day's caches of a task do.
+	auto answers = [&](trigger::shared_answers* alongside) {
+		if(!stored_plans)
+			return std::make_unique<trigger::shared_answers>();
+		auto const& plan = trigger::pop_condition_plan_of(s);
+		return alongside ? std::make_unique<trigger::shared_answers>(plan, *alongside)
+						 : std::make_unique<trigger::shared_answers>(plan);
 	};
-	auto const provinces_kept = answers();
-	auto const nations_kept = answers();
-	auto const draws_kept = answers();
-	auto const abroad_kept = answers();
+	auto const provinces_kept = answers(nullptr);
+	auto const nations_kept = answers(provinces_kept.get());
+	auto const draws_kept = answers(provinces_kept.get());
+	auto const abroad_kept = answers(nations_kept.get());
 	auto& provinces = *provinces_kept;
 	auto& nations = *nations_kept;
 	auto& draws = *draws_kept;
