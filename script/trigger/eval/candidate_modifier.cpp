@@ -552,12 +552,10 @@ ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector
 }
 
 // candidate_part() for four lanes, from and to the rows kept for their candidates (null: none kept
-// for the lane's candidate, or the lane is dead) where the segment's candidate part reads only the
+// for the lane's candidate, or the lane is dead), for a segment whose candidate part reads only the
 // candidate: a lane's answer is the same for every pop.
 ve::vbitfield_type candidate_modifier::kept_candidate_part(uint32_t i, ve::int_vector primaries,
 	candidate_part_answers* const* lanes) noexcept {
-	if(!planned->candidate_only.has(i))
-		return candidate_part(i, primaries);
 	uint32_t const word = i / 64;
 	uint64_t const bit = uint64_t(1) << (i % 64);
 	bool known = true;
@@ -618,6 +616,7 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	ve::fp_vector v(vm.factor);
 	// The kept candidate parts of the lanes' candidates.
 	candidate_part_answers* lanes[4] = {nullptr, nullptr, nullptr, nullptr};
+	bool kept_parts = false;
 	if(auto& table = candidate_tables_of_thread().rows;
 		table_object != 0 && planned->answer_rows > 0 && table.size() >= size_t(planned->answers_at) + planned->answer_rows) {
 		candidate_part_answers* const candidate_table = table.data();
@@ -629,6 +628,7 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 			if(kept_row.object != table_object)
 				kept_row = candidate_part_answers{ table_object, {}, {} };
 			lanes[k] = &kept_row;
+			kept_parts = true;
 		}
 	}
 	// Only the segments that may hold: those failing for every candidate change no lane.
@@ -638,7 +638,10 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 			auto const live = ~(v == ve::fp_vector(0.0f));
 			if(ve::none(live))
 				return v;
-			auto const holds = fixed_holding.has(i) ? live : kept_candidate_part(i, primaries, lanes) & live;
+			auto const holds = fixed_holding.has(i)                       ? live
+				: kept_parts && planned->candidate_only.has(i)             ? kept_candidate_part(i, primaries, lanes) & live
+				: planned->parts[i] == part::candidate ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
+														: candidate_part(i, primaries) & live;
 			v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
 		}
 	}
