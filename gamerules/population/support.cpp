@@ -994,6 +994,7 @@ struct new_pop_scratch {
 	std::vector<support_candidate> candidates;
 	std::vector<uint64_t> keys;
 	std::vector<uint32_t> order;  // offsets of the new rows, by type, owner and row
+	std::vector<uint32_t> batch_at; // where each batch begins in the order, and the count at the end
 	std::vector<float> weighed;   // per new row, its shares of every candidate
 };
 new_pop_scratch& new_pop_scratch_of_thread() {
@@ -1001,11 +1002,6 @@ new_pop_scratch& new_pop_scratch_of_thread() {
 	return scratch;
 }
 
-// Lanes of one look where the new pops are weighed by type and owner: eight or more batches for a
-// step's few hundred new pops, each still holding some pops of a type.
-uint32_t lanes_per_batch(uint32_t pops) noexcept {
-	return std::clamp<uint32_t>((pops + 7) / 8, 16, trigger::pop_group_conditions::max_lanes);
-}
 
 // The new pops of rows [first_row, last_row) where no condition reads a pop's shares: the weights,
 // then their normalisation, go first to a table of the step (a row of candidates per new pop), the
@@ -1039,14 +1035,20 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 		order[i] = uint32_t(keys[i] & 0xFFFFFF);
 	scratch.weighed.resize(size_t(count) * width);
 	float* const weighed = scratch.weighed.data();
-	uint32_t const batch_size = lanes_per_batch(count);
-	uint32_t const batches = (count + batch_size - 1) / batch_size;
+	// Lanes of one look: the pops of one type, at most max_lanes of them, so that each candidate's
+	// value modifier is folded once for a batch (a step's few hundred new pops hold pops of most
+	// types: a batch or more each).
+	auto& batch_at = scratch.batch_at;
+	batch_at.clear();
+	for(uint32_t i = 0; i < count; ++i)
+		if(i == 0 || (keys[i] >> 48) != (keys[i - 1] >> 48) || i - batch_at.back() == trigger::pop_group_conditions::max_lanes)
+			batch_at.push_back(i);
+	batch_at.push_back(count);
 
-	parallel::for_each_range(0, batches, [&](size_t first_batch, size_t last_batch) {
+	parallel::for_each_range(0, batch_at.size() - 1, [&](size_t first_batch, size_t last_batch) {
 		trigger::pop_group_conditions conditions(ws);
 		for(size_t b = first_batch; b < last_batch; ++b) {
-			new_pop_lanes const lanes(con, order.data() + b * batch_size,
-				std::min(count, uint32_t(b + 1) * batch_size) - uint32_t(b) * batch_size, first_row);
+			new_pop_lanes const lanes(con, order.data() + batch_at[b], batch_at[b + 1] - batch_at[b], first_row);
 			conditions.look_at_lanes(lanes.rows, lanes.this_slots, lanes.count);
 			float desire[new_pop_lanes::limit][3];
 			for(uint32_t i = 0; i < lanes.count; ++i)
