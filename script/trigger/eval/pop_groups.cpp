@@ -195,6 +195,13 @@ struct pop_condition_plan {
 	// Per value modifier (by index): whether a condition of it reads a pop's support shares.
 	std::vector<uint8_t> reads_support;
 
+	// Per member of a place kept by id (see place_kept_by_id): its rank among the members of that
+	// place, or no_rank (the pop's own members, those of every place, those of places not kept by
+	// id, and those that read a pop's shares, which are asked again when the shares change); and the
+	// count of ranked members per place.
+	std::vector<uint32_t> rank;
+	uint32_t ranked[8] = {};
+
 	// The planned segments of the pop types' migration weights, each value modifier once; their
 	// shared members (alike ones once) as offsets of their nodes, and each plan's references to them.
 	std::vector<candidate_segments> candidate_plans;
@@ -242,6 +249,11 @@ uint8_t place_from_reads(uint8_t r) noexcept {
 }
 
 constexpr uint32_t no_program = ~0u;
+constexpr uint32_t no_rank = ~0u;
+
+bool place_kept_by_id(uint32_t place) noexcept {
+	return place == of_nation;
+}
 
 // Whether a node reads, anywhere in it, a pop's ideology or issue shares.
 bool reads_pop_support(uint16_t const* node) noexcept {
@@ -322,6 +334,14 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 		plan.members.insert(plan.members.end(), of_key.begin(), of_key.end());
 	}
 	plan.first[keys] = uint32_t(plan.members.size());
+	plan.rank.assign(plan.at.size(), no_rank);
+	std::fill(std::begin(plan.ranked), std::end(plan.ranked), 0u);
+	std::vector<uint8_t> reads_shares(plan.at.size(), 0);
+	for(uint32_t const m : plan.support_readers)
+		reads_shares[m] = 1;
+	for(size_t m = 0; m < plan.at.size(); ++m)
+		if(!reads_shares[m] && place_kept_by_id(plan.place[m]))
+			plan.rank[m] = plan.ranked[plan.place[m]]++;
 
 	plan.program_at.assign(plan.modifier_count, 0);
 	plan.program.clear();
@@ -531,6 +551,11 @@ struct lane_answers {
 	};
 	std::vector<member> members;
 	uint32_t last_look = 0;
+	// The answers of the members of places kept by id, for every id, that the objects on the thread
+	// found: per place, a row per id (by tag) of the object's number, then the ranked members'
+	// answered bits and their answers. An object takes a new number and reads only its own rows.
+	std::vector<uint64_t> by_id;
+	uint64_t last_object = 0;
 
 	void fit(size_t count) {
 		if(members.size() < count)
@@ -673,6 +698,8 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 	auto& answers = lane_answers_of_thread();
 	answers.fit(plan.at.size());
 	lane_store = &answers;
+	if(object_number == 0)
+		take_rows_by_id(answers);
 	if(answers.last_look == ~0u) {
 		for(auto& m : answers.members)
 			m.look = 0;
@@ -686,6 +713,26 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 	}
 	// Each place's groups are found when a member of the place is first asked.
 	grouped_places = 0;
+}
+
+// Lays out the thread's rows by id for the world as it stands (its counts of ids) and takes a new
+// object number for them.
+void pop_group_conditions::take_rows_by_id(lane_answers& answers) noexcept {
+	auto const& c = ws.container;
+	// Tags run from 1 to the count of ids plus 1 (the null id's tag is 1).
+	uint32_t const ids[places] = { 0, c.nation_size() + 2, c.state_instance_size() + 2, c.province_size() + 2,
+		c.pop_type_size() + 2, c.culture_size() + 2, c.religion_size() + 2, 0 };
+	size_t size = 0;
+	for(uint32_t place = 0; place < places; ++place) {
+		uint32_t const words = (plan.ranked[place] + 63) / 64;
+		row_base[place] = uint32_t(size);
+		row_words[place] = words ? 1 + 2 * words : 0;
+		size += size_t(ids[place]) * row_words[place];
+	}
+	ENGINE_ASSERT(size < (size_t(1) << 32), "the rows by id are indexed by 32 bits");
+	if(answers.by_id.size() < size)
+		answers.by_id.resize(size, 0u);
+	object_number = ++answers.last_object;
 }
 
 void pop_group_conditions::group_lanes(uint32_t place) noexcept {
@@ -740,6 +787,29 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			++made;
 			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
 			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
+		} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
+			// Kept for every id of the place the object saw: the id's row, begun anew where it is
+			// another object's.
+			uint64_t* const row = lane_store->by_id.data() + row_base[place] + size_t(group_tags[place][g]) * row_words[place];
+			uint32_t const words = (row_words[place] - 1) / 2;
+			if(row[0] != object_number) {
+				row[0] = object_number;
+				for(uint32_t w = 0; w < words; ++w)
+					row[1 + w] = 0;
+			}
+			uint64_t const bit = uint64_t(1) << (r % 64);
+			uint64_t& answered = row[1 + r / 64];
+			uint64_t& held = row[1 + words + r / 64];
+			if(answered & bit) {
+				++found;
+				answer = (held & bit) != 0;
+			} else {
+				++made;
+				uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+				answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
+				answered |= bit;
+				held = answer ? held | bit : held & ~bit;
+			}
 		} else if(uint32_t const kept_answer = kept[m]; (kept_answer >> 1) == group_tags[place][g]) {
 			++found;
 			answer = (kept_answer & 1) != 0;

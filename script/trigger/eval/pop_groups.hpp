@@ -140,6 +140,7 @@ private:
 	[[nodiscard]] uint64_t member_lanes(uint32_t ref, uint64_t want) noexcept;
 	// Finds the lanes' groups of one place.
 	void group_lanes(uint32_t place) noexcept;
+	void take_rows_by_id(lane_answers& answers) noexcept;
 	template<bool multiply>
 	void fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept;
 	template<bool multiply>
@@ -172,6 +173,11 @@ private:
 	// member, the look its lane answers belong to and those answers (see pop_groups.cpp).
 	uint32_t lanes_look = 0;
 	lane_answers* lane_store = nullptr;
+	// The object's number for the thread's rows by id (0: not taken yet), and where each place's rows
+	// begin and how many words a row takes.
+	uint64_t object_number = 0;
+	uint32_t row_base[places] = {};
+	uint32_t row_words[places] = {};
 	uint32_t found = 0;
 	uint32_t made = 0;
 };
