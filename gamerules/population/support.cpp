@@ -1002,7 +1002,6 @@ new_pop_scratch& new_pop_scratch_of_thread() {
 	return scratch;
 }
 
-
 // The new pops of rows [first_row, last_row) where no condition reads a pop's shares: the weights,
 // then their normalisation, go first to a table of the step (a row of candidates per new pop), the
 // pops of one type and owner weighed together as lanes of one look wherever their rows lie; then the

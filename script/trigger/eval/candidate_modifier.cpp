@@ -427,17 +427,16 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 	return shared[i] == group_decided;
 }
 
-// The listed member of reference `ref` (its index times 16 plus its place): its kept answer where it
-// was answered for the pop's place, else evaluated and kept.
-bool candidate_modifier::listed_member_holds(uint32_t ref, int32_t primary, uint32_t* by_id) noexcept {
+// The listed member of the planned segments' reference j: its kept answer where it was answered for
+// the pop's place (a place with ids: in the row of the pop's id in `rows`, with the cache's number),
+// else evaluated and kept.
+bool candidate_modifier::listed_member_holds(uint32_t j, int32_t primary, uint32_t* const* rows) noexcept {
+	uint32_t const ref = planned->shared_refs[j];
 	uint32_t const m = ref >> 4;
 	uint32_t const place = ref & 15;
-	uint32_t const tag = place_tags[place];
-	// A member of a place with ids: kept for each id in the thread's table, with the cache's number.
-	bool const with_ids = by_id && shared_place::has_ids(place);
-	uint32_t& answer = with_ids ? by_id[cache->place_base[place] + tag * cache->place_stride[place] + planned->member_ranks[m]]
-								: cache->member_kept[m];
-	uint32_t const kept_as = with_ids ? table_object : tag;
+	uint32_t* const row = rows[place];
+	uint32_t& answer = row ? row[planned->shared_ranks[j]] : cache->member_kept[m];
+	uint32_t const kept_as = row ? table_object : place_tags[place];
 	if((answer >> 1) == kept_as) {
 		++cache->found;
 		return (answer & 1) != 0;
@@ -452,21 +451,27 @@ bool candidate_modifier::listed_member_holds(uint32_t ref, int32_t primary, uint
 // member does; a group's shared members decide it where one of them holds in an or-group or fails
 // in an and-group.
 void candidate_modifier::prepare_listed(int32_t primary) noexcept {
-	uint32_t const* const refs = planned->shared_refs;
-	uint32_t* const by_id = table_object ? candidate_tables_of_thread().by_id.data() : nullptr;
+	// The pop's row of each place with ids in the thread's table.
+	uint32_t* rows[shared_place::count] = {};
+	if(table_object) {
+		uint32_t* const by_id = candidate_tables_of_thread().by_id.data();
+		for(uint32_t place = 0; place < shared_place::count; ++place)
+			if(shared_place::has_ids(place))
+				rows[place] = by_id + cache->place_base[place] + place_tags[place] * cache->place_stride[place];
+	}
 	for(uint32_t i = 0; i < planned->count; ++i) {
 		switch(planned->parts[i]) {
 		case part::none:
 			break;
 		case part::shared:
-			if(listed_member_holds(refs[planned->shared_first[i]], primary, by_id))
+			if(listed_member_holds(planned->shared_first[i], primary, rows))
 				fixed_holding.add(i);
 			break;
 		case part::group: {
-			bool const disjunctive = (planned->nodes[i][0] & is_disjunctive_scope) != 0;
+			bool const disjunctive = planned->disjunctive.has(i);
 			bool deciding = false;
 			for(uint32_t j = planned->shared_first[i]; j < planned->shared_first[i + 1] && !deciding; ++j)
-				deciding = listed_member_holds(refs[j], primary, by_id) == disjunctive;
+				deciding = listed_member_holds(j, primary, rows) == disjunctive;
 			if(!deciding)
 				per_candidate.add(i);
 			else if(disjunctive)
@@ -631,8 +636,32 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 			kept_parts = true;
 		}
 	}
+	// Where every live lane's candidate has all the open candidate parts kept, each lane multiplies the
+	// factors of the segments that hold for it in order, stopping at zero: the walk below, lane by
+	// lane.
+	bool all_kept = kept_parts;
+	for(uint32_t word = 0; word < segment_set::words && all_kept; ++word) {
+		all_kept = (per_candidate.bits[word] & ~planned->candidate_only.bits[word]) == 0;
+		for(int32_t k = 0; k < 4 && all_kept; ++k)
+			all_kept = primaries[k] < 0 || (lanes[k] && (per_candidate.bits[word] & ~lanes[k]->known.bits[word]) == 0);
+	}
+	if(all_kept) {
+		float out[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+		for(int32_t k = 0; k < 4; ++k) {
+			if(primaries[k] < 0)
+				continue; // dead: its weight means nothing
+			float x = vm.factor;
+			for(uint32_t word = 0; word < segment_set::words && x != 0.0f; ++word) {
+				uint64_t hold = fixed_holding.bits[word] | (per_candidate.bits[word] & lanes[k]->yes.bits[word]);
+				for(; hold != 0 && x != 0.0f; hold &= hold - 1)
+					x = x * planned->factors[word * 64 + uint32_t(std::countr_zero(hold))];
+			}
+			out[k] = x;
+		}
+		v = ve::fp_vector(out[0], out[1], out[2], out[3]);
+	}
 	// Only the segments that may hold: those failing for every candidate change no lane.
-	for(uint32_t word = 0; word < segment_set::words; ++word) {
+	for(uint32_t word = 0; word < segment_set::words && !all_kept; ++word) {
 		for(uint64_t open = fixed_holding.bits[word] | per_candidate.bits[word]; open != 0; open &= open - 1) {
 			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
 			auto const live = ~(v == ve::fp_vector(0.0f));

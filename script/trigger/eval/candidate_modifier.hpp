@@ -16,6 +16,12 @@
 // part whose conditions read of the pop (`this`) at most its culture and its province's owner, and
 // nothing of `from`, answers alike for every pop of one culture and owner weighing the same candidate
 // set with the same conditions (the pops of one province, whose rows lie together, mostly do).
+// With the plan of the stored conditions (the pop types' migration weights), it keeps instead each
+// shared member's answer for the place the member reads: the candidates' owner, the pop's owner,
+// state, province, type, culture or religion (per id of the place, in tables of the thread), the
+// date, or the pop itself; a pop then asks again only what no pop of its places asked before. For
+// the nations that every pop of a type weighs, it also keeps the candidate parts that read only the
+// candidate, per nation.
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
@@ -25,7 +31,9 @@
 // read of the pop only its culture and its province's owner (through its location), for the next
 // pops of the same culture and owner.
 //
-// All keep their answers on the caller's stack: one object per caller and thread, never shared.
+// All keep their answers on the caller's stack, or in tables of the thread under the object's own
+// number: one object per caller and thread, never shared (but for caches made to share their tables
+// side by side).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -92,9 +100,10 @@ struct candidate_segments {
 	// offset in the stored conditions.
 	uint32_t const* shared_refs = nullptr;
 	uint32_t const* member_nodes = nullptr;
-	uint32_t const* member_ranks = nullptr; // a member's rank among those of its place with ids
+	uint32_t const* shared_ranks = nullptr; // per reference, its member's rank among those of its place with ids
 	uint32_t member_count = 0;
 	uint16_t shared_first[candidate_kept_segments + 1] = {};
+	segment_set disjunctive; // the or-groups
 	// The segments whose candidate part reads nothing but the candidate: its answer holds for every
 	// pop. Where the plan of the stored conditions gives them a place (answer_rows > 0), a cache
 	// keeps them per candidate row below answer_rows, at answers_at + the row of a table of the
@@ -164,7 +173,7 @@ private:
 	void prepare(int32_t primary) noexcept;
 	// The same from the listed shared members, answered once per place and kept in the cache.
 	void prepare_listed(int32_t primary) noexcept;
-	[[nodiscard]] bool listed_member_holds(uint32_t ref, int32_t primary, uint32_t* by_id) noexcept;
+	[[nodiscard]] bool listed_member_holds(uint32_t j, int32_t primary, uint32_t* const* rows) noexcept;
 	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
 	// or what a group's candidate members give.
 	[[nodiscard]] bool candidate_part(uint32_t i, int32_t primary) noexcept;

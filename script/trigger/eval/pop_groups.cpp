@@ -207,6 +207,7 @@ struct pop_condition_plan {
 	std::vector<candidate_segments> candidate_plans;
 	std::vector<uint32_t> candidate_member_at;
 	std::vector<uint32_t> candidate_member_rank;
+	std::vector<uint32_t> candidate_ref_ranks; // per reference, its member's rank
 	uint32_t candidate_ranked[shared_place::count] = {};
 	std::vector<uint32_t> candidate_refs;
 	uint32_t candidate_rows = 0;
@@ -405,6 +406,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	plan.candidate_member_rank.clear();
 	std::fill(std::begin(plan.candidate_ranked), std::end(plan.candidate_ranked), 0u);
 	plan.candidate_refs.clear();
+	plan.candidate_ref_ranks.clear();
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<size_t> begins;
 	for(auto& cp : plan.candidate_plans) {
@@ -421,6 +423,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 			plan.candidate_refs.push_back(it->second << 4 | place);
 		};
 		bool fits = true;
+		cp.disjunctive = segment_set{};
 		for(uint32_t i = 0; i < cp.count && fits; ++i) {
 			cp.shared_first[i] = uint16_t(plan.candidate_refs.size() - begin);
 			uint16_t const* const node = cp.nodes[i];
@@ -435,10 +438,15 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 				// ones kept for more pops are asked first, the pop's own last.
 				std::stable_sort(plan.candidate_refs.begin() + ptrdiff_t(begin + cp.shared_first[i]), plan.candidate_refs.end(),
 					[](uint32_t x, uint32_t y) { return (x & 15) < (y & 15); });
+				if(node[0] & is_disjunctive_scope)
+					cp.disjunctive.add(i);
 			}
 			fits = plan.candidate_refs.size() - begin <= 0xFFFF;
 		}
-		if(!fits) {
+		if(fits) {
+			for(size_t j = begin; j < plan.candidate_refs.size(); ++j)
+				plan.candidate_ref_ranks.push_back(plan.candidate_member_rank[plan.candidate_refs[j] >> 4]);
+		} else {
 			// Too many to list: this plan's shared parts are evaluated whole.
 			plan.candidate_refs.resize(begin);
 			begins.back() = ~size_t(0);
@@ -465,7 +473,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		bool const listed = begins[j] != ~size_t(0);
 		cp.shared_refs = listed ? plan.candidate_refs.data() + begins[j] : nullptr;
 		cp.member_nodes = listed ? plan.candidate_member_at.data() : nullptr;
-		cp.member_ranks = listed ? plan.candidate_member_rank.data() : nullptr;
+		cp.shared_ranks = listed ? plan.candidate_ref_ranks.data() + begins[j] : nullptr;
 		cp.member_count = listed ? uint32_t(plan.candidate_member_at.size()) : 0;
 	}
 }
