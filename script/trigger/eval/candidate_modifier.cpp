@@ -201,14 +201,25 @@ uint32_t shared_member_place(uint16_t const* node, bool same_owner) noexcept {
 	}
 	case codes::owner_scope_province:
 		// The one owner of the candidates, where its members read nothing of `this` or `from`.
-		return same_owner && slots_read(node) == slot_reads::none ? shared_place::candidate_owner : shared_place::pop;
+		// The one owner of the candidates (and the pop's culture, where its members read that of `this`),
+		// where its members read nothing else of `this` or `from`.
+		if(!same_owner)
+			return shared_place::pop;
+		switch(slots_read(node)) {
+		case slot_reads::none:
+			return shared_place::candidate_owner;
+		case slot_reads::this_culture:
+			return shared_place::owner_and_culture;
+		default:
+			return shared_place::pop;
+		}
 	default:
 		return shared_place::pop;
 	}
 }
 
 shared_answers::shared_answers(pop_condition_plan const& stored)
-	: stored(&stored), member_kept(candidate_member_count(stored), 0u) { }
+	: stored(&stored), member_kept(size_t(candidate_member_count(stored)) * kept_ways, 0u) { }
 
 shared_answers::shared_answers(pop_condition_plan const& stored, shared_answers& with) : shared_answers(stored) {
 	leader = with.leader ? with.leader : &with;
@@ -292,7 +303,7 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 	}
 	auto const& c = ws.container;
 	auto const p = dcon::pop_id::from_index(pop);
-	if(planned->shared_refs && answers.member_kept.size() >= planned->member_count) {
+	if(planned->shared_refs && answers.member_kept.size() >= size_t(planned->member_count) * shared_answers::kept_ways) {
 		// The shared members are answered once per place, whatever pops came between.
 		listed = true;
 		auto const prov = c.pop_get_province(p);
@@ -304,6 +315,9 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		place_tags[shared_place::type] = uint32_t(c.pop.poptype[p].value) + 1;
 		place_tags[shared_place::culture] = uint32_t(c.pop.culture[p].value) + 1;
 		place_tags[shared_place::religion] = uint32_t(c.pop.religion[p].value) + 1;
+		// Culture ids are below 2^16: the two tags side by side.
+		place_tags[shared_place::owner_and_culture] =
+			place_tags[shared_place::candidate_owner] << 17 | place_tags[shared_place::culture];
 		// The pop's own members: a new tag for every pop weighed. After 2^30 of them the kept
 		// answers are forgotten and counting starts again.
 		if(answers.visits == (1u << 30)) {
@@ -380,7 +394,7 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 		tables.rows.resize(rows, candidate_part_answers{ 0, {}, {} });
 	// Tags run from 1 to the count of ids plus 1 (the null id's tag is 1).
 	uint32_t const ids[shared_place::count] = { 0, c.nation_size() + 2, c.nation_size() + 2, c.state_instance_size() + 2,
-		c.province_size() + 2, c.pop_type_size() + 2, c.culture_size() + 2, c.religion_size() + 2, 0 };
+		c.province_size() + 2, c.pop_type_size() + 2, c.culture_size() + 2, c.religion_size() + 2, 0, 0 };
 	size_t size = 0;
 	for(uint32_t place = 0; place < shared_place::count; ++place) {
 		place_base[place] = uint32_t(size);
@@ -434,16 +448,33 @@ bool candidate_modifier::listed_member_holds(uint32_t j, int32_t primary, uint32
 	uint32_t const ref = planned->shared_refs[j];
 	uint32_t const m = ref >> 4;
 	uint32_t const place = ref & 15;
-	uint32_t* const row = rows[place];
-	uint32_t& answer = row ? row[planned->shared_ranks[j]] : cache->member_kept[m];
-	uint32_t const kept_as = row ? table_object : place_tags[place];
-	if((answer >> 1) == kept_as) {
-		++cache->found;
-		return (answer & 1) != 0;
+	auto evaluated = [&] {
+		++cache->made;
+		return evaluate_node(ws.trigger_data.data() + planned->member_nodes[m], ws, primary, this_slot, from_slot);
+	};
+	if(uint32_t* const row = rows[place]) {
+		uint32_t& answer = row[planned->shared_ranks[j]];
+		if((answer >> 1) == table_object) {
+			++cache->found;
+			return (answer & 1) != 0;
+		}
+		bool const yes = evaluated();
+		answer = table_object << 1 | uint32_t(yes);
+		return yes;
 	}
-	++cache->made;
-	bool const yes = evaluate_node(ws.trigger_data.data() + planned->member_nodes[m], ws, primary, this_slot, from_slot);
-	answer = kept_as << 1 | uint32_t(yes);
+	// The member's ways, newest first: a pop's places mostly repeat those of the pops just before.
+	uint64_t* const ways = cache->member_kept.data() + size_t(m) * shared_answers::kept_ways;
+	uint64_t const tag = place_tags[place];
+	for(uint32_t w = 0; w < shared_answers::kept_ways; ++w) {
+		if((ways[w] >> 1) == tag) {
+			++cache->found;
+			return (ways[w] & 1) != 0;
+		}
+	}
+	bool const yes = evaluated();
+	for(uint32_t w = shared_answers::kept_ways - 1; w > 0; --w)
+		ways[w] = ways[w - 1];
+	ways[0] = tag << 1 | uint64_t(yes);
 	return yes;
 }
 
@@ -457,7 +488,7 @@ void candidate_modifier::prepare_listed(int32_t primary) noexcept {
 		uint32_t* const by_id = candidate_tables_of_thread().by_id.data();
 		for(uint32_t place = 0; place < shared_place::count; ++place)
 			if(shared_place::has_ids(place))
-				rows[place] = by_id + cache->place_base[place] + place_tags[place] * cache->place_stride[place];
+				rows[place] = by_id + cache->place_base[place] + uint32_t(place_tags[place]) * cache->place_stride[place];
 	}
 	for(uint32_t i = 0; i < planned->count; ++i) {
 		switch(planned->parts[i]) {
@@ -622,9 +653,9 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	// The kept candidate parts of the lanes' candidates.
 	candidate_part_answers* lanes[4] = {nullptr, nullptr, nullptr, nullptr};
 	bool kept_parts = false;
-	if(auto& table = candidate_tables_of_thread().rows;
-		table_object != 0 && planned->answer_rows > 0 && table.size() >= size_t(planned->answers_at) + planned->answer_rows) {
-		candidate_part_answers* const candidate_table = table.data();
+	if(table_object != 0 && planned->answer_rows > 0 &&
+		candidate_tables_of_thread().rows.size() >= size_t(planned->answers_at) + planned->answer_rows) {
+		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data();
 		for(int32_t k = 0; k < 4; ++k) {
 			int32_t const row = primaries[k];
 			if(row < 0 || uint32_t(row) >= planned->answer_rows)

@@ -124,8 +124,9 @@ inline constexpr uint32_t province = 4;
 inline constexpr uint32_t type = 5;
 inline constexpr uint32_t culture = 6;
 inline constexpr uint32_t religion = 7;
-inline constexpr uint32_t pop = 8;
-inline constexpr uint32_t count = 9;
+inline constexpr uint32_t owner_and_culture = 8; // the candidates' owner and the pop's culture
+inline constexpr uint32_t pop = 9;
+inline constexpr uint32_t count = 10;
 // Whether the answers of a place's members are kept for each of its ids at once.
 constexpr bool has_ids(uint32_t place) noexcept {
 	return place >= candidate_owner && place <= religion;
@@ -209,7 +210,7 @@ private:
 	// Where the planned segments list their shared members and the cache keeps their answers: the
 	// tags of the pop's places (an id plus 1; the pop's own, its visit).
 	bool listed = false;
-	uint32_t place_tags[shared_place::count] = {};
+	uint64_t place_tags[shared_place::count] = {};
 	// The cache's number in the thread's tables (0: none kept).
 	uint32_t table_object = 0;
 };
@@ -259,9 +260,11 @@ private:
 	uint32_t plan_count = 0;
 	uint32_t next_plan = 0;
 	uint32_t stamps = 0;
-	// Per listed member of no place with ids: the tag of the place it was answered for times 2 plus
-	// its answer (0: none); and the count of the pops' visits, the tags of the pops' own members.
-	std::vector<uint32_t> member_kept;
+	// Per listed member of no place with ids, kept_ways entries: the tag of a place it was answered
+	// for times 2 plus its answer (0: none), the latest replacing the oldest; and the count of the
+	// pops' visits, the tags of the pops' own members.
+	static constexpr uint32_t kept_ways = 4;
+	std::vector<uint64_t> member_kept;
 	uint32_t visits = 0;
 	// The cache's number in the thread's tables of candidate parts and of the answers of members of
 	// places with ids (0: not taken yet), and where each place's rows of the latter begin and how
