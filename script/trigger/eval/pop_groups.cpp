@@ -784,54 +784,79 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	uint64_t need = want & ~known;
 	if(need && !(grouped_places >> place & 1))
 		group_lanes(place);
-	while(need) {
-		uint32_t const lane = uint32_t(std::countr_zero(need));
-		uint32_t const g = lane_group[place][lane];
-		uint64_t const group = group_lanes_of[place][g];
-		int32_t const pop = lane_rows[lane];
-		int32_t const this_slot = lane_this[lane];
-		bool answer;
-		if(place == of_pop) {
+	// What stays the same over the groups, read once (the answers' stores may alias them).
+	uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+	auto const test = scalar_trigger_functions[node[0] & code_mask];
+	uint8_t const* const group_of_lane = lane_group[place];
+	uint64_t const* const lanes_of_group = group_lanes_of[place];
+	uint32_t const* const tag_of_group = group_tags[place];
+	uint64_t known_now = known;
+	uint64_t yes_now = yes;
+	auto answered = [&](uint64_t group, bool answer) {
+		known_now |= group;
+		if(answer)
+			yes_now |= group;
+		need &= ~group;
+	};
+	if(place == of_pop) {
+		for(; need; need &= need - 1) {
+			uint32_t const lane = uint32_t(std::countr_zero(need));
 			++made;
-			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
-		} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
-			// Kept for every id of the place the object saw: the id's row, begun anew where it is
-			// another object's.
-			uint64_t* const row = lane_store->by_id.data() + row_base[place] + size_t(group_tags[place][g]) * row_words[place];
-			uint32_t const words = (row_words[place] - 1) / 2;
+			bool const answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
+			known_now |= uint64_t(1) << lane;
+			if(answer)
+				yes_now |= uint64_t(1) << lane;
+		}
+	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
+		// Kept for every id of the place the object saw: the id's row, begun anew where it is
+		// another object's.
+		uint64_t* const rows = lane_store->by_id.data() + row_base[place];
+		uint32_t const stride = row_words[place];
+		uint32_t const words = (stride - 1) / 2;
+		uint64_t const bit = uint64_t(1) << (r % 64);
+		while(need) {
+			uint32_t const lane = uint32_t(std::countr_zero(need));
+			uint32_t const g = group_of_lane[lane];
+			uint64_t* const row = rows + size_t(tag_of_group[g]) * stride;
 			if(row[0] != object_number) {
 				row[0] = object_number;
 				for(uint32_t w = 0; w < words; ++w)
 					row[1 + w] = 0;
 			}
-			uint64_t const bit = uint64_t(1) << (r % 64);
-			uint64_t& answered = row[1 + r / 64];
+			uint64_t& was_answered = row[1 + r / 64];
 			uint64_t& held = row[1 + words + r / 64];
-			if(answered & bit) {
+			bool answer;
+			if(was_answered & bit) {
 				++found;
 				answer = (held & bit) != 0;
 			} else {
 				++made;
-				uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-				answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
-				answered |= bit;
+				answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
+				was_answered |= bit;
 				held = answer ? held | bit : held & ~bit;
 			}
-		} else if(uint32_t const kept_answer = kept[m]; (kept_answer >> 1) == group_tags[place][g]) {
-			++found;
-			answer = (kept_answer & 1) != 0;
-		} else {
-			++made;
-			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-			answer = scalar_trigger_functions[node[0] & code_mask](node, ws, pop, this_slot, -1);
-			kept[m] = group_tags[place][g] << 1 | uint32_t(answer);
+			answered(lanes_of_group[g], answer);
 		}
-		known |= group;
-		if(answer)
-			yes |= group;
-		need &= ~group;
+	} else {
+		uint32_t& kept_answer = kept[m];
+		while(need) {
+			uint32_t const lane = uint32_t(std::countr_zero(need));
+			uint32_t const g = group_of_lane[lane];
+			uint32_t const tag = tag_of_group[g];
+			bool answer;
+			if((kept_answer >> 1) == tag) {
+				++found;
+				answer = (kept_answer & 1) != 0;
+			} else {
+				++made;
+				answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
+				kept_answer = tag << 1 | uint32_t(answer);
+			}
+			answered(lanes_of_group[g], answer);
+		}
 	}
+	known = known_now;
+	yes = yes_now;
 	return yes & want;
 }
 
