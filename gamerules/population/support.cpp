@@ -1054,9 +1054,11 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				for(uint8_t k = 0; k < 3; ++k)
 					desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
 			float value[new_pop_lanes::limit];
-			auto out = [&](uint32_t lane, size_t x) -> float& {
-				return weighed[size_t(lanes.rows[lane] - int32_t(first_row)) * width + x];
-			};
+			// Each lane's row of the step's table.
+			float* row_of_lane[new_pop_lanes::limit];
+			for(uint32_t i = 0; i < lanes.count; ++i)
+				row_of_lane[i] = weighed + size_t(lanes.rows[i] - int32_t(first_row)) * width;
+			auto out = [&](uint32_t lane, size_t x) -> float& { return row_of_lane[lane][x]; };
 			float ideology_sum[new_pop_lanes::limit] = {};
 			float option_sum[new_pop_lanes::limit] = {};
 			for(size_t x = 0; x < width; ++x) {
