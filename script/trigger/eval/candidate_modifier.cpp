@@ -182,25 +182,10 @@ uint32_t shared_member_place(uint16_t const* node, bool same_owner) noexcept {
 	case codes::year:
 	case codes::month:
 		return shared_place::everywhere;
-	case codes::this_scope_pop: {
+	case codes::this_scope_pop:
 		// Its members see the pop in `this` as their primary, and `this` and the empty `from`.
-		uint8_t const r = pop_group_reads_of_members(node);
-		if(r == pop_reads::none)
-			return shared_place::everywhere;
-		if(r == pop_reads::type)
-			return shared_place::type;
-		if(r == pop_reads::culture)
-			return shared_place::culture;
-		if(r == pop_reads::religion)
-			return shared_place::religion;
-		if(r & (pop_reads::pop | pop_reads::type | pop_reads::culture | pop_reads::religion))
-			return shared_place::pop;
-		if(r & pop_reads::province)
-			return shared_place::province;
-		return r & pop_reads::state ? shared_place::state : shared_place::nation;
-	}
+		return shared_place_of_pop_members(node);
 	case codes::owner_scope_province:
-		// The one owner of the candidates, where its members read nothing of `this` or `from`.
 		// The one owner of the candidates (and the pop's culture, where its members read that of `this`),
 		// where its members read nothing else of `this` or `from`.
 		if(!same_owner)

@@ -161,9 +161,6 @@ uint8_t pop_group_reads(uint16_t const* node) noexcept {
 	return finest_reads(read_as(node, seen::pop, pop_reads::pop));
 }
 
-uint8_t pop_group_reads_of_members(uint16_t const* scope) noexcept {
-	return finest_reads(members_as(scope, seen::pop, pop_reads::pop));
-}
 
 struct pop_condition_plan {
 	// What the plan was made from: a change of any of these makes it anew.
@@ -248,6 +245,10 @@ uint8_t place_from_reads(uint8_t r) noexcept {
 		return of_nation;
 	return everywhere;
 }
+
+// The same places as those of a candidate's shared members.
+constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, shared_place::nation, shared_place::state,
+	shared_place::province, shared_place::type, shared_place::culture, shared_place::religion, shared_place::pop };
 
 constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
@@ -483,6 +484,10 @@ void destroy_plan(pop_condition_plan* plan) {
 }
 
 } // namespace
+
+uint32_t shared_place_of_pop_members(uint16_t const* scope) noexcept {
+	return shared_place_of[place_from_reads(finest_reads(members_as(scope, seen::pop, pop_reads::pop)))];
+}
 
 uint32_t candidate_member_count(pop_condition_plan const& plan) noexcept {
 	return uint32_t(plan.candidate_member_at.size());

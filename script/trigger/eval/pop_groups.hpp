@@ -49,8 +49,9 @@ inline constexpr uint8_t pop = 64;      // anything else: the pop itself
 
 // The reads of the condition node with the pop as primary and `this` and the empty `from`.
 [[nodiscard]] uint8_t pop_group_reads(uint16_t const* node) noexcept;
-// The same of the members of a scope, read as conditions of the pop (a scope to the pop in `this`).
-[[nodiscard]] uint8_t pop_group_reads_of_members(uint16_t const* scope) noexcept;
+// The place (shared_place) of the members of a scope read as conditions of the pop (a scope to the
+// pop in `this`): what those reads fix of the pop, as pop_group_reads gives them.
+[[nodiscard]] uint32_t shared_place_of_pop_members(uint16_t const* scope) noexcept;
 
 // The split conditions; made and kept by pop_condition_plan_of.
 struct pop_condition_plan;
