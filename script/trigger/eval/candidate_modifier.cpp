@@ -429,7 +429,7 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 // The listed member of the planned segments' reference j: its kept answer where it was answered for
 // the pop's place (a place with ids: in the row of the pop's id in `rows`, with the cache's number),
 // else evaluated and kept.
-bool candidate_modifier::listed_member_holds(uint32_t j, int32_t primary, uint32_t* const* rows) noexcept {
+[[gnu::always_inline]] inline bool candidate_modifier::listed_member_holds(uint32_t j, int32_t primary, uint32_t* const* rows) noexcept {
 	uint32_t const ref = planned->shared_refs[j];
 	uint32_t const m = ref >> 4;
 	uint32_t const place = ref & 15;
