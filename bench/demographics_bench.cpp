@@ -5,7 +5,7 @@
 // over the workers. The streaming passes compute nothing the game needs; they are the floor of the
 // memory traffic. The daily sums also run over the same world with its pops doubled and doubled
 // again (copies of its own pops in their own provinces), at one worker: the time per pop must stay
-// flat from one doubling to the next.
+// flat from one doubling to the next; and over the world played for two months, at 1 and 8 workers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "core/state.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"
+#include "simulation/game_day.hpp"
 
 namespace {
 
@@ -248,6 +249,41 @@ void daily_sums_per_doubling(benchmark::State& bs) {
 		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The world after two months of play: the pops that the movements make and remove leave each
+// province's pops spread over the table, as in a game (a fresh world holds them in province order).
+sys::state& played_world() {
+	static std::unique_ptr<sys::state> const played = [] {
+		bench::generated_folder const folder("demographics_played_bench");
+		auto s = bench::build_world(folder.path);
+		std::error_code ec;
+		std::filesystem::current_path("/", ec);
+		parallel::set_worker_count(8);
+		{
+			parallel::ready_workers const ready;
+			for(int32_t day = 0; day < 62; ++day)
+				sys::single_game_tick(*s);
+		}
+		parallel::set_worker_count(0);
+		return s;
+	}();
+	return *played;
+}
+
+// The daily step (sums and aggregates) on the played world, at 1 and 8 workers.
+void daily_sums_played(benchmark::State& bs) {
+	auto& ws = played_world();
+	parallel::set_worker_count(uint32_t(bs.range(0)));
+	{
+		parallel::ready_workers const ready;
+		for(auto _ : bs) {
+			demographics::regenerate_in_tick(ws);
+			benchmark::ClobberMemory();
+		}
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+}
+
 } // namespace
 
 // The pops' dominant issue option and ideology: a full pass over every pop (plain) against the day's
@@ -290,3 +326,4 @@ BENCHMARK(support_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)
 BENCHMARK(pop_dominant_values)->ArgNames({"workers", "plain"})->Args({1, 0})->Args({1, 1})->Args({8, 0})->Args({8, 1})
 	->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(daily_sums_per_doubling)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(daily_sums_played)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

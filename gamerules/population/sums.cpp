@@ -2,10 +2,11 @@
 // in use into their owners; the full rebuild and the daily step.
 //
 // Every province's value of a key is its pops' contributions added in ascending pop id, as a plain
-// loop over the pops would add them. Instead of one pass over every pop per key, one pass over each
-// province's pops (its list of located pops, put in id order where it is not) adds to every key being
-// recomputed: provinces are independent, so they run in parallel, and each province's sums are added
-// by one task in the same order as ever.
+// loop over the pops would add them. The keys being recomputed are split into a few walks, each over
+// every pop in row order, adding to its own keys' province columns: rows in order are each province's
+// pops in id order, and the walk reads its pop columns front to back where a province's pops, which
+// the movements spread over the table, would be gathered row by row. Walks write disjoint columns, so
+// they run in parallel, each sum added by one walk in the same order as ever.
 #include "gamerules/population/demographics.hpp"
 
 #include <algorithm>
@@ -125,166 +126,253 @@ struct key_selection {
 	}
 };
 
-// The scratch of the calling thread: the selection lives until its parallel work ends.
+
+// Every pop in row order with its raw province id (a pop without one adds nowhere). Ascending rows
+// are each province's pops in ascending id, so a sum that one walk adds per province is added in the
+// order the keys promise, while the walk reads every column it needs front to back.
+template<typename F>
+void for_each_located_pop(dcon::data_container const& con, F const& body) {
+	auto const* location = con.pop_location.province.values() + 1;
+	uint32_t const pops = con.pop_size();
+	for(uint32_t i = 0; i < pops; ++i)
+		if(uint32_t const p = location[i].value; p != 0)
+			body(i, p);
+}
+
+// The walks of one recount, each adding to province columns no other walk writes, so that a day's
+// recount gives the workers about as many walks as they are: the sizes of the types, their employed,
+// the cultures and religions, the fixed keys but the strata's in two parts, the strata's in two parts,
+// and the share keys four at a time. A key a walk computes but nobody selected goes to the walk's own
+// sink column, which is never read.
+enum class sum_walk : uint8_t {
+	type_sizes,
+	type_work,
+	cultures_and_religions,
+	employment_and_movements, // total, employable, employed, political and social movement support
+	weighted_means,           // consciousness, militancy and literacy, times the size
+	strata_militancy_and_life,
+	strata_everyday_luxury_and_total,
+	shares
+};
+
+constexpr uint32_t shares_per_walk = 4;
+
+struct sum_walk_task {
+	sum_walk walk;
+	uint32_t first_share = 0; // shares: the first of the task's share keys
+};
+
+// The walks' province columns, resolved once per recount from the selection.
+struct sum_columns {
+	uint32_t provinces = 0;
+	std::vector<float*> of_slot;   // by slot; the sink's entry is null
+	std::vector<float*> by_type;   // by raw pop type id: null where its key is not selected
+	std::vector<float*> by_type_work;
+	std::vector<float*> by_culture;
+	std::vector<float*> by_religion;
+
+	void resolve(sys::state& ws, key_selection const& sel) {
+		auto& con = ws.container;
+		provinces = con.province_size();
+		of_slot.assign(size_t(sel.sink) + 1, nullptr);
+		for(uint32_t slot = 0; slot < sel.sink; ++slot)
+			of_slot[slot] = con.province.demographics.values(sel.keys[slot]);
+		auto map = [&](std::vector<float*>& out, std::vector<uint32_t> const& slots) {
+			out.resize(slots.size());
+			for(size_t i = 0; i < slots.size(); ++i)
+				out[i] = of_slot[slots[i]];
+		};
+		map(by_type, sel.by_type);
+		map(by_type_work, sel.by_type_work);
+		map(by_culture, sel.by_culture);
+		map(by_religion, sel.by_religion);
+	}
+	// Clears the selected columns among `columns` (nulls are skipped) over every province.
+	void clear(std::initializer_list<float*> columns) const {
+		for(float* column : columns)
+			if(column)
+				std::fill(column + 1, column + 1 + provinces, 0.0f);
+	}
+	void clear(std::vector<float*> const& columns) const {
+		for(float* column : columns)
+			if(column)
+				std::fill(column + 1, column + 1 + provinces, 0.0f);
+	}
+	// A fixed key's column, or the walk's sink where it is not selected.
+	float* fixed_or(key_selection const& sel, uint32_t position, float* sink) const {
+		uint32_t const slot = sel.fixed[position];
+		return slot == sel.sink ? sink : of_slot[slot];
+	}
+};
+
+// A walk's own sink column: a worker's buffer.
+float* walk_sink(uint32_t provinces) {
+	thread_local std::vector<float> buffer;
+	if(buffer.size() < size_t(provinces) + 1)
+		buffer.resize(size_t(provinces) + 1);
+	return buffer.data();
+}
+
+void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& cols, sum_walk_task const& task) {
+	auto const& con = ws.container;
+	float const* const size = con.pop.size.values() + 1;
+	auto const* type = con.pop.poptype.values() + 1;
+	float const* const employment = con.pop.employment.values() + 1;
+	float const* const militancy_of = con.pop.militancy.values() + 1;
+	switch(task.walk) {
+	case sum_walk::type_sizes: {
+		cols.clear(cols.by_type);
+		float* const* const columns = cols.by_type.data();
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			if(float* const column = columns[type[i].value])
+				column[p] += size[i];
+		});
+		return;
+	}
+	case sum_walk::type_work: {
+		// A type that is never unemployed counts its whole size as employed.
+		cols.clear(cols.by_type_work);
+		float* const* const columns = cols.by_type_work.data();
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			uint32_t const t = type[i].value;
+			if(float* const column = columns[t])
+				column[p] += sel.unemployable[t] ? employment[i] : size[i];
+		});
+		return;
+	}
+	case sum_walk::cultures_and_religions: {
+		cols.clear(cols.by_culture);
+		cols.clear(cols.by_religion);
+		auto const* culture = con.pop.culture.values() + 1;
+		auto const* religion = con.pop.religion.values() + 1;
+		float* const* const cultures = cols.by_culture.data();
+		float* const* const religions = cols.by_religion.data();
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			float const s = size[i];
+			if(float* const column = cultures[culture[i].value])
+				column[p] += s;
+			if(float* const column = religions[religion[i].value])
+				column[p] += s;
+		});
+		return;
+	}
+	case sum_walk::employment_and_movements: {
+		float* const sink = walk_sink(cols.provinces);
+		float* const total_of = cols.fixed_or(sel, total, sink);
+		float* const employable_of = cols.fixed_or(sel, employable, sink);
+		float* const employed_of = cols.fixed_or(sel, employed, sink);
+		float* const political = cols.fixed_or(sel, political_movement_support, sink);
+		float* const social = cols.fixed_or(sel, social_movement_support, sink);
+		cols.clear({ total_of, employable_of, employed_of, political, social });
+		auto const* movement = con.pop_movement_membership.movement.values() + 1;
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			float const s = size[i];
+			total_of[p] += s;
+			if(sel.unemployable[type[i].value])
+				employable_of[p] += s;
+			employed_of[p] += employment[i];
+			auto const mv = movement[i];
+			if(!mv || con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) }))
+				return;
+			auto const option = con.movement.associated_issue_option[mv];
+			auto const issue = option ? con.issue_option.parent_issue[option] : dcon::issue_id{};
+			uint8_t const issue_type = issue ? con.issue.issue_type[issue] : 0;
+			if(issue_type == 1)
+				political[p] += s;
+			else if(issue_type == 2)
+				social[p] += s;
+		});
+		return;
+	}
+	case sum_walk::weighted_means: {
+		float* const sink = walk_sink(cols.provinces);
+		float* const consciousness_sum = cols.fixed_or(sel, consciousness, sink);
+		float* const militancy_sum = cols.fixed_or(sel, militancy, sink);
+		float* const literacy_sum = cols.fixed_or(sel, literacy, sink);
+		cols.clear({ consciousness_sum, militancy_sum, literacy_sum });
+		float const* const consciousness_of = con.pop.consciousness.values() + 1;
+		float const* const literacy_of = con.pop.literacy.values() + 1;
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			float const s = size[i];
+			consciousness_sum[p] += consciousness_of[i] * s;
+			militancy_sum[p] += militancy_of[i] * s;
+			literacy_sum[p] += literacy_of[i] * s;
+		});
+		return;
+	}
+	case sum_walk::strata_militancy_and_life:
+	case sum_walk::strata_everyday_luxury_and_total: {
+		// By strata: militancy, life, everyday and luxury needs, each times the size, and the size. A pop
+		// of no strata adds to none of them.
+		bool const first_part = task.walk == sum_walk::strata_militancy_and_life;
+		float* const sink = walk_sink(cols.provinces);
+		float* columns[no_strata][3];
+		for(uint32_t st = 0; st < no_strata; ++st) {
+			auto* const c = columns[st];
+			if(first_part) {
+				c[0] = cols.fixed_or(sel, poor_militancy + st, sink);
+				c[1] = cols.fixed_or(sel, poor_life_needs + st, sink);
+				c[2] = nullptr;
+			} else {
+				c[0] = cols.fixed_or(sel, poor_everyday_needs + st, sink);
+				c[1] = cols.fixed_or(sel, poor_luxury_needs + st, sink);
+				c[2] = cols.fixed_or(sel, poor_total + st, sink);
+			}
+			cols.clear({ c[0], c[1], c[2] });
+		}
+		float const* const life = con.pop.life_needs_satisfaction.values() + 1;
+		float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
+		float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
+		auto const strata_of = [&](uint32_t i) { return uint32_t(sel.strata[type[i].value]); };
+		if(first_part) {
+			for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+				if(uint32_t const st = strata_of(i); st < no_strata) {
+					float const s = size[i];
+					columns[st][0][p] += militancy_of[i] * s;
+					columns[st][1][p] += life[i] * s;
+				}
+			});
+		} else {
+			for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+				if(uint32_t const st = strata_of(i); st < no_strata) {
+					float const s = size[i];
+					columns[st][0][p] += everyday[i] * s;
+					columns[st][1][p] += luxury[i] * s;
+					columns[st][2][p] += s;
+				}
+			});
+		}
+		return;
+	}
+	case sum_walk::shares: {
+		uint32_t const n = std::min<uint32_t>(shares_per_walk, uint32_t(sel.share_rows.size()) - task.first_share);
+		float const* rows[shares_per_walk];
+		float* columns[shares_per_walk];
+		for(uint32_t l = 0; l < n; ++l) {
+			rows[l] = sel.share_rows[task.first_share + l];
+			columns[l] = cols.of_slot[sel.share_slots[task.first_share + l]];
+			cols.clear({ columns[l] });
+		}
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			float const s = size[i];
+			for(uint32_t l = 0; l < n; ++l)
+				columns[l][p] += rows[l][i] * s;
+		});
+		return;
+	}
+	}
+}
+
+// The scratch of the calling thread: the selection and the walks live until its parallel work ends.
 struct sum_scratch {
 	key_selection selection;
+	sum_columns columns;
+	std::vector<sum_walk_task> tasks;
 	bool in_use = false;
 };
 sum_scratch& scratch() {
 	thread_local sum_scratch s;
 	return s;
-}
-
-// The rows of the pops located in province p, in ascending order; a worker's own buffer holds them
-// when the province's list is out of order.
-std::span<uint32_t const> pop_rows_of(dcon::data_container const& con, uint32_t p) {
-	auto const members = con.pop_location_of_province(dcon::province_id{ dcon::province_id::value_base_t(p) });
-	thread_local std::vector<uint32_t> rows;
-	rows.resize(members.size());
-	for(size_t j = 0; j < members.size(); ++j)
-		rows[j] = uint32_t(members[j].index());
-	if(!std::is_sorted(rows.begin(), rows.end()))
-		std::sort(rows.begin(), rows.end());
-	return rows;
-}
-
-// One province's accumulators for the selected keys and the sink; a worker's own buffer.
-float* province_accumulators(uint32_t slots) {
-	thread_local std::vector<float> buffer;
-	if(buffer.size() < slots)
-		buffer.resize(slots);
-	std::fill(buffer.begin(), buffer.begin() + slots, 0.0f);
-	return buffer.data();
-}
-
-// The sums over the pops of `rows`, in order, of n share keys' rows times the pops' sizes: the n
-// additions of a pop do not wait on one another, and each sum stays in a register of its own.
-template<size_t n>
-void sum_shares(std::span<uint32_t const> rows, float const* size, float const* const* group, float* sums) noexcept {
-	float acc[n] = {};
-	float const* row[n];
-	for(size_t l = 0; l < n; ++l)
-		row[l] = group[l];
-	for(uint32_t const i : rows) {
-		float const s = size[i];
-#pragma GCC unroll 8
-		for(size_t l = 0; l < n; ++l)
-			acc[l] += row[l][i] * s;
-	}
-	for(size_t l = 0; l < n; ++l)
-		sums[l] = acc[l];
-}
-
-// Adds the pops of raw province id p to the accumulators and stores the selected keys' values. Every
-// key's sum starts at 0 and adds its pops' contributions in ascending pop id; the fixed keys' sums are
-// kept in locals, and each share key's sum is one pass over the pops of its own.
-void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
-	auto& con = ws.container;
-	float* const acc = province_accumulators(sel.sink + 1);
-	float const* const size = con.pop.size.values() + 1;
-	auto const* type = con.pop.poptype.values() + 1;
-	auto const* culture = con.pop.culture.values() + 1;
-	auto const* religion = con.pop.religion.values() + 1;
-	float const* const employment = con.pop.employment.values() + 1;
-	float const* const consciousness_of = con.pop.consciousness.values() + 1;
-	float const* const militancy_of = con.pop.militancy.values() + 1;
-	float const* const literacy_of = con.pop.literacy.values() + 1;
-	float const* const life = con.pop.life_needs_satisfaction.values() + 1;
-	float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
-	float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
-	auto const* movement = con.pop_movement_membership.movement.values() + 1;
-	bool const colonial = con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) });
-	auto const rows = pop_rows_of(con, p);
-
-	float total_sum = 0.0f;
-	float employable_sum = 0.0f;
-	float employed_sum = 0.0f;
-	float consciousness_sum = 0.0f;
-	float militancy_sum = 0.0f;
-	float literacy_sum = 0.0f;
-	float political_sum = 0.0f;
-	float social_sum = 0.0f;
-	// By strata: militancy, life, everyday and luxury needs, each times the size, in one vector, and the
-	// sizes in the lane of their strata. Each pop adds to every strata's vector, zeros where it is not of
-	// that strata: a sum is never -0, so adding 0 keeps its bits, and no sum waits on a store.
-	ve::fp_vector strata_values[no_strata];
-	ve::lane_sums strata_total;
-	ve::fp_vector const zero(0.0f);
-	for(uint32_t const i : rows) {
-		float const s = size[i];
-		uint32_t const t = type[i].value;
-		acc[sel.by_type[t]] += s;
-		acc[sel.by_type_work[t]] += sel.unemployable[t] ? employment[i] : s;
-		// What lands in the sink is never stored: skipping it spares a chain of additions through one slot.
-		if(uint32_t const k = sel.by_culture[culture[i].value]; k != sel.sink)
-			acc[k] += s;
-		if(uint32_t const k = sel.by_religion[religion[i].value]; k != sel.sink)
-			acc[k] += s;
-		if(!sel.any_fixed)
-			continue;
-		total_sum += s;
-		if(sel.unemployable[t])
-			employable_sum += s;
-		employed_sum += employment[i];
-		consciousness_sum += consciousness_of[i] * s;
-		float const m = militancy_of[i];
-		militancy_sum += m * s;
-		literacy_sum += literacy_of[i] * s;
-		if(auto const mv = movement[i]; mv && !colonial) {
-			auto const option = con.movement.associated_issue_option[mv];
-			auto const issue = option ? con.issue_option.parent_issue[option] : dcon::issue_id{};
-			uint8_t const issue_type = issue ? con.issue.issue_type[issue] : 0;
-			if(issue_type == 1)
-				political_sum += s;
-			else if(issue_type == 2)
-				social_sum += s;
-		}
-		// A pop of no strata adds only to the total's unused last lane.
-		ve::int_vector const st(int32_t(sel.strata[t]));
-		ve::fp_vector const values = ve::fp_vector(m, life[i], everyday[i], luxury[i]) * ve::fp_vector(s);
-		for(uint32_t k = 0; k < no_strata; ++k)
-			strata_values[k] += ve::select(st == ve::int_vector(int32_t(k)), values, zero);
-		strata_total.add(sel.strata[t], s);
-	}
-	if(sel.any_fixed) {
-		uint32_t const* const f = sel.fixed;
-		acc[f[total]] = total_sum;
-		acc[f[employable]] = employable_sum;
-		acc[f[employed]] = employed_sum;
-		acc[f[consciousness]] = consciousness_sum;
-		acc[f[militancy]] = militancy_sum;
-		acc[f[literacy]] = literacy_sum;
-		acc[f[political_movement_support]] = political_sum;
-		acc[f[social_movement_support]] = social_sum;
-		for(uint32_t st = 0; st < no_strata; ++st) {
-			acc[f[poor_militancy + st]] = strata_values[st][0];
-			acc[f[poor_life_needs + st]] = strata_values[st][1];
-			acc[f[poor_everyday_needs + st]] = strata_values[st][2];
-			acc[f[poor_luxury_needs + st]] = strata_values[st][3];
-			acc[f[poor_total + st]] = strata_total[int32_t(st)];
-		}
-	}
-	// The share keys eight at a time, each its own sum over the pops in order.
-	constexpr size_t together = 8;
-	size_t const shares = sel.share_rows.size();
-	for(size_t x = 0; x < shares; x += together) {
-		float sums[together] = {};
-		float const* const* const group = sel.share_rows.data() + x;
-		switch(std::min(together, shares - x)) {
-		case 1: sum_shares<1>(rows, size, group, sums); break;
-		case 2: sum_shares<2>(rows, size, group, sums); break;
-		case 3: sum_shares<3>(rows, size, group, sums); break;
-		case 4: sum_shares<4>(rows, size, group, sums); break;
-		case 5: sum_shares<5>(rows, size, group, sums); break;
-		case 6: sum_shares<6>(rows, size, group, sums); break;
-		case 7: sum_shares<7>(rows, size, group, sums); break;
-		default: sum_shares<8>(rows, size, group, sums); break;
-		}
-		for(size_t l = 0; l < together && x + l < shares; ++l)
-			acc[sel.share_slots[x + l]] = sums[l];
-	}
-	for(uint32_t slot = 0; slot < sel.sink; ++slot)
-		con.province.demographics.values(sel.keys[slot])[p] = acc[slot];
 }
 
 // One key's state and nation values from its province values: land provinces in ascending id into
@@ -329,11 +417,21 @@ void sum_keys(sys::state& ws, F const& select) {
 	select(sel);
 	sel.finish();
 	if(sel.sink != 0) {
-		uint32_t const provinces = ws.container.province_size();
-		parallel::for_each_block_range(0, provinces, parallel::ids_per_line, [&](size_t first, size_t last) {
-			for(size_t i = first; i < last; ++i)
-				sum_province(ws, sel, uint32_t(i + 1));
-		});
+		auto& cols = sc.columns;
+		cols.resolve(ws, sel);
+		auto& tasks = sc.tasks;
+		tasks.clear();
+		// The costliest walks first.
+		for(uint32_t x = 0; x < uint32_t(sel.share_rows.size()); x += shares_per_walk)
+			tasks.push_back(sum_walk_task{ sum_walk::shares, x });
+		if(sel.any_fixed) {
+			for(auto const walk : { sum_walk::strata_everyday_luxury_and_total, sum_walk::weighted_means,
+					sum_walk::employment_and_movements, sum_walk::strata_militancy_and_life })
+				tasks.push_back(sum_walk_task{ walk });
+		}
+		for(auto const walk : { sum_walk::type_work, sum_walk::type_sizes, sum_walk::cultures_and_religions })
+			tasks.push_back(sum_walk_task{ walk });
+		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
 		parallel::for_each_range(0, sel.sink, [&](size_t first, size_t last) {
 			for(size_t slot = first; slot < last; ++slot)
 				sum_states_and_nations(ws, sel.keys[slot]);
