@@ -141,8 +141,8 @@ void for_each_located_pop(dcon::data_container const& con, F const& body) {
 
 // The walks of one recount, each adding to province columns no other walk writes, so that a day's
 // recount gives the workers about as many walks as they are: the sizes of the types, their employed,
-// the cultures and religions, the fixed keys but the strata's in two parts, the strata's in two parts,
-// and the share keys four at a time. A key a walk computes but nobody selected goes to the walk's own
+// the cultures and religions, the fixed keys but the strata's in two parts, the strata's, and the
+// share keys four at a time. A key a walk computes but nobody selected goes to the walk's own
 // sink column, which is never read.
 enum class sum_walk : uint8_t {
 	type_sizes,
@@ -150,8 +150,7 @@ enum class sum_walk : uint8_t {
 	cultures_and_religions,
 	employment_and_movements, // total, employable, employed, political and social movement support
 	weighted_means,           // consciousness, militancy and literacy, times the size
-	strata_militancy_and_life,
-	strata_everyday_luxury_and_total,
+	strata,                   // militancy, life, everyday and luxury needs times the size, and the size
 	shares
 };
 
@@ -213,6 +212,27 @@ float* walk_sink(uint32_t provinces) {
 	return buffer.data();
 }
 
+// Sums held four to a vector, `per_province` vectors a province: a walk adds four of a pop's values at
+// once, lane by lane the same additions as four sums of their own, and no lane waits on another's
+// store. A worker's own buffer, cleared.
+ve::fp_vector* vector_sums(uint32_t provinces, uint32_t per_province) {
+	thread_local std::vector<ve::fp_vector> buffer;
+	buffer.assign(size_t(provinces + 1) * per_province, ve::fp_vector());
+	return buffer.data();
+}
+
+// Stores lane l of vector `which` of every province into columns[l], where that is not null.
+void store_lanes(ve::fp_vector const* sums, uint32_t provinces, uint32_t per_province, uint32_t which,
+	float* const (&columns)[4]) {
+	for(uint32_t p = 1; p <= provinces; ++p) {
+		alignas(16) float lanes[4];
+		_mm_store_ps(lanes, sums[size_t(p) * per_province + which].v);
+		for(uint32_t l = 0; l < 4; ++l)
+			if(columns[l])
+				columns[l][p] = lanes[l];
+	}
+}
+
 void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& cols, sum_walk_task const& task) {
 	auto const& con = ws.container;
 	float const* const size = con.pop.size.values() + 1;
@@ -257,20 +277,17 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		return;
 	}
 	case sum_walk::employment_and_movements: {
+		// The total, the employable (a type that counts no unemployment adds 0: a sum is never -0, so
+		// adding 0 keeps its bits) and the employed in three lanes; the movements' support beside them.
 		float* const sink = walk_sink(cols.provinces);
-		float* const total_of = cols.fixed_or(sel, total, sink);
-		float* const employable_of = cols.fixed_or(sel, employable, sink);
-		float* const employed_of = cols.fixed_or(sel, employed, sink);
 		float* const political = cols.fixed_or(sel, political_movement_support, sink);
 		float* const social = cols.fixed_or(sel, social_movement_support, sink);
-		cols.clear({ total_of, employable_of, employed_of, political, social });
+		cols.clear({ political, social });
+		auto* const sums = vector_sums(cols.provinces, 1);
 		auto const* movement = con.pop_movement_membership.movement.values() + 1;
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			float const s = size[i];
-			total_of[p] += s;
-			if(sel.unemployable[type[i].value])
-				employable_of[p] += s;
-			employed_of[p] += employment[i];
+			sums[p] += ve::fp_vector(s, sel.unemployable[type[i].value] ? s : 0.0f, employment[i], 0.0f);
 			auto const mv = movement[i];
 			if(!mv || con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) }))
 				return;
@@ -282,82 +299,66 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 			else if(issue_type == 2)
 				social[p] += s;
 		});
+		float* const columns[4] = { cols.fixed_or(sel, total, nullptr), cols.fixed_or(sel, employable, nullptr),
+			cols.fixed_or(sel, employed, nullptr), nullptr };
+		store_lanes(sums, cols.provinces, 1, 0, columns);
 		return;
 	}
 	case sum_walk::weighted_means: {
-		float* const sink = walk_sink(cols.provinces);
-		float* const consciousness_sum = cols.fixed_or(sel, consciousness, sink);
-		float* const militancy_sum = cols.fixed_or(sel, militancy, sink);
-		float* const literacy_sum = cols.fixed_or(sel, literacy, sink);
-		cols.clear({ consciousness_sum, militancy_sum, literacy_sum });
+		auto* const sums = vector_sums(cols.provinces, 1);
 		float const* const consciousness_of = con.pop.consciousness.values() + 1;
 		float const* const literacy_of = con.pop.literacy.values() + 1;
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			float const s = size[i];
-			consciousness_sum[p] += consciousness_of[i] * s;
-			militancy_sum[p] += militancy_of[i] * s;
-			literacy_sum[p] += literacy_of[i] * s;
+			sums[p] += ve::fp_vector(consciousness_of[i], militancy_of[i], literacy_of[i], 0.0f) * ve::fp_vector(size[i]);
 		});
+		float* const columns[4] = { cols.fixed_or(sel, consciousness, nullptr), cols.fixed_or(sel, militancy, nullptr),
+			cols.fixed_or(sel, literacy, nullptr), nullptr };
+		store_lanes(sums, cols.provinces, 1, 0, columns);
 		return;
 	}
-	case sum_walk::strata_militancy_and_life:
-	case sum_walk::strata_everyday_luxury_and_total: {
-		// By strata: militancy, life, everyday and luxury needs, each times the size, and the size. A pop
-		// of no strata adds to none of them.
-		bool const first_part = task.walk == sum_walk::strata_militancy_and_life;
-		float* const sink = walk_sink(cols.provinces);
-		float* columns[no_strata][3];
-		for(uint32_t st = 0; st < no_strata; ++st) {
-			auto* const c = columns[st];
-			if(first_part) {
-				c[0] = cols.fixed_or(sel, poor_militancy + st, sink);
-				c[1] = cols.fixed_or(sel, poor_life_needs + st, sink);
-				c[2] = nullptr;
-			} else {
-				c[0] = cols.fixed_or(sel, poor_everyday_needs + st, sink);
-				c[1] = cols.fixed_or(sel, poor_luxury_needs + st, sink);
-				c[2] = cols.fixed_or(sel, poor_total + st, sink);
-			}
-			cols.clear({ c[0], c[1], c[2] });
-		}
+	case sum_walk::strata: {
+		// A vector a strata: militancy, life, everyday and luxury needs, each times the size; and one of
+		// the sizes, in the lane of the pop's strata (0 in the others). A pop of no strata adds nothing.
+		auto* const sums = vector_sums(cols.provinces, no_strata + 1);
 		float const* const life = con.pop.life_needs_satisfaction.values() + 1;
 		float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
 		float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
-		auto const strata_of = [&](uint32_t i) { return uint32_t(sel.strata[type[i].value]); };
-		if(first_part) {
-			for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-				if(uint32_t const st = strata_of(i); st < no_strata) {
-					float const s = size[i];
-					columns[st][0][p] += militancy_of[i] * s;
-					columns[st][1][p] += life[i] * s;
-				}
-			});
-		} else {
-			for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-				if(uint32_t const st = strata_of(i); st < no_strata) {
-					float const s = size[i];
-					columns[st][0][p] += everyday[i] * s;
-					columns[st][1][p] += luxury[i] * s;
-					columns[st][2][p] += s;
-				}
-			});
+		ve::int_vector const lanes(0, 1, 2, 3);
+		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+			uint32_t const st = sel.strata[type[i].value];
+			if(st >= no_strata)
+				return;
+			float const s = size[i];
+			auto* const at = sums + size_t(p) * (no_strata + 1);
+			at[st] += ve::fp_vector(militancy_of[i], life[i], everyday[i], luxury[i]) * ve::fp_vector(s);
+			at[no_strata] += ve::select(lanes == ve::int_vector(int32_t(st)), ve::fp_vector(s), ve::fp_vector(0.0f));
+		});
+		for(uint32_t st = 0; st < no_strata; ++st) {
+			float* const columns[4] = { cols.fixed_or(sel, poor_militancy + st, nullptr),
+				cols.fixed_or(sel, poor_life_needs + st, nullptr), cols.fixed_or(sel, poor_everyday_needs + st, nullptr),
+				cols.fixed_or(sel, poor_luxury_needs + st, nullptr) };
+			store_lanes(sums, cols.provinces, no_strata + 1, st, columns);
 		}
+		float* const totals[4] = { cols.fixed_or(sel, poor_total, nullptr), cols.fixed_or(sel, poor_total + 1, nullptr),
+			cols.fixed_or(sel, poor_total + 2, nullptr), nullptr };
+		store_lanes(sums, cols.provinces, no_strata + 1, no_strata, totals);
 		return;
 	}
 	case sum_walk::shares: {
+		// Four share keys a walk, a lane each; a walk of fewer repeats its first key in the lanes left.
 		uint32_t const n = std::min<uint32_t>(shares_per_walk, uint32_t(sel.share_rows.size()) - task.first_share);
-		float const* rows[shares_per_walk];
-		float* columns[shares_per_walk];
-		for(uint32_t l = 0; l < n; ++l) {
-			rows[l] = sel.share_rows[task.first_share + l];
-			columns[l] = cols.of_slot[sel.share_slots[task.first_share + l]];
-			cols.clear({ columns[l] });
+		float const* rows[4];
+		float* columns[4] = {};
+		for(uint32_t l = 0; l < 4; ++l) {
+			rows[l] = sel.share_rows[task.first_share + (l < n ? l : 0)];
+			if(l < n)
+				columns[l] = cols.of_slot[sel.share_slots[task.first_share + l]];
 		}
+		auto* const sums = vector_sums(cols.provinces, 1);
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			float const s = size[i];
-			for(uint32_t l = 0; l < n; ++l)
-				columns[l][p] += rows[l][i] * s;
+			sums[p] += ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]);
 		});
+		store_lanes(sums, cols.provinces, 1, 0, columns);
 		return;
 	}
 	}
@@ -425,8 +426,7 @@ void sum_keys(sys::state& ws, F const& select) {
 		for(uint32_t x = 0; x < uint32_t(sel.share_rows.size()); x += shares_per_walk)
 			tasks.push_back(sum_walk_task{ sum_walk::shares, x });
 		if(sel.any_fixed) {
-			for(auto const walk : { sum_walk::strata_everyday_luxury_and_total, sum_walk::weighted_means,
-					sum_walk::employment_and_movements, sum_walk::strata_militancy_and_life })
+			for(auto const walk : { sum_walk::strata, sum_walk::employment_and_movements, sum_walk::weighted_means })
 				tasks.push_back(sum_walk_task{ walk });
 		}
 		for(auto const walk : { sum_walk::type_work, sum_walk::type_sizes, sum_walk::cultures_and_religions })
