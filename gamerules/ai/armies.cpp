@@ -308,6 +308,14 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 	threats.clear();
 	candidates.clear();
 
+	for(auto a : c.army_control_of_controller(n)) {
+		if(c.army.ai_activity[a] == army_activity::on_defence)
+			candidates.push_back(a);
+	}
+	// The threats only place armies on defence: without any, there is nothing to weigh.
+	if(candidates.empty())
+		return;
+
 	auto const capital = c.nation.capital[n];
 	float const attrition_divisor = capacity_attrition_divisor * (1.0f + nations::national_modifier(ws, n, nmod::land_attrition));
 	for(auto p : c.province_control_of_nation(n)) {
@@ -326,11 +334,6 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 			return x.capital_distance < y.capital_distance;
 		return x.province.index() < y.province.index();
 	});
-
-	for(auto a : c.army_control_of_controller(n)) {
-		if(c.army.ai_activity[a] == army_activity::on_defence)
-			candidates.push_back(a);
-	}
 
 	// The nearest candidate that would not waste away in t (scanned from the last; the first scanned
 	// wins on equal distance); -1 when none fits.
