@@ -73,7 +73,7 @@ struct consumption_scratch {
 		life_costs.resize(types);
 		everyday_costs.resize(types);
 		luxury_costs.resize(types);
-		terms.resize(size_t(types) * 3);
+		terms.resize(size_t(types) * 3 + 1); // the last type's vector store writes one float past its terms
 	}
 };
 thread_local consumption_scratch scratch;
@@ -403,14 +403,25 @@ void strata_by_type(sys::state const& ws, std::vector<uint8_t>& out) {
 size_t write_need_terms(float* __restrict terms, float const* __restrict life_total, float const* __restrict everyday_total,
 	float const* __restrict luxury_total, good_needs const& needs, std::span<dcon::pop_type_id const> types,
 	basket_factors const& m) noexcept {
+	// A type's three terms in lanes 0 to 2, with terms_of_type's operations lane by lane: the life lane
+	// is multiplied by 1 where the others take the invention factor, which keeps its bits (a NaN too).
+	// Each store writes the next type's first lane (or the one float past the terms), which it then
+	// overwrites.
+	ve::fp_vector const goods(m.goods_factor);
+	ve::fp_vector const invention(1.0f, m.invention_factor, m.invention_factor, 1.0f);
+	ve::fp_vector const weights(m.lw, m.ew, m.xw, 0.0f);
+	ve::fp_vector const scales(m.life_scale, m.everyday_scale, m.luxury_scale, 0.0f);
+	ve::fp_vector const by_strata[3] = { ve::fp_vector(m.f.life[0], m.f.everyday[0], m.f.luxury[0], 0.0f),
+		ve::fp_vector(m.f.life[1], m.f.everyday[1], m.f.luxury[1], 0.0f),
+		ve::fp_vector(m.f.life[2], m.f.everyday[2], m.f.luxury[2], 0.0f) };
 	size_t made = 0;
 	for(auto const t : types) {
 		size_t const j = size_t(t.index());
-		auto const [life, everyday, luxury] = terms_of_type(m, needs.strata[j], life_total[j], everyday_total[j],
-			luxury_total[j], needs.life[j], needs.everyday[j], needs.luxury[j]);
-		terms[made++] = life;
-		terms[made++] = everyday;
-		terms[made++] = luxury;
+		ve::fp_vector const first(life_total[j], everyday_total[j], luxury_total[j], 0.0f);
+		ve::fp_vector const need(needs.life[j], needs.everyday[j], needs.luxury[j], 0.0f);
+		ve::fp_vector const v = first * need * goods * invention * by_strata[needs.strata[j]] * weights * scales;
+		_mm_storeu_ps(terms + made, v.v);
+		made += 3;
 	}
 	return made;
 }

@@ -153,6 +153,68 @@ TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
 	}
 }
 
+// The day's consumption pass adds each good's terms, three a pop type, to the nation's demand: from
+// a cleared demand it is the figure of the good, bit for bit, for every nation; with an invention
+// factor other than 1 for every other nation (it weighs the everyday and luxury terms, not the life
+// ones), a goods factor and strata factors that round, and an infinite weight for one nation (its
+// terms then hold NaNs, which the pass adds too).
+TEST(pop_consumption_of_goods, the_days_pass_adds_the_figure_of_each_good) {
+	test_support::temp_home home;
+	test_support::temp_dir folder;
+	day_test::worker_count_guard workers;
+	auto s = day_test::build_generated_world(folder.path());
+	auto& c = s->container;
+	(void)day_test::play(*s, 2, 20);
+
+	ASSERT_GT(c.invention_size(), 0u);
+	s->defines.invention_impact_on_demand = 0.3f;
+	s->defines.base_goods_demand = 0.73f;
+	using nmod = sys::national_mod_offsets;
+	auto modifier = [&](dcon::nation_id n, nmod m) -> float& {
+		return c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(m)));
+	};
+	dcon::nation_id first;
+	for(auto n : c.nation_range()) {
+		if(c.province_ownership_of_nation(n).empty())
+			continue;
+		if(!first)
+			first = n;
+		c.nation.active_inventions.set(n, dcon::invention_id::from_index(0), n.index() % 2 == 0);
+		// Each strata its own factors, so that a type's terms take its strata's.
+		modifier(n, nmod::poor_life_needs) = 0.3f;
+		modifier(n, nmod::middle_everyday_needs) = -0.2f;
+		modifier(n, nmod::rich_luxury_needs) = 0.45f;
+		modifier(n, nmod::rich_life_needs) = 0.1f;
+	}
+	ASSERT_TRUE(first);
+	c.nation.everyday_needs_weights.get(first, dcon::commodity_id::from_index(1)) = std::numeric_limits<float>::infinity();
+
+	int32_t positive = 0, nans = 0, weighed_inventions = 0;
+	for(auto n : c.nation_range()) {
+		if(c.province_ownership_of_nation(n).empty())
+			continue;
+		float const goods = economy::pop_goods_factor(*s, n);
+		float const inventions = economy::pop_invention_factor(*s, n);
+		weighed_inventions += inventions != 1.0f ? 1 : 0;
+		std::vector<float> figure(c.commodity_size(), 0.0f);
+		for(uint32_t i = 1; i < c.commodity_size(); ++i)
+			figure[i] = economy::pop_consumption(*s, n, dcon::commodity_id::from_index(int32_t(i)));
+		for(uint32_t i = 0; i < c.commodity_size(); ++i)
+			c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i))) = 0.0f;
+		economy::update_pop_consumption(*s, n, goods, inventions);
+		for(uint32_t i = 1; i < c.commodity_size(); ++i) {
+			float const got = c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i)));
+			EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(figure[i]))
+				<< "nation " << n.index() << " good " << i << ": " << got << " against " << figure[i];
+			positive += got > 0.0f ? 1 : 0;
+			nans += std::isnan(got) ? 1 : 0;
+		}
+	}
+	EXPECT_GT(positive, int32_t(c.commodity_size())); // the comparison saw real demand
+	EXPECT_GT(weighed_inventions, 0);
+	EXPECT_GT(nans, 0); // the infinite weight's terms
+}
+
 } // namespace
 
 } // namespace pop_consumption_integration_test
