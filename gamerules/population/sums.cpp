@@ -212,24 +212,29 @@ float* walk_sink(uint32_t provinces) {
 	return buffer.data();
 }
 
-// Sums held four to a vector, `per_province` vectors a province: a walk adds four of a pop's values at
-// once, lane by lane the same additions as four sums of their own, and no lane waits on another's
-// store. A worker's own buffer, cleared.
-ve::fp_vector* vector_sums(uint32_t provinces, uint32_t per_province) {
-	thread_local std::vector<ve::fp_vector> buffer;
-	buffer.assign(size_t(provinces + 1) * per_province, ve::fp_vector());
+// Sums held four to a vector, `per_province` vectors a province (four floats each): a walk adds four
+// of a pop's values at once, lane by lane the same additions as four sums of their own, and no lane
+// waits on another's store. A worker's own buffer, cleared.
+float* vector_sums(uint32_t provinces, uint32_t per_province) {
+	thread_local std::vector<float> buffer;
+	buffer.assign(size_t(provinces + 1) * per_province * 4, 0.0f);
 	return buffer.data();
+}
+inline void add_lanes(float* at, ve::fp_vector v) noexcept {
+	_mm_storeu_ps(at, _mm_add_ps(_mm_loadu_ps(at), v.v));
 }
 
 // Stores lane l of vector `which` of every province into columns[l], where that is not null.
-void store_lanes(ve::fp_vector const* sums, uint32_t provinces, uint32_t per_province, uint32_t which,
+void store_lanes(float const* sums, uint32_t provinces, uint32_t per_province, uint32_t which,
 	float* const (&columns)[4]) {
-	for(uint32_t p = 1; p <= provinces; ++p) {
-		alignas(16) float lanes[4];
-		_mm_store_ps(lanes, sums[size_t(p) * per_province + which].v);
-		for(uint32_t l = 0; l < 4; ++l)
-			if(columns[l])
-				columns[l][p] = lanes[l];
+	size_t const stride = size_t(per_province) * 4;
+	for(uint32_t l = 0; l < 4; ++l) {
+		float* const column = columns[l];
+		if(!column)
+			continue;
+		float const* from = sums + stride + size_t(which) * 4 + l;
+		for(uint32_t p = 1; p <= provinces; ++p, from += stride)
+			column[p] = *from;
 	}
 }
 
@@ -287,7 +292,7 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		auto const* movement = con.pop_movement_membership.movement.values() + 1;
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			float const s = size[i];
-			sums[p] += ve::fp_vector(s, sel.unemployable[type[i].value] ? s : 0.0f, employment[i], 0.0f);
+			add_lanes(sums + size_t(p) * 4, ve::fp_vector(s, sel.unemployable[type[i].value] ? s : 0.0f, employment[i], 0.0f));
 			auto const mv = movement[i];
 			if(!mv || con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) }))
 				return;
@@ -309,7 +314,8 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		float const* const consciousness_of = con.pop.consciousness.values() + 1;
 		float const* const literacy_of = con.pop.literacy.values() + 1;
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			sums[p] += ve::fp_vector(consciousness_of[i], militancy_of[i], literacy_of[i], 0.0f) * ve::fp_vector(size[i]);
+			add_lanes(sums + size_t(p) * 4,
+				ve::fp_vector(consciousness_of[i], militancy_of[i], literacy_of[i], 0.0f) * ve::fp_vector(size[i]));
 		});
 		float* const columns[4] = { cols.fixed_or(sel, consciousness, nullptr), cols.fixed_or(sel, militancy, nullptr),
 			cols.fixed_or(sel, literacy, nullptr), nullptr };
@@ -329,9 +335,9 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 			if(st >= no_strata)
 				return;
 			float const s = size[i];
-			auto* const at = sums + size_t(p) * (no_strata + 1);
-			at[st] += ve::fp_vector(militancy_of[i], life[i], everyday[i], luxury[i]) * ve::fp_vector(s);
-			at[no_strata] += ve::select(lanes == ve::int_vector(int32_t(st)), ve::fp_vector(s), ve::fp_vector(0.0f));
+			float* const at = sums + size_t(p) * (no_strata + 1) * 4;
+			add_lanes(at + st * 4, ve::fp_vector(militancy_of[i], life[i], everyday[i], luxury[i]) * ve::fp_vector(s));
+			add_lanes(at + no_strata * 4, ve::select(lanes == ve::int_vector(int32_t(st)), ve::fp_vector(s), ve::fp_vector(0.0f)));
 		});
 		for(uint32_t st = 0; st < no_strata; ++st) {
 			float* const columns[4] = { cols.fixed_or(sel, poor_militancy + st, nullptr),
@@ -356,7 +362,7 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		}
 		auto* const sums = vector_sums(cols.provinces, 1);
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			sums[p] += ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]);
+			add_lanes(sums + size_t(p) * 4, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]));
 		});
 		store_lanes(sums, cols.provinces, 1, 0, columns);
 		return;
