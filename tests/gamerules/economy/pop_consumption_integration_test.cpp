@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "gamerules/economy/economy.hpp"
@@ -31,13 +32,19 @@ int32_t differing_goods(sys::state const& s, dcon::nation_id n, int32_t& positiv
 	return differing;
 }
 
-TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
+// A generated world after 20 days at two workers, with the home and folder it was made in.
+struct played_world {
 	test_support::temp_home home;
 	test_support::temp_dir folder;
 	day_test::worker_count_guard workers;
-	auto s = day_test::build_generated_world(folder.path());
+	std::unique_ptr<sys::state> s = day_test::build_generated_world(folder.path());
+	played_world() { (void)day_test::play(*s, 2, 20); }
+};
+
+TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
+	played_world w;
+	auto& s = w.s;
 	auto& c = s->container;
-	(void)day_test::play(*s, 2, 20);
 
 	int32_t positive = 0;
 	int32_t nans = 0;
@@ -159,12 +166,9 @@ TEST(pop_consumption_of_goods, equals_the_figure_of_each_good_bit_for_bit) {
 // ones), a goods factor and strata factors that round, and an infinite weight for one nation (its
 // terms then hold NaNs, which the pass adds too).
 TEST(pop_consumption_of_goods, the_days_pass_adds_the_figure_of_each_good) {
-	test_support::temp_home home;
-	test_support::temp_dir folder;
-	day_test::worker_count_guard workers;
-	auto s = day_test::build_generated_world(folder.path());
+	played_world w;
+	auto& s = w.s;
 	auto& c = s->container;
-	(void)day_test::play(*s, 2, 20);
 
 	ASSERT_GT(c.invention_size(), 0u);
 	s->defines.invention_impact_on_demand = 0.3f;
