@@ -126,7 +126,6 @@ struct key_selection {
 	}
 };
 
-
 // Every pop in row order with its raw province id (a pop without one adds nowhere). Ascending rows
 // are each province's pops in ascending id, so a sum that one walk adds per province is added in the
 // order the keys promise, while the walk reads every column it needs front to back.
@@ -187,15 +186,14 @@ struct sum_columns {
 		map(by_religion, sel.by_religion);
 	}
 	// Clears the selected columns among `columns` (nulls are skipped) over every province.
-	void clear(std::initializer_list<float*> columns) const {
+	template<typename range>
+	void clear(range const& columns) const {
 		for(float* column : columns)
 			if(column)
 				std::fill(column + 1, column + 1 + provinces, 0.0f);
 	}
-	void clear(std::vector<float*> const& columns) const {
-		for(float* column : columns)
-			if(column)
-				std::fill(column + 1, column + 1 + provinces, 0.0f);
+	void clear(std::initializer_list<float*> columns) const {
+		clear<std::initializer_list<float*>>(columns);
 	}
 	// A fixed key's column, or the walk's sink where it is not selected.
 	float* fixed_or(key_selection const& sel, uint32_t position, float* sink) const {
@@ -435,8 +433,16 @@ void sum_keys(sys::state& ws, F const& select) {
 			for(auto const walk : { sum_walk::strata, sum_walk::employment_and_movements, sum_walk::weighted_means })
 				tasks.push_back(sum_walk_task{ walk });
 		}
-		for(auto const walk : { sum_walk::type_work, sum_walk::type_sizes, sum_walk::cultures_and_religions })
-			tasks.push_back(sum_walk_task{ walk });
+		// A walk with none of its keys selected is left out.
+		auto const any = [](std::vector<float*> const& columns) {
+			return std::any_of(columns.begin(), columns.end(), [](float* column) { return column != nullptr; });
+		};
+		if(any(cols.by_type_work))
+			tasks.push_back(sum_walk_task{ sum_walk::type_work });
+		if(any(cols.by_type))
+			tasks.push_back(sum_walk_task{ sum_walk::type_sizes });
+		if(any(cols.by_culture) || any(cols.by_religion))
+			tasks.push_back(sum_walk_task{ sum_walk::cultures_and_religions });
 		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
 		parallel::for_each_range(0, sel.sink, [&](size_t first, size_t last) {
 			for(size_t slot = first; slot < last; ++slot)

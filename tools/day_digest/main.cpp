@@ -157,7 +157,6 @@ int main(int argc, char** argv) {
 		wars->begin_day(0);
 		wars->end_day(*s);
 	}
-	parallel::ready_workers const ready_for_days;
 	for(int day = 1; day <= days; ++day) {
 		bool const with_ledger = listed(ledger_days, day);
 		if(with_ledger)
