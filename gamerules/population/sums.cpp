@@ -380,25 +380,30 @@ sum_scratch& scratch() {
 	return s;
 }
 
-// One key's state and nation values from its province values: land provinces in ascending id into
-// their states, states in use in ascending id into their owners.
-void sum_states_and_nations(sys::state& ws, uint32_t k) {
+// Up to four keys' state and nation values from their province values: land provinces in ascending
+// id into their states, states in use in ascending id into their owners. The keys go a lane each, the
+// first repeated in the lanes left, so each lane adds its key's values in the same order as a key on
+// its own.
+void sum_states_and_nations(sys::state& ws, uint32_t const* keys, uint32_t count) {
 	auto& con = ws.container;
-	float const* const province_values = con.province.demographics.values(k);
-	float* const state_values = con.state_instance.demographics.values(k);
+	float const* province_values[4];
+	for(uint32_t l = 0; l < 4; ++l)
+		province_values[l] = con.province.demographics.values(keys[l < count ? l : 0]);
 	uint32_t const state_count = con.state_instance_size();
-	std::fill(state_values + 1, state_values + 1 + state_count, 0.0f);
+	uint32_t const nation_count = con.nation_size();
+	thread_local std::vector<float> by_state;
+	thread_local std::vector<float> by_nation;
+	by_state.assign(size_t(state_count + 1) * 4, 0.0f);
+	by_nation.assign(size_t(nation_count + 1) * 4, 0.0f);
+
 	auto const* membership = con.province.state_membership.values();
 	uint32_t const land = provinces::land_province_count(ws);
 	for(uint32_t v = 1; v <= land; ++v) {
 		auto const s = membership[v];
 		if(s && uint32_t(s.index()) < state_count)
-			state_values[s.value] += province_values[v];
+			add_lanes(by_state.data() + size_t(s.value) * 4, ve::fp_vector(province_values[0][v], province_values[1][v],
+				province_values[2][v], province_values[3][v]));
 	}
-
-	float* const nation_values = con.nation.demographics.values(k);
-	uint32_t const nation_count = con.nation_size();
-	std::fill(nation_values + 1, nation_values + 1 + nation_count, 0.0f);
 	auto const* in_use = con.state_instance._index.values();
 	auto const* owner = con.state_ownership.nation.values();
 	for(uint32_t v = 1; v <= state_count; ++v) {
@@ -406,8 +411,17 @@ void sum_states_and_nations(sys::state& ws, uint32_t k) {
 			continue;
 		auto const n = owner[v];
 		if(n && uint32_t(n.index()) < nation_count)
-			nation_values[n.value] += state_values[v];
+			add_lanes(by_nation.data() + size_t(n.value) * 4, ve::fp_vector(_mm_loadu_ps(by_state.data() + size_t(v) * 4)));
 	}
+
+	float* state_columns[4] = {};
+	float* nation_columns[4] = {};
+	for(uint32_t l = 0; l < count; ++l) {
+		state_columns[l] = con.state_instance.demographics.values(keys[l]);
+		nation_columns[l] = con.nation.demographics.values(keys[l]);
+	}
+	store_lanes(by_state.data(), state_count, 1, 0, state_columns);
+	store_lanes(by_nation.data(), nation_count, 1, 0, nation_columns);
 }
 
 // Recomputes the keys at the positions `select(selection)` adds: every province (sea provinces too, so
@@ -444,9 +458,9 @@ void sum_keys(sys::state& ws, F const& select) {
 		if(any(cols.by_culture) || any(cols.by_religion))
 			tasks.push_back(sum_walk_task{ sum_walk::cultures_and_religions });
 		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
-		parallel::for_each_range(0, sel.sink, [&](size_t first, size_t last) {
-			for(size_t slot = first; slot < last; ++slot)
-				sum_states_and_nations(ws, sel.keys[slot]);
+		parallel::for_each_range(0, (sel.sink + 3) / 4, [&](size_t first, size_t last) {
+			for(size_t group = first; group < last; ++group)
+				sum_states_and_nations(ws, sel.keys.data() + group * 4, std::min<uint32_t>(4, sel.sink - uint32_t(group) * 4));
 		});
 	}
 	sc.in_use = false;
