@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamerules/economy/economy.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
 namespace pop_consumption_integration_test {
