@@ -393,9 +393,16 @@ dcon::province_id colonial_migration_target(sys::state const& ws, dcon::nation_i
 		[&](dcon::province_id prov) { return c.province.is_colonial.get(prov); });
 }
 
+// The destinations of the emigrants, found for a pop alone (a day's plan finds them once).
+std::span<emigration_destination const> destinations_now(sys::state const& ws) {
+	thread_local std::vector<emigration_destination> found;
+	find_emigration_destinations(ws, found);
+	return found;
+}
+
 template<weighing how>
 dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
-	trigger::shared_answers* cache) noexcept {
+	trigger::shared_answers* cache, std::span<emigration_destination const> destinations) noexcept {
 	auto const& c = ws.container;
 	auto const w = c.pop_type.country_migration_target[c.pop.poptype[p]];
 	if(!w)
@@ -406,14 +413,10 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 	// The three largest positive weights, largest first; a tie keeps the earlier nation.
 	dcon::nation_id best[3];
 	float weight[3] = {0.0f, 0.0f, 0.0f};
-	auto take = [&](int32_t row) {
-		auto const x = dcon::nation_id::from_index(row);
-		if(x == owner || c.province_ownership_of_nation(x).empty() || !c.nation.is_civilized.get(x))
-			return false;
-		return !(c.province.continent[c.nation.capital[x]] == continent && !c.find_nation_adjacency(x, owner));
+	auto take = [&](emigration_destination const& d) {
+		return d.nation != owner && !(d.capital_continent == continent && !c.find_nation_adjacency(d.nation, owner));
 	};
 	// The nations that `take` accepts are weighed four at a time in row order.
-	uint32_t const nation_count = c.nation_size();
 	int32_t rows[4];
 	uint32_t count = 0;
 	auto weigh_block = [&] {
@@ -435,10 +438,10 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 		}
 		count = 0;
 	};
-	for(uint32_t i = 0; i < nation_count; ++i) {
-		if(!take(int32_t(i)))
+	for(auto const& d : destinations) {
+		if(!take(d))
 			continue;
-		rows[count] = int32_t(i);
+		rows[count] = d.nation.index();
 		if(++count == 4)
 			weigh_block();
 	}
@@ -468,7 +471,7 @@ dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nati
 }
 dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter) noexcept {
-	return emigration_target<weighing::shared>(ws, owner, p, counter, nullptr);
+	return emigration_target<weighing::shared>(ws, owner, p, counter, nullptr, destinations_now(ws));
 }
 dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
 	trigger::shared_answers& cache) noexcept {
@@ -480,7 +483,11 @@ dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nati
 }
 dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
 	trigger::shared_answers& cache) noexcept {
-	return emigration_target<weighing::shared>(ws, owner, p, counter, &cache);
+	return emigration_target<weighing::shared>(ws, owner, p, counter, &cache, destinations_now(ws));
+}
+dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
+	trigger::shared_answers& cache, std::span<emigration_destination const> destinations) noexcept {
+	return emigration_target<weighing::shared>(ws, owner, p, counter, &cache, destinations);
 }
 dcon::province_id get_migration_target_plain(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
 	return migration_target<weighing::plain>(ws, n, p, nullptr);
@@ -490,7 +497,18 @@ dcon::province_id get_colonial_migration_target_plain(sys::state const& ws, dcon
 }
 dcon::nation_id get_emigration_target_plain(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter) noexcept {
-	return emigration_target<weighing::plain>(ws, owner, p, counter, nullptr);
+	return emigration_target<weighing::plain>(ws, owner, p, counter, nullptr, destinations_now(ws));
+}
+
+void find_emigration_destinations(sys::state const& ws, std::vector<emigration_destination>& out) {
+	auto const& c = ws.container;
+	out.clear();
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		auto const x = dcon::nation_id::from_index(int32_t(i));
+		if(c.province_ownership_of_nation(x).empty() || !c.nation.is_civilized.get(x))
+			continue;
+		out.push_back({x, c.province.continent[c.nation.capital[x]]});
+	}
 }
 
 dcon::pop_type_id receiving_type(sys::state const& ws, dcon::province_id location, dcon::pop_type_id type) noexcept {

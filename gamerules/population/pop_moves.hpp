@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/data_container_ids.hpp"
 
@@ -73,6 +74,18 @@ namespace demographics {
 	trigger::shared_answers& cache) noexcept;
 [[nodiscard]] dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter, trigger::shared_answers& cache) noexcept;
+
+// The nations that the emigrants of any pop may go to (civilised, with provinces), in row order, with
+// the continent of each one's capital: a pop's emigrants go to those abroad, or on its continent where
+// the nation borders their owner.
+struct emigration_destination {
+	dcon::nation_id nation;
+	dcon::modifier_id capital_continent;
+};
+void find_emigration_destinations(sys::state const& ws, std::vector<emigration_destination>& out);
+// get_emigration_target among the destinations found while the state stood as it does.
+[[nodiscard]] dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
+	uint32_t counter, trigger::shared_answers& cache, std::span<emigration_destination const> destinations) noexcept;
 
 // The same three draws with every weight evaluated plainly, each condition for each candidate: the
 // reference that the draws above are tested and measured against (they keep the parts of the

@@ -575,13 +575,17 @@ void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
+	// The calling thread's list, read by the tasks on every thread.
+	thread_local std::vector<emigration_destination> found;
+	std::vector<emigration_destination> const& destinations = found;
+	find_emigration_destinations(ws, found);
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			float const amount = emigration_amount(ws, p, ch);
 			if(!(amount > 0.0f))
 				return;
 			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations);
+			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations, destinations);
 			plan.province[r] = nation ? get_migration_target(ws, nation, p, caches.provinces) : dcon::province_id{};
 			plan.amount[r] = amount;
 		});

@@ -10,6 +10,7 @@
 #include "core/rng.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/eval/candidate_modifier.hpp"
 #include "tests/gamerules/population/moves_world.hpp"
 
 namespace population_moves_test {
@@ -285,6 +286,10 @@ TEST(moves, emigration_target_draws) {
 	auto draw = [&](uint32_t counter, dcon::pop_id p) {
 		return float(rng::random64_with_counter(w.state(), counter, 4u * p.value - 1u) & 0xFFFF) / 65536.0f;
 	};
+	// A day's plan finds the destinations once and draws among them with a cache of shared answers.
+	std::vector<demographics::emigration_destination> destinations;
+	demographics::find_emigration_destinations(w.state(), destinations);
+	trigger::shared_answers cache;
 	int32_t seen[2] = {0, 0};
 	for(uint32_t counter : {1000u, 1001u}) {
 		for(auto p : pops) {
@@ -292,6 +297,8 @@ TEST(moves, emigration_target_draws) {
 			r -= 2.0f / 3.0f;
 			auto const expected = r < 0.0f ? nation(1) : nation(2);
 			EXPECT_EQ(demographics::get_emigration_target(w.state(), nation(0), p, counter), expected) << p.value;
+			EXPECT_EQ(demographics::get_emigration_target(w.state(), nation(0), p, counter, cache, destinations), expected)
+				<< p.value;
 			++seen[expected == nation(1) ? 0 : 1];
 		}
 	}
