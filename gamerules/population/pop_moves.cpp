@@ -526,9 +526,10 @@ dcon::pop_type_id receiving_type(sys::state const& ws, dcon::province_id locatio
 dcon::pop_id find_pop(sys::state const& ws, dcon::province_id location, dcon::culture_id culture,
 	dcon::religion_id religion, dcon::pop_type_id type) noexcept {
 	auto const& c = ws.container;
+	// The pops of a province mostly share their culture and religion: the type tells them apart first.
 	for(auto pl : c.pop_location_of_province(location)) {
 		auto const q = dcon::pop_id(pl);
-		if(c.pop.culture[q] == culture && c.pop.religion[q] == religion && c.pop.poptype[q] == type)
+		if(c.pop.poptype[q] == type && c.pop.culture[q] == culture && c.pop.religion[q] == religion)
 			return q;
 	}
 	return dcon::pop_id{};
