@@ -839,7 +839,42 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 		luxury_weight[available] = c.nation.luxury_needs_weights.get(n, k);
 		++available;
 	}
-	for(size_t j = 0; j < types.size(); ++j) {
+	auto finish = [](float served, float total) { return total > 0.0f ? served / total : 1.0f; };
+	size_t j = 0;
+	// Four types of consecutive indices at once, each lane with the operations of one type below: the
+	// goods' needs of the four lie side by side.
+	for(; j + 4 <= types.size(); j += 4) {
+		uint32_t const t0 = uint32_t(types[j].index());
+		if(uint32_t(types[j + 3].index()) != t0 + 3 || uint32_t(types[j + 1].index()) != t0 + 1 ||
+			uint32_t(types[j + 2].index()) != t0 + 2)
+			break;
+		ve::fp_vector life_served(0.0f), life_total(0.0f);
+		ve::fp_vector everyday_served(0.0f), everyday_total(0.0f);
+		ve::fp_vector luxury_served(0.0f), luxury_total(0.0f);
+		for(uint32_t x = 0; x < available; ++x) {
+			uint32_t const k = goods[x];
+			ve::fp_vector const satisfied(sat[x]);
+			ve::fp_vector const life = ve::load4_widened(c.pop_type.life_needs.values(k + 1) + 1 + t0) *
+				ve::fp_vector(life_weight[x]);
+			ve::fp_vector const everyday = ve::load4_widened(c.pop_type.everyday_needs.values(k + 1) + 1 + t0) *
+				ve::fp_vector(everyday_weight[x]);
+			ve::fp_vector const luxury = ve::load4_widened(c.pop_type.luxury_needs.values(k + 1) + 1 + t0) *
+				ve::fp_vector(luxury_weight[x]);
+			life_served = life_served + life * satisfied;
+			life_total = life_total + life;
+			everyday_served = everyday_served + everyday * satisfied;
+			everyday_total = everyday_total + everyday;
+			luxury_served = luxury_served + luxury * satisfied;
+			luxury_total = luxury_total + luxury;
+		}
+		for(int32_t lane = 0; lane < 4; ++lane) {
+			auto& r = out[j + size_t(lane)];
+			r.life = finish(life_served[lane], life_total[lane]);
+			r.everyday = finish(everyday_served[lane], everyday_total[lane]);
+			r.luxury = finish(luxury_served[lane], luxury_total[lane]);
+		}
+	}
+	for(; j < types.size(); ++j) {
 		auto const t = types[j];
 		float life_served = 0.0f, life_total = 0.0f;
 		float everyday_served = 0.0f, everyday_total = 0.0f;
@@ -857,9 +892,9 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 			luxury_total += luxury;
 		}
 		auto& r = out[j];
-		r.life = life_total > 0.0f ? life_served / life_total : 1.0f;
-		r.everyday = everyday_total > 0.0f ? everyday_served / everyday_total : 1.0f;
-		r.luxury = luxury_total > 0.0f ? luxury_served / luxury_total : 1.0f;
+		r.life = finish(life_served, life_total);
+		r.everyday = finish(everyday_served, everyday_total);
+		r.luxury = finish(luxury_served, luxury_total);
 	}
 }
 

@@ -220,6 +220,54 @@ TEST(pop_consumption_of_goods, the_days_pass_adds_the_figure_of_each_good) {
 	EXPECT_GT(nans, 0); // the infinite weight's terms
 }
 
+// The market's satisfaction of the baskets of every type at once, four types at a time where their
+// indices follow one another, against each type asked alone, bit for bit: in type order, in reverse
+// (no four follow one another) and from the second type on (four at a time from another start), on
+// the played world and again with a satisfaction of each good that differs from nation to nation and
+// from good to good, and weights that do not sum to a whole.
+TEST(market_satisfaction_by_pop_types, equals_each_type_asked_alone_bit_for_bit) {
+	played_world w;
+	auto& s = *w.s;
+	auto& c = s.container;
+	uint32_t const types = c.pop_type_size();
+	ASSERT_GT(types, 5u);
+	ASSERT_NE(types % 4, 0u) << "the last types are weighed one by one";
+	std::vector<dcon::pop_type_id> in_order;
+	for(uint32_t j = 0; j < types; ++j)
+		in_order.push_back(dcon::pop_type_id::from_index(int32_t(j)));
+	std::vector<dcon::pop_type_id> reversed(in_order.rbegin(), in_order.rend());
+	std::vector<dcon::pop_type_id> from_second(in_order.begin() + 1, in_order.end());
+
+	auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+	int32_t below_one = 0;
+	auto compare = [&] {
+		int32_t differing = 0;
+		for(auto n : c.nation_range()) {
+			for(auto const* list : {&in_order, &reversed, &from_second}) {
+				std::vector<economy::basket_satisfaction> all(list->size());
+				economy::market_satisfaction_by_pop_types(s, n, *list, all);
+				for(size_t j = 0; j < list->size(); ++j) {
+					auto const one = economy::market_satisfaction_by_pop_type(s, n, (*list)[j]);
+					differing += bits(one.life) != bits(all[j].life) || bits(one.everyday) != bits(all[j].everyday) ||
+						bits(one.luxury) != bits(all[j].luxury);
+					below_one += all[j].life < 1.0f || all[j].everyday < 1.0f || all[j].luxury < 1.0f;
+				}
+			}
+		}
+		return differing;
+	};
+	EXPECT_EQ(compare(), 0);
+	for(auto n : c.nation_range()) {
+		for(auto k : c.commodity_range()) {
+			c.nation.demand_satisfaction.get(n, k) = float((n.index() * 7 + k.index() * 3) % 10) / 9.0f;
+			c.nation.everyday_needs_weights.get(n, k) *= 1.0f + float(k.index() % 3) / 7.0f;
+		}
+	}
+	below_one = 0;
+	EXPECT_EQ(compare(), 0);
+	EXPECT_GT(below_one, 100) << "the comparison should see baskets served in part";
+}
+
 } // namespace
 
 } // namespace pop_consumption_integration_test
