@@ -900,21 +900,21 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 
 namespace {
 
-// One basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods.
+// One basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods: the
+// goods below `count` of the basket that n may buy, with raw[i] the 1 / sqrt(price) of good i (where
+// available[i]).
 template<typename need_bit, typename weights>
-void drift_weights(sys::state& ws, dcon::nation_id n, need_bit const& is_need, weights& column) noexcept {
-	auto& c = ws.container;
+void drift_weights(sys::state const& ws, dcon::nation_id n, need_bit const& is_need, weights& column, uint32_t count,
+	float const* raw, bool const* available) noexcept {
 	float const speed = ws.defines.bramo_need_drift_speed;
-	uint32_t const count = c.commodity_size();
-	auto eligible = [&](dcon::commodity_id k) { return is_need.get(k) && commodity_available(ws, n, k); };
-	auto raw = [&](dcon::commodity_id k) { return 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)); };
+	auto eligible = [&](dcon::commodity_id k) { return available[k.index()] && is_need.get(k); };
 	float sum = 0.0f;
 	float goods = 0.0f;
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(!eligible(k))
 			continue;
-		sum += raw(k);
+		sum += raw[i];
 		goods += 1.0f;
 	}
 	if(goods == 0.0f)
@@ -924,7 +924,7 @@ void drift_weights(sys::state& ws, dcon::nation_id n, need_bit const& is_need, w
 		if(!eligible(k))
 			continue;
 		float& w = column.get(n, k);
-		w = speed * raw(k) / sum * goods + (1.0f - speed) * w;
+		w = speed * raw[i] / sum * goods + (1.0f - speed) * w;
 	}
 }
 
@@ -932,9 +932,19 @@ void drift_weights(sys::state& ws, dcon::nation_id n, need_bit const& is_need, w
 
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	auto& c = ws.container;
-	drift_weights(ws, n, c.commodity.is_life_need, c.nation.life_needs_weights);
-	drift_weights(ws, n, c.commodity.is_everyday_need, c.nation.everyday_needs_weights);
-	drift_weights(ws, n, c.commodity.is_luxury_need, c.nation.luxury_needs_weights);
+	// What the three baskets share: whether n may buy each good, and its 1 / sqrt(price).
+	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
+	float raw[capacity];
+	bool available[capacity];
+	uint32_t const count = std::min(c.commodity_size(), capacity);
+	for(uint32_t i = 1; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		available[i] = commodity_available(ws, n, k);
+		raw[i] = available[i] ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
+	}
+	drift_weights(ws, n, c.commodity.is_life_need, c.nation.life_needs_weights, count, raw, available);
+	drift_weights(ws, n, c.commodity.is_everyday_need, c.nation.everyday_needs_weights, count, raw, available);
+	drift_weights(ws, n, c.commodity.is_luxury_need, c.nation.luxury_needs_weights, count, raw, available);
 }
 
 } // namespace economy
