@@ -3,6 +3,7 @@
 #include "gamerules/economy/economy.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,32 @@ uint32_t active_invention_count(sys::state const& ws, dcon::nation_id n) noexcep
 	for(uint32_t i = 0; i < inventions; ++i)
 		count += c.nation.active_inventions.get(n, dcon::invention_id::from_index(int32_t(i))) ? 1u : 0u;
 	return count;
+}
+
+} // namespace
+
+// Each invention's row of nation bits (the lowest bit of a byte first) is walked once.
+void production_detail::active_invention_counts(sys::state const& ws, std::vector<uint32_t>& out) {
+	auto const& c = ws.container;
+	uint32_t const nations = c.nation_size();
+	out.assign(nations, 0u);
+	uint32_t const bytes = (nations + 7) / 8;
+	for(uint32_t i = 0; i < c.invention_size(); ++i) {
+		uint8_t const* const bits = c.nation.active_inventions.bits(dcon::invention_id::from_index(int32_t(i)).value);
+		for(uint32_t b = 0; b < bytes; ++b) {
+			uint32_t set = bits[b];
+			if(b + 1 == bytes && nations % 8 != 0)
+				set &= (1u << (nations % 8)) - 1u;
+			for(; set != 0; set &= set - 1)
+				++out[b * 8 + uint32_t(std::countr_zero(set))];
+		}
+	}
+}
+
+namespace {
+
+float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noexcept {
+	return 1.0f + float(active_inventions) * ws.defines.invention_impact_on_demand;
 }
 
 // The ranked market pass: nation by nation in rank order, each works out its demand at prices set by
@@ -51,6 +78,7 @@ struct market_pass {
 	std::vector<float> treasury;   // by nation index
 	std::vector<production_detail::category_additions> additions; // by rank position
 	std::vector<uint32_t> position_of;                             // by nation index; `unranked` for none
+	std::vector<uint32_t> invention_counts;                        // by nation index: its active inventions
 	static constexpr uint32_t unranked = ~0u;
 	std::vector<dcon::nation_id> leaders; // by rank position: the sphere leader
 	std::vector<float> multipliers;       // by rank position: the import price multiplier
@@ -146,11 +174,12 @@ struct market_pass {
 
 	// Works out the turn at the given position, its category additions held in its own list.
 	void work_out(sys::state& ws, size_t position, needs_index const& needs) {
-		keep(ws, ranked[position]);
+		auto const n = ranked[position];
+		keep(ws, n);
 		auto& held = additions[position];
 		held.clear();
 		production_detail::held_category_additions = &held;
-		production_detail::work_out_market_turn(ws, ranked[position], needs);
+		production_detail::work_out_market_turn(ws, n, needs, invention_factor_of(ws, invention_counts[n.index()]));
 		production_detail::held_category_additions = nullptr;
 	}
 
@@ -275,6 +304,8 @@ struct market_pass {
 
 		size_kept(ws);
 		keep_pops_and_factories(ws);
+		// No turn changes a nation's inventions.
+		production_detail::active_invention_counts(ws, invention_counts);
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
 		// nations' columns.
 		position_of.assign(c.nation_size(), unranked);
@@ -350,7 +381,7 @@ float pop_goods_factor(sys::state const& ws, dcon::nation_id n) noexcept {
 	return nations::national_modifier(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
 }
 float pop_invention_factor(sys::state const& ws, dcon::nation_id n) noexcept {
-	return 1.0f + float(active_invention_count(ws, n)) * ws.defines.invention_impact_on_demand;
+	return invention_factor_of(ws, active_invention_count(ws, n));
 }
 
 float factory_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
@@ -375,10 +406,14 @@ float factory_consumption(sys::state const& ws, dcon::nation_id n, dcon::commodi
 // through the prices (the pools they left); it writes only the nation's own rows, its pops and
 // factories, and the world's demand by category.
 void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs) {
+	work_out_market_turn(ws, n, needs, pop_invention_factor(ws, n));
+}
+
+void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs,
+	float invention_factor) {
 	auto& c = ws.container;
 	update_effective_prices(ws, n);
 	float const goods_factor = pop_goods_factor(ws, n);
-	float const invention_factor = pop_invention_factor(ws, n);
 	populate_needs_costs(ws, n, goods_factor, invention_factor, needs);
 
 	float const mobilization = c.nation.is_mobilized.get(n) ? military::mobilization_impact(ws, n) : 1.0f;

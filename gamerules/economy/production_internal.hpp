@@ -223,6 +223,11 @@ void clear_national_market_good(sys::state& ws, dcon::nation_id n, dcon::nation_
 // through the prices (the pools they left); it writes only the nation's own rows, its pops and
 // factories, and the world's demand by category.
 void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs);
+// Every nation's count of active inventions, by nation index (the market pass finds its nations'
+// pop invention factors from them).
+void active_invention_counts(sys::state const& ws, std::vector<uint32_t>& out);
+// The same with n's pop invention factor given (see pop_invention_factor).
+void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs, float invention_factor);
 
 // The ranked market pass: in rank order each nation works out its turn, then clears its market.
 // Returns how many turns had to be worked out again at their place (see market_pass.cpp).

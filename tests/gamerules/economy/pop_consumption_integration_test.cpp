@@ -4,6 +4,7 @@
 // single pops hold values on which the weighing's comparisons tie or meet a NaN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
@@ -266,6 +268,37 @@ TEST(market_satisfaction_by_pop_types, equals_each_type_asked_alone_bit_for_bit)
 	below_one = 0;
 	EXPECT_EQ(compare(), 0);
 	EXPECT_GT(below_one, 100) << "the comparison should see baskets served in part";
+}
+
+// The market pass counts every nation's active inventions at once (the pop invention factor's
+// input): the same counts as each nation's inventions counted one by one, with inventions spread so
+// that nations of every byte of an invention's row, the last one's included, hold different counts.
+TEST(pop_invention_factor, every_nation_counted_at_once_as_counted_alone) {
+	played_world w;
+	auto& s = *w.s;
+	auto& c = s.container;
+	ASSERT_GT(c.nation_size(), 8u) << "an invention's row of nations takes more than one byte";
+	ASSERT_GT(c.invention_size(), 5u);
+	for(auto n : c.nation_range())
+		for(auto i : c.invention_range())
+			c.nation.active_inventions.set(n, i, (uint32_t(n.index()) * 5u + uint32_t(i.index()) * 3u) % 7u < uint32_t(n.index() % 4));
+	auto const last = dcon::nation_id::from_index(int32_t(c.nation_size() - 1));
+	c.nation.active_inventions.set(last, dcon::invention_id::from_index(0), true);
+
+	std::vector<uint32_t> counts;
+	economy::production_detail::active_invention_counts(s, counts);
+	ASSERT_EQ(counts.size(), size_t(c.nation_size()));
+	std::vector<uint32_t> seen;
+	for(auto n : c.nation_range()) {
+		uint32_t alone = 0;
+		for(auto i : c.invention_range())
+			alone += c.nation.active_inventions.get(n, i) ? 1u : 0u;
+		EXPECT_EQ(counts[size_t(n.index())], alone) << n.index();
+		EXPECT_EQ(economy::pop_invention_factor(s, n), 1.0f + float(alone) * s.defines.invention_impact_on_demand);
+		seen.push_back(alone);
+	}
+	std::sort(seen.begin(), seen.end());
+	EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 3) << "the nations should hold different counts";
 }
 
 } // namespace
