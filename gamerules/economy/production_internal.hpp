@@ -192,6 +192,9 @@ inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_cat
 		sum += amount;
 }
 inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) {
+	// A turn running ahead holds no zeros (see category_additions::add): most single amounts are.
+	if(amount == 0.0f && held_category_additions)
+		return;
 	add_category_demand(ws, k, category, std::span<float const>(&amount, 1));
 }
 
