@@ -660,24 +660,25 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			needs_of_good(ws, k, scratch.strata.data()),
 			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
 		// The nation's demand adds the terms in type order; they go to its world demand together, in
-		// the same order. Unless the demand is -0, adding a zero keeps its bits (it never becomes -0):
-		// the zero terms are passed over, and each addition waits only on the nonzero ones before it.
-		float demand = c.nation.real_demand.get(n, k);
-		if(std::bit_cast<uint32_t>(demand) == std::bit_cast<uint32_t>(-0.0f)) {
-			for(size_t x = 0; x < made; ++x)
-				demand += terms[x];
-		} else {
-			for(size_t x = 0; x < made; ++x) {
-				if(terms[x] != 0.0f)
-					demand += terms[x];
-			}
-		}
-		c.nation.real_demand.get(n, k) = demand;
+		// the same order. Unless the demand is -0, adding a zero keeps its bits (it never becomes -0),
+		// nor does adding one to the world demand, which starts at +0: the zero terms are passed over.
 		if(ledger_row) {
 			for(size_t x = 0; x < made; ++x)
 				ledger_row[size_t(i) * 3 + x % 3] += terms[x];
 		}
-		production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(terms, made));
+		float demand = c.nation.real_demand.get(n, k);
+		bool const from_negative_zero = std::bit_cast<uint32_t>(demand) == std::bit_cast<uint32_t>(-0.0f);
+		if(from_negative_zero) {
+			for(size_t x = 0; x < made; ++x)
+				demand += terms[x];
+		}
+		size_t const kept = production_detail::keep_nonzero(terms, made, terms);
+		if(!from_negative_zero) {
+			for(size_t x = 0; x < kept; ++x)
+				demand += terms[x];
+		}
+		c.nation.real_demand.get(n, k) = demand;
+		production_detail::add_category_demand<true>(ws, k, demand_category::pop_needs, std::span<float const>(terms, kept));
 	}
 	consuming = false;
 }

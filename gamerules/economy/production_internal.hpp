@@ -90,6 +90,32 @@ struct nation_blocks {
 	}
 };
 
+// Writes the amounts that are not zeros (NaNs included) one after another to `out`, which has room
+// for all `count`, and returns how many: every amount is written at the next place, which moves on
+// past the nonzero ones only; four amounts are compared at once. `out` may be `in`.
+inline size_t keep_nonzero(float const* in, size_t count, float* out) noexcept {
+	size_t kept = 0;
+	size_t i = 0;
+	for(; i + 4 <= count; i += 4) {
+		auto const nonzero = unsigned(_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(in + i), _mm_setzero_ps())));
+		float const a = in[i], b = in[i + 1], c = in[i + 2], d = in[i + 3];
+		out[kept] = a;
+		kept += nonzero & 1u;
+		out[kept] = b;
+		kept += nonzero >> 1 & 1u;
+		out[kept] = c;
+		kept += nonzero >> 2 & 1u;
+		out[kept] = d;
+		kept += nonzero >> 3;
+	}
+	for(; i < count; ++i) {
+		float const a = in[i];
+		out[kept] = a;
+		kept += a != 0.0f ? 1 : 0;
+	}
+	return kept;
+}
+
 // One nation's additions to the world's demand by category, in the order they were made: for each
 // category, runs of amounts added one after another to one good's sum.
 struct category_additions {
@@ -107,6 +133,24 @@ struct category_additions {
 	};
 	category_list by_category[demand_category_count];
 
+	// The list of a category, with room for `count` more amounts after its held ones.
+	category_list& room_for(uint16_t category, size_t count) {
+		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
+		auto& list = by_category[category];
+		if(list.amounts.size() < list.used + count)
+			list.amounts.resize(std::max(list.used + count, 2 * list.amounts.size()));
+		return list;
+	}
+	// Holds the `kept` amounts written after the list's held ones as additions to one good's sum.
+	static void hold(category_list& list, uint16_t good, size_t kept) {
+		if(kept == 0)
+			return;
+		list.used += kept;
+		if(list.runs.empty() || list.runs.back().good != good)
+			list.runs.push_back({good, 0});
+		list.runs.back().count += uint32_t(kept);
+	}
+
 	void clear() noexcept {
 		for(auto& list : by_category) {
 			list.runs.clear();
@@ -117,39 +161,14 @@ struct category_additions {
 	// is only ever added to, so it is never -0, and adding either zero to it keeps its bits. Most
 	// amounts of the day are zeros (the needs of types that want none of a good, say).
 	void add(uint16_t good, uint16_t category, std::span<float const> added) {
-		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
-		auto& list = by_category[category];
-		size_t const at = list.used;
-		if(list.amounts.size() < at + added.size())
-			list.amounts.resize(std::max(at + added.size(), 2 * list.amounts.size()));
-		// Every amount is written at the next place, which moves on past the nonzero ones only (NaNs
-		// included); four amounts are compared at once.
-		float* const out = list.amounts.data() + at;
-		float const* const in = added.data();
-		size_t const count = added.size();
-		size_t kept = 0;
-		size_t i = 0;
-		for(; i + 4 <= count; i += 4) {
-			auto const nonzero = unsigned(_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(in + i), _mm_setzero_ps())));
-			out[kept] = in[i];
-			kept += nonzero & 1u;
-			out[kept] = in[i + 1];
-			kept += nonzero >> 1 & 1u;
-			out[kept] = in[i + 2];
-			kept += nonzero >> 2 & 1u;
-			out[kept] = in[i + 3];
-			kept += nonzero >> 3;
-		}
-		for(; i < count; ++i) {
-			out[kept] = in[i];
-			kept += in[i] != 0.0f ? 1 : 0;
-		}
-		if(kept == 0)
-			return;
-		list.used = at + kept;
-		if(list.runs.empty() || list.runs.back().good != good)
-			list.runs.push_back({good, 0});
-		list.runs.back().count += uint32_t(kept);
+		auto& list = room_for(category, added.size());
+		hold(list, good, keep_nonzero(added.data(), added.size(), list.amounts.data() + list.used));
+	}
+	// The same for amounts of which none is a zero.
+	void add_nonzero(uint16_t good, uint16_t category, std::span<float const> added) {
+		auto& list = room_for(category, added.size());
+		std::copy(added.begin(), added.end(), list.amounts.data() + list.used);
+		hold(list, good, added.size());
 	}
 	// Adds one category's amounts to the goods [first, last) to their sums, in the order made; the sum
 	// of good g is sums_of_category[g]. A good's sum is the same however the goods are split.
@@ -177,14 +196,18 @@ struct category_additions {
 inline thread_local category_additions* held_category_additions = nullptr;
 
 // Adds amounts, one after another, to a good's world demand of one category (held back while a turn
-// runs ahead).
+// runs ahead); `nonzero` where none of them is a zero.
+template<bool nonzero = false>
 inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, std::span<float const> amounts) {
 	auto& sums = ws.container.commodity.demand_by_category;
 	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
 	if(slot.value > sums.key_count() || amounts.empty())
 		return;
 	if(auto* held = held_category_additions) {
-		held->add(uint16_t(k.index()), uint16_t(slot.index()), amounts);
+		if constexpr(nonzero)
+			held->add_nonzero(uint16_t(k.index()), uint16_t(slot.index()), amounts);
+		else
+			held->add(uint16_t(k.index()), uint16_t(slot.index()), amounts);
 		return;
 	}
 	float& sum = sums.get(k, slot);
