@@ -17,6 +17,8 @@ using counter4 = std::array<uint32_t, 4>;
 using key2 = std::array<uint32_t, 2>;
 
 constexpr counter4 philox4x32_10(counter4 c, key2 k) noexcept {
+	// Unrolled, the rounds' exchange of words costs no moves.
+#pragma GCC unroll 10
 	for(int round = 0; round < 10; ++round) {
 		uint64_t const p0 = uint64_t(0xD2511F53u) * c[0];
 		uint64_t const p1 = uint64_t(0xCD9E8D57u) * c[2];
