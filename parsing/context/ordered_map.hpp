@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,17 @@ template<typename K>
 struct ordered_map_hash {
 	using lookup_type = K const&;
 	size_t operator()(K const& k) const noexcept {
-		return std::hash<K>{}(k);
+		if constexpr(std::is_integral_v<K>) {
+			// The standard hash of an integer is the integer, and the buckets are its low bits: keys
+			// such as packed tags or colours would fall into a few buckets. Every bit is mixed in.
+			uint64_t x = uint64_t(k);
+			x ^= x >> 33;
+			x *= 0xff51afd7ed558ccdull;
+			x ^= x >> 33;
+			return size_t(x);
+		} else {
+			return std::hash<K>{}(k);
+		}
 	}
 };
 template<>
