@@ -773,6 +773,10 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		group_lanes_of[place][g] |= bit;
 		lane_group[place][i] = uint8_t(g);
 	}
+	group_count[place] = uint8_t(place == of_pop ? lane_count : groups);
+	if(place != of_pop)
+		for(uint32_t g = 0; g < groups; ++g)
+			group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
 	grouped_places |= uint8_t(1u << place);
 }
 
@@ -815,15 +819,18 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		}
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew where it is
-		// another object's.
-		uint64_t* const rows = lane_store->by_id.data() + row_base[place];
-		uint32_t const stride = row_words[place];
-		uint32_t const words = (stride - 1) / 2;
+		// another object's. The groups are walked in turn, so that a group's row does not wait for
+		// the lanes the group before answered.
+		uint64_t* const rows = lane_store->by_id.data();
+		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
-		while(need) {
-			uint32_t const lane = uint32_t(std::countr_zero(need));
-			uint32_t const g = group_of_lane[lane];
-			uint64_t* const row = rows + size_t(tag_of_group[g]) * stride;
+		uint32_t const* const row_at = group_row_at[place];
+		uint32_t const groups = group_count[place];
+		for(uint32_t g = 0; g < groups && need; ++g) {
+			uint64_t const lanes = lanes_of_group[g];
+			if(!(lanes & need))
+				continue;
+			uint64_t* const row = rows + row_at[g];
 			if(row[0] != object_number) {
 				row[0] = object_number;
 				for(uint32_t w = 0; w < words; ++w)
@@ -837,11 +844,12 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				answer = (held & bit) != 0;
 			} else {
 				++made;
+				uint32_t const lane = uint32_t(std::countr_zero(lanes & need));
 				answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
 				was_answered |= bit;
 				held = answer ? held | bit : held & ~bit;
 			}
-			answered(lanes_of_group[g], answer);
+			answered(lanes, answer);
 		}
 	} else {
 		uint32_t& kept_answer = kept[m];

@@ -171,6 +171,10 @@ private:
 	uint8_t lane_group[places][max_lanes] = {};
 	uint64_t group_lanes_of[places][max_lanes] = {};
 	uint32_t group_tags[places][max_lanes] = {};
+	// Per place, the count of groups and, for a place kept by id, where each group's row begins in
+	// the thread's rows by id.
+	uint8_t group_count[places] = {};
+	uint32_t group_row_at[places][max_lanes] = {};
 	// The places whose groups are found for the lanes looked at, as bits.
 	uint8_t grouped_places = 0;
 	// This object's latest look at lanes: the number its thread gave it. The thread keeps, per
