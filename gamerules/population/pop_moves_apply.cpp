@@ -142,8 +142,11 @@ struct made_receiver {
 
 // The batch's scratch, kept by the game thread from day to day.
 struct batch_scratch {
-	std::vector<uint32_t> receiver;    // by row
+	std::vector<uint32_t> receiver;    // by row, of the rows that move
 	std::vector<receiver_key> to_make; // by row, where the receiver is to be made
+	// The rows that move: block j's, in row order, from the block's first row on, and their count.
+	std::vector<uint32_t> movers;
+	std::vector<uint32_t> block_movers;
 	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
 	std::vector<made_receiver> made;
 };
@@ -188,22 +191,38 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(scratch.to_make.size() < rows)
 		scratch.to_make.resize(rows);
 	receiver_key* const to_make = scratch.to_make.data();
+	if(scratch.movers.size() < rows)
+		scratch.movers.resize(rows);
+	uint32_t* const movers = scratch.movers.data();
+	scratch.block_movers.resize(blocks);
+	uint32_t* const block_movers = scratch.block_movers.data();
+	// The rows that move in the slice's order, from the lists of their blocks: the game thread reads
+	// only those, not every row the workers looked at.
+	auto for_each_mover = [&](auto const& body) {
+		for(uint32_t j = 0; j < blocks; ++j) {
+			uint32_t const* const list = movers + block_rows(slice, slice_count, j, rows).first;
+			for(uint32_t i = 0; i < block_movers[j]; ++i)
+				body(dcon::pop_id::from_index(int32_t(list[i])), list[i]);
+		}
+	};
 	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
+			uint32_t* const list = movers + span.first;
+			uint32_t n = 0;
 			for(uint32_t r = span.first; r < span.last; ++r) {
-				uint32_t v = no_receiver;
 				receiver_key k;
-				if(plan.amount[r] > 0.0f && key_of(dcon::pop_id::from_index(int32_t(r)), r, k)) {
-					k.type = receiving_type(ws, k.location, k.type);
-					auto const q = find_pop(ws, k.location, k.culture, k.religion, k.type);
-					v = q ? uint32_t(q.index()) + 1 : receiver_to_make;
-					if(!q)
-						to_make[r] = k;
-				}
-				receiver[r] = v;
+				if(!(plan.amount[r] > 0.0f) || !key_of(dcon::pop_id::from_index(int32_t(r)), r, k))
+					continue;
+				k.type = receiving_type(ws, k.location, k.type);
+				auto const q = find_pop(ws, k.location, k.culture, k.religion, k.type);
+				receiver[r] = q ? uint32_t(q.index()) + 1 : receiver_to_make;
+				if(!q)
+					to_make[r] = k;
+				list[n++] = r;
 			}
+			block_movers[j] = n;
 		}
 	});
 
@@ -213,7 +232,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(scratch.first_made.size() < c.province_size())
 		scratch.first_made.resize(c.province_size(), -1);
 	scratch.made.clear();
-	for_each_planned([&](dcon::pop_id p, uint32_t r) {
+	for_each_mover([&](dcon::pop_id p, uint32_t r) {
 		if(receiver[r] != receiver_to_make)
 			return;
 		receiver_key const& k = to_make[r];
@@ -237,7 +256,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	set_initial_support(ws, first_new, c.pop_size());
 
 	// The moves, in row order.
-	for_each_planned([&](dcon::pop_id p, uint32_t r) {
+	for_each_mover([&](dcon::pop_id p, uint32_t r) {
 		if(uint32_t const v = receiver[r]; v != no_receiver)
 			move(p, r, plan.amount[r], dcon::pop_id::from_index(int32_t(v - 1)));
 	});
