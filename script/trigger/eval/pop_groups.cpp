@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -752,6 +753,13 @@ void pop_group_conditions::take_rows_by_id(lane_answers& answers) noexcept {
 void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	auto const& c = ws.container;
 	uint32_t groups = 0;
+	// The groups found so far by their tags, in an open-addressed table at most half full.
+	constexpr uint32_t slots = 2 * max_lanes;
+	constexpr uint8_t empty = 0xFF;
+	static_assert(slots == 128, "a tag's slot is the top seven bits of its hash");
+	uint8_t group_at[slots];
+	if(place != of_pop)
+		std::memset(group_at, empty, sizeof(group_at));
 	for(uint32_t i = 0; i < lane_count; ++i) {
 		uint64_t const bit = uint64_t(1) << i;
 		if(place == of_pop) {
@@ -762,9 +770,14 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		uint32_t const tag = place_tag(c, lane_rows[i], place);
 		// Neighbouring lanes mostly share their places: the previous lane's group first.
 		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
-		if(!(g < groups && group_tags[place][g] == tag))
-			for(g = 0; g < groups && group_tags[place][g] != tag;)
-				++g;
+		if(!(g < groups && group_tags[place][g] == tag)) {
+			uint32_t s = (tag * 0x9E3779B1u) >> 25;
+			while(group_at[s] != empty && group_tags[place][group_at[s]] != tag)
+				s = (s + 1) % slots;
+			if(group_at[s] == empty)
+				group_at[s] = uint8_t(groups);
+			g = group_at[s];
+		}
 		if(g == groups) {
 			group_tags[place][g] = tag;
 			group_lanes_of[place][g] = 0;

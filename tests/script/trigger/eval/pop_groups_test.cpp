@@ -245,6 +245,46 @@ TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
 	}
 }
 
+// A full look of lanes, each pop in a province of its own with ids spread over three times as many
+// provinces, fertile or not without a pattern: the places of one look are told apart however many
+// share a slot of a table of the look's size, so that no lane takes another province's answer.
+TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	while(c.province_size() < 3 * lanes_count + 1)
+		(void)c.create_province();
+	while(c.pop_size() < lanes_count)
+		(void)c.create_pop();
+	std::vector<int32_t> rows;
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		auto const p = dcon::pop_id::from_index(int32_t(i));
+		auto const prov = dcon::province_id::from_index(int32_t(3 * i + 1));
+		c.pop_set_province(p, prov);
+		// Fertile or not by a bit of a mix of the lane's index: no period that lanes sharing a slot share.
+		c.province.life_rating[prov] = uint8_t((i * 0x2545F491u) >> 13 & 1u ? 60 : 30);
+		rows.push_back(int32_t(i));
+	}
+	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
+	auto const fertile_and_later = sys::commit_trigger_data(ws, all(concat({later, location(fertile)})));
+	dcon::value_modifier_key const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
+		{ { 2.0f, fertile_province }, { 0.25f, fertile_and_later } });
+	trigger::pop_group_conditions lanes(ws);
+	lanes.look_at_lanes(rows.data(), nullptr, lanes_count);
+	float out[lanes_count];
+	lanes.multiplicative_lanes(key, ~uint64_t(0), out);
+	uint32_t fertile_lanes = 0;
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		float const plain = trigger::evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1);
+		EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain)) << "lane " << i;
+		fertile_lanes += plain != 1.5f ? 1 : 0;
+	}
+	// Both answers are given, neither to all.
+	EXPECT_GT(fertile_lanes, 0u);
+	EXPECT_LT(fertile_lanes, lanes_count);
+}
+
 } // namespace
 
 } // namespace pop_groups_test
