@@ -149,6 +149,8 @@ struct alignas(64) state {
 	crisis_record crisis_state;
 	support_weight_table ideology_support_weights;
 	demographics::pop_movement_plans pop_movement_plans;
+	// While a trigger::pop_group_epoch lives: its number (0 otherwise). Never saved.
+	uint64_t pop_group_epoch = 0;
 	support_weight_table issue_support_weights;
 	std::array<diplomatic_message::message, diplomatic_message::max_pending_messages> pending_diplomatic_messages;
 

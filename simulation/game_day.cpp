@@ -50,6 +50,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 #include "serialization/game_files.hpp"
 
 namespace sys {
@@ -253,7 +254,11 @@ void plain(state& s, day_values const&) {
 
 constexpr day_step steps[] = {
 	{ "requests", daily(), plain<diplomatic_message::decline_expired> },
-	{ "weights and movement plans", daily(), [](state& s, day_values const& dv) { run_section(s, sections[0], dv); } },
+	// Its tasks write only the weights and the plans, which no condition reads: the pops' conditions
+	// answered by one of its loops serve the next.
+	{ "weights and movement plans", daily(), [](state& s, day_values const& dv) {
+		trigger::pop_group_epoch const still(s);
+		run_section(s, sections[0], dv); } },
 	{ "pop updates", daily(), [](state& s, day_values const& dv) { run_section(s, sections[1], dv); } },
 	{ "promotions", daily(), apply_promotions },
 	{ "assimilation", daily(), apply_assimilations },

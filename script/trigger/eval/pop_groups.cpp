@@ -2,6 +2,7 @@
 #include "script/trigger/eval/pop_groups.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <mutex>
@@ -571,6 +572,10 @@ struct lane_answers {
 	// answered bits and their answers. An object takes a new number and reads only its own rows.
 	std::vector<uint64_t> by_id;
 	uint64_t last_object = 0;
+	// The epoch whose objects share the rows as laid out now (0: none) and the number they mark them
+	// with; an object of no epoch, or of another, lays them out anew.
+	uint64_t rows_epoch = 0;
+	uint64_t epoch_object = 0;
 
 	void fit(size_t count) {
 		if(members.size() < count)
@@ -747,7 +752,31 @@ void pop_group_conditions::take_rows_by_id(lane_answers& answers) noexcept {
 	ENGINE_ASSERT(size < (size_t(1) << 32), "the rows by id are indexed by 32 bits");
 	if(answers.by_id.size() < size)
 		answers.by_id.resize(size, 0u);
+	// The objects of one epoch lay the rows out alike (the state's counts stand still with it).
+	uint64_t const epoch = ws.pop_group_epoch;
+	if(epoch != 0 && answers.rows_epoch == epoch) {
+		object_number = answers.epoch_object;
+		return;
+	}
 	object_number = ++answers.last_object;
+	answers.rows_epoch = epoch;
+	answers.epoch_object = object_number;
+}
+
+namespace {
+
+// Epochs are numbered for the whole process, so that no two states' epochs share a number.
+std::atomic<uint64_t> epochs_made{ 0 };
+
+} // namespace
+
+pop_group_epoch::pop_group_epoch(sys::state& ws) noexcept : ws(ws) {
+	ENGINE_ASSERT(ws.pop_group_epoch == 0, "pop group epochs are not nested");
+	ws.pop_group_epoch = epochs_made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+pop_group_epoch::~pop_group_epoch() {
+	ws.pop_group_epoch = 0;
 }
 
 void pop_group_conditions::group_lanes(uint32_t place) noexcept {

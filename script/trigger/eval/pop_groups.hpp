@@ -82,6 +82,21 @@ struct candidate_segments;
 [[nodiscard]] candidate_segments const* stored_candidate_plan(pop_condition_plan const& plan, dcon::value_modifier_key key,
 	bool same_owner) noexcept;
 
+// While one lives, nothing that the pops' conditions read changes in the state (its maker knows:
+// a section of the day whose tasks write only what no condition reads). The objects made meanwhile
+// for that state share their thread's answers kept by id, one after another: a member answered for a
+// province by one loop's object serves the next loop's. Not nested; the state outlives it.
+class pop_group_epoch {
+public:
+	explicit pop_group_epoch(sys::state& ws) noexcept;
+	~pop_group_epoch();
+	pop_group_epoch(pop_group_epoch const&) = delete;
+	pop_group_epoch& operator=(pop_group_epoch const&) = delete;
+
+private:
+	sys::state& ws;
+};
+
 class pop_group_conditions {
 public:
 	explicit pop_group_conditions(sys::state const& ws);

@@ -285,6 +285,68 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	EXPECT_LT(fertile_lanes, lanes_count);
 }
 
+// Within an epoch the objects made one after another share the answers of the members kept by id:
+// the second look at the same pops evaluates none of them again, and gives the plain answers. An
+// object of another state between them, its rows laid out otherwise, leaves the next object of the
+// epoch the plain answers too; after the epoch each object answers on its own again.
+TEST(pop_groups, an_epochs_objects_share_the_answers_kept_by_id) {
+	grouped_world g;
+	auto& ws = *g.world;
+	auto const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
+		{ { 2.0f, sys::commit_trigger_data(ws, location(fertile)) }, { 0.5f, sys::commit_trigger_data(ws, country(ranked)) },
+			{ 3.0f, sys::commit_trigger_data(ws, pop_state(state_fertile)) } });
+	// Another world with more provinces and more members of them: its rows by id lie otherwise.
+	auto other = eval_test::make_world();
+	while(other->container.province_size() < 40)
+		(void)other->container.create_province();
+	std::vector<eval_test::segment> many;
+	for(uint16_t rating = 0; rating < 70; ++rating)
+		many.push_back({ 1.0f + float(rating) / 64.0f,
+			sys::commit_trigger_data(*other, location(words{ uint16_t(tc::life_rating_province | ge), rating })) });
+	auto const other_key = eval_test::add_value_modifier(*other, 1.0f, 0.0f, many);
+
+	std::vector<int32_t> rows;
+	for(auto p : ws.container.pop_range())
+		rows.push_back(p.index());
+	std::vector<int32_t> other_rows;
+	for(auto p : other->container.pop_range())
+		other_rows.push_back(p.index());
+	uint64_t const every = (uint64_t(1) << rows.size()) - 1;
+	auto ask = [&](char const* when) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, uint32_t(rows.size()));
+		float out[trigger::pop_group_conditions::max_lanes];
+		lanes.multiplicative_lanes(key, every, out);
+		for(size_t i = 0; i < rows.size(); ++i)
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]),
+				std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1)))
+				<< "lane " << i << ", " << when;
+		return lanes.misses();
+	};
+	auto ask_other = [&] {
+		trigger::pop_group_conditions lanes(*other);
+		lanes.look_at_lanes(other_rows.data(), nullptr, uint32_t(other_rows.size()));
+		float out[trigger::pop_group_conditions::max_lanes];
+		lanes.multiplicative_lanes(other_key, (uint64_t(1) << other_rows.size()) - 1, out);
+		for(size_t i = 0; i < other_rows.size(); ++i)
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]),
+				std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(*other, other_key, other_rows[i], other_rows[i], -1)))
+				<< "lane " << i << " of the other world";
+	};
+	uint32_t first = 0;
+	{
+		trigger::pop_group_epoch const still(ws);
+		first = ask("the epoch's first object");
+		EXPECT_GT(first, 0u);
+		EXPECT_EQ(ask("the epoch's second object"), 0u);
+		ask_other();
+		EXPECT_EQ(ask("after another world's object"), first);
+		EXPECT_EQ(ask("the epoch's object after that"), 0u);
+	}
+	EXPECT_EQ(ask("after the epoch"), first);
+	EXPECT_EQ(ask("after the epoch, again"), first);
+}
+
 } // namespace
 
 } // namespace pop_groups_test
