@@ -255,9 +255,8 @@ constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, sh
 constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
 
-// Every place with ids; not the whole world's members (one answer serves all) nor the pop's own.
 bool place_kept_by_id(uint32_t place) noexcept {
-	return place >= of_nation && place <= of_religion;
+	return place == of_nation;
 }
 
 // Whether a node reads, anywhere in it, a pop's ideology or issue shares.

@@ -17,10 +17,8 @@
 // each place it is asked for, however many conditions share it: its answer is kept with a tag of the
 // place (the id of the owner, state, province, type, culture or religion; for the pop's own members
 // the visit of the pop), and serves every later pop of that place until a member's answer for
-// another place of its kind replaces it; for pops asked in lanes, a member of a place with ids (the
-// owner, state, province, type, culture or religion) keeps its answer for every id of the place the
-// object saw: the lanes of one type span many provinces, and the next type's lanes ask the same
-// provinces' members again. The value modifiers it gives are
+// another place of its kind replaces it; for pops asked in lanes, a member of the owner keeps its
+// answer for every owner the object saw. The value modifiers it gives are
 // evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same segments
 // folded in the same order, with the same answers: conditions only read the state).
 // One object per task, on the caller's stack, never shared, never kept across a change of the state

@@ -285,24 +285,24 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	EXPECT_LT(fertile_lanes, lanes_count);
 }
 
-// Within an epoch the objects made one after another share the answers of the members kept by id:
-// the second look at the same pops evaluates none of them again, and gives the plain answers. An
-// object of another state between them, its rows laid out otherwise, leaves the next object of the
-// epoch the plain answers too; after the epoch each object answers on its own again.
+// Within an epoch the objects made one after another share the answers of the members kept by id
+// (the owners'): the second look at the same pops evaluates none of them again, and gives the plain
+// answers. An object of another state between them, its rows laid out otherwise, leaves the next
+// object of the epoch the plain answers too; after the epoch each object answers on its own again.
 TEST(pop_groups, an_epochs_objects_share_the_answers_kept_by_id) {
 	grouped_world g;
 	auto& ws = *g.world;
 	auto const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
-		{ { 2.0f, sys::commit_trigger_data(ws, location(fertile)) }, { 0.5f, sys::commit_trigger_data(ws, country(ranked)) },
-			{ 3.0f, sys::commit_trigger_data(ws, pop_state(state_fertile)) } });
-	// Another world with more provinces and more members of them: its rows by id lie otherwise.
+		{ { 2.0f, sys::commit_trigger_data(ws, country(civilized)) }, { 0.5f, sys::commit_trigger_data(ws, country(ranked)) },
+			{ 3.0f, sys::commit_trigger_data(ws, location(owner(ranked))) } });
+	// Another world with more nations and more members of them: its rows by id lie otherwise.
 	auto other = eval_test::make_world();
-	while(other->container.province_size() < 40)
-		(void)other->container.create_province();
+	while(other->container.nation_size() < 40)
+		(void)other->container.create_nation();
 	std::vector<eval_test::segment> many;
-	for(uint16_t rating = 0; rating < 70; ++rating)
-		many.push_back({ 1.0f + float(rating) / 64.0f,
-			sys::commit_trigger_data(*other, location(words{ uint16_t(tc::life_rating_province | ge), rating })) });
+	for(uint16_t rank = 0; rank < 70; ++rank)
+		many.push_back({ 1.0f + float(rank) / 64.0f,
+			sys::commit_trigger_data(*other, country(words{ uint16_t(tc::rank_nation | ge), rank })) });
 	auto const other_key = eval_test::add_value_modifier(*other, 1.0f, 0.0f, many);
 
 	std::vector<int32_t> rows;
