@@ -18,7 +18,8 @@
 // place (the id of the owner, state, province, type, culture or religion; for the pop's own members
 // the visit of the pop), and serves every later pop of that place until a member's answer for
 // another place of its kind replaces it; for pops asked in lanes, a member of the owner keeps its
-// answer for every owner the object saw. The value modifiers it gives are
+// answer for every owner the object saw (in a pop_group_epoch, that its thread's objects of the epoch
+// saw). The value modifiers it gives are
 // evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same segments
 // folded in the same order, with the same answers: conditions only read the state).
 // One object per task, on the caller's stack, never shared, never kept across a change of the state
@@ -82,8 +83,8 @@ struct candidate_segments;
 
 // While one lives, nothing that the pops' conditions read changes in the state (its maker knows:
 // a section of the day whose tasks write only what no condition reads). The objects made meanwhile
-// for that state share their thread's answers kept by id, one after another: a member answered for a
-// province by one loop's object serves the next loop's. Not nested; the state outlives it.
+// for that state share their thread's answers kept by id, one after another: a member answered for an
+// owner by one loop's object serves the next loop's. Not nested; the state outlives it.
 class pop_group_epoch {
 public:
 	explicit pop_group_epoch(sys::state& ws) noexcept;
