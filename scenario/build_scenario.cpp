@@ -206,16 +206,10 @@ std::vector<std::optional<fs::file>> open_all(std::vector<fs::found_file> const&
 	return opened;
 }
 
-// What a folder step does with its opened files before it reads them one by one.
-using folder_preparation = void (*)(std::vector<std::optional<fs::file>> const& opened, scenario_building_context& context);
-
-// Each file that opens, with file_name its absolute path. Held files go to `held` when given.
-void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context,
-	sys::build_options const& options, std::vector<fs::file>* held = nullptr, folder_preparation prepare = nullptr) {
-	auto const files = fs::list_files(folder_at(context.state, step.folder), step.extension);
-	auto opened = open_all(files);
-	if(prepare)
-		prepare(opened, context);
+// Each file of a listed folder that opened, with file_name its absolute path. Held files go to
+// `held` when given.
+void read_opened_files(folder_step const& step, std::vector<fs::found_file> const& files, std::vector<std::optional<fs::file>>& opened,
+	error_handler& err, scenario_building_context& context, sys::build_options const& options, std::vector<fs::file>* held = nullptr) {
 	for(size_t i = 0; i < files.size(); ++i) {
 		auto& file = opened[i];
 		if(!file)
@@ -231,6 +225,12 @@ void read_folder(folder_step const& step, error_handler& err, scenario_building_
 	step_done(options, step.folder);
 }
 
+void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context, sys::build_options const& options) {
+	auto const files = fs::list_files(folder_at(context.state, step.folder), step.extension);
+	auto opened = open_all(files);
+	read_opened_files(step, files, opened, err, context, options);
+}
+
 fs::folder picture_folder(sys::state const& s, std::string_view kind) {
 	return fs::subfolder(fs::subfolder(fs::subfolder(fs::root_folder(s.file_roots), "gfx"), "pictures"), kind);
 }
@@ -241,14 +241,6 @@ std::vector<std::string_view> texts_of(std::vector<std::optional<fs::file>> cons
 		if(f)
 			texts.push_back(text_of(*f));
 	return texts;
-}
-
-// The extensions in the order the readers try them.
-void look_for_decision_pictures(std::vector<std::optional<fs::file>> const& opened, scenario_building_context& context) {
-	look_for_pictures(texts_of(opened), picture_folder(context.state, "decisions"), {".dds", ".tga", ".png"}, context.decision_pictures);
-}
-void look_for_event_pictures(std::vector<std::optional<fs::file>> const& opened, scenario_building_context& context) {
-	look_for_pictures(texts_of(opened), picture_folder(context.state, "events"), {".tga", ".dds", ".png"}, context.event_pictures);
 }
 
 // Reads every kept block again, in the order its first pass met them. The map is walked by position:
@@ -364,6 +356,26 @@ opened_folder list_and_open(fs::folder const& folder, native_string_view extensi
 	opened_folder result;
 	result.files = fs::list_files(folder, extension);
 	result.opened = open_all(result.files);
+	return result;
+}
+
+// The decisions and events files, listed and opened, and the pictures they name looked for (the
+// extensions in the order their readers try them), all ahead of their steps: the readers only
+// read them then.
+struct scripted_files {
+	opened_folder decisions;
+	opened_folder events;
+	known_files decision_pictures;
+	known_files event_pictures;
+};
+
+scripted_files list_and_open_scripted_files(sys::state const& s) {
+	scripted_files result;
+	result.decisions = list_and_open(folder_at(s, decisions_folder.folder), decisions_folder.extension);
+	look_for_pictures(texts_of(result.decisions.opened), picture_folder(s, "decisions"), {".dds", ".tga", ".png"},
+		result.decision_pictures);
+	result.events = list_and_open(folder_at(s, events_folder.folder), events_folder.extension);
+	look_for_pictures(texts_of(result.events.opened), picture_folder(s, "events"), {".tga", ".dds", ".png"}, result.event_pictures);
 	return result;
 }
 
@@ -662,6 +674,9 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	prefetch<history_files> history_folders([&s] { return list_and_open_history_files(s); });
 	if(history)
 		history_folders.start();
+	// The decisions and events files, and the pictures they name, likewise.
+	prefetch<scripted_files> scripted_folders([&s] { return list_and_open_scripted_files(s); });
+	scripted_folders.start();
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
@@ -732,10 +747,16 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "production types");
 	second_pass(context.map_of_rebeltypes, "rebel_types.txt", read_pending_rebel_type, err, context, options);
 	// Decisions, events, and the files read only for their reports.
-	read_folder(decisions_folder, err, context, options, nullptr, &look_for_decision_pictures);
 	{
+		// A picture already known stays as it is.
+		auto scripted = scripted_folders.take();
+		context.decision_pictures.found.merge(scripted.decision_pictures.found);
+		context.event_pictures.found.merge(scripted.event_pictures.found);
+		read_opened_files(decisions_folder, scripted.decisions.files, scripted.decisions.opened, err, context, options);
+		scripted.decisions = {};
+		// The events' blocks are read again until their references are reported.
 		std::vector<fs::file> event_files;
-		read_folder(events_folder, err, context, options, &event_files, &look_for_event_pictures);
+		read_opened_files(events_folder, scripted.events.files, scripted.events.opened, err, context, options, &event_files);
 		err.file_name = "pending events";
 		report_event_references(err, context);
 		step_done(options, "event references");
