@@ -150,7 +150,9 @@ void daily_update(sys::state& ws, bool presimulation) {
 	auto task = [&ws](uint32_t i) { return [&ws, i]() { daily_preparation_task(ws, i); }; };
 	auto t0 = task(0), t1 = task(1), t2 = task(2), t3 = task(3), t4 = task(4);
 	auto t5 = task(5), t6 = task(6), t7 = task(7), t8 = task(8), t9 = task(9);
-	auto rgo = [&ws] { update_rgo_production(ws); };
+	thread_local production_detail::rgo_booking booking_of_thread;
+	auto& booking = booking_of_thread;
+	auto rgo = [&ws, &booking] { production_detail::update_rgo_production(ws, booking); };
 	auto pools = [&ws, &needs] {
 		pool_spheres(ws);
 		needs.build(ws);
@@ -167,7 +169,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 
 	pay_government_incomes(ws);
 
-	blocks.for_each_nation(ws, [&](dcon::nation_id n) { update_nation_economy(ws, n); });
+	booking.find_pools_and_goods(ws);
+	blocks.for_each_nation(ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking); });
 
 	auto price = [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)

@@ -326,7 +326,8 @@ void pay_government_incomes(sys::state& ws) noexcept {
 	});
 }
 
-void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
+namespace {
+void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_booking const* booking) noexcept {
 	auto& c = ws.container;
 	if(c.province_ownership_of_nation(n).empty())
 		return;
@@ -360,7 +361,10 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	for(auto p : c.province_ownership_of_nation(n)) {
 		for(auto f : c.factory_location_of_province(p))
 			settle_factory_output(ws, f, n, wages.minimum);
-		book_rgo_output(ws, p, n);
+		if(booking)
+			book_rgo_output(ws, p, n, *booking);
+		else
+			book_rgo_output(ws, p, n);
 	}
 
 	pay_artisans(ws, n);
@@ -371,6 +375,14 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	buy_construction_goods(ws, n);
 	update_needs_weights(ws, n);
 	update_artisan_distribution(ws, n);
+}
+} // namespace
+
+void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
+	nation_economy(ws, n, nullptr);
+}
+void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking) noexcept {
+	nation_economy(ws, n, &booking);
 }
 
 } // namespace economy

@@ -259,6 +259,27 @@ void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& 
 // Returns how many turns had to be worked out again at their place (see market_pass.cpp).
 uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs, nation_blocks const& blocks);
 
+// What the day's RGO production leaves to the settlement's booking (book_rgo_output). Where every
+// good but a province's own produced +0, the production pass values those goods at +0 as well,
+// and the booking works out only the province's own good and the goods whose +0 output would add
+// or come to something: goods of money, or of a price that is not finite or has its sign bit set.
+// Adding +0 keeps a pool's bits unless it is -0 or a NaN, so a nation with such a pool is booked in
+// full. Additions never make a -0 of other values, so what holds at the settlement's start holds
+// through it.
+struct rgo_booking {
+	std::vector<uint8_t> others_valued; // by province index
+	std::vector<uint8_t> pools_plain;   // by nation index: no pool is -0 or a NaN
+	std::vector<uint32_t> worked_goods; // by index, in order: the goods booked in every province
+	// Finds the pools and the goods, after the market pass.
+	void find_pools_and_goods(sys::state const& ws);
+};
+// update_rgo_production, noting in `booking` the provinces whose other goods it valued.
+void update_rgo_production(sys::state& ws, rgo_booking& booking);
+// book_rgo_output after that production pass and find_pools_and_goods.
+void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n, rgo_booking const& booking);
+// update_nation_economy booking the RGOs so.
+void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking) noexcept;
+
 // clamp with the bounds' own comparisons, defined whatever the bounds are.
 inline float clamp_to(float v, float lo, float hi) noexcept {
 	return v < lo ? lo : (hi < v ? hi : v);

@@ -1,8 +1,11 @@
 // Resource-gathering operations: the effective size of a province's farm or mine, its daily
 // employment of slaves and paid RGO workers, the day's output and its booking in the settlement.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "core/state.hpp"
 #include "gamerules/economy/production.hpp"
@@ -23,6 +26,27 @@ inline constexpr float rgo_hiring_step = 0.125f;
 inline constexpr float rgo_employment_keep = 0.875f;
 // An RGO yields its jobs x its output factor x this.
 inline constexpr float rgo_output_per_job = 0.00005f;
+
+// The goods the booking goes through.
+uint32_t booked_goods(sys::state const& ws) noexcept {
+	auto const& c = ws.container;
+	return std::min({c.commodity_size(), c.province.rgo_actual_production_per_good.key_count(),
+		c.province.rgo_profit_per_good.key_count(), c.nation.domestic_market_pool.key_count()});
+}
+
+// The booking of one good's output of the province: to n's market, its value as profit (added to
+// `full_profit` unless a zero), gold into cash.
+void book_good(sys::state& ws, dcon::province_id p, dcon::nation_id n, dcon::commodity_id k, float& full_profit) noexcept {
+	auto& c = ws.container;
+	float const y = c.province.rgo_actual_production_per_good.get(p, k);
+	c.nation.domestic_market_pool.get(n, k) += y;
+	float const value = y * c.commodity.current_price[k];
+	store_if_changed(c.province.rgo_profit_per_good.get(p, k), value);
+	if(value != 0.0f) // as in rgo_jobs: a zero keeps the sum's bits
+		full_profit += value;
+	if(c.commodity.money_rgo.get(k))
+		c.nation.stockpiles.get(n, money) += y * ws.defines.gold_to_cash_rate;
+}
 
 } // namespace
 
@@ -74,14 +98,40 @@ void rgo_jobs_of(sys::state const& ws, size_t first, size_t last, std::vector<fl
 	float* const out = jobs.data();
 	for(uint32_t i = 0; i < count; ++i) {
 		float const* const row = employment.values(i + 1) + 1 + first;
-		for(size_t j = 0; j < n; ++j)
+		size_t j = 0;
+		for(; j + 4 <= n; j += 4)
+			_mm_storeu_ps(out + j, _mm_add_ps(_mm_loadu_ps(out + j), _mm_loadu_ps(row + j)));
+		for(; j < n; ++j)
 			out[j] += row[j];
 	}
 }
 thread_local std::vector<float> jobs_of_thread;
 
-// The province's employment, from its jobs of yesterday.
-void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs) {
+// Under every key of `rows` whose value is not own[j], row first + j is made +0 in each province
+// whose own[j] is at least 0 (a province of own[j] < 0 is left alone; own 0 is the null key, so a
+// province without a good has all its rows made +0): key by key over the provinces' rows.
+template<typename Rows>
+void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t first, size_t last) noexcept {
+	size_t const n = last - first;
+	for(uint32_t key = 1; key <= count; ++key) {
+		float* const row = rows.values(key) + 1 + first;
+		__m128i const k = _mm_set1_epi32(int32_t(key));
+		size_t j = 0;
+		for(; j + 4 <= n; j += 4) {
+			__m128i const o = _mm_loadu_si128(reinterpret_cast<__m128i const*>(own + j));
+			// Kept where own is below 0 or is the key: the rows made +0 are the others.
+			__m128 const keep = _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), o), _mm_cmpeq_epi32(o, k)));
+			_mm_storeu_ps(row + j, _mm_and_ps(_mm_loadu_ps(row + j), keep));
+		}
+		for(; j < n; ++j)
+			row[j] = own[j] >= 0 && own[j] != int32_t(key) ? 0.0f : row[j];
+	}
+}
+thread_local std::vector<int32_t> own_goods_of_thread;
+
+// The province's employment, from its jobs of yesterday; with `others_zeroed`, every good's
+// employment but the province's own is already +0 (zero_other_goods).
+void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs, bool others_zeroed) {
 	auto& c = ws.container;
 	auto const owner = c.province_ownership.nation[p];
 	if(!owner)
@@ -101,13 +151,12 @@ void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs) {
 	float workforce_left = slaves + free_workers;
 	float employed_sum = 0.0f;
 	float size_sum = 0.0f;
-	for(uint32_t i = 0; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
+	auto hire = [&](dcon::commodity_id k) {
 		float const size = k == good ? rgo_effective_size(ws, owner, p, k) : 0.0f;
 		float& current = employment.get(p, k);
 		if(!(size > 0.0f)) {
 			store_if_changed(current, 0.0f);
-			continue;
+			return;
 		}
 		any_worked = true;
 		float const hired = std::min(rgo_hiring_step * size + rgo_employment_keep * current, workforce_left);
@@ -115,6 +164,13 @@ void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs) {
 		workforce_left -= hired;
 		employed_sum += current;
 		size_sum += size;
+	};
+	if(others_zeroed) {
+		if(good && uint32_t(good.index()) < count)
+			hire(good);
+	} else {
+		for(uint32_t i = 0; i < count; ++i)
+			hire(dcon::commodity_id::from_index(int32_t(i)));
 	}
 	c.province.rgo_employment[p] = !any_worked ? 1.0f : (size_sum > 1.0f ? employed_sum / (size_sum + 1.0f) : 1.0f);
 
@@ -133,16 +189,27 @@ void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs) {
 } // namespace
 
 void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
-	province_rgo_employment(ws, p, rgo_jobs(ws, p));
+	province_rgo_employment(ws, p, rgo_jobs(ws, p), false);
 }
 
 void update_rgo_employment(sys::state& ws) {
+	auto& c = ws.container;
 	uint32_t const count = provinces::land_province_count(ws);
+	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_employment_per_good.key_count());
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		auto& jobs = jobs_of_thread;
 		rgo_jobs_of(ws, begin, end, jobs);
+		// The goods an owned province does not work employ no one: made +0 row by row first, the
+		// province's own good is then hired for on its own.
+		auto& own = own_goods_of_thread;
+		own.resize(end - begin);
+		for(size_t i = begin; i < end; ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			own[i - begin] = c.province_ownership.nation[p] ? int32_t(c.province.rgo[p].value) : -1;
+		}
+		zero_other_goods(c.province.rgo_employment_per_good, goods, own.data(), begin, end);
 		for(size_t i = begin; i < end; ++i)
-			province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin]);
+			province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin], true);
 	});
 }
 
@@ -163,9 +230,21 @@ bool goods_outputs_bounded(sys::state const& ws, dcon::nation_id n) noexcept {
 	return all;
 }
 
+// With every modifier bounded, each good's multiplier is finite and at least 0, so the production of
+// every good but the province's own, 0 x 0 x m x the output per job, is +0: it need not be worked
+// out. `outputs_bounded` is goods_outputs_bounded(ws, n).
+bool others_produce_nothing(sys::state const& ws, dcon::province_id p, dcon::nation_id n, bool outputs_bounded) noexcept {
+	return outputs_bounded && bounded(nations::national_modifier(ws, n, sys::national_mod_offsets::mine_rgo_eff)) &&
+		bounded(nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_eff)) &&
+		bounded(provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_eff)) &&
+		bounded(provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_eff));
+}
+
 // The province's production of every good, from its jobs; `outputs_bounded` is
-// goods_outputs_bounded(ws, n).
-void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n, float jobs, bool outputs_bounded) {
+// goods_outputs_bounded(ws, n). With `others_zeroed`, others_produce_nothing holds and every good's
+// production but the province's own is already +0 (zero_other_goods).
+void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n, float jobs, bool outputs_bounded,
+	bool others_zeroed) {
 	auto& c = ws.container;
 	auto& production = c.province.rgo_actual_production_per_good;
 	uint32_t const count = std::min(c.commodity_size(), production.key_count());
@@ -176,11 +255,10 @@ void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_i
 	float const national_farm = nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_eff);
 	float const provincial_mine = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
 	float const provincial_farm = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
-	// With every modifier bounded, each other good's multiplier is finite and at least 0, so its
-	// production 0 x 0 x m x the output per job is +0: it need not be worked out.
-	bool const others_zero = outputs_bounded && bounded(national_mine) && bounded(national_farm) &&
-		bounded(provincial_mine) && bounded(provincial_farm);
-	for(uint32_t i = 0; i < count; ++i) {
+	bool const others_zero = others_zeroed || others_produce_nothing(ws, p, n, outputs_bounded);
+	uint32_t const from = others_zeroed ? (good ? uint32_t(good.index()) : count) : 0;
+	uint32_t const to = others_zeroed ? std::min(from + 1, count) : count;
+	for(uint32_t i = from; i < to; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(others_zero && k != good) {
 			store_if_changed(production.get(p, k), 0.0f);
@@ -205,11 +283,12 @@ void province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_i
 } // namespace
 
 void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
-	province_rgo_production(ws, p, n, rgo_jobs(ws, p), goods_outputs_bounded(ws, n));
+	province_rgo_production(ws, p, n, rgo_jobs(ws, p), goods_outputs_bounded(ws, n), false);
 }
 
-void update_rgo_production(sys::state& ws) {
-	auto const& c = ws.container;
+namespace {
+void rgo_production(sys::state& ws, rgo_booking* booking) {
+	auto& c = ws.container;
 	// The provinces of the ranked nations, each on its own: tasks take whole cache lines of provinces.
 	// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
 	thread_local std::vector<uint8_t> ranked_of_thread;
@@ -220,36 +299,97 @@ void update_rgo_production(sys::state& ws) {
 			break;
 		ranked[n.index()] = goods_outputs_bounded(ws, n) ? 2 : 1;
 	}
+	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_actual_production_per_good.key_count());
+	if(booking)
+		booking->others_valued.assign(c.province_size(), 0);
 	parallel::for_each_block_range(0, c.province_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		auto& jobs = jobs_of_thread;
 		rgo_jobs_of(ws, first, last, jobs);
+		// Where the goods a province does not work produce +0, they are made so row by row first.
+		auto& own = own_goods_of_thread;
+		own.resize(last - first);
+		for(size_t i = first; i < last; ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			auto const n = c.province_ownership.nation[p];
+			bool const zeroed = n && ranked[n.index()] == 2 && others_produce_nothing(ws, p, n, true);
+			own[i - first] = zeroed ? int32_t(c.province.rgo[p].value) : -1;
+		}
+		zero_other_goods(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
+		if(booking) {
+			zero_other_goods(c.province.rgo_profit_per_good, booked_goods(ws), own.data(), first, last);
+			for(size_t i = first; i < last; ++i)
+				booking->others_valued[i] = own[i - first] >= 0 ? 1 : 0;
+		}
 		for(size_t i = first; i < last; ++i) {
 			auto const p = dcon::province_id::from_index(int32_t(i));
 			auto const n = c.province_ownership.nation[p];
 			if(n && ranked[n.index()])
-				province_rgo_production(ws, p, n, jobs[i - first], ranked[n.index()] == 2);
+				province_rgo_production(ws, p, n, jobs[i - first], ranked[n.index()] == 2, own[i - first] >= 0);
 		}
 	});
 }
+} // namespace
+
+void update_rgo_production(sys::state& ws) {
+	rgo_production(ws, nullptr);
+}
+void production_detail::update_rgo_production(sys::state& ws, rgo_booking& booking) {
+	rgo_production(ws, &booking);
+}
 
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
-	auto& c = ws.container;
-	auto const& production = c.province.rgo_actual_production_per_good;
-	uint32_t const count = std::min({c.commodity_size(), production.key_count(), c.province.rgo_profit_per_good.key_count(),
-		c.nation.domestic_market_pool.key_count()});
+	uint32_t const count = booked_goods(ws);
 	float full_profit = 0.0f;
+	for(uint32_t i = 0; i < count; ++i)
+		book_good(ws, p, n, dcon::commodity_id::from_index(int32_t(i)), full_profit);
+	ws.container.province.rgo_full_profit[p] = full_profit;
+}
+
+void production_detail::rgo_booking::find_pools_and_goods(sys::state const& ws) {
+	auto const& c = ws.container;
+	uint32_t const nations = c.nation_size();
+	pools_plain.assign(nations, 1);
+	auto const& pools = c.nation.domestic_market_pool;
+	for(uint32_t key = 1; key <= pools.key_count(); ++key) {
+		float const* const row = pools.values(key) + 1;
+		for(uint32_t i = 0; i < nations; ++i) {
+			if(std::isnan(row[i]) || std::bit_cast<uint32_t>(row[i]) == 0x80000000u)
+				pools_plain[i] = 0;
+		}
+	}
+	worked_goods.clear();
+	uint32_t const count = booked_goods(ws);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		float const y = production.get(p, k);
-		c.nation.domestic_market_pool.get(n, k) += y;
-		float const value = y * c.commodity.current_price[k];
-		store_if_changed(c.province.rgo_profit_per_good.get(p, k), value);
-		if(value != 0.0f) // as in rgo_jobs: a zero keeps the sum's bits
-			full_profit += value;
-		if(c.commodity.money_rgo.get(k))
-			c.nation.stockpiles.get(n, money) += y * ws.defines.gold_to_cash_rate;
+		float const price = c.commodity.current_price[k];
+		if(c.commodity.money_rgo.get(k) || !std::isfinite(price) || std::signbit(price))
+			worked_goods.push_back(i);
 	}
-	c.province.rgo_full_profit[p] = full_profit;
+}
+
+void production_detail::book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n, rgo_booking const& booking) {
+	if(!booking.others_valued[size_t(p.index())] || !booking.pools_plain[size_t(n.index())]) {
+		economy::book_rgo_output(ws, p, n);
+		return;
+	}
+	// The province's own good and the worked goods, in id order; every other good's output, profit
+	// and additions are +0 and its profit is already stored.
+	uint32_t const count = booked_goods(ws);
+	auto const good = ws.container.province.rgo[p];
+	uint32_t own = good ? uint32_t(good.index()) : count;
+	float full_profit = 0.0f;
+	for(uint32_t i : booking.worked_goods) {
+		if(own < i) {
+			book_good(ws, p, n, dcon::commodity_id::from_index(int32_t(own)), full_profit);
+			own = count;
+		}
+		if(i == own)
+			own = count;
+		book_good(ws, p, n, dcon::commodity_id::from_index(int32_t(i)), full_profit);
+	}
+	if(own < count)
+		book_good(ws, p, n, dcon::commodity_id::from_index(int32_t(own)), full_profit);
+	ws.container.province.rgo_full_profit[p] = full_profit;
 }
 
 } // namespace economy

@@ -1,11 +1,13 @@
 // RGOs: effective size under modifiers, daily employment of slaves and paid workers, output and booking.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "production_world.hpp"
 
 namespace economy_production_rgo_test {
@@ -217,6 +219,100 @@ TEST(production_rgo, starting_sizes_from_the_workforce_and_the_first_hiring) {
 		float const hired = std::min(0.125f * r.size, workers);
 		EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), hired) << workers;
 		EXPECT_FLOAT_EQ(c.province.rgo_employment[p], r.size > 1.0f ? hired / (r.size + 1.0f) : 1.0f) << workers;
+	}
+}
+
+// The day's RGO production and booking (production_detail::update_rgo_production with its booking)
+// against the plain ones, bit for bit: stale values under the goods a province does not work,
+// gold (a money good) after the provinces' own goods, a province whose good comes between the
+// worked goods, and the cases that must be booked good by good.
+TEST(production_rgo, the_days_booking_is_the_plain_booking) {
+	struct row {
+		const char* what;
+		float cloth_price, steel_price;
+		float cloth_pool;           // nation 0's
+		float steel_output;         // nation 1's rgo_goods_output of steel
+		bool nation0_fast, nation1_fast;
+	};
+	float const nan = std::nanf("");
+	row const rows[] = {
+		{"every good booked once", 2.0f, 3.0f, 1.0f, 0.0f, true, true},
+		{"a negative price values a zero at -0", -2.0f, 3.0f, 1.0f, 0.0f, true, true},
+		{"a price of NaN", 2.0f, nan, 1.0f, 0.0f, true, true},
+		{"a pool of -0 would become +0", 2.0f, 3.0f, -0.0f, 0.0f, false, true},
+		{"an unbounded output modifier", 2.0f, 3.0f, 1.0f, INFINITY, true, false},
+	};
+	auto make = [](world& w, row const& r) {
+		auto& c = w.con();
+		w.state().nations_by_rank = {nation(1), nation(0), nation(2)};
+		auto const goods = {w.money, w.grain, w.iron, w.cloth, w.steel, w.gold, w.radio};
+		dcon::commodity_id const own[] = {w.grain, w.iron, w.steel, w.gold, w.iron, dcon::commodity_id{}, w.grain, w.iron};
+		float price = 1.0f;
+		for(auto k : goods)
+			c.commodity.current_price[k] = price += 0.5f;
+		c.commodity.current_price[w.cloth] = r.cloth_price;
+		c.commodity.current_price[w.steel] = r.steel_price;
+		for(int32_t i = 0; i < world::land_count; ++i) {
+			auto const p = prov(i);
+			c.province.rgo[p] = own[i];
+			c.province.rgo_size[p] = 40000.0f + 1000.0f * float(i);
+			float stale = 0.25f * float(i + 1);
+			for(auto k : goods) {
+				c.province.rgo_employment_per_good.get(p, k) = k == own[i] ? 30000.0f : 0.0f;
+				c.province.rgo_actual_production_per_good.get(p, k) = stale += 1.0f;
+				c.province.rgo_profit_per_good.get(p, k) = -stale;
+			}
+		}
+		for(auto k : goods) {
+			c.nation.domestic_market_pool.get(nation(0), k) = 0.5f;
+			c.nation.domestic_market_pool.get(nation(1), k) = 0.75f;
+		}
+		c.nation.domestic_market_pool.get(nation(0), w.cloth) = r.cloth_pool;
+		c.nation.rgo_goods_output.get(nation(1), w.steel) = r.steel_output;
+		w.treasury(nation(0)) = 10.0f;
+		w.treasury(nation(1)) = 20.0f;
+	};
+	auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+	for(auto const& r : rows) {
+		world plain, day;
+		make(plain, r);
+		make(day, r);
+		economy::update_rgo_production(plain.state());
+		economy::production_detail::rgo_booking booking;
+		economy::production_detail::update_rgo_production(day.state(), booking);
+		booking.find_pools_and_goods(day.state());
+		EXPECT_EQ(booking.pools_plain[0] != 0, r.nation0_fast) << r.what;
+		EXPECT_EQ(booking.others_valued[size_t(prov(3).index())] != 0, r.nation1_fast) << r.what;
+		for(int32_t i = 0; i < world::land_count; ++i) {
+			auto const p = prov(i);
+			auto const n = plain.con().province_ownership.nation[p];
+			if(!n)
+				continue;
+			economy::book_rgo_output(plain.state(), p, n);
+			economy::production_detail::book_rgo_output(day.state(), p, n, booking);
+		}
+		auto const& a = plain.con();
+		auto const& b = day.con();
+		for(int32_t i = 0; i < world::land_count; ++i) {
+			auto const p = prov(i);
+			EXPECT_EQ(bits(a.province.rgo_full_profit[p]), bits(b.province.rgo_full_profit[p])) << r.what << ", province " << i;
+			for(uint32_t g = 0; g < a.commodity_size(); ++g) {
+				auto const k = dcon::commodity_id::from_index(int32_t(g));
+				EXPECT_EQ(bits(a.province.rgo_actual_production_per_good.get(p, k)),
+					bits(b.province.rgo_actual_production_per_good.get(p, k))) << r.what << ", province " << i << ", good " << g;
+				EXPECT_EQ(bits(a.province.rgo_profit_per_good.get(p, k)), bits(b.province.rgo_profit_per_good.get(p, k)))
+					<< r.what << ", province " << i << ", good " << g;
+			}
+		}
+		for(int32_t n = 0; n < 3; ++n) {
+			for(uint32_t g = 0; g < a.commodity_size(); ++g) {
+				auto const k = dcon::commodity_id::from_index(int32_t(g));
+				EXPECT_EQ(bits(a.nation.domestic_market_pool.get(nation(n), k)), bits(b.nation.domestic_market_pool.get(nation(n), k)))
+					<< r.what << ", nation " << n << ", good " << g;
+			}
+			EXPECT_EQ(bits(plain.treasury(nation(n))), bits(day.treasury(nation(n)))) << r.what << ", nation " << n;
+		}
+		EXPECT_GT(day.treasury(nation(1)), 20.0f) << r.what << ": gold becomes cash";
 	}
 }
 
