@@ -121,7 +121,11 @@ void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t fir
 			__m128i const o = _mm_loadu_si128(reinterpret_cast<__m128i const*>(own + j));
 			// Kept where own is below 0 or is the key: the rows made +0 are the others.
 			__m128 const keep = _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), o), _mm_cmpeq_epi32(o, k)));
-			_mm_storeu_ps(row + j, _mm_and_ps(_mm_loadu_ps(row + j), keep));
+			__m128 const v = _mm_loadu_ps(row + j);
+			// Stored only where a row changes, so that rows already +0 stay clean in the cache.
+			__m128 const kept = _mm_and_ps(v, keep);
+			if(_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(kept), _mm_castps_si128(v))) != 0xFFFF)
+				_mm_storeu_ps(row + j, kept);
 		}
 		for(; j < n; ++j)
 			row[j] = own[j] >= 0 && own[j] != int32_t(key) ? 0.0f : row[j];
