@@ -167,9 +167,13 @@ std::string_view text_of(fs::file const& f) {
 	return std::string_view(c.data, size_t(c.file_size));
 }
 
-// Opens, reports a missing required file (fatal), reads, and keeps the file open where the step says.
-void read_file(file_step const& step, error_handler& err, scenario_building_context& context, sys::build_options const& options) {
-	auto file = fs::open_file(folder_at(context.state, step.folder), step.name);
+std::optional<fs::file> open_step_file(sys::state const& s, file_step const& step) {
+	return fs::open_file(folder_at(s, step.folder), step.name);
+}
+
+// Reports a missing required file (fatal), reads, and keeps the file open where the step says.
+void read_opened_file(file_step const& step, std::optional<fs::file> file, error_handler& err, scenario_building_context& context,
+	sys::build_options const& options) {
 	if(!file) {
 		if(step.required) {
 			err.file_not_opened(std::string(step.folder) + "/" + std::string(step.name));
@@ -188,6 +192,39 @@ void read_file(file_step const& step, error_handler& err, scenario_building_cont
 	if(step.keep)
 		context.*step.keep = std::move(file);
 	step_done(options, step.name);
+}
+
+void read_file(file_step const& step, error_handler& err, scenario_building_context& context, sys::build_options const& options) {
+	read_opened_file(step, open_step_file(context.state, step), err, context, options);
+}
+
+// The single files of the steps from the countries on, opened at once on the worker pool while the
+// map and interface steps run; each step then only reads its own.
+constexpr std::array<file_step const*, 27> files_opened_ahead{&countries_txt, &religion_txt, &cultures_txt, &goods_txt,
+	&buildings_txt, &ideologies_txt, &issues_txt, &governments_txt, &cb_types_txt, &traits_txt, &crime_txt,
+	&triggered_modifiers_txt, &nationalvalues_txt, &static_modifiers_txt, &event_modifiers_txt, &rebel_types_txt, &terrain_txt,
+	&region_txt, &region_sea_txt, &super_region_txt, &continent_txt, &climate_txt, &technology_txt, &national_focus_txt,
+	&pop_types_txt, &on_actions_txt, &production_types_txt};
+
+struct opened_step_files {
+	std::array<std::optional<fs::file>, files_opened_ahead.size()> files;
+
+	// The step's file, taken; a step read twice or not in the list opens its file then.
+	std::optional<fs::file> take(sys::state const& s, file_step const& step) {
+		for(size_t i = 0; i < files_opened_ahead.size(); ++i)
+			if(files_opened_ahead[i] == &step && files[i])
+				return std::exchange(files[i], std::nullopt);
+		return open_step_file(s, step);
+	}
+};
+
+opened_step_files open_step_files(sys::state const& s) {
+	opened_step_files result;
+	parallel::for_each_range(0, files_opened_ahead.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			result.files[i] = open_step_file(s, *files_opened_ahead[i]);
+	});
+	return result;
 }
 
 std::string absolute_name(fs::found_file const& f) {
@@ -274,8 +311,10 @@ void check_unit_roles(sys::state& s, error_handler& err) {
 struct province_history_folder {
 	std::vector<fs::found_file> tables; // .csv
 	std::vector<std::optional<fs::file>> opened_tables;
+	std::vector<std::string> table_names; // absolute
 	std::vector<fs::found_file> files; // .txt
 	std::vector<std::optional<fs::file>> opened;
+	std::vector<std::string> names; // the files' own names, narrow
 };
 
 std::vector<province_history_folder> list_and_open_province_history(sys::state const& s) {
@@ -284,8 +323,12 @@ std::vector<province_history_folder> list_and_open_province_history(sys::state c
 		auto& f = out.emplace_back();
 		f.tables = fs::list_files(sub, ".csv");
 		f.opened_tables = open_all(f.tables);
+		for(auto const& table : f.tables)
+			f.table_names.push_back(absolute_name(table));
 		f.files = fs::list_files(sub, ".txt");
 		f.opened = open_all(f.files);
+		for(auto const& file : f.files)
+			f.names.push_back(text::wide_to_narrow(file.name()));
 	}
 	return out;
 }
@@ -328,12 +371,12 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 		for(size_t i = 0; i < sub.tables.size(); ++i) {
 			if(!sub.opened_tables[i])
 				continue;
-			err.file_name = absolute_name(sub.tables[i]);
+			err.file_name = sub.table_names[i];
 			read_province_history_csv(text_of(*sub.opened_tables[i]), err, context);
 		}
 		// Every file was opened; those that name no province are not read.
 		for(size_t i = 0; i < sub.files.size(); ++i) {
-			auto const name = text::wide_to_narrow(sub.files[i].name());
+			auto const& name = sub.names[i];
 			auto const province = province_history_file_province(context, name);
 			if(!province)
 				continue;
@@ -507,8 +550,7 @@ void read_inventions(error_handler& err, scenario_building_context& context) {
 	}
 }
 
-void read_production_types(error_handler& err, scenario_building_context& context) {
-	auto file = fs::open_file(folder_at(context.state, "common"), production_types_txt.name);
+void read_production_types(error_handler& err, scenario_building_context& context, std::optional<fs::file> file) {
 	if(!file) {
 		err.file_not_opened("common/production_types.txt");
 		err.mark_fatal();
@@ -620,6 +662,8 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// The province history files are listed and opened while the steps before them run: on a
 	// full-size world they are thousands of small files, whose system calls would otherwise hold the
 	// build up. The step decides which of them it reads, in list order.
+	prefetch<opened_step_files> step_files_ahead([&s] { return open_step_files(s); });
+	step_files_ahead.start();
 	prefetch<std::vector<province_history_folder>> province_history([&s] { return list_and_open_province_history(s); });
 	if(history)
 		province_history.start();
@@ -639,31 +683,33 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// Their script buttons are compiled when the world is finished.
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
 	step_done(options, "interface files");
+	auto step_files = step_files_ahead.take();
+	auto read_ahead = [&](file_step const& step) { read_opened_file(step, step_files.take(s, step), err, context, options); };
 	name_provinces(context);
 	context.province_names_later = false;
 	// Common definitions.
 	load_leader_portraits(err, context);
 	step_done(options, "leader portraits");
-	read_file(countries_txt, err, context, options);
+	read_ahead(countries_txt);
 	read_folder(extra_countries, err, context, options);
-	read_file(religion_txt, err, context, options);
-	read_file(cultures_txt, err, context, options);
+	read_ahead(religion_txt);
+	read_ahead(cultures_txt);
 	make_reserved_commodity(context);
 	step_done(options, "reserved commodity");
-	read_file(goods_txt, err, context, options);
-	read_file(buildings_txt, err, context, options);
-	read_file(ideologies_txt, err, context, options);
-	read_file(issues_txt, err, context, options);
+	read_ahead(goods_txt);
+	read_ahead(buildings_txt);
+	read_ahead(ideologies_txt);
+	read_ahead(issues_txt);
 	set_issue_types(context);
 	step_done(options, "issue types");
-	read_file(governments_txt, err, context, options);
-	read_file(cb_types_txt, err, context, options);
-	read_file(traits_txt, err, context, options);
-	read_file(crime_txt, err, context, options);
-	read_file(triggered_modifiers_txt, err, context, options);
-	read_file(nationalvalues_txt, err, context, options);
-	read_file(static_modifiers_txt, err, context, options);
-	read_file(event_modifiers_txt, err, context, options);
+	read_ahead(governments_txt);
+	read_ahead(cb_types_txt);
+	read_ahead(traits_txt);
+	read_ahead(crime_txt);
+	read_ahead(triggered_modifiers_txt);
+	read_ahead(nationalvalues_txt);
+	read_ahead(static_modifiers_txt);
+	read_ahead(event_modifiers_txt);
 	read_folder(event_modifiers_folder, err, context, options);
 	// Defines and dates.
 	read_defines_files(s, folder_at(s, "common"), err);
@@ -680,14 +726,14 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
-	read_file(rebel_types_txt, err, context, options);
-	read_file(terrain_txt, err, context, options);
-	read_file(region_txt, err, context, options);
-	read_file(region_sea_txt, err, context, options);
-	read_file(super_region_txt, err, context, options);
-	read_file(continent_txt, err, context, options);
-	read_file(climate_txt, err, context, options);
-	read_file(technology_txt, err, context, options);
+	read_ahead(rebel_types_txt);
+	read_ahead(terrain_txt);
+	read_ahead(region_txt);
+	read_ahead(region_sea_txt);
+	read_ahead(super_region_txt);
+	read_ahead(continent_txt);
+	read_ahead(climate_txt);
+	read_ahead(technology_txt);
 	read_inventions(err, context);
 	step_done(options, "inventions");
 	make_base_unit_types(context);
@@ -735,15 +781,15 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	second_pass(context.map_of_ioptions, "issues.txt", read_pending_issue_option, err, context, options);
 	second_pass(context.map_of_roptions, "issues.txt", read_pending_reform_option, err, context, options);
 	// Focuses, pop types, technologies and inventions, on-actions, production, rebel types.
-	read_file(national_focus_txt, err, context, options);
-	read_file(pop_types_txt, err, context, options);
+	read_ahead(national_focus_txt);
+	read_ahead(pop_types_txt);
 	second_pass(context.map_of_technologies, "technology file", read_pending_technology, err, context, options);
 	second_pass(context.map_of_inventions, "inventions file", read_pending_invention, err, context, options);
 	err.file_name = "inventions file";
 	find_invention_categories(err, context);
 	step_done(options, "invention categories");
-	read_file(on_actions_txt, err, context, options);
-	read_production_types(err, context);
+	read_ahead(on_actions_txt);
+	read_production_types(err, context, step_files.take(s, production_types_txt));
 	step_done(options, "production types");
 	second_pass(context.map_of_rebeltypes, "rebel_types.txt", read_pending_rebel_type, err, context, options);
 	// Decisions, events, and the files read only for their reports.
