@@ -692,6 +692,9 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "leader portraits");
 	read_ahead(countries_txt);
 	read_folder(extra_countries, err, context, options);
+	// The identities' own files are opened while the steps up to theirs run.
+	prefetch<opened_country_files> country_files([&s, paths = context.country_file_names] { return open_country_files(s, paths); });
+	country_files.start();
 	read_ahead(religion_txt);
 	read_ahead(cultures_txt);
 	make_reserved_commodity(context);
@@ -754,7 +757,7 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	make_government_names(context);
 	step_done(options, "government names");
 	read_folder(scripted_triggers_folder, err, context, options);
-	read_country_files(err, context);
+	read_country_files(err, context, country_files.take());
 	step_done(options, "country files");
 	// Province and pop history, pop type files.
 	if(history) {

@@ -252,18 +252,41 @@ void parse_party(token_generator& gen, error_handler& err, party_context& contex
 
 } // namespace
 
-void read_country_files(error_handler& err, scenario_building_context& context) {
-	auto const common = common_folder(context.state);
+opened_country_files open_country_files(sys::state const& s, std::vector<std::string> paths) {
+	auto const common = common_folder(s);
+	opened_country_files result{std::move(paths), {}};
+	result.files.resize(result.paths.size());
+	// The system calls of hundreds of small files are most of their time.
+	parallel::for_each_range(0, result.paths.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			if(is_contained_relative_path(result.paths[i]))
+				result.files[i] = fs::open_file(common, text::win1250_to_wide(result.paths[i]));
+	});
+	return result;
+}
+
+void read_country_files(error_handler& err, scenario_building_context& context, opened_country_files ahead) {
 	uint32_t const count = std::min(uint32_t(context.state.container.national_identity_size()),
 		uint32_t(context.country_file_names.size()));
-	// The files are opened at once on the worker pool (their system calls are most of the time of
-	// hundreds of small files), then read one after the other in identity order.
-	std::vector<std::optional<fs::file>> opened(count);
-	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			if(is_contained_relative_path(context.country_file_names[i]))
-				opened[i] = fs::open_file(common, text::win1250_to_wide(context.country_file_names[i]));
-	});
+	// The files not opened ahead for their path are opened at once, then all are read one after the
+	// other in identity order.
+	auto const opened_ahead = [&](uint32_t i) { return i < ahead.paths.size() && ahead.paths[i] == context.country_file_names[i]; };
+	std::vector<std::string> missing(count);
+	bool any_missing = false;
+	for(uint32_t i = 0; i < count; ++i) {
+		if(!opened_ahead(i)) {
+			missing[i] = context.country_file_names[i];
+			any_missing = true;
+		}
+	}
+	auto& opened = ahead.files;
+	opened.resize(std::max<size_t>(opened.size(), count));
+	if(any_missing) {
+		auto late = open_country_files(context.state, std::move(missing));
+		for(uint32_t i = 0; i < count; ++i)
+			if(!opened_ahead(i))
+				opened[i] = std::move(late.files[i]);
+	}
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const& path = context.country_file_names[i];
 		if(!is_contained_relative_path(path)) {
