@@ -459,12 +459,39 @@ void read_pop_history(error_handler& err, scenario_building_context& context, po
 	clear_pop_history_skips(context);
 }
 
-void read_poptype_files(error_handler& err, scenario_building_context& context) {
+// The pop types' files of the names given (with their extension), opened at once on the worker pool.
+struct opened_poptype_files {
+	std::vector<std::string> names;
+	std::vector<std::optional<fs::file>> files;
+};
+
+opened_poptype_files open_poptype_files(sys::state const& s, std::vector<std::string> names) {
+	auto const folder = folder_at(s, "poptypes");
+	opened_poptype_files result{std::move(names), {}};
+	result.files.resize(result.names.size());
+	parallel::for_each_range(0, result.names.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			result.files[i] = fs::open_file(folder, text::narrow_to_wide(result.names[i]));
+	});
+	return result;
+}
+
+std::vector<std::string> poptype_file_names(scenario_building_context& context) {
+	std::vector<std::string> names;
+	for(size_t i = 0; i < context.map_of_poptypes.size(); ++i)
+		names.push_back(context.map_of_poptypes.at_position(i).first + ".txt");
+	return names;
+}
+
+// Each pop type's file, in the order the types were listed; a file opened ahead for its name is
+// taken from `ahead`.
+void read_poptype_files(error_handler& err, scenario_building_context& context, opened_poptype_files ahead) {
 	auto const folder = folder_at(context.state, "poptypes");
 	for(size_t i = 0; i < context.map_of_poptypes.size(); ++i) {
 		auto const name = context.map_of_poptypes.at_position(i).first + ".txt";
 		auto const id = context.map_of_poptypes.at_position(i).second;
-		auto file = fs::open_file(folder, text::narrow_to_wide(name));
+		bool const opened_ahead = i < ahead.names.size() && ahead.names[i] == name;
+		auto file = opened_ahead ? std::move(ahead.files[i]) : fs::open_file(folder, text::narrow_to_wide(name));
 		if(!file)
 			continue;
 		err.file_name = name;
@@ -478,7 +505,18 @@ struct history_files {
 	opened_folder units;      // history/units
 	opened_folder units_year; // history/units/<the bookmark's year>
 	opened_folder countries;  // history/countries
+	// The files' own names, narrow, of each folder in list order.
+	std::vector<std::string> unit_names;
+	std::vector<std::string> unit_year_names;
+	std::vector<std::string> country_names;
 };
+
+std::vector<std::string> own_names(opened_folder const& folder) {
+	std::vector<std::string> names;
+	for(auto const& f : folder.files)
+		names.push_back(text::wide_to_narrow(f.name()));
+	return names;
+}
 
 history_files list_and_open_history_files(sys::state const& s) {
 	history_files result;
@@ -486,13 +524,15 @@ history_files list_and_open_history_files(sys::state const& s) {
 	result.units = list_and_open(units, ".txt");
 	result.units_year = list_and_open(fs::subfolder(units, std::to_string(s.current_date.to_ymd(s.start_date).year)), ".txt");
 	result.countries = list_and_open(folder_at(s, "history\\countries"), ".txt");
+	result.unit_names = own_names(result.units);
+	result.unit_year_names = own_names(result.units_year);
+	result.country_names = own_names(result.countries);
 	return result;
 }
 
 void read_oob_files(error_handler& err, scenario_building_context& context, history_files const& history) {
 	// Files are opened before their nations are looked up, which reports: every file is opened.
-	auto read = [&](fs::found_file const& f, std::optional<fs::file> const& file) {
-		auto const name = text::wide_to_narrow(f.name());
+	auto read = [&](std::string const& name, std::optional<fs::file> const& file) {
 		auto const nation = oob_file_nation(context, name, err);
 		if(!nation)
 			return;
@@ -505,12 +545,12 @@ void read_oob_files(error_handler& err, scenario_building_context& context, hist
 	auto const& units = history.units;
 	for(size_t i = 0; i < units.files.size(); ++i) {
 		// The game data ships a k4dd2.txt here that is no nation's order of battle (one in a year folder is read).
-		if(text::wide_to_narrow(units.files[i].name()) != "k4dd2.txt")
-			read(units.files[i], units.opened[i]);
+		if(history.unit_names[i] != "k4dd2.txt")
+			read(history.unit_names[i], units.opened[i]);
 	}
 	auto const& year = history.units_year;
 	for(size_t i = 0; i < year.files.size(); ++i)
-		read(year.files[i], year.opened[i]);
+		read(history.unit_year_names[i], year.opened[i]);
 }
 
 void read_country_history(error_handler& err, scenario_building_context& context, history_files const& history) {
@@ -520,7 +560,7 @@ void read_country_history(error_handler& err, scenario_building_context& context
 	auto const& files = history.countries.files;
 	auto const& opened = history.countries.opened;
 	for(size_t i = 0; i < files.size(); ++i) {
-		auto const name = text::wide_to_narrow(files[i].name());
+		auto const& name = history.country_names[i];
 		auto const identity = country_history_file_identity(context, name, err);
 		if(!identity)
 			continue;
@@ -729,6 +769,9 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
+	// Their files are opened while the steps up to theirs run.
+	prefetch<opened_poptype_files> poptype_files([&s, names = poptype_file_names(context)] { return open_poptype_files(s, names); });
+	poptype_files.start();
 	read_ahead(rebel_types_txt);
 	read_ahead(terrain_txt);
 	read_ahead(region_txt);
@@ -768,7 +811,7 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 		read_pop_history(err, context, pop_history.take());
 		step_done(options, "pop history");
 	}
-	read_poptype_files(err, context);
+	read_poptype_files(err, context, poptype_files.take());
 	step_done(options, "pop type files");
 	// Second passes: the kept blocks, now that every name exists.
 	second_pass(context.map_of_ideologies, "ideologies.txt", read_pending_ideology, err, context, options);
