@@ -766,6 +766,8 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// The decisions and events files, and the pictures they name, likewise.
 	prefetch<scripted_files> scripted_folders([&s] { return list_and_open_scripted_files(s); });
 	scripted_folders.start();
+	prefetch<known_files> technology_pictures([&s] { return look_for_technology_pictures(s); });
+	technology_pictures.start();
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
@@ -779,6 +781,7 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	read_ahead(super_region_txt);
 	read_ahead(continent_txt);
 	read_ahead(climate_txt);
+	context.tech_pictures.found.merge(technology_pictures.take().found);
 	read_ahead(technology_txt);
 	read_inventions(err, context);
 	step_done(options, "inventions");

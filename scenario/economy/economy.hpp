@@ -132,6 +132,9 @@ struct invention_file_context {
 culture::tech_category invention_category_of_file(std::string_view file_name);
 
 void parse_technology_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// The pictures that the technologies of every file of the technologies folder may have, looked for at
+// once: what technology.txt's files look for, answered ahead (its steps look again for any other).
+known_files look_for_technology_pictures(sys::state const& s);
 void parse_technologies_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 void parse_inventions_file(token_generator& gen, error_handler& err, invention_file_context& context);
 

@@ -2,6 +2,7 @@
 // blocks kept for the second pass.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "platform/file_system.hpp"
@@ -85,6 +86,15 @@ bool is_plain_file_name(std::string_view key) {
 fs::folder tech_picture_folder(sys::state const& s) {
 	auto const root = fs::root_folder(s.file_roots);
 	return fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "tech");
+}
+
+// True when each picture file the name may have is known to be there or not.
+bool looked_for(std::string const& name, known_files const& known) {
+	auto const wide = text::narrow_to_wide(name);
+	for(auto const* extension : tech_picture_extensions)
+		if(!known.found.contains(wide + text::narrow_to_wide(extension)))
+			return false;
+	return true;
 }
 
 // The names a file of technologies gives its blocks (name = { ... } at its top level), in order.
@@ -184,9 +194,12 @@ void make_technology_folders(std::string_view key, token_generator& gen, error_h
 	if(!file)
 		return;
 	auto const contents = file->contents();
-	// The pictures its technologies may have are looked for at once, before they are made one by one.
-	look_for_files(top_level_block_names(std::string_view(contents.data, size_t(contents.file_size))),
-		tech_picture_folder(context.state), tech_picture_extensions, context.tech_pictures);
+	// The pictures its technologies may have are looked for at once, before they are made one by one:
+	// those of the names not looked for ahead.
+	auto names = top_level_block_names(std::string_view(contents.data, size_t(contents.file_size)));
+	std::erase_if(names, [&](std::string const& name) { return looked_for(name, context.tech_pictures); });
+	if(!names.empty())
+		look_for_files(names, tech_picture_folder(context.state), tech_picture_extensions, context.tech_pictures);
 	token_generator file_gen(contents.data, contents.data + contents.file_size);
 	std::string outer_name = std::move(err.file_name);
 	err.file_name = std::string(key) + ".txt";
@@ -262,5 +275,20 @@ void make_invention(std::string_view name, token_generator& gen, error_handler& 
 }
 
 } // namespace
+
+known_files look_for_technology_pictures(sys::state const& s) {
+	std::vector<std::string> names;
+	for(auto const& f : fs::list_files(fs::subfolder(fs::root_folder(s.file_roots), "technologies"), ".txt")) {
+		auto const file = f.open();
+		if(!file)
+			continue;
+		auto const contents = file->contents();
+		auto of_file = top_level_block_names(std::string_view(contents.data, size_t(contents.file_size)));
+		names.insert(names.end(), std::make_move_iterator(of_file.begin()), std::make_move_iterator(of_file.end()));
+	}
+	known_files known;
+	look_for_files(names, tech_picture_folder(s), tech_picture_extensions, known);
+	return known;
+}
 
 } // namespace parsers
