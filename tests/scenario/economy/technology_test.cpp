@@ -90,6 +90,42 @@ schools = { traditional = { } academic = { army_tech_research_bonus = 0.15 icon 
 	EXPECT_EQ(m.province_values[academic].offsets[0], 0);
 }
 
+// The pictures looked for ahead answer as the file system does, and the technologies made after
+// them get the pictures they get without them.
+TEST(technology_file, pictures_looked_for_ahead_give_the_same_pictures) {
+	test_support::temp_dir tmp;
+	tmp.write("technologies/army_tech.txt", "line_drill = { }\nfield_signals = { }\n");
+	tmp.write("technologies/unread_tech.txt", "gun = { }\n");
+	tmp.write("gfx/pictures/tech/line_drill.dds", "x");
+	tmp.write("gfx/pictures/tech/gun.png", "x");
+	build_fixture f;
+	scenario_test::in_folder here(tmp.path());
+	ASSERT_TRUE(f.state->file_roots.add_root("."));
+	f.ctx.tech_pictures = parsers::look_for_technology_pictures(*f.state);
+	auto const& found = f.ctx.tech_pictures.found;
+	struct answer {
+		char const* file;
+		bool there;
+	};
+	for(auto const& a : {answer{"line_drill.dds", true}, answer{"line_drill.tga", false}, answer{"gun.png", true},
+			answer{"gun.tga", false}, answer{"field_signals.png", false}}) {
+		SCOPED_TRACE(a.file);
+		ASSERT_TRUE(found.contains(a.file));
+		EXPECT_EQ(found.at(a.file), a.there);
+	}
+	f.run(&parsers::parse_technology_file, "folders = { army_tech = { drill } }\n");
+	EXPECT_EQ(f.err.errors(), "");
+	auto& techs = f.state->container.technology;
+	auto& gfx = f.state->ui_definitions;
+	auto texture_of = [&](uint16_t t) {
+		auto const image = techs.image[dcon::technology_id{t}];
+		return f.text_of(dcon::text_key(gfx.textures[gfx.gfx[image.index()].primary_texture_handle.index()]));
+	};
+	ASSERT_EQ(f.state->container.technology_size(), 2u);
+	EXPECT_EQ(texture_of(1), "gfx\\pictures\\tech\\line_drill.tga");
+	EXPECT_EQ(texture_of(2), "gfx\\pictures\\tech\\noimage.tga");
+}
+
 TEST(technologies_file, technologies_past_the_capacity_are_refused) {
 	build_fixture f;
 	std::string text;
