@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "gamerules/military/units_common.hpp"
 #include "platform/parallel.hpp"
@@ -244,11 +245,28 @@ int32_t mobilized_regiments_possible_from_province(sys::state const& ws, dcon::p
 }
 
 void update_recruitable_regiments(sys::state& ws) {
+	auto& c = ws.container;
+	// Each province's regiments_max_possible_from_province, from one walk over the pop rows: sums of
+	// integers, the same in any order.
+	thread_local std::vector<int64_t> regiments_of_thread;
+	auto& of_province = regiments_of_thread;
+	of_province.assign(c.province_size(), 0);
+	auto const soldiers = ws.culture_definitions.soldiers;
+	auto const* const type = c.pop.poptype.values() + 1;
+	auto const* const size = c.pop.size.values() + 1;
+	auto const* const location = c.pop_location.province.values() + 1;
+	uint32_t const pops = c.pop_size();
+	for(uint32_t i = 0; i < pops; ++i) {
+		if(type[i] != soldiers)
+			continue;
+		auto const q = location[i];
+		if(q && uint32_t(q.index()) < of_province.size())
+			of_province[size_t(q.index())] += soldier_regiments(ws, size[i], q);
+	}
 	for_each_nation_slot(ws, [&](dcon::nation_id n) {
-		auto& c = ws.container;
 		int64_t total = 0;
 		for(auto p : c.province_ownership_of_nation(n))
-			total += regiments_max_possible_from_province(ws, p);
+			total += clamp_count(of_province[size_t(p.index())]);
 		c.nation.recruitable_regiments[n] = detail::to_u16(total);
 	});
 }
