@@ -704,6 +704,9 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// build up. The step decides which of them it reads, in list order.
 	prefetch<opened_step_files> step_files_ahead([&s] { return open_step_files(s); });
 	step_files_ahead.start();
+	// The pictures the technologies may have are looked for while the steps up to theirs run.
+	prefetch<known_files> technology_pictures([&s] { return look_for_technology_pictures(s); });
+	technology_pictures.start();
 	prefetch<std::vector<province_history_folder>> province_history([&s] { return list_and_open_province_history(s); });
 	if(history)
 		province_history.start();
@@ -766,8 +769,6 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// The decisions and events files, and the pictures they name, likewise.
 	prefetch<scripted_files> scripted_folders([&s] { return list_and_open_scripted_files(s); });
 	scripted_folders.start();
-	prefetch<known_files> technology_pictures([&s] { return look_for_technology_pictures(s); });
-	technology_pictures.start();
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	step_done(options, "pop type listing");
