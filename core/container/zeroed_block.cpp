@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/container/fatal.hpp"
+#include "platform/parallel.hpp"
 
 namespace dcon {
 
@@ -33,6 +34,24 @@ bool is_mapped(size_t bytes) noexcept {
 	fatal_error("Fatal error", "Out of memory for a container array");
 }
 
+// Fresh heap pages fault on their first write, each apart: a large block is cleared in pieces on the
+// worker pool so that its faults are taken side by side.
+constexpr size_t smallest_shared_clear = size_t(128) << 10;
+constexpr size_t clear_piece = size_t(64) << 10;
+
+void clear(std::byte* p, size_t bytes) noexcept {
+	if(bytes < smallest_shared_clear) {
+		std::memset(p, 0, bytes);
+		return;
+	}
+	size_t const pieces = (bytes + clear_piece - 1) / clear_piece;
+	parallel::for_each_range(0, pieces, [&](size_t first, size_t last) {
+		size_t const from = first * clear_piece;
+		size_t const to = std::min(bytes, last * clear_piece);
+		std::memset(p + from, 0, to - from);
+	});
+}
+
 std::byte* make_block(size_t bytes) noexcept {
 	if(is_mapped(bytes)) {
 		void* p = ::mmap(nullptr, round_to_pages(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -43,7 +62,7 @@ std::byte* make_block(size_t bytes) noexcept {
 	void* p = std::aligned_alloc(64, (bytes + 63) & ~size_t(63));
 	if(!p)
 		out_of_memory();
-	std::memset(p, 0, bytes);
+	clear(static_cast<std::byte*>(p), bytes);
 	return static_cast<std::byte*>(p);
 }
 
