@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/container/byte_rows.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/production.hpp"
@@ -60,7 +61,17 @@ void set_factory_priority(sys::state& ws, dcon::factory_id f, int32_t priority) 
 	ws.container.factory.priority_low.set(f, (priority & 1) != 0);
 }
 
-void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) {
+namespace {
+
+// The shares of a state's factory workers that its factories employ.
+struct workers_employed {
+	float primary = 1.0f;
+	float secondary = 1.0f;
+};
+
+// A state's hiring: its factories' employment moves toward what its workers allow. Each owned
+// province's index goes to province_state[province index] where that is given.
+workers_employed hire_for_state(sys::state& ws, dcon::state_instance_id s, uint32_t* province_state) {
 	auto& c = ws.container;
 	auto const primary_type = ws.culture_definitions.primary_factory_worker;
 	auto const secondary_type = ws.culture_definitions.secondary_factory_worker;
@@ -77,6 +88,8 @@ void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) 
 	for_each_owned_province(ws, s, [&](dcon::province_id p) {
 		for(auto f : c.factory_location_of_province(p))
 			order.push_back(f);
+		if(province_state)
+			province_state[p.index()] = uint32_t(s.index());
 	});
 	std::sort(order.begin(), order.end(),
 		[&](dcon::factory_id a, dcon::factory_id b) { return factory_employment_order(ws, a, b); });
@@ -110,27 +123,67 @@ void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) 
 		first = last;
 	}
 
-	float const primary_employed = primary_start == 0.0f ? 1.0f : 1.0f - primary_left / primary_start;
-	float const secondary_employed = secondary_start == 0.0f ? 1.0f : 1.0f - secondary_left / secondary_start;
+	workers_employed e;
+	e.primary = primary_start == 0.0f ? 1.0f : 1.0f - primary_left / primary_start;
+	e.secondary = secondary_start == 0.0f ? 1.0f : 1.0f - secondary_left / secondary_start;
+	return e;
+}
+
+// The employment of a factory worker pop of type t (else its own) by its state's shares.
+inline float worker_employment(sys::state const& ws, dcon::pop_type_id t, float size, float employment,
+	workers_employed const& e) noexcept {
+	if(t == ws.culture_definitions.primary_factory_worker)
+		return e.primary * size;
+	if(t == ws.culture_definitions.secondary_factory_worker)
+		return e.secondary * size;
+	return employment;
+}
+
+} // namespace
+
+void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) {
+	auto& c = ws.container;
+	auto const e = hire_for_state(ws, s, nullptr);
 	for_each_owned_province(ws, s, [&](dcon::province_id p) {
-		for(auto pop : c.pop_location_of_province(p)) {
-			auto const t = c.pop.poptype[pop];
-			if(t == primary_type)
-				c.pop.employment[pop] = primary_employed * c.pop.size[pop];
-			else if(t == secondary_type)
-				c.pop.employment[pop] = secondary_employed * c.pop.size[pop];
-		}
+		for(auto pop : c.pop_location_of_province(p))
+			c.pop.employment[pop] = worker_employment(ws, c.pop.poptype[pop], c.pop.size[pop], c.pop.employment[pop], e);
 	});
 }
 
 void update_factory_employment(sys::state& ws) {
-	uint32_t const count = ws.container.state_instance_size();
+	auto& c = ws.container;
+	uint32_t const count = c.state_instance_size();
+	// Each state's shares and the state of each owned province, then the workers' employment in one
+	// walk over the pop rows (each pop's is its own, so the order does not matter).
+	thread_local std::vector<workers_employed> employed_of_thread;
+	thread_local std::vector<uint32_t> province_state_of_thread;
+	auto& employed = employed_of_thread;
+	auto& province_state = province_state_of_thread;
+	// A province of no state (and the null province, slot 0) takes the last entry, which is no state's.
+	uint32_t const no_state = count;
+	employed.assign(size_t(count) + 1, workers_employed{});
+	province_state.assign(size_t(c.province_size()) + 1, no_state);
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i) {
 			auto const s = dcon::state_instance_id::from_index(int32_t(i));
-			if(ws.container.state_instance_is_valid(s))
-				update_state_factory_employment(ws, s);
+			if(c.state_instance_is_valid(s))
+				employed[i] = hire_for_state(ws, s, province_state.data() + 1);
 		}
+	});
+	auto const primary_type = ws.culture_definitions.primary_factory_worker;
+	auto const secondary_type = ws.culture_definitions.secondary_factory_worker;
+	auto const* const type = c.pop.poptype.values() + 1;
+	auto const* const size = c.pop.size.values() + 1;
+	auto const* const location = c.pop_location.province.values() + 1;
+	float* const employment = c.pop.employment.values() + 1;
+	static_assert(sizeof(type[0]) == 1);
+	auto const* const type_bytes = reinterpret_cast<uint8_t const*>(type);
+	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
+		dcon::for_each_row_holding(type_bytes, first, last, primary_type.value, secondary_type.value, [&](size_t i) {
+			uint32_t const s = province_state[location[i].value];
+			if(s != no_state)
+				employment[i] = worker_employment(ws, type[i], size[i], employment[i], employed[s]);
+		});
 	});
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/container/byte_rows.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "platform/parallel.hpp"
 
@@ -255,14 +256,12 @@ void update_recruitable_regiments(sys::state& ws) {
 	auto const* const type = c.pop.poptype.values() + 1;
 	auto const* const size = c.pop.size.values() + 1;
 	auto const* const location = c.pop_location.province.values() + 1;
-	uint32_t const pops = c.pop_size();
-	for(uint32_t i = 0; i < pops; ++i) {
-		if(type[i] != soldiers)
-			continue;
+	static_assert(sizeof(type[0]) == 1);
+	dcon::for_each_row_holding(reinterpret_cast<uint8_t const*>(type), 0, c.pop_size(), soldiers.value, soldiers.value, [&](size_t i) {
 		auto const q = location[i];
 		if(q && uint32_t(q.index()) < of_province.size())
 			of_province[size_t(q.index())] += soldier_regiments(ws, size[i], q);
-	}
+	});
 	for_each_nation_slot(ws, [&](dcon::nation_id n) {
 		int64_t total = 0;
 		for(auto p : c.province_ownership_of_nation(n))

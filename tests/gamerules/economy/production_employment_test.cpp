@@ -257,8 +257,9 @@ TEST(production_employment, factory_counts_and_closed_factories) {
 
 // Forty extra states with mixed factories, RGOs and pops: the day's employment passes give the same
 // bytes on one worker and on four.
-std::vector<std::byte> employment_bytes(uint32_t workers) {
-	world w(40);
+// A world of 40 extra states with RGO workers, slaves, factory workers and factories in every land
+// province.
+void fill_employment_world(world& w) {
 	auto& c = w.con();
 	int32_t const land = w.state().province_definitions.first_sea_province.index();
 	for(int32_t i = 0; i < land; ++i) {
@@ -276,13 +277,10 @@ std::vector<std::byte> employment_bytes(uint32_t workers) {
 			economy::set_factory_priority(w.state(), f, (i * 7 + k) % 4);
 		}
 	}
-	parallel::set_worker_count(workers);
-	for(int32_t day = 0; day < 5; ++day) {
-		economy::update_rgo_employment(w.state());
-		economy::update_factory_employment(w.state());
-	}
-	parallel::set_worker_count(0);
+}
 
+std::vector<std::byte> employment_bytes(world& w) {
+	auto& c = w.con();
 	std::vector<std::byte> bytes;
 	auto append = [&](void const* p, size_t n) {
 		auto const* b = static_cast<std::byte const*>(p);
@@ -296,6 +294,20 @@ std::vector<std::byte> employment_bytes(uint32_t workers) {
 	return bytes;
 }
 
+std::vector<std::byte> employment_bytes(uint32_t workers) {
+	world w(40);
+	auto& c = w.con();
+	fill_employment_world(w);
+	parallel::set_worker_count(workers);
+	for(int32_t day = 0; day < 5; ++day) {
+		economy::update_rgo_employment(w.state());
+		economy::update_factory_employment(w.state());
+	}
+	parallel::set_worker_count(0);
+	(void)c;
+	return employment_bytes(w);
+}
+
 TEST(production_employment, employment_in_parallel_gives_the_same_bytes_on_one_and_four_workers) {
 	auto const one = employment_bytes(1);
 	auto const four = employment_bytes(4);
@@ -303,6 +315,37 @@ TEST(production_employment, employment_in_parallel_gives_the_same_bytes_on_one_a
 	EXPECT_EQ(std::memcmp(one.data(), four.data(), one.size()), 0);
 	// The passes did work: some pop is partly employed.
 	EXPECT_TRUE(std::any_of(one.begin(), one.end(), [](std::byte b) { return b != std::byte{0}; }));
+}
+
+// The day's factory employment (every state's hiring, then one walk over the pop rows) against each
+// state's own hiring and walk over its owned provinces' pops: a province held by another nation than
+// its state's, a typeless pop and the unowned provinces' pops keep their employment.
+TEST(production_employment, the_days_factory_employment_is_each_states_own) {
+	world day(40), plain(40);
+	for(world* w : {&day, &plain}) {
+		fill_employment_world(*w);
+		auto& c = w->con();
+		auto const taken = prov(3); // of the states of nation 1, held by nation 0
+		c.province_ownership_set_nation(taken, nation(0));
+		for(auto pop : c.pop_location_of_province(taken))
+			c.pop.employment[pop] = 17.0f;
+		auto const typeless = w->add_pop(prov(5), w->craftsmen, 800.0f);
+		c.pop.poptype[typeless] = dcon::pop_type_id{};
+		c.pop.employment[typeless] = 19.0f;
+		for(int32_t i : {80 + 6, 80 + 7})
+			c.pop.employment[w->add_pop(prov(i), w->craftsmen, 900.0f)] = 23.0f;
+	}
+	for(int32_t round = 0; round < 3; ++round) {
+		economy::update_factory_employment(day.state());
+		for(auto s : plain.con().state_instance_range())
+			economy::update_state_factory_employment(plain.state(), s);
+	}
+	EXPECT_EQ(employment_bytes(day), employment_bytes(plain));
+	auto const& c = day.con();
+	int32_t kept = 0;
+	for(auto pop : c.pop_range())
+		kept += c.pop.employment[pop] == 17.0f || c.pop.employment[pop] == 19.0f || c.pop.employment[pop] == 23.0f;
+	EXPECT_EQ(kept, int32_t(c.pop_location_of_province(prov(3)).size()) + 3);
 }
 
 } // namespace
