@@ -179,7 +179,7 @@ void update_factory_employment(sys::state& ws) {
 	static_assert(sizeof(type[0]) == 1);
 	auto const* const type_bytes = reinterpret_cast<uint8_t const*>(type);
 	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		dcon::for_each_row_holding(type_bytes, first, last, primary_type.value, secondary_type.value, [&](size_t i) {
+		dcon::for_each_row_holding(type_bytes, first, last, {primary_type.value, secondary_type.value}, [&](size_t i) {
 			uint32_t const s = province_state[location[i].value];
 			if(s != no_state)
 				employment[i] = worker_employment(ws, type[i], size[i], employment[i], employed[s]);

@@ -7,6 +7,7 @@
 
 #include <emmintrin.h>
 
+#include "core/container/byte_rows.hpp"
 #include "core/state.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
@@ -133,13 +134,31 @@ void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t fir
 }
 thread_local std::vector<int32_t> own_goods_of_thread;
 
-// The province's employment, from its jobs of yesterday; with `others_zeroed`, every good's
-// employment but the province's own is already +0 (zero_other_goods).
-void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs, bool others_zeroed) {
+// The shares of a province's slaves and paid RGO workers that its RGO employs.
+struct rgo_workers_employed {
+	float slaves = 0.0f;
+	float workers = 0.0f;
+};
+
+// The employment of a pop of type t (else its own) by its province's shares.
+inline float rgo_worker_employment(sys::state const& ws, dcon::pop_type_id t, float size, float employment,
+	rgo_workers_employed const& e) noexcept {
+	auto const slave_type = ws.culture_definitions.slaves;
+	if(t == slave_type && slave_type)
+		return size * e.slaves;
+	if(ws.container.pop_type.is_paid_rgo_worker.get(t))
+		return size * e.workers;
+	return employment;
+}
+
+// The province's RGO employment, from its jobs of yesterday, and the shares of its workers employed
+// (none without owner: nothing is written then, and false is returned); with `others_zeroed`, every
+// good's employment but the province's own is already +0 (zero_other_goods).
+bool province_rgo_hiring(sys::state& ws, dcon::province_id p, float jobs, bool others_zeroed, rgo_workers_employed& e) {
 	auto& c = ws.container;
 	auto const owner = c.province_ownership.nation[p];
 	if(!owner)
-		return;
+		return false;
 	auto& employment = c.province.rgo_employment_per_good;
 	float free_workers = 0.0f;
 	for(auto t : ws.culture_definitions.rgo_workers)
@@ -178,27 +197,34 @@ void province_rgo_employment(sys::state& ws, dcon::province_id p, float jobs, bo
 	}
 	c.province.rgo_employment[p] = !any_worked ? 1.0f : (size_sum > 1.0f ? employed_sum / (size_sum + 1.0f) : 1.0f);
 
-	auto const slave_type = ws.culture_definitions.slaves;
-	float const slave_rate = slaves > jobs ? jobs / slaves : 1.0f;
-	float const worker_rate = free_workers > jobs - slaves ? std::max((jobs - slaves) / std::max(free_workers, 0.01f), 0.0f) : 1.0f;
-	for(auto pop : c.pop_location_of_province(p)) {
-		auto const t = c.pop.poptype[pop];
-		if(t == slave_type && slave_type)
-			c.pop.employment[pop] = c.pop.size[pop] * slave_rate;
-		else if(c.pop_type.is_paid_rgo_worker.get(t))
-			c.pop.employment[pop] = c.pop.size[pop] * worker_rate;
-	}
+	e.slaves = slaves > jobs ? jobs / slaves : 1.0f;
+	e.workers = free_workers > jobs - slaves ? std::max((jobs - slaves) / std::max(free_workers, 0.01f), 0.0f) : 1.0f;
+	return true;
 }
 
 } // namespace
 
 void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
-	province_rgo_employment(ws, p, rgo_jobs(ws, p), false);
+	auto& c = ws.container;
+	rgo_workers_employed e;
+	if(!province_rgo_hiring(ws, p, rgo_jobs(ws, p), false, e))
+		return;
+	for(auto pop : c.pop_location_of_province(p))
+		c.pop.employment[pop] = rgo_worker_employment(ws, c.pop.poptype[pop], c.pop.size[pop], c.pop.employment[pop], e);
 }
 
 void update_rgo_employment(sys::state& ws) {
 	auto& c = ws.container;
 	uint32_t const count = provinces::land_province_count(ws);
+	// By raw province id (slot 0 the null province's): each land province's shares, and whether it
+	// hired (has an owner).
+	thread_local std::vector<rgo_workers_employed> employed_of_thread;
+	thread_local std::vector<uint8_t> hiring_of_thread;
+	thread_local std::vector<uint8_t> worker_types_of_thread;
+	auto& employed = employed_of_thread;
+	auto& hiring = hiring_of_thread;
+	employed.assign(size_t(count) + 1, rgo_workers_employed{});
+	hiring.assign(size_t(count) + 1, 0);
 	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_employment_per_good.key_count());
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		auto& jobs = jobs_of_thread;
@@ -212,8 +238,33 @@ void update_rgo_employment(sys::state& ws) {
 			own[i - begin] = c.province_ownership.nation[p] ? int32_t(c.province.rgo[p].value) : -1;
 		}
 		zero_other_goods(c.province.rgo_employment_per_good, goods, own.data(), begin, end);
-		for(size_t i = begin; i < end; ++i)
-			province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin], true);
+		for(size_t i = begin; i < end; ++i) {
+			rgo_workers_employed e;
+			bool const hired = province_rgo_hiring(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin], true, e);
+			employed[i + 1] = e;
+			hiring[i + 1] = hired ? 1 : 0;
+		}
+	});
+	// Then the workers take their province's shares in one walk over the pop rows (each pop's
+	// employment is its own, so the order does not matter).
+	auto& types = worker_types_of_thread;
+	types.clear();
+	if(auto const slave_type = ws.culture_definitions.slaves)
+		types.push_back(slave_type.value);
+	for(auto t : c.pop_type_range())
+		if(c.pop_type.is_paid_rgo_worker.get(t) && t != ws.culture_definitions.slaves)
+			types.push_back(t.value);
+	auto const* const type = c.pop.poptype.values() + 1;
+	static_assert(sizeof(type[0]) == 1);
+	auto const* const size = c.pop.size.values() + 1;
+	auto const* const location = c.pop_location.province.values() + 1;
+	float* const employment = c.pop.employment.values() + 1;
+	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
+		dcon::for_each_row_holding(reinterpret_cast<uint8_t const*>(type), first, last, types, [&](size_t i) {
+			auto const p = location[i].value;
+			if(p < hiring.size() && hiring[p])
+				employment[i] = rgo_worker_employment(ws, type[i], size[i], employment[i], employed[p]);
+		});
 	});
 }
 

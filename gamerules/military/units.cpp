@@ -257,7 +257,7 @@ void update_recruitable_regiments(sys::state& ws) {
 	auto const* const size = c.pop.size.values() + 1;
 	auto const* const location = c.pop_location.province.values() + 1;
 	static_assert(sizeof(type[0]) == 1);
-	dcon::for_each_row_holding(reinterpret_cast<uint8_t const*>(type), 0, c.pop_size(), soldiers.value, soldiers.value, [&](size_t i) {
+	dcon::for_each_row_holding(reinterpret_cast<uint8_t const*>(type), 0, c.pop_size(), {soldiers.value}, [&](size_t i) {
 		auto const q = location[i];
 		if(q && uint32_t(q.index()) < of_province.size())
 			of_province[size_t(q.index())] += soldier_regiments(ws, size[i], q);

@@ -317,10 +317,11 @@ TEST(production_employment, employment_in_parallel_gives_the_same_bytes_on_one_a
 	EXPECT_TRUE(std::any_of(one.begin(), one.end(), [](std::byte b) { return b != std::byte{0}; }));
 }
 
-// The day's factory employment (every state's hiring, then one walk over the pop rows) against each
-// state's own hiring and walk over its owned provinces' pops: a province held by another nation than
-// its state's, a typeless pop and the unowned provinces' pops keep their employment.
-TEST(production_employment, the_days_factory_employment_is_each_states_own) {
+// The day's RGO and factory employment (every province's and state's hiring, then walks over the
+// pop rows) against each province's and state's own hiring and walk over its pops: a province held
+// by another nation than its state's, a typeless pop and the unowned provinces' pops keep their
+// factory employment, the unowned provinces' pops their RGO employment.
+TEST(production_employment, the_days_employment_is_each_provinces_and_states_own) {
 	world day(40), plain(40);
 	for(world* w : {&day, &plain}) {
 		fill_employment_world(*w);
@@ -332,11 +333,17 @@ TEST(production_employment, the_days_factory_employment_is_each_states_own) {
 		auto const typeless = w->add_pop(prov(5), w->craftsmen, 800.0f);
 		c.pop.poptype[typeless] = dcon::pop_type_id{};
 		c.pop.employment[typeless] = 19.0f;
-		for(int32_t i : {80 + 6, 80 + 7})
+		for(int32_t i : {80 + 6, 80 + 7}) {
 			c.pop.employment[w->add_pop(prov(i), w->craftsmen, 900.0f)] = 23.0f;
+			c.pop.employment[w->add_pop(prov(i), w->farmers, 700.0f)] = 23.0f;
+		}
 	}
+	int32_t const land = day.state().province_definitions.first_sea_province.index();
 	for(int32_t round = 0; round < 3; ++round) {
+		economy::update_rgo_employment(day.state());
 		economy::update_factory_employment(day.state());
+		for(int32_t i = 0; i < land; ++i)
+			economy::update_province_rgo_employment(plain.state(), prov(i));
 		for(auto s : plain.con().state_instance_range())
 			economy::update_state_factory_employment(plain.state(), s);
 	}
@@ -345,7 +352,13 @@ TEST(production_employment, the_days_factory_employment_is_each_states_own) {
 	int32_t kept = 0;
 	for(auto pop : c.pop_range())
 		kept += c.pop.employment[pop] == 17.0f || c.pop.employment[pop] == 19.0f || c.pop.employment[pop] == 23.0f;
-	EXPECT_EQ(kept, int32_t(c.pop_location_of_province(prov(3)).size()) + 3);
+	// The taken province's factory workers (its RGO hires for its owner), the typeless pop and the four
+	// pops of the unowned provinces.
+	int32_t taken_workers = 0;
+	for(auto pop : c.pop_location_of_province(prov(3)))
+		taken_workers += c.pop.poptype[pop] == day.craftsmen || c.pop.poptype[pop] == day.clerks;
+	EXPECT_EQ(taken_workers, 2);
+	EXPECT_EQ(kept, taken_workers + 5);
 }
 
 } // namespace
