@@ -16,9 +16,11 @@ namespace demographics {
 // already visited. The rows are first looked at in parallel, a block at a time; the pops to remove,
 // found in the blocks that hold one, then give every deletion's move at once (a hole and the last row
 // of the table at its turn: no pop above the hole is still to be removed, so the last row is always a
-// survivor or the hole itself). The walk that unlinks the pops and moves their links then runs as one
-// task beside the tasks that move the rows of the pops' own columns in the walk's order, one column
-// (or one key of an array) each: that leaves every row as deleting one pop after the other does.
+// survivor or the hole itself). The links are then undone and moved one relationship a task (the
+// provinces' lists of their pops, the movements', the rebel factions', the regiments' and the
+// constructions'), beside the tasks that move the rows of the pops' own columns, one column (or one
+// key of an array) each, all in the deletions' order: that leaves every row as deleting one pop after
+// the other does.
 void remove_pops_below(sys::state& s, float limit) {
 	auto& c = s.container;
 	constexpr uint32_t block = 1024;
@@ -56,19 +58,15 @@ void remove_pops_below(sys::state& s, float limit) {
 	if(moves.empty())
 		return;
 	std::span<dcon::row_move const> const made(moves);
-	// The walk reads only the links and the list of pops to remove, which the column tasks leave alone.
-	parallel::for_each_in_order(1 + size_t(c.pop_property_units()), [&](size_t task) {
-		if(task != 0) {
-			c.pop_replay_deletions(uint32_t(task - 1), made);
-			return;
-		}
-		for(size_t k = 0; k < removed.size(); ++k) {
-			dcon::row_move m;
-			bool const deleted = c.delete_pop_leaving_properties(dcon::pop_id::from_index(int32_t(removed[k])), m);
-			ENGINE_ASSERT(deleted && m.hole == made[k].hole && m.last == made[k].last, "the walk makes the moves foreseen");
-			(void)deleted;
-		}
+	ENGINE_ASSERT(c.pop_deletions_fit(made), "each deletion moves the table's last row at its turn");
+	uint32_t const link_units = c.pop_link_units();
+	parallel::for_each_in_order(size_t(link_units) + c.pop_property_units(), [&](size_t task) {
+		if(task < link_units)
+			c.pop_replay_link_deletions(uint32_t(task), made);
+		else
+			c.pop_replay_deletions(uint32_t(task - link_units), made);
 	});
+	c.pop_end_deletions(made);
 }
 
 } // namespace demographics

@@ -90,13 +90,19 @@ void emit_kind_members(model const& m, out_text& o, kind const& k) {
 	if(k.flags.pop_back)
 		o("\tvoid pop_back_", k.name, "() noexcept;");
 	if(k.flags.deferred_delete) {
-		o("\t// As delete_", k.name, ", but the rows of the kind's own properties stay as they are: `move` is what");
-		o("\t// they need, made later by ", k.name, "_replay_deletions. False (nothing changed) for an id not in use.");
-		o("\t[[nodiscard]] bool delete_", k.name, "_leaving_properties(", id, " id, row_move& move) noexcept;");
+		o("\t// Deletions made as a batch: each move is the hole of one deletion and the table's last row at its");
+		o("\t// turn (the hole itself when it is the last), in their order. The units of both replays share no");
+		o("\t// memory and may run at the same time; end_deletions then drops the rows. Together they leave what");
+		o("\t// delete_", k.name, " of each hole in turn leaves.");
+		o("\t[[nodiscard]] bool ", k.name, "_deletions_fit(std::span<row_move const> moves) const noexcept;");
 		o("\t// One unit per scalar, bit and list property and per key of each array property.");
 		o("\tuint32_t ", k.name, "_property_units() const noexcept;");
-		o("\t// Makes the moves of deletions left to it, in their order, on one unit; units share no memory.");
 		o("\tvoid ", k.name, "_replay_deletions(uint32_t unit, std::span<row_move const> moves) noexcept;");
+		o("\t// One unit per relationship whose links the deletions undo (one for all when a deletion they");
+		o("\t// cascade to reaches further).");
+		o("\tuint32_t ", k.name, "_link_units() const noexcept;");
+		o("\tvoid ", k.name, "_replay_link_deletions(uint32_t unit, std::span<row_move const> moves) noexcept;");
+		o("\tvoid ", k.name, "_end_deletions(std::span<row_move const> moves) noexcept;");
 	}
 	if(k.flags.float_buffer)
 		o("\taligned_buffer<float, ", id, "> ", k.name, "_make_float_buffer() const noexcept { return make_aligned_float_buffer<", id, ">(", k.name, ".m_size); }");

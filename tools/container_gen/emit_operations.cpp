@@ -96,58 +96,129 @@ void emit_setters(model const& m, out_text& o, kind const& k) {
 	}
 }
 
-// Deletes or unlinks every row that links to `x` of object kind `k` (the second half of a cascade).
-void emit_incoming_cascade(model const& m, out_text& o, kind const& k, std::string const& x) {
-	auto it = m.incoming.find(k.name);
-	if(it == m.incoming.end())
+// The links of an object kind that its deletion undoes, by the relationship that holds them: its own
+// links, those of each relationship keyed by it, and the links of other relationships to it, in the
+// order the cascade and the move of the last row take them.
+struct link_item {
+	kind const* rel;
+	link const* lk;
+	enum class role { own, keyed, incoming } how;
+};
+std::vector<link_item> link_items(model const& m, kind const& k) {
+	std::vector<link_item> items;
+	for(auto& lk : k.links)
+		items.push_back({ &k, &lk, link_item::role::own });
+	if(auto it = m.keyed_by.find(k.name); it != m.keyed_by.end())
+		for(auto rel : it->second)
+			items.push_back({ rel, &rel->links[0], link_item::role::keyed });
+	if(auto it = m.incoming.find(k.name); it != m.incoming.end())
+		for(auto& in : it->second)
+			items.push_back({ in.rel, in.lk, link_item::role::incoming });
+	return items;
+}
+
+// Deletes or unlinks the rows of one relationship that link to `x` of object kind `k` (a piece of the
+// second half of a cascade).
+void emit_incoming_cascade_item(out_text& o, kind const& k, kind const& rel, link const& lk, std::string const& x,
+	std::string const& indent) {
+	std::string const rid = id_of(rel.name);
+	std::string const rev = reverse_column(rel, lk);
+	if(lk.one_to_one) {
+		o(indent, "if(", rid, " const r = ", rev, "[", x, "]; r)");
+		o(indent, "\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
 		return;
-	for(auto& in : it->second) {
-		auto& rel = *in.rel;
-		auto& lk = *in.lk;
-		std::string const rid = id_of(rel.name);
-		std::string const rev = reverse_column(rel, lk);
-		if(lk.one_to_one) {
-			o("\tif(", rid, " const r = ", rev, "[", x, "]; r)");
-			o("\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
-			continue;
-		}
-		o("\t{");
-		o("\t\tdetail::id_copy<", rid, "> rows(", rev, ".get(", x, "));");
-		if(rel.row_kind == rows::keyed) {
-			o("\t\tfor(auto r : rows.items())");
-			o("\t\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
-		} else if(rel.row_kind == rows::free_list) {
-			o("\t\tfor(auto r : rows.items())");
-			o("\t\t\tdelete_", rel.name, "(r);");
-		} else if(rel.row_kind == rows::move_last) {
-			o("\t\trows.sort_descending_unique();");
-			o("\t\tfor(auto r : rows.items())");
-			o("\t\t\tdelete_", rel.name, "(r);");
-		} else {
-			// Rows that are never deleted are unlinked instead.
-			o("\t\tfor(auto r : rows.items())");
-			o("\t\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
-		}
-		o("\t}");
 	}
+	o(indent, "{");
+	o(indent, "\tdetail::id_copy<", rid, "> rows(", rev, ".get(", x, "));");
+	if(rel.row_kind == rows::keyed) {
+		o(indent, "\tfor(auto r : rows.items())");
+		o(indent, "\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
+	} else if(rel.row_kind == rows::free_list) {
+		o(indent, "\tfor(auto r : rows.items())");
+		o(indent, "\t\tdelete_", rel.name, "(r);");
+	} else if(rel.row_kind == rows::move_last) {
+		o(indent, "\trows.sort_descending_unique();");
+		o(indent, "\tfor(auto r : rows.items())");
+		o(indent, "\t\tdelete_", rel.name, "(r);");
+	} else {
+		// Rows that are never deleted are unlinked instead.
+		o(indent, "\tfor(auto r : rows.items())");
+		o(indent, "\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
+	}
+	o(indent, "}");
+}
+
+// The cascade's piece of one link item for the row `x`.
+void emit_cascade_item(out_text& o, kind const& k, link_item const& item, std::string const& x, std::string const& indent) {
+	auto& rel = *item.rel;
+	auto& lk = *item.lk;
+	switch(item.how) {
+	case link_item::role::own:
+		if(lk.two_slot) {
+			o(indent, k.name, "_set_", lk.name, "(", x, ", 0, ", id_of(lk.target), "());");
+			o(indent, k.name, "_set_", lk.name, "(", x, ", 1, ", id_of(lk.target), "());");
+		} else {
+			o(indent, k.name, "_set_", lk.name, "(", x, ", ", id_of(lk.target), "());");
+		}
+		return;
+	case link_item::role::keyed:
+		o(indent, rel.name, "_set_", lk.name, "(", x, ", ", id_of(lk.target), "());");
+		return;
+	case link_item::role::incoming:
+		emit_incoming_cascade_item(o, k, rel, lk, x, indent);
+		return;
+	}
+}
+
+// The move of the last row's piece of one link item: `hole`, `last`, `from` and `to` as in
+// <kind>_move_last_into.
+void emit_move_item(out_text& o, link_item const& item, std::string const& indent) {
+	auto& rel = *item.rel;
+	auto& lk = *item.lk;
+	std::string const col = link_column(rel, lk);
+	std::string const rev = reverse_column(rel, lk);
+	if(item.how != link_item::role::incoming) {
+		// A link held by the moving row.
+		if(lk.two_slot) {
+			o(indent, "for(int slot = 0; slot < 2; ++slot) {");
+			o(indent, "\tif(auto t = ", col, "[last][slot]; t)");
+			o(indent, "\t\tdetail::list_replace_first(", rev, ", t, last, hole);");
+			o(indent, "}");
+		} else if(lk.one_to_one) {
+			o(indent, "if(auto t = ", col, "[last]; t)");
+			o(indent, "\t", rev, "[t] = hole;");
+		} else {
+			o(indent, "if(auto t = ", col, "[last]; t)");
+			o(indent, "\tdetail::list_replace_first(", rev, ", t, last, hole);");
+		}
+		o(indent, col, ".move_row(from, to);");
+		return;
+	}
+	// Rows of another relationship that link to the moving object.
+	if(lk.one_to_one) {
+		o(indent, "if(auto r = ", rev, "[last]; r)");
+		o(indent, "\t", col, "[r] = hole;");
+		o(indent, rev, ".move_row(from, to);");
+		return;
+	}
+	o(indent, "for(auto r : ", rev, ".get(last)) {");
+	if(lk.two_slot) {
+		o(indent, "\tfor(int slot = 0; slot < 2; ++slot)");
+		o(indent, "\t\tif(", col, "[r][slot] == last)");
+		o(indent, "\t\t\t", col, "[r][slot] = hole;");
+	} else {
+		o(indent, "\t", col, "[r] = hole;");
+	}
+	o(indent, "}");
+	o(indent, rev, ".move_row(from, to);");
 }
 
 void emit_cascade(model const& m, out_text& o, kind const& k) {
 	std::string const id = id_of(k.name);
 	o("void data_container::", k.name, "_cascade(", id, " x) noexcept {");
-	// Links this row holds: its own (relationships with rows) or those of relationships keyed by it.
-	for(auto& lk : k.links) {
-		if(lk.two_slot) {
-			o("\t", k.name, "_set_", lk.name, "(x, 0, ", id_of(lk.target), "());");
-			o("\t", k.name, "_set_", lk.name, "(x, 1, ", id_of(lk.target), "());");
-		} else {
-			o("\t", k.name, "_set_", lk.name, "(x, ", id_of(lk.target), "());");
-		}
-	}
-	if(auto it = m.keyed_by.find(k.name); it != m.keyed_by.end())
-		for(auto rel : it->second)
-			o("\t", rel->name, "_set_", rel->links[0].name, "(x, ", id_of(rel->links[0].target), "());");
-	emit_incoming_cascade(m, o, k, "x");
+	// Links this row holds (its own, or those of relationships keyed by it), then the rows that link to it.
+	for(auto const& item : link_items(m, k))
+		emit_cascade_item(o, k, item, "x", "\t");
 	o("}");
 	o();
 }
@@ -159,54 +230,8 @@ void emit_move_last(model const& m, out_text& o, kind const& k) {
 	o("void data_container::", k.name, split ? "_move_last_links_into(" : "_move_last_into(", id, " hole, ", id, " last) noexcept {");
 	o("\tuint32_t const from = uint32_t(last.index());");
 	o("\tuint32_t const to = uint32_t(hole.index());");
-	// Links held by the moving row.
-	auto held = [&](kind const& rel, link const& lk) {
-		std::string const col = link_column(rel, lk);
-		std::string const rev = reverse_column(rel, lk);
-		if(lk.two_slot) {
-			o("\tfor(int slot = 0; slot < 2; ++slot) {");
-			o("\t\tif(auto t = ", col, "[last][slot]; t)");
-			o("\t\t\tdetail::list_replace_first(", rev, ", t, last, hole);");
-			o("\t}");
-		} else if(lk.one_to_one) {
-			o("\tif(auto t = ", col, "[last]; t)");
-			o("\t\t", rev, "[t] = hole;");
-		} else {
-			o("\tif(auto t = ", col, "[last]; t)");
-			o("\t\tdetail::list_replace_first(", rev, ", t, last, hole);");
-		}
-		o("\t", col, ".move_row(from, to);");
-	};
-	for(auto& lk : k.links)
-		held(k, lk);
-	if(auto it = m.keyed_by.find(k.name); it != m.keyed_by.end())
-		for(auto rel : it->second)
-			held(*rel, rel->links[0]);
-	// Rows of other relationships that link to the moving object.
-	if(auto it = m.incoming.find(k.name); it != m.incoming.end()) {
-		for(auto& in : it->second) {
-			auto& rel = *in.rel;
-			auto& lk = *in.lk;
-			std::string const rev = reverse_column(rel, lk);
-			std::string const col = link_column(rel, lk);
-			if(lk.one_to_one) {
-				o("\tif(auto r = ", rev, "[last]; r)");
-				o("\t\t", col, "[r] = hole;");
-				o("\t", rev, ".move_row(from, to);");
-			} else {
-				o("\tfor(auto r : ", rev, ".get(last)) {");
-				if(lk.two_slot) {
-					o("\t\tfor(int slot = 0; slot < 2; ++slot)");
-					o("\t\t\tif(", col, "[r][slot] == last)");
-					o("\t\t\t\t", col, "[r][slot] = hole;");
-				} else {
-					o("\t\t", col, "[r] = hole;");
-				}
-				o("\t}");
-				o("\t", rev, ".move_row(from, to);");
-			}
-		}
-	}
+	for(auto const& item : link_items(m, k))
+		emit_move_item(o, item, "\t");
 	if(split) {
 		o("}");
 		o();
@@ -223,22 +248,40 @@ void emit_move_last(model const& m, out_text& o, kind const& k) {
 	o();
 }
 
+// The link items of a kind whose deletions are left for later, grouped into units that share no
+// memory: one per relationship, when a relationship whose rows the cascade deletes is itself linked
+// to by nothing (its deletions then touch only its own rows and the lists of its own links); else all
+// of them in one unit.
+std::vector<std::vector<link_item>> link_units(model const& m, kind const& k) {
+	auto const items = link_items(m, k);
+	bool apart = true;
+	for(auto const& item : items) {
+		auto const& rel = *item.rel;
+		bool const deletes = item.how == link_item::role::incoming && !item.lk->one_to_one &&
+			(rel.row_kind == rows::free_list || rel.row_kind == rows::move_last);
+		if(deletes && (m.incoming.count(rel.name) != 0 || m.keyed_by.count(rel.name) != 0))
+			apart = false;
+	}
+	std::vector<std::vector<link_item>> units;
+	std::vector<std::string> names;
+	for(auto const& item : items) {
+		auto const at = std::find(names.begin(), names.end(), item.rel->name);
+		if(!apart && !units.empty()) {
+			units[0].push_back(item);
+		} else if(at == names.end()) {
+			names.push_back(item.rel->name);
+			units.push_back({ item });
+		} else {
+			units[size_t(at - names.begin())].push_back(item);
+		}
+	}
+	return units;
+}
+
 // The deletion that leaves the kind's property rows for later, and the replay of those moves by
 // unit: the same zero_row-then-move of delete_<kind>, one property (or one key of an array) at a time.
-void emit_deferred_delete(out_text& o, kind const& k) {
+void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 	std::string const id = id_of(k.name);
-	o("bool data_container::delete_", k.name, "_leaving_properties(", id, " id, row_move& move) noexcept {");
-	o("\tif(!id.is_valid() || uint32_t(id.index()) >= ", k.name, ".m_size)");
-	o("\t\treturn false;");
-	o("\t", k.name, "_cascade(id);");
-	o("\tuint32_t const last_index = ", k.name, ".m_size - 1;");
-	o("\tif(uint32_t(id.index()) != last_index)");
-	o("\t\t", k.name, "_move_last_links_into(id, ", id, "::from_index(int32_t(last_index)));");
-	o("\t--", k.name, ".m_size;");
-	o("\tmove = row_move{ uint32_t(id.index()), last_index };");
-	o("\treturn true;");
-	o("}");
-	o();
 	uint32_t fixed = 0;
 	std::vector<property const*> keyed;
 	for(auto& p : k.properties) {
@@ -291,6 +334,52 @@ void emit_deferred_delete(out_text& o, kind const& k) {
 			o("\tunit -= ", col, ".key_count();");
 		}
 	}
+	o("}");
+	o();
+	// The links' part of the same deletions, by unit.
+	auto const units = link_units(m, k);
+	o("uint32_t data_container::", k.name, "_link_units() const noexcept {");
+	o("\treturn ", std::to_string(units.size()), "u;");
+	o("}");
+	o();
+	o("void data_container::", k.name, "_replay_link_deletions(uint32_t unit, std::span<row_move const> moves) noexcept {");
+	o("\tswitch(unit) {");
+	for(size_t u = 0; u < units.size(); ++u) {
+		o("\tcase ", std::to_string(u), ":");
+		o("\t\tfor(auto m : moves) {");
+		o("\t\t\t", id, " const hole = ", id, "::from_index(int32_t(m.hole));");
+		for(auto const& item : units[u])
+			emit_cascade_item(o, k, item, "hole", "\t\t\t");
+		o("\t\t\tif(m.hole == m.last)");
+		o("\t\t\t\tcontinue;");
+		o("\t\t\t", id, " const last = ", id, "::from_index(int32_t(m.last));");
+		o("\t\t\tuint32_t const from = m.last;");
+		o("\t\t\tuint32_t const to = m.hole;");
+		for(auto const& item : units[u])
+			emit_move_item(o, item, "\t\t\t");
+		o("\t\t}");
+		o("\t\treturn;");
+	}
+	o("\tdefault:");
+	o("\t\tbreak;");
+	o("\t}");
+	if(units.empty())
+		o("\t(void)moves;");
+	o("}");
+	o();
+	o("bool data_container::", k.name, "_deletions_fit(std::span<row_move const> moves) const noexcept {");
+	o("\tif(moves.size() > ", k.name, ".m_size)");
+	o("\t\treturn false;");
+	o("\tuint32_t last = ", k.name, ".m_size;");
+	o("\tfor(auto m : moves) {");
+	o("\t\tif(m.last != --last || m.hole > m.last)");
+	o("\t\t\treturn false;");
+	o("\t}");
+	o("\treturn true;");
+	o("}");
+	o();
+	o("void data_container::", k.name, "_end_deletions(std::span<row_move const> moves) noexcept {");
+	o("\t", k.name, ".m_size -= uint32_t(moves.size());");
 	o("}");
 	o();
 }
@@ -631,7 +720,7 @@ std::vector<std::string> emit_operations(model const& m, size_t parts) {
 			if(k.row_kind == rows::move_last)
 				emit_move_last(m, o, k);
 			if(k.flags.deferred_delete)
-				emit_deferred_delete(o, k);
+				emit_deferred_delete(m, o, k);
 			if(k.flags.pop_back)
 				emit_pop_back(o, k);
 		}
