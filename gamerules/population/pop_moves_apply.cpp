@@ -83,8 +83,10 @@ struct draw_caches {
 	trigger::shared_answers nations;
 };
 
-// Blocks that one task of a planning body with a scratch walks.
-constexpr size_t blocks_per_scratch = 8;
+// Blocks that one task of a planning body with a scratch walks at least. Each range the scheduler
+// gives makes one scratch for its runs (one range for all on one worker); runs of two blocks let
+// eight workers even out the slice's uneven draws, where runs of eight left a few tasks the longest.
+constexpr size_t blocks_per_scratch = 2;
 
 // Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
 // chance, scratch) may set amount and target. The chances are evaluated a block at a time; each task
