@@ -480,6 +480,37 @@ TEST(day_moves, a_full_pop_table_moves_nobody) {
 	EXPECT_EQ(c.pop_location_of_province(prov(0)).size(), 1u);
 }
 
+// With room for one more pop, the first receiver to be made is made and every row that needs it
+// moves into it; a second one is not made, and its row moves nobody, on one worker as on four.
+TEST(day_moves, a_table_with_room_for_one_pop_makes_the_first_needed) {
+	for(uint32_t workers : { 1u, 4u }) {
+		moves_day_world w;
+		auto& c = w.con();
+		auto const first = w.add_pop(0, w.farmers, 1000.0f);
+		auto const second = w.add_pop(0, w.farmers, 800.0f);
+		auto const third = w.add_pop(0, w.farmers, 600.0f);
+		ASSERT_TRUE(c.pop_resize(300000 - 1));
+		auto plan = plan_of(3);
+		plan.amount[0] = 20.0f;
+		plan.type[0] = w.clergy;
+		plan.amount[1] = 10.0f;
+		plan.type[1] = w.aristocrats;
+		plan.amount[2] = 5.0f;
+		plan.type[2] = w.clergy;
+		parallel::set_worker_count(workers);
+		demographics::apply_promotion(w.state(), plan, 0, day_world::all);
+		parallel::set_worker_count(0);
+		ASSERT_EQ(c.pop_size(), 300000u) << workers;
+		auto const made = dcon::pop_id::from_index(300000 - 1);
+		EXPECT_EQ(c.pop.poptype[made], w.clergy) << workers;
+		EXPECT_EQ(c.pop.size[made], 25.0f) << workers;
+		EXPECT_EQ(c.pop.size[first], 980.0f) << workers;
+		EXPECT_EQ(c.pop.size[second], 800.0f) << workers;
+		EXPECT_EQ(c.pop.size[third], 595.0f) << workers;
+		EXPECT_EQ(c.pop_location_of_province(prov(0)).size(), 4u) << workers;
+	}
+}
+
 // A pop made by an apply step lies beyond the planned rows: neither that step nor a later one of the
 // same day reads what a plan holds there.
 TEST(day_moves, new_pops_beyond_the_planned_rows_are_not_visited) {
@@ -523,6 +554,7 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 	struct outcome {
 		std::vector<float> sizes, literacy, support, net;
 		std::vector<int32_t> keys;
+		std::vector<int32_t> lists; // each province's pops in list order
 		uint32_t pops = 0;
 	};
 	auto play = [&](demographics::move_order order, uint32_t workers) {
@@ -570,8 +602,12 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 			for(auto i : { w.conservative, w.liberal })
 				o.support.push_back(c.pop.demographics.get(p, demographics::pop_key(w.state(), i)));
 		}
-		for(int32_t i = 0; i < province_count; ++i)
+		for(int32_t i = 0; i < province_count; ++i) {
 			o.net.insert(o.net.end(), { c.province.daily_net_migration[prov(i)], c.province.daily_net_immigration[prov(i)] });
+			for(auto p : c.pop_location_of_province(prov(i)))
+				o.lists.push_back(p.index());
+			o.lists.push_back(-1);
+		}
 		return o;
 	};
 	auto const plain = play(demographics::move_order::one_by_one, 1);
@@ -583,6 +619,7 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 	EXPECT_EQ(batched.literacy, plain.literacy);
 	EXPECT_EQ(batched.support, plain.support);
 	EXPECT_EQ(batched.net, plain.net);
+	EXPECT_EQ(batched.lists, plain.lists);
 }
 
 // Every plan, for every slice of a month, gives the same bytes on 1 and 4 workers.
