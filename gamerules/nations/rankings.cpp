@@ -160,42 +160,46 @@ void update_rankings(sys::state& s) {
 		con.nation.rank[list[i]] = uint16_t(i + 1);
 }
 
+namespace {
+// The nations that own land, ranked by one category as ranks_before orders them (the civilised
+// first); each nation's value and civilisation are read once, not in every comparison. Sets each
+// listed nation's rank through rank_of.
+template<typename V, typename Value, typename Rank>
+void rank_category(sys::state& s, std::vector<dcon::nation_id>& list, Value const& value_of, Rank const& rank_of) {
+	auto& con = s.container;
+	ensure_ranking_size(list);
+	struct keys {
+		bool civilized;
+		V value;
+	};
+	thread_local std::vector<keys> keys_of_thread;
+	auto& by_nation = keys_of_thread;
+	by_nation.resize(con.nation_size());
+	size_t count = 0;
+	for(auto n : con.nation_range()) {
+		if(con.nation.owned_province_count[n] == 0)
+			continue;
+		list[count++] = n;
+		by_nation[n.index()] = keys{ con.nation.is_civilized.get(n), value_of(n) };
+	}
+	std::sort(list.begin(), list.begin() + count, [&](dcon::nation_id a, dcon::nation_id b) {
+		auto const& ka = by_nation[a.index()];
+		auto const& kb = by_nation[b.index()];
+		return ranks_before(ka.civilized, kb.civilized, ka.value, kb.value, a, b);
+	});
+	for(size_t i = 0; i < count; ++i)
+		rank_of(list[i]) = uint16_t(i + 1);
+}
+} // namespace
+
 void update_ranking_lists(sys::state& s) {
 	auto& con = s.container;
-	auto fill = [&](std::vector<dcon::nation_id>& list) {
-		ensure_ranking_size(list);
-		size_t count = 0;
-		for(auto n : con.nation_range()) {
-			if(con.nation.owned_province_count[n] != 0)
-				list[count++] = n;
-		}
-		return count;
-	};
-	auto civ = [&](dcon::nation_id n) { return con.nation.is_civilized.get(n); };
-
-	size_t const industrial = fill(s.nations_by_industrial_score);
-	std::sort(s.nations_by_industrial_score.begin(), s.nations_by_industrial_score.begin() + industrial,
-		[&](dcon::nation_id a, dcon::nation_id b) {
-			return ranks_before(civ(a), civ(b), con.nation.industrial_score[a], con.nation.industrial_score[b], a, b);
-		});
-	for(size_t i = 0; i < industrial; ++i)
-		con.nation.industrial_rank[s.nations_by_industrial_score[i]] = uint16_t(i + 1);
-
-	size_t const military = fill(s.nations_by_military_score);
-	std::sort(s.nations_by_military_score.begin(), s.nations_by_military_score.begin() + military,
-		[&](dcon::nation_id a, dcon::nation_id b) {
-			return ranks_before(civ(a), civ(b), con.nation.military_score[a], con.nation.military_score[b], a, b);
-		});
-	for(size_t i = 0; i < military; ++i)
-		con.nation.military_rank[s.nations_by_military_score[i]] = uint16_t(i + 1);
-
-	size_t const prestige = fill(s.nations_by_prestige);
-	std::sort(s.nations_by_prestige.begin(), s.nations_by_prestige.begin() + prestige,
-		[&](dcon::nation_id a, dcon::nation_id b) {
-			return ranks_before(civ(a), civ(b), prestige_score(s, a), prestige_score(s, b), a, b);
-		});
-	for(size_t i = 0; i < prestige; ++i)
-		con.nation.prestige_rank[s.nations_by_prestige[i]] = uint16_t(i + 1);
+	rank_category<uint16_t>(s, s.nations_by_industrial_score, [&](dcon::nation_id n) { return con.nation.industrial_score[n]; },
+		[&](dcon::nation_id n) -> uint16_t& { return con.nation.industrial_rank[n]; });
+	rank_category<uint16_t>(s, s.nations_by_military_score, [&](dcon::nation_id n) { return con.nation.military_score[n]; },
+		[&](dcon::nation_id n) -> uint16_t& { return con.nation.military_rank[n]; });
+	rank_category<float>(s, s.nations_by_prestige, [&](dcon::nation_id n) { return prestige_score(s, n); },
+		[&](dcon::nation_id n) -> uint16_t& { return con.nation.prestige_rank[n]; });
 }
 
 void update_great_powers(sys::state& s) {

@@ -65,6 +65,19 @@ TEST(Rankings, OrderOfProvincesCivilisationIndependenceScoreAndId) {
 	EXPECT_EQ(c.nation.prestige_rank[nation(0)], 2);
 	EXPECT_EQ(c.nation.military_rank[nation(1)], 1);
 	EXPECT_EQ(c.nation.industrial_rank[nation(4)], 0);   // owns nothing: not in the lists
+
+	// Within a category equal values put the higher id first, and the civilised come first.
+	c.nation.industrial_score[nation(0)] = 7;
+	c.nation.industrial_score[nation(1)] = 7;
+	c.nation.industrial_score[nation(2)] = 3;
+	c.nation.industrial_score[nation(3)] = 90; // uncivilised
+	nations::update_ranking_lists(w.s);
+	int32_t const expected[] = {1, 0, 2, 3};
+	for(size_t i = 0; i < 4; ++i)
+		EXPECT_EQ(w.s.nations_by_industrial_score[i], nation(expected[i])) << i;
+	EXPECT_EQ(c.nation.industrial_rank[nation(1)], 1);
+	EXPECT_EQ(c.nation.industrial_rank[nation(0)], 2);
+	EXPECT_EQ(c.nation.industrial_rank[nation(3)], 4);
 }
 
 TEST(Rankings, IndustrialScoresFromFactoriesAndInvestmentDecayTowardsNewValues) {
