@@ -252,6 +252,11 @@ uint8_t place_from_reads(uint8_t r) noexcept {
 constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, shared_place::nation, shared_place::state,
 	shared_place::province, shared_place::type, shared_place::culture, shared_place::religion, shared_place::pop };
 
+// The order in which a condition's members are asked, by place: the pop's type first (one answer
+// for a batch of pops of one type, and it fails for most types), then the date, the culture and
+// religion, and the places read through the pop's province, the pop itself last.
+constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
+
 constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
 
@@ -334,7 +339,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 		}
 		// The members of a conjunction may be answered in any order: none changes the state.
 		std::stable_sort(of_key.begin(), of_key.end(),
-			[&](uint32_t x, uint32_t y) { return plan.place[x] < plan.place[y]; });
+			[&](uint32_t x, uint32_t y) { return asking_order[plan.place[x]] < asking_order[plan.place[y]]; });
 		plan.members.insert(plan.members.end(), of_key.begin(), of_key.end());
 	}
 	plan.first[keys] = uint32_t(plan.members.size());
@@ -935,6 +940,13 @@ void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) n
 		uint32_t const* const refs = p + 2;
 		p = refs + count;
 		uint64_t holding = live;
+		// The lanes that a member answered already shows failing fail the segment: the members
+		// still to be answered are asked only for the lanes left.
+		for(uint32_t j = 0; j < count; ++j) {
+			auto const& e = entries[refs[j] >> 3];
+			if(e.look == lanes_look)
+				holding &= e.yes | ~e.known;
+		}
 		for(uint32_t j = 0; j < count && holding; ++j) {
 			// Answered for these lanes already: most of the time.
 			auto const& e = entries[refs[j] >> 3];
