@@ -1001,17 +1001,22 @@ void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) n
 		uint32_t const* const refs = p + 2;
 		p = refs + count;
 		uint64_t holding = live;
-		// The lanes that a member answered already shows failing fail the segment: the members
-		// still to be answered are asked only for the lanes left.
-		for(uint32_t j = 0; j < count; ++j) {
-			auto const& e = entries[refs[j] >> 3];
-			if(e.look == lanes_look)
-				holding &= e.yes | ~e.known;
-		}
 		for(uint32_t j = 0; j < count && holding; ++j) {
 			// Answered for these lanes already: most of the time.
 			auto const& e = entries[refs[j] >> 3];
-			holding &= e.look == lanes_look && !(holding & ~e.known) ? e.yes : member_lanes(refs[j], holding);
+			if(e.look == lanes_look && !(holding & ~e.known)) {
+				holding &= e.yes;
+				continue;
+			}
+			// The lanes that a later member answered already shows failing fail the segment: this
+			// member is asked only for the lanes left.
+			for(uint32_t k = j + 1; k < count; ++k) {
+				auto const& later = entries[refs[k] >> 3];
+				if(later.look == lanes_look)
+					holding &= later.yes | ~later.known;
+			}
+			if(holding)
+				holding &= member_lanes(refs[j], holding);
 		}
 		for(; holding; holding &= holding - 1) {
 			uint32_t const lane = uint32_t(std::countr_zero(holding));

@@ -301,6 +301,24 @@ TEST(pop_groups, lanes_compared_with_one_id_are_the_plain_ones) {
 			}
 		}
 	}
+	// A member asked where a later member of the segment was answered for some lanes only: the lanes
+	// it left unanswered are asked too.
+	auto const literate_key =
+		eval_test::add_value_modifier(ws, 1.0f, 0.0f, { { 2.0f, sys::commit_trigger_data(ws, literate()) } });
+	words const no_such_type = { uint16_t(tc::has_pop_type_pop | trigger::association_ne), 200 };
+	auto const after_key = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
+		{ { 3.0f, sys::commit_trigger_data(ws, all(concat({ no_such_type, literate() }))) } });
+	for(uint64_t const first : { uint64_t(every & 0x5555555555555555ull), uint64_t(1) }) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, uint32_t(rows.size()));
+		float out[trigger::pop_group_conditions::max_lanes] = {};
+		lanes.multiplicative_lanes(literate_key, first, out);
+		lanes.multiplicative_lanes(after_key, every, out);
+		for(size_t i = 0; i < rows.size(); ++i)
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]),
+				std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(ws, after_key, rows[i], rows[i], -1)))
+				<< "lane " << i << " after the lanes " << first;
+	}
 	// The pops differ in each of the three, so that every comparison holds for some and not others.
 	for(auto const& k : codes) {
 		words const member = { uint16_t(k.code | eq), 1 };
