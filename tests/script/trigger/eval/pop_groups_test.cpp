@@ -245,9 +245,9 @@ TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
 	}
 }
 
-// Members that compare the pop's type, culture or religion with one id, as equal or not: an id some
-// pops have, one they all have or none has, and the empty id, alone and after another member, asked
-// for every lane, for every second lane and for one lane first (so that a member is answered for some
+// Members that compare the pop's type, culture or religion with one id, as equal or not: every id,
+// the empty id and one that no pop has, alone and in a conjunction with the pop's literacy, asked for
+// every lane, for every second lane and for one lane first (so that a member is answered for some
 // lanes before the others are asked).
 TEST(pop_groups, lanes_compared_with_one_id_are_the_plain_ones) {
 	grouped_world g;
