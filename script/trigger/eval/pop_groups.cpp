@@ -14,6 +14,7 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/leaf_words.hpp"
 #include "script/trigger/eval/value_modifier_folds.hpp"
 
 namespace trigger {
@@ -181,6 +182,10 @@ struct pop_condition_plan {
 	// Per member: where its node begins in the stored words, and its place.
 	std::vector<uint32_t> at;
 	std::vector<uint8_t> place;
+	// Per member: for a member that compares the pop's type, culture or religion with one id and
+	// reads nothing else, the tag of that id (the tag of its place that the id gives; 0 for any
+	// other member). Its answer is one for the pops of that id and one for all the others.
+	std::vector<uint32_t> match_tag;
 	// The members that read a pop's support shares anywhere in them.
 	std::vector<uint32_t> support_readers;
 
@@ -191,6 +196,9 @@ struct pop_condition_plan {
 	// up the segments, their conditions or the conditions' members.
 	std::vector<uint32_t> program_at;
 	std::vector<uint32_t> program;
+	// The same programs for pops asked in lanes, each segment's members in the order lanes ask them
+	// (asking_order): alike word for word but for that order, so that one program_at serves both.
+	std::vector<uint32_t> lane_program;
 	// Per value modifier (by index): whether a condition of it reads a pop's support shares.
 	std::vector<uint8_t> reads_support;
 
@@ -252,6 +260,13 @@ uint8_t place_from_reads(uint8_t r) noexcept {
 constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, shared_place::nation, shared_place::state,
 	shared_place::province, shared_place::type, shared_place::culture, shared_place::religion, shared_place::pop };
 
+// The order in which pops asked in lanes ask a condition's members, by place: the pop's type first
+// (one answer for lanes of one type, and it fails for most types), then the date, the culture and
+// religion (two answers at most for a member comparing them with one id), the owner and state, the
+// pop, and the province last (an answer per province of the lanes). A pop asked alone asks them by
+// place, its kept answers of the owner first.
+constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
+
 constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
 
@@ -285,6 +300,21 @@ bool plan_fits(pop_condition_plan const& plan, sys::state const& ws) noexcept {
 
 void list_shared_members(pop_condition_plan& plan, sys::state const& ws);
 
+// The tag (the id's value plus 1, as place_tag gives it) of the id that a member compares the pop's
+// type, culture or religion with, where the member is that comparison alone; else 0.
+uint32_t match_tag_of(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case codes::has_pop_type_pop:
+		return uint32_t(leaf_words<codes::has_pop_type_pop>(node).get<1>().value) + 1;
+	case codes::is_primary_culture_pop:
+		return uint32_t(leaf_words<codes::is_primary_culture_pop>(node).get<1>().value) + 1;
+	case codes::religion_pop:
+		return uint32_t(leaf_words<codes::religion_pop>(node).get<1>().value) + 1;
+	default:
+		return 0;
+	}
+}
+
 void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.words = ws.trigger_data.data();
 	plan.word_count = ws.trigger_data.size();
@@ -300,6 +330,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.members.clear();
 	plan.at.clear();
 	plan.place.clear();
+	plan.match_tag.clear();
 	plan.support_readers.clear();
 	// Members alike word for word are one member: they give the same answer for the same slots.
 	std::unordered_map<std::string_view, uint32_t> known;
@@ -312,6 +343,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 				plan.support_readers.push_back(uint32_t(plan.at.size()));
 			plan.at.push_back(uint32_t(node - ws.trigger_data.data()));
 			plan.place.push_back(place_from_reads(pop_group_reads(node)));
+			plan.match_tag.push_back(match_tag_of(node));
 		}
 		return it->second;
 	};
@@ -385,6 +417,14 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 				plan.reads_support[v] |= member_reads_support[plan.members[j]];
 			}
 		}
+	}
+	plan.lane_program = plan.program;
+	for(uint32_t const at : plan.program_at) {
+		if(at == no_program)
+			continue;
+		uint32_t* p = plan.lane_program.data() + at + 3;
+		for(uint32_t i = 0, segments = p[-1]; i < segments; ++i, p += 2 + p[1])
+			std::stable_sort(p + 2, p + 2 + p[1], [](uint32_t x, uint32_t y) { return asking_order[x & 7] < asking_order[y & 7]; });
 	}
 
 	plan.candidate_plans.clear();
@@ -575,6 +615,11 @@ struct lane_answers {
 	// with; an object of no epoch, or of another, lays them out anew.
 	uint64_t rows_epoch = 0;
 	uint64_t epoch_object = 0;
+	// The layout of the rows last laid out: where each place's rows begin and how many words a row
+	// takes. Rows laid out otherwise are cleared first, so that no word of their answers reads as an
+	// object's number at the head of a row of the new layout.
+	uint32_t layout_base[8] = {};
+	uint32_t layout_words[8] = {};
 
 	void fit(size_t count) {
 		if(members.size() < count)
@@ -751,6 +796,13 @@ void pop_group_conditions::take_rows_by_id(lane_answers& answers) noexcept {
 	ENGINE_ASSERT(size < (size_t(1) << 32), "the rows by id are indexed by 32 bits");
 	if(answers.by_id.size() < size)
 		answers.by_id.resize(size, 0u);
+	static_assert(std::size(lane_answers{}.layout_base) == places, "a layout has a row start per place");
+	if(!std::equal(row_base, row_base + places, answers.layout_base) ||
+		!std::equal(row_words, row_words + places, answers.layout_words)) {
+		std::fill(answers.by_id.begin(), answers.by_id.end(), uint64_t(0)); // no object has number 0
+		std::copy(row_base, row_base + places, answers.layout_base);
+		std::copy(row_words, row_words + places, answers.layout_words);
+	}
 	// The objects of one epoch lay the rows out alike (the state's counts stand still with it).
 	uint64_t const epoch = ws.pop_group_epoch;
 	if(epoch != 0 && answers.rows_epoch == epoch) {
@@ -892,6 +944,20 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			}
 			answered(lanes, answer);
 		}
+	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
+		// The lanes of the compared id, and the others: each answered from one lane of theirs.
+		uint64_t matching = 0;
+		for(uint32_t g = 0; g < group_count[place]; ++g)
+			if(tag_of_group[g] == target)
+				matching = lanes_of_group[g];
+		uint64_t const looked = lane_count == max_lanes ? ~uint64_t(0) : (uint64_t(1) << lane_count) - 1;
+		for(uint64_t const lanes : { matching, looked & ~matching }) {
+			if(need & lanes) {
+				++made;
+				uint32_t const lane = uint32_t(std::countr_zero(need & lanes));
+				answered(lanes, test(node, ws, lane_rows[lane], lane_this[lane], -1));
+			}
+		}
 	} else {
 		uint32_t& kept_answer = kept[m];
 		while(need) {
@@ -919,7 +985,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 // segment's factor goes to each lane left, in segment order, so every lane's value is its own fold's.
 template<bool multiply>
 void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept {
-	uint32_t const* p = plan.program.data() + at;
+	uint32_t const* p = plan.lane_program.data() + at;
 	float const factor = std::bit_cast<float>(p[0]);
 	float const start = multiply ? factor : std::bit_cast<float>(p[1]);
 	uint32_t const segments = p[2];
@@ -938,7 +1004,19 @@ void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) n
 		for(uint32_t j = 0; j < count && holding; ++j) {
 			// Answered for these lanes already: most of the time.
 			auto const& e = entries[refs[j] >> 3];
-			holding &= e.look == lanes_look && !(holding & ~e.known) ? e.yes : member_lanes(refs[j], holding);
+			if(e.look == lanes_look && !(holding & ~e.known)) {
+				holding &= e.yes;
+				continue;
+			}
+			// The lanes that a later member answered already shows failing fail the segment: this
+			// member is asked only for the lanes left.
+			for(uint32_t k = j + 1; k < count; ++k) {
+				auto const& later = entries[refs[k] >> 3];
+				if(later.look == lanes_look)
+					holding &= later.yes | ~later.known;
+			}
+			if(holding)
+				holding &= member_lanes(refs[j], holding);
 		}
 		for(; holding; holding &= holding - 1) {
 			uint32_t const lane = uint32_t(std::countr_zero(holding));

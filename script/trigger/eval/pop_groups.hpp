@@ -11,7 +11,9 @@
 // into its members (any other condition is one member), keeps each distinct member once, and sorts a
 // condition's members by the place their reads need: nothing (the date), the pop's owner, its state,
 // its province, its type, its culture, its religion (a member reading one of these three alone), or
-// the pop itself (anything else of it, or more than one of the three). It also writes each value
+// the pop itself (anything else of it, or more than one of the three); pops asked in lanes ask them
+// in another order: the type first (one answer for lanes of one type), the date, the culture, the
+// religion, the owner, the state, the pop, the province. It also writes each value
 // modifier as a program: its segments with a condition, each with its factor and its members, read
 // straight through without looking anything up. pop_group_conditions then answers a member once for
 // each place it is asked for, however many conditions share it: its answer is kept with a tag of the
@@ -19,7 +21,9 @@
 // the visit of the pop), and serves every later pop of that place until a member's answer for
 // another place of its kind replaces it; for pops asked in lanes, a member of the owner keeps its
 // answer for every owner the object saw (in a pop_group_epoch, that its thread's objects of the epoch
-// saw). The value modifiers it gives are
+// saw), a member that compares the type, culture or religion with one id is answered once for the
+// lanes of that id and once for the others, and a segment's members are asked only for the lanes
+// that no member answered already fails. The value modifiers it gives are
 // evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same segments
 // folded in the same order, with the same answers: conditions only read the state).
 // One object per task, on the caller's stack, never shared, never kept across a change of the state

@@ -245,6 +245,92 @@ TEST(pop_groups, value_modifiers_are_the_plain_ones_bit_for_bit) {
 	}
 }
 
+// Members that compare the pop's type, culture or religion with one id, as equal or not: every id,
+// the empty id and one that no pop has, alone and in a conjunction with the pop's literacy, asked for
+// every lane, for every second lane and for one lane first (so that a member is answered for some
+// lanes before the others are asked).
+TEST(pop_groups, lanes_compared_with_one_id_are_the_plain_ones) {
+	grouped_world g;
+	auto& ws = *g.world;
+	auto& c = ws.container;
+	for(auto p : c.pop_range())
+		c.pop.poptype[p] = nth<dcon::pop_type_id>(p.index() % 2);
+	struct compared {
+		uint16_t code;
+		uint32_t ids;
+	};
+	compared const codes[] = { { tc::has_pop_type_pop, c.pop_type_size() }, { tc::is_primary_culture_pop, c.culture_size() },
+		{ tc::religion_pop, c.religion_size() } };
+	std::vector<eval_test::segment> segments;
+	float f = 0.75f;
+	for(auto const& k : codes) {
+		for(uint16_t const association : { eq, trigger::association_ne }) {
+			// The empty id, every id, and one past them that no pop has.
+			for(uint32_t id = 0; id <= k.ids + 1; ++id) {
+				words const member = { uint16_t(k.code | association), uint16_t(id) };
+				segments.push_back({ f, sys::commit_trigger_data(ws, member) });
+				segments.push_back({ 1.0f / f, sys::commit_trigger_data(ws, all(concat({ literate(), member }))) });
+				f = f * 1.21f - 0.07f;
+			}
+		}
+	}
+	auto const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f, segments);
+	std::vector<int32_t> rows;
+	for(auto p : c.pop_range())
+		rows.push_back(p.index());
+	ASSERT_LE(rows.size(), size_t(trigger::pop_group_conditions::max_lanes));
+	uint64_t const every = rows.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << rows.size()) - 1;
+	for(uint64_t const first : { every, uint64_t(every & 0x5555555555555555ull), uint64_t(1) }) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, uint32_t(rows.size()));
+		for(uint64_t const asked : { first, every }) {
+			for(bool const multiply : { true, false }) {
+				float out[trigger::pop_group_conditions::max_lanes] = {};
+				if(multiply)
+					lanes.multiplicative_lanes(key, asked, out);
+				else
+					lanes.additive_lanes(key, asked, out);
+				for(size_t i = 0; i < rows.size(); ++i) {
+					if(!(asked >> i & 1))
+						continue;
+					float const plain = multiply ? trigger::evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1)
+												 : trigger::evaluate_additive_modifier(ws, key, rows[i], rows[i], -1);
+					EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain))
+						<< "lane " << i << (multiply ? ", multiplicative" : ", additive") << ", first lanes " << first;
+				}
+			}
+		}
+	}
+	// A member asked where a later member of the segment was answered for some lanes only: the lanes
+	// it left unanswered are asked too.
+	auto const literate_key =
+		eval_test::add_value_modifier(ws, 1.0f, 0.0f, { { 2.0f, sys::commit_trigger_data(ws, literate()) } });
+	words const no_such_type = { uint16_t(tc::has_pop_type_pop | trigger::association_ne), 200 };
+	auto const after_key = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
+		{ { 3.0f, sys::commit_trigger_data(ws, all(concat({ no_such_type, literate() }))) } });
+	for(uint64_t const first : { uint64_t(every & 0x5555555555555555ull), uint64_t(1) }) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, uint32_t(rows.size()));
+		float out[trigger::pop_group_conditions::max_lanes] = {};
+		lanes.multiplicative_lanes(literate_key, first, out);
+		lanes.multiplicative_lanes(after_key, every, out);
+		for(size_t i = 0; i < rows.size(); ++i)
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]),
+				std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(ws, after_key, rows[i], rows[i], -1)))
+				<< "lane " << i << " after the lanes " << first;
+	}
+	// The pops differ in each of the three, so that every comparison holds for some and not others.
+	for(auto const& k : codes) {
+		words const member = { uint16_t(k.code | eq), 1 };
+		auto const one = sys::commit_trigger_data(ws, member);
+		size_t holding = 0;
+		for(int32_t const r : rows)
+			holding += trigger::evaluate(ws, one, r, r, -1) ? 1 : 0;
+		EXPECT_GT(holding, 0u) << k.code;
+		EXPECT_LT(holding, rows.size()) << k.code;
+	}
+}
+
 // A full look of lanes, each pop in a province of its own with ids spread over three times as many
 // provinces, fertile or not without a pattern: the places of one look are told apart however many
 // share a slot of a table of the look's size, so that no lane takes another province's answer.
