@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include <emmintrin.h>
+
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
@@ -118,12 +120,19 @@ void init_block(sys::state& s, size_t first, size_t last, trigger::pop_group_con
 		}
 		of_type[t - 1] |= uint64_t(1) << j;
 	}
+	// The lanes that take part, and those of them whose owner is civilised.
+	uint64_t taking = 0;
+	uint64_t civilized = 0;
+	for(size_t j = 0; j < n; ++j) {
+		taking |= uint64_t(in[j].takes_part) << j;
+		civilized |= uint64_t(in[j].takes_part && in[j].civilized) << j;
+	}
 	if(grouped)
 		grouped->look_at_lanes(rows.data(), nullptr, uint32_t(n));
 	std::array<float, pops_per_block> value;
 	// The shares of one group of keys: values, sums, then each pop's row scaled by 1 / its sum. A
 	// key's rule is read once for the block's pops; a pop takes part where its type has a value
-	// modifier for the key and the rule lets it.
+	// modifier for the key and the rule lets it (part_of(rule, lanes) gives those of the lanes it lets).
 	auto group = [&](uint32_t keys, auto const& key_of, auto const& rule_of_key, auto const& modifier_of, auto const& part_of) {
 		sum.fill(0.0f);
 		for(uint32_t k = 0; k < keys; ++k) {
@@ -133,12 +142,7 @@ void init_block(sys::state& s, size_t first, size_t last, trigger::pop_group_con
 				auto const modifier = modifier_of(rule, types[t]);
 				if(!modifier)
 					continue;
-				uint64_t asked = 0;
-				for(uint64_t l = of_type[t]; l; l &= l - 1) {
-					uint32_t const j = uint32_t(std::countr_zero(l));
-					if(part_of(rule, in[j]))
-						asked |= uint64_t(1) << j;
-				}
+				uint64_t const asked = part_of(rule, of_type[t]);
 				if(!asked)
 					continue;
 				if(grouped) {
@@ -158,14 +162,29 @@ void init_block(sys::state& s, size_t first, size_t last, trigger::pop_group_con
 				}
 			}
 		}
+		// A pop whose shares are not rescaled keeps its row entries: each is chosen between the entry
+		// and the entry times the pop's scale (0 where it keeps them), four pops at a time.
 		std::array<float, pops_per_block> scale;
-		for(size_t j = 0; j < n; ++j)
-			scale[j] = in[j].takes_part && divides(sum[j]) ? 1.0f / sum[j] : 0.0f;
+		std::array<uint32_t, pops_per_block> scaled;
+		for(size_t j = 0; j < n; ++j) {
+			bool const rescaled = in[j].takes_part && divides(sum[j]);
+			scale[j] = rescaled ? 1.0f / sum[j] : 0.0f;
+			scaled[j] = rescaled ? ~0u : 0u;
+		}
 		for(uint32_t k = 0; k < keys; ++k) {
 			float* const row = &c.pop.demographics.get(dcon::pop_id::from_index(int32_t(first)), key_of(k));
-			for(size_t j = 0; j < n; ++j)
-				if(in[j].takes_part && divides(sum[j]))
-					row[j] *= scale[j];
+			size_t j = 0;
+			for(; j + 4 <= n; j += 4) {
+				__m128 const was = _mm_loadu_ps(row + j);
+				__m128 const chosen = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<__m128i const*>(scaled.data() + j)));
+				__m128 const now = _mm_mul_ps(was, _mm_loadu_ps(scale.data() + j));
+				_mm_storeu_ps(row + j, _mm_or_ps(_mm_and_ps(chosen, now), _mm_andnot_ps(chosen, was)));
+			}
+			for(; j < n; ++j) {
+				uint32_t const was = std::bit_cast<uint32_t>(row[j]);
+				uint32_t const now = std::bit_cast<uint32_t>(row[j] * scale[j]);
+				row[j] = std::bit_cast<float>((now & scaled[j]) | (was & ~scaled[j]));
+			}
 		}
 	};
 	struct ideology_rule {
@@ -182,13 +201,27 @@ void init_block(sys::state& s, size_t first, size_t last, trigger::pop_group_con
 		[&](ideology_rule const& r, dcon::pop_type_id type) {
 			return r.enabled ? c.pop_type.ideology.get(type, r.ideology) : dcon::value_modifier_key{};
 		},
-		[&](ideology_rule const& r, pop_inputs const& x) { return x.takes_part && (!r.civilized_only || x.civilized); });
+		[&](ideology_rule const& r, uint64_t lanes) { return lanes & (r.civilized_only ? civilized : taking); });
 	group(
 		c.issue_option_size(),
 		[&](uint32_t k) { return demographics::pop_key(s, dcon::issue_option_id::from_index(int32_t(k))); },
 		[&](uint32_t k) { return rule_of(c, dcon::issue_option_id::from_index(int32_t(k))); },
 		[&](option_rule const& r, dcon::pop_type_id type) { return c.pop_type.issues.get(type, r.option); },
-		[&](option_rule const& r, pop_inputs const& x) { return x.takes_part && option_takes_part(c, r, x.owner, x.civilized); });
+		[&](option_rule const& r, uint64_t lanes) {
+			// Beyond the owner's civilisation, only an issue that moves a step at a time asks each pop.
+			if(!r.issue)
+				return uint64_t(0);
+			uint64_t const may = lanes & (r.party ? taking : civilized);
+			if(!r.next_step_only)
+				return may;
+			uint64_t asked = 0;
+			for(uint64_t l = may; l; l &= l - 1) {
+				uint32_t const j = uint32_t(std::countr_zero(l));
+				if(option_takes_part(c, r, in[j].owner, in[j].civilized))
+					asked |= uint64_t(1) << j;
+			}
+			return asked;
+		});
 	for(size_t j = 0; j < n; ++j) {
 		if(!in[j].takes_part)
 			continue;
