@@ -27,13 +27,10 @@ void remove_pops_below(sys::state& s, float limit) {
 	uint32_t const pops = c.pop_size();
 	uint32_t const blocks = (pops + block - 1) / block;
 	thread_local std::vector<uint8_t> marks_of_thread;
-	thread_local std::vector<uint32_t> removed_of_thread;
 	thread_local std::vector<dcon::row_move> moves_of_thread;
 	auto& marked = marks_of_thread;
-	auto& removed = removed_of_thread;
 	auto& moves = moves_of_thread;
 	marked.assign(blocks, 0);
-	removed.clear();
 	moves.clear();
 	float const* const sizes = c.pop.size.rows();
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
@@ -51,7 +48,6 @@ void remove_pops_below(sys::state& s, float limit) {
 		for(uint32_t i = std::min(pops, (b + 1) * block); i-- > b * block;) {
 			if(!(sizes[i] < limit))
 				continue;
-			removed.push_back(i);
 			moves.push_back(dcon::row_move{ i, --rows });
 		}
 	}
