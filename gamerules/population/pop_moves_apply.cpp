@@ -130,6 +130,9 @@ struct receiver_key {
 	[[nodiscard]] bool operator==(receiver_key const&) const noexcept = default;
 };
 
+// Below this many planned moves in a slice, the receivers are looked up on the calling thread.
+constexpr uint32_t few_planned_moves = 64;
+
 // What the batch knows of each planned row's receiver: none (nobody moves), a pop (its index + 1), or
 // one to be made.
 constexpr uint32_t no_receiver = 0;
@@ -208,7 +211,10 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 		}
 	};
 	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
-	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
+	uint32_t planned = 0;
+	for_each_planned([&](dcon::pop_id, uint32_t r) { planned += plan.amount[r] > 0.0f ? 1u : 0u; });
+	auto look_up = [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
 			uint32_t* const list = movers + span.first;
@@ -226,7 +232,11 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 			}
 			block_movers[j] = n;
 		}
-	});
+	};
+	if(planned < few_planned_moves)
+		look_up(0, blocks);
+	else
+		parallel::for_each_range(0, blocks, look_up);
 
 	// The missing ones, made in the order of the rows that first need them, with the first one's
 	// literacy: the ids that making them one row after the other gives.

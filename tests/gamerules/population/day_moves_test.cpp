@@ -556,8 +556,9 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 		std::vector<int32_t> keys;
 		std::vector<int32_t> lists; // each province's pops in list order
 		uint32_t pops = 0;
+		uint32_t most_planned = 0; // the most moves one step planned
 	};
-	auto play = [&](demographics::move_order order, uint32_t workers) {
+	auto play = [&](demographics::move_order order, uint32_t workers, uint32_t pop_count) {
 		migration_world w;
 		auto& c = w.con();
 		w.allow_every_move();
@@ -576,15 +577,18 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 			c.province.demographics.get(prov(i), demographics::to_key(w.state(), w.other_religion)) = 10.0f;
 			w.set_provincial(i, pm::immigrant_push, 0.25f);
 		}
-		for(uint32_t i = 0; i < 40; ++i) {
+		for(uint32_t i = 0; i < pop_count; ++i) {
 			auto const p = w.add_pop(int32_t(i % 9), types[i % 3], 500.0f + float(i * 37 % 900), i % 4 ? w.home : w.overseas);
 			c.pop.literacy[p] = 0.01f * float(i);
 		}
 		parallel::set_worker_count(workers);
+		uint32_t most_planned = 0;
 		for(int32_t day = 0; day < 3; ++day) {
 			for(auto const& k : kinds) {
 				pop_move_plan plan;
 				k.plan(w.state(), plan, 0, day_world::all);
+				most_planned = std::max(most_planned,
+					uint32_t(std::count_if(plan.amount.begin(), plan.amount.end(), [](float a) { return a > 0.0f; })));
 				k.apply(w.state(), plan, 0, day_world::all, order);
 			}
 			w.state().current_date += 1;
@@ -592,6 +596,7 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 		parallel::set_worker_count(0);
 		outcome o;
 		o.pops = c.pop_size();
+		o.most_planned = most_planned;
 		for(uint32_t i = 0; i < o.pops; ++i) {
 			auto const p = dcon::pop_id::from_index(int32_t(i));
 			o.sizes.push_back(c.pop.size[p]);
@@ -610,16 +615,24 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 		}
 		return o;
 	};
-	auto const plain = play(demographics::move_order::one_by_one, 1);
-	auto const batched = play(demographics::move_order::batched, 4);
-	EXPECT_GT(plain.pops, 60u); // most moves made a pop
-	EXPECT_EQ(batched.pops, plain.pops);
-	EXPECT_EQ(batched.keys, plain.keys);
-	EXPECT_EQ(batched.sizes, plain.sizes);
-	EXPECT_EQ(batched.literacy, plain.literacy);
-	EXPECT_EQ(batched.support, plain.support);
-	EXPECT_EQ(batched.net, plain.net);
-	EXPECT_EQ(batched.lists, plain.lists);
+	// A step of fewer than 64 planned moves (the first days of 40 pops) has its receivers looked up on
+	// the calling thread, one of more (400 pops) on the workers.
+	for(uint32_t const pop_count : { 40u, 400u }) {
+		SCOPED_TRACE(pop_count);
+		auto const plain = play(demographics::move_order::one_by_one, 1, pop_count);
+		auto const batched = play(demographics::move_order::batched, 4, pop_count);
+		if(pop_count == 40)
+			EXPECT_GT(plain.pops, 60u); // most moves made a pop
+		else
+			EXPECT_GE(plain.most_planned, 64u); // a step's receivers looked up on the workers
+		EXPECT_EQ(batched.pops, plain.pops);
+		EXPECT_EQ(batched.keys, plain.keys);
+		EXPECT_EQ(batched.sizes, plain.sizes);
+		EXPECT_EQ(batched.literacy, plain.literacy);
+		EXPECT_EQ(batched.support, plain.support);
+		EXPECT_EQ(batched.net, plain.net);
+		EXPECT_EQ(batched.lists, plain.lists);
+	}
 }
 
 // Every plan, for every slice of a month, gives the same bytes on 1 and 4 workers.
