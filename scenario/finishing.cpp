@@ -550,8 +550,7 @@ void compute_starting_scores(state& s) {
 	military::update_capital_ship_scores(s);
 	nations::update_industrial_scores(s);
 	military::update_naval_supply_points(s);
-	economy::update_rgo_employment(s);
-	economy::update_factory_employment(s);
+	economy::update_employment(s);
 	nations::update_military_scores(s);
 	nations::update_rankings(s);
 }

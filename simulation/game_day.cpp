@@ -133,9 +133,7 @@ constexpr day_task section_c[] = {
 	{ "active regiments", [](state& s, day_values const&) { military::update_active_regiments(s); },
 		{ "nation.active_regiments" } },
 	// Both write the pops' employment, which one pop type may take from both: one task runs both.
-	{ "employment", [](state& s, day_values const&) {
-		economy::update_rgo_employment(s);
-		economy::update_factory_employment(s); },
+	{ "employment", [](state& s, day_values const&) { economy::update_employment(s); },
 		{ "pop.employment", "province.rgo_employment", "factory.primary_employment", "factory.secondary_employment" } },
 	{ "administrative efficiency and factions", [](state& s, day_values const&) {
 		nations::update_administrative_efficiency(s);

@@ -2,11 +2,13 @@
 // toward what the state's factory workers allow, the workers' employment, hiring priorities, the
 // monthly closing of idle loss-making factories in crowded states, and the factory counts.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "core/container/byte_rows.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "gamerules/economy/employment_internal.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "queries/state_queries.hpp"
@@ -63,11 +65,7 @@ void set_factory_priority(sys::state& ws, dcon::factory_id f, int32_t priority) 
 
 namespace {
 
-// The shares of a state's factory workers that its factories employ.
-struct workers_employed {
-	float primary = 1.0f;
-	float secondary = 1.0f;
-};
+using employment_detail::workers_employed;
 
 // A state's hiring: its factories' employment moves toward what its workers allow. Each owned
 // province's index goes to province_state[province index] where that is given.
@@ -129,15 +127,7 @@ workers_employed hire_for_state(sys::state& ws, dcon::state_instance_id s, uint3
 	return e;
 }
 
-// The employment of a factory worker pop of type t (else its own) by its state's shares.
-inline float worker_employment(sys::state const& ws, dcon::pop_type_id t, float size, float employment,
-	workers_employed const& e) noexcept {
-	if(t == ws.culture_definitions.primary_factory_worker)
-		return e.primary * size;
-	if(t == ws.culture_definitions.secondary_factory_worker)
-		return e.secondary * size;
-	return employment;
-}
+using employment_detail::worker_employment;
 
 } // namespace
 
@@ -150,19 +140,15 @@ void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) 
 	});
 }
 
-void update_factory_employment(sys::state& ws) {
+void employment_detail::hire_for_factories(sys::state& ws, factory_hiring& out) {
 	auto& c = ws.container;
 	uint32_t const count = c.state_instance_size();
-	// Each state's shares and the state of each owned province, then the workers' employment in one
-	// walk over the pop rows (each pop's is its own, so the order does not matter).
-	thread_local std::vector<workers_employed> employed_of_thread;
-	thread_local std::vector<uint32_t> province_state_of_thread;
-	auto& employed = employed_of_thread;
-	auto& province_state = province_state_of_thread;
+	auto& employed = out.employed;
+	auto& province_state = out.province_state;
 	// A province of no state (and the null province, slot 0) takes the last entry, which is no state's.
-	uint32_t const no_state = count;
+	out.no_state = count;
 	employed.assign(size_t(count) + 1, workers_employed{});
-	province_state.assign(size_t(c.province_size()) + 1, no_state);
+	province_state.assign(size_t(c.province_size()) + 1, out.no_state);
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i) {
 			auto const s = dcon::state_instance_id::from_index(int32_t(i));
@@ -170,21 +156,108 @@ void update_factory_employment(sys::state& ws) {
 				employed[i] = hire_for_state(ws, s, province_state.data() + 1);
 		}
 	});
-	auto const primary_type = ws.culture_definitions.primary_factory_worker;
-	auto const secondary_type = ws.culture_definitions.secondary_factory_worker;
-	auto const* const type = c.pop.poptype.values() + 1;
+	out.types.clear();
+	for(auto const t : {ws.culture_definitions.primary_factory_worker, ws.culture_definitions.secondary_factory_worker})
+		out.types.push_back(t.value);
+}
+
+namespace {
+
+// By raw type id, the shares a type takes in the walk: its RGO share as slaves or as paid workers (as
+// rgo_worker_employment gives it), then its factory share as primary or secondary workers.
+namespace takes {
+constexpr uint8_t rgo_slaves = 1;
+constexpr uint8_t rgo_workers = 2;
+constexpr uint8_t rgo = rgo_slaves | rgo_workers;
+constexpr uint8_t primary = 4;
+constexpr uint8_t secondary = 8;
+constexpr uint8_t factory = primary | secondary;
+} // namespace takes
+
+// The walk over the rows of the types in `types`, with the halves given. Each row's value is chosen
+// rather than branched to: the rows of the halves' types follow no pattern. A row it does not change
+// is written with its own value.
+template<bool with_rgos, bool with_factories>
+void employ_rows(sys::state& ws, std::span<uint8_t const> types, uint8_t const* kind_of, employment_detail::rgo_hiring const* rgos,
+	employment_detail::factory_hiring const* factories) {
+	auto& c = ws.container;
+	uint8_t const* const type = reinterpret_cast<uint8_t const*>(c.pop.poptype.values() + 1);
+	static_assert(sizeof(c.pop.poptype.values()[0]) == 1);
 	auto const* const size = c.pop.size.values() + 1;
 	auto const* const location = c.pop_location.province.values() + 1;
 	float* const employment = c.pop.employment.values() + 1;
-	static_assert(sizeof(type[0]) == 1);
-	auto const* const type_bytes = reinterpret_cast<uint8_t const*>(type);
 	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		dcon::for_each_row_holding(type_bytes, first, last, {primary_type.value, secondary_type.value}, [&](size_t i) {
-			uint32_t const s = province_state[location[i].value];
-			if(s != no_state)
-				employment[i] = worker_employment(ws, type[i], size[i], employment[i], employed[s]);
+		dcon::for_each_row_holding(type, first, last, types, [&](size_t i) {
+			uint32_t const p = location[i].value;
+			uint8_t const kind = kind_of[type[i]];
+			float v = employment[i];
+			if constexpr(with_rgos) {
+				// The null province's slot (0) stands for a province past the land: it hires no one.
+				uint32_t const q = p < rgos->hiring.size() ? p : 0;
+				auto const& e = rgos->employed[q];
+				float const share = (kind & takes::rgo_slaves) ? e.slaves : e.workers;
+				bool const hires = (kind & takes::rgo) != 0 && rgos->hiring[q] != 0;
+				v = hires ? size[i] * share : v;
+			}
+			if constexpr(with_factories) {
+				uint32_t const s = factories->province_state[p];
+				auto const& e = factories->employed[s];
+				float const share = (kind & takes::primary) ? e.primary : e.secondary;
+				bool const hires = (kind & takes::factory) != 0 && s != factories->no_state;
+				v = hires ? share * size[i] : v;
+			}
+			employment[i] = v;
 		});
 	});
+}
+
+} // namespace
+
+void employment_detail::employ_pops(sys::state& ws, rgo_hiring const* rgos, factory_hiring const* factories) {
+	// The rows of the types either half employs (each pop's employment is its own, so the order of the
+	// rows does not matter), and what each type takes.
+	thread_local std::vector<uint8_t> types_of_thread;
+	auto& types = types_of_thread;
+	types.clear();
+	uint8_t kind_of[256] = {};
+	auto const& cd = ws.culture_definitions;
+	if(rgos) {
+		for(uint8_t const t : rgos->types) {
+			types.push_back(t);
+			bool const slaves = cd.slaves && t == cd.slaves.value;
+			kind_of[t] = uint8_t(kind_of[t] | (slaves ? takes::rgo_slaves : takes::rgo_workers));
+		}
+	}
+	if(factories) {
+		for(uint8_t const t : factories->types) {
+			types.push_back(t);
+			kind_of[t] = uint8_t(kind_of[t] | (t == cd.primary_factory_worker.value ? takes::primary : takes::secondary));
+		}
+	}
+	if(rgos && factories)
+		employ_rows<true, true>(ws, types, kind_of, rgos, factories);
+	else if(rgos)
+		employ_rows<true, false>(ws, types, kind_of, rgos, factories);
+	else if(factories)
+		employ_rows<false, true>(ws, types, kind_of, rgos, factories);
+}
+
+namespace {
+thread_local employment_detail::rgo_hiring rgo_hiring_of_thread;
+thread_local employment_detail::factory_hiring factory_hiring_of_thread;
+} // namespace
+
+void update_factory_employment(sys::state& ws) {
+	employment_detail::hire_for_factories(ws, factory_hiring_of_thread);
+	employment_detail::employ_pops(ws, nullptr, &factory_hiring_of_thread);
+}
+
+void update_employment(sys::state& ws) {
+	auto& rgos = rgo_hiring_of_thread;
+	auto& factories = factory_hiring_of_thread;
+	parallel::invoke({ [&] { employment_detail::hire_for_rgos(ws, rgos); },
+		[&] { employment_detail::hire_for_factories(ws, factories); } });
+	employment_detail::employ_pops(ws, &rgos, &factories);
 }
 
 void prune_factories(sys::state& ws) {

@@ -69,6 +69,9 @@ void settle_factory_output(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 
 // Shares every existing state's factory workers out among its factories (parallel over states).
 void update_factory_employment(sys::state& ws);
+// update_rgo_employment then update_factory_employment, with the same results: the provinces' and the
+// states' hiring side by side, then one walk over the pops.
+void update_employment(sys::state& ws);
 // Shares one state's factory workers out among its factories and sets those pops' employment.
 void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s);
 // True when factory a is hired for before b: working ones first, then higher priority, then lower id.

@@ -9,6 +9,7 @@
 
 #include "core/container/byte_rows.hpp"
 #include "core/state.hpp"
+#include "gamerules/economy/employment_internal.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
@@ -134,22 +135,8 @@ void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t fir
 }
 thread_local std::vector<int32_t> own_goods_of_thread;
 
-// The shares of a province's slaves and paid RGO workers that its RGO employs.
-struct rgo_workers_employed {
-	float slaves = 0.0f;
-	float workers = 0.0f;
-};
-
-// The employment of a pop of type t (else its own) by its province's shares.
-inline float rgo_worker_employment(sys::state const& ws, dcon::pop_type_id t, float size, float employment,
-	rgo_workers_employed const& e) noexcept {
-	auto const slave_type = ws.culture_definitions.slaves;
-	if(t == slave_type && slave_type)
-		return size * e.slaves;
-	if(ws.container.pop_type.is_paid_rgo_worker.get(t))
-		return size * e.workers;
-	return employment;
-}
+using employment_detail::rgo_workers_employed;
+using employment_detail::rgo_worker_employment;
 
 // The province's RGO employment, from its jobs of yesterday, and the shares of its workers employed
 // (none without owner: nothing is written then, and false is returned); with `others_zeroed`, every
@@ -213,16 +200,11 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 		c.pop.employment[pop] = rgo_worker_employment(ws, c.pop.poptype[pop], c.pop.size[pop], c.pop.employment[pop], e);
 }
 
-void update_rgo_employment(sys::state& ws) {
+void employment_detail::hire_for_rgos(sys::state& ws, rgo_hiring& out) {
 	auto& c = ws.container;
 	uint32_t const count = provinces::land_province_count(ws);
-	// By raw province id (slot 0 the null province's): each land province's shares, and whether it
-	// hired (has an owner).
-	thread_local std::vector<rgo_workers_employed> employed_of_thread;
-	thread_local std::vector<uint8_t> hiring_of_thread;
-	thread_local std::vector<uint8_t> worker_types_of_thread;
-	auto& employed = employed_of_thread;
-	auto& hiring = hiring_of_thread;
+	auto& employed = out.employed;
+	auto& hiring = out.hiring;
 	employed.assign(size_t(count) + 1, rgo_workers_employed{});
 	hiring.assign(size_t(count) + 1, 0);
 	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_employment_per_good.key_count());
@@ -245,27 +227,19 @@ void update_rgo_employment(sys::state& ws) {
 			hiring[i + 1] = hired ? 1 : 0;
 		}
 	});
-	// Then the workers take their province's shares in one walk over the pop rows (each pop's
-	// employment is its own, so the order does not matter).
-	auto& types = worker_types_of_thread;
+	auto& types = out.types;
 	types.clear();
 	if(auto const slave_type = ws.culture_definitions.slaves)
 		types.push_back(slave_type.value);
 	for(auto t : c.pop_type_range())
 		if(c.pop_type.is_paid_rgo_worker.get(t) && t != ws.culture_definitions.slaves)
 			types.push_back(t.value);
-	auto const* const type = c.pop.poptype.values() + 1;
-	static_assert(sizeof(type[0]) == 1);
-	auto const* const size = c.pop.size.values() + 1;
-	auto const* const location = c.pop_location.province.values() + 1;
-	float* const employment = c.pop.employment.values() + 1;
-	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		dcon::for_each_row_holding(reinterpret_cast<uint8_t const*>(type), first, last, types, [&](size_t i) {
-			auto const p = location[i].value;
-			if(p < hiring.size() && hiring[p])
-				employment[i] = rgo_worker_employment(ws, type[i], size[i], employment[i], employed[p]);
-		});
-	});
+}
+
+void update_rgo_employment(sys::state& ws) {
+	thread_local employment_detail::rgo_hiring hiring_of_thread;
+	employment_detail::hire_for_rgos(ws, hiring_of_thread);
+	employment_detail::employ_pops(ws, &hiring_of_thread, nullptr);
 }
 
 namespace {

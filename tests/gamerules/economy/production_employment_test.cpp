@@ -361,6 +361,45 @@ TEST(production_employment, the_days_employment_is_each_provinces_and_states_own
 	EXPECT_EQ(kept, taken_workers + 5);
 }
 
+// The day's employment in one pass (both hirings side by side, one walk over the pops) against the
+// RGOs' pass then the factories', over five days at one and four workers; in the second world the
+// factories' primary workers are paid RGO workers too, so that the order in which a pop takes its
+// shares shows: the factory's share is the one it keeps where its state hires.
+TEST(production_employment, the_days_employment_in_one_pass_is_the_two_passes_in_turn) {
+	for(bool const both : {false, true}) {
+		for(uint32_t const workers : {1u, 4u}) {
+			world fused(40), in_turn(40);
+			for(world* w : {&fused, &in_turn}) {
+				fill_employment_world(*w);
+				auto& c = w->con();
+				c.pop_type.is_paid_rgo_worker.set(w->craftsmen, both);
+				// Every second province's RGO employs a small share of its workers.
+				int32_t const land = w->state().province_definitions.first_sea_province.index();
+				for(int32_t i = 0; i < land; i += 2) {
+					c.province.rgo_size[prov(i)] = 2000.0f;
+					c.province.rgo_employment_per_good.get(prov(i), w->grain) = 500.0f;
+				}
+			}
+			parallel::set_worker_count(workers);
+			for(int32_t day = 0; day < 5; ++day) {
+				economy::update_employment(fused.state());
+				economy::update_rgo_employment(in_turn.state());
+				economy::update_factory_employment(in_turn.state());
+			}
+			parallel::set_worker_count(0);
+			EXPECT_EQ(employment_bytes(fused), employment_bytes(in_turn)) << "both " << both << ", workers " << workers;
+			// The shares differ: some farmer is partly employed, so that a craftsman's RGO share is not
+			// its factory share.
+			auto const& c = fused.con();
+			bool farmer_partly_employed = false;
+			for(auto pop : c.pop_range())
+				farmer_partly_employed = farmer_partly_employed ||
+					(c.pop.poptype[pop] == fused.farmers && c.pop.employment[pop] < 0.5f * c.pop.size[pop]);
+			EXPECT_TRUE(farmer_partly_employed);
+		}
+	}
+}
+
 } // namespace
 
 } // namespace economy_production_employment_test
