@@ -212,8 +212,13 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	};
 	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
 	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
+	// The count stops at that many: most slices reach it in their first rows.
 	uint32_t planned = 0;
-	for_each_planned([&](dcon::pop_id, uint32_t r) { planned += plan.amount[r] > 0.0f ? 1u : 0u; });
+	for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
+		auto const span = block_rows(slice, slice_count, j, rows);
+		for(uint32_t r = span.first; r < span.last; ++r)
+			planned += plan.amount[r] > 0.0f ? 1u : 0u;
+	}
 	auto look_up = [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
