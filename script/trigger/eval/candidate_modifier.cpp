@@ -638,21 +638,26 @@ ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector
 		return evaluate_node(node, ws, primaries, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	ve::vbitfield_type r(!disjunctive);
-	uint16_t const* const end = node + 1 + node[1];
-	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
-		if(is_shared(m, same_owner))
-			continue;
+	// Whether the member's answers leave r settled for every lane.
+	auto settled = [&](uint16_t const* m) {
 		auto const v = evaluate_node(m, ws, primaries, this_slot, from_slot);
 		if(disjunctive) {
 			r = r | v;
-			if(ve::all(r))
-				break;
-		} else {
-			r = r & v;
-			if(ve::none(r))
-				break;
+			return ve::all(r);
 		}
+		r = r & v;
+		return ve::none(r);
+	};
+	if(planned->group_members) {
+		for(uint32_t j = planned->group_first[i]; j < planned->group_first[i + 1]; ++j)
+			if(settled(ws.trigger_data.data() + planned->group_members[j]))
+				break;
+		return r;
 	}
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+		if(!is_shared(m, same_owner) && settled(m))
+			break;
 	return r;
 }
 
@@ -711,10 +716,12 @@ float candidate_modifier::weight(int32_t primary) noexcept {
 // The same four lanes at a time: a lane that reached zero keeps it (NaN is not zero and goes on, as
 // in the scalar form).
 ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
+	alignas(16) int32_t row[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(row), primaries.v);
 	if(!prepared) {
 		int32_t live_primary = -1;
 		for(int32_t k = 0; k < 4 && live_primary < 0; ++k)
-			live_primary = primaries[k];
+			live_primary = row[k];
 		prepare(live_primary);
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
@@ -724,12 +731,11 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	bool kept_parts = false;
 	if(table_object != 0 && planned->answer_rows > 0 &&
 		candidate_tables_of_thread().rows.size() >= size_t(planned->answers_at) + planned->answer_rows) {
-		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data();
+		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data() + planned->answers_at;
 		for(int32_t k = 0; k < 4; ++k) {
-			int32_t const row = primaries[k];
-			if(row < 0 || uint32_t(row) >= planned->answer_rows)
+			if(row[k] < 0 || uint32_t(row[k]) >= planned->answer_rows)
 				continue;
-			auto& kept_row = candidate_table[planned->answers_at + uint32_t(row)];
+			auto& kept_row = candidate_table[uint32_t(row[k])];
 			if(kept_row.object != table_object)
 				kept_row = candidate_part_answers{ table_object, {}, {} };
 			lanes[k] = &kept_row;
@@ -740,22 +746,27 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	// factors of the segments that hold for it in order, stopping at zero: the walk below, lane by
 	// lane.
 	bool all_kept = kept_parts;
-	for(uint32_t word = 0; word < segment_set::words && all_kept; ++word) {
+	for(uint32_t word = 0; word < segment_set::words && all_kept; ++word)
 		all_kept = (per_candidate.bits[word] & ~planned->candidate_only.bits[word]) == 0;
-		for(int32_t k = 0; k < 4 && all_kept; ++k)
-			all_kept = primaries[k] < 0 || (lanes[k] && (per_candidate.bits[word] & ~lanes[k]->known.bits[word]) == 0);
+	static_assert(segment_set::words == 2);
+	for(int32_t k = 0; k < 4 && all_kept; ++k) {
+		if(row[k] < 0)
+			continue;
+		all_kept = lanes[k] &&
+			((per_candidate.bits[0] & ~lanes[k]->known.bits[0]) | (per_candidate.bits[1] & ~lanes[k]->known.bits[1])) == 0;
 	}
 	if(all_kept) {
 		float out[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 		for(int32_t k = 0; k < 4; ++k) {
-			if(primaries[k] < 0)
+			if(row[k] < 0)
 				continue; // dead: its weight means nothing
 			float x = vm.factor;
-			for(uint32_t word = 0; word < segment_set::words && x != 0.0f; ++word) {
-				uint64_t hold = fixed_holding.bits[word] | (per_candidate.bits[word] & lanes[k]->yes.bits[word]);
-				for(; hold != 0 && x != 0.0f; hold &= hold - 1)
-					x = x * planned->factors[word * 64 + uint32_t(std::countr_zero(hold))];
-			}
+			uint64_t hold = fixed_holding.bits[0] | (per_candidate.bits[0] & lanes[k]->yes.bits[0]);
+			for(; hold != 0 && x != 0.0f; hold &= hold - 1)
+				x = x * planned->factors[std::countr_zero(hold)];
+			hold = fixed_holding.bits[1] | (per_candidate.bits[1] & lanes[k]->yes.bits[1]);
+			for(; hold != 0 && x != 0.0f; hold &= hold - 1)
+				x = x * planned->factors[64 + std::countr_zero(hold)];
 			out[k] = x;
 		}
 		v = ve::fp_vector(out[0], out[1], out[2], out[3]);

@@ -141,6 +141,11 @@ struct candidate_segments {
 	segment_set candidate_parts;
 	segment_set const* place_segments = nullptr;
 	uint32_t listed_places = 0; // a bit per place with a listed member
+	// Where the plan of the stored conditions lists each group's candidate members (null: not
+	// listed): segment i's are group_members[group_first[i]] .. group_members[group_first[i + 1]),
+	// in the group's order, as offsets in the stored conditions.
+	uint32_t const* group_members = nullptr;
+	uint32_t const* group_first = nullptr;
 	// A bit per place whose members' decisions are kept per id (see shared_place::is_summarized),
 	// where the plan has enough segments with them to pay for keeping them.
 	uint32_t summarized_places = 0;

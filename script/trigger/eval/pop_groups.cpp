@@ -218,6 +218,8 @@ struct pop_condition_plan {
 	uint32_t candidate_ranked[shared_place::count] = {};
 	std::vector<uint32_t> candidate_refs;
 	std::vector<segment_set> candidate_place_segments; // per plan, shared_place::count sets
+	std::vector<uint32_t> candidate_group_members;      // the groups' candidate members, by plan and segment
+	std::vector<uint32_t> candidate_group_first;        // per plan, count + 1 entries
 	uint32_t candidate_rows = 0;
 };
 
@@ -452,6 +454,23 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	plan.candidate_refs.clear();
 	plan.candidate_ref_ranks.clear();
 	plan.candidate_place_segments.assign(plan.candidate_plans.size() * shared_place::count, segment_set{});
+	plan.candidate_group_members.clear();
+	plan.candidate_group_first.clear();
+	std::vector<size_t> group_begins;
+	for(auto const& cp : plan.candidate_plans) {
+		group_begins.push_back(plan.candidate_group_first.size());
+		for(uint32_t i = 0; i < cp.count; ++i) {
+			plan.candidate_group_first.push_back(uint32_t(plan.candidate_group_members.size()));
+			if(cp.parts[i] != segment_part::group)
+				continue;
+			uint16_t const* const node = cp.nodes[i];
+			uint16_t const* const end = node + 1 + node[1];
+			for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+				if(!is_shared_member(m, cp.same_owner))
+					plan.candidate_group_members.push_back(uint32_t(m - ws.trigger_data.data()));
+		}
+		plan.candidate_group_first.push_back(uint32_t(plan.candidate_group_members.size()));
+	}
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<size_t> begins;
 	for(size_t at = 0; at < plan.candidate_plans.size(); ++at) {
@@ -541,6 +560,8 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		cp.member_count = listed ? uint32_t(plan.candidate_member_at.size()) : 0;
 		cp.plan_index = uint32_t(j);
 		cp.place_segments = listed ? plan.candidate_place_segments.data() + j * shared_place::count : nullptr;
+		cp.group_members = plan.candidate_group_members.data();
+		cp.group_first = plan.candidate_group_first.data() + group_begins[j];
 	}
 }
 
