@@ -174,9 +174,9 @@ struct place_summary {
 
 namespace {
 
-// A thread's kept candidate parts (rows by candidate) and answers of members of places with ids
-// (entries the cache's number times 2 plus the answer), for the caches on the thread: each takes a
-// new number, and reads only what it kept itself.
+// A thread's kept candidate parts (rows by candidate), answers of members of places with ids
+// (entries the cache's number times 2 plus the answer) and summaries of places (rows by plan and
+// id), for the caches on the thread: each takes a new number, and reads only what it kept itself.
 struct candidate_tables {
 	std::vector<candidate_part_answers> rows;
 	std::vector<uint32_t> by_id;

@@ -19,7 +19,10 @@
 // With the plan of the stored conditions (the pop types' migration weights), it keeps instead each
 // shared member's answer for the place the member reads: the candidates' owner, the pop's owner,
 // state, province, type, culture or religion (per id of the place, in tables of the thread), the
-// date, or the pop itself; a pop then asks again only what no pop of its places asked before. For
+// date, or the pop itself; a pop then asks again only what no pop of its places asked before. What
+// the date's members and the candidates' owner's decide of the segments is kept too, per plan and
+// id, as two sets of segments (those decided, those then holding): a pop takes those segments from
+// the sets and walks the members of its other places only in the segments they leave open. For
 // the nations that every pop of a type weighs, it also keeps the candidate parts that read only the
 // candidate, per nation.
 //
@@ -146,8 +149,9 @@ struct candidate_segments {
 	// in the group's order, as offsets in the stored conditions.
 	uint32_t const* group_members = nullptr;
 	uint32_t const* group_first = nullptr;
-	// A bit per place whose members' decisions are kept per id (see shared_place::is_summarized),
-	// where the plan has enough segments with them to pay for keeping them.
+	// A bit per place whose members' decisions are kept per id (see shared_place::is_summarized):
+	// the date wherever it has members, a place with ids where least_summarized_segments of the
+	// segments have its members.
 	uint32_t summarized_places = 0;
 	// The plan's index among those of the stored conditions, by which its summaries of places are
 	// kept (see shared_answers).
@@ -263,8 +267,8 @@ public:
 	shared_answers& operator=(shared_answers const&) = delete;
 
 	// Pops that found their group kept, and pops that made a new one, since the cache was made;
-	// with the listed members of the stored conditions' plan, members answered from what was kept
-	// and members evaluated.
+	// with the listed members of the stored conditions' plan, members (and summaries of places)
+	// answered from what was kept, and members evaluated.
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }
 

@@ -446,7 +446,8 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 }
 
 // Lists the shared members of each candidate plan's segments (those of a shared segment: the
-// segment's condition itself), alike members once across the plans.
+// segment's condition itself), alike members once across the plans, with the segments of each
+// place and the places whose decisions are kept; and each group's candidate members.
 void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	plan.candidate_member_at.clear();
 	plan.candidate_member_rank.clear();
