@@ -42,6 +42,28 @@ words concat(std::initializer_list<words> parts) {
 	return r;
 }
 
+// The conditions the weights are made of, as words.
+struct condition_words {
+	words literate; // the pop in `this` reads at least half
+	words owner_civilized;
+	words owner_great;
+	words fertile;
+	words coastal;
+	words core_of_this;
+	words great;
+	words civilized;
+	words culture_of_this;
+};
+condition_words make_condition_words() {
+	auto const bits = std::bit_cast<uint32_t>(0.5f);
+	return {scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)}),
+		scope(tc::owner_scope_province, {uint16_t(tc::civilized_nation | eq | np)}),
+		scope(tc::owner_scope_province, {uint16_t(tc::is_greater_power_nation | eq | np)}),
+		{uint16_t(tc::life_rating_province | ge), 100}, {uint16_t(tc::is_coastal_province | eq | np)},
+		{uint16_t(tc::is_core_province_this_pop | eq | np)}, {uint16_t(tc::is_greater_power_nation | eq | np)},
+		{uint16_t(tc::civilized_nation | eq | np)}, {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)}};
+}
+
 struct weighed {
 	dcon::value_modifier_key key;
 	bool provinces; // candidates: the provinces of the pop's owner, else every nation
@@ -60,16 +82,8 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
 
 	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
-	auto const bits = std::bit_cast<uint32_t>(0.5f);
-	words const literate = scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)});
-	words const owner_civilized = scope(tc::owner_scope_province, {uint16_t(tc::civilized_nation | eq | np)});
-	words const owner_great = scope(tc::owner_scope_province, {uint16_t(tc::is_greater_power_nation | eq | np)});
-	words const fertile = {uint16_t(tc::life_rating_province | ge), 100};
-	words const coastal = {uint16_t(tc::is_coastal_province | eq | np)};
-	words const core_of_this = {uint16_t(tc::is_core_province_this_pop | eq | np)};
-	words const great = {uint16_t(tc::is_greater_power_nation | eq | np)};
-	words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
-	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
 	float const inf = std::numeric_limits<float>::infinity();
 
 	auto const province_weight = eval_test::add_value_modifier(ws, 2.0f, 0.0f,
@@ -177,17 +191,11 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
 
 	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
-	auto const bits = std::bit_cast<uint32_t>(0.5f);
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
 	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
 	words const this_year = {uint16_t(tc::year | ge), year};
 	words const next_year = {uint16_t(tc::year | ge), uint16_t(year + 1)};
-	words const literate = scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)});
-	words const owner_civilized = scope(tc::owner_scope_province, {uint16_t(tc::civilized_nation | eq | np)});
-	words const owner_great = scope(tc::owner_scope_province, {uint16_t(tc::is_greater_power_nation | eq | np)});
-	words const fertile = {uint16_t(tc::life_rating_province | ge), 100};
-	words const coastal = {uint16_t(tc::is_coastal_province | eq | np)};
-	words const great = {uint16_t(tc::is_greater_power_nation | eq | np)};
-	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
 	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
 	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
 	// In turn: decided by the date (holding, failing, with owner members after it); left by the date
@@ -197,7 +205,6 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 		all({this_year, owner_civilized, literate, coastal}), any({next_year, owner_great, literate, fertile}),
 		any({owner_civilized, fertile}), all({owner_great, coastal}), owner_civilized, this_year, next_year,
 		any({literate, owner_civilized, coastal})};
-	words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
 	// The group on the pop's culture waits for the second pass, so that in the first every open part
 	// reads only the candidate and is kept per nation.
 	std::vector<words> const nation_kinds = {this_year, any({next_year, great}), all({next_year, culture_of_this}),
