@@ -124,6 +124,8 @@ void plan_segments(sys::state const& ws, dcon::value_modifier_key key, bool same
 	out.count = vm.segments_count < candidate_kept_segments ? vm.segments_count : candidate_kept_segments;
 	out.keepable = segment_set{};
 	out.candidate_only = segment_set{};
+	out.listed_parts = segment_set{};
+	out.candidate_parts = segment_set{};
 	out.answers_at = 0;
 	out.answer_rows = 0;
 	for(uint32_t i = 0; i < out.count; ++i) {
@@ -139,6 +141,10 @@ void plan_segments(sys::state const& ws, dcon::value_modifier_key key, bool same
 		out.parts[i] = is_shared(node, same_owner) ? segment_part::shared
 			: is_group(node)                       ? segment_part::group
 												   : segment_part::candidate;
+		if(out.parts[i] == segment_part::candidate)
+			out.candidate_parts.add(i);
+		else
+			out.listed_parts.add(i);
 		if(keeping && shared_part_is_kept(node, same_owner))
 			out.keepable.add(i);
 		if(reads_only_the_candidate(node, out.parts[i], same_owner))
@@ -156,14 +162,25 @@ struct candidate_part_answers {
 	segment_set yes;
 };
 
+// What the members of one place with one id decide of a plan's listed segments, for the cache of
+// number `object`: the segments they decide (a shared one's member answered, or a group's member
+// holding in an or-group or failing in an and-group) and those of them that then hold for every
+// candidate. The segments that the date decides are left to its own summary.
+struct place_summary {
+	uint32_t object;
+	segment_set decided;
+	segment_set holding;
+};
+
 namespace {
 
-// A thread's kept candidate parts (rows by candidate) and answers of members of places with ids
-// (entries the cache's number times 2 plus the answer), for the caches on the thread: each takes a
-// new number, and reads only what it kept itself.
+// A thread's kept candidate parts (rows by candidate), answers of members of places with ids
+// (entries the cache's number times 2 plus the answer) and summaries of places (rows by plan and
+// id), for the caches on the thread: each takes a new number, and reads only what it kept itself.
 struct candidate_tables {
 	std::vector<candidate_part_answers> rows;
 	std::vector<uint32_t> by_id;
+	std::vector<place_summary> summaries;
 	uint32_t last_object = 0;
 };
 candidate_tables& candidate_tables_of_thread() noexcept {
@@ -370,6 +387,8 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 		table_object = leader->table_object;
 		std::copy(std::begin(leader->place_base), std::end(leader->place_base), std::begin(place_base));
 		std::copy(std::begin(leader->place_stride), std::end(leader->place_stride), std::begin(place_stride));
+		std::copy(std::begin(leader->summary_base), std::end(leader->summary_base), std::begin(summary_base));
+		std::copy(std::begin(leader->summary_stride), std::end(leader->summary_stride), std::begin(summary_stride));
 		return;
 	}
 	auto const& c = ws.container;
@@ -389,8 +408,21 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 	ENGINE_ASSERT(size < (size_t(1) << 32), "the answers by id are indexed by 32 bits");
 	if(tables.by_id.size() < size)
 		tables.by_id.resize(size, 0u);
+	// The date's summary has the one tag 1.
+	uint32_t const plans = candidate_plan_count(*stored);
+	size_t summaries = 0;
+	for(uint32_t place = 0; place < shared_place::count; ++place) {
+		summary_base[place] = uint32_t(summaries);
+		summary_stride[place] = !shared_place::is_summarized(place) ? 0 : place == shared_place::everywhere ? 2 : ids[place];
+		summaries += size_t(plans) * summary_stride[place];
+	}
+	ENGINE_ASSERT(summaries < (size_t(1) << 32), "the summaries are indexed by 32 bits");
+	if(tables.summaries.size() < summaries)
+		tables.summaries.resize(summaries, place_summary{ 0, {}, {} });
 	if(tables.last_object == (1u << 31) - 1) {
 		for(auto& r : tables.rows)
+			r.object = 0;
+		for(auto& r : tables.summaries)
 			r.object = 0;
 		std::fill(tables.by_id.begin(), tables.by_id.end(), 0u);
 		tables.last_object = 0;
@@ -463,40 +495,92 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 	return yes;
 }
 
+// What the members of `place` decide for the pop's id of it, in the segments not `skipped` (those
+// the date decides): found on the first ask for the id, from the members' kept answers where they
+// were answered, and kept for the pops after.
+place_summary const& candidate_modifier::summary_of(uint32_t place, int32_t primary, uint32_t* const* rows,
+	segment_set const& skipped) noexcept {
+	auto& s = candidate_tables_of_thread().summaries[cache->summary_base[place] +
+		planned->plan_index * cache->summary_stride[place] + uint32_t(place_tags[place])];
+	if(s.object == table_object) {
+		++cache->found;
+		return s;
+	}
+	s = place_summary{ table_object, {}, {} };
+	for(uint32_t word = 0; word < segment_set::words; ++word) {
+		for(uint64_t open = planned->place_segments[place].bits[word] & ~skipped.bits[word]; open != 0; open &= open - 1) {
+			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
+			bool const group = planned->parts[i] == part::group;
+			bool const disjunctive = planned->disjunctive.has(i);
+			// The segment's members by place: those of `place` lie together.
+			uint32_t j = planned->shared_first[i];
+			while((planned->shared_refs[j] & 15) != place)
+				++j;
+			for(; j < planned->shared_first[i + 1] && (planned->shared_refs[j] & 15) == place; ++j) {
+				bool const yes = listed_member_holds(j, primary, rows);
+				if(group && yes != disjunctive)
+					continue;
+				s.decided.add(i);
+				if(group ? disjunctive : yes)
+					s.holding.add(i);
+				break;
+			}
+		}
+	}
+	return s;
+}
+
 // prepare() with the answers of the listed shared members: a shared segment holds where its one
 // member does; a group's shared members decide it where one of them holds in an or-group or fails
-// in an and-group.
+// in an and-group. What the members of the summarized places decide is the union of their
+// summaries for the pop's ids; the members of the other places are asked in the segments still open.
 void candidate_modifier::prepare_listed(int32_t primary) noexcept {
-	// The pop's row of each place with ids in the thread's table.
+	// The pop's row of each place with ids in the thread's table (for the places with members).
 	uint32_t* rows[shared_place::count] = {};
-	if(table_object) {
-		uint32_t* const by_id = candidate_tables_of_thread().by_id.data();
-		for(uint32_t place = 0; place < shared_place::count; ++place)
-			if(shared_place::has_ids(place))
-				rows[place] = by_id + cache->place_base[place] + uint32_t(place_tags[place]) * cache->place_stride[place];
+	uint32_t* const by_id = candidate_tables_of_thread().by_id.data();
+	// The segments with members the pop asks itself.
+	segment_set asked;
+	segment_set decided;
+	segment_set dated_decided;
+	for(uint32_t places = planned->listed_places; places != 0; places &= places - 1) {
+		uint32_t const place = uint32_t(std::countr_zero(places));
+		if(shared_place::has_ids(place))
+			rows[place] = by_id + cache->place_base[place] + uint32_t(place_tags[place]) * cache->place_stride[place];
+		auto const& with = planned->place_segments[place];
+		if(!(planned->summarized_places >> place & 1)) {
+			for(uint32_t word = 0; word < segment_set::words; ++word)
+				asked.bits[word] |= with.bits[word];
+			continue;
+		}
+		// The date's first (the lowest place), whose decided segments the others leave to it.
+		place_summary const& s = summary_of(place, primary, rows, dated_decided);
+		for(uint32_t word = 0; word < segment_set::words; ++word) {
+			decided.bits[word] |= s.decided.bits[word];
+			fixed_holding.bits[word] |= s.holding.bits[word];
+		}
+		if(place == shared_place::everywhere)
+			dated_decided = s.decided;
 	}
-	for(uint32_t i = 0; i < planned->count; ++i) {
-		switch(planned->parts[i]) {
-		case part::none:
-			break;
-		case part::shared:
-			if(listed_member_holds(planned->shared_first[i], primary, rows))
-				fixed_holding.add(i);
-			break;
-		case part::group: {
+	for(uint32_t word = 0; word < segment_set::words; ++word) {
+		uint64_t const open = planned->listed_parts.bits[word] & ~decided.bits[word];
+		// Groups whose members are all summarized and decide nothing are left open.
+		per_candidate.bits[word] = planned->candidate_parts.bits[word] | (open & ~asked.bits[word]);
+		for(uint64_t walked = open & asked.bits[word]; walked != 0; walked &= walked - 1) {
+			uint32_t const i = word * 64 + uint32_t(std::countr_zero(walked));
+			bool const group = planned->parts[i] == part::group;
 			bool const disjunctive = planned->disjunctive.has(i);
 			bool deciding = false;
-			for(uint32_t j = planned->shared_first[i]; j < planned->shared_first[i + 1] && !deciding; ++j)
-				deciding = listed_member_holds(j, primary, rows) == disjunctive;
+			bool yes = false;
+			for(uint32_t j = planned->shared_first[i]; j < planned->shared_first[i + 1] && !deciding; ++j) {
+				if(planned->summarized_places >> (planned->shared_refs[j] & 15) & 1)
+					continue;
+				yes = listed_member_holds(j, primary, rows);
+				deciding = !group || yes == disjunctive;
+			}
 			if(!deciding)
-				per_candidate.add(i);
-			else if(disjunctive)
+				per_candidate.add(i); // a group left open (a shared segment always has its member)
+			else if(group ? disjunctive : yes)
 				fixed_holding.add(i);
-			break;
-		}
-		case part::candidate:
-			per_candidate.add(i);
-			break;
 		}
 	}
 }
@@ -554,21 +638,26 @@ ve::vbitfield_type candidate_modifier::candidate_part(uint32_t i, ve::int_vector
 		return evaluate_node(node, ws, primaries, this_slot, from_slot);
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
 	ve::vbitfield_type r(!disjunctive);
-	uint16_t const* const end = node + 1 + node[1];
-	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
-		if(is_shared(m, same_owner))
-			continue;
+	// Whether the member's answers leave r settled for every lane.
+	auto settled = [&](uint16_t const* m) {
 		auto const v = evaluate_node(m, ws, primaries, this_slot, from_slot);
 		if(disjunctive) {
 			r = r | v;
-			if(ve::all(r))
-				break;
-		} else {
-			r = r & v;
-			if(ve::none(r))
-				break;
+			return ve::all(r);
 		}
+		r = r & v;
+		return ve::none(r);
+	};
+	if(planned->group_members) {
+		for(uint32_t j = planned->group_first[i]; j < planned->group_first[i + 1]; ++j)
+			if(settled(ws.trigger_data.data() + planned->group_members[j]))
+				break;
+		return r;
 	}
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+		if(!is_shared(m, same_owner) && settled(m))
+			break;
 	return r;
 }
 
@@ -627,10 +716,12 @@ float candidate_modifier::weight(int32_t primary) noexcept {
 // The same four lanes at a time: a lane that reached zero keeps it (NaN is not zero and goes on, as
 // in the scalar form).
 ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
+	alignas(16) int32_t row[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(row), primaries.v);
 	if(!prepared) {
 		int32_t live_primary = -1;
 		for(int32_t k = 0; k < 4 && live_primary < 0; ++k)
-			live_primary = primaries[k];
+			live_primary = row[k];
 		prepare(live_primary);
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
@@ -640,12 +731,11 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	bool kept_parts = false;
 	if(table_object != 0 && planned->answer_rows > 0 &&
 		candidate_tables_of_thread().rows.size() >= size_t(planned->answers_at) + planned->answer_rows) {
-		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data();
+		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data() + planned->answers_at;
 		for(int32_t k = 0; k < 4; ++k) {
-			int32_t const row = primaries[k];
-			if(row < 0 || uint32_t(row) >= planned->answer_rows)
+			if(row[k] < 0 || uint32_t(row[k]) >= planned->answer_rows)
 				continue;
-			auto& kept_row = candidate_table[planned->answers_at + uint32_t(row)];
+			auto& kept_row = candidate_table[uint32_t(row[k])];
 			if(kept_row.object != table_object)
 				kept_row = candidate_part_answers{ table_object, {}, {} };
 			lanes[k] = &kept_row;
@@ -656,22 +746,27 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	// factors of the segments that hold for it in order, stopping at zero: the walk below, lane by
 	// lane.
 	bool all_kept = kept_parts;
-	for(uint32_t word = 0; word < segment_set::words && all_kept; ++word) {
+	for(uint32_t word = 0; word < segment_set::words && all_kept; ++word)
 		all_kept = (per_candidate.bits[word] & ~planned->candidate_only.bits[word]) == 0;
-		for(int32_t k = 0; k < 4 && all_kept; ++k)
-			all_kept = primaries[k] < 0 || (lanes[k] && (per_candidate.bits[word] & ~lanes[k]->known.bits[word]) == 0);
+	static_assert(segment_set::words == 2);
+	for(int32_t k = 0; k < 4 && all_kept; ++k) {
+		if(row[k] < 0)
+			continue;
+		all_kept = lanes[k] &&
+			((per_candidate.bits[0] & ~lanes[k]->known.bits[0]) | (per_candidate.bits[1] & ~lanes[k]->known.bits[1])) == 0;
 	}
 	if(all_kept) {
 		float out[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 		for(int32_t k = 0; k < 4; ++k) {
-			if(primaries[k] < 0)
+			if(row[k] < 0)
 				continue; // dead: its weight means nothing
 			float x = vm.factor;
-			for(uint32_t word = 0; word < segment_set::words && x != 0.0f; ++word) {
-				uint64_t hold = fixed_holding.bits[word] | (per_candidate.bits[word] & lanes[k]->yes.bits[word]);
-				for(; hold != 0 && x != 0.0f; hold &= hold - 1)
-					x = x * planned->factors[word * 64 + uint32_t(std::countr_zero(hold))];
-			}
+			uint64_t hold = fixed_holding.bits[0] | (per_candidate.bits[0] & lanes[k]->yes.bits[0]);
+			for(; hold != 0 && x != 0.0f; hold &= hold - 1)
+				x = x * planned->factors[std::countr_zero(hold)];
+			hold = fixed_holding.bits[1] | (per_candidate.bits[1] & lanes[k]->yes.bits[1]);
+			for(; hold != 0 && x != 0.0f; hold &= hold - 1)
+				x = x * planned->factors[64 + std::countr_zero(hold)];
 			out[k] = x;
 		}
 		v = ve::fp_vector(out[0], out[1], out[2], out[3]);

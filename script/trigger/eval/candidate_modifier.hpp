@@ -19,7 +19,10 @@
 // With the plan of the stored conditions (the pop types' migration weights), it keeps instead each
 // shared member's answer for the place the member reads: the candidates' owner, the pop's owner,
 // state, province, type, culture or religion (per id of the place, in tables of the thread), the
-// date, or the pop itself; a pop then asks again only what no pop of its places asked before. For
+// date, or the pop itself; a pop then asks again only what no pop of its places asked before. What
+// the date's members and the candidates' owner's decide of the segments is kept too, per plan and
+// id, as two sets of segments (those decided, those then holding): a pop takes those segments from
+// the sets and walks the members of its other places only in the segments they leave open. For
 // the nations that every pop of a type weighs, it also keeps the candidate parts that read only the
 // candidate, per nation.
 //
@@ -61,6 +64,36 @@ inline constexpr uint8_t other = 4;
 [[nodiscard]] uint8_t reads_of_pop(uint16_t const* node) noexcept;
 
 class shared_answers;
+
+// The places of a shared member: the objects whose values fix its answer for every pop and candidate
+// (a member reading more than one of them, or anything else of the pop, is the pop's own).
+namespace shared_place {
+inline constexpr uint32_t everywhere = 0;      // the date
+inline constexpr uint32_t candidate_owner = 1; // the one owner of the candidate provinces
+inline constexpr uint32_t nation = 2;          // the owner of the pop's province
+inline constexpr uint32_t state = 3;
+inline constexpr uint32_t province = 4;
+inline constexpr uint32_t type = 5;
+inline constexpr uint32_t culture = 6;
+inline constexpr uint32_t religion = 7;
+inline constexpr uint32_t owner_and_culture = 8; // the candidates' owner and the pop's culture
+inline constexpr uint32_t pop = 9;
+inline constexpr uint32_t count = 10;
+// Whether the answers of a place's members are kept for each of its ids at once.
+constexpr bool has_ids(uint32_t place) noexcept {
+	return place >= candidate_owner && place <= religion;
+}
+// Whether what a place's members decide of a plan's segments may be kept per id of the place: the
+// date, and the candidates' owner, whose members a segment asks first after the date's (so that its
+// summary answers no member that the walk over the segment's members would not). The members of
+// later places are asked by the pop in the segments these leave open.
+constexpr bool is_summarized(uint32_t place) noexcept {
+	return place == everywhere || place == candidate_owner;
+}
+// Segments with members of a place with ids that a plan has at least where it keeps the place's
+// summaries (for fewer, the walk over their members costs less than a summary per id).
+inline constexpr uint32_t least_summarized_segments = 16;
+} // namespace shared_place
 
 // A set of planned segments, by index.
 struct segment_set {
@@ -104,6 +137,25 @@ struct candidate_segments {
 	uint32_t member_count = 0;
 	uint16_t shared_first[candidate_kept_segments + 1] = {};
 	segment_set disjunctive; // the or-groups
+	// The segments with a shared part (shared ones and groups), and those read per candidate alone;
+	// where the shared members are listed, the segments with a listed member of each place (one set
+	// per place).
+	segment_set listed_parts;
+	segment_set candidate_parts;
+	segment_set const* place_segments = nullptr;
+	uint32_t listed_places = 0; // a bit per place with a listed member
+	// Where the plan of the stored conditions lists each group's candidate members (null: not
+	// listed): segment i's are group_members[group_first[i]] .. group_members[group_first[i + 1]),
+	// in the group's order, as offsets in the stored conditions.
+	uint32_t const* group_members = nullptr;
+	uint32_t const* group_first = nullptr;
+	// A bit per place whose members' decisions are kept per id (see shared_place::is_summarized):
+	// the date wherever it has members, a place with ids where least_summarized_segments of the
+	// segments have its members.
+	uint32_t summarized_places = 0;
+	// The plan's index among those of the stored conditions, by which its summaries of places are
+	// kept (see shared_answers).
+	uint32_t plan_index = 0;
 	// The segments whose candidate part reads nothing but the candidate: its answer holds for every
 	// pop. Where the plan of the stored conditions gives them a place (answer_rows > 0), a cache
 	// keeps them per candidate row below answer_rows, at answers_at + the row of a table of the
@@ -112,26 +164,6 @@ struct candidate_segments {
 	uint32_t answers_at = 0;
 	uint32_t answer_rows = 0;
 };
-
-// The places of a shared member: the objects whose values fix its answer for every pop and candidate
-// (a member reading more than one of them, or anything else of the pop, is the pop's own).
-namespace shared_place {
-inline constexpr uint32_t everywhere = 0;      // the date
-inline constexpr uint32_t candidate_owner = 1; // the one owner of the candidate provinces
-inline constexpr uint32_t nation = 2;          // the owner of the pop's province
-inline constexpr uint32_t state = 3;
-inline constexpr uint32_t province = 4;
-inline constexpr uint32_t type = 5;
-inline constexpr uint32_t culture = 6;
-inline constexpr uint32_t religion = 7;
-inline constexpr uint32_t owner_and_culture = 8; // the candidates' owner and the pop's culture
-inline constexpr uint32_t pop = 9;
-inline constexpr uint32_t count = 10;
-// Whether the answers of a place's members are kept for each of its ids at once.
-constexpr bool has_ids(uint32_t place) noexcept {
-	return place >= candidate_owner && place <= religion;
-}
-} // namespace shared_place
 
 // Whether a member of a segment's condition gives the same answer for every candidate (see below),
 // and its place where the pop is in `this` and `from` is empty.
@@ -144,6 +176,7 @@ void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key,
 
 struct pop_condition_plan;
 struct candidate_part_answers;
+struct place_summary;
 
 class candidate_modifier {
 public:
@@ -175,6 +208,8 @@ private:
 	// The same from the listed shared members, answered once per place and kept in the cache.
 	void prepare_listed(int32_t primary) noexcept;
 	[[nodiscard]] bool listed_member_holds(uint32_t j, int32_t primary, uint32_t* const* rows) noexcept;
+	[[nodiscard]] place_summary const& summary_of(uint32_t place, int32_t primary, uint32_t* const* rows,
+		segment_set const& skipped) noexcept;
 	// Whether the candidate part of planned segment i holds for the candidate: the condition itself,
 	// or what a group's candidate members give.
 	[[nodiscard]] bool candidate_part(uint32_t i, int32_t primary) noexcept;
@@ -232,8 +267,8 @@ public:
 	shared_answers& operator=(shared_answers const&) = delete;
 
 	// Pops that found their group kept, and pops that made a new one, since the cache was made;
-	// with the listed members of the stored conditions' plan, members answered from what was kept
-	// and members evaluated.
+	// with the listed members of the stored conditions' plan, members (and summaries of places)
+	// answered from what was kept, and members evaluated.
 	[[nodiscard]] uint32_t hits() const noexcept { return found; }
 	[[nodiscard]] uint32_t misses() const noexcept { return made; }
 
@@ -272,6 +307,10 @@ private:
 	uint32_t table_object = 0;
 	uint32_t place_base[shared_place::count] = {};
 	uint32_t place_stride[shared_place::count] = {};
+	// Where each summarized place's summaries begin in the thread's table, a row per plan and id (by
+	// tag), and how many tags a plan's rows span.
+	uint32_t summary_base[shared_place::count] = {};
+	uint32_t summary_stride[shared_place::count] = {};
 	shared_answers* leader = nullptr; // the cache whose number and layout this one takes
 	void take_tables(sys::state const& ws) noexcept;
 	uint32_t found = 0;

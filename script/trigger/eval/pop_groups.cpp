@@ -217,6 +217,9 @@ struct pop_condition_plan {
 	std::vector<uint32_t> candidate_ref_ranks; // per reference, its member's rank
 	uint32_t candidate_ranked[shared_place::count] = {};
 	std::vector<uint32_t> candidate_refs;
+	std::vector<segment_set> candidate_place_segments; // per plan, shared_place::count sets
+	std::vector<uint32_t> candidate_group_members;      // the groups' candidate members, by plan and segment
+	std::vector<uint32_t> candidate_group_first;        // per plan, count + 1 entries
 	uint32_t candidate_rows = 0;
 };
 
@@ -443,16 +446,36 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 }
 
 // Lists the shared members of each candidate plan's segments (those of a shared segment: the
-// segment's condition itself), alike members once across the plans.
+// segment's condition itself), alike members once across the plans, with the segments of each
+// place and the places whose decisions are kept; and each group's candidate members.
 void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	plan.candidate_member_at.clear();
 	plan.candidate_member_rank.clear();
 	std::fill(std::begin(plan.candidate_ranked), std::end(plan.candidate_ranked), 0u);
 	plan.candidate_refs.clear();
 	plan.candidate_ref_ranks.clear();
+	plan.candidate_place_segments.assign(plan.candidate_plans.size() * shared_place::count, segment_set{});
+	plan.candidate_group_members.clear();
+	plan.candidate_group_first.clear();
+	std::vector<size_t> group_begins;
+	for(auto const& cp : plan.candidate_plans) {
+		group_begins.push_back(plan.candidate_group_first.size());
+		for(uint32_t i = 0; i < cp.count; ++i) {
+			plan.candidate_group_first.push_back(uint32_t(plan.candidate_group_members.size()));
+			if(cp.parts[i] != segment_part::group)
+				continue;
+			uint16_t const* const node = cp.nodes[i];
+			uint16_t const* const end = node + 1 + node[1];
+			for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+				if(!is_shared_member(m, cp.same_owner))
+					plan.candidate_group_members.push_back(uint32_t(m - ws.trigger_data.data()));
+		}
+		plan.candidate_group_first.push_back(uint32_t(plan.candidate_group_members.size()));
+	}
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<size_t> begins;
-	for(auto& cp : plan.candidate_plans) {
+	for(size_t at = 0; at < plan.candidate_plans.size(); ++at) {
+		auto& cp = plan.candidate_plans[at];
 		size_t const begin = plan.candidate_refs.size();
 		begins.push_back(begin);
 		auto add = [&](uint16_t const* node) {
@@ -486,6 +509,8 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 			}
 			fits = plan.candidate_refs.size() - begin <= 0xFFFF;
 		}
+		cp.listed_places = 0;
+		cp.summarized_places = 0;
 		if(fits) {
 			for(size_t j = begin; j < plan.candidate_refs.size(); ++j)
 				plan.candidate_ref_ranks.push_back(plan.candidate_member_rank[plan.candidate_refs[j] >> 4]);
@@ -496,6 +521,22 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 			continue;
 		}
 		cp.shared_first[cp.count] = uint16_t(plan.candidate_refs.size() - begin);
+		segment_set* const place_segments = plan.candidate_place_segments.data() + at * shared_place::count;
+		for(uint32_t i = 0; i < cp.count; ++i)
+			for(size_t j = begin + cp.shared_first[i]; j < begin + cp.shared_first[i + 1]; ++j)
+				place_segments[plan.candidate_refs[j] & 15].add(i);
+		// The date's summaries are one per plan; a place with ids has one per id, kept where the plan
+		// has enough segments with its members.
+		for(uint32_t place = 0; place < shared_place::count; ++place) {
+			auto const& with = place_segments[place];
+			uint32_t const segments = uint32_t(std::popcount(with.bits[0]) + std::popcount(with.bits[1]));
+			if(segments == 0)
+				continue;
+			cp.listed_places |= 1u << place;
+			if(shared_place::is_summarized(place) &&
+				(place == shared_place::everywhere || segments >= shared_place::least_summarized_segments))
+				cp.summarized_places |= 1u << place;
+		}
 	}
 	// Each plan's rows of kept candidate parts where its candidates are nations, which every pop of
 	// a type weighs (the provinces of an owner are weighed by its own pops, too few of a type in a
@@ -518,6 +559,10 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		cp.member_nodes = listed ? plan.candidate_member_at.data() : nullptr;
 		cp.shared_ranks = listed ? plan.candidate_ref_ranks.data() + begins[j] : nullptr;
 		cp.member_count = listed ? uint32_t(plan.candidate_member_at.size()) : 0;
+		cp.plan_index = uint32_t(j);
+		cp.place_segments = listed ? plan.candidate_place_segments.data() + j * shared_place::count : nullptr;
+		cp.group_members = plan.candidate_group_members.data();
+		cp.group_first = plan.candidate_group_first.data() + group_begins[j];
 	}
 }
 
@@ -541,6 +586,10 @@ uint32_t candidate_place_members(pop_condition_plan const& plan, uint32_t place)
 
 uint32_t candidate_answer_rows(pop_condition_plan const& plan) noexcept {
 	return plan.candidate_rows;
+}
+
+uint32_t candidate_plan_count(pop_condition_plan const& plan) noexcept {
+	return uint32_t(plan.candidate_plans.size());
 }
 
 candidate_segments const* stored_candidate_plan(pop_condition_plan const& plan, dcon::value_modifier_key key,

@@ -77,6 +77,8 @@ struct lane_answers;
 [[nodiscard]] uint32_t candidate_place_members(pop_condition_plan const& plan, uint32_t place) noexcept;
 // The count of candidate rows of all candidate plans together (their answers_at and answer_rows).
 [[nodiscard]] uint32_t candidate_answer_rows(pop_condition_plan const& plan) noexcept;
+// The count of candidate plans (their plan_index runs below it).
+[[nodiscard]] uint32_t candidate_plan_count(pop_condition_plan const& plan) noexcept;
 
 struct candidate_segments;
 // The planned segments of a pop type's migration weights (its migration_target over the provinces

@@ -42,6 +42,28 @@ words concat(std::initializer_list<words> parts) {
 	return r;
 }
 
+// The conditions the weights are made of, as words.
+struct condition_words {
+	words literate; // the pop in `this` reads at least half
+	words owner_civilized;
+	words owner_great;
+	words fertile;
+	words coastal;
+	words core_of_this;
+	words great;
+	words civilized;
+	words culture_of_this;
+};
+condition_words make_condition_words() {
+	auto const bits = std::bit_cast<uint32_t>(0.5f);
+	return {scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)}),
+		scope(tc::owner_scope_province, {uint16_t(tc::civilized_nation | eq | np)}),
+		scope(tc::owner_scope_province, {uint16_t(tc::is_greater_power_nation | eq | np)}),
+		{uint16_t(tc::life_rating_province | ge), 100}, {uint16_t(tc::is_coastal_province | eq | np)},
+		{uint16_t(tc::is_core_province_this_pop | eq | np)}, {uint16_t(tc::is_greater_power_nation | eq | np)},
+		{uint16_t(tc::civilized_nation | eq | np)}, {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)}};
+}
+
 struct weighed {
 	dcon::value_modifier_key key;
 	bool provinces; // candidates: the provinces of the pop's owner, else every nation
@@ -60,16 +82,8 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
 
 	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
-	auto const bits = std::bit_cast<uint32_t>(0.5f);
-	words const literate = scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)});
-	words const owner_civilized = scope(tc::owner_scope_province, {uint16_t(tc::civilized_nation | eq | np)});
-	words const owner_great = scope(tc::owner_scope_province, {uint16_t(tc::is_greater_power_nation | eq | np)});
-	words const fertile = {uint16_t(tc::life_rating_province | ge), 100};
-	words const coastal = {uint16_t(tc::is_coastal_province | eq | np)};
-	words const core_of_this = {uint16_t(tc::is_core_province_this_pop | eq | np)};
-	words const great = {uint16_t(tc::is_greater_power_nation | eq | np)};
-	words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
-	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
 	float const inf = std::numeric_limits<float>::infinity();
 
 	auto const province_weight = eval_test::add_value_modifier(ws, 2.0f, 0.0f,
@@ -160,6 +174,111 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	EXPECT_GT(listed_nations.hits(), 0u);
 	std::sort(seen.begin(), seen.end());
 	EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 8) << "the weights should differ between candidates and pops";
+}
+
+// A pop type's weights with many segments on the date and the candidates' owner, whose decisions the
+// caches keep per plan and id, through caches taking their plans from the stored conditions: every
+// way the date and the owner decide a segment or leave it to the pop's own members and the
+// candidate, against the plain evaluation bit for bit, with the date moved on between two passes
+// (new caches must not take what the old ones kept).
+TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_weights) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	for(auto p : c.pop_range())
+		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
+
+	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
+	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
+	words const this_year = {uint16_t(tc::year | ge), year};
+	words const next_year = {uint16_t(tc::year | ge), uint16_t(year + 1)};
+	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
+	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
+	// In turn: decided by the date (holding, failing, with owner members after it); left by the date
+	// to the owner, then to the pop's own members, then to the candidate; decided by nothing shared
+	// where the owner's members alone do not; shared segments on the date and the owner.
+	std::vector<words> const province_kinds = {any({this_year, coastal}), all({next_year, owner_civilized, fertile}),
+		all({this_year, owner_civilized, literate, coastal}), any({next_year, owner_great, literate, fertile}),
+		any({owner_civilized, fertile}), all({owner_great, coastal}), owner_civilized, this_year, next_year,
+		any({literate, owner_civilized, coastal})};
+	// The group on the pop's culture waits for the second pass, so that in the first every open part
+	// reads only the candidate and is kept per nation.
+	std::vector<words> const nation_kinds = {this_year, any({next_year, great}), all({next_year, culture_of_this}),
+		all({next_year, literate}), any({this_year, literate}), great, civilized};
+	auto const weight_of = [&](std::vector<words> const& kinds, uint32_t count) {
+		std::vector<eval_test::segment> segments;
+		for(uint32_t i = 0; i < count; ++i)
+			segments.push_back({1.0f + float(i % 7 + 1) / 16.0f, commit(kinds[i % kinds.size()])});
+		return eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	};
+	// Enough segments with owner members that the plan keeps the owner's decisions (and two planned
+	// segments past those that are kept).
+	auto const province_weight = weight_of(province_kinds, 3 * trigger::shared_place::least_summarized_segments);
+	// Past 64 segments, so that the nations' kept candidate parts fill both words of their sets.
+	auto const nation_weight = weight_of(nation_kinds, 90);
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = province_weight;
+	c.pop_type.country_migration_target[nth<dcon::pop_type_id>(0)] = nation_weight;
+
+	size_t differing = 0;
+	size_t compared = 0;
+	for(int32_t pass = 0; pass < 2; ++pass) {
+		auto const& plan = trigger::pop_condition_plan_of(ws);
+		auto const* const planned = trigger::stored_candidate_plan(plan, province_weight, true);
+		ASSERT_NE(planned, nullptr);
+		EXPECT_NE(planned->summarized_places & (1u << trigger::shared_place::candidate_owner), 0u)
+			<< "the plan should keep the owner's decisions";
+		// The caches of four lanes and those of one candidate at a time, each pair sharing its tables.
+		trigger::shared_answers provinces(plan);
+		trigger::shared_answers nations(plan, provinces);
+		trigger::shared_answers provinces_one(plan);
+		trigger::shared_answers nations_one(plan, provinces_one);
+		for(auto p : c.pop_range()) {
+			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+			if(!owner)
+				continue;
+			for(bool const by_province : {true, false}) {
+				auto const w = by_province ? province_weight : nation_weight;
+				std::vector<int32_t> rows;
+				if(by_province) {
+					for(auto po : c.province_ownership_of_nation(owner))
+						rows.push_back(dcon::province_id(po).index());
+				} else {
+					for(auto n : c.nation_range())
+						rows.push_back(n.index());
+				}
+				int32_t const set = by_province ? owner.index() : -1;
+				// One pop weighs one candidate at a time, the next four at a time.
+				trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? provinces_one : nations_one);
+				trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? provinces : nations);
+				for(size_t i = 0; i < rows.size(); i += 4) {
+					int32_t lanes[4] = {-1, -1, -1, -1};
+					for(size_t k = 0; k < 4 && i + k < rows.size(); ++k)
+						lanes[k] = rows[i + k];
+					auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+					for(int32_t k = 0; k < 4; ++k) {
+						if(lanes[k] < 0)
+							continue;
+						float const plain = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), -1);
+						for(float const got : {v[k], one.weight(lanes[k])}) {
+							++compared;
+							if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+								ADD_FAILURE() << "pass " << pass << ", pop " << p.index() << ", candidate " << lanes[k] << ": "
+											  << got << " against " << plain;
+						}
+					}
+				}
+			}
+		}
+		EXPECT_GT(provinces.hits(), 0u);
+		// A year on: the date's segments answer the other way.
+		ws.current_date = ws.current_date + 366;
+	}
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(compared, 100u);
 }
 
 } // namespace
