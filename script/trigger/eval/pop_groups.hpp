@@ -163,8 +163,10 @@ private:
 	// Finds the lanes' groups of one place.
 	void group_lanes(uint32_t place) noexcept;
 	void take_rows_by_id(lane_answers& answers) noexcept;
+	[[nodiscard]] uint32_t type_of_lanes() noexcept;
+	[[nodiscard]] uint32_t const* reduced_lane_program(uint32_t modifier, uint32_t at) noexcept;
 	template<bool multiply>
-	void fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept;
+	void fold_lanes(uint32_t const* program, uint64_t lanes, float* out) noexcept;
 	template<bool multiply>
 	void modifier_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
 
@@ -195,6 +197,8 @@ private:
 	uint32_t group_row_at[places][max_lanes] = {};
 	// The places whose groups are found for the lanes looked at, as bits.
 	uint8_t grouped_places = 0;
+	// The tag of the lanes' one type, 0 where they have none, ~0 until found (type_of_lanes).
+	uint32_t lanes_type = ~0u;
 	// This object's latest look at lanes: the number its thread gave it. The thread keeps, per
 	// member, the look its lane answers belong to and those answers (see pop_groups.cpp).
 	uint32_t lanes_look = 0;
