@@ -1061,16 +1061,31 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			auto out = [&](uint32_t lane, size_t x) -> float& { return row_of_lane[lane][x]; };
 			float ideology_sum[new_pop_lanes::limit] = {};
 			float option_sum[new_pop_lanes::limit] = {};
+			// The lanes of one owner lie side by side (the order is by owner within the type), and
+			// whether a candidate weighs a pop is a matter of its owner: asked once per run of them.
+			uint32_t run_first[new_pop_lanes::limit];
+			uint64_t run_lanes[new_pop_lanes::limit];
+			uint32_t runs = 0;
+			for(uint32_t i = 0; i < lanes.count; ++i) {
+				if(i == 0 || lanes.owner[i] != lanes.owner[i - 1]) {
+					run_first[runs] = i;
+					run_lanes[runs++] = 0;
+				}
+				run_lanes[runs - 1] |= uint64_t(1) << i;
+			}
 			for(size_t x = 0; x < width; ++x) {
 				auto const& cand = candidates[x];
 				if(!cand.share)
 					continue;
-				uint64_t asked = 0;
-				for(uint32_t i = 0; i < lanes.count; ++i) {
+				for(uint32_t i = 0; i < lanes.count; ++i)
 					out(i, x) = 0.0f;
+				uint64_t asked = 0;
+				for(uint32_t run = 0; run < runs; ++run) {
+					uint32_t const i = run_first[run];
 					bool const yes = cand.ideology ? cand.enabled && (!cand.civilized_only || lanes.civilized[i])
 												   : option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]);
-					asked |= uint64_t(yes) << i;
+					if(yes)
+						asked |= run_lanes[run];
 				}
 				for(uint32_t t = 0; t < lanes.type_count; ++t) {
 					uint64_t const of_type = asked & lanes.of_type[t];

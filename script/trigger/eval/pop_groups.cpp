@@ -174,6 +174,9 @@ struct pop_condition_plan {
 	size_t segment_count = 0;
 	size_t modifier_count = 0;
 	uint32_t load_generation = 0;
+	// The plan's number, new each time a plan is made (for the whole process): what is kept from a
+	// plan elsewhere is known by it.
+	uint64_t serial = 0;
 
 	// Per stored condition (by key value): its members members[first[k]] .. members[first[k + 1]),
 	// cheapest place first; a condition of no value modifier has none and is evaluated whole.
@@ -188,6 +191,11 @@ struct pop_condition_plan {
 	std::vector<uint32_t> match_tag;
 	// The members that read a pop's support shares anywhere in them.
 	std::vector<uint32_t> support_readers;
+	// Per member: whether it is a year or month condition alone, or a comparison of the pop's type
+	// with one id alone: its answer is one for all pops of one type on one date (see
+	// reduced_lane_program). The year and month members among them.
+	std::vector<uint8_t> fixed_by_type_and_date;
+	std::vector<uint32_t> date_members;
 
 	// Per value modifier (by index): where its program begins in `program`. A program is its factor
 	// and base (as bits) and its count of segments with a condition, then per such segment, in
@@ -318,6 +326,9 @@ uint32_t match_tag_of(uint16_t const* node) noexcept {
 	}
 }
 
+// Plans are numbered for the whole process, so that no two plans share a number.
+std::atomic<uint64_t> plans_made{ 0 };
+
 void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.words = ws.trigger_data.data();
 	plan.word_count = ws.trigger_data.size();
@@ -326,6 +337,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.segment_count = ws.value_modifier_segments.size();
 	plan.modifier_count = ws.value_modifiers.size();
 	plan.load_generation = ws.load_generation.load(std::memory_order_relaxed);
+	plan.serial = plans_made.fetch_add(1, std::memory_order_relaxed) + 1;
 
 	size_t const keys = plan.key_count;
 
@@ -335,6 +347,8 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.place.clear();
 	plan.match_tag.clear();
 	plan.support_readers.clear();
+	plan.fixed_by_type_and_date.clear();
+	plan.date_members.clear();
 	// Members alike word for word are one member: they give the same answer for the same slots.
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<uint32_t> of_key;
@@ -347,6 +361,11 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 			plan.at.push_back(uint32_t(node - ws.trigger_data.data()));
 			plan.place.push_back(place_from_reads(pop_group_reads(node)));
 			plan.match_tag.push_back(match_tag_of(node));
+			uint16_t const code = node[0] & code_mask;
+			bool const of_date = code == codes::year || code == codes::month;
+			if(of_date)
+				plan.date_members.push_back(uint32_t(plan.at.size() - 1));
+			plan.fixed_by_type_and_date.push_back(of_date || (plan.place.back() == of_type && plan.match_tag.back() != 0));
 		}
 		return it->second;
 	};
@@ -669,6 +688,20 @@ struct lane_answers {
 	// object's number at the head of a row of the new layout.
 	uint32_t layout_base[8] = {};
 	uint32_t layout_words[8] = {};
+	// Lane programs without the members whose answers are one for the lanes of one type on one date
+	// (reduced_lane_program): made for the plan of number `reduced_plan` with the answers
+	// `date_answers` of its year and month members (as bits, in the order of its date_members),
+	// those of the day `reduced_date` of the start `reduced_start` and of every day since that
+	// asked; per value modifier, the tag of the type its program was made for (0: none) and where it
+	// begins in `reduced`.
+	uint64_t reduced_plan = 0;
+	uint32_t reduced_date = 0;
+	int64_t reduced_start = 0;
+	std::vector<uint64_t> date_answers;
+	std::vector<uint64_t> answers_now;
+	std::vector<uint32_t> reduced_type;
+	std::vector<uint32_t> reduced_at;
+	std::vector<uint32_t> reduced;
 
 	void fit(size_t count) {
 		if(members.size() < count)
@@ -826,6 +859,100 @@ void pop_group_conditions::look_at_lanes(int32_t const* rows, int32_t const* thi
 	}
 	// Each place's groups are found when a member of the place is first asked.
 	grouped_places = 0;
+	// The lanes' one type, if they have one: found when a value modifier is first folded.
+	lanes_type = ~0u;
+}
+
+// The tag of the type of every lane looked at, or 0 where they are not all of one type (or a lane
+// is not a pop).
+uint32_t pop_group_conditions::type_of_lanes() noexcept {
+	if(lanes_type != ~0u)
+		return lanes_type;
+	auto const& c = ws.container;
+	uint32_t const pops = c.pop_size();
+	uint32_t tag = lane_count != 0 && uint32_t(lane_rows[0]) < pops ? place_tag(c, lane_rows[0], of_type) : 0;
+	for(uint32_t i = 1; i < lane_count && tag != 0; ++i)
+		if(!(uint32_t(lane_rows[i]) < pops && place_tag(c, lane_rows[i], of_type) == tag))
+			tag = 0;
+	lanes_type = tag;
+	return tag;
+}
+
+// The lane program at `at` of value modifier `modifier` for lanes of one type (type_of_lanes),
+// made for that type on the state's date and kept by the thread until the date or the plan changes:
+// a segment with a member fixed by the type and date (fixed_by_type_and_date) that fails is left
+// out, and such members that hold are left out of their segments (a segment left with none holds
+// for every lane). Those members give the same answer for every pop of the type on the date, so the
+// folds of the lanes apply the same segments' factors in the same order as the whole program's.
+uint32_t const* pop_group_conditions::reduced_lane_program(uint32_t modifier, uint32_t at) noexcept {
+	auto& r = *lane_store;
+	uint32_t const type = lanes_type;
+	bool const new_plan = r.reduced_plan != plan.serial;
+	if(new_plan || r.reduced_date != ws.current_date.value || r.reduced_start != ws.start_date) {
+		// Another day: the programs stand while the year and month members answer as before.
+		auto& now = r.answers_now;
+		now.assign((plan.date_members.size() + 63) / 64, uint64_t(0));
+		for(size_t i = 0; i < plan.date_members.size(); ++i) {
+			uint16_t const* const node = ws.trigger_data.data() + plan.at[plan.date_members[i]];
+			if(scalar_trigger_functions[node[0] & code_mask](node, ws, lane_rows[0], lane_this[0], -1))
+				now[i / 64] |= uint64_t(1) << (i % 64);
+		}
+		if(new_plan || now != r.date_answers) {
+			std::fill(r.reduced_type.begin(), r.reduced_type.end(), 0u);
+			r.reduced.clear();
+			r.date_answers.swap(now);
+		}
+		r.reduced_plan = plan.serial;
+		r.reduced_date = ws.current_date.value;
+		r.reduced_start = ws.start_date;
+	}
+	if(r.reduced_type.size() < plan.modifier_count) {
+		r.reduced_type.resize(plan.modifier_count, 0u);
+		r.reduced_at.resize(plan.modifier_count, 0u);
+	}
+	if(r.reduced_type[modifier] == type)
+		return r.reduced.data() + r.reduced_at[modifier];
+	uint32_t const* p = plan.lane_program.data() + at;
+	uint32_t const segments = p[2];
+	// Programs made for other types than their modifiers' earlier ones add up: past a few times the
+	// whole programs' size the kept ones are dropped.
+	if(r.reduced.size() > 4 * plan.lane_program.size()) {
+		std::fill(r.reduced_type.begin(), r.reduced_type.end(), 0u);
+		r.reduced.clear();
+	}
+	auto& words = r.reduced;
+	size_t const begin = words.size();
+	words.push_back(p[0]);
+	words.push_back(p[1]);
+	words.push_back(0);
+	p += 3;
+	for(uint32_t i = 0; i < segments; ++i) {
+		uint32_t const count = p[1];
+		uint32_t const* const refs = p + 2;
+		size_t const head = words.size();
+		words.push_back(p[0]);
+		words.push_back(0);
+		bool fails = false;
+		for(uint32_t j = 0; j < count && !fails; ++j) {
+			uint32_t const m = refs[j] >> 3;
+			if(!plan.fixed_by_type_and_date[m]) {
+				words.push_back(refs[j]);
+				++words[head + 1];
+				continue;
+			}
+			++made;
+			uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+			fails = !scalar_trigger_functions[node[0] & code_mask](node, ws, lane_rows[0], lane_this[0], -1);
+		}
+		p = refs + count;
+		if(fails)
+			words.resize(head);
+		else
+			++words[begin + 2];
+	}
+	r.reduced_at[modifier] = uint32_t(begin);
+	r.reduced_type[modifier] = type;
+	return words.data() + begin;
 }
 
 // Lays out the thread's rows by id for the world as it stands (its counts of ids) and takes a new
@@ -1033,8 +1160,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 // fold() for every lane at once: each segment's members narrow the lanes that still hold, and the
 // segment's factor goes to each lane left, in segment order, so every lane's value is its own fold's.
 template<bool multiply>
-void pop_group_conditions::fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept {
-	uint32_t const* p = plan.lane_program.data() + at;
+void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* out) noexcept {
 	float const factor = std::bit_cast<float>(p[0]);
 	float const start = multiply ? factor : std::bit_cast<float>(p[1]);
 	uint32_t const segments = p[2];
@@ -1090,7 +1216,11 @@ void pop_group_conditions::modifier_lanes(dcon::value_modifier_key key, uint64_t
 		}
 		return;
 	}
-	fold_lanes<multiply>(at, lanes, out);
+	// Lanes of one type fold the program made for it (the pops of a type's weights, as the lanes
+	// should be).
+	uint32_t const* const program =
+		type_of_lanes() != 0 ? reduced_lane_program(uint32_t(key.index()), at) : plan.lane_program.data() + at;
+	fold_lanes<multiply>(program, lanes, out);
 }
 
 void pop_group_conditions::multiplicative_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept {

@@ -23,7 +23,10 @@
 // answer for every owner the object saw (in a pop_group_epoch, that its thread's objects of the epoch
 // saw), a member that compares the type, culture or religion with one id is answered once for the
 // lanes of that id and once for the others, and a segment's members are asked only for the lanes
-// that no member answered already fails. The value modifiers it gives are
+// that no member answered already fails; lanes all of one type fold each value modifier by a
+// program made for that type, without the members that the type or the date fix (a comparison of
+// the pop's type with one id, a year or month condition), which the thread keeps while the plan
+// stands and its year and month members answer alike. The value modifiers it gives are
 // evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same segments
 // folded in the same order, with the same answers: conditions only read the state).
 // One object per task, on the caller's stack, never shared, never kept across a change of the state
@@ -165,8 +168,10 @@ private:
 	// Finds the lanes' groups of one place.
 	void group_lanes(uint32_t place) noexcept;
 	void take_rows_by_id(lane_answers& answers) noexcept;
+	[[nodiscard]] uint32_t type_of_lanes() noexcept;
+	[[nodiscard]] uint32_t const* reduced_lane_program(uint32_t modifier, uint32_t at) noexcept;
 	template<bool multiply>
-	void fold_lanes(uint32_t at, uint64_t lanes, float* out) noexcept;
+	void fold_lanes(uint32_t const* program, uint64_t lanes, float* out) noexcept;
 	template<bool multiply>
 	void modifier_lanes(dcon::value_modifier_key key, uint64_t lanes, float* out) noexcept;
 
@@ -197,6 +202,8 @@ private:
 	uint32_t group_row_at[places][max_lanes] = {};
 	// The places whose groups are found for the lanes looked at, as bits.
 	uint8_t grouped_places = 0;
+	// The tag of the lanes' one type, 0 where they have none, ~0 until found (type_of_lanes).
+	uint32_t lanes_type = ~0u;
 	// This object's latest look at lanes: the number its thread gave it. The thread keeps, per
 	// member, the look its lane answers belong to and those answers (see pop_groups.cpp).
 	uint32_t lanes_look = 0;

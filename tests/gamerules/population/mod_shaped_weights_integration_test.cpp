@@ -270,6 +270,41 @@ TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per
 	EXPECT_GT(moving, 0u) << "some pops should promote or demote";
 }
 
+// A step's new pops of one type weighed together whose owners differ in the options they weigh
+// (every second nation uncivilised, which weighs no political or social option): every row gets the
+// shares it gets on its own.
+TEST_F(mod_shaped_world, new_pops_of_owners_that_weigh_other_options_get_their_own_support) {
+	auto s = day_test::build_generated_world(folder->path());
+	auto& c = s->container;
+	for(auto n : c.nation_range())
+		c.nation.is_civilized.set(n, n.index() % 2 == 0);
+	// Some type has pops of owners of both kinds, side by side in its lanes.
+	std::vector<uint8_t> kinds(c.pop_type_size(), 0);
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[dcon::province_ownership_id{ c.pop_get_province(p).value }];
+		if(owner && c.pop.poptype[p])
+			kinds[c.pop.poptype[p].index()] |= uint8_t(c.nation.is_civilized.get(owner) ? 1 : 2);
+	}
+	ASSERT_TRUE(std::count(kinds.begin(), kinds.end(), uint8_t(3)) > 0);
+	uint32_t const pops = c.pop_size();
+	std::vector<std::vector<uint32_t>> one_by_one;
+	for(uint32_t r = 0; r < pops; ++r) {
+		auto const p = dcon::pop_id::from_index(int32_t(r));
+		demographics::set_initial_support(*s, p, demographics::pop_weighing::per_pop);
+		one_by_one.push_back(shares_of(c, p));
+		for(auto i : c.ideology_range())
+			c.pop.demographics.values(demographics::pop_key(*s, i).value)[r + 1] = -7.0f;
+		for(auto o : c.issue_option_range())
+			c.pop.demographics.values(demographics::pop_key(*s, o).value)[r + 1] = -7.0f;
+	}
+	demographics::set_initial_support(*s, 0, pops);
+	size_t unequal = 0;
+	for(uint32_t r = 0; r < pops; ++r)
+		if(shares_of(c, dcon::pop_id::from_index(int32_t(r))) != one_by_one[r] && ++unequal <= 5)
+			ADD_FAILURE() << "the support of pop " << r;
+	EXPECT_EQ(unequal, 0u);
+}
+
 } // namespace
 
 } // namespace population_mod_shaped_weights_integration_test

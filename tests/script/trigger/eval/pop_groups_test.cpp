@@ -371,6 +371,121 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	EXPECT_LT(fertile_lanes, lanes_count);
 }
 
+// Lanes of one type fold their value modifiers without the members that the type and date fix: pops
+// of one type, of the other, of the first again and of both together, asked by one object and by
+// objects of their own, on days whose year and month members answer as the day before, and
+// otherwise. Segments fail or hold by the type or the date alone or with the pop's literacy, and a
+// factor of 0 that the type and date let through stops the product before a negative one.
+TEST(pop_groups, lanes_of_one_type_on_a_date_are_the_plain_ones) {
+	grouped_world g;
+	auto& ws = *g.world;
+	auto& c = ws.container;
+	for(auto p : c.pop_range())
+		c.pop.poptype[p] = nth<dcon::pop_type_id>(p.index() % 2);
+	words const since_1840 = { uint16_t(tc::year | ge), 1840 };
+	words const since_1860 = { uint16_t(tc::year | ge), 1860 };
+	words const from_june = { uint16_t(tc::month | ge), 6 };
+	auto type_is_nth = [](uint16_t association, uint16_t id) { return words{ uint16_t(tc::has_pop_type_pop | association), id }; };
+	std::vector<eval_test::segment> segments;
+	float f = 0.8f;
+	auto add = [&](words const& condition) {
+		segments.push_back({ f, sys::commit_trigger_data(ws, condition) });
+		f = f * 1.17f - 0.05f;
+	};
+	for(uint16_t id = 0; id < 3; ++id) {
+		add(type_is_nth(eq, id));
+		add(all(concat({ type_is_nth(trigger::association_ne, id), literate() })));
+		add(all(concat({ type_is_nth(eq, id), since_1840, literate() })));
+	}
+	for(words const& date : { since_1840, since_1860, from_june }) {
+		add(date);
+		add(all(concat({ date, literate() })));
+		add(all(concat({ literate(), date, type_is_nth(eq, 1) })));
+	}
+	auto stopping = segments;
+	stopping.insert(stopping.begin() + 4,
+		eval_test::segment{ 0.0f, sys::commit_trigger_data(ws, all(concat({ type_is_nth(eq, 0), since_1860 }))) });
+	stopping.push_back({ -2.0f, sys::commit_trigger_data(ws, literate()) });
+	dcon::value_modifier_key const keys[] = { eval_test::add_value_modifier(ws, 1.25f, 0.0f, segments),
+		eval_test::add_value_modifier(ws, 0.75f, 0.3f, segments), eval_test::add_value_modifier(ws, 1.0f, 0.1f, stopping) };
+
+	std::vector<int32_t> of_type[2], both;
+	for(auto p : c.pop_range()) {
+		of_type[p.index() % 2].push_back(p.index());
+		both.push_back(p.index());
+	}
+	ASSERT_LE(both.size(), size_t(trigger::pop_group_conditions::max_lanes));
+	ASSERT_FALSE(of_type[0].empty());
+	ASSERT_FALSE(of_type[1].empty());
+	std::vector<uint32_t> seen;
+	auto ask = [&](trigger::pop_group_conditions& lanes, std::vector<int32_t> const& rows, std::string const& when) {
+		lanes.look_at_lanes(rows.data(), nullptr, uint32_t(rows.size()));
+		uint64_t const every = rows.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << rows.size()) - 1;
+		for(auto k : keys) {
+			for(bool const multiply : { true, false }) {
+				float out[trigger::pop_group_conditions::max_lanes] = {};
+				if(multiply)
+					lanes.multiplicative_lanes(k, every, out);
+				else
+					lanes.additive_lanes(k, every, out);
+				for(size_t i = 0; i < rows.size(); ++i) {
+					float const plain = multiply ? trigger::evaluate_multiplicative_modifier(ws, k, rows[i], rows[i], -1)
+												 : trigger::evaluate_additive_modifier(ws, k, rows[i], rows[i], -1);
+					EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain))
+						<< "pop " << rows[i] << ", key " << k.index() << (multiply ? ", multiplicative, " : ", additive, ") << when;
+					seen.push_back(std::bit_cast<uint32_t>(plain));
+				}
+			}
+		}
+	};
+	ws.start_date = sys::year_month_day_to_days({ 1830, 1, 1 });
+	sys::year_month_day const days[] = { { 1850, 1, 1 }, { 1850, 3, 1 }, { 1850, 7, 1 }, { 1870, 7, 1 }, { 1835, 2, 1 } };
+	for(auto const& day : days) {
+		ws.current_date = sys::date(day, ws.start_date);
+		ASSERT_EQ(ws.current_date.to_ymd(ws.start_date), day);
+		std::string const when = "year " + std::to_string(day.year) + ", month " + std::to_string(day.month);
+		{
+			trigger::pop_group_conditions lanes(ws);
+			ask(lanes, of_type[0], "the first type, " + when);
+			ask(lanes, of_type[1], "the second type, " + when);
+			ask(lanes, of_type[0], "the first type again, " + when);
+			ask(lanes, both, "both types, " + when);
+		}
+		for(auto const* rows : { &of_type[1], &of_type[0] }) {
+			trigger::pop_group_conditions lanes(ws);
+			ask(lanes, *rows, "an object of its own, " + when);
+		}
+	}
+	// Another world on the same day with its value modifiers in another order: the same indices of
+	// modifiers and the same types, whose programs are not those of the first world.
+	grouped_world other;
+	auto& ows = *other.world;
+	for(auto p : ows.container.pop_range())
+		ows.container.pop.poptype[p] = nth<dcon::pop_type_id>(p.index() % 2);
+	ows.start_date = ws.start_date;
+	ows.current_date = ws.current_date;
+	std::vector<eval_test::segment> reversed;
+	for(auto const& s : stopping) {
+		auto const at = ws.trigger_data.data() + ws.trigger_data_indices[s.condition.value];
+		reversed.insert(reversed.begin(),
+			eval_test::segment{ s.factor, sys::commit_trigger_data(ows, words(at, at + trigger::node_length(at))) });
+	}
+	auto const other_key = eval_test::add_value_modifier(ows, 1.0f, 0.1f, reversed);
+	ASSERT_EQ(other_key, keys[0]);
+	trigger::pop_group_conditions lanes(ows);
+	lanes.look_at_lanes(of_type[0].data(), nullptr, uint32_t(of_type[0].size()));
+	float out[trigger::pop_group_conditions::max_lanes] = {};
+	lanes.multiplicative_lanes(other_key, (uint64_t(1) << of_type[0].size()) - 1, out);
+	for(size_t i = 0; i < of_type[0].size(); ++i)
+		EXPECT_EQ(std::bit_cast<uint32_t>(out[i]),
+			std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(ows, other_key, of_type[0][i], of_type[0][i], -1)))
+			<< "pop " << of_type[0][i] << " of the other world";
+
+	// The types, dates and literacy give the modifiers many values.
+	std::sort(seen.begin(), seen.end());
+	EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 12);
+}
+
 // Within an epoch the objects made one after another share the answers of the members kept by id
 // (the owners'): the second look at the same pops evaluates none of them again, and gives the plain
 // answers. An object of another state between them, its rows laid out otherwise, leaves the next
