@@ -65,6 +65,8 @@ struct consumption_scratch {
 	std::vector<float> everyday_costs;
 	std::vector<float> luxury_costs;
 	std::vector<float> terms; // one good's life, everyday and luxury terms of each type
+	std::vector<float> terms4; // the same of four goods, one after another, each with one float more
+	std::vector<float> strata_factors; // each type's life, everyday and luxury strata factors
 	std::vector<uint8_t> strata; // by type index
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
@@ -74,6 +76,8 @@ struct consumption_scratch {
 		everyday_costs.resize(types);
 		luxury_costs.resize(types);
 		terms.resize(size_t(types) * 3 + 1); // the last type's vector store writes one float past its terms
+		terms4.resize(4 * (size_t(types) * 3 + 1));
+		strata_factors.resize(size_t(types) * 3);
 	}
 };
 thread_local consumption_scratch scratch;
@@ -426,6 +430,67 @@ size_t write_need_terms(float* __restrict terms, float const* __restrict life_to
 	return made;
 }
 
+// Four goods' terms of every type at once, a good in each lane, with terms_of_type's operations lane by
+// lane. `terms[g]` receives good g's terms in type order (life, everyday, luxury for each; one float
+// more is written past them), as write_need_terms writes them over every type, and `demand` lane g
+// adds good g's terms in that order. The factors of the goods' lanes differ only in their weights.
+struct goods4_factors {
+	ve::fp_vector lw, ew, xw;
+	float const* life[4]; // the goods' needs by type index
+	float const* everyday[4];
+	float const* luxury[4];
+};
+// The needs of four types from j on of four goods, a type's needs of the goods in each vector. A row
+// of needs has room past its last type for a whole vector (see needs_rows_padded): those lanes are
+// not used.
+struct needs4 {
+	__m128 v[4];
+};
+inline needs4 needs_of_types4(float const* const* rows, uint32_t j) noexcept {
+	needs4 r{{_mm_loadu_ps(rows[0] + j), _mm_loadu_ps(rows[1] + j), _mm_loadu_ps(rows[2] + j), _mm_loadu_ps(rows[3] + j)}};
+	_MM_TRANSPOSE4_PS(r.v[0], r.v[1], r.v[2], r.v[3]);
+	return r;
+}
+using needs_column = decltype(dcon::detail::pop_type_kind::life_needs);
+constexpr bool needs_rows_padded = needs_column::stride >=
+	needs_column::header_bytes + (size_t(dcon::detail::pop_type_kind::capacity) + 3) / 4 * 4 * sizeof(float);
+static_assert(needs_rows_padded, "a row of needs holds a whole vector from its last four types on");
+
+void write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
+	float const* __restrict everyday_total, float const* __restrict luxury_total, float const* __restrict strata_factors,
+	uint32_t types, basket_factors const& m, goods4_factors const& g, ve::fp_vector& demand) noexcept {
+	ve::fp_vector const goods(m.goods_factor);
+	ve::fp_vector const invention(m.invention_factor);
+	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
+	ve::fp_vector sum = demand;
+	auto const type_terms = [&](uint32_t j, __m128 life_need, __m128 everyday_need, __m128 luxury_need) {
+		float const* const f = strata_factors + size_t(j) * 3;
+		ve::fp_vector const life = ve::fp_vector(life_total[j]) * ve::fp_vector(life_need) * goods * ve::fp_vector(f[0]) * g.lw * ls;
+		ve::fp_vector const everyday = ve::fp_vector(everyday_total[j]) * ve::fp_vector(everyday_need) * goods * invention *
+			ve::fp_vector(f[1]) * g.ew * es;
+		ve::fp_vector const luxury = ve::fp_vector(luxury_total[j]) * ve::fp_vector(luxury_need) * goods * invention *
+			ve::fp_vector(f[2]) * g.xw * xs;
+		sum = sum + life;
+		sum = sum + everyday;
+		sum = sum + luxury;
+		__m128 r0 = life.v, r1 = everyday.v, r2 = luxury.v, r3 = _mm_setzero_ps();
+		_MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+		_mm_storeu_ps(terms[0] + size_t(j) * 3, r0);
+		_mm_storeu_ps(terms[1] + size_t(j) * 3, r1);
+		_mm_storeu_ps(terms[2] + size_t(j) * 3, r2);
+		_mm_storeu_ps(terms[3] + size_t(j) * 3, r3);
+	};
+	for(uint32_t j = 0; j < types; j += 4) {
+		auto const life = needs_of_types4(g.life, j);
+		auto const everyday = needs_of_types4(g.everyday, j);
+		auto const luxury = needs_of_types4(g.luxury, j);
+		uint32_t const block = std::min(types - j, 4u);
+		for(uint32_t t = 0; t < block; ++t)
+			type_terms(j + t, life.v[t], everyday.v[t], luxury.v[t]);
+	}
+	demand = sum;
+}
+
 consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n, float const* life_costs,
 	float const* everyday_costs, float const* luxury_costs) noexcept {
 	auto const& c = ws.container;
@@ -526,35 +591,29 @@ void add_basket_costs(float* __restrict life, float* __restrict everyday, float*
 
 // The same for every type, four types at a time with the operations of terms_of_type lane by lane;
 // f_life, f_everyday and f_luxury are each type's strata factors. A type that needs none of the good
-// gains zeros (the price and every factor finite), which keep its costs' bits unless a cost is -0.
+// gains zeros (the price and every factor finite), which keep its costs' bits unless a cost is -0. The
+// last four lanes may reach past the types: the costs and factors have room for a whole vector there
+// (as the rows of needs have, see needs_rows_padded), and those lanes are not used.
 void add_basket_costs_of_all(float* __restrict life, float* __restrict everyday, float* __restrict luxury, float price,
 	good_needs const& needs, float const* __restrict f_life, float const* __restrict f_everyday,
 	float const* __restrict f_luxury, uint32_t types, basket_factors const& m) noexcept {
 	ve::fp_vector const p(price), g(m.goods_factor), v(m.invention_factor);
 	ve::fp_vector const lw(m.lw), ew(m.ew), xw(m.xw);
 	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
-	uint32_t j = 0;
-	for(; j + 4 <= types; j += 4) {
+	for(uint32_t j = 0; j < types; j += 4) {
 		auto const at = [j](float const* row) { return ve::load4_widened(row + j); };
 		_mm_storeu_ps(life + j, (at(life) + p * at(needs.life) * g * at(f_life) * lw * ls).v);
 		_mm_storeu_ps(everyday + j, (at(everyday) + p * at(needs.everyday) * g * v * at(f_everyday) * ew * es).v);
 		_mm_storeu_ps(luxury + j, (at(luxury) + p * at(needs.luxury) * g * v * at(f_luxury) * xw * xs).v);
-	}
-	for(; j < types; ++j) {
-		auto const [l, e, x] = terms_of_type(m, needs.strata[j], price, price, price, needs.life[j], needs.everyday[j],
-			needs.luxury[j]);
-		life[j] += l;
-		everyday[j] += e;
-		luxury[j] += x;
 	}
 }
 
 // The nation's basket costs by type index, the types' strata and their strata factors: the thread's
 // own, sized once.
 struct basket_cost_scratch {
-	std::vector<float> costs;
+	std::vector<float> costs; // life, everyday and luxury, by type index, each with room for whole vectors
 	std::vector<uint8_t> strata;
-	std::vector<float> factors; // life, everyday and luxury, by type index
+	std::vector<float> factors; // the same
 };
 thread_local basket_cost_scratch cost_scratch;
 
@@ -571,16 +630,17 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 	bool const finite = factors_finite(m);
 	// The costs are added to where they stand, each type's in goods order, and stored once.
 	auto& sc = cost_scratch;
-	sc.costs.resize(size_t(types) * 3);
+	size_t const stride = (size_t(types) + 3) / 4 * 4;
+	sc.costs.resize(stride * 3);
 	strata_by_type(ws, sc.strata);
 	float* const life = sc.costs.data();
-	float* const everyday = life + types;
-	float* const luxury = everyday + types;
+	float* const everyday = life + stride;
+	float* const luxury = everyday + stride;
 	bool no_negative_zero = true;
-	sc.factors.resize(size_t(types) * 3);
+	sc.factors.resize(stride * 3);
 	float* const f_life = sc.factors.data();
-	float* const f_everyday = f_life + types;
-	float* const f_luxury = f_everyday + types;
+	float* const f_everyday = f_life + stride;
+	float* const f_luxury = f_everyday + stride;
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		life[j] = c.nation.life_needs_costs.get(n, t);
@@ -642,26 +702,42 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	c.nation.private_investment[n] = invested;
 
 	auto m = basket_factors_of(ws, goods_factor, invention_factor, needs_factors(ws, n));
-	auto const is_finite = [](float v) { return std::isfinite(v); };
-	bool const finite = factors_finite(m) && std::all_of(scratch.life.begin(), scratch.life.end(), is_finite) &&
-		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), is_finite) &&
-		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), is_finite);
 	strata_by_type(ws, scratch.strata);
+	// Whether every factor but the weights and every type's total is finite, found when a good first asks.
+	int32_t finite_found = -1;
+	auto const finite = [&]() {
+		if(finite_found < 0) {
+			auto const is_finite = [](float v) { return std::isfinite(v); };
+			finite_found = factors_finite(m) && std::all_of(scratch.life.begin(), scratch.life.end(), is_finite) &&
+				std::all_of(scratch.everyday.begin(), scratch.everyday.end(), is_finite) &&
+				std::all_of(scratch.luxury.begin(), scratch.luxury.end(), is_finite);
+		}
+		return finite_found != 0;
+	};
 	uint32_t const count = c.commodity_size();
 	float* const ledger_row = ledger_detail::basket_row(ws, n); // null unless a ledger looks at the day
-	float* const terms = scratch.terms.data();
-	for(uint32_t i = 1; i < count; ++i) {
+	// The kept terms of good k go to its world demand together, in type order.
+	auto const add_to_world = [&](dcon::commodity_id k, float* terms, size_t made) {
+		if(production_detail::held_category_additions) {
+			// A held list keeps the terms that are not zeros as it takes them.
+			production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(terms, made));
+		} else {
+			size_t const kept = production_detail::keep_nonzero(terms, made, terms);
+			production_detail::add_category_demand<true>(ws, k, demand_category::pop_needs, std::span<float const>(terms, kept));
+		}
+	};
+	// One good's terms of the types that may need it (every type unless each factor is finite), added
+	// to the nation's demand in type order. Unless the demand is -0, adding a zero keeps its bits (it
+	// never becomes -0), nor does adding one to the world demand, which starts at +0: the zero terms
+	// are passed over.
+	auto const one_good = [&](uint32_t i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!commodity_available(ws, n, k))
-			continue;
+		float* const terms = scratch.terms.data();
 		weigh_good(ws, n, k, m);
-		bool const only_needing = finite && all_finite({m.lw, m.ew, m.xw});
+		bool const only_needing = all_finite({m.lw, m.ew, m.xw}) && finite();
 		size_t const made = write_need_terms(terms, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(),
 			needs_of_good(ws, k, scratch.strata.data()),
 			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
-		// The nation's demand adds the terms in type order; they go to its world demand together, in
-		// the same order. Unless the demand is -0, adding a zero keeps its bits (it never becomes -0),
-		// nor does adding one to the world demand, which starts at +0: the zero terms are passed over.
 		if(ledger_row) {
 			for(size_t x = 0; x < made; ++x)
 				ledger_row[size_t(i) * 3 + x % 3] += terms[x];
@@ -679,6 +755,75 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		}
 		c.nation.real_demand.get(n, k) = demand;
 		production_detail::add_category_demand<true>(ws, k, demand_category::pop_needs, std::span<float const>(terms, kept));
+	};
+	if(ledger_row) {
+		// A ledger takes every term of the types that may need a good, zeros included.
+		for(uint32_t i = 1; i < count; ++i) {
+			if(commodity_available(ws, n, dcon::commodity_id::from_index(int32_t(i))))
+				one_good(i);
+		}
+		consuming = false;
+		return;
+	}
+	// The available goods four at a time, a good in each lane, every type's terms taken: a type that
+	// needs none of a good has zero terms where the factors and totals are finite, which add nothing
+	// to a demand other than -0 and are not passed to the world demand, and otherwise every type's
+	// terms are taken anyway. A good whose demand is -0 goes with its group one good at a time.
+	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
+	uint16_t goods[capacity];
+	uint32_t available = 0;
+	for(uint32_t i = 1; i < std::min(count, capacity); ++i) {
+		if(commodity_available(ws, n, dcon::commodity_id::from_index(int32_t(i))))
+			goods[available++] = uint16_t(i);
+	}
+	float* const strata_factors = scratch.strata_factors.data();
+	for(uint32_t j = 0; j < types; ++j) {
+		uint32_t const s = scratch.strata[j];
+		strata_factors[size_t(j) * 3] = m.f.life[s];
+		strata_factors[size_t(j) * 3 + 1] = m.f.everyday[s];
+		strata_factors[size_t(j) * 3 + 2] = m.f.luxury[s];
+	}
+	size_t const made = size_t(types) * 3;
+	float* const terms4[4] = {scratch.terms4.data(), scratch.terms4.data() + (made + 1), scratch.terms4.data() + 2 * (made + 1),
+		scratch.terms4.data() + 3 * (made + 1)};
+	for(uint32_t x = 0; x < available; x += 4) {
+		// Lanes past the last good repeat the group's first; they are not used.
+		uint32_t const lanes = std::min(available - x, 4u);
+		dcon::commodity_id k[4];
+		float demand[4];
+		bool plain = true;
+		for(uint32_t l = 0; l < 4; ++l) {
+			k[l] = dcon::commodity_id::from_index(int32_t(goods[x + (l < lanes ? l : 0)]));
+			demand[l] = c.nation.real_demand.get(n, k[l]);
+			plain = plain && std::bit_cast<uint32_t>(demand[l]) != std::bit_cast<uint32_t>(-0.0f);
+		}
+		if(!plain) {
+			for(uint32_t l = 0; l < lanes; ++l)
+				one_good(uint32_t(k[l].index()));
+			continue;
+		}
+		goods4_factors g;
+		auto const of_goods = [&](auto const& column) {
+			return ve::fp_vector(column.get(n, k[0]), column.get(n, k[1]), column.get(n, k[2]), column.get(n, k[3]));
+		};
+		g.lw = of_goods(c.nation.life_needs_weights);
+		g.ew = of_goods(c.nation.everyday_needs_weights);
+		g.xw = of_goods(c.nation.luxury_needs_weights);
+		for(uint32_t l = 0; l < 4; ++l) {
+			auto const needs = needs_of_good(ws, k[l], nullptr);
+			g.life[l] = needs.life;
+			g.everyday[l] = needs.everyday;
+			g.luxury[l] = needs.luxury;
+		}
+		ve::fp_vector sums(demand[0], demand[1], demand[2], demand[3]);
+		write_need_terms4(terms4, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(), strata_factors, types, m,
+			g, sums);
+		alignas(16) float summed[4];
+		_mm_store_ps(summed, sums.v);
+		for(uint32_t l = 0; l < lanes; ++l) {
+			c.nation.real_demand.get(n, k[l]) = summed[l];
+			add_to_world(k[l], terms4[l], made);
+		}
 	}
 	consuming = false;
 }
