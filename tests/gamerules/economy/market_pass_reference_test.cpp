@@ -383,7 +383,7 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 			// Some types need some goods in more than one basket: a good's terms of a type then add in
 			// basket order.
 			for(auto t : c.pop_type_range()) {
-				for(uint32_t i = 0; i < goods && t.index() % 2 == 1; i += 3) {
+				for(uint32_t i = 0; i < goods && t.index() % 2 == 1; ++i) {
 					if(good(i) == unneeded)
 						continue;
 					c.pop_type.life_needs.get(t, good(i)) += 0.13f * float(1 + i % 5);
@@ -403,7 +403,7 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 				c.pop.luxury_needs_satisfaction[pop] = -1.0f;
 			}
 			for(auto n : nations) {
-				for(uint32_t i = 0; i < goods; i += 3) {
+				for(uint32_t i = 0; i < goods; ++i) {
 					c.nation.life_needs_weights.get(n, good(i)) = 0.9f + 0.01f * float(i);
 					c.nation.everyday_needs_weights.get(n, good(i)) = 1.1f;
 					c.nation.luxury_needs_weights.get(n, good(i)) = 0.7f + 0.03f * float(i);
