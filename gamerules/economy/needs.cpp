@@ -659,11 +659,10 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 			continue;
 		float const price = c.nation.effective_prices.get(n, k);
 		weigh_good(ws, n, k, m);
-		bool const only_needing = finite && all_finite({price, m.lw, m.ew, m.xw});
 		auto const needs = needs_of_good(ws, k, sc.strata.data());
-		// Every type at once where that gives the same bits: where every term must be taken anyway,
-		// or where the terms of the types that need none of the good are zeros that keep the costs.
-		if(!only_needing || no_negative_zero)
+		// Every type at once where that gives the same bits: where the terms of the types that need
+		// none of the good are zeros that keep the costs, or where every term must be taken anyway.
+		if(no_negative_zero || !(finite && all_finite({price, m.lw, m.ew, m.xw})))
 			add_basket_costs_of_all(life, everyday, luxury, price, needs, f_life, f_everyday, f_luxury, types, m);
 		else
 			add_basket_costs(life, everyday, luxury, price, needs, index.types_needing(k), m);
@@ -1044,53 +1043,45 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 	}
 }
 
-namespace {
-
-// One basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods: the
-// goods below `count` of the basket that n may buy, with raw[i] the 1 / sqrt(price) of good i (where
-// available[i]).
-template<typename need_bit, typename weights>
-void drift_weights(sys::state const& ws, dcon::nation_id n, need_bit const& is_need, weights& column, uint32_t count,
-	float const* raw, bool const* available) noexcept {
-	float const speed = ws.defines.bramo_need_drift_speed;
-	auto eligible = [&](dcon::commodity_id k) { return available[k.index()] && is_need.get(k); };
-	float sum = 0.0f;
-	float goods = 0.0f;
-	for(uint32_t i = 1; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!eligible(k))
-			continue;
-		sum += raw[i];
-		goods += 1.0f;
-	}
-	if(goods == 0.0f)
-		return;
-	for(uint32_t i = 1; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!eligible(k))
-			continue;
-		float& w = column.get(n, k);
-		w = speed * raw[i] / sum * goods + (1.0f - speed) * w;
-	}
-}
-
-} // namespace
-
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	auto& c = ws.container;
-	// What the three baskets share: whether n may buy each good, and its 1 / sqrt(price).
+	// Each basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods that
+	// n may buy: the three baskets in one walk over the goods, each basket's sums in goods order.
 	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
 	float raw[capacity];
-	bool available[capacity];
+	uint8_t baskets[capacity]; // bit b: n may buy the good and it is a need of basket b
 	uint32_t const count = std::min(c.commodity_size(), capacity);
+	float sum[3] = {0.0f, 0.0f, 0.0f};
+	float goods[3] = {0.0f, 0.0f, 0.0f};
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		available[i] = commodity_available(ws, n, k);
-		raw[i] = available[i] ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
+		bool const available = commodity_available(ws, n, k);
+		raw[i] = available ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
+		uint8_t const in = available ? uint8_t(uint32_t(c.commodity.is_life_need.get(k)) | uint32_t(c.commodity.is_everyday_need.get(k)) << 1 |
+										   uint32_t(c.commodity.is_luxury_need.get(k)) << 2)
+									 : uint8_t(0);
+		baskets[i] = in;
+		for(uint32_t b = 0; b < 3; ++b) {
+			if(in >> b & 1u) {
+				sum[b] += raw[i];
+				goods[b] += 1.0f;
+			}
+		}
 	}
-	drift_weights(ws, n, c.commodity.is_life_need, c.nation.life_needs_weights, count, raw, available);
-	drift_weights(ws, n, c.commodity.is_everyday_need, c.nation.everyday_needs_weights, count, raw, available);
-	drift_weights(ws, n, c.commodity.is_luxury_need, c.nation.luxury_needs_weights, count, raw, available);
+	float const speed = ws.defines.bramo_need_drift_speed;
+	auto drift = [&](auto& column, uint32_t b) {
+		if(goods[b] == 0.0f)
+			return;
+		for(uint32_t i = 1; i < count; ++i) {
+			if(!(baskets[i] >> b & 1u))
+				continue;
+			float& w = column.get(n, dcon::commodity_id::from_index(int32_t(i)));
+			w = speed * raw[i] / sum[b] * goods[b] + (1.0f - speed) * w;
+		}
+	};
+	drift(c.nation.life_needs_weights, 0);
+	drift(c.nation.everyday_needs_weights, 1);
+	drift(c.nation.luxury_needs_weights, 2);
 }
 
 } // namespace economy
