@@ -441,8 +441,8 @@ struct goods4_factors {
 	float const* luxury[4];
 };
 // The needs of four types from j on of four goods, a type's needs of the goods in each vector. A row
-// of needs has room past its last type for a whole vector (see needs_rows_padded): those lanes are
-// not used.
+// of needs has room past its last type for a whole vector from any type on (needs_rows_padded): the
+// lanes past the types are not used.
 struct needs4 {
 	__m128 v[4];
 };
@@ -453,8 +453,8 @@ inline needs4 needs_of_types4(float const* const* rows, uint32_t j) noexcept {
 }
 using needs_column = decltype(dcon::detail::pop_type_kind::life_needs);
 constexpr bool needs_rows_padded = needs_column::stride >=
-	needs_column::header_bytes + (size_t(dcon::detail::pop_type_kind::capacity) + 3) / 4 * 4 * sizeof(float);
-static_assert(needs_rows_padded, "a row of needs holds a whole vector from its last four types on");
+	needs_column::header_bytes + (size_t(dcon::detail::pop_type_kind::capacity) + 3) * sizeof(float);
+static_assert(needs_rows_padded, "a row of needs holds a whole vector from its last type on");
 
 void write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
 	float const* __restrict everyday_total, float const* __restrict luxury_total, float const* __restrict strata_factors,
@@ -985,14 +985,11 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 		++available;
 	}
 	auto finish = [](float served, float total) { return total > 0.0f ? served / total : 1.0f; };
-	size_t j = 0;
 	// Four types of consecutive indices at once, each lane with the operations of one type below: the
-	// goods' needs of the four lie side by side.
-	for(; j + 4 <= types.size(); j += 4) {
-		uint32_t const t0 = uint32_t(types[j].index());
-		if(uint32_t(types[j + 3].index()) != t0 + 3 || uint32_t(types[j + 1].index()) != t0 + 1 ||
-			uint32_t(types[j + 2].index()) != t0 + 2)
-			break;
+	// goods' needs of the four lie side by side. The last one to three types of consecutive indices go
+	// the same way, the lanes past them reading the room past a row's last type (see needs_rows_padded)
+	// and left unused.
+	auto const four = [&](uint32_t t0, size_t first, size_t lanes) {
 		ve::fp_vector life_served(0.0f), life_total(0.0f);
 		ve::fp_vector everyday_served(0.0f), everyday_total(0.0f);
 		ve::fp_vector luxury_served(0.0f), luxury_total(0.0f);
@@ -1012,12 +1009,26 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 			luxury_served = luxury_served + luxury * satisfied;
 			luxury_total = luxury_total + luxury;
 		}
-		for(int32_t lane = 0; lane < 4; ++lane) {
-			auto& r = out[j + size_t(lane)];
-			r.life = finish(life_served[lane], life_total[lane]);
-			r.everyday = finish(everyday_served[lane], everyday_total[lane]);
-			r.luxury = finish(luxury_served[lane], luxury_total[lane]);
+		for(size_t lane = 0; lane < lanes; ++lane) {
+			auto& r = out[first + lane];
+			r.life = finish(life_served[int32_t(lane)], life_total[int32_t(lane)]);
+			r.everyday = finish(everyday_served[int32_t(lane)], everyday_total[int32_t(lane)]);
+			r.luxury = finish(luxury_served[int32_t(lane)], luxury_total[int32_t(lane)]);
 		}
+	};
+	auto const consecutive = [&](size_t from, size_t count) {
+		for(size_t x = 1; x < count; ++x) {
+			if(uint32_t(types[from + x].index()) != uint32_t(types[from].index()) + uint32_t(x))
+				return false;
+		}
+		return true;
+	};
+	size_t j = 0;
+	for(; j + 4 <= types.size() && consecutive(j, 4); j += 4)
+		four(uint32_t(types[j].index()), j, 4);
+	if(j < types.size() && types.size() - j < 4 && consecutive(j, types.size() - j)) {
+		four(uint32_t(types[j].index()), j, types.size() - j);
+		j = types.size();
 	}
 	for(; j < types.size(); ++j) {
 		auto const t = types[j];
