@@ -430,10 +430,7 @@ size_t write_need_terms(float* __restrict terms, float const* __restrict life_to
 	return made;
 }
 
-// Four goods' terms of every type at once, a good in each lane, with terms_of_type's operations lane by
-// lane. `terms[g]` receives good g's terms in type order (life, everyday, luxury for each; one float
-// more is written past them), as write_need_terms writes them over every type, and `demand` lane g
-// adds good g's terms in that order. The factors of the goods' lanes differ only in their weights.
+// The factors of four goods' terms that differ from good to good: their weights and needs.
 struct goods4_factors {
 	ve::fp_vector lw, ew, xw;
 	float const* life[4]; // the goods' needs by type index
@@ -456,6 +453,10 @@ constexpr bool needs_rows_padded = needs_column::stride >=
 	needs_column::header_bytes + (size_t(dcon::detail::pop_type_kind::capacity) + 3) * sizeof(float);
 static_assert(needs_rows_padded, "a row of needs holds a whole vector from its last type on");
 
+// Four goods' terms of every type at once, a good in each lane, with terms_of_type's operations lane by
+// lane. `terms[g]` receives good g's terms in type order (life, everyday, luxury for each; one float
+// more is written past them), as write_need_terms writes them over every type, and `demand` lane g
+// adds good g's terms in that order.
 void write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
 	float const* __restrict everyday_total, float const* __restrict luxury_total, float const* __restrict strata_factors,
 	uint32_t types, basket_factors const& m, goods4_factors const& g, ve::fp_vector& demand) noexcept {
