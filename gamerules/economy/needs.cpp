@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "core/ve/ve.hpp"
@@ -67,6 +68,7 @@ struct consumption_scratch {
 	std::vector<float> terms; // one good's life, everyday and luxury terms of each type
 	std::vector<float> terms4; // the same of four goods, one after another, each with one float more
 	std::vector<float> strata_factors; // each type's life, everyday and luxury strata factors
+	std::vector<uint8_t> dead; // by type index: the type's totals are zeros
 	std::vector<uint8_t> strata; // by type index
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
@@ -78,6 +80,7 @@ struct consumption_scratch {
 		terms.resize(size_t(types) * 3 + 1); // the last type's vector store writes one float past its terms
 		terms4.resize(4 * (size_t(types) * 3 + 1));
 		strata_factors.resize(size_t(types) * 3);
+		dead.resize(types);
 	}
 };
 thread_local consumption_scratch scratch;
@@ -437,17 +440,8 @@ struct goods4_factors {
 	float const* everyday[4];
 	float const* luxury[4];
 };
-// The needs of four types from j on of four goods, a type's needs of the goods in each vector. A row
-// of needs has room past its last type for a whole vector from any type on (needs_rows_padded): the
-// lanes past the types are not used.
-struct needs4 {
-	__m128 v[4];
-};
-inline needs4 needs_of_types4(float const* const* rows, uint32_t j) noexcept {
-	needs4 r{{_mm_loadu_ps(rows[0] + j), _mm_loadu_ps(rows[1] + j), _mm_loadu_ps(rows[2] + j), _mm_loadu_ps(rows[3] + j)}};
-	_MM_TRANSPOSE4_PS(r.v[0], r.v[1], r.v[2], r.v[3]);
-	return r;
-}
+// A row of needs has room past its last type for a whole vector from any type on: the lanes past the
+// types of a vector read there are not used.
 using needs_column = decltype(dcon::detail::pop_type_kind::life_needs);
 constexpr bool needs_rows_padded = needs_column::stride >=
 	needs_column::header_bytes + (size_t(dcon::detail::pop_type_kind::capacity) + 3) * sizeof(float);
@@ -455,41 +449,47 @@ static_assert(needs_rows_padded, "a row of needs holds a whole vector from its l
 
 // Four goods' terms of every type at once, a good in each lane, with terms_of_type's operations lane by
 // lane. `terms[g]` receives good g's terms in type order (life, everyday, luxury for each; one float
-// more is written past them), as write_need_terms writes them over every type, and `demand` lane g
-// adds good g's terms in that order.
-void write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
+// more is written past them), as write_need_terms writes them, and `demand` lane g adds good g's terms
+// in that order; returns how many terms each good has. Unless `every_type`, a type whose totals are
+// zeros (`dead`) is left out where its needs of the goods are finite: its terms are zeros then (the
+// caller sees to it that every other factor is finite).
+size_t write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
 	float const* __restrict everyday_total, float const* __restrict luxury_total, float const* __restrict strata_factors,
-	uint32_t types, basket_factors const& m, goods4_factors const& g, ve::fp_vector& demand) noexcept {
+	uint8_t const* __restrict dead, uint32_t types, bool every_type, basket_factors const& m, goods4_factors const& g,
+	ve::fp_vector& demand) noexcept {
 	ve::fp_vector const goods(m.goods_factor);
 	ve::fp_vector const invention(m.invention_factor);
 	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
+	ve::fp_vector const inf(std::numeric_limits<float>::infinity());
 	ve::fp_vector sum = demand;
-	auto const type_terms = [&](uint32_t j, __m128 life_need, __m128 everyday_need, __m128 luxury_need) {
+	size_t made = 0;
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const of_goods = [j](float const* const* rows) { return ve::fp_vector(rows[0][j], rows[1][j], rows[2][j], rows[3][j]); };
+		ve::fp_vector const life_need = of_goods(g.life);
+		ve::fp_vector const everyday_need = of_goods(g.everyday);
+		ve::fp_vector const luxury_need = of_goods(g.luxury);
+		if(!every_type && dead[j] &&
+			ve::all((ve::abs(life_need) < inf) & (ve::abs(everyday_need) < inf) & (ve::abs(luxury_need) < inf)))
+			continue;
 		float const* const f = strata_factors + size_t(j) * 3;
-		ve::fp_vector const life = ve::fp_vector(life_total[j]) * ve::fp_vector(life_need) * goods * ve::fp_vector(f[0]) * g.lw * ls;
-		ve::fp_vector const everyday = ve::fp_vector(everyday_total[j]) * ve::fp_vector(everyday_need) * goods * invention *
+		ve::fp_vector const life = ve::fp_vector(life_total[j]) * life_need * goods * ve::fp_vector(f[0]) * g.lw * ls;
+		ve::fp_vector const everyday = ve::fp_vector(everyday_total[j]) * everyday_need * goods * invention *
 			ve::fp_vector(f[1]) * g.ew * es;
-		ve::fp_vector const luxury = ve::fp_vector(luxury_total[j]) * ve::fp_vector(luxury_need) * goods * invention *
+		ve::fp_vector const luxury = ve::fp_vector(luxury_total[j]) * luxury_need * goods * invention *
 			ve::fp_vector(f[2]) * g.xw * xs;
 		sum = sum + life;
 		sum = sum + everyday;
 		sum = sum + luxury;
 		__m128 r0 = life.v, r1 = everyday.v, r2 = luxury.v, r3 = _mm_setzero_ps();
 		_MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-		_mm_storeu_ps(terms[0] + size_t(j) * 3, r0);
-		_mm_storeu_ps(terms[1] + size_t(j) * 3, r1);
-		_mm_storeu_ps(terms[2] + size_t(j) * 3, r2);
-		_mm_storeu_ps(terms[3] + size_t(j) * 3, r3);
-	};
-	for(uint32_t j = 0; j < types; j += 4) {
-		auto const life = needs_of_types4(g.life, j);
-		auto const everyday = needs_of_types4(g.everyday, j);
-		auto const luxury = needs_of_types4(g.luxury, j);
-		uint32_t const block = std::min(types - j, 4u);
-		for(uint32_t t = 0; t < block; ++t)
-			type_terms(j + t, life.v[t], everyday.v[t], luxury.v[t]);
+		_mm_storeu_ps(terms[0] + made, r0);
+		_mm_storeu_ps(terms[1] + made, r1);
+		_mm_storeu_ps(terms[2] + made, r2);
+		_mm_storeu_ps(terms[3] + made, r3);
+		made += 3;
 	}
 	demand = sum;
+	return made;
 }
 
 consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n, float const* life_costs,
@@ -783,9 +783,13 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		strata_factors[size_t(j) * 3 + 1] = m.f.everyday[s];
 		strata_factors[size_t(j) * 3 + 2] = m.f.luxury[s];
 	}
-	size_t const made = size_t(types) * 3;
-	float* const terms4[4] = {scratch.terms4.data(), scratch.terms4.data() + (made + 1), scratch.terms4.data() + 2 * (made + 1),
-		scratch.terms4.data() + 3 * (made + 1)};
+	// A type whose totals are zeros has zero terms of the goods whose weights and its needs are finite,
+	// where every other factor and total is: it may be left out of those goods.
+	for(uint32_t j = 0; j < types; ++j)
+		scratch.dead[j] = scratch.life[j] == 0.0f && scratch.everyday[j] == 0.0f && scratch.luxury[j] == 0.0f;
+	bool const all_finite_but_weights = finite();
+	float* const terms4[4] = {scratch.terms4.data(), scratch.terms4.data() + (size_t(types) * 3 + 1),
+		scratch.terms4.data() + 2 * (size_t(types) * 3 + 1), scratch.terms4.data() + 3 * (size_t(types) * 3 + 1)};
 	for(uint32_t x = 0; x < available; x += 4) {
 		// Lanes past the last good repeat the group's first; they are not used.
 		uint32_t const lanes = std::min(available - x, 4u);
@@ -815,9 +819,12 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			g.everyday[l] = needs.everyday;
 			g.luxury[l] = needs.luxury;
 		}
+		ve::fp_vector const inf(std::numeric_limits<float>::infinity());
+		bool const every_type = !all_finite_but_weights ||
+			!ve::all((ve::abs(g.lw) < inf) & (ve::abs(g.ew) < inf) & (ve::abs(g.xw) < inf));
 		ve::fp_vector sums(demand[0], demand[1], demand[2], demand[3]);
-		write_need_terms4(terms4, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(), strata_factors, types, m,
-			g, sums);
+		size_t const made = write_need_terms4(terms4, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(),
+			strata_factors, scratch.dead.data(), types, every_type, m, g, sums);
 		alignas(16) float summed[4];
 		_mm_store_ps(summed, sums.v);
 		for(uint32_t l = 0; l < lanes; ++l) {

@@ -335,8 +335,8 @@ TEST_P(market_pass_reference, basket_costs_and_consumption_equal_the_plain_loops
 // types that need it only: with a type that needs it in negative amounts and weighs nothing, the
 // demand stays -0, where the other types' +0 terms would make it +0), a good the nations cannot have
 // (the goods then fill their groups of four unevenly), types that need a good in more than one
-// basket, NaN factors, weights of -0, NaN and infinity, costs of -0, and the additions held as in a
-// turn running ahead, then added to the sums.
+// basket, NaN factors, weights of -0, NaN and infinity, an infinite need of a type that weighs nothing,
+// costs of -0, and the additions held as in a turn running ahead, then added to the sums.
 TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_where_the_bits_are_delicate) {
 	struct delicate_case {
 		char const* what;
@@ -362,7 +362,7 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 		uint32_t const goods = pc.commodity_size();
 		auto const good = [](uint32_t i) { return dcon::commodity_id::from_index(int32_t(i)); };
 		// A good that no type needs, whose demand starts at -0 under negative_zeros: the last type needs it
-		// in negative amounts, and its pops weigh nothing.
+		// in negative amounts, and its pops weigh nothing (they are empty).
 		dcon::commodity_id unneeded;
 		for(uint32_t i = 2; i < goods && !unneeded; ++i) {
 			bool needed = false;
@@ -373,6 +373,12 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 				unneeded = good(i);
 		}
 		ASSERT_TRUE(unneeded);
+		dcon::commodity_id infinitely_needed;
+		for(uint32_t i = 2; i < goods && !infinitely_needed; ++i) {
+			if(good(i) != unneeded && economy::commodity_available(*plain, nations.front(), good(i)))
+				infinitely_needed = good(i);
+		}
+		ASSERT_TRUE(infinitely_needed);
 		auto const last_type = dcon::pop_type_id::from_index(int32_t(pc.pop_type_size()) - 1);
 		for(auto* ws : {plain.get(), single.get(), fast.get()}) {
 			auto& c = ws->container;
@@ -391,12 +397,17 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 					c.pop_type.luxury_needs.get(t, good(i)) += 0.011f;
 				}
 			}
+			// The last type's pops weigh nothing: with a good unavailable it needs another infinitely, a
+			// need whose terms are NaNs however little it weighs.
+			if(r.unavailable && !r.odd_weights)
+				c.pop_type.everyday_needs.get(last_type, infinitely_needed) = std::numeric_limits<float>::infinity();
 			c.pop_type.life_needs.get(last_type, unneeded) = -1.0f;
 			c.pop_type.everyday_needs.get(last_type, unneeded) = -0.0f;
 			c.pop_type.luxury_needs.get(last_type, unneeded) = -0.0f;
 			for(auto pop : c.pop_range()) {
 				if(c.pop.poptype[pop] != last_type)
 					continue;
+				c.pop.size[pop] = 0.0f;
 				c.pop.savings[pop] = 0.0f;
 				c.pop.life_needs_satisfaction[pop] = -1.0f;
 				c.pop.everyday_needs_satisfaction[pop] = -1.0f;
