@@ -392,9 +392,9 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 				for(uint32_t i = 0; i < goods && t.index() % 2 == 1; ++i) {
 					if(good(i) == unneeded)
 						continue;
-					c.pop_type.life_needs.get(t, good(i)) += 0.13f * float(1 + i % 5);
-					c.pop_type.everyday_needs.get(t, good(i)) += 0.37f;
-					c.pop_type.luxury_needs.get(t, good(i)) += 0.011f;
+					c.pop_type.life_needs.get(t, good(i)) += 0.13f * float(1 + i % 5) + 0.0071f * float(t.index());
+					c.pop_type.everyday_needs.get(t, good(i)) += 0.37f + 0.0093f * float(i);
+					c.pop_type.luxury_needs.get(t, good(i)) += 0.011f * float(1 + t.index());
 				}
 			}
 			// The last type's pops weigh nothing: with a good unavailable it needs another infinitely, a
