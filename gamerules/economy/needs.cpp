@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "core/ve/ve.hpp"
@@ -65,6 +66,9 @@ struct consumption_scratch {
 	std::vector<float> everyday_costs;
 	std::vector<float> luxury_costs;
 	std::vector<float> terms; // one good's life, everyday and luxury terms of each type
+	std::vector<float> terms4; // the same of four goods, one after another, each with one float more
+	std::vector<float> strata_factors; // each type's life, everyday and luxury strata factors
+	std::vector<uint8_t> dead; // by type index: the type's totals are zeros
 	std::vector<uint8_t> strata; // by type index
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
@@ -74,6 +78,9 @@ struct consumption_scratch {
 		everyday_costs.resize(types);
 		luxury_costs.resize(types);
 		terms.resize(size_t(types) * 3 + 1); // the last type's vector store writes one float past its terms
+		terms4.resize(4 * (size_t(types) * 3 + 1));
+		strata_factors.resize(size_t(types) * 3);
+		dead.resize(types);
 	}
 };
 thread_local consumption_scratch scratch;
@@ -426,6 +433,65 @@ size_t write_need_terms(float* __restrict terms, float const* __restrict life_to
 	return made;
 }
 
+// The factors of four goods' terms that differ from good to good: their weights and needs.
+struct goods4_factors {
+	ve::fp_vector lw, ew, xw;
+	float const* life[4]; // the goods' needs by type index
+	float const* everyday[4];
+	float const* luxury[4];
+};
+// A row of needs has room past its last type for a whole vector from any type on: the lanes past the
+// types of a vector read there are not used.
+using needs_column = decltype(dcon::detail::pop_type_kind::life_needs);
+constexpr bool needs_rows_padded = needs_column::stride >=
+	needs_column::header_bytes + (size_t(dcon::detail::pop_type_kind::capacity) + 3) * sizeof(float);
+static_assert(needs_rows_padded, "a row of needs holds a whole vector from its last type on");
+
+// Four goods' terms of every type at once, a good in each lane, with terms_of_type's operations lane by
+// lane. `terms[g]` receives good g's terms in type order (life, everyday, luxury for each; one float
+// more is written past them), as write_need_terms writes them, and `demand` lane g adds good g's terms
+// in that order; returns how many terms each good has. Unless `every_type`, a type whose totals are
+// zeros (`dead`) is left out where its needs of the goods are finite: its terms are zeros then (the
+// caller sees to it that every other factor is finite).
+size_t write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
+	float const* __restrict everyday_total, float const* __restrict luxury_total, float const* __restrict strata_factors,
+	uint8_t const* __restrict dead, uint32_t types, bool every_type, basket_factors const& m, goods4_factors const& g,
+	ve::fp_vector& demand) noexcept {
+	ve::fp_vector const goods(m.goods_factor);
+	ve::fp_vector const invention(m.invention_factor);
+	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
+	ve::fp_vector const inf(std::numeric_limits<float>::infinity());
+	ve::fp_vector sum = demand;
+	size_t made = 0;
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const of_goods = [j](float const* const* rows) { return ve::fp_vector(rows[0][j], rows[1][j], rows[2][j], rows[3][j]); };
+		ve::fp_vector const life_need = of_goods(g.life);
+		ve::fp_vector const everyday_need = of_goods(g.everyday);
+		ve::fp_vector const luxury_need = of_goods(g.luxury);
+		if(!every_type && dead[j] &&
+			ve::all((ve::abs(life_need) < inf) & (ve::abs(everyday_need) < inf) & (ve::abs(luxury_need) < inf)))
+			continue;
+		float const* const f = strata_factors + size_t(j) * 3;
+		ve::fp_vector const life = ve::fp_vector(life_total[j]) * life_need * goods * ve::fp_vector(f[0]) * g.lw * ls;
+		ve::fp_vector const everyday = ve::fp_vector(everyday_total[j]) * everyday_need * goods * invention *
+			ve::fp_vector(f[1]) * g.ew * es;
+		ve::fp_vector const luxury = ve::fp_vector(luxury_total[j]) * luxury_need * goods * invention *
+			ve::fp_vector(f[2]) * g.xw * xs;
+		sum = sum + life;
+		sum = sum + everyday;
+		sum = sum + luxury;
+		__m128 r0 = life.v, r1 = everyday.v, r2 = luxury.v, r3 = _mm_setzero_ps();
+		_MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+		_mm_storeu_ps(terms[0] + made, r0);
+		_mm_storeu_ps(terms[1] + made, r1);
+		_mm_storeu_ps(terms[2] + made, r2);
+		_mm_storeu_ps(terms[3] + made, r3);
+		made += 3;
+	}
+	demand = sum;
+	return made;
+}
+
 consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n, float const* life_costs,
 	float const* everyday_costs, float const* luxury_costs) noexcept {
 	auto const& c = ws.container;
@@ -526,35 +592,29 @@ void add_basket_costs(float* __restrict life, float* __restrict everyday, float*
 
 // The same for every type, four types at a time with the operations of terms_of_type lane by lane;
 // f_life, f_everyday and f_luxury are each type's strata factors. A type that needs none of the good
-// gains zeros (the price and every factor finite), which keep its costs' bits unless a cost is -0.
+// gains zeros (the price and every factor finite), which keep its costs' bits unless a cost is -0. The
+// last four lanes may reach past the types: the costs and factors have room for a whole vector there
+// (as the rows of needs have, see needs_rows_padded), and those lanes are not used.
 void add_basket_costs_of_all(float* __restrict life, float* __restrict everyday, float* __restrict luxury, float price,
 	good_needs const& needs, float const* __restrict f_life, float const* __restrict f_everyday,
 	float const* __restrict f_luxury, uint32_t types, basket_factors const& m) noexcept {
 	ve::fp_vector const p(price), g(m.goods_factor), v(m.invention_factor);
 	ve::fp_vector const lw(m.lw), ew(m.ew), xw(m.xw);
 	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
-	uint32_t j = 0;
-	for(; j + 4 <= types; j += 4) {
+	for(uint32_t j = 0; j < types; j += 4) {
 		auto const at = [j](float const* row) { return ve::load4_widened(row + j); };
 		_mm_storeu_ps(life + j, (at(life) + p * at(needs.life) * g * at(f_life) * lw * ls).v);
 		_mm_storeu_ps(everyday + j, (at(everyday) + p * at(needs.everyday) * g * v * at(f_everyday) * ew * es).v);
 		_mm_storeu_ps(luxury + j, (at(luxury) + p * at(needs.luxury) * g * v * at(f_luxury) * xw * xs).v);
-	}
-	for(; j < types; ++j) {
-		auto const [l, e, x] = terms_of_type(m, needs.strata[j], price, price, price, needs.life[j], needs.everyday[j],
-			needs.luxury[j]);
-		life[j] += l;
-		everyday[j] += e;
-		luxury[j] += x;
 	}
 }
 
 // The nation's basket costs by type index, the types' strata and their strata factors: the thread's
 // own, sized once.
 struct basket_cost_scratch {
-	std::vector<float> costs;
+	std::vector<float> costs; // life, everyday and luxury, by type index, each with room for whole vectors
 	std::vector<uint8_t> strata;
-	std::vector<float> factors; // life, everyday and luxury, by type index
+	std::vector<float> factors; // the same
 };
 thread_local basket_cost_scratch cost_scratch;
 
@@ -571,16 +631,17 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 	bool const finite = factors_finite(m);
 	// The costs are added to where they stand, each type's in goods order, and stored once.
 	auto& sc = cost_scratch;
-	sc.costs.resize(size_t(types) * 3);
+	size_t const stride = (size_t(types) + 3) / 4 * 4;
+	sc.costs.resize(stride * 3);
 	strata_by_type(ws, sc.strata);
 	float* const life = sc.costs.data();
-	float* const everyday = life + types;
-	float* const luxury = everyday + types;
+	float* const everyday = life + stride;
+	float* const luxury = everyday + stride;
 	bool no_negative_zero = true;
-	sc.factors.resize(size_t(types) * 3);
+	sc.factors.resize(stride * 3);
 	float* const f_life = sc.factors.data();
-	float* const f_everyday = f_life + types;
-	float* const f_luxury = f_everyday + types;
+	float* const f_everyday = f_life + stride;
+	float* const f_luxury = f_everyday + stride;
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		life[j] = c.nation.life_needs_costs.get(n, t);
@@ -599,11 +660,10 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 			continue;
 		float const price = c.nation.effective_prices.get(n, k);
 		weigh_good(ws, n, k, m);
-		bool const only_needing = finite && all_finite({price, m.lw, m.ew, m.xw});
 		auto const needs = needs_of_good(ws, k, sc.strata.data());
-		// Every type at once where that gives the same bits: where every term must be taken anyway,
-		// or where the terms of the types that need none of the good are zeros that keep the costs.
-		if(!only_needing || no_negative_zero)
+		// Every type at once where that gives the same bits: where the terms of the types that need
+		// none of the good are zeros that keep the costs, or where every term must be taken anyway.
+		if(no_negative_zero || !(finite && all_finite({price, m.lw, m.ew, m.xw})))
 			add_basket_costs_of_all(life, everyday, luxury, price, needs, f_life, f_everyday, f_luxury, types, m);
 		else
 			add_basket_costs(life, everyday, luxury, price, needs, index.types_needing(k), m);
@@ -642,26 +702,42 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	c.nation.private_investment[n] = invested;
 
 	auto m = basket_factors_of(ws, goods_factor, invention_factor, needs_factors(ws, n));
-	auto const is_finite = [](float v) { return std::isfinite(v); };
-	bool const finite = factors_finite(m) && std::all_of(scratch.life.begin(), scratch.life.end(), is_finite) &&
-		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), is_finite) &&
-		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), is_finite);
 	strata_by_type(ws, scratch.strata);
+	// Whether every factor but the weights and every type's total is finite, found when a good first asks.
+	int32_t finite_found = -1;
+	auto const finite = [&]() {
+		if(finite_found < 0) {
+			auto const is_finite = [](float v) { return std::isfinite(v); };
+			finite_found = factors_finite(m) && std::all_of(scratch.life.begin(), scratch.life.end(), is_finite) &&
+				std::all_of(scratch.everyday.begin(), scratch.everyday.end(), is_finite) &&
+				std::all_of(scratch.luxury.begin(), scratch.luxury.end(), is_finite);
+		}
+		return finite_found != 0;
+	};
 	uint32_t const count = c.commodity_size();
 	float* const ledger_row = ledger_detail::basket_row(ws, n); // null unless a ledger looks at the day
-	float* const terms = scratch.terms.data();
-	for(uint32_t i = 1; i < count; ++i) {
+	// The kept terms of good k go to its world demand together, in type order.
+	auto const add_to_world = [&](dcon::commodity_id k, float* terms, size_t made) {
+		if(production_detail::held_category_additions) {
+			// A held list keeps the terms that are not zeros as it takes them.
+			production_detail::add_category_demand(ws, k, demand_category::pop_needs, std::span<float const>(terms, made));
+		} else {
+			size_t const kept = production_detail::keep_nonzero(terms, made, terms);
+			production_detail::add_category_demand<true>(ws, k, demand_category::pop_needs, std::span<float const>(terms, kept));
+		}
+	};
+	// One good's terms of the types that may need it (every type unless each factor is finite), added
+	// to the nation's demand in type order. Unless the demand is -0, adding a zero keeps its bits (it
+	// never becomes -0), nor does adding one to the world demand, which starts at +0: the zero terms
+	// are passed over.
+	auto const one_good = [&](uint32_t i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!commodity_available(ws, n, k))
-			continue;
+		float* const terms = scratch.terms.data();
 		weigh_good(ws, n, k, m);
-		bool const only_needing = finite && all_finite({m.lw, m.ew, m.xw});
+		bool const only_needing = all_finite({m.lw, m.ew, m.xw}) && finite();
 		size_t const made = write_need_terms(terms, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(),
 			needs_of_good(ws, k, scratch.strata.data()),
 			only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types), m);
-		// The nation's demand adds the terms in type order; they go to its world demand together, in
-		// the same order. Unless the demand is -0, adding a zero keeps its bits (it never becomes -0),
-		// nor does adding one to the world demand, which starts at +0: the zero terms are passed over.
 		if(ledger_row) {
 			for(size_t x = 0; x < made; ++x)
 				ledger_row[size_t(i) * 3 + x % 3] += terms[x];
@@ -679,6 +755,82 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		}
 		c.nation.real_demand.get(n, k) = demand;
 		production_detail::add_category_demand<true>(ws, k, demand_category::pop_needs, std::span<float const>(terms, kept));
+	};
+	if(ledger_row) {
+		// A ledger takes every term of the types that may need a good, zeros included.
+		for(uint32_t i = 1; i < count; ++i) {
+			if(commodity_available(ws, n, dcon::commodity_id::from_index(int32_t(i))))
+				one_good(i);
+		}
+		consuming = false;
+		return;
+	}
+	// The available goods four at a time, a good in each lane, every type's terms taken: a type that
+	// needs none of a good has zero terms where the factors and totals are finite, which add nothing
+	// to a demand other than -0 and are not passed to the world demand, and otherwise every type's
+	// terms are taken anyway. A good whose demand is -0 goes with its group one good at a time.
+	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
+	uint16_t goods[capacity];
+	uint32_t available = 0;
+	for(uint32_t i = 1; i < std::min(count, capacity); ++i) {
+		if(commodity_available(ws, n, dcon::commodity_id::from_index(int32_t(i))))
+			goods[available++] = uint16_t(i);
+	}
+	float* const strata_factors = scratch.strata_factors.data();
+	for(uint32_t j = 0; j < types; ++j) {
+		uint32_t const s = scratch.strata[j];
+		strata_factors[size_t(j) * 3] = m.f.life[s];
+		strata_factors[size_t(j) * 3 + 1] = m.f.everyday[s];
+		strata_factors[size_t(j) * 3 + 2] = m.f.luxury[s];
+	}
+	// A type whose totals are zeros has zero terms of the goods whose weights and its needs are finite,
+	// where every other factor and total is: it may be left out of those goods.
+	for(uint32_t j = 0; j < types; ++j)
+		scratch.dead[j] = scratch.life[j] == 0.0f && scratch.everyday[j] == 0.0f && scratch.luxury[j] == 0.0f;
+	bool const all_finite_but_weights = finite();
+	float* const terms4[4] = {scratch.terms4.data(), scratch.terms4.data() + (size_t(types) * 3 + 1),
+		scratch.terms4.data() + 2 * (size_t(types) * 3 + 1), scratch.terms4.data() + 3 * (size_t(types) * 3 + 1)};
+	for(uint32_t x = 0; x < available; x += 4) {
+		// Lanes past the last good repeat the group's first; they are not used.
+		uint32_t const lanes = std::min(available - x, 4u);
+		dcon::commodity_id k[4];
+		float demand[4];
+		bool plain = true;
+		for(uint32_t l = 0; l < 4; ++l) {
+			k[l] = dcon::commodity_id::from_index(int32_t(goods[x + (l < lanes ? l : 0)]));
+			demand[l] = c.nation.real_demand.get(n, k[l]);
+			plain = plain && std::bit_cast<uint32_t>(demand[l]) != std::bit_cast<uint32_t>(-0.0f);
+		}
+		if(!plain) {
+			for(uint32_t l = 0; l < lanes; ++l)
+				one_good(uint32_t(k[l].index()));
+			continue;
+		}
+		goods4_factors g;
+		auto const of_goods = [&](auto const& column) {
+			return ve::fp_vector(column.get(n, k[0]), column.get(n, k[1]), column.get(n, k[2]), column.get(n, k[3]));
+		};
+		g.lw = of_goods(c.nation.life_needs_weights);
+		g.ew = of_goods(c.nation.everyday_needs_weights);
+		g.xw = of_goods(c.nation.luxury_needs_weights);
+		for(uint32_t l = 0; l < 4; ++l) {
+			auto const needs = needs_of_good(ws, k[l], nullptr);
+			g.life[l] = needs.life;
+			g.everyday[l] = needs.everyday;
+			g.luxury[l] = needs.luxury;
+		}
+		ve::fp_vector const inf(std::numeric_limits<float>::infinity());
+		bool const every_type = !all_finite_but_weights ||
+			!ve::all((ve::abs(g.lw) < inf) & (ve::abs(g.ew) < inf) & (ve::abs(g.xw) < inf));
+		ve::fp_vector sums(demand[0], demand[1], demand[2], demand[3]);
+		size_t const made = write_need_terms4(terms4, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(),
+			strata_factors, scratch.dead.data(), types, every_type, m, g, sums);
+		alignas(16) float summed[4];
+		_mm_store_ps(summed, sums.v);
+		for(uint32_t l = 0; l < lanes; ++l) {
+			c.nation.real_demand.get(n, k[l]) = summed[l];
+			add_to_world(k[l], terms4[l], made);
+		}
 	}
 	consuming = false;
 }
@@ -841,14 +993,11 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 		++available;
 	}
 	auto finish = [](float served, float total) { return total > 0.0f ? served / total : 1.0f; };
-	size_t j = 0;
 	// Four types of consecutive indices at once, each lane with the operations of one type below: the
-	// goods' needs of the four lie side by side.
-	for(; j + 4 <= types.size(); j += 4) {
-		uint32_t const t0 = uint32_t(types[j].index());
-		if(uint32_t(types[j + 3].index()) != t0 + 3 || uint32_t(types[j + 1].index()) != t0 + 1 ||
-			uint32_t(types[j + 2].index()) != t0 + 2)
-			break;
+	// goods' needs of the four lie side by side. The last one to three types of consecutive indices go
+	// the same way, the lanes past them reading the room past a row's last type (see needs_rows_padded)
+	// and left unused.
+	auto const four = [&](uint32_t t0, size_t first, size_t lanes) {
 		ve::fp_vector life_served(0.0f), life_total(0.0f);
 		ve::fp_vector everyday_served(0.0f), everyday_total(0.0f);
 		ve::fp_vector luxury_served(0.0f), luxury_total(0.0f);
@@ -868,12 +1017,26 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 			luxury_served = luxury_served + luxury * satisfied;
 			luxury_total = luxury_total + luxury;
 		}
-		for(int32_t lane = 0; lane < 4; ++lane) {
-			auto& r = out[j + size_t(lane)];
-			r.life = finish(life_served[lane], life_total[lane]);
-			r.everyday = finish(everyday_served[lane], everyday_total[lane]);
-			r.luxury = finish(luxury_served[lane], luxury_total[lane]);
+		for(size_t lane = 0; lane < lanes; ++lane) {
+			auto& r = out[first + lane];
+			r.life = finish(life_served[int32_t(lane)], life_total[int32_t(lane)]);
+			r.everyday = finish(everyday_served[int32_t(lane)], everyday_total[int32_t(lane)]);
+			r.luxury = finish(luxury_served[int32_t(lane)], luxury_total[int32_t(lane)]);
 		}
+	};
+	auto const consecutive = [&](size_t from, size_t count) {
+		for(size_t x = 1; x < count; ++x) {
+			if(uint32_t(types[from + x].index()) != uint32_t(types[from].index()) + uint32_t(x))
+				return false;
+		}
+		return true;
+	};
+	size_t j = 0;
+	for(; j + 4 <= types.size() && consecutive(j, 4); j += 4)
+		four(uint32_t(types[j].index()), j, 4);
+	if(j < types.size() && types.size() - j < 4 && consecutive(j, types.size() - j)) {
+		four(uint32_t(types[j].index()), j, types.size() - j);
+		j = types.size();
 	}
 	for(; j < types.size(); ++j) {
 		auto const t = types[j];
@@ -899,53 +1062,45 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 	}
 }
 
-namespace {
-
-// One basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods: the
-// goods below `count` of the basket that n may buy, with raw[i] the 1 / sqrt(price) of good i (where
-// available[i]).
-template<typename need_bit, typename weights>
-void drift_weights(sys::state const& ws, dcon::nation_id n, need_bit const& is_need, weights& column, uint32_t count,
-	float const* raw, bool const* available) noexcept {
-	float const speed = ws.defines.bramo_need_drift_speed;
-	auto eligible = [&](dcon::commodity_id k) { return available[k.index()] && is_need.get(k); };
-	float sum = 0.0f;
-	float goods = 0.0f;
-	for(uint32_t i = 1; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!eligible(k))
-			continue;
-		sum += raw[i];
-		goods += 1.0f;
-	}
-	if(goods == 0.0f)
-		return;
-	for(uint32_t i = 1; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		if(!eligible(k))
-			continue;
-		float& w = column.get(n, k);
-		w = speed * raw[i] / sum * goods + (1.0f - speed) * w;
-	}
-}
-
-} // namespace
-
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	auto& c = ws.container;
-	// What the three baskets share: whether n may buy each good, and its 1 / sqrt(price).
+	// Each basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods that
+	// n may buy: the three baskets in one walk over the goods, each basket's sums in goods order.
 	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
 	float raw[capacity];
-	bool available[capacity];
+	uint8_t baskets[capacity]; // bit b: n may buy the good and it is a need of basket b
 	uint32_t const count = std::min(c.commodity_size(), capacity);
+	float sum[3] = {0.0f, 0.0f, 0.0f};
+	float goods[3] = {0.0f, 0.0f, 0.0f};
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		available[i] = commodity_available(ws, n, k);
-		raw[i] = available[i] ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
+		bool const available = commodity_available(ws, n, k);
+		raw[i] = available ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
+		uint8_t const in = available ? uint8_t(uint32_t(c.commodity.is_life_need.get(k)) | uint32_t(c.commodity.is_everyday_need.get(k)) << 1 |
+										   uint32_t(c.commodity.is_luxury_need.get(k)) << 2)
+									 : uint8_t(0);
+		baskets[i] = in;
+		for(uint32_t b = 0; b < 3; ++b) {
+			if(in >> b & 1u) {
+				sum[b] += raw[i];
+				goods[b] += 1.0f;
+			}
+		}
 	}
-	drift_weights(ws, n, c.commodity.is_life_need, c.nation.life_needs_weights, count, raw, available);
-	drift_weights(ws, n, c.commodity.is_everyday_need, c.nation.everyday_needs_weights, count, raw, available);
-	drift_weights(ws, n, c.commodity.is_luxury_need, c.nation.luxury_needs_weights, count, raw, available);
+	float const speed = ws.defines.bramo_need_drift_speed;
+	auto drift = [&](auto& column, uint32_t b) {
+		if(goods[b] == 0.0f)
+			return;
+		for(uint32_t i = 1; i < count; ++i) {
+			if(!(baskets[i] >> b & 1u))
+				continue;
+			float& w = column.get(n, dcon::commodity_id::from_index(int32_t(i)));
+			w = speed * raw[i] / sum[b] * goods[b] + (1.0f - speed) * w;
+		}
+	};
+	drift(c.nation.life_needs_weights, 0);
+	drift(c.nation.everyday_needs_weights, 1);
+	drift(c.nation.luxury_needs_weights, 2);
 }
 
 } // namespace economy

@@ -13,6 +13,7 @@
 
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/economy_ledger.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
@@ -325,6 +326,180 @@ TEST_P(market_pass_reference, basket_costs_and_consumption_equal_the_plain_loops
 		EXPECT_EQ(take(*fast), expected);
 		// The pass did something: some basket has a cost and some good a needs demand.
 		EXPECT_NE(take(*fast), take(*varied_world()));
+	}
+}
+
+// The consumption with the goods four at a time against the same pass one good at a time (as it goes
+// on a day a ledger looks at), and the basket costs against the plain loop, where the bits are
+// delicate: demands that start at -0 (a good with one goes one at a time, adding the terms of the
+// types that need it only: with a type that needs it in negative amounts and weighs nothing, the
+// demand stays -0, where the other types' +0 terms would make it +0), a good the nations cannot have
+// (the goods then fill their groups of four unevenly), types that need a good in more than one
+// basket, NaN factors, weights of -0, NaN and infinity, an infinite need of a type that weighs nothing,
+// costs of -0, and the additions held as in a turn running ahead, then added to the sums.
+TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_where_the_bits_are_delicate) {
+	struct delicate_case {
+		char const* what;
+		float goods;
+		float inventions;
+		bool negative_zeros; // every third good's demand and every fifth type's basket costs start at -0
+		bool unavailable;    // good 1 cannot be had
+		bool odd_weights;    // weights of -0, NaN and infinity among the goods
+		bool held;
+	};
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	for(auto const& r : {delicate_case{"demands and costs of -0", 1.3f, 1.07f, true, false, false, false},
+			delicate_case{"an unavailable good, held", 1.3f, 1.07f, false, true, false, true},
+			delicate_case{"odd weights, -0 demands, held", 0.45f, 2.5f, true, true, true, true},
+			delicate_case{"NaN goods factor", nan, 1.0f, false, false, false, false},
+			delicate_case{"NaN invention factor, -0 demands, held", 1.0f, nan, true, false, false, true}}) {
+		SCOPED_TRACE(r.what);
+		auto plain = varied_world();
+		auto single = varied_world();
+		auto fast = varied_world();
+		auto const nations = ranked(*plain);
+		auto const& pc = plain->container;
+		uint32_t const goods = pc.commodity_size();
+		auto const good = [](uint32_t i) { return dcon::commodity_id::from_index(int32_t(i)); };
+		// A good that no type needs, whose demand starts at -0 under negative_zeros: the last type needs it
+		// in negative amounts, and its pops weigh nothing (they are empty).
+		dcon::commodity_id unneeded;
+		for(uint32_t i = 2; i < goods && !unneeded; ++i) {
+			bool needed = false;
+			for(auto t : pc.pop_type_range())
+				needed = needed || pc.pop_type.life_needs.get(t, good(i)) != 0.0f || pc.pop_type.everyday_needs.get(t, good(i)) != 0.0f ||
+					pc.pop_type.luxury_needs.get(t, good(i)) != 0.0f;
+			if(!needed && economy::commodity_available(*plain, nations.front(), good(i)))
+				unneeded = good(i);
+		}
+		ASSERT_TRUE(unneeded);
+		dcon::commodity_id infinitely_needed;
+		for(uint32_t i = 2; i < goods && !infinitely_needed; ++i) {
+			if(good(i) != unneeded && economy::commodity_available(*plain, nations.front(), good(i)))
+				infinitely_needed = good(i);
+		}
+		ASSERT_TRUE(infinitely_needed);
+		auto const last_type = dcon::pop_type_id::from_index(int32_t(pc.pop_type_size()) - 1);
+		for(auto* ws : {plain.get(), single.get(), fast.get()}) {
+			auto& c = ws->container;
+			if(r.unavailable) {
+				c.commodity.is_available_from_start.set(good(1), false);
+				c.commodity.key_factory[good(1)] = dcon::factory_type_id{};
+			}
+			// Some types need some goods in more than one basket: a good's terms of a type then add in
+			// basket order.
+			for(auto t : c.pop_type_range()) {
+				for(uint32_t i = 0; i < goods && t.index() % 2 == 1; ++i) {
+					if(good(i) == unneeded)
+						continue;
+					c.pop_type.life_needs.get(t, good(i)) += 0.13f * float(1 + i % 5) + 0.0071f * float(t.index());
+					c.pop_type.everyday_needs.get(t, good(i)) += 0.37f + 0.0093f * float(i);
+					c.pop_type.luxury_needs.get(t, good(i)) += 0.011f * float(1 + t.index());
+				}
+			}
+			// The last type's pops weigh nothing: with a good unavailable it needs another infinitely, a
+			// need whose terms are NaNs however little it weighs.
+			if(r.unavailable && !r.odd_weights)
+				c.pop_type.everyday_needs.get(last_type, infinitely_needed) = std::numeric_limits<float>::infinity();
+			c.pop_type.life_needs.get(last_type, unneeded) = -1.0f;
+			c.pop_type.everyday_needs.get(last_type, unneeded) = -0.0f;
+			c.pop_type.luxury_needs.get(last_type, unneeded) = -0.0f;
+			for(auto pop : c.pop_range()) {
+				if(c.pop.poptype[pop] != last_type)
+					continue;
+				c.pop.size[pop] = 0.0f;
+				c.pop.savings[pop] = 0.0f;
+				c.pop.life_needs_satisfaction[pop] = -1.0f;
+				c.pop.everyday_needs_satisfaction[pop] = -1.0f;
+				c.pop.luxury_needs_satisfaction[pop] = -1.0f;
+			}
+			for(auto n : nations) {
+				for(uint32_t i = 0; i < goods; ++i) {
+					c.nation.life_needs_weights.get(n, good(i)) = 0.9f + 0.01f * float(i);
+					c.nation.everyday_needs_weights.get(n, good(i)) = 1.1f;
+					c.nation.luxury_needs_weights.get(n, good(i)) = 0.7f + 0.03f * float(i);
+				}
+				for(uint32_t i = 0; i < goods; ++i) {
+					c.nation.real_demand.get(n, good(i)) = r.negative_zeros && (i % 3 == 1 || good(i) == unneeded) ? -0.0f : 0.0f;
+					if(r.odd_weights && i % 4 == 2)
+						c.nation.everyday_needs_weights.get(n, good(i)) = i % 8 == 2 ? -0.0f : nan;
+					if(r.odd_weights && i == 5)
+						c.nation.luxury_needs_weights.get(n, good(i)) = std::numeric_limits<float>::infinity();
+				}
+				for(auto t : c.pop_type_range()) {
+					float const cost = r.negative_zeros && t.index() % 5 == 0 ? -0.0f : 0.0f;
+					c.nation.life_needs_costs.get(n, t) = cost;
+					c.nation.everyday_needs_costs.get(n, t) = cost;
+					c.nation.luxury_needs_costs.get(n, t) = cost;
+				}
+			}
+		}
+		if(r.unavailable) {
+			ASSERT_FALSE(economy::commodity_available(*plain, nations.front(), good(1)));
+		}
+
+		for(auto n : nations)
+			reference_needs_costs(*plain, n, r.goods, r.inventions);
+		auto const pops_needs = dcon::demand_category_key::from_index(int32_t(economy::demand_category::pop_needs));
+		auto const run = [&](sys::state& ws, bool one_at_a_time) {
+			economy::needs_index index;
+			index.build(ws);
+			economy::day_ledger ledger;
+			if(one_at_a_time)
+				economy::begin_ledger_day(ws, ledger);
+			category_additions held;
+			held_category_additions = r.held ? &held : nullptr;
+			for(auto n : nations) {
+				economy::populate_needs_costs(ws, n, r.goods, r.inventions, index);
+				economy::update_pop_consumption(ws, n, r.goods, r.inventions, index);
+			}
+			held_category_additions = nullptr;
+			if(one_at_a_time)
+				economy::end_ledger_day(ws, ledger);
+			if(r.held)
+				held.apply_category_to(ws.container.commodity.demand_by_category.values(pops_needs.value) + 1,
+					uint16_t(pops_needs.index()), 0, goods);
+		};
+		run(*single, true);
+		run(*fast, false);
+
+		auto const& sc = single->container;
+		auto const& fc = fast->container;
+		size_t differing = 0;
+		auto const same = [&](float expected, float got) {
+			bool const equal = std::bit_cast<uint32_t>(expected) == std::bit_cast<uint32_t>(got);
+			differing += equal ? 0 : 1;
+			return equal;
+		};
+		size_t nonzero = 0;
+		bool kept_negative_zero = false;
+		for(auto n : nations) {
+			for(auto t : pc.pop_type_range()) {
+				EXPECT_TRUE(same(pc.nation.life_needs_costs.get(n, t), fc.nation.life_needs_costs.get(n, t)));
+				EXPECT_TRUE(same(pc.nation.everyday_needs_costs.get(n, t), fc.nation.everyday_needs_costs.get(n, t)));
+				EXPECT_TRUE(same(pc.nation.luxury_needs_costs.get(n, t), fc.nation.luxury_needs_costs.get(n, t)));
+			}
+			for(uint32_t i = 0; i < goods; ++i) {
+				float const expected = sc.nation.real_demand.get(n, good(i));
+				EXPECT_TRUE(same(expected, fc.nation.real_demand.get(n, good(i)))) << "nation " << n.index() << ", good " << i;
+				nonzero += expected != 0.0f ? 1 : 0;
+			}
+			kept_negative_zero = kept_negative_zero ||
+				std::bit_cast<uint32_t>(sc.nation.real_demand.get(n, unneeded)) == std::bit_cast<uint32_t>(-0.0f);
+			EXPECT_TRUE(same(sc.nation.private_investment[n], fc.nation.private_investment[n]));
+		}
+		for(uint32_t i = 0; i < goods; ++i)
+			EXPECT_TRUE(same(sc.commodity.demand_by_category.get(good(i), pops_needs), fc.commodity.demand_by_category.get(good(i), pops_needs)))
+				<< "good " << i;
+		for(auto pop : sc.pop_range()) {
+			EXPECT_TRUE(same(sc.pop.life_needs_satisfaction[pop], fc.pop.life_needs_satisfaction[pop]));
+			EXPECT_TRUE(same(sc.pop.luxury_needs_satisfaction[pop], fc.pop.luxury_needs_satisfaction[pop]));
+		}
+		EXPECT_EQ(differing, 0u);
+		// The case holds what it is about: the goods have some demand, and with the demands of -0 the
+		// unneeded good's stays -0 (a factor that is not finite makes its terms NaNs).
+		EXPECT_GT(nonzero, 0u);
+		EXPECT_EQ(kept_negative_zero, r.negative_zeros && std::isfinite(r.goods) && std::isfinite(r.inventions));
 	}
 }
 
