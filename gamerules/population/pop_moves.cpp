@@ -418,13 +418,13 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 	};
 	// The nations that `take` accepts are weighed four at a time in row order.
 	int32_t rows[4];
+	float attraction[4];
 	uint32_t count = 0;
 	auto weigh_block = [&] {
 		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count);
 		for(uint32_t k = 0; k < count; ++k) {
 			auto const x = dcon::nation_id::from_index(rows[k]);
-			float const v = m[int32_t(k)] *
-				std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
+			float const v = m[int32_t(k)] * attraction[k];
 			if(!(v > weight[2]))
 				continue;
 			int32_t at = 2;
@@ -442,6 +442,7 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 		if(!take(d))
 			continue;
 		rows[count] = d.nation.index();
+		attraction[count] = d.attraction;
 		if(++count == 4)
 			weigh_block();
 	}
@@ -507,7 +508,8 @@ void find_emigration_destinations(sys::state const& ws, std::vector<emigration_d
 		auto const x = dcon::nation_id::from_index(int32_t(i));
 		if(c.province_ownership_of_nation(x).empty() || !c.nation.is_civilized.get(x))
 			continue;
-		out.push_back({x, c.province.continent[c.nation.capital[x]]});
+		out.push_back({x, c.province.continent[c.nation.capital[x]],
+			std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f)});
 	}
 }
 

@@ -77,10 +77,12 @@ namespace demographics {
 
 // The nations that the emigrants of any pop may go to (civilised, with provinces), in row order, with
 // the continent of each one's capital: a pop's emigrants go to those abroad, or on its continent where
-// the nation borders their owner.
+// the nation borders their owner. A nation's weight for an emigrant is its country migration weight
+// times its attraction, max(1 + its global immigrant attraction, 0), which is the same for every pop.
 struct emigration_destination {
 	dcon::nation_id nation;
 	dcon::modifier_id capital_continent;
+	float attraction = 0.0f;
 };
 void find_emigration_destinations(sys::state const& ws, std::vector<emigration_destination>& out);
 // get_emigration_target among the destinations found while the state stood as it does.
