@@ -336,7 +336,7 @@ TEST(moves, emigration_target_draws) {
 	w.set_national(2, nm::global_immigrant_attract, 0.0f);
 	EXPECT_EQ(demographics::get_emigration_target(w.state(), nation(0), pops[0], 5), nation(2));
 	// A negative weight meets no attraction below 0: nation 1's 1 - 3 counts as 0, not as -2 (which
-	// would make its weight -1 * -2 = 2 the only positive one), the others' are negative.
+	// would make its weight -1 * -2 = 2 the only positive one); no other weight is positive.
 	c.pop_type.country_migration_target[w.farmers] = w.multiplicative(-1.0f);
 	w.set_national(1, nm::global_immigrant_attract, -3.0f);
 	EXPECT_FALSE(demographics::get_emigration_target(w.state(), nation(0), pops[0], 5));
