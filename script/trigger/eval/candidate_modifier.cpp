@@ -23,6 +23,14 @@ constexpr uint8_t fails_shared = 2;
 constexpr uint8_t group_open = 1;
 constexpr uint8_t group_decided = 2;
 
+// How weights() answers a segment that may hold: it holds for every candidate, or by its condition,
+// or by a group's candidate members; or (where the lanes' candidates have kept rows) from them.
+constexpr uint8_t open_holding = 0;
+constexpr uint8_t open_condition = 1;
+constexpr uint8_t open_group = 2;
+constexpr uint8_t open_by_kind = 3;
+constexpr uint8_t open_kept = 4; // a flag besides the kind
+
 bool evaluate_node(uint16_t const* node, sys::state const& ws, int32_t primary, int32_t this_slot, int32_t from_slot) {
 	return scalar_trigger_functions[node[0] & code_mask](node, ws, primary, this_slot, from_slot);
 }
@@ -586,13 +594,28 @@ void candidate_modifier::prepare_listed(int32_t primary) noexcept {
 }
 
 // The shared answers of the pop (with any candidate as the primary: all give the same), found once
-// for all its candidates.
+// for all its candidates, and the segments that may hold listed in order for weights(), which then
+// walks the list instead of testing each segment's sets for every four candidates.
 void candidate_modifier::prepare(int32_t primary) noexcept {
 	prepared = true;
-	if(listed) {
+	if(listed)
 		prepare_listed(primary);
-		return;
+	else
+		prepare_segments(primary);
+	for(uint32_t word = 0; word < segment_set::words; ++word) {
+		for(uint64_t open = fixed_holding.bits[word] | per_candidate.bits[word]; open != 0; open &= open - 1) {
+			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
+			uint8_t const kind = fixed_holding.has(i)          ? open_holding
+				: planned->parts[i] == part::candidate ? open_condition
+													   : open_group;
+			open_segments[open_count] = uint8_t(i);
+			open_kinds[open_count] = uint8_t(kind | (kind != open_holding && planned->candidate_only.has(i) ? open_kept : 0));
+			++open_count;
+		}
 	}
+}
+
+void candidate_modifier::prepare_segments(int32_t primary) noexcept {
 	for(uint32_t i = 0; i < planned->count; ++i) {
 		// The nodes of the segments ahead, which lie apart in the stored conditions.
 		if(i + 4 < planned->count && planned->nodes[i + 4])
@@ -772,18 +795,17 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 		v = ve::fp_vector(out[0], out[1], out[2], out[3]);
 	}
 	// Only the segments that may hold: those failing for every candidate change no lane.
-	for(uint32_t word = 0; word < segment_set::words && !all_kept; ++word) {
-		for(uint64_t open = fixed_holding.bits[word] | per_candidate.bits[word]; open != 0; open &= open - 1) {
-			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
-			auto const live = ~(v == ve::fp_vector(0.0f));
-			if(ve::none(live))
-				return v;
-			auto const holds = fixed_holding.has(i)                       ? live
-				: kept_parts && planned->candidate_only.has(i)             ? kept_candidate_part(i, primaries, lanes) & live
-				: planned->parts[i] == part::candidate ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
-														: candidate_part(i, primaries) & live;
-			v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
-		}
+	for(uint32_t j = 0; j < open_count && !all_kept; ++j) {
+		uint32_t const i = open_segments[j];
+		uint8_t const kind = open_kinds[j];
+		auto const live = ~(v == ve::fp_vector(0.0f));
+		if(ve::none(live))
+			return v;
+		auto const holds = kind == open_holding              ? live
+			: kept_parts && (kind & open_kept) != 0          ? kept_candidate_part(i, primaries, lanes) & live
+			: (kind & open_by_kind) == open_condition ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
+													  : candidate_part(i, primaries) & live;
+		v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
 	}
 	for(uint32_t i = planned->count; i < vm.segments_count; ++i) {
 		auto const live = ~(v == ve::fp_vector(0.0f));

@@ -205,6 +205,8 @@ private:
 
 	// What the pop's shared answers fix of the planned segments, found on the first weight.
 	void prepare(int32_t primary) noexcept;
+	// The same from the segments' conditions (the answers kept for the cache's group, if any).
+	void prepare_segments(int32_t primary) noexcept;
 	// The same from the listed shared members, answered once per place and kept in the cache.
 	void prepare_listed(int32_t primary) noexcept;
 	[[nodiscard]] bool listed_member_holds(uint32_t j, int32_t primary, uint32_t* const* rows) noexcept;
@@ -235,6 +237,10 @@ private:
 	bool prepared = false;
 	segment_set fixed_holding;
 	segment_set per_candidate;
+	// The same as a list in order for weights(): each segment that may hold, and how it is answered.
+	uint32_t open_count = 0;
+	uint8_t open_segments[kept_segments];
+	uint8_t open_kinds[kept_segments];
 	// Per segment: what is known of its shared part (0 nothing yet).
 	uint8_t shared[kept_segments] = {};
 	// The cache's group whose answers this pop shares, and which segments it keeps there.
