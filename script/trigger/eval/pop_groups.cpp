@@ -281,8 +281,11 @@ constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
 constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
 
+// The owners' and provinces' members: lanes of one type lie in a few owners and many provinces, and
+// the pops of the other types of those provinces ask the same members. The state's, type's,
+// culture's and religion's are cheaper to answer again than to keep by id.
 bool place_kept_by_id(uint32_t place) noexcept {
-	return place == of_nation;
+	return place == of_nation || place == of_province;
 }
 
 // Whether a node reads, anywhere in it, a pop's ideology or issue shares.
