@@ -331,6 +331,22 @@ TEST(pop_groups, lanes_compared_with_one_id_are_the_plain_ones) {
 	}
 }
 
+// A full look of pops, pop i in province 3 * (i % provinces) + 1 (provinces enough made): their rows.
+std::vector<int32_t> pops_in_provinces(sys::state& ws, uint32_t provinces) {
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	while(c.province_size() < 3 * provinces + 1)
+		(void)c.create_province();
+	while(c.pop_size() < lanes_count)
+		(void)c.create_pop();
+	std::vector<int32_t> rows;
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		c.pop_set_province(dcon::pop_id::from_index(int32_t(i)), dcon::province_id::from_index(int32_t(3 * (i % provinces) + 1)));
+		rows.push_back(int32_t(i));
+	}
+	return rows;
+}
+
 // A full look of lanes, each pop in a province of its own with ids spread over three times as many
 // provinces, fertile or not without a pattern: the places of one look are told apart however many
 // share a slot of a table of the look's size, so that no lane takes another province's answer.
@@ -339,18 +355,11 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	auto& ws = *world;
 	auto& c = ws.container;
 	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
-	while(c.province_size() < 3 * lanes_count + 1)
-		(void)c.create_province();
-	while(c.pop_size() < lanes_count)
-		(void)c.create_pop();
-	std::vector<int32_t> rows;
+	auto const rows = pops_in_provinces(ws, lanes_count);
 	for(uint32_t i = 0; i < lanes_count; ++i) {
-		auto const p = dcon::pop_id::from_index(int32_t(i));
-		auto const prov = dcon::province_id::from_index(int32_t(3 * i + 1));
-		c.pop_set_province(p, prov);
+		auto const prov = c.pop_get_province(dcon::pop_id::from_index(int32_t(i)));
 		// Fertile or not by a bit of a mix of the lane's index: no period that lanes sharing a slot share.
 		c.province.life_rating[prov] = uint8_t((i * 0x2545F491u) >> 13 & 1u ? 60 : 30);
-		rows.push_back(int32_t(i));
 	}
 	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
 	auto const fertile_and_later = sys::commit_trigger_data(ws, all(concat({later, location(fertile)})));
@@ -382,20 +391,14 @@ TEST(pop_groups, lanes_province_members_kept_by_id_are_the_plain_ones) {
 	auto& c = ws.container;
 	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
 	constexpr uint32_t provinces = lanes_count / 2;
-	while(c.province_size() < 3 * provinces + 1)
-		(void)c.create_province();
-	while(c.pop_size() < lanes_count)
-		(void)c.create_pop();
-	std::vector<int32_t> rows;
+	auto const rows = pops_in_provinces(ws, provinces);
 	for(uint32_t i = 0; i < lanes_count; ++i) {
 		auto const p = dcon::pop_id::from_index(int32_t(i));
-		auto const prov = dcon::province_id::from_index(int32_t(3 * (i % provinces) + 1));
-		c.pop_set_province(p, prov);
+		auto const prov = c.pop_get_province(p);
 		uint32_t const mix = i * 0x2545F491u;
 		c.province.life_rating[prov] = uint8_t(mix >> 13 & 1u ? 60 : 30);
 		c.province.is_coast.set(prov, (mix >> 17 & 1u) != 0);
 		c.pop.literacy[p] = mix >> 21 & 1u ? 0.8f : 0.2f;
-		rows.push_back(int32_t(i));
 	}
 	auto const literate_and_fertile = sys::commit_trigger_data(ws, all(concat({ literate(), location(fertile) })));
 	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
