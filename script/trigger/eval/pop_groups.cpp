@@ -282,8 +282,9 @@ constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
 
 // The owners' and provinces' members: lanes of one type lie in a few owners and many provinces, and
-// the pops of the other types of those provinces ask the same members. The state's, type's,
-// culture's and religion's are cheaper to answer again than to keep by id.
+// the pops of the other types of those provinces ask the same members. The other places' members are
+// answered again for each look: in lanes of one type those mostly compare the type, culture or
+// religion with one id (an answer or two a look).
 bool place_kept_by_id(uint32_t place) noexcept {
 	return place == of_nation || place == of_province;
 }
@@ -1092,7 +1093,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew where it is
 		// another object's. Only the groups of lanes still needed are visited, each from its first
-		// such lane (the segment's earlier members leave a few of the look's lanes).
+		// such lane (a segment's earlier members often leave few of the look's lanes).
 		uint64_t* const rows = lane_store->by_id.data();
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
