@@ -281,8 +281,12 @@ constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
 constexpr uint32_t no_program = ~0u;
 constexpr uint32_t no_rank = ~0u;
 
+// The owners' and provinces' members: lanes of one type lie in a few owners and many provinces, and
+// the pops of the other types of those provinces ask the same members. The other places' members are
+// answered again for each look: in lanes of one type those mostly compare the type, culture or
+// religion with one id (an answer or two a look).
 bool place_kept_by_id(uint32_t place) noexcept {
-	return place == of_nation;
+	return place == of_nation || place == of_province;
 }
 
 // Whether a node reads, anywhere in it, a pop's ideology or issue shares.
@@ -1088,17 +1092,16 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		}
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew where it is
-		// another object's. The groups are walked in turn, so that a group's row does not wait for
-		// the lanes the group before answered.
+		// another object's. Only the groups of lanes still needed are visited, each from its first
+		// such lane (a segment's earlier members often leave few of the look's lanes).
 		uint64_t* const rows = lane_store->by_id.data();
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint32_t const* const row_at = group_row_at[place];
-		uint32_t const groups = group_count[place];
-		for(uint32_t g = 0; g < groups && need; ++g) {
+		while(need) {
+			uint32_t const lane = uint32_t(std::countr_zero(need));
+			uint32_t const g = group_of_lane[lane];
 			uint64_t const lanes = lanes_of_group[g];
-			if(!(lanes & need))
-				continue;
 			uint64_t* const row = rows + row_at[g];
 			if(row[0] != object_number) {
 				row[0] = object_number;
@@ -1113,7 +1116,6 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				answer = (held & bit) != 0;
 			} else {
 				++made;
-				uint32_t const lane = uint32_t(std::countr_zero(lanes & need));
 				answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
 				was_answered |= bit;
 				held = answer ? held | bit : held & ~bit;

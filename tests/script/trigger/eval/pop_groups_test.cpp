@@ -331,6 +331,22 @@ TEST(pop_groups, lanes_compared_with_one_id_are_the_plain_ones) {
 	}
 }
 
+// A full look of pops, pop i in province 3 * (i % provinces) + 1 (provinces enough made): their rows.
+std::vector<int32_t> pops_in_provinces(sys::state& ws, uint32_t provinces) {
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	while(c.province_size() < 3 * provinces + 1)
+		(void)c.create_province();
+	while(c.pop_size() < lanes_count)
+		(void)c.create_pop();
+	std::vector<int32_t> rows;
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		c.pop_set_province(dcon::pop_id::from_index(int32_t(i)), dcon::province_id::from_index(int32_t(3 * (i % provinces) + 1)));
+		rows.push_back(int32_t(i));
+	}
+	return rows;
+}
+
 // A full look of lanes, each pop in a province of its own with ids spread over three times as many
 // provinces, fertile or not without a pattern: the places of one look are told apart however many
 // share a slot of a table of the look's size, so that no lane takes another province's answer.
@@ -339,18 +355,11 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	auto& ws = *world;
 	auto& c = ws.container;
 	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
-	while(c.province_size() < 3 * lanes_count + 1)
-		(void)c.create_province();
-	while(c.pop_size() < lanes_count)
-		(void)c.create_pop();
-	std::vector<int32_t> rows;
+	auto const rows = pops_in_provinces(ws, lanes_count);
 	for(uint32_t i = 0; i < lanes_count; ++i) {
-		auto const p = dcon::pop_id::from_index(int32_t(i));
-		auto const prov = dcon::province_id::from_index(int32_t(3 * i + 1));
-		c.pop_set_province(p, prov);
+		auto const prov = c.pop_get_province(dcon::pop_id::from_index(int32_t(i)));
 		// Fertile or not by a bit of a mix of the lane's index: no period that lanes sharing a slot share.
 		c.province.life_rating[prov] = uint8_t((i * 0x2545F491u) >> 13 & 1u ? 60 : 30);
-		rows.push_back(int32_t(i));
 	}
 	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
 	auto const fertile_and_later = sys::commit_trigger_data(ws, all(concat({later, location(fertile)})));
@@ -369,6 +378,82 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	// Both answers are given, neither to all.
 	EXPECT_GT(fertile_lanes, 0u);
 	EXPECT_LT(fertile_lanes, lanes_count);
+}
+
+// Lanes of two pops a province (lanes i and i + 32), literate or not and the provinces fertile or
+// coastal or not without a pattern: a province member that a segment's literacy leaves to some of
+// the lanes is answered for their provinces only, and the others' later; looks at overlapping halves
+// of the pops give the plain answers. The province members are kept by id: an epoch's second object
+// evaluates none of them again, and an object after a change of a province's values sees the change.
+TEST(pop_groups, lanes_province_members_kept_by_id_are_the_plain_ones) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	constexpr uint32_t provinces = lanes_count / 2;
+	auto const rows = pops_in_provinces(ws, provinces);
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		auto const p = dcon::pop_id::from_index(int32_t(i));
+		auto const prov = c.pop_get_province(p);
+		uint32_t const mix = i * 0x2545F491u;
+		c.province.life_rating[prov] = uint8_t(mix >> 13 & 1u ? 60 : 30);
+		c.province.is_coast.set(prov, (mix >> 17 & 1u) != 0);
+		c.pop.literacy[p] = mix >> 21 & 1u ? 0.8f : 0.2f;
+	}
+	auto const literate_and_fertile = sys::commit_trigger_data(ws, all(concat({ literate(), location(fertile) })));
+	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
+	auto const coastal_province = sys::commit_trigger_data(ws, location(coastal));
+	dcon::value_modifier_key const gated = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
+		{ { 3.0f, literate_and_fertile }, { 2.0f, fertile_province }, { 0.75f, coastal_province } });
+	dcon::value_modifier_key const of_provinces =
+		eval_test::add_value_modifier(ws, 1.25f, 0.0f, { { 2.0f, fertile_province }, { 0.5f, coastal_province } });
+	std::vector<int32_t> const halves[] = { std::vector<int32_t>(rows.begin(), rows.begin() + 40),
+		std::vector<int32_t>(rows.begin() + 24, rows.end()), rows };
+	std::vector<uint32_t> seen;
+	auto ask = [&](trigger::pop_group_conditions& lanes, std::vector<int32_t> const& look, dcon::value_modifier_key key,
+				   std::string const& when) {
+		lanes.look_at_lanes(look.data(), nullptr, uint32_t(look.size()));
+		float out[lanes_count] = {};
+		lanes.multiplicative_lanes(key, look.size() == 64 ? ~uint64_t(0) : (uint64_t(1) << look.size()) - 1, out);
+		for(size_t i = 0; i < look.size(); ++i) {
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, key, look[i], look[i], -1);
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain)) << "pop " << look[i] << ", " << when;
+			seen.push_back(std::bit_cast<uint32_t>(plain));
+		}
+	};
+	{
+		trigger::pop_group_conditions lanes(ws);
+		for(size_t h = 0; h < std::size(halves); ++h)
+			for(auto key : { gated, of_provinces })
+				ask(lanes, halves[h], key, "look " + std::to_string(h) + " of one object");
+	}
+	for(size_t h = 0; h < std::size(halves); ++h) {
+		trigger::pop_group_conditions lanes(ws);
+		ask(lanes, halves[h], gated, "an object of its own for look " + std::to_string(h));
+	}
+	// The literacy, fertility and coasts give the modifiers many values.
+	std::sort(seen.begin(), seen.end());
+	EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 6);
+
+	// The provinces' life ratings turned over between two objects of no epoch: the second answers
+	// for the state it sees.
+	for(uint32_t i = 0; i < provinces; ++i) {
+		auto const prov = c.pop_get_province(dcon::pop_id::from_index(int32_t(i)));
+		c.province.life_rating[prov] = uint8_t(90 - c.province.life_rating[prov]);
+	}
+	{
+		trigger::pop_group_conditions lanes(ws);
+		ask(lanes, rows, gated, "after the provinces changed");
+	}
+	trigger::pop_group_epoch const still(ws);
+	uint32_t misses[2] = {};
+	for(uint32_t& m : misses) {
+		trigger::pop_group_conditions lanes(ws);
+		ask(lanes, rows, of_provinces, "an epoch's object");
+		m = lanes.misses();
+	}
+	EXPECT_EQ(misses[0], 2 * provinces);
+	EXPECT_EQ(misses[1], 0u);
 }
 
 // Lanes of one type fold their value modifiers without the members that the type and date fix: pops
