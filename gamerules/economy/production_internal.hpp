@@ -116,6 +116,19 @@ inline size_t keep_nonzero(float const* in, size_t count, float* out) noexcept {
 	return kept;
 }
 
+// Writes the amounts at the places `at` of `in` (in increasing order) that are not zeros (NaNs
+// included) one after another to `out`, which has room for all of them, and returns how many. `out`
+// may be `in`: a place is read before any write reaches it.
+inline size_t keep_nonzero_at(float const* in, std::span<uint16_t const> at, float* out) noexcept {
+	size_t kept = 0;
+	for(uint16_t const i : at) {
+		float const a = in[i];
+		out[kept] = a;
+		kept += a != 0.0f ? 1 : 0;
+	}
+	return kept;
+}
+
 // One nation's additions to the world's demand by category, in the order they were made: for each
 // category, runs of amounts added one after another to one good's sum.
 struct category_additions {
@@ -163,6 +176,11 @@ struct category_additions {
 	void add(uint16_t good, uint16_t category, std::span<float const> added) {
 		auto& list = room_for(category, added.size());
 		hold(list, good, keep_nonzero(added.data(), added.size(), list.amounts.data() + list.used));
+	}
+	// The same for the amounts at the places `at` of `in`, in increasing order.
+	void add_at(uint16_t good, uint16_t category, float const* in, std::span<uint16_t const> at) {
+		auto& list = room_for(category, at.size());
+		hold(list, good, keep_nonzero_at(in, at, list.amounts.data() + list.used));
 	}
 	// The same for amounts of which none is a zero.
 	void add_nonzero(uint16_t good, uint16_t category, std::span<float const> added) {
@@ -213,6 +231,20 @@ inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_cat
 	float& sum = sums.get(k, slot);
 	for(float const amount : amounts)
 		sum += amount;
+}
+// The same for the amounts at the places `at` of `amounts`, in increasing order, of which those that are
+// zeros add nothing; the others may be moved within `amounts`.
+inline void add_category_demand_at(sys::state& ws, dcon::commodity_id k, demand_category category, float* amounts,
+	std::span<uint16_t const> at) {
+	if(auto* held = held_category_additions) {
+		auto const slot = dcon::demand_category_key::from_index(int32_t(category));
+		if(slot.value > ws.container.commodity.demand_by_category.key_count() || at.empty())
+			return;
+		held->add_at(uint16_t(k.index()), uint16_t(slot.index()), amounts, at);
+		return;
+	}
+	size_t const kept = keep_nonzero_at(amounts, at, amounts);
+	add_category_demand<true>(ws, k, category, std::span<float const>(amounts, kept));
 }
 inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) {
 	// A turn running ahead holds no zeros (see category_additions::add): most single amounts are.
