@@ -118,13 +118,14 @@ inline size_t keep_nonzero(float const* in, size_t count, float* out) noexcept {
 
 // Writes the amounts at the places `at` of `in` (in increasing order) that are not zeros (NaNs
 // included) one after another to `out`, which has room for all of them, and returns how many. `out`
-// may be `in`: a place is read before any write reaches it.
+// may be `in`: a place is read before any write reaches it. An amount is a zero of either sign when
+// its bits but the sign's are all clear.
 inline size_t keep_nonzero_at(float const* in, std::span<uint16_t const> at, float* out) noexcept {
 	size_t kept = 0;
 	for(uint16_t const i : at) {
 		float const a = in[i];
 		out[kept] = a;
-		kept += a != 0.0f ? 1 : 0;
+		kept += (std::bit_cast<uint32_t>(a) << 1) != 0 ? 1 : 0;
 	}
 	return kept;
 }
