@@ -567,6 +567,8 @@ void needs_index::build(sys::state const& ws) {
 					needed_terms.push_back(uint16_t(3 * uint32_t(t.index()) + b));
 			}
 		}
+		while((needed_terms.size() - first_needed.back()) % 4 != 0)
+			needed_terms.push_back(uint16_t(3 * types));
 	}
 	first.push_back(uint32_t(needing.size()));
 	first_needed.push_back(uint32_t(needed_terms.size()));

@@ -116,16 +116,24 @@ inline size_t keep_nonzero(float const* in, size_t count, float* out) noexcept {
 	return kept;
 }
 
-// Writes the amounts at the places `at` of `in` (in increasing order) that are not zeros (NaNs
-// included) one after another to `out`, which has room for all of them, and returns how many. `out`
-// may be `in`: a place is read before any write reaches it. An amount is a zero of either sign when
-// its bits but the sign's are all clear.
+// Writes the amounts at the places `at` of `in` that are not zeros (NaNs included) one after another
+// to `out`, which has room for all of them, and returns how many. The places are a multiple of four
+// in number, in increasing order but for repeats of a last place that holds a zero (see
+// needs_index::needed_terms): `out` may be `in`, as every four places are read before their writes.
+// An amount is a zero of either sign when its bits but the sign's are all clear.
 inline size_t keep_nonzero_at(float const* in, std::span<uint16_t const> at, float* out) noexcept {
 	size_t kept = 0;
-	for(uint16_t const i : at) {
-		float const a = in[i];
+	auto const keep = [&](float a) {
 		out[kept] = a;
 		kept += (std::bit_cast<uint32_t>(a) << 1) != 0 ? 1 : 0;
+	};
+	ENGINE_ASSERT(at.size() % 4 == 0, "the places come in fours");
+	for(size_t e = 0; e < at.size(); e += 4) {
+		float const a = in[at[e]], b = in[at[e + 1]], c = in[at[e + 2]], d = in[at[e + 3]];
+		keep(a);
+		keep(b);
+		keep(c);
+		keep(d);
 	}
 	return kept;
 }
