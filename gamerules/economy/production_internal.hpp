@@ -186,7 +186,7 @@ struct category_additions {
 		auto& list = room_for(category, added.size());
 		hold(list, good, keep_nonzero(added.data(), added.size(), list.amounts.data() + list.used));
 	}
-	// The same for the amounts at the places `at` of `in`, in increasing order.
+	// The same for the amounts at the places `at` of `in`, as keep_nonzero_at takes them.
 	void add_at(uint16_t good, uint16_t category, float const* in, std::span<uint16_t const> at) {
 		auto& list = room_for(category, at.size());
 		hold(list, good, keep_nonzero_at(in, at, list.amounts.data() + list.used));
@@ -241,7 +241,7 @@ inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_cat
 	for(float const amount : amounts)
 		sum += amount;
 }
-// The same for the amounts at the places `at` of `amounts`, in increasing order, of which those that are
+// The same for the amounts at the places `at` of `amounts` (as keep_nonzero_at takes them), of which those that are
 // zeros add nothing; the others may be moved within `amounts`.
 inline void add_category_demand_at(sys::state& ws, dcon::commodity_id k, demand_category category, float* amounts,
 	std::span<uint16_t const> at) {
