@@ -74,11 +74,22 @@ struct needs_index {
 	std::vector<uint32_t> first; // per good index, then one past the last good
 	std::vector<dcon::pop_type_id> needing;
 	std::vector<dcon::pop_type_id> all_types;
+	// For each good, the places among every type's terms (3 x the type's index + 0, 1 or 2 for life,
+	// everyday and luxury) whose need is not a zero, in increasing order: where every other factor is
+	// finite, the terms at the other places are zeros. Each good's list is filled up to a multiple of
+	// four with the place past the last type's terms (3 x the type count), where the terms are
+	// written with a +0 after them.
+	std::vector<uint32_t> first_needed; // per good index, then one past the last good
+	std::vector<uint16_t> needed_terms;
 	// Rebuilds from the pop types' baskets; allocates only when the world grows.
 	void build(sys::state const& ws);
 	[[nodiscard]] std::span<dcon::pop_type_id const> types_needing(dcon::commodity_id k) const noexcept {
 		auto const i = size_t(k.index());
 		return {needing.data() + first[i], needing.data() + first[i + 1]};
+	}
+	[[nodiscard]] std::span<uint16_t const> terms_needed(dcon::commodity_id k) const noexcept {
+		auto const i = size_t(k.index());
+		return {needed_terms.data() + first_needed[i], needed_terms.data() + first_needed[i + 1]};
 	}
 };
 // Adds the day's basket costs per pop type at n's effective prices (G goods factor, V invention factor).

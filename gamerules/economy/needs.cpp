@@ -448,12 +448,12 @@ constexpr bool needs_rows_padded = needs_column::stride >=
 static_assert(needs_rows_padded, "a row of needs holds a whole vector from its last type on");
 
 // Four goods' terms of every type at once, a good in each lane, with terms_of_type's operations lane by
-// lane. `terms[g]` receives good g's terms in type order (life, everyday, luxury for each; one float
-// more is written past them), as write_need_terms writes them, and `demand` lane g adds good g's terms
-// in that order; returns how many terms each good has. Unless `every_type`, a type whose totals are
-// zeros (`dead`) is left out where its needs of the goods are finite: its terms are zeros then (the
-// caller sees to it that every other factor is finite).
-size_t write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
+// lane. `terms[g]` receives good g's terms in type order, a type's life, everyday and luxury terms at
+// 3 x its index + 0, 1 and 2 (one float more is written past them), and `demand` lane g adds good g's
+// terms in that order. Unless `every_type`, a type whose totals are zeros (`dead`) is left out of the
+// sums where its needs of the goods are finite, and its terms are written as +0: they are zeros then
+// (the caller sees to it that every other factor is finite).
+void write_need_terms4(float* __restrict const* terms, float const* __restrict life_total,
 	float const* __restrict everyday_total, float const* __restrict luxury_total, float const* __restrict strata_factors,
 	uint8_t const* __restrict dead, uint32_t types, bool every_type, basket_factors const& m, goods4_factors const& g,
 	ve::fp_vector& demand) noexcept {
@@ -462,15 +462,18 @@ size_t write_need_terms4(float* __restrict const* terms, float const* __restrict
 	ve::fp_vector const ls(m.life_scale), es(m.everyday_scale), xs(m.luxury_scale);
 	ve::fp_vector const inf(std::numeric_limits<float>::infinity());
 	ve::fp_vector sum = demand;
-	size_t made = 0;
 	for(uint32_t j = 0; j < types; ++j) {
+		size_t const made = size_t(j) * 3;
 		auto const of_goods = [j](float const* const* rows) { return ve::fp_vector(rows[0][j], rows[1][j], rows[2][j], rows[3][j]); };
 		ve::fp_vector const life_need = of_goods(g.life);
 		ve::fp_vector const everyday_need = of_goods(g.everyday);
 		ve::fp_vector const luxury_need = of_goods(g.luxury);
 		if(!every_type && dead[j] &&
-			ve::all((ve::abs(life_need) < inf) & (ve::abs(everyday_need) < inf) & (ve::abs(luxury_need) < inf)))
+			ve::all((ve::abs(life_need) < inf) & (ve::abs(everyday_need) < inf) & (ve::abs(luxury_need) < inf))) {
+			for(uint32_t l = 0; l < 4; ++l)
+				_mm_storeu_ps(terms[l] + made, _mm_setzero_ps());
 			continue;
+		}
 		float const* const f = strata_factors + size_t(j) * 3;
 		ve::fp_vector const life = ve::fp_vector(life_total[j]) * life_need * goods * ve::fp_vector(f[0]) * g.lw * ls;
 		ve::fp_vector const everyday = ve::fp_vector(everyday_total[j]) * everyday_need * goods * invention *
@@ -486,10 +489,8 @@ size_t write_need_terms4(float* __restrict const* terms, float const* __restrict
 		_mm_storeu_ps(terms[1] + made, r1);
 		_mm_storeu_ps(terms[2] + made, r2);
 		_mm_storeu_ps(terms[3] + made, r3);
-		made += 3;
 	}
 	demand = sum;
-	return made;
 }
 
 consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n, float const* life_costs,
@@ -547,18 +548,30 @@ void needs_index::build(sys::state const& ws) {
 	first.clear();
 	needing.clear();
 	all_types.clear();
+	first_needed.clear();
+	needed_terms.clear();
+	static_assert(3 * dcon::detail::pop_type_kind::capacity <= 65536, "a term's place fits 16 bits");
 	for(uint32_t j = 0; j < types; ++j)
 		all_types.push_back(dcon::pop_type_id::from_index(int32_t(j)));
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		first.push_back(uint32_t(needing.size()));
+		first_needed.push_back(uint32_t(needed_terms.size()));
 		for(auto t : all_types) {
-			if(c.pop_type.life_needs.get(t, k) != 0.0f || c.pop_type.everyday_needs.get(t, k) != 0.0f ||
-				c.pop_type.luxury_needs.get(t, k) != 0.0f)
+			float const needs[3] = {c.pop_type.life_needs.get(t, k), c.pop_type.everyday_needs.get(t, k),
+				c.pop_type.luxury_needs.get(t, k)};
+			if(needs[0] != 0.0f || needs[1] != 0.0f || needs[2] != 0.0f)
 				needing.push_back(t);
+			for(uint32_t b = 0; b < 3; ++b) {
+				if(needs[b] != 0.0f)
+					needed_terms.push_back(uint16_t(3 * uint32_t(t.index()) + b));
+			}
 		}
+		while((needed_terms.size() - first_needed.back()) % 4 != 0)
+			needed_terms.push_back(uint16_t(3 * types));
 	}
 	first.push_back(uint32_t(needing.size()));
+	first_needed.push_back(uint32_t(needed_terms.size()));
 }
 
 namespace {
@@ -823,13 +836,17 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		bool const every_type = !all_finite_but_weights ||
 			!ve::all((ve::abs(g.lw) < inf) & (ve::abs(g.ew) < inf) & (ve::abs(g.xw) < inf));
 		ve::fp_vector sums(demand[0], demand[1], demand[2], demand[3]);
-		size_t const made = write_need_terms4(terms4, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(),
-			strata_factors, scratch.dead.data(), types, every_type, m, g, sums);
+		write_need_terms4(terms4, scratch.life.data(), scratch.everyday.data(), scratch.luxury.data(), strata_factors,
+			scratch.dead.data(), types, every_type, m, g, sums);
 		alignas(16) float summed[4];
 		_mm_store_ps(summed, sums.v);
 		for(uint32_t l = 0; l < lanes; ++l) {
 			c.nation.real_demand.get(n, k[l]) = summed[l];
-			add_to_world(k[l], terms4[l], made);
+			// Where every factor is finite, only a need that is not a zero makes a term that is not one.
+			if(every_type)
+				add_to_world(k[l], terms4[l], size_t(types) * 3);
+			else
+				production_detail::add_category_demand_at(ws, k[l], demand_category::pop_needs, terms4[l], index.terms_needed(k[l]));
 		}
 	}
 	consuming = false;

@@ -116,6 +116,28 @@ inline size_t keep_nonzero(float const* in, size_t count, float* out) noexcept {
 	return kept;
 }
 
+// Writes the amounts at the places `at` of `in` that are not zeros (NaNs included) one after another
+// to `out`, which has room for all of them, and returns how many. The places are a multiple of four
+// in number, in increasing order but for repeats of a last place that holds a zero (see
+// needs_index::needed_terms): `out` may be `in`, as every four places are read before their writes.
+// An amount is a zero of either sign when its bits but the sign's are all clear.
+inline size_t keep_nonzero_at(float const* in, std::span<uint16_t const> at, float* out) noexcept {
+	size_t kept = 0;
+	auto const keep = [&](float a) {
+		out[kept] = a;
+		kept += (std::bit_cast<uint32_t>(a) << 1) != 0 ? 1 : 0;
+	};
+	ENGINE_ASSERT(at.size() % 4 == 0, "the places come in fours");
+	for(size_t e = 0; e < at.size(); e += 4) {
+		float const a = in[at[e]], b = in[at[e + 1]], c = in[at[e + 2]], d = in[at[e + 3]];
+		keep(a);
+		keep(b);
+		keep(c);
+		keep(d);
+	}
+	return kept;
+}
+
 // One nation's additions to the world's demand by category, in the order they were made: for each
 // category, runs of amounts added one after another to one good's sum.
 struct category_additions {
@@ -163,6 +185,11 @@ struct category_additions {
 	void add(uint16_t good, uint16_t category, std::span<float const> added) {
 		auto& list = room_for(category, added.size());
 		hold(list, good, keep_nonzero(added.data(), added.size(), list.amounts.data() + list.used));
+	}
+	// The same for the amounts at the places `at` of `in`, as keep_nonzero_at takes them.
+	void add_at(uint16_t good, uint16_t category, float const* in, std::span<uint16_t const> at) {
+		auto& list = room_for(category, at.size());
+		hold(list, good, keep_nonzero_at(in, at, list.amounts.data() + list.used));
 	}
 	// The same for amounts of which none is a zero.
 	void add_nonzero(uint16_t good, uint16_t category, std::span<float const> added) {
@@ -213,6 +240,20 @@ inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_cat
 	float& sum = sums.get(k, slot);
 	for(float const amount : amounts)
 		sum += amount;
+}
+// The same for the amounts at the places `at` of `amounts` (as keep_nonzero_at takes them), of which those that are
+// zeros add nothing; the others may be moved within `amounts`.
+inline void add_category_demand_at(sys::state& ws, dcon::commodity_id k, demand_category category, float* amounts,
+	std::span<uint16_t const> at) {
+	if(auto* held = held_category_additions) {
+		auto const slot = dcon::demand_category_key::from_index(int32_t(category));
+		if(slot.value > ws.container.commodity.demand_by_category.key_count() || at.empty())
+			return;
+		held->add_at(uint16_t(k.index()), uint16_t(slot.index()), amounts, at);
+		return;
+	}
+	size_t const kept = keep_nonzero_at(amounts, at, amounts);
+	add_category_demand<true>(ws, k, category, std::span<float const>(amounts, kept));
 }
 inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) {
 	// A turn running ahead holds no zeros (see category_additions::add): most single amounts are.

@@ -336,7 +336,9 @@ TEST_P(market_pass_reference, basket_costs_and_consumption_equal_the_plain_loops
 // demand stays -0, where the other types' +0 terms would make it +0), a good the nations cannot have
 // (the goods then fill their groups of four unevenly), types that need a good in more than one
 // basket, NaN factors, weights of -0, NaN and infinity, an infinite need of a type that weighs nothing,
-// costs of -0, and the additions held as in a turn running ahead, then added to the sums.
+// costs of -0, a type that needs a good in a negative amount and whose pops weigh nothing in one nation
+// only (its terms there are zeros, where the nation before had others), and the additions held as in a
+// turn running ahead, then added to the sums.
 TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_where_the_bits_are_delicate) {
 	struct delicate_case {
 		char const* what;
@@ -404,6 +406,37 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 			c.pop_type.life_needs.get(last_type, unneeded) = -1.0f;
 			c.pop_type.everyday_needs.get(last_type, unneeded) = -0.0f;
 			c.pop_type.luxury_needs.get(last_type, unneeded) = -0.0f;
+			// A type whose pops weigh nothing in one nation whose types' totals are all finite (it has no
+			// pops of the last type) and weigh something in the nation before it: its terms of the one are
+			// zeros where those of the other were not. It needs a good in a negative amount.
+			auto const owner = [&](dcon::pop_id pop) { return c.province_ownership.nation[c.pop_location.province[pop]]; };
+			auto const has_pops = [&](dcon::nation_id n, dcon::pop_type_id t) {
+				bool found = false;
+				for(auto pop : c.pop_range())
+					found = found || (owner(pop) == n && c.pop.poptype[pop] == t && c.pop.size[pop] > 0.0f);
+				return found;
+			};
+			size_t emptied = 1;
+			while(emptied < nations.size() && has_pops(nations[emptied], last_type))
+				++emptied;
+			ASSERT_LT(emptied, nations.size());
+			dcon::pop_type_id emptied_type;
+			for(auto t : c.pop_type_range()) {
+				if(!emptied_type && t != last_type && has_pops(nations[emptied], t) && has_pops(nations[emptied - 1], t))
+					emptied_type = t;
+			}
+			ASSERT_TRUE(emptied_type);
+			for(auto pop : c.pop_range()) {
+				if(c.pop.poptype[pop] == emptied_type && owner(pop) == nations[emptied])
+					c.pop.size[pop] = 0.0f;
+			}
+			dcon::commodity_id negatively_needed;
+			for(uint32_t i = 2; i < goods && !negatively_needed; ++i) {
+				if(good(i) != unneeded && good(i) != infinitely_needed)
+					negatively_needed = good(i);
+			}
+			ASSERT_TRUE(negatively_needed);
+			c.pop_type.life_needs.get(emptied_type, negatively_needed) = -0.25f;
 			for(auto pop : c.pop_range()) {
 				if(c.pop.poptype[pop] != last_type)
 					continue;
