@@ -1387,6 +1387,50 @@ def pic_modifier(p, f):
     p.polygon([(8, 4.5), (11.5, 8), (8, 11.5), (4.5, 8)], (150, 110, 30, 255))
 
 
+def frame_hue(f):
+    """The hue of a picture strip's frame f: the goods' steps, so that neighbouring frames differ."""
+    return hue_colour(f * 0.381966 % 1.0) + (255,)
+
+
+def pic_pop_type(p, f):
+    # Frame f is the pop type of sprite number f + 1: a figure of the frame's hue on a light disc.
+    p.disc(8, 8, 7.5, PAPER)
+    p.ring(8, 8, 7.5, 1.0, INK)
+    colour = frame_hue(f)
+    p.polygon([(3.4, 14.0), (4.2, 10.2), (6.2, 8.6), (9.8, 8.6), (11.8, 10.2), (12.6, 14.0)], INK)
+    p.polygon([(4.3, 13.4), (5.0, 10.6), (6.6, 9.4), (9.4, 9.4), (11.0, 10.6), (11.7, 13.4)], colour)
+    p.disc(8, 5.4, 2.9, INK)
+    p.disc(8, 5.4, 2.1, colour)
+
+
+def pic_religion(p, f):
+    # Frame f is the religion of icon number f + 1: a disc of the frame's hue with a light sign, one
+    # of four by the frame.
+    p.disc(8, 8, 7.5, INK)
+    p.disc(8, 8, 6.5, frame_hue(f))
+    sign = f % 4
+    if sign == 0:
+        p.rect(7, 3.5, 9, 12.5, LIGHT)
+        p.rect(4.5, 6, 11.5, 8, LIGHT)
+    elif sign == 1:
+        p.disc(8, 8, 4.2, LIGHT)
+        p.disc(9.6, 7.2, 3.6, frame_hue(f))
+    elif sign == 2:
+        p.polygon([(8, 3.2), (12.8, 8), (8, 12.8), (3.2, 8)], LIGHT)
+    else:
+        p.ring(8, 8, 4.4, 1.6, LIGHT)
+
+
+def pic_growth(p, f):
+    # Frame 0: growing (a green point up); 1: neither (a grey bar); 2: shrinking (a red point down).
+    if f == 0:
+        p.polygon([(8, 2.5), (14, 12.5), (2, 12.5)], GREEN)
+    elif f == 1:
+        p.rect(3, 6.5, 13, 9.5, QUIET)
+    else:
+        p.polygon([(2, 3.5), (14, 3.5), (8, 13.5)], RED)
+
+
 # Texture name, frame width and height, frames, drawing (given a scaled canvas and the frame).
 # Frames of 8 x 8 are the pictures of elements that take their size from their sprite.
 WINDOW_PICTURES = [
@@ -1426,6 +1470,9 @@ WINDOW_PICTURES = [
     ("unit_row_button", 270, 28, 1, pic_wide_button),
     ("unit_folder", 32, 32, 2, pic_unit_folder),
     ("modifier_small", 8, 8, 1, pic_modifier),
+    ("pop_types", 20, 20, 32, pic_pop_type),
+    ("religions", 20, 20, 32, pic_religion),
+    ("growth", 12, 12, 3, pic_growth),
     ("unit_types_small", 8, 8, 6, pic_unit_strip),
     ("unit_types", 16, 16, 6, pic_unit_strip),
     ("unit_infantry", 16, 16, 1, lambda p, f: pic_unit_type(p, "infantry")),

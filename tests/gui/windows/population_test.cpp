@@ -337,6 +337,60 @@ TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employ
 	c.pop_type.has_unemployment.set(t, had);
 }
 
+// The rows' and the filter's pictures of pop types and religions are frames of strips with a frame for
+// every number the world's types and religions use, drawn at a size a row shows.
+TEST(population_window, rows_and_filters_picture_each_type_and_religion_in_a_frame_of_its_own) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto frames_of = [&](ui::element const& e) {
+		uint16_t const sprite =
+			ui::get_kind(e.base_data) == ui::element_kind::image ? e.base_data.data.image.sprite : e.base_data.data.button.sprite;
+		return sprite != 0 ? int32_t(s.ui_definitions.gfx[sprite - 1].number_of_frames) : 0;
+	};
+	int32_t highest_type = 0;
+	for(auto t : c.pop_type_range())
+		highest_type = std::max(highest_type, int32_t(c.pop_type.sprite[t]));
+	int32_t highest_religion = 0;
+	for(auto r : c.religion_range())
+		highest_religion = std::max(highest_religion, int32_t(c.religion.icon[r]));
+	ASSERT_GT(highest_type, 3);
+	ASSERT_GT(highest_religion, 1);
+
+	for(auto* row : w.window->pop_list->rows) {
+		auto const p = row->content;
+		if(!p)
+			continue;
+		auto* type = dynamic_cast<ui::pop_type_icon*>(row->find_child_by_name(s, "pop_type"));
+		auto* religion = dynamic_cast<ui::religion_icon*>(row->find_child_by_name(s, "pop_religion"));
+		auto* growth = dynamic_cast<ui::pop_growth_indicator*>(row->find_child_by_name(s, "growth_indicator"));
+		ASSERT_TRUE(type && religion && growth);
+		EXPECT_EQ(type->base_data.size_x, 20);
+		EXPECT_EQ(type->base_data.size_y, 20);
+		EXPECT_GE(frames_of(*type), highest_type);
+		EXPECT_EQ(type->frame, int32_t(c.pop_type.sprite[c.pop.poptype[p]]) - 1);
+		EXPECT_EQ(religion->base_data.size_x, 20);
+		EXPECT_GE(frames_of(*religion), highest_religion);
+		EXPECT_EQ(religion->frame, int32_t(c.religion.icon[c.pop.religion[p]]) - 1);
+		EXPECT_EQ(growth->base_data.size_x, 12);
+		EXPECT_EQ(frames_of(*growth), 3);
+	}
+	// One filter button a type, each showing its own type's frame.
+	auto const buttons = w.filter_buttons();
+	ASSERT_EQ(buttons.size(), size_t(c.pop_type_size()));
+	std::vector<int32_t> frames;
+	for(auto* b : buttons) {
+		b->on_update(s);
+		EXPECT_EQ(b->base_data.size_x, 20);
+		EXPECT_GE(frames_of(*b), highest_type);
+		EXPECT_EQ(b->frame, int32_t(c.pop_type.sprite[b->type]) - 1);
+		frames.push_back(b->frame);
+	}
+	std::sort(frames.begin(), frames.end());
+	EXPECT_EQ(std::adjacent_find(frames.begin(), frames.end()), frames.end());
+}
+
 TEST(population_window, hovering_every_element_leaves_the_game_unchanged) {
 	population_world w;
 	ASSERT_TRUE(w && w.window);
