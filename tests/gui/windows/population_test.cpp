@@ -27,6 +27,7 @@
 #include "text/fonts.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
+#include "gui/values/nation_icons.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
