@@ -167,10 +167,11 @@ void daily_update(sys::state& ws, bool presimulation) {
 	for(uint32_t i = 0; i < commodities; ++i)
 		update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
 
-	pay_government_incomes(ws);
+	// The government incomes are paid in the settlements' walks over the pops, which find them hot.
+	production_detail::pay_government_incomes_of_no_nation(ws);
 
 	booking.find_pools_and_goods(ws);
-	blocks.for_each_nation(ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking); });
+	blocks.for_each_nation(ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, true); });
 
 	auto price = [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)

@@ -82,7 +82,8 @@ payment_rates payment_rates_of(sys::state const& ws, dcon::nation_id n) noexcept
 }
 
 // The government payment of one pop of type t owned by n; the terms are added in one fixed order.
-float government_payment(sys::state const& ws, payment_rates const& r, dcon::nation_id n, dcon::pop_type_id t,
+// Inlined into both walks over the pops that pay it.
+[[gnu::always_inline]] inline float government_payment(sys::state const& ws, payment_rates const& r, dcon::nation_id n, dcon::pop_type_id t,
 	dcon::pop_id pop) noexcept {
 	auto const& c = ws.container;
 	float const size = c.pop.size[pop];
@@ -126,20 +127,31 @@ thread_local std::vector<dcon::pop_type_id> type_ids;
 
 // The income tax of the pops in the provinces the nation controls, and the cap of their satisfaction
 // by their type's market satisfaction (type_satisfaction, worked out before), in one walk over them.
+// When `paying`, the walk first pays the government incomes of the pops in every province the nation
+// owns, as pay_government_incomes would: nothing between that pass and the tax reads or writes them.
+template<bool paying>
 void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) noexcept {
 	auto& c = ws.container;
 	float const efficiency = nations::tax_efficiency(ws, n);
 	float const rates[3] = {float(c.nation.poor_tax[n]), float(c.nation.middle_tax[n]), float(c.nation.rich_tax[n])};
+	// The settlements change only their own nation's spending, and this one has not yet.
+	payment_rates const pay = paying ? payment_rates_of(ws, n) : payment_rates{};
 	ve::lane_sums sums; // by strata
 	// Each takes the lower of the two (the value where either is NaN): chosen, not branched to.
 	auto cap = [](float& value, float limit) { value = limit < value ? limit : value; };
 	for(auto p : c.province_ownership_of_nation(n)) {
-		if(c.province_control.nation[p] != n)
+		bool const controlled = c.province_control.nation[p] == n;
+		if(!paying && !controlled)
 			continue;
 		for(auto pop : c.pop_location_of_province(p)) {
 			auto const t = c.pop.poptype[pop];
 			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[t]), 2u);
 			float& savings = c.pop.savings[pop];
+			if constexpr(paying) {
+				savings += t ? government_payment(ws, pay, n, t, pop) : 0.0f;
+				if(!controlled)
+					continue;
+			}
 			savings = std::clamp(savings, 0.0f, savings_cap);
 			sums.add(strata, savings);
 			savings -= savings * efficiency * rates[strata] / 100.0f;
@@ -326,7 +338,29 @@ void pay_government_incomes(sys::state& ws) noexcept {
 	});
 }
 
+void production_detail::pay_government_incomes_of_no_nation(sys::state& ws) noexcept {
+	auto& c = ws.container;
+	// Every pop lies in at most one province's list: when the lists hold them all, every pop has a
+	// place, and the pops of no nation are those of the provinces without an owner.
+	size_t placed = 0;
+	for(auto p : c.province_range()) {
+		auto const pops = c.pop_location_of_province(p);
+		placed += pops.size();
+		if(c.province_ownership.nation[p])
+			continue;
+		for(auto pop : pops)
+			c.pop.savings[pop] += 0.0f;
+	}
+	if(placed == c.pop_size())
+		return;
+	for(auto pop : c.pop_range()) {
+		if(!c.pop_location.province[pop])
+			c.pop.savings[pop] += 0.0f;
+	}
+}
+
 namespace {
+template<bool paying>
 void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_booking const* booking) noexcept {
 	auto& c = ws.container;
 	if(c.province_ownership_of_nation(n).empty())
@@ -342,7 +376,7 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 
 	// Nothing between the tax and the settlement of the nation's provinces reads the pops'
 	// satisfaction, so it is capped in the tax's walk over the pops.
-	collect_income_tax_and_cap_satisfaction(ws, n);
+	collect_income_tax_and_cap_satisfaction<paying>(ws, n);
 	c.nation.stockpiles.get(n, money) += imports_value(ws, n) * effective_tariff_rate(ws, n);
 
 	update_effective_spending_and_refunds(ws, n);
@@ -379,10 +413,14 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 } // namespace
 
 void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
-	nation_economy(ws, n, nullptr);
+	nation_economy<false>(ws, n, nullptr);
 }
-void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking) noexcept {
-	nation_economy(ws, n, &booking);
+void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
+	bool paying) noexcept {
+	if(paying)
+		nation_economy<true>(ws, n, &booking);
+	else
+		nation_economy<false>(ws, n, &booking);
 }
 
 } // namespace economy

@@ -2,7 +2,10 @@
 // pay of the settlement, by hand.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
@@ -110,6 +113,109 @@ TEST(market_incomes, every_pop_paid_once_at_any_worker_count) {
 			EXPECT_FLOAT_EQ(c.pop.savings[pop], 2.0f) << workers << " " << pop.index();
 	}
 	parallel::set_worker_count(0);
+}
+
+// The day pays the government incomes in the settlements' walks over the pops, and the pops of no
+// nation apart: every pop's savings, satisfactions, incomes and treasuries come out bit for bit as
+// paying them all first. Occupied provinces are paid by their owner but not taxed; a pop of no
+// nation or without a type gains a zero (a -0 becomes +0), and so does a pop without a place.
+TEST(market_incomes, settlements_pay_as_the_government_pass) {
+	struct row {
+		const char* what;
+		bool occupied;
+		bool unplaced;
+	} const rows[] = {
+		{"every province its owner's", false, false},
+		{"an occupied province", true, false},
+		{"a pop without a place", false, true},
+	};
+	auto make = [](row const& r) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		int32_t const admin[2] = {40, 70};
+		for(int32_t i = 0; i < 2; ++i) {
+			auto const n = nation(i);
+			c.nation.spending_level[n] = 0.5f + 0.25f * float(i);
+			c.nation.administrative_spending[n] = int8_t(admin[i]);
+			c.nation.military_spending[n] = 20;
+			c.nation.education_spending[n] = int8_t(30 - 10 * i);
+			c.nation.social_spending[n] = 50;
+			c.nation.domestic_investment_spending[n] = 10;
+			c.nation.administrative_efficiency[n] = 0.8f;
+			c.nation.poor_tax[n] = 30;
+			c.nation.middle_tax[n] = 20;
+			c.nation.rich_tax[n] = 10;
+			national(*ws, n, nmod::pension_level) = 0.1f + 0.05f * float(i);
+			national(*ws, n, nmod::unemployment_benefit) = 0.2f;
+			for(int32_t t = 0; t < pop_type_count; ++t) {
+				c.nation.life_needs_costs.get(n, pop_type(t)) = 2.0f + 0.1f * float(t + i);
+				c.nation.everyday_needs_costs.get(n, pop_type(t)) = 3.0f + 0.3f * float(t);
+				c.nation.luxury_needs_costs.get(n, pop_type(t)) = 4.0f + 0.7f * float(i);
+			}
+		}
+		c.pop_type.luxury_needs_income_type[pop_type(clerks)] = 2;
+		c.pop_type.everyday_needs_income_type[pop_type(craftsmen)] = 3;
+		// Two pops of every type in every land province, savings below and above the cap.
+		for(int32_t p = 0; p < first_sea; ++p) {
+			for(int32_t t = 0; t < pop_type_count; ++t) {
+				auto const pop = add_pop(*ws, p, t, 1000.0f + 37.0f * float(p * pop_type_count + t), 0.5f + 300.0f * float(t));
+				c.pop.employment[pop] = 600.0f + float(t);
+				c.pop.life_needs_satisfaction[pop] = 0.5f;
+				c.pop.everyday_needs_satisfaction[pop] = 0.25f;
+				c.pop.luxury_needs_satisfaction[pop] = 0.125f;
+				auto const rich = add_pop(*ws, p, t, 20.0f + float(t), 2500.0f);
+				c.pop.employment[rich] = 20.0f;
+			}
+		}
+		auto const untyped = add_pop(*ws, 1, farmers, 500.0f, -0.0f);
+		c.pop.poptype[untyped] = dcon::pop_type_id{};
+		sum_pop_types(*ws);
+		c.province_ownership_set_nation(prov(3), dcon::nation_id{});
+		(void)add_pop(*ws, 3, bureaucrats, 700.0f, -0.0f);
+		if(r.occupied)
+			c.province_control_set_nation(prov(1), nation(1));
+		if(r.unplaced) {
+			auto const pop = c.create_pop();
+			c.pop.poptype[pop] = pop_type(bureaucrats);
+			c.pop.size[pop] = 900.0f;
+			c.pop.savings[pop] = -0.0f;
+		}
+		return ws;
+	};
+	auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+	for(auto const& r : rows) {
+		auto plain = make(r);
+		auto day = make(r);
+		economy::production_detail::rgo_booking plain_booking, day_booking;
+		economy::production_detail::update_rgo_production(*plain, plain_booking);
+		economy::production_detail::update_rgo_production(*day, day_booking);
+		plain_booking.find_pools_and_goods(*plain);
+		day_booking.find_pools_and_goods(*day);
+		economy::pay_government_incomes(*plain);
+		economy::production_detail::pay_government_incomes_of_no_nation(*day);
+		for(int32_t i = 0; i < nation_count; ++i) {
+			economy::production_detail::update_nation_economy(*plain, nation(i), plain_booking, false);
+			economy::production_detail::update_nation_economy(*day, nation(i), day_booking, true);
+		}
+		auto const& a = plain->container;
+		auto const& b = day->container;
+		ASSERT_EQ(a.pop_size(), b.pop_size());
+		for(auto pop : a.pop_range()) {
+			EXPECT_EQ(bits(a.pop.savings[pop]), bits(b.pop.savings[pop])) << r.what << ", pop " << pop.index();
+			EXPECT_EQ(bits(a.pop.life_needs_satisfaction[pop]), bits(b.pop.life_needs_satisfaction[pop])) << r.what;
+			EXPECT_EQ(bits(a.pop.luxury_needs_satisfaction[pop]), bits(b.pop.luxury_needs_satisfaction[pop])) << r.what;
+		}
+		for(int32_t i = 0; i < nation_count; ++i) {
+			auto const n = nation(i);
+			EXPECT_EQ(bits(treasury(*plain, n)), bits(treasury(*day, n))) << r.what << ", nation " << i;
+			EXPECT_EQ(bits(a.nation.total_poor_income[n]), bits(b.nation.total_poor_income[n])) << r.what << ", nation " << i;
+			EXPECT_EQ(bits(a.nation.total_middle_income[n]), bits(b.nation.total_middle_income[n])) << r.what << ", nation " << i;
+			EXPECT_EQ(bits(a.nation.total_rich_income[n]), bits(b.nation.total_rich_income[n])) << r.what << ", nation " << i;
+		}
+		// The pass paid something, and the -0 savings became +0.
+		EXPECT_GT(a.nation.total_middle_income[nation(0)], 0.0f) << r.what;
+		EXPECT_EQ(bits(b.pop.savings[dcon::pop_id::from_index(int32_t(b.pop_size() - 1))]), 0u) << r.what;
+	}
 }
 
 TEST(market_incomes, minimum_wage_follows_employment_cubed) {

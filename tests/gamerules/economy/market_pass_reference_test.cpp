@@ -565,6 +565,15 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			for(size_t m = 1; m <= r.members; ++m)
 				c.nation.in_sphere_of[nations[m]] = nations[0];
 			for(auto n : nations) {
+				// A pop without a type, which no turn moves (nor puts back).
+				for(auto p : c.province_ownership_of_nation(n)) {
+					for(auto pop : c.pop_location_of_province(p)) {
+						c.pop.poptype[pop] = dcon::pop_type_id{};
+						c.pop.life_needs_satisfaction[pop] = 0.375f;
+						break;
+					}
+					break;
+				}
 				c.nation.tariffs[n] = 50;
 				c.nation.administrative_efficiency[n] = 1.0f;
 				if(r.treasury > 0.0f) {
@@ -586,6 +595,12 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			}
 			for(uint32_t i = 1; i < c.commodity_size(); ++i)
 				c.commodity.global_market_pool[dcon::commodity_id::from_index(int32_t(i))] = r.world;
+			// The factories stand in the second nation's first province, which a sphere member's turn
+			// worked out again must put back: their scales differ from case to case.
+			for(auto f : c.factory_range()) {
+				c.factory_set_province(f, *c.province_ownership_of_nation(nations[1]).begin());
+				c.factory.production_scale[f] = 0.2f + 0.1f * float(r.members) + 0.05f * float(f.index() % 3);
+			}
 		}
 		auto take = [&](sys::state& ws) {
 			auto const& c = ws.container;
