@@ -430,7 +430,7 @@ namespace {
 // zeroes its totals and writes the weight of each candidate x that the family weighs
 // (family.weighed(x)) and adds it to the totals, in candidate order. The family gives a candidate's
 // value modifier for a pop type (family.modifier(x, type)), whether a pop qualifies
-// (family.qualifies(x, owners, row)) and its factor (family.scale(x, owners, row)). Per pop, the
+// (family.qualifies(x, owners, row), a matter of the pop's owner alone) and its factor (family.scale(x, owners, row)). Per pop, the
 // block is walked candidate by candidate, four pops at a time; grouped, candidate by candidate over
 // batches of blocks, the pops of one type together, so that the members of the conditions the pops
 // share are answered once and each value modifier is walked once for them all. Every weight and
@@ -468,6 +468,27 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		float total[lane_batch::size] = {};
 		float weight[lane_batch::size];
 		float value[lane_batch::size];
+		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
+		// lanes of one owner (the lanes of an owner mostly lie side by side), runs by index.
+		uint32_t run_first[lane_batch::size];
+		uint64_t run_lanes[lane_batch::size];
+		uint64_t runs_of_type[lane_batch::size];
+		uint32_t runs = 0;
+		for(uint32_t t = 0; t < batch.type_count; ++t) {
+			runs_of_type[t] = 0;
+			uint32_t last = 0;
+			for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
+				uint32_t const lane = uint32_t(std::countr_zero(l));
+				if(runs_of_type[t] == 0 || lane != last + 1 || owners.owner[lane] != owners.owner[last]) {
+					run_first[runs] = lane;
+					run_lanes[runs] = 0;
+					runs_of_type[t] |= uint64_t(1) << runs;
+					++runs;
+				}
+				run_lanes[runs - 1] |= uint64_t(1) << lane;
+				last = lane;
+			}
+		}
 		for(uint32_t x = 0; x < candidates; ++x) {
 			if(!family.weighed(x))
 				continue;
@@ -477,10 +498,10 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 				if(!k)
 					continue;
 				uint64_t asked = 0;
-				for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
-					uint32_t const lane = uint32_t(std::countr_zero(l));
-					if(family.qualifies(x, owners, lane))
-						asked |= uint64_t(1) << lane;
+				for(uint64_t r = runs_of_type[t]; r; r &= r - 1) {
+					uint32_t const run = uint32_t(std::countr_zero(r));
+					if(family.qualifies(x, owners, run_first[run]))
+						asked |= run_lanes[run];
 				}
 				conditions.multiplicative_lanes(k, asked, value);
 				for(uint64_t l = asked; l; l &= l - 1) {
