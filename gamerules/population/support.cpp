@@ -469,7 +469,7 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		float weight[lane_batch::size];
 		float value[lane_batch::size];
 		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
-		// lanes of one owner (the lanes of an owner mostly lie side by side), runs by index.
+		// lanes of one owner (the lanes of an owner mostly follow each other), runs by index.
 		uint32_t run_first[lane_batch::size];
 		uint64_t run_lanes[lane_batch::size];
 		uint64_t runs_of_type[lane_batch::size];
@@ -479,7 +479,7 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 			uint32_t last = 0;
 			for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
 				uint32_t const lane = uint32_t(std::countr_zero(l));
-				if(runs_of_type[t] == 0 || lane != last + 1 || owners.owner[lane] != owners.owner[last]) {
+				if(runs_of_type[t] == 0 || owners.owner[lane] != owners.owner[last]) {
 					run_first[runs] = lane;
 					run_lanes[runs] = 0;
 					runs_of_type[t] |= uint64_t(1) << runs;
