@@ -430,11 +430,11 @@ namespace {
 // zeroes its totals and writes the weight of each candidate x that the family weighs
 // (family.weighed(x)) and adds it to the totals, in candidate order. The family gives a candidate's
 // value modifier for a pop type (family.modifier(x, type)), whether a pop qualifies
-// (family.qualifies(x, owners, row)) and its factor (family.scale(x, owners, row)). Per pop, the
-// block is walked candidate by candidate, four pops at a time; grouped, candidate by candidate over
-// batches of blocks, the pops of one type together, so that the members of the conditions the pops
-// share are answered once and each value modifier is walked once for them all. Every weight and
-// total is the same float either way.
+// (family.qualifies(x, owners, row), a matter of the pop's owner alone) and its factor
+// (family.scale(x, owners, row)). Per pop, the block is walked candidate by candidate, four pops at
+// a time; grouped, candidate by candidate over batches of blocks, the pops of one type together, so
+// that the members of the conditions the pops share are answered once and each value modifier is
+// walked once for them all. Every weight and total is the same float either way.
 template<typename Family>
 void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slice, uint32_t slice_count,
 	uint32_t candidates, pop_weighing how, Family const& family) {
@@ -468,6 +468,27 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		float total[lane_batch::size] = {};
 		float weight[lane_batch::size];
 		float value[lane_batch::size];
+		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
+		// lanes of one owner (the lanes of an owner mostly follow each other), runs by index.
+		uint32_t run_first[lane_batch::size];
+		uint64_t run_lanes[lane_batch::size];
+		uint64_t runs_of_type[lane_batch::size];
+		uint32_t runs = 0;
+		for(uint32_t t = 0; t < batch.type_count; ++t) {
+			runs_of_type[t] = 0;
+			uint32_t last = 0;
+			for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
+				uint32_t const lane = uint32_t(std::countr_zero(l));
+				if(runs_of_type[t] == 0 || owners.owner[lane] != owners.owner[last]) {
+					run_first[runs] = lane;
+					run_lanes[runs] = 0;
+					runs_of_type[t] |= uint64_t(1) << runs;
+					++runs;
+				}
+				run_lanes[runs - 1] |= uint64_t(1) << lane;
+				last = lane;
+			}
+		}
 		for(uint32_t x = 0; x < candidates; ++x) {
 			if(!family.weighed(x))
 				continue;
@@ -477,10 +498,10 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 				if(!k)
 					continue;
 				uint64_t asked = 0;
-				for(uint64_t l = batch.of_type[t]; l; l &= l - 1) {
-					uint32_t const lane = uint32_t(std::countr_zero(l));
-					if(family.qualifies(x, owners, lane))
-						asked |= uint64_t(1) << lane;
+				for(uint64_t r = runs_of_type[t]; r; r &= r - 1) {
+					uint32_t const run = uint32_t(std::countr_zero(r));
+					if(family.qualifies(x, owners, run_first[run]))
+						asked |= run_lanes[run];
 				}
 				conditions.multiplicative_lanes(k, asked, value);
 				for(uint64_t l = asked; l; l &= l - 1) {
@@ -996,6 +1017,8 @@ struct new_pop_scratch {
 	std::vector<uint32_t> order;  // offsets of the new rows, by type, owner and row
 	std::vector<uint32_t> batch_at; // where each batch begins in the order, and the count at the end
 	std::vector<float> weighed;   // per new row, its shares of every candidate
+	std::vector<uint32_t> weighed_ideologies; // the candidates with a share row: ideologies
+	std::vector<uint32_t> weighed_options;    // and issue options
 };
 new_pop_scratch& new_pop_scratch_of_thread() {
 	thread_local new_pop_scratch scratch;
@@ -1018,6 +1041,11 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	for(auto o : con.issue_option_range())
 		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, o)), false, true, false, {}, o, rule_of(con, o) });
 	size_t const width = candidates.size();
+	scratch.weighed_ideologies.clear();
+	scratch.weighed_options.clear();
+	for(uint32_t x = 0; x < uint32_t(width); ++x)
+		if(candidates[x].share)
+			(candidates[x].ideology ? scratch.weighed_ideologies : scratch.weighed_options).push_back(x);
 	uint32_t const count = last_row - first_row;
 	ENGINE_ASSERT(count < (1u << 24), "a step's new pops fit the keys of their order");
 	auto const* type = con.pop.poptype.values() + 1;
@@ -1100,23 +1128,27 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 						out(i, x) = value[i];
 					}
 				}
+				// An option's share scaled by its owner's reform desire, then counted.
+				bool const scaled = !cand.ideology && cand.rule.issue_type < 3;
+				uint8_t const issue_type = cand.rule.issue_type;
+				float* const sum = cand.ideology ? ideology_sum : option_sum;
 				for(uint64_t l = asked; l; l &= l - 1) {
 					uint32_t const i = uint32_t(std::countr_zero(l));
-					if(!cand.ideology && cand.rule.issue_type < 3)
-						out(i, x) = out(i, x) * desire[i][cand.rule.issue_type];
-					(cand.ideology ? ideology_sum : option_sum)[i] += out(i, x);
+					float& share = out(i, x);
+					if(scaled)
+						share = share * desire[i][issue_type];
+					sum[i] += share;
 				}
 			}
+			// Each share divided once by its own kind's total, where that is usable.
 			for(uint32_t i = 0; i < lanes.count; ++i) {
-				bool const ideologies_usable = usable_total(ideology_sum[i]);
-				bool const options_usable = usable_total(option_sum[i]);
-				for(size_t x = 0; x < width; ++x) {
-					if(!candidates[x].share)
-						continue;
-					bool const ideology = candidates[x].ideology;
-					if(ideology ? ideologies_usable : options_usable)
-						out(i, x) = out(i, x) / (ideology ? ideology_sum[i] : option_sum[i]);
-				}
+				float* const row = row_of_lane[i];
+				if(float const total = ideology_sum[i]; usable_total(total))
+					for(uint32_t const x : scratch.weighed_ideologies)
+						row[x] = row[x] / total;
+				if(float const total = option_sum[i]; usable_total(total))
+					for(uint32_t const x : scratch.weighed_options)
+						row[x] = row[x] / total;
 			}
 		}
 	});
