@@ -359,10 +359,12 @@ TEST(population_window, rows_and_filters_picture_each_type_and_religion_in_a_fra
 	ASSERT_GT(highest_type, 3);
 	ASSERT_GT(highest_religion, 1);
 
+	int32_t shown = 0;
 	for(auto* row : w.window->pop_list->rows) {
 		auto const p = row->content;
 		if(!p)
 			continue;
+		++shown;
 		auto* type = dynamic_cast<ui::pop_type_icon*>(row->find_child_by_name(s, "pop_type"));
 		auto* religion = dynamic_cast<ui::religion_icon*>(row->find_child_by_name(s, "pop_religion"));
 		auto* growth = dynamic_cast<ui::pop_growth_indicator*>(row->find_child_by_name(s, "growth_indicator"));
@@ -377,6 +379,7 @@ TEST(population_window, rows_and_filters_picture_each_type_and_religion_in_a_fra
 		EXPECT_EQ(growth->base_data.size_x, 12);
 		EXPECT_EQ(frames_of(*growth), 3);
 	}
+	EXPECT_GT(shown, 1);
 	// One filter button a type, each showing its own type's frame.
 	auto const buttons = w.filter_buttons();
 	ASSERT_EQ(buttons.size(), size_t(c.pop_type_size()));
