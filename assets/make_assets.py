@@ -260,6 +260,7 @@ def write_interface_sprites(out):
     write_button_pictograms(folder)
     write_topbar_pictures(folder)
     write_window_pictures(folder)
+    write_production_buttons(folder)
 
 
 
@@ -817,6 +818,70 @@ def write_topbar_pictures(folder):
             c.rect(2 + i * 4.2, 11 - i * 2, 5 + i * 4.2, 14, GREEN)
         frames.append(c)
     put("bramo_topbar_speed.dds", strip(frames))
+
+
+# The production window's header buttons, 24 x 16: a mark in ink on a light face inside a dark rim.
+def production_button(mark):
+    def draw(c):
+        c.rect(0, 0, 24, 16, INK)
+        c.rect(1, 1, 23, 15, PAPER)
+        mark(c)
+    return draw
+
+
+def mark_coin_with(sign):
+    def mark(c):
+        c.disc(9, 8, 5, INK)
+        c.disc(9, 8, 4, GOLD)
+        c.rect(15, 7.2, 21, 8.8, INK)
+        if sign == "plus":
+            c.rect(17.2, 5, 18.8, 11, INK)
+    return mark
+
+
+def mark_check(c):
+    c.line((7, 8.5), (10.5, 12), 2.0, (40, 140, 40, 255))
+    c.line((10.5, 12), (17, 4), 2.0, (40, 140, 40, 255))
+
+
+def mark_empty_box(c):
+    c.rect(8, 3, 16, 13, INK)
+    c.rect(9.5, 4.5, 14.5, 11.5, PAPER)
+
+
+def mark_text_lines(c):
+    for y, right in ((4, 19), (7.5, 16), (11, 13)):
+        c.rect(5, y, right, y + 1.6, INK)
+
+
+def mark_rails(c):
+    for x in range(5, 20, 3):
+        c.rect(x, 4, x + 1.4, 12, (150, 110, 70, 255))
+    c.rect(3, 5, 21, 6.3, INK)
+    c.rect(3, 9.7, 21, 11, INK)
+
+
+def mark_target(c):
+    c.ring(12, 8, 6, 1.3, INK)
+    c.ring(12, 8, 3.5, 1.3, INK)
+    c.disc(12, 8, 1.3, INK)
+
+
+PRODUCTION_BUTTONS = [
+    ("subsidize_all", mark_coin_with("plus")), ("unsubsidize_all", mark_coin_with("minus")),
+    ("select_all", mark_check), ("deselect_all", mark_empty_box),
+    ("sort_by_name", mark_text_lines), ("sort_by_factories", lambda c: mark_factory(c, INK, None)),
+    ("sort_by_infra", mark_rails), ("sort_by_focus", mark_target),
+]
+
+
+def write_production_buttons(folder):
+    """The pictures of PRODUCTION_BUTTONS, bramo_prod_<name>.dds."""
+    for name, mark in PRODUCTION_BUTTONS:
+        c = canvas(24, 16)
+        production_button(mark)(c)
+        with open(os.path.join(folder, "bramo_prod_" + name + ".dds"), "wb") as f:
+            f.write(argb_dds(c.width, c.height, [p for row in c.rows() for p in row]))
 
 
 # The pictures of the windows the generated worlds play with (the province view, the unit windows and

@@ -607,6 +607,35 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 	EXPECT_EQ(w.window->state_list->sort_order, ui::production_order::focus);
 }
 
+// The header's subsidy, selection and sort buttons each draw a picture of their own (the texture the
+// program draws for it) at the size the header's row leaves them.
+TEST(production_header, each_subsidy_selection_and_sort_button_has_a_picture_of_its_own) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* header = header_of(w);
+	ASSERT_NE(header, nullptr);
+	struct named {
+		char const* element;
+		std::string_view picture;
+	};
+	named const buttons[] = {{"prod_subsidize_all", "subsidize_all"}, {"prod_unsubsidize_all", "unsubsidize_all"},
+		{"select_all", "select_all"}, {"deselect_all", "deselect_all"}, {"sort_by_name", "sort_by_name"},
+		{"sort_by_factories", "sort_by_factories"}, {"sort_by_infra", "sort_by_infra"}, {"sort_by_focus", "sort_by_focus"}};
+	for(auto const& b : buttons) {
+		auto* e = header->find_child_by_name(s, b.element);
+		ASSERT_NE(e, nullptr) << b.element;
+		EXPECT_EQ(e->base_data.size_x, 24) << b.element;
+		EXPECT_EQ(e->base_data.size_y, 16) << b.element;
+		uint16_t const sprite = e->base_data.data.button.sprite;
+		ASSERT_NE(sprite, 0) << b.element;
+		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
+		ASSERT_TRUE(texture && size_t(texture.index()) < s.ui_definitions.textures.size()) << b.element;
+		auto const path = s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
+		EXPECT_TRUE(path.ends_with("bramo_prod_" + std::string(b.picture) + ".dds")) << b.element << ": " << path;
+	}
+}
+
 TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidden_list) {
 	production_world w;
 	ASSERT_TRUE(w && w.window);
