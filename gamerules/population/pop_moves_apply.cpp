@@ -133,8 +133,8 @@ struct receiver_key {
 // Below this many planned moves in a slice, the receivers are looked up on the calling thread.
 constexpr uint32_t few_planned_moves = 64;
 
-// What the batch knows of each planned row's receiver: none (nobody moves), a pop (its index + 1), or
-// one to be made.
+// What the batch knows of each mover's receiver: none (nobody moves), a pop (its index + 1), or one to
+// be made.
 constexpr uint32_t no_receiver = 0;
 constexpr uint32_t receiver_to_make = ~0u;
 
@@ -147,10 +147,12 @@ struct made_receiver {
 
 // The batch's scratch, kept by the game thread from day to day.
 struct batch_scratch {
-	std::vector<uint32_t> receiver;    // by row, of the rows that move
-	std::vector<receiver_key> to_make; // by row, where the receiver is to be made
 	// The rows that move: block j's, in row order, from the block's first row on, and their count.
+	// Each mover's receiver and, where it is to be made, its key sit at the same place as its row: the
+	// game thread reads the lists the workers wrote front to back, not a row's line each.
 	std::vector<uint32_t> movers;
+	std::vector<uint32_t> receiver;
+	std::vector<receiver_key> to_make;
 	std::vector<uint32_t> block_movers;
 	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
 	std::vector<made_receiver> made;
@@ -190,24 +192,23 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	}
 
 	auto& scratch = scratch_of_thread();
-	if(scratch.receiver.size() < rows)
-		scratch.receiver.resize(rows);
-	uint32_t* const receiver = scratch.receiver.data();
-	if(scratch.to_make.size() < rows)
-		scratch.to_make.resize(rows);
-	receiver_key* const to_make = scratch.to_make.data();
-	if(scratch.movers.size() < rows)
+	if(scratch.movers.size() < rows) {
 		scratch.movers.resize(rows);
+		scratch.receiver.resize(rows);
+		scratch.to_make.resize(rows);
+	}
 	uint32_t* const movers = scratch.movers.data();
+	uint32_t* const receiver = scratch.receiver.data();
+	receiver_key* const to_make = scratch.to_make.data();
 	scratch.block_movers.resize(blocks);
 	uint32_t* const block_movers = scratch.block_movers.data();
-	// The rows that move in the slice's order, from the lists of their blocks: the game thread reads
-	// only those, not every row the workers looked at.
+	// The rows that move in the slice's order, from the lists of their blocks, with their places in the
+	// lists: the game thread reads only those, not every row the workers looked at.
 	auto for_each_mover = [&](auto const& body) {
 		for(uint32_t j = 0; j < blocks; ++j) {
-			uint32_t const* const list = movers + block_rows(slice, slice_count, j, rows).first;
-			for(uint32_t i = 0; i < block_movers[j]; ++i)
-				body(dcon::pop_id::from_index(int32_t(list[i])), list[i]);
+			uint32_t const first = block_rows(slice, slice_count, j, rows).first;
+			for(uint32_t i = first; i < first + block_movers[j]; ++i)
+				body(dcon::pop_id::from_index(int32_t(movers[i])), i);
 		}
 	};
 	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
@@ -222,20 +223,19 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	auto look_up = [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
-			uint32_t* const list = movers + span.first;
-			uint32_t n = 0;
+			uint32_t n = span.first;
 			for(uint32_t r = span.first; r < span.last; ++r) {
 				receiver_key k;
 				if(!(plan.amount[r] > 0.0f) || !key_of(dcon::pop_id::from_index(int32_t(r)), r, k))
 					continue;
 				k.type = receiving_type(ws, k.location, k.type);
 				auto const q = find_pop(ws, k.location, k.culture, k.religion, k.type);
-				receiver[r] = q ? uint32_t(q.index()) + 1 : receiver_to_make;
+				receiver[n] = q ? uint32_t(q.index()) + 1 : receiver_to_make;
 				if(!q)
-					to_make[r] = k;
-				list[n++] = r;
+					to_make[n] = k;
+				movers[n++] = r;
 			}
-			block_movers[j] = n;
+			block_movers[j] = n - span.first;
 		}
 	};
 	if(planned < few_planned_moves)
@@ -249,23 +249,23 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(scratch.first_made.size() < c.province_size())
 		scratch.first_made.resize(c.province_size(), -1);
 	scratch.made.clear();
-	for_each_mover([&](dcon::pop_id p, uint32_t r) {
-		if(receiver[r] != receiver_to_make)
+	for_each_mover([&](dcon::pop_id p, uint32_t i) {
+		if(receiver[i] != receiver_to_make)
 			return;
-		receiver_key const& k = to_make[r];
+		receiver_key const& k = to_make[i];
 		auto& head = scratch.first_made[size_t(k.location.index())];
-		int32_t i = head;
-		while(i >= 0 && !(scratch.made[size_t(i)].key == k))
-			i = scratch.made[size_t(i)].next;
+		int32_t m = head;
+		while(m >= 0 && !(scratch.made[size_t(m)].key == k))
+			m = scratch.made[size_t(m)].next;
 		dcon::pop_id into;
-		if(i >= 0) {
-			into = scratch.made[size_t(i)].pop;
+		if(m >= 0) {
+			into = scratch.made[size_t(m)].pop;
 		} else {
 			into = make_pop(ws, k.location, k.culture, k.religion, k.type, c.pop.literacy[p]);
 			scratch.made.push_back(made_receiver{ k, into, head });
 			head = int32_t(scratch.made.size() - 1);
 		}
-		receiver[r] = into ? uint32_t(into.index()) + 1 : no_receiver;
+		receiver[i] = into ? uint32_t(into.index()) + 1 : no_receiver;
 	});
 	for(auto const& m : scratch.made)
 		scratch.first_made[size_t(m.key.location.index())] = -1;
@@ -273,8 +273,9 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	set_initial_support(ws, first_new, c.pop_size());
 
 	// The moves, in row order.
-	for_each_mover([&](dcon::pop_id p, uint32_t r) {
-		if(uint32_t const v = receiver[r]; v != no_receiver)
+	for_each_mover([&](dcon::pop_id p, uint32_t i) {
+		uint32_t const r = movers[i];
+		if(uint32_t const v = receiver[i]; v != no_receiver)
 			move(p, r, plan.amount[r], dcon::pop_id::from_index(int32_t(v - 1)));
 	});
 }
