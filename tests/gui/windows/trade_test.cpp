@@ -21,6 +21,7 @@
 #include "tests/support/recording_layout.hpp"
 #include "tests/support/window_world.hpp"
 #include "gui/framework/factory.hpp"
+#include "gui/values/factory_values.hpp"
 #include "text/fonts.hpp"
 #include "tests/support/glyph_text.hpp"
 #include "text/layout.hpp"
@@ -1142,6 +1143,54 @@ TEST(trade_goods_tooltip, a_suppliers_name_takes_the_tooltips_colour_and_its_amo
 		EXPECT_EQ(words[i].colour, text::text_colour::yellow) << words[i].text;
 	}
 	EXPECT_EQ(without_spaces(name), without_spaces(text::key_to_plain_string(s, text::get_name(s, supplier))));
+}
+
+
+// The goods' pictures: every goods icon of the window, its lists, its panes and its trade flow window
+// draws the program's goods strip, which has a frame for each of a generated world's 45 goods (the
+// window's own strip had 10, and every later good showed a grey square); the stockpile's fill box
+// draws a check box of two frames.
+std::string_view texture_of(sys::state& s, uint16_t sprite) {
+	if(sprite == 0)
+		return {};
+	auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
+	if(!texture || size_t(texture.index()) >= s.ui_definitions.textures.size())
+		return {};
+	return s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
+}
+
+template<typename T>
+void collect(ui::element& e, std::vector<T*>& out) {
+	if(auto* found = dynamic_cast<T*>(&e))
+		out.push_back(found);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		collect(*child, out);
+}
+
+TEST(trade_window, every_goods_icon_draws_a_frame_of_its_own_for_each_good) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	window->dispatch_update(s);
+	std::vector<ui::commodity_icon*> icons;
+	collect(*window, icons);
+	// The details' icon, the panes' entries, the three lists' rows and the trade flow's icons.
+	ASSERT_GE(icons.size(), size_t(w.count()));
+	for(auto* icon : icons) {
+		uint16_t const sprite = icon->base_data.data.image.sprite;
+		ASSERT_NE(sprite, 0);
+		EXPECT_TRUE(texture_of(s, sprite).ends_with("bramo_goods.dds")) << texture_of(s, sprite);
+		EXPECT_GE(int32_t(s.ui_definitions.gfx[sprite - 1].number_of_frames), 45);
+	}
+	std::vector<ui::stockpile_draw_checkbox*> fills;
+	collect(*window, fills);
+	ASSERT_EQ(fills.size(), size_t(1));
+	uint16_t const box = fills[0]->base_data.data.button.sprite;
+	ASSERT_NE(box, 0);
+	EXPECT_TRUE(texture_of(s, box).ends_with("bramo_checkbox.dds")) << texture_of(s, box);
+	EXPECT_EQ(s.ui_definitions.gfx[box - 1].number_of_frames, 2);
 }
 
 } // namespace
