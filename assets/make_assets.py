@@ -260,7 +260,8 @@ def write_interface_sprites(out):
     write_button_pictograms(folder)
     write_topbar_pictures(folder)
     write_window_pictures(folder)
-    write_production_buttons(folder)
+    write_face_buttons(folder, "bramo_prod_", PRODUCTION_BUTTONS)
+    write_face_buttons(folder, "bramo_pop_sort_", POPULATION_SORT_BUTTONS)
 
 
 
@@ -875,13 +876,78 @@ PRODUCTION_BUTTONS = [
 ]
 
 
-def write_production_buttons(folder):
-    """The pictures of PRODUCTION_BUTTONS, bramo_prod_<name>.dds."""
-    for name, mark in PRODUCTION_BUTTONS:
+def write_face_buttons(folder, prefix, buttons):
+    """The pictures of a list of (name, mark) buttons on the production buttons' face, <prefix><name>.dds."""
+    for name, mark in buttons:
         c = canvas(24, 16)
         production_button(mark)(c)
-        with open(os.path.join(folder, "bramo_prod_" + name + ".dds"), "wb") as f:
+        with open(os.path.join(folder, prefix + name + ".dds"), "wb") as f:
             f.write(argb_dds(c.width, c.height, [p for row in c.rows() for p in row]))
+
+
+# The population window's sort buttons, on the production buttons' face: the pops' ideology (a
+# pie), issues (a speech bubble), unemployment (an idle figure), savings (a coin), the three needs
+# (one, two and three filled bars), rebelliousness (a red warning), the day's change (arrows) and
+# literacy (an open book).
+def mark_pie(c):
+    c.disc(12, 8, 5.5, (90, 150, 230, 255))
+    c.polygon([(12, 8), (12, 2.5), (17.5, 8)], (220, 60, 45, 255))
+    c.polygon([(12, 8), (17.5, 8), (12, 13.5)], GOLD)
+
+
+def mark_speech(c):
+    c.rect(5, 3, 19, 10.5, INK)
+    c.rect(6.2, 4.2, 17.8, 9.3, (255, 255, 255, 255))
+    c.polygon([(8, 10.3), (12, 10.3), (8, 14)], INK)
+
+
+def mark_idle(c):
+    c.disc(12, 4.5, 2.2, INK)
+    c.rect(10.3, 7, 13.7, 13.5, INK)
+    c.line((6, 13.5), (18, 2.5), 1.6, (220, 60, 45, 255))
+
+
+def mark_coin(c):
+    c.disc(12, 8, 5.5, INK)
+    c.disc(12, 8, 4.3, GOLD)
+
+
+def mark_bars(filled):
+    def mark(c):
+        for i in range(3):
+            x = 6 + i * 4.5
+            c.rect(x, 3, x + 3, 13, INK)
+            if i < filled:
+                c.rect(x + 0.8, 3.8, x + 2.2, 12.2, (60, 170, 60, 255))
+    return mark
+
+
+def mark_warning(c):
+    c.polygon([(12, 2), (18.5, 13.5), (5.5, 13.5)], (220, 60, 45, 255))
+    c.rect(11.2, 5.5, 12.8, 10, (255, 255, 255, 255))
+    c.rect(11.2, 11, 12.8, 12.4, (255, 255, 255, 255))
+
+
+def mark_change(c):
+    c.polygon([(8, 3), (11.5, 8), (4.5, 8)], (40, 140, 40, 255))
+    c.rect(7, 8, 9, 13, (40, 140, 40, 255))
+    c.polygon([(16, 13), (19.5, 8), (12.5, 8)], (220, 60, 45, 255))
+    c.rect(15, 3, 17, 8, (220, 60, 45, 255))
+
+
+def mark_book(c):
+    c.polygon([(12, 5), (4, 3), (4, 12), (12, 14)], INK)
+    c.polygon([(12, 5), (20, 3), (20, 12), (12, 14)], INK)
+    c.polygon([(11.4, 6), (5.2, 4.5), (5.2, 11), (11.4, 12.5)], (255, 255, 255, 255))
+    c.polygon([(12.6, 6), (18.8, 4.5), (18.8, 11), (12.6, 12.5)], (255, 255, 255, 255))
+
+
+POPULATION_SORT_BUTTONS = [
+    ("ideology", mark_pie), ("issues", mark_speech), ("unemployment", mark_idle), ("cash", mark_coin),
+    ("subsistence", mark_bars(1)), ("eve", mark_bars(2)), ("luxury", mark_bars(3)), ("revoltrisk", mark_warning),
+    ("change", mark_change), ("literacy", mark_book),
+]
+
 
 
 # The pictures of the windows the generated worlds play with (the province view, the unit windows and
@@ -1496,6 +1562,15 @@ def pic_growth(p, f):
         p.polygon([(2, 3.5), (14, 3.5), (8, 13.5)], RED)
 
 
+def pic_expand(p, f):
+    # A state row's fold: frame 0 folded (a plus), frame 1 unfolded (a minus), on a light square.
+    p.rect(1, 1, 15, 15, INK)
+    p.rect(2.2, 2.2, 13.8, 13.8, PAPER)
+    p.rect(4, 7.2, 12, 8.8, INK)
+    if f == 0:
+        p.rect(7.2, 4, 8.8, 12, INK)
+
+
 # Texture name, frame width and height, frames, drawing (given a scaled canvas and the frame).
 # Frames of 8 x 8 are the pictures of elements that take their size from their sprite.
 WINDOW_PICTURES = [
@@ -1538,6 +1613,8 @@ WINDOW_PICTURES = [
     ("pop_types", 20, 20, 32, pic_pop_type),
     ("religions", 20, 20, 32, pic_religion),
     ("growth", 12, 12, 3, pic_growth),
+    ("expand", 16, 16, 2, pic_expand),
+    ("bar_red_fill", 32, 6, 1, pic_bar(RED)),
     ("unit_types_small", 8, 8, 6, pic_unit_strip),
     ("unit_types", 16, 16, 6, pic_unit_strip),
     ("unit_infantry", 16, 16, 1, lambda p, f: pic_unit_type(p, "infantry")),

@@ -2,6 +2,8 @@
 // the workforce chart tinted with the largest pop type's colour, and its rows' texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gui/framework/container.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
@@ -47,6 +49,49 @@ TEST(population_window_gl, draws_its_background_a_tinted_swatch_and_row_texts) {
 		EXPECT_GT(dark, 10) << "no size text in the first row";
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	}
+}
+
+
+// A row's needs bars stand upright: a pop with half its life needs met shows the bar's green fill in
+// its lower half and the dark empty part above; its unemployment bar fills red from the bottom (25
+// high, its last 5 under the next row's bar).
+TEST(population_window_gl, a_rows_bars_fill_upward_from_the_bottom) {
+	GL_TEST_REQUIRE_CONTEXT();
+	test_support::gl_world w;
+	ASSERT_TRUE(w.start());
+	auto& s = w.s();
+	auto* window = dynamic_cast<ui::population_window*>(w.open(ui::window_id::population));
+	ASSERT_NE(window, nullptr);
+	window->base_data.position_x = 0;
+	window->base_data.position_y = 0;
+	window->dispatch_update(s);
+	auto* row = window->pop_list->rows[0];
+	auto const p = row->content;
+	ASSERT_TRUE(p);
+	auto& c = s.container;
+	c.pop.life_needs_satisfaction[p] = 0.5f;
+	auto const t = c.pop.poptype[p];
+	c.pop_type.has_unemployment.set(t, true);
+	c.pop.size[p] = 1000.0f;
+	c.pop.employment[p] = 500.0f;
+	auto* life = row->find_child_by_name(s, "lifeneed_progress");
+	auto* idle = row->find_child_by_name(s, "pop_unemployment_bar");
+	ASSERT_TRUE(life && idle);
+	gltest::framebuffer target(w.width, w.height);
+	test_support::draw_frame(s, target, *window, test_support::update_first::yes);
+	test_support::write_png_if_asked(target);
+	struct probe {
+		ui::element* bar;
+		rgba fill;
+	};
+	for(auto const& [bar, fill] : {probe{life, rgba{90, 200, 90, 255}}, probe{idle, rgba{220, 60, 45, 255}}}) {
+		auto const at = ui::absolute_position(s, *bar);
+		int32_t const x = at.x + bar->base_data.size_x / 2;
+		int32_t const low = at.y + std::min(int32_t(bar->base_data.size_y), 20) - 4;
+		EXPECT_TRUE(gltest::near(target.pixel(x, low), fill, 30)) << "lower part at " << x << "," << low;
+		EXPECT_TRUE(gltest::near(target.pixel(x, at.y + 3), rgba{30, 28, 26, 255}, 20)) << "upper part at " << x << "," << at.y + 3;
+	}
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 } // namespace

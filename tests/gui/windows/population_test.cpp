@@ -395,6 +395,55 @@ TEST(population_window, rows_and_filters_picture_each_type_and_religion_in_a_fra
 	EXPECT_EQ(std::adjacent_find(frames.begin(), frames.end()), frames.end());
 }
 
+// The header's sort and filter buttons and a state row's fold each draw a picture of their own (they
+// drew the grey stand-in square), at the size of the square they replace.
+TEST(population_window, header_buttons_and_the_fold_draw_pictures_of_their_own) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto texture_of = [&](ui::element const& e) -> std::string_view {
+		uint16_t const sprite = e.base_data.data.button.sprite;
+		if(sprite == 0)
+			return {};
+		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
+		if(!texture || size_t(texture.index()) >= s.ui_definitions.textures.size())
+			return {};
+		return s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
+	};
+	struct named {
+		char const* element;
+		char const* picture;
+	};
+	named const buttons[] = {{"sortby_ideology_button", "bramo_pop_sort_ideology.dds"},
+		{"sortby_issues_button", "bramo_pop_sort_issues.dds"}, {"sortby_unemployment_button", "bramo_pop_sort_unemployment.dds"},
+		{"sortby_cash_button", "bramo_pop_sort_cash.dds"}, {"sortby_subsistence_button", "bramo_pop_sort_subsistence.dds"},
+		{"sortby_eve_button", "bramo_pop_sort_eve.dds"}, {"sortby_luxury_button", "bramo_pop_sort_luxury.dds"},
+		{"sortby_revoltrisk_button", "bramo_pop_sort_revoltrisk.dds"}, {"sortby_change_button", "bramo_pop_sort_change.dds"},
+		{"sortby_literacy_button", "bramo_pop_sort_literacy.dds"}, {"popfilter_all", "bramo_prod_select_all.dds"},
+		{"popfilter_deselect_all", "bramo_prod_deselect_all.dds"}};
+	for(auto const& b : buttons) {
+		auto* e = w.window->find_child_by_name(s, b.element);
+		ASSERT_NE(e, nullptr) << b.element;
+		EXPECT_EQ(e->base_data.size_x, 24) << b.element;
+		EXPECT_EQ(e->base_data.size_y, 16) << b.element;
+		EXPECT_TRUE(texture_of(*e).ends_with(b.picture)) << b.element << ": " << texture_of(*e);
+	}
+	// The fold of the first state row: a plus and a minus, two frames of one picture.
+	std::function<ui::element*(ui::element&)> find_fold = [&](ui::element& e) -> ui::element* {
+		if(auto* found = e.find_child_by_name(s, "expand"))
+			return found;
+		for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+			if(auto* found = find_fold(*child))
+				return found;
+		}
+		return nullptr;
+	};
+	ui::element* fold = find_fold(*w.window->location_list);
+	ASSERT_NE(fold, nullptr);
+	EXPECT_TRUE(texture_of(*fold).ends_with("bramo_expand.dds")) << texture_of(*fold);
+	EXPECT_EQ(s.ui_definitions.gfx[fold->base_data.data.button.sprite - 1].number_of_frames, 2);
+}
+
 TEST(population_window, hovering_every_element_leaves_the_game_unchanged) {
 	population_world w;
 	ASSERT_TRUE(w && w.window);
