@@ -1534,6 +1534,15 @@ def pic_pop_type(p, f):
     p.disc(8, 5.4, 2.1, colour)
 
 
+def pic_national_focus(p, f):
+    # Frame f is the national focus of icon number f + 1: a target of the frame's hue on a light disc.
+    p.disc(8, 8, 7.5, PAPER)
+    p.ring(8, 8, 7.5, 1.0, INK)
+    colour = frame_hue(f)
+    p.ring(8, 8, 4.8, 1.8, colour)
+    p.disc(8, 8, 2.2, colour)
+
+
 def pic_religion(p, f):
     # Frame f is the religion of icon number f + 1: a disc of the frame's hue with a light sign, one
     # of four by the frame.
@@ -1614,6 +1623,7 @@ WINDOW_PICTURES = [
     ("religions", 20, 20, 32, pic_religion),
     ("growth", 12, 12, 3, pic_growth),
     ("expand", 16, 16, 2, pic_expand),
+    ("national_foci", 32, 32, 16, pic_national_focus),
     ("bar_red_fill", 32, 6, 1, pic_bar(RED)),
     ("unit_types_small", 8, 8, 6, pic_unit_strip),
     ("unit_types", 16, 16, 6, pic_unit_strip),

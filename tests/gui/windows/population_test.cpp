@@ -755,6 +755,41 @@ TEST(national_focus, rows_stand_one_per_used_category_in_category_order) {
 	}
 }
 
+// Each focus button draws its focus's own picture, a frame of the program's foci strip by the focus's
+// icon number (they drew the stand-in strip's three frames, and most foci showed nothing).
+TEST(national_focus, each_focus_button_draws_the_frame_of_its_icon_number) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	auto& s = w.s();
+	auto& c = s.container;
+	w.window->focus_window->dispatch_update(s);
+	std::function<void(ui::element&, std::vector<ui::national_focus_button*>&)> collect =
+		[&](ui::element& e, std::vector<ui::national_focus_button*>& out) {
+			if(auto* b = dynamic_cast<ui::national_focus_button*>(&e))
+				out.push_back(b);
+			for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+				collect(*child, out);
+		};
+	std::vector<ui::national_focus_button*> buttons;
+	collect(*w.window->focus_window, buttons);
+	ASSERT_EQ(buttons.size(), size_t(c.national_focus_size()));
+	std::vector<int32_t> frames;
+	for(auto* b : buttons) {
+		uint16_t const sprite = b->base_data.data.button.sprite;
+		ASSERT_NE(sprite, 0);
+		auto const& gfx = s.ui_definitions.gfx[sprite - 1];
+		auto const path = s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(gfx.primary_texture_handle.index())]));
+		EXPECT_TRUE(path.ends_with("bramo_national_foci.dds")) << path;
+		auto const f = ui::query_up<dcon::national_focus_id>(s, b);
+		ASSERT_TRUE(f);
+		EXPECT_EQ(b->frame, int32_t(c.national_focus.icon[f]) - 1);
+		EXPECT_LT(b->frame, int32_t(gfx.number_of_frames));
+		frames.push_back(b->frame);
+	}
+	std::sort(frames.begin(), frames.end());
+	EXPECT_GT(std::unique(frames.begin(), frames.end()) - frames.begin(), 3) << "foci of different icons look alike";
+}
+
 TEST(national_focus, an_enabled_focus_posts_its_command_and_closes_the_window) {
 	focus_world w;
 	ASSERT_TRUE(w && w.window && w.window->focus_window);
