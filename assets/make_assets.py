@@ -1308,6 +1308,29 @@ def pic_button_disband(p, f):
         p.rect(x - 0.4, 6.5, x + 0.4, 12.5, PAPER)
 
 
+def pic_button_split(p, f):
+    # Split in half: two arrows pointing apart from a dividing line.
+    tile(p)
+    p.rect(7.4, 3, 8.6, 13, INK)
+    p.polygon([(1.5, 8), (5.5, 4.5), (5.5, 11.5)], INK)
+    p.polygon([(14.5, 8), (10.5, 4.5), (10.5, 11.5)], INK)
+
+
+def pic_button_transfer(p, f):
+    # Move to the other side: an arrow to the right.
+    tile(p)
+    p.rect(3, 6.8, 9.5, 9.2, INK)
+    p.polygon([(13.5, 8), (9, 3.5), (9, 12.5)], INK)
+
+
+def pic_experience(p, f):
+    # Eleven frames: experience in tenths, an upright gauge filled from the bottom in gold.
+    p.rect(4, 1, 12, 15, INK)
+    p.rect(5, 2, 11, 14, DARK)
+    if f > 0:
+        p.rect(5, 14 - 12 * f / 10.0, 11, 14, GOLD)
+
+
 def pic_sort_button(p, f):
     # A column head: a light face, a small arrow at its right end that says it sorts.
     p.c.rect(0, 0, p.c.width, p.c.height, (70, 56, 38, 255))
@@ -1383,6 +1406,20 @@ def icon_supply(p, ink):
     p.rect(2, 5, 14, 14, ink)
     p.rect(2, 5, 14, 6.5, DARK)
     p.rect(7, 5, 9, 14, DARK)
+
+
+def icon_reconnaissance(p, ink):
+    # An eye.
+    p.polygon([(1, 8), (5, 4), (11, 4), (15, 8), (11, 12), (5, 12)], ink)
+    p.disc(8, 8, 2.8, DARK)
+    p.disc(8, 8, 1.2, ink)
+
+
+def icon_engineering(p, ink):
+    # A spade.
+    p.rect(7.2, 1.5, 8.8, 9, ink)
+    p.rect(5, 1.5, 11, 3, ink)
+    p.polygon([(4.5, 9), (11.5, 9), (11, 13), (8, 15), (5, 13)], ink)
 
 
 def icon_org_regain(p, ink):
@@ -1652,6 +1689,9 @@ WINDOW_PICTURES = [
     ("button_merge", 24, 24, 1, pic_button_merge),
     ("button_reorganize", 24, 24, 1, pic_button_reorganize),
     ("button_disband", 24, 24, 1, pic_button_disband),
+    ("button_split", 24, 24, 1, pic_button_split),
+    ("button_transfer", 20, 20, 1, pic_button_transfer),
+    ("experience_levels", 24, 24, 11, pic_experience),
     ("sort_button", 64, 18, 1, pic_sort_button),
     ("leader", 32, 40, 1, pic_leader),
     ("battle_won", 60, 40, 1, pic_battle(True)),
@@ -1664,6 +1704,8 @@ WINDOW_PICTURES = [
     ("war_exhaustion", 14, 14, 1, small_icon(icon_war_exhaustion, LIGHT)),
     ("supply", 14, 14, 1, small_icon(icon_supply, (200, 170, 110, 255))),
     ("org_regain", 14, 14, 1, small_icon(icon_org_regain, GREEN)),
+    ("reconnaissance", 16, 16, 1, small_icon(icon_reconnaissance, LIGHT)),
+    ("engineering", 16, 16, 1, small_icon(icon_engineering, (200, 170, 110, 255))),
     ("army_organisation", 14, 14, 1, small_icon(icon_organisation, LIGHT)),
     ("navy_organisation", 14, 14, 1, small_icon(icon_organisation, BLUE)),
     ("experience", 14, 14, 1, small_icon(icon_experience, GOLD)),

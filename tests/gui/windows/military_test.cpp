@@ -410,6 +410,52 @@ TEST(subunit_list, rows_show_the_regiments_and_scroll_to_the_later_ones) {
 		EXPECT_TRUE(row->find_child_by_name(s, name)->is_visible()) << name;
 }
 
+// A regiment row's pictures: its type, its source pop's type and its experience are frames of strips
+// with a frame for every number the code picks (they drew the stand-in strip's three frames), and its
+// organisation and strength are bars that fill.
+TEST(subunit_list, a_rows_pictures_have_a_frame_for_every_value_and_its_bars_fill) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* list = dynamic_cast<ui::subunit_list<dcon::army_id>*>(w.child(window_id::army_status, "sup_subunits"));
+	ASSERT_NE(list, nullptr);
+	auto* row = list->rows[0];
+	auto sprite_of = [&](ui::element const& e) -> ui::gfx_object const* {
+		uint16_t const sprite = ui::get_kind(e.base_data) == ui::element_kind::button ? e.base_data.data.button.sprite
+																					   : e.base_data.data.image.sprite;
+		return sprite != 0 ? &s.ui_definitions.gfx[sprite - 1] : nullptr;
+	};
+	int32_t highest_unit_icon = 0;
+	for(auto const& d : s.military_definitions.unit_definitions)
+		highest_unit_icon = std::max(highest_unit_icon, int32_t(d.icon));
+	int32_t highest_pop_sprite = 0;
+	for(auto t : c.pop_type_range())
+		highest_pop_sprite = std::max(highest_pop_sprite, int32_t(c.pop_type.sprite[t]));
+	struct strip {
+		char const* element;
+		int32_t least_frames;
+	};
+	strip const strips[] = {{"sunit_icon", highest_unit_icon}, {"connected_pop", highest_pop_sprite}, {"unit_experience", 11}};
+	for(auto const& st : strips) {
+		auto* e = row->find_child_by_name(s, st.element);
+		ASSERT_NE(e, nullptr) << st.element;
+		auto const* g = sprite_of(*e);
+		ASSERT_NE(g, nullptr) << st.element;
+		EXPECT_GE(int32_t(g->number_of_frames), std::max(st.least_frames, 4)) << st.element;
+	}
+	for(auto const* name : {"org_bar", "str_bar"}) {
+		auto* e = row->find_child_by_name(s, name);
+		ASSERT_NE(e, nullptr) << name;
+		auto const* g = sprite_of(*e);
+		ASSERT_NE(g, nullptr) << name;
+		EXPECT_EQ(g->get_object_type(), ui::gfx_object::horizontal_progress_bar) << name;
+		EXPECT_TRUE(g->type_dependent != 0) << name << ": a bar has a texture for its empty part";
+	}
+}
+
 TEST(subunit_list, experience_frames_and_share_colours) {
 	struct frame_row {
 		float experience;
