@@ -1331,6 +1331,38 @@ def pic_experience(p, f):
         p.rect(5, 14 - 12 * f / 10.0, 11, 14, GOLD)
 
 
+def pic_button_boat(up):
+    # Embark (an arrow up from a hull) or disembark (an arrow down into it).
+    def picture(p, f):
+        tile(p)
+        p.polygon([(2, 10), (14, 10), (12, 14), (4, 14)], INK)
+        p.rect(7.2, 3.5 if up else 2, 8.8, 8.5 if up else 6.5, INK)
+        if up:
+            p.polygon([(8, 1.5), (11, 4.5), (5, 4.5)], INK)
+        else:
+            p.polygon([(8, 9), (11, 6), (5, 6)], INK)
+    return picture
+
+
+def pic_button_rebel_hunt(hunting):
+    # Hunt rebels (a red rebel flag) or stop (the flag struck through).
+    def picture(p, f):
+        tile(p)
+        p.rect(4, 2, 5.2, 14, INK)
+        p.polygon([(5.2, 2.5), (13, 5), (5.2, 7.5)], RED)
+        if not hunting:
+            p.line((2.5, 13.5), (13.5, 2.5), 1.6, INK)
+    return picture
+
+
+def pic_button_select_land(p, f):
+    tile(p)
+    p.rect(2.5, 4, 13.5, 12, INK)
+    p.rect(3.7, 5.2, 12.3, 10.8, (60, 90, 50, 255))
+    p.line((3.7, 10.8), (12.3, 5.2), 1.2, LIGHT)
+    p.line((3.7, 5.2), (12.3, 10.8), 1.2, LIGHT)
+
+
 def pic_sort_button(p, f):
     # A column head: a light face, a small arrow at its right end that says it sorts.
     p.c.rect(0, 0, p.c.width, p.c.height, (70, 56, 38, 255))
@@ -1690,6 +1722,11 @@ WINDOW_PICTURES = [
     ("button_reorganize", 24, 24, 1, pic_button_reorganize),
     ("button_disband", 24, 24, 1, pic_button_disband),
     ("button_split", 24, 24, 1, pic_button_split),
+    ("button_load", 24, 24, 1, pic_button_boat(True)),
+    ("button_unload", 24, 24, 1, pic_button_boat(False)),
+    ("button_hunt_rebels", 24, 24, 1, pic_button_rebel_hunt(True)),
+    ("button_stop_hunting", 24, 24, 1, pic_button_rebel_hunt(False)),
+    ("button_select_land", 24, 24, 1, pic_button_select_land),
     ("button_transfer", 20, 20, 1, pic_button_transfer),
     ("experience_levels", 24, 24, 11, pic_experience),
     ("sort_button", 64, 18, 1, pic_sort_button),
