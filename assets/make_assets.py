@@ -1618,17 +1618,23 @@ WINDOW_PICTURES = [
 ]
 
 
-def write_window_pictures(folder):
-    """The pictures of WINDOW_PICTURES, bramo_<name>.dds, their frames side by side."""
-    for name, width, height, frames, draw in WINDOW_PICTURES:
+def write_picture_strips(folder, prefix, pictures, view):
+    """Each picture (name, frame width and height, frames, drawing) as <prefix><name>.dds, its frames
+    side by side, each drawn on view(canvas of the frame)."""
+    for name, width, height, frames, draw in pictures:
         drawn = []
         for f in range(frames):
             c = canvas(width, height)
-            draw(scaled(c), f)
+            draw(view(c), f)
             drawn.append(c.rows())
         pixels = frames_side_by_side(drawn)
-        with open(os.path.join(folder, "bramo_" + name + ".dds"), "wb") as out:
+        with open(os.path.join(folder, prefix + name + ".dds"), "wb") as out:
             out.write(argb_dds(width * frames, height, pixels))
+
+
+def write_window_pictures(folder):
+    """The pictures of WINDOW_PICTURES, bramo_<name>.dds."""
+    write_picture_strips(folder, "bramo_", WINDOW_PICTURES, scaled)
 
 
 # A production window factory entry's pictures, drawn at their size in pixels. The entry is 100 x 60:
@@ -1764,6 +1770,17 @@ def pic_progress_ticks(c, f):
         c.rect(x - 0.5, 1, x + 0.5, BAR_H - 1, (235, 225, 200, 200))
 
 
+def pic_goods_filter(c, f):
+    # The header's filter of one good: frame 0 filtered out (a dim, sunken face), frame 1 shown (a
+    # light face in a green rim).
+    if f == 0:
+        c.rect(0, 0, 30, 28, (70, 56, 38, 255))
+        c.rect(1, 1, 29, 27, (120, 110, 92, 255))
+    else:
+        c.rect(0, 0, 30, 28, OK_GREEN)
+        c.rect(2, 2, 28, 26, PAPER)
+
+
 def pic_not_produced(c, f):
     # The goods page's mark of a good nobody makes: a grey factory, struck through.
     mark_industry(c, (120, 110, 95, 255))
@@ -1791,19 +1808,13 @@ FACTORY_ENTRY_PICTURES = [
     ("progress_empty", BAR_W, BAR_H, 1, pic_progress(DARK)),
     ("progress_ticks", BAR_W, BAR_H, 1, pic_progress_ticks),
     ("not_produced", 16, 16, 1, pic_not_produced),
+    ("goods_filter", 30, 28, 2, pic_goods_filter),
 ]
 
 
 def write_factory_entry_pictures(folder):
-    """The pictures of FACTORY_ENTRY_PICTURES, bramo_prod_<name>.dds, their frames side by side."""
-    for name, width, height, frames, draw in FACTORY_ENTRY_PICTURES:
-        drawn = []
-        for f in range(frames):
-            c = canvas(width, height)
-            draw(c, f)
-            drawn.append(c.rows())
-        with open(os.path.join(folder, "bramo_prod_" + name + ".dds"), "wb") as out:
-            out.write(argb_dds(width * frames, height, frames_side_by_side(drawn)))
+    """The pictures of FACTORY_ENTRY_PICTURES, bramo_prod_<name>.dds, drawn in pixels."""
+    write_picture_strips(folder, "bramo_prod_", FACTORY_ENTRY_PICTURES, lambda c: c)
 
 
 def png(width, height, rows):

@@ -73,28 +73,23 @@ TEST(production_pictures, the_marks_say_what_they_mean_in_their_colours) {
 	ASSERT_EQ(lack.width, 8);
 	EXPECT_GT(2 * lack.count(0, red), lack.count(0, [](rgba) { return true; })) << "a lack mark is mostly red";
 
-	// Income: 0 a profit, 1 a loss, 2 neither.
-	auto const income = read_strip("bramo_prod_income.dds", 3);
-	ASSERT_EQ(income.width, 36);
-	EXPECT_GT(income.count(0, green), 0);
-	EXPECT_EQ(income.count(0, red), 0);
-	EXPECT_GT(income.count(1, red), 0);
-	EXPECT_EQ(income.count(1, green), 0);
-	EXPECT_EQ(income.count(2, red) + income.count(2, green), 0);
-
-	// Reopen (frame 0) starts in green, close (frame 1) stops in red.
-	auto const open_close = read_strip("bramo_prod_open_close.dds", 2);
-	ASSERT_EQ(open_close.width, 32);
-	EXPECT_GT(open_close.count(0, green), 0);
-	EXPECT_EQ(open_close.count(0, red), 0);
-	EXPECT_GT(open_close.count(1, red), 0);
-	EXPECT_EQ(open_close.count(1, green), 0);
-
-	// Subsidised (frame 1) shows a green check the plain frame lacks.
-	auto const subsidy = read_strip("bramo_prod_subsidise.dds", 2);
-	ASSERT_EQ(subsidy.width, 32);
-	EXPECT_EQ(subsidy.count(0, green), 0);
-	EXPECT_GT(subsidy.count(1, green), 0);
+	// Which frames show green and which red: income 0 a profit, 1 a loss, 2 neither; reopen (0)
+	// starts in green, close (1) stops in red; a subsidised button (1) shows a green check.
+	struct coloured {
+		char const* file;
+		int32_t frames, width, frame;
+		bool green, red;
+	};
+	coloured const marks[] = {{"bramo_prod_income.dds", 3, 36, 0, true, false}, {"bramo_prod_income.dds", 3, 36, 1, false, true},
+		{"bramo_prod_income.dds", 3, 36, 2, false, false}, {"bramo_prod_open_close.dds", 2, 32, 0, true, false},
+		{"bramo_prod_open_close.dds", 2, 32, 1, false, true}, {"bramo_prod_subsidise.dds", 2, 32, 0, false, false},
+		{"bramo_prod_subsidise.dds", 2, 32, 1, true, false}};
+	for(auto const& m : marks) {
+		auto const picture = read_strip(m.file, m.frames);
+		ASSERT_EQ(picture.width, m.width) << m.file;
+		EXPECT_EQ(picture.count(m.frame, green) > 0, m.green) << m.file << " " << m.frame;
+		EXPECT_EQ(picture.count(m.frame, red) > 0, m.red) << m.file << " " << m.frame;
+	}
 }
 
 TEST(production_pictures, the_gauge_and_the_priority_fill_with_their_frames) {

@@ -885,6 +885,26 @@ TEST(factory_entry, the_rows_and_pages_around_the_entries_draw_their_own_picture
 	for(auto name : {"sort_by_state", "sort_by_projects", "sort_by_completion", "sort_by_projecteers"})
 		EXPECT_TRUE(path_of(w.window, name).ends_with("bramo_prod_" + std::string(name) + ".dds")) << name;
 
+	// A good's filter: shown and filtered out on two frames of its own picture.
+	auto* header = header_of(w);
+	ASSERT_TRUE(header && header->grid && !header->grid->entries.empty());
+	auto* filter = header->grid->entries[0];
+	auto* mark = dynamic_cast<ui::image*>(filter->find_child_by_name(s, "filter_enabled"));
+	auto* toggle = dynamic_cast<ui::button*>(filter->find_child_by_name(s, "filter_button"));
+	ASSERT_TRUE(mark && toggle);
+	auto const filter_picture = picture_of(s, *mark);
+	EXPECT_TRUE(filter_picture.path.ends_with("bramo_prod_goods_filter.dds")) << filter_picture.path;
+	mark->on_update(s);
+	int32_t const shown = mark->frame;
+	toggle->button_action(s);
+	mark->on_update(s);
+	EXPECT_NE(mark->frame, shown);
+	EXPECT_LT(std::max(shown, mark->frame), filter_picture.frames);
+	toggle->button_action(s);
+	if(auto* good = filter->find_child_by_name(s, "goods_type")) {
+		EXPECT_TRUE(box_of(*good).within(box_of(*mark)));
+	}
+
 	auto* projects = dynamic_cast<ui::pop_project_listbox*>(w.child("project_listbox"));
 	ASSERT_TRUE(projects && !projects->rows.empty());
 	ui::element* project = projects->rows[0];
