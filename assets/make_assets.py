@@ -262,6 +262,7 @@ def write_interface_sprites(out):
     write_window_pictures(folder)
     write_face_buttons(folder, "bramo_prod_", PRODUCTION_BUTTONS)
     write_face_buttons(folder, "bramo_pop_sort_", POPULATION_SORT_BUTTONS)
+    write_factory_entry_pictures(folder)
 
 
 
@@ -868,11 +869,25 @@ def mark_target(c):
     c.disc(12, 8, 1.3, INK)
 
 
+def mark_half_bar(c):
+    c.rect(4, 5, 20, 11, INK)
+    c.rect(5, 6, 19, 10, PAPER)
+    c.rect(5, 6, 12, 10, (40, 140, 40, 255))
+
+
+def mark_person(c):
+    c.disc(12, 5, 2.6, INK)
+    c.polygon([(7.5, 14), (8.5, 8.5), (15.5, 8.5), (16.5, 14)], INK)
+
+
 PRODUCTION_BUTTONS = [
     ("subsidize_all", mark_coin_with("plus")), ("unsubsidize_all", mark_coin_with("minus")),
     ("select_all", mark_check), ("deselect_all", mark_empty_box),
     ("sort_by_name", mark_text_lines), ("sort_by_factories", lambda c: mark_factory(c, INK, None)),
     ("sort_by_infra", mark_rails), ("sort_by_focus", mark_target),
+    # The pop projects page's sort buttons: by state, by project, by completion, by the pops paying.
+    ("sort_by_state", mark_text_lines), ("sort_by_projects", lambda c: mark_factory(c, INK, None)),
+    ("sort_by_completion", mark_half_bar), ("sort_by_projecteers", mark_person),
 ]
 
 
@@ -995,7 +1010,8 @@ def pic_flag_frame(p, f):
 
 
 def pic_focus(p, f):
-    # Frame 0: no focus set (an empty dashed ring); later frames: a target.
+    # Frame 0: no focus set (an empty dashed ring); later frames (a focus's icon number - 1): a target
+    # with a bullseye of the frame's hue.
     if f == 0:
         for i in range(8):
             a = math.pi * i / 4.0
@@ -1005,7 +1021,7 @@ def pic_focus(p, f):
     p.disc(8, 8, 7, (235, 225, 200, 255))
     p.ring(8, 8, 7, 1.6, RED)
     p.ring(8, 8, 4.2, 1.6, RED)
-    p.disc(8, 8, 1.6, RED)
+    p.disc(8, 8, 2.0, frame_hue(f))
 
 
 def pic_admin(p, f):
@@ -1653,7 +1669,7 @@ def pic_expand(p, f):
 # Frames of 8 x 8 are the pictures of elements that take their size from their sprite.
 WINDOW_PICTURES = [
     ("flag_frame", 24, 16, 1, pic_flag_frame),
-    ("focus", 20, 20, 2, pic_focus),
+    ("focus", 20, 20, 8, pic_focus),
     ("admin", 20, 20, 1, pic_admin),
     ("owner", 20, 20, 1, pic_owner),
     ("slave_state", 20, 20, 1, pic_slave_state),
@@ -1768,17 +1784,203 @@ WINDOW_PICTURES = [
 ]
 
 
-def write_window_pictures(folder):
-    """The pictures of WINDOW_PICTURES, bramo_<name>.dds, their frames side by side."""
-    for name, width, height, frames, draw in WINDOW_PICTURES:
+def write_picture_strips(folder, prefix, pictures, view):
+    """Each picture (name, frame width and height, frames, drawing) as <prefix><name>.dds, its frames
+    side by side, each drawn on view(canvas of the frame)."""
+    for name, width, height, frames, draw in pictures:
         drawn = []
         for f in range(frames):
             c = canvas(width, height)
-            draw(scaled(c), f)
+            draw(view(c), f)
             drawn.append(c.rows())
         pixels = frames_side_by_side(drawn)
-        with open(os.path.join(folder, "bramo_" + name + ".dds"), "wb") as out:
+        with open(os.path.join(folder, prefix + name + ".dds"), "wb") as out:
             out.write(argb_dds(width * frames, height, pixels))
+
+
+def write_window_pictures(folder):
+    """The pictures of WINDOW_PICTURES, bramo_<name>.dds."""
+    write_picture_strips(folder, "bramo_", WINDOW_PICTURES, scaled)
+
+
+# A production window factory entry's pictures, drawn at their size in pixels. The entry is 100 x 60:
+# a header band (the output, the level, the income and its mark), the goods row (four inputs, the
+# employment gauge), the progress bars under it and a row of 16 x 16 buttons.
+ENTRY_W, ENTRY_H = 100, 60
+BAR_W, BAR_H = 94, 5
+OK_GREEN = (40, 140, 40, 255)
+STOP_RED = (190, 40, 30, 255)
+
+
+def entry_background(c, f):
+    # Light text reads on the dark face; the header band is a shade lighter.
+    c.rect(0, 0, ENTRY_W, ENTRY_H, RIM)
+    c.rect(1, 1, ENTRY_W - 1, ENTRY_H - 1, DARK)
+    c.rect(1, 1, ENTRY_W - 1, 19, (58, 50, 40, 255))
+    c.rect(1, 19, ENTRY_W - 1, 20, (100, 88, 66, 255))
+
+
+def entry_in_progress(c, f):
+    # Over the background of a factory being built: a gold rim and builders' stripes across the
+    # header band right of the output (the level and the income are not shown then).
+    c.shape(lambda u, v: min(u, v, ENTRY_W - u, ENTRY_H - v) < 1.0, GOLD)
+    c.rect(21, 3, 97, 17, DARK)
+    c.shape(lambda u, v: (u + v) % 6.0 < 3.0, (230, 190, 40, 255), (21, 3, 97, 17))
+
+
+def entry_closed(c, f):
+    # A closed factory's veil: the entry dimmed, two dark bars across it.
+    c.rect(1, 1, ENTRY_W - 1, ENTRY_H - 1, (0, 0, 0, 120))
+    c.line((20, 50), (80, 10), 3.0, (0, 0, 0, 170))
+
+
+def entry_button(mark, lit_frames=()):
+    """A 16 x 16 button: its mark on a light face inside a dark rim, the face green in `lit_frames`."""
+    def draw(c, f):
+        c.rect(0, 0, 16, 16, (70, 56, 38, 255))
+        c.rect(1, 1, 15, 15, (170, 215, 150, 255) if f in lit_frames else PAPER)
+        mark(c, f)
+    return draw
+
+
+def mark_priority(c, f):
+    # Frame f is priority f (none, low, middle, high): f of three rising bars filled.
+    for i, (x, h) in enumerate(((3, 4), (6.75, 7), (10.5, 10))):
+        if i < f:
+            c.rect(x, 13 - h, x + 2.5, 13, INK)
+        else:
+            c.rect(x, 13 - h, x + 2.5, 13, (120, 110, 95, 255))
+            c.rect(x + 0.7, 13.7 - h, x + 1.8, 12.3, PAPER)
+
+
+def mark_upgrade(c, f):
+    c.polygon([(8, 2), (13.5, 8), (2.5, 8)], OK_GREEN)
+    c.rect(6, 8, 10, 14, OK_GREEN)
+
+
+def mark_subsidised(c, f):
+    # Frame 0: not subsidised (a coin); 1: subsidised (the face green, a check on the coin).
+    c.disc(8, 8, 5.5, INK)
+    c.disc(8, 8, 4.5, GOLD)
+    if f:
+        c.line((5.5, 8.2), (7.4, 10.2), 1.6, OK_GREEN)
+        c.line((7.4, 10.2), (10.8, 5.6), 1.6, OK_GREEN)
+
+
+def mark_delete(c, f):
+    c.rect(4.5, 5.5, 11.5, 13.5, STOP_RED)
+    c.rect(3.5, 3.5, 12.5, 5, STOP_RED)
+    c.rect(6.5, 2.3, 9.5, 3.5, STOP_RED)
+    for x in (6.5, 8, 9.5):
+        c.rect(x - 0.35, 7, x + 0.35, 12, PAPER)
+
+
+def mark_open_close(c, f):
+    # Frame 0 reopens a closed factory (a green start), frame 1 closes a running one (a red stop).
+    if f == 0:
+        c.polygon([(5, 3), (12.5, 8), (5, 13)], OK_GREEN)
+    else:
+        c.rect(4, 4, 12, 12, STOP_RED)
+
+
+def mark_cancel(c, f):
+    c.ring(8, 8, 5.5, 1.6, STOP_RED)
+    c.line((4.3, 11.7), (11.7, 4.3), 1.6, STOP_RED)
+
+
+def mark_invest(c, f):
+    c.disc(7, 8, 5, INK)
+    c.disc(7, 8, 4, GOLD)
+    c.rect(11, 7.2, 15, 8.8, OK_GREEN)
+    c.rect(12.2, 6, 13.8, 10, OK_GREEN)
+
+
+def pic_input_lack(c, f):
+    # Drawn over an input's corner while the nation's supply of it is short: a red badge with a mark.
+    c.disc(4, 4, 4, INK)
+    c.disc(4, 4, 3.2, RED)
+    c.rect(3.4, 1.6, 4.6, 4.6, LIGHT)
+    c.rect(3.4, 5.4, 4.6, 6.5, LIGHT)
+
+
+def pic_employment_gauge(c, f):
+    # Eleven frames, the primary workers' filled share in tenths: a worker beside a bar filled to it.
+    c.disc(3.5, 3.5, 2.3, LIGHT)
+    c.polygon([(0.5, 13), (1.2, 7), (5.8, 7), (6.5, 13)], LIGHT)
+    c.rect(9, 2, 26, 12, RIM)
+    c.rect(10, 3, 25, 11, DARK)
+    c.rect(10, 3, 10 + 15 * f / 10.0, 11, GREEN)
+
+
+def pic_income(c, f):
+    # Frame 0: a profit (a green point up); 1: a loss (a red point down); 2: neither (a grey bar).
+    if f == 0:
+        c.polygon([(6, 1.5), (11, 10.5), (1, 10.5)], GREEN)
+    elif f == 1:
+        c.polygon([(1, 1.5), (11, 1.5), (6, 10.5)], RED)
+    else:
+        c.rect(2, 4.5, 10, 7.5, QUIET)
+
+
+def pic_progress(fill):
+    def draw(c, f):
+        c.rect(0, 0, BAR_W, BAR_H, RIM)
+        c.rect(1, 1, BAR_W - 1, BAR_H - 1, fill)
+    return draw
+
+
+def pic_progress_ticks(c, f):
+    # Over the upgrade's bar: its quarters marked, clear elsewhere.
+    for q in (1, 2, 3):
+        x = 1 + (BAR_W - 2) * q / 4.0
+        c.rect(x - 0.5, 1, x + 0.5, BAR_H - 1, (235, 225, 200, 200))
+
+
+def pic_goods_filter(c, f):
+    # The header's filter of one good: frame 0 filtered out (a dim, sunken face), frame 1 shown (a
+    # light face in a green rim).
+    if f == 0:
+        c.rect(0, 0, 30, 28, (70, 56, 38, 255))
+        c.rect(1, 1, 29, 27, (120, 110, 92, 255))
+    else:
+        c.rect(0, 0, 30, 28, OK_GREEN)
+        c.rect(2, 2, 28, 26, PAPER)
+
+
+def pic_not_produced(c, f):
+    # The goods page's mark of a good nobody makes: a grey factory, struck through.
+    mark_industry(c, (120, 110, 95, 255))
+    c.line((1, 14), (14, 1), 1.6, STOP_RED)
+
+
+# Texture name (bramo_prod_<name>.dds), frame width and height, frames, drawing (given the canvas
+# of a frame and the frame).
+FACTORY_ENTRY_PICTURES = [
+    ("factory_bg", ENTRY_W, ENTRY_H, 1, entry_background),
+    ("factory_in_progress", ENTRY_W, ENTRY_H, 1, entry_in_progress),
+    ("factory_closed", ENTRY_W, ENTRY_H, 1, entry_closed),
+    ("priority", 16, 16, 4, entry_button(mark_priority)),
+    ("upgrade", 16, 16, 1, entry_button(mark_upgrade)),
+    ("subsidise", 16, 16, 2, entry_button(mark_subsidised, lit_frames=(1,))),
+    ("delete_factory", 16, 16, 1, entry_button(mark_delete)),
+    ("open_close", 16, 16, 2, entry_button(mark_open_close)),
+    ("cancel_progress", 16, 16, 1, entry_button(mark_cancel)),
+    ("invest_project", 16, 16, 1, entry_button(mark_invest)),
+    ("input_lack", 8, 8, 1, pic_input_lack),
+    ("employment", 26, 14, 11, pic_employment_gauge),
+    ("income", 12, 12, 3, pic_income),
+    ("build_progress", BAR_W, BAR_H, 1, pic_progress(GOLD)),
+    ("upgrade_progress", BAR_W, BAR_H, 1, pic_progress(BLUE)),
+    ("progress_empty", BAR_W, BAR_H, 1, pic_progress(DARK)),
+    ("progress_ticks", BAR_W, BAR_H, 1, pic_progress_ticks),
+    ("not_produced", 16, 16, 1, pic_not_produced),
+    ("goods_filter", 30, 28, 2, pic_goods_filter),
+]
+
+
+def write_factory_entry_pictures(folder):
+    """The pictures of FACTORY_ENTRY_PICTURES, bramo_prod_<name>.dds, drawn in pixels."""
+    write_picture_strips(folder, "bramo_prod_", FACTORY_ENTRY_PICTURES, lambda c: c)
 
 
 def png(width, height, rows):

@@ -636,6 +636,321 @@ TEST(production_header, each_subsidy_selection_and_sort_button_has_a_picture_of_
 	}
 }
 
+// The picture an element draws: its sprite's texture file and frames; none without a sprite.
+struct drawn_picture {
+	std::string path;
+	int32_t frames = 0;
+};
+drawn_picture picture_of(sys::state& s, ui::element const& e) {
+	auto const& d = e.base_data;
+	auto const kind = ui::get_kind(d);
+	uint16_t const sprite = kind == ui::element_kind::button ? d.data.button.sprite
+		: kind == ui::element_kind::image                    ? d.data.image.sprite
+															 : uint16_t(0);
+	if(sprite == 0 || size_t(sprite - 1) >= s.ui_definitions.gfx.size())
+		return {};
+	auto const& g = s.ui_definitions.gfx[sprite - 1];
+	auto const t = g.primary_texture_handle;
+	if(!t || size_t(t.index()) >= s.ui_definitions.textures.size())
+		return {};
+	return {std::string(s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(t.index())]))),
+		std::max<int32_t>(g.number_of_frames, 1)};
+}
+
+struct entry_box {
+	int32_t x0, y0, x1, y1;
+	[[nodiscard]] bool meets(entry_box const& o) const noexcept {
+		return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+	}
+	[[nodiscard]] bool within(entry_box const& o) const noexcept {
+		return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1;
+	}
+};
+entry_box box_of(ui::element const& e) {
+	auto const& d = e.base_data;
+	return {d.position_x, d.position_y, d.position_x + d.size_x, d.position_y + d.size_y};
+}
+
+ui::factory_info* first_slot(production_world& w) {
+	w.window->dispatch_update(w.s());
+	auto* row = w.row_of(w.factory_state);
+	auto* bounds = row ? dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(w.s(), "factory_info_bounds")) : nullptr;
+	return bounds && !bounds->infos.empty() ? bounds->infos[0] : nullptr;
+}
+
+// Each element of a factory entry draws a picture of its own at its size, all inside the entry's
+// 100 x 60, and the elements shown together leave each other room: only a lack mark sits on its
+// own input, the ticks on the upgrade's bar and the backgrounds under everything.
+TEST(factory_entry, each_element_draws_its_own_picture_inside_the_entry_and_none_covers_another) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto* info = first_slot(w);
+	ASSERT_NE(info, nullptr);
+	EXPECT_EQ(info->base_data.size_x, 100);
+	EXPECT_EQ(info->base_data.size_y, 60);
+	entry_box const whole{0, 0, 100, 60};
+	struct drawn {
+		char const* element;
+		std::string_view picture;
+		int16_t width, height;
+	};
+	drawn const table[] = {{"prod_factory_bg", "bramo_prod_factory_bg", 100, 60},
+		{"prod_factory_inprogress_bg", "bramo_prod_factory_in_progress", 100, 60},
+		{"closed_overlay", "bramo_prod_factory_closed", 100, 60}, {"output", "bramo_goods", 16, 16},
+		{"income_icon", "bramo_prod_income", 12, 12}, {"input_0", "bramo_goods", 16, 16}, {"input_1", "bramo_goods", 16, 16},
+		{"input_2", "bramo_goods", 16, 16}, {"input_3", "bramo_goods", 16, 16}, {"input_0_lack2", "bramo_prod_input_lack", 8, 8},
+		{"input_1_lack2", "bramo_prod_input_lack", 8, 8}, {"input_2_lack2", "bramo_prod_input_lack", 8, 8},
+		{"input_3_lack2", "bramo_prod_input_lack", 8, 8}, {"employment_ratio", "bramo_prod_employment", 26, 14},
+		{"build_factory_progress", "bramo_prod_build_progress", 94, 5},
+		{"upgrade_factory_progress", "bramo_prod_upgrade_progress", 94, 5},
+		{"progress_overlay_16_64", "bramo_prod_progress_ticks", 94, 5}, {"priority", "bramo_prod_priority", 16, 16},
+		{"upgrade", "bramo_prod_upgrade", 16, 16}, {"subsidise", "bramo_prod_subsidise", 16, 16},
+		{"delete_factory", "bramo_prod_delete_factory", 16, 16}, {"open_close", "bramo_prod_open_close", 16, 16},
+		{"prod_cancel_progress", "bramo_prod_cancel_progress", 16, 16}};
+	for(auto const& d : table) {
+		auto* e = info->find_child_by_name(s, d.element);
+		ASSERT_NE(e, nullptr) << d.element;
+		auto const picture = picture_of(s, *e);
+		EXPECT_TRUE(picture.path.ends_with(std::string(d.picture) + ".dds")) << d.element << ": " << picture.path;
+		EXPECT_EQ(e->base_data.size_x, d.width) << d.element;
+		EXPECT_EQ(e->base_data.size_y, d.height) << d.element;
+		EXPECT_TRUE(box_of(*e).within(whole)) << d.element;
+	}
+	// Every child, the texts and the plain elements too, stays inside the entry.
+	for(int32_t i = 0; auto* e = info->child_at(i); ++i)
+		EXPECT_TRUE(box_of(*e).within(whole)) << i;
+
+	// The foreground: pairwise apart, except two pairs never shown together (the close or reopen
+	// button of a factory and the cancel button of a construction; the two kinds of bar).
+	std::vector<std::string_view> const apart = {"output", "level", "income", "income_icon", "input_0", "input_1", "input_2",
+		"input_3", "employment_ratio", "build_factory_progress", "upgrade_factory_progress", "priority", "upgrade", "subsidise",
+		"delete_factory", "open_close", "prod_cancel_progress"};
+	auto exclusive = [](std::string_view a, std::string_view b) {
+		auto pair = [&](std::string_view x, std::string_view y) { return (a == x && b == y) || (a == y && b == x); };
+		return pair("open_close", "prod_cancel_progress") || pair("build_factory_progress", "upgrade_factory_progress");
+	};
+	for(size_t i = 0; i < apart.size(); ++i) {
+		auto* a = info->find_child_by_name(s, apart[i]);
+		ASSERT_NE(a, nullptr) << apart[i];
+		for(size_t j = i + 1; j < apart.size(); ++j) {
+			auto* b = info->find_child_by_name(s, apart[j]);
+			ASSERT_NE(b, nullptr) << apart[j];
+			if(!exclusive(apart[i], apart[j])) {
+				EXPECT_FALSE(box_of(*a).meets(box_of(*b))) << apart[i] << " covers " << apart[j];
+			}
+		}
+	}
+	// A lack mark sits on its own input's corner and on no other input.
+	for(int32_t i = 0; i < 4; ++i) {
+		auto* lack = info->find_child_by_name(s, "input_" + std::to_string(i) + "_lack2");
+		ASSERT_NE(lack, nullptr) << i;
+		for(int32_t k = 0; k < 4; ++k) {
+			auto* input = info->find_child_by_name(s, "input_" + std::to_string(k));
+			ASSERT_NE(input, nullptr) << k;
+			if(k == i) {
+				EXPECT_TRUE(box_of(*lack).within(box_of(*input))) << i;
+			} else {
+				EXPECT_FALSE(box_of(*lack).meets(box_of(*input))) << i << " on " << k;
+			}
+		}
+	}
+	auto* ticks = info->find_child_by_name(s, "progress_overlay_16_64");
+	auto* bar = info->find_child_by_name(s, "upgrade_factory_progress");
+	ASSERT_TRUE(ticks && bar);
+	EXPECT_TRUE(box_of(*ticks).within(box_of(*bar)) && box_of(*bar).within(box_of(*ticks)));
+	// The backgrounds draw first (the last children), under everything; the in-progress one right
+	// over the plain one.
+	int32_t count = 0;
+	while(info->child_at(count))
+		++count;
+	ASSERT_GE(count, 2);
+	EXPECT_EQ(info->find_child_by_name(s, "prod_factory_bg"), info->child_at(count - 1));
+	EXPECT_EQ(info->find_child_by_name(s, "prod_factory_inprogress_bg"), info->child_at(count - 2));
+}
+
+// Where a frame says something (the gauge's tenths, the priority, the subsidy, reopen or close, the
+// profit's sign, a good, a focus), the frames the code sets are frames the sprite has, and the
+// states differ in their frames.
+TEST(factory_entry, the_frames_the_code_sets_are_frames_of_their_sprites) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* info = first_slot(w);
+	ASSERT_NE(info, nullptr);
+	auto const f = info->slot(s).factory;
+	ASSERT_TRUE(f);
+	auto frames_of = [&](char const* name) { return picture_of(s, *info->find_child_by_name(s, name)).frames; };
+
+	auto* gauge = dynamic_cast<ui::factory_employment_icon*>(info->find_child_by_name(s, "employment_ratio"));
+	ASSERT_NE(gauge, nullptr);
+	int32_t last = -1;
+	for(float e : {0.0f, 0.35f, 0.71f, 1.0f}) {
+		c.factory.primary_employment[f] = e;
+		gauge->on_update(s);
+		EXPECT_GT(gauge->frame, last) << e;
+		EXPECT_LT(gauge->frame, frames_of("employment_ratio")) << e;
+		last = gauge->frame;
+	}
+	c.factory.primary_employment[f] = 3.0f;
+	gauge->on_update(s);
+	EXPECT_LT(gauge->frame, frames_of("employment_ratio"));
+
+	auto* priority = dynamic_cast<ui::factory_priority_button*>(info->find_child_by_name(s, "priority"));
+	ASSERT_NE(priority, nullptr);
+	std::vector<int32_t> seen;
+	for(int32_t p = 0; p < 4; ++p) {
+		c.factory.priority_high.set(f, (p & 2) != 0);
+		c.factory.priority_low.set(f, (p & 1) != 0);
+		priority->on_update(s);
+		EXPECT_LT(priority->frame, frames_of("priority")) << p;
+		EXPECT_EQ(std::count(seen.begin(), seen.end(), priority->frame), 0) << p;
+		seen.push_back(priority->frame);
+	}
+
+	auto* subsidy = dynamic_cast<ui::factory_subsidise_button*>(info->find_child_by_name(s, "subsidise"));
+	ASSERT_NE(subsidy, nullptr);
+	c.factory.subsidized.set(f, false);
+	subsidy->on_update(s);
+	int32_t const plain = subsidy->frame;
+	c.factory.subsidized.set(f, true);
+	subsidy->on_update(s);
+	EXPECT_NE(subsidy->frame, plain);
+	EXPECT_LT(std::max(plain, subsidy->frame), frames_of("subsidise"));
+
+	// One sprite, two buttons: reopen and close each on a frame of it, not the same one.
+	ui::factory_reopen_button* reopen = nullptr;
+	for(int32_t i = 0; auto* e = info->child_at(i); ++i) {
+		if(auto* r = dynamic_cast<ui::factory_reopen_button*>(e))
+			reopen = r;
+	}
+	auto* close = dynamic_cast<ui::factory_close_button*>(info->close_button);
+	ASSERT_TRUE(reopen && close);
+	EXPECT_NE(reopen->frame, close->frame);
+	EXPECT_LT(std::max(reopen->frame, close->frame), frames_of("open_close"));
+
+	auto* income = dynamic_cast<ui::image*>(info->find_child_by_name(s, "income_icon"));
+	ASSERT_NE(income, nullptr);
+	seen.clear();
+	for(float profit : {5.0f, -5.0f, 0.0f}) {
+		c.factory.full_profit[f] = profit;
+		income->on_update(s);
+		EXPECT_LT(income->frame, frames_of("income_icon")) << profit;
+		EXPECT_EQ(std::count(seen.begin(), seen.end(), income->frame), 0) << profit;
+		seen.push_back(income->frame);
+	}
+
+	// Every good's icon is a frame of the goods sprite the inputs and the output draw.
+	info->on_update(s);
+	int32_t const goods_frames = frames_of("input_0");
+	for(auto g : c.commodity_range())
+		EXPECT_LT(int32_t(c.commodity.icon[g]), goods_frames) << g.index();
+	EXPECT_TRUE(info->inputs[0]->is_visible());
+	EXPECT_EQ(frames_of("output"), goods_frames);
+
+	// The state row's focus: none, then each focus, within the focus picture's frames.
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* focus = dynamic_cast<ui::button*>(row->find_child_by_name(s, "state_focus"));
+	ASSERT_NE(focus, nullptr);
+	int32_t const focus_frames = picture_of(s, *focus).frames;
+	EXPECT_TRUE(picture_of(s, *focus).path.ends_with("bramo_focus.dds"));
+	c.state_instance.owner_focus[w.factory_state] = dcon::national_focus_id{};
+	focus->on_update(s);
+	EXPECT_EQ(focus->frame, 0);
+	ASSERT_GT(c.national_focus_size(), 0u);
+	for(auto nf : c.national_focus_range()) {
+		c.state_instance.owner_focus[w.factory_state] = nf;
+		focus->on_update(s);
+		EXPECT_LT(focus->frame, focus_frames) << nf.index();
+	}
+}
+
+// The state row's buttons, the goods, pop projects and investment pages draw pictures of their
+// own; the goods page's worker icons sit beside their figures, inside their 100 x 60.
+TEST(factory_entry, the_rows_and_pages_around_the_entries_draw_their_own_pictures) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto path_of = [&](ui::element* parent, std::string_view name) {
+		auto* e = parent ? parent->find_child_by_name(s, name) : nullptr;
+		return e ? picture_of(s, *e).path : std::string("(no element)");
+	};
+	EXPECT_TRUE(path_of(row, "build_new_factory").ends_with("bramo_button_factory.dds")) << path_of(row, "build_new_factory");
+	EXPECT_TRUE(path_of(w.child("invest_buttons"), "prod_investment_bg").ends_with("bramo_dark_bg.dds"));
+	for(auto name : {"sort_by_state", "sort_by_projects", "sort_by_completion", "sort_by_projecteers"})
+		EXPECT_TRUE(path_of(w.window, name).ends_with("bramo_prod_" + std::string(name) + ".dds")) << name;
+
+	// A good's filter: shown and filtered out on two frames of its own picture.
+	auto* header = header_of(w);
+	ASSERT_TRUE(header && header->grid && !header->grid->entries.empty());
+	auto* filter = header->grid->entries[0];
+	auto* mark = dynamic_cast<ui::image*>(filter->find_child_by_name(s, "filter_enabled"));
+	auto* toggle = dynamic_cast<ui::button*>(filter->find_child_by_name(s, "filter_button"));
+	ASSERT_TRUE(mark && toggle);
+	auto const filter_picture = picture_of(s, *mark);
+	EXPECT_TRUE(filter_picture.path.ends_with("bramo_prod_goods_filter.dds")) << filter_picture.path;
+	mark->on_update(s);
+	int32_t const shown = mark->frame;
+	toggle->button_action(s);
+	mark->on_update(s);
+	EXPECT_NE(mark->frame, shown);
+	EXPECT_LT(std::max(shown, mark->frame), filter_picture.frames);
+	toggle->button_action(s);
+	if(auto* good = filter->find_child_by_name(s, "goods_type")) {
+		EXPECT_TRUE(box_of(*good).within(box_of(*mark)));
+	}
+
+	auto* projects = dynamic_cast<ui::pop_project_listbox*>(w.child("project_listbox"));
+	ASSERT_TRUE(projects && !projects->rows.empty());
+	ui::element* project = projects->rows[0];
+	EXPECT_TRUE(path_of(project, "state_bg").ends_with("bramo_dark_bg.dds"));
+	EXPECT_TRUE(path_of(project, "pop_icon").ends_with("bramo_pop_types.dds"));
+	EXPECT_TRUE(path_of(project, "invest_project").ends_with("bramo_prod_invest_project.dds"));
+
+	auto const& goods = w.window->goods_group;
+	ui::goods_production_entry* entry = nullptr;
+	for(auto* e : goods) {
+		if(!entry)
+			entry = dynamic_cast<ui::goods_production_entry*>(e);
+	}
+	ASSERT_NE(entry, nullptr);
+	entry_box const whole{0, 0, entry->base_data.size_x, entry->base_data.size_y};
+	struct beside {
+		char const* icon;
+		std::string_view picture;
+		char const* figure; // the text the icon stands before
+	};
+	beside const pairs[] = {{"pop_factory", "bramo_pop_types", "output"}, {"pop_factory2", "bramo_pop_types", "output2"},
+		{"prod_producing_not_total", "bramo_prod_not_produced", "output_total"}};
+	std::vector<entry_box> placed;
+	if(auto* good = entry->find_child_by_name(s, "output_factory"))
+		placed.push_back(box_of(*good));
+	for(auto const& p : pairs) {
+		auto* icon = entry->find_child_by_name(s, p.icon);
+		auto* figure = entry->find_child_by_name(s, p.figure);
+		ASSERT_TRUE(icon && figure) << p.icon;
+		EXPECT_TRUE(picture_of(s, *icon).path.ends_with(std::string(p.picture) + ".dds")) << p.icon;
+		EXPECT_EQ(icon->base_data.size_x, 16) << p.icon;
+		EXPECT_EQ(icon->base_data.size_y, 16) << p.icon;
+		auto const a = box_of(*icon);
+		auto const b = box_of(*figure);
+		EXPECT_TRUE(a.within(whole) && b.within(whole)) << p.icon;
+		EXPECT_LE(a.x1, b.x0) << p.icon;
+		EXPECT_TRUE(a.y0 < b.y1 && b.y0 < a.y1) << p.icon << " is not on its figure's line";
+		placed.push_back(a);
+		placed.push_back(b);
+	}
+	ASSERT_EQ(placed.size(), 7u);
+	for(size_t i = 0; i < placed.size(); ++i)
+		for(size_t j = i + 1; j < placed.size(); ++j)
+			EXPECT_FALSE(placed[i].meets(placed[j])) << i << " covers " << j;
+}
+
 TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidden_list) {
 	production_world w;
 	ASSERT_TRUE(w && w.window);
