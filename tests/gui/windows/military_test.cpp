@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -453,6 +454,48 @@ TEST(subunit_list, a_rows_pictures_have_a_frame_for_every_value_and_its_bars_fil
 		ASSERT_NE(g, nullptr) << name;
 		EXPECT_EQ(g->get_object_type(), ui::gfx_object::horizontal_progress_bar) << name;
 		EXPECT_TRUE(g->type_dependent != 0) << name << ": a bar has a texture for its empty part";
+	}
+}
+
+// The army window's buttons and value lines each draw a picture of their own (they drew the grey
+// stand-in), wherever the window keeps them: in its top panel, its buttons strip or its status lines.
+TEST(unit_details_window, its_buttons_and_lines_draw_pictures_of_their_own) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* window = w.window(window_id::army_status);
+	ASSERT_NE(window, nullptr);
+	std::function<ui::element*(ui::element&, std::string_view)> find = [&](ui::element& e, std::string_view name) -> ui::element* {
+		if(auto* found = e.find_child_by_name(s, name))
+			return found;
+		for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+			if(auto* found = find(*child, name))
+				return found;
+		}
+		return nullptr;
+	};
+	struct named {
+		char const* element;
+		char const* picture;
+	};
+	named const pictures[] = {{"remove_unit_from_selection_button", "bramo_button_close.dds"},
+		{"splitinhalf", "bramo_button_split.dds"}, {"disbandtoosmallbutton", "bramo_button_disband.dds"},
+		{"load_button", "bramo_button_load.dds"}, {"unload_button", "bramo_button_unload.dds"},
+		{"enable_rebel_button", "bramo_button_hunt_rebels.dds"}, {"disable_rebel_button", "bramo_button_stop_hunting.dds"},
+		{"icon_recon", "bramo_reconnaissance.dds"}, {"icon_engineer", "bramo_engineering.dds"},
+		{"unit_inf", "bramo_unit_infantry.dds"}, {"unit_cav", "bramo_unit_cavalry.dds"}, {"unit_art", "bramo_unit_artillery.dds"}};
+	for(auto const& p : pictures) {
+		auto* e = find(*window, p.element);
+		ASSERT_NE(e, nullptr) << p.element;
+		uint16_t const sprite = ui::get_kind(e->base_data) == ui::element_kind::button ? e->base_data.data.button.sprite
+																						: e->base_data.data.image.sprite;
+		ASSERT_NE(sprite, 0) << p.element;
+		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
+		ASSERT_TRUE(texture) << p.element;
+		auto const path = s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
+		EXPECT_TRUE(path.ends_with(p.picture)) << p.element << ": " << path;
 	}
 }
 
