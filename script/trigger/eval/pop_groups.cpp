@@ -726,6 +726,7 @@ lane_answers& lane_answers_of_thread() noexcept {
 pop_group_conditions::pop_group_conditions(sys::state const& ws)
 	: ws(ws), plan(pop_condition_plan_of(ws)), kept(plan.at.size(), 0u) {
 	tags[everywhere] = 1;
+	// Each place's table of groups is filled when its lanes are grouped; empty until then.
 	std::memset(group_slot, no_group, sizeof(group_slot));
 }
 
