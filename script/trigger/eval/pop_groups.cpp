@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <xmmintrin.h>
 
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
@@ -725,6 +726,8 @@ lane_answers& lane_answers_of_thread() noexcept {
 pop_group_conditions::pop_group_conditions(sys::state const& ws)
 	: ws(ws), plan(pop_condition_plan_of(ws)), kept(plan.at.size(), 0u) {
 	tags[everywhere] = 1;
+	// Each place's table of groups is filled when its lanes are grouped; empty until then.
+	std::memset(group_slot, no_group, sizeof(group_slot));
 }
 
 void pop_group_conditions::look_at(int32_t pop, int32_t this_slot) noexcept {
@@ -1010,16 +1013,21 @@ pop_group_epoch::~pop_group_epoch() {
 	ws.pop_group_epoch = 0;
 }
 
+uint32_t pop_group_conditions::group_slot_of(uint32_t place, uint32_t tag) const noexcept {
+	static_assert(group_slots == 128, "a tag's slot is the top seven bits of its hash");
+	uint32_t s = (tag * 0x9E3779B1u) >> 25;
+	while(group_slot[place][s] != no_group && group_tags[place][group_slot[place][s]] != tag)
+		s = (s + 1) % group_slots;
+	return s;
+}
+
 void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	auto const& c = ws.container;
 	uint32_t groups = 0;
 	// The groups found so far by their tags, in an open-addressed table at most half full.
-	constexpr uint32_t slots = 2 * max_lanes;
-	constexpr uint8_t empty = 0xFF;
-	static_assert(slots == 128, "a tag's slot is the top seven bits of its hash");
-	uint8_t group_at[slots];
+	uint8_t* const group_at = group_slot[place];
 	if(place != of_pop)
-		std::memset(group_at, empty, sizeof(group_at));
+		std::memset(group_at, no_group, sizeof(group_slot[place]));
 	for(uint32_t i = 0; i < lane_count; ++i) {
 		uint64_t const bit = uint64_t(1) << i;
 		if(place == of_pop) {
@@ -1031,10 +1039,8 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		// Neighbouring lanes mostly share their places: the previous lane's group first.
 		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
 		if(!(g < groups && group_tags[place][g] == tag)) {
-			uint32_t s = (tag * 0x9E3779B1u) >> 25;
-			while(group_at[s] != empty && group_tags[place][group_at[s]] != tag)
-				s = (s + 1) % slots;
-			if(group_at[s] == empty)
+			uint32_t const s = group_slot_of(place, tag);
+			if(group_at[s] == no_group)
 				group_at[s] = uint8_t(groups);
 			g = group_at[s];
 		}
@@ -1046,7 +1052,6 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		group_lanes_of[place][g] |= bit;
 		lane_group[place][i] = uint8_t(g);
 	}
-	group_count[place] = uint8_t(place == of_pop ? lane_count : groups);
 	if(place != of_pop)
 		for(uint32_t g = 0; g < groups; ++g)
 			group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
@@ -1065,11 +1070,17 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		yes = 0;
 	}
 	uint64_t need = want & ~known;
-	if(need && !(grouped_places >> place & 1))
+	if(!need)
+		return yes & want;
+	if(!(grouped_places >> place & 1))
 		group_lanes(place);
 	// What stays the same over the groups, read once (the answers' stores may alias them).
 	uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
 	auto const test = scalar_trigger_functions[node[0] & code_mask];
+	auto evaluated = [&](uint32_t lane) {
+		++made;
+		return test(node, ws, lane_rows[lane], lane_this[lane], -1);
+	};
 	uint8_t const* const group_of_lane = lane_group[place];
 	uint64_t const* const lanes_of_group = group_lanes_of[place];
 	uint32_t const* const tag_of_group = group_tags[place];
@@ -1115,8 +1126,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				++found;
 				answer = (held & bit) != 0;
 			} else {
-				++made;
-				answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
+				answer = evaluated(lane);
 				was_answered |= bit;
 				held = answer ? held | bit : held & ~bit;
 			}
@@ -1124,17 +1134,12 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		}
 	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
 		// The lanes of the compared id, and the others: each answered from one lane of theirs.
-		uint64_t matching = 0;
-		for(uint32_t g = 0; g < group_count[place]; ++g)
-			if(tag_of_group[g] == target)
-				matching = lanes_of_group[g];
+		uint8_t const g = group_slot[place][group_slot_of(place, target)];
+		uint64_t const matching = g != no_group ? lanes_of_group[g] : 0;
 		uint64_t const looked = lane_count == max_lanes ? ~uint64_t(0) : (uint64_t(1) << lane_count) - 1;
 		for(uint64_t const lanes : { matching, looked & ~matching }) {
-			if(need & lanes) {
-				++made;
-				uint32_t const lane = uint32_t(std::countr_zero(need & lanes));
-				answered(lanes, test(node, ws, lane_rows[lane], lane_this[lane], -1));
-			}
+			if(need & lanes)
+				answered(lanes, evaluated(uint32_t(std::countr_zero(need & lanes))));
 		}
 	} else {
 		uint32_t& kept_answer = kept[m];
@@ -1147,8 +1152,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				++found;
 				answer = (kept_answer & 1) != 0;
 			} else {
-				++made;
-				answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
+				answer = evaluated(lane);
 				kept_answer = tag << 1 | uint32_t(answer);
 			}
 			answered(lanes_of_group[g], answer);
@@ -1167,8 +1171,18 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 	float const start = multiply ? factor : std::bit_cast<float>(p[1]);
 	uint32_t const segments = p[2];
 	p += 3;
-	for(uint64_t l = lanes; l; l &= l - 1)
-		out[std::countr_zero(l)] = start;
+	// The lanes asked are mostly all of the look's first ones: those are written four at a time.
+	if((lanes & (lanes + 1)) == 0) {
+		uint32_t const count = uint32_t(std::bit_width(lanes));
+		__m128 const starts = _mm_set1_ps(start);
+		uint32_t i = 0;
+		for(; i + 4 <= count; i += 4)
+			_mm_storeu_ps(out + i, starts);
+		for(; i < count; ++i)
+			out[i] = start;
+	} else
+		for(uint64_t l = lanes; l; l &= l - 1)
+			out[std::countr_zero(l)] = start;
 	lane_answers::member const* const entries = lane_store->members.data();
 	// A product that reaches 0 stops there.
 	uint64_t live = multiply && start == 0.0f ? 0 : lanes;

@@ -167,6 +167,9 @@ private:
 	[[nodiscard]] uint64_t member_lanes(uint32_t ref, uint64_t want) noexcept;
 	// Finds the lanes' groups of one place.
 	void group_lanes(uint32_t place) noexcept;
+	// The slot of the place's table of groups that holds the group of `tag`, or the empty slot
+	// where its probe ends when no lane has that tag.
+	[[nodiscard]] uint32_t group_slot_of(uint32_t place, uint32_t tag) const noexcept;
 	void take_rows_by_id(lane_answers& answers) noexcept;
 	[[nodiscard]] uint32_t type_of_lanes() noexcept;
 	[[nodiscard]] uint32_t const* reduced_lane_program(uint32_t modifier, uint32_t at) noexcept;
@@ -196,9 +199,12 @@ private:
 	uint8_t lane_group[places][max_lanes] = {};
 	uint64_t group_lanes_of[places][max_lanes] = {};
 	uint32_t group_tags[places][max_lanes] = {};
-	// Per place, the count of groups and, for a place kept by id, where each group's row begins in
-	// the thread's rows by id.
-	uint8_t group_count[places] = {};
+	// Per place but the pop's own, the groups by their tags: an open-addressed table at most half
+	// full, by the top bits of a tag's hash (no_group: an empty slot).
+	static constexpr uint32_t group_slots = 2 * max_lanes;
+	static constexpr uint8_t no_group = 0xFF;
+	uint8_t group_slot[places][group_slots];
+	// Per place kept by id, where each group's row begins in the thread's rows by id.
 	uint32_t group_row_at[places][max_lanes] = {};
 	// The places whose groups are found for the lanes looked at, as bits.
 	uint8_t grouped_places = 0;

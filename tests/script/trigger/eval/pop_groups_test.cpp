@@ -331,6 +331,67 @@ TEST(pop_groups, lanes_compared_with_one_id_are_the_plain_ones) {
 	}
 }
 
+// A full look of pops, each of a culture and religion of its own with ids spread over three times as
+// many, so that the ids of a look share slots of a table of the look's size: a member comparing with
+// one id finds the lanes of that id, and no others, whichever lanes share its slot; an id of none of
+// the lanes, beside them, finds none. Asked for every lane, for every third lane first and for the
+// upper half first (lanes not from the first one).
+TEST(pop_groups, lanes_of_many_cultures_compared_with_one_id_are_the_plain_ones) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	// Cultures to 3 x 64 + 1 and religions to 2 x 32 + 1, and one id past them.
+	while(c.culture_size() < 3 * lanes_count + 2)
+		ASSERT_TRUE(c.create_culture());
+	while(c.religion_size() < 2 * (lanes_count / 2) + 2)
+		ASSERT_TRUE(c.create_religion());
+	while(c.pop_size() < lanes_count)
+		ASSERT_TRUE(c.create_pop());
+	std::vector<int32_t> rows;
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		auto const p = dcon::pop_id::from_index(int32_t(i));
+		c.pop.culture[p] = dcon::culture_id::from_index(int32_t(3 * i + 1));
+		// Two lanes a religion, lanes i and i + 32.
+		c.pop.religion[p] = dcon::religion_id::from_index(int32_t(2 * (i % 32) + 1));
+		c.pop.literacy[p] = i % 5 < 2 ? 0.2f : 0.8f;
+		rows.push_back(int32_t(i));
+	}
+	std::vector<eval_test::segment> segments;
+	float f = 0.75f;
+	struct compared {
+		uint16_t code;
+		uint32_t ids;
+	};
+	for(auto const& k : { compared{ tc::is_primary_culture_pop, c.culture_size() }, compared{ tc::religion_pop, c.religion_size() } }) {
+		uint16_t const code = k.code;
+		for(uint16_t const association : { eq, trigger::association_ne }) {
+			for(uint32_t id = 0; id <= k.ids; ++id) {
+				words const member = { uint16_t(code | association), uint16_t(id) };
+				segments.push_back({ f, sys::commit_trigger_data(ws, all(concat({ literate(), member }))) });
+				f = f * 1.07f - 0.03f;
+				if(f > 2.0f)
+					f = 0.6f;
+			}
+		}
+	}
+	auto const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f, segments);
+	uint64_t const every = ~uint64_t(0);
+	for(uint64_t const first : { every, uint64_t(0x9249249249249249ull), uint64_t(0xFFFFFFFF00000000ull) }) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, lanes_count);
+		for(uint64_t const asked : { first, every }) {
+			float out[lanes_count] = {};
+			lanes.multiplicative_lanes(key, asked, out);
+			for(uint32_t i = 0; i < lanes_count; ++i) {
+				float const plain = trigger::evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1);
+				EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(asked >> i & 1 ? plain : 0.0f))
+					<< "lane " << i << ", first lanes " << first;
+			}
+		}
+	}
+}
+
 // A full look of pops, pop i in province 3 * (i % provinces) + 1 (provinces enough made): their rows.
 std::vector<int32_t> pops_in_provinces(sys::state& ws, uint32_t provinces) {
 	auto& c = ws.container;
