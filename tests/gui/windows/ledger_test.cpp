@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "gui/elements/flags.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/templates/listbox.hpp"
@@ -80,6 +82,45 @@ TEST(ledger, pages_wrap_and_show_their_table) {
 		EXPECT_EQ(ui::previous_ledger_page(c.page), c.prev);
 		EXPECT_EQ(ui::next_ledger_page(c.page), c.next);
 	}
+}
+
+// The window's close cross, its page steps and the first table's flags draw pictures of their own:
+// they drew the grey stand-in, which hid the flags under it (a flag button draws its sprite over the
+// flag, and the frame is clear inside).
+TEST(ledger, its_buttons_and_the_rows_flags_draw_pictures_of_their_own) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	w.window->dispatch_update(s);
+	auto texture_of = [&](ui::element const& e) -> std::string_view {
+		uint16_t const sprite = e.base_data.data.button.sprite;
+		if(sprite == 0)
+			return {};
+		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
+		return texture ? s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())])) : std::string_view{};
+	};
+	struct named {
+		char const* element;
+		char const* picture;
+	};
+	for(auto const& b : {named{"close", "bramo_button_close.dds"}, named{"prev", "bramo_step_left.dds"},
+			named{"next", "bramo_step_right.dds"}}) {
+		auto* e = w.button(b.element);
+		ASSERT_NE(e, nullptr) << b.element;
+		EXPECT_TRUE(texture_of(*e).ends_with(b.picture)) << b.element << ": " << texture_of(*e);
+	}
+	std::function<void(ui::element&, std::vector<ui::nation_flag_button*>&)> collect =
+		[&](ui::element& e, std::vector<ui::nation_flag_button*>& out) {
+			if(auto* f = dynamic_cast<ui::nation_flag_button*>(&e))
+				out.push_back(f);
+			for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+				collect(*child, out);
+		};
+	std::vector<ui::nation_flag_button*> flags;
+	collect(*w.window->tables[0], flags);
+	ASSERT_FALSE(flags.empty());
+	for(auto* f : flags)
+		EXPECT_TRUE(texture_of(*f).ends_with("bramo_flag_frame.dds")) << texture_of(*f);
 }
 
 TEST(ledger, headers_stand_at_their_columns_and_cells_share_the_row) {
