@@ -1379,6 +1379,30 @@ def pic_button_select_land(p, f):
     p.line((3.7, 5.2), (12.3, 10.8), 1.2, LIGHT)
 
 
+def pic_scroll_arrow(up):
+    # A list's scroll button: an arrow up or down.
+    def picture(p, f):
+        tile(p)
+        if up:
+            p.polygon([(8, 4), (12.5, 11), (3.5, 11)], INK)
+        else:
+            p.polygon([(3.5, 5), (12.5, 5), (8, 12)], INK)
+    return picture
+
+
+def pic_scroll_knob(p, f):
+    # A scroll bar's slider: a raised knob with three grip lines.
+    tile(p, (225, 215, 185, 255))
+    for y in (5.5, 7.6, 9.7):
+        p.rect(4.5, y, 11.5, y + 0.9, (110, 95, 70, 255))
+
+
+def pic_scroll_track(p, f):
+    # A scroll bar's track: a groove, darker inside a soft rim, the same stretched either way.
+    p.rect(0, 0, 16, 16, (105, 92, 70, 255))
+    p.rect(3, 3, 13, 13, (72, 62, 46, 255))
+
+
 def pic_sort_button(p, f):
     # A column head: a light face, a small arrow at its right end that says it sorts.
     p.c.rect(0, 0, p.c.width, p.c.height, (70, 56, 38, 255))
@@ -1738,6 +1762,10 @@ WINDOW_PICTURES = [
     ("button_reorganize", 24, 24, 1, pic_button_reorganize),
     ("button_disband", 24, 24, 1, pic_button_disband),
     ("button_split", 24, 24, 1, pic_button_split),
+    ("scroll_up", 20, 20, 1, pic_scroll_arrow(True)),
+    ("scroll_down", 20, 20, 1, pic_scroll_arrow(False)),
+    ("scroll_knob", 20, 20, 1, pic_scroll_knob),
+    ("scroll_track", 16, 16, 1, pic_scroll_track),
     ("button_load", 24, 24, 1, pic_button_boat(True)),
     ("button_unload", 24, 24, 1, pic_button_boat(False)),
     ("button_hunt_rebels", 24, 24, 1, pic_button_rebel_hunt(True)),

@@ -409,6 +409,39 @@ TEST(listbox, the_slider_counts_whole_items_and_drives_the_rows) {
 	EXPECT_EQ(list->shown(), range(2, 4));
 }
 
+// The slider's buttons point the way they move the list: the top one, which shows earlier items,
+// draws the up arrow and the bottom one the down arrow; the knob and the track draw their own.
+TEST(listbox, the_sliders_top_button_points_up_and_the_bottom_one_down) {
+	list_world w;
+	auto list = make_list(w.s(), 98);
+	list->fill(10);
+	list->update_rows(w.s());
+	auto* bar = list->slider;
+	ASSERT_TRUE(bar && bar->vertical && bar->left && bar->right && bar->slider && bar->track);
+	auto texture_of = [&](ui::element const& e) -> std::string_view {
+		uint16_t const sprite = ui::get_kind(e.base_data) == ui::element_kind::button ? e.base_data.data.button.sprite
+																					   : e.base_data.data.image.sprite;
+		if(sprite == 0)
+			return {};
+		auto const texture = w.s().ui_definitions.gfx[sprite - 1].primary_texture_handle;
+		return texture ? w.s().to_string_view(dcon::text_key(w.s().ui_definitions.textures[size_t(texture.index())]))
+					   : std::string_view{};
+	};
+	ui::element* top = bar->left->base_data.position_y < bar->right->base_data.position_y ? bar->left : bar->right;
+	ui::element* bottom = top == bar->left ? bar->right : bar->left;
+	EXPECT_TRUE(texture_of(*top).ends_with("bramo_scroll_up.dds")) << texture_of(*top);
+	EXPECT_TRUE(texture_of(*bottom).ends_with("bramo_scroll_down.dds")) << texture_of(*bottom);
+	EXPECT_TRUE(texture_of(*bar->slider).ends_with("bramo_scroll_knob.dds")) << texture_of(*bar->slider);
+	EXPECT_TRUE(texture_of(*bar->track).ends_with("bramo_scroll_track.dds")) << texture_of(*bar->track);
+	// The top button steps back toward the first item.
+	bar->update_raw_value(w.s(), 3);
+	bar->on_value_change(w.s(), 3);
+	auto* top_button = dynamic_cast<ui::button*>(top);
+	ASSERT_NE(top_button, nullptr);
+	top_button->button_action(w.s());
+	EXPECT_LT(bar->raw_value, 3);
+}
+
 TEST(listbox, without_a_slider_definition_the_list_stays_at_its_start) {
 	list_world w;
 	auto const key = w.s().key_lookup.find(std::string_view("standardlistbox_slider"));
