@@ -14,6 +14,7 @@
 #include "graphics/draw_sink.hpp"
 #include "gui/elements/flags.hpp"
 #include "tests/gui/gui_world.hpp"
+#include "tests/support/drawn_picture.hpp"
 
 namespace templates_listbox_test {
 
@@ -418,15 +419,7 @@ TEST(listbox, the_sliders_top_button_points_up_and_the_bottom_one_down) {
 	list->update_rows(w.s());
 	auto* bar = list->slider;
 	ASSERT_TRUE(bar && bar->vertical && bar->left && bar->right && bar->slider && bar->track);
-	auto texture_of = [&](ui::element const& e) -> std::string_view {
-		uint16_t const sprite = ui::get_kind(e.base_data) == ui::element_kind::button ? e.base_data.data.button.sprite
-																					   : e.base_data.data.image.sprite;
-		if(sprite == 0)
-			return {};
-		auto const texture = w.s().ui_definitions.gfx[sprite - 1].primary_texture_handle;
-		return texture ? w.s().to_string_view(dcon::text_key(w.s().ui_definitions.textures[size_t(texture.index())]))
-					   : std::string_view{};
-	};
+	auto texture_of = [&](ui::element const& e) { return test_support::picture_of(w.s(), e).path; };
 	ui::element* top = bar->left->base_data.position_y < bar->right->base_data.position_y ? bar->left : bar->right;
 	ui::element* bottom = top == bar->left ? bar->right : bar->left;
 	EXPECT_TRUE(texture_of(*top).ends_with("bramo_scroll_up.dds")) << texture_of(*top);

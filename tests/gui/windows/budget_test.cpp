@@ -21,6 +21,7 @@
 #include "tests/support/all_of.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "text/fonts.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -437,12 +438,9 @@ TEST(budget_debt, the_checkbox_is_off_while_no_loan_is_possible_and_posts_the_to
 	EXPECT_FALSE(box->disabled);
 	EXPECT_EQ(box->frame, 1);
 	// It draws the check box's two frames (the grey stand-in had one).
-	uint16_t const sprite = box->base_data.data.button.sprite;
-	ASSERT_NE(sprite, 0);
-	auto const& gfx = w.s().ui_definitions.gfx[sprite - 1];
-	EXPECT_EQ(gfx.number_of_frames, 2);
-	EXPECT_TRUE(w.s().to_string_view(dcon::text_key(w.s().ui_definitions.textures[size_t(gfx.primary_texture_handle.index())]))
-			.ends_with("bramo_checkbox.dds"));
+	auto const picture = test_support::picture_of(w.s(), *box);
+	EXPECT_EQ(picture.frames, 2);
+	EXPECT_TRUE(picture.path.ends_with("bramo_checkbox.dds")) << picture.path;
 	EXPECT_FLOAT_EQ(ui::max_loan_amount(w.s(), w.n), 100.0f);
 	w.modifier(sys::national_mod_offsets::max_loan_modifier) = -1.0f;
 	box->on_update(w.s());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,8 @@
 #include "queries/demographics.hpp"
 #include "queries/nation_queries.hpp"
 #include "tests/support/window_world.hpp"
+#include "tests/support/all_of.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "text/names.hpp"
 
 namespace ledger_test {
@@ -92,13 +93,7 @@ TEST(ledger, its_buttons_and_the_rows_flags_draw_pictures_of_their_own) {
 	ASSERT_TRUE(w && w.window);
 	auto& s = w.s();
 	w.window->dispatch_update(s);
-	auto texture_of = [&](ui::element const& e) -> std::string_view {
-		uint16_t const sprite = e.base_data.data.button.sprite;
-		if(sprite == 0)
-			return {};
-		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
-		return texture ? s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())])) : std::string_view{};
-	};
+	auto texture_of = [&](ui::element const& e) { return test_support::picture_of(s, e).path; };
 	struct named {
 		char const* element;
 		char const* picture;
@@ -109,15 +104,7 @@ TEST(ledger, its_buttons_and_the_rows_flags_draw_pictures_of_their_own) {
 		ASSERT_NE(e, nullptr) << b.element;
 		EXPECT_TRUE(texture_of(*e).ends_with(b.picture)) << b.element << ": " << texture_of(*e);
 	}
-	std::function<void(ui::element&, std::vector<ui::nation_flag_button*>&)> collect =
-		[&](ui::element& e, std::vector<ui::nation_flag_button*>& out) {
-			if(auto* f = dynamic_cast<ui::nation_flag_button*>(&e))
-				out.push_back(f);
-			for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-				collect(*child, out);
-		};
-	std::vector<ui::nation_flag_button*> flags;
-	collect(*w.window->tables[0], flags);
+	auto const flags = test_support::all_of<ui::nation_flag_button>(*w.window->tables[0]);
 	ASSERT_FALSE(flags.empty());
 	for(auto* f : flags)
 		EXPECT_TRUE(texture_of(*f).ends_with("bramo_flag_frame.dds")) << texture_of(*f);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -43,6 +42,7 @@
 #include "network/save_stream.hpp"
 #include "tests/support/planted_window.hpp"
 #include "tests/support/window_world.hpp"
+#include "tests/support/drawn_picture.hpp"
 
 namespace military_test {
 
@@ -443,9 +443,7 @@ TEST(subunit_list, a_rows_pictures_have_a_frame_for_every_value_and_its_bars_fil
 	for(auto const& st : strips) {
 		auto* e = row->find_child_by_name(s, st.element);
 		ASSERT_NE(e, nullptr) << st.element;
-		auto const* g = sprite_of(*e);
-		ASSERT_NE(g, nullptr) << st.element;
-		EXPECT_GE(int32_t(g->number_of_frames), std::max(st.least_frames, 4)) << st.element;
+		EXPECT_GE(test_support::picture_of(s, *e).frames, std::max(st.least_frames, 4)) << st.element;
 	}
 	for(auto const* name : {"org_bar", "str_bar"}) {
 		auto* e = row->find_child_by_name(s, name);
@@ -467,15 +465,6 @@ TEST(unit_details_window, its_buttons_and_lines_draw_pictures_of_their_own) {
 	w.select({a}, {});
 	auto* window = w.window(window_id::army_status);
 	ASSERT_NE(window, nullptr);
-	std::function<ui::element*(ui::element&, std::string_view)> find = [&](ui::element& e, std::string_view name) -> ui::element* {
-		if(auto* found = e.find_child_by_name(s, name))
-			return found;
-		for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-			if(auto* found = find(*child, name))
-				return found;
-		}
-		return nullptr;
-	};
 	struct named {
 		char const* element;
 		char const* picture;
@@ -487,14 +476,9 @@ TEST(unit_details_window, its_buttons_and_lines_draw_pictures_of_their_own) {
 		{"icon_recon", "bramo_reconnaissance.dds"}, {"icon_engineer", "bramo_engineering.dds"},
 		{"unit_inf", "bramo_unit_infantry.dds"}, {"unit_cav", "bramo_unit_cavalry.dds"}, {"unit_art", "bramo_unit_artillery.dds"}};
 	for(auto const& p : pictures) {
-		auto* e = find(*window, p.element);
+		auto* e = test_support::named_in(s, *window, p.element);
 		ASSERT_NE(e, nullptr) << p.element;
-		uint16_t const sprite = ui::get_kind(e->base_data) == ui::element_kind::button ? e->base_data.data.button.sprite
-																						: e->base_data.data.image.sprite;
-		ASSERT_NE(sprite, 0) << p.element;
-		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
-		ASSERT_TRUE(texture) << p.element;
-		auto const path = s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
+		auto const path = test_support::picture_of(s, *e).path;
 		EXPECT_TRUE(path.ends_with(p.picture)) << p.element << ": " << path;
 	}
 }

@@ -26,6 +26,8 @@
 #include "script/trigger/codes.hpp"
 #include "text/fonts.hpp"
 #include "tests/support/glyph_text.hpp"
+#include "tests/support/all_of.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/windows/population/population_window.hpp"
@@ -401,15 +403,7 @@ TEST(population_window, header_buttons_and_the_fold_draw_pictures_of_their_own) 
 	population_world w;
 	ASSERT_TRUE(w && w.window);
 	auto& s = w.s();
-	auto texture_of = [&](ui::element const& e) -> std::string_view {
-		uint16_t const sprite = e.base_data.data.button.sprite;
-		if(sprite == 0)
-			return {};
-		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
-		if(!texture || size_t(texture.index()) >= s.ui_definitions.textures.size())
-			return {};
-		return s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
-	};
+	auto texture_of = [&](ui::element const& e) { return test_support::picture_of(s, e).path; };
 	struct named {
 		char const* element;
 		char const* picture;
@@ -429,19 +423,11 @@ TEST(population_window, header_buttons_and_the_fold_draw_pictures_of_their_own) 
 		EXPECT_TRUE(texture_of(*e).ends_with(b.picture)) << b.element << ": " << texture_of(*e);
 	}
 	// The fold of the first state row: a plus and a minus, two frames of one picture.
-	std::function<ui::element*(ui::element&)> find_fold = [&](ui::element& e) -> ui::element* {
-		if(auto* found = e.find_child_by_name(s, "expand"))
-			return found;
-		for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
-			if(auto* found = find_fold(*child))
-				return found;
-		}
-		return nullptr;
-	};
-	ui::element* fold = find_fold(*w.window->location_list);
+	ui::element* fold = test_support::named_in(s, *w.window->location_list, "expand");
 	ASSERT_NE(fold, nullptr);
-	EXPECT_TRUE(texture_of(*fold).ends_with("bramo_expand.dds")) << texture_of(*fold);
-	EXPECT_EQ(s.ui_definitions.gfx[fold->base_data.data.button.sprite - 1].number_of_frames, 2);
+	auto const picture = test_support::picture_of(s, *fold);
+	EXPECT_TRUE(picture.path.ends_with("bramo_expand.dds")) << picture.path;
+	EXPECT_EQ(picture.frames, 2);
 }
 
 TEST(population_window, hovering_every_element_leaves_the_game_unchanged) {
@@ -763,27 +749,16 @@ TEST(national_focus, each_focus_button_draws_the_frame_of_its_icon_number) {
 	auto& s = w.s();
 	auto& c = s.container;
 	w.window->focus_window->dispatch_update(s);
-	std::function<void(ui::element&, std::vector<ui::national_focus_button*>&)> collect =
-		[&](ui::element& e, std::vector<ui::national_focus_button*>& out) {
-			if(auto* b = dynamic_cast<ui::national_focus_button*>(&e))
-				out.push_back(b);
-			for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-				collect(*child, out);
-		};
-	std::vector<ui::national_focus_button*> buttons;
-	collect(*w.window->focus_window, buttons);
+	auto const buttons = test_support::all_of<ui::national_focus_button>(*w.window->focus_window);
 	ASSERT_EQ(buttons.size(), size_t(c.national_focus_size()));
 	std::vector<int32_t> frames;
 	for(auto* b : buttons) {
-		uint16_t const sprite = b->base_data.data.button.sprite;
-		ASSERT_NE(sprite, 0);
-		auto const& gfx = s.ui_definitions.gfx[sprite - 1];
-		auto const path = s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(gfx.primary_texture_handle.index())]));
-		EXPECT_TRUE(path.ends_with("bramo_national_foci.dds")) << path;
+		auto const picture = test_support::picture_of(s, *b);
+		EXPECT_TRUE(picture.path.ends_with("bramo_national_foci.dds")) << picture.path;
 		auto const f = ui::query_up<dcon::national_focus_id>(s, b);
 		ASSERT_TRUE(f);
 		EXPECT_EQ(b->frame, int32_t(c.national_focus.icon[f]) - 1);
-		EXPECT_LT(b->frame, int32_t(gfx.number_of_frames));
+		EXPECT_LT(b->frame, picture.frames);
 		frames.push_back(b->frame);
 	}
 	std::sort(frames.begin(), frames.end());

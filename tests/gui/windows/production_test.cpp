@@ -30,10 +30,13 @@
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/read_tooltip.hpp"
 #include "tests/support/window_world.hpp"
+#include "tests/support/drawn_picture.hpp"
 
 namespace production_test {
 
 namespace {
+
+using test_support::picture_of;
 
 struct production_world : test_support::window_world {
 	ui::production_window* window = nullptr;
@@ -627,36 +630,12 @@ TEST(production_header, each_subsidy_selection_and_sort_button_has_a_picture_of_
 		ASSERT_NE(e, nullptr) << b.element;
 		EXPECT_EQ(e->base_data.size_x, 24) << b.element;
 		EXPECT_EQ(e->base_data.size_y, 16) << b.element;
-		uint16_t const sprite = e->base_data.data.button.sprite;
-		ASSERT_NE(sprite, 0) << b.element;
-		auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
-		ASSERT_TRUE(texture && size_t(texture.index()) < s.ui_definitions.textures.size()) << b.element;
-		auto const path = s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
+		auto const path = picture_of(s, *e).path;
 		EXPECT_TRUE(path.ends_with("bramo_prod_" + std::string(b.picture) + ".dds")) << b.element << ": " << path;
 	}
 }
 
 // The picture an element draws: its sprite's texture file and frames; none without a sprite.
-struct drawn_picture {
-	std::string path;
-	int32_t frames = 0;
-};
-drawn_picture picture_of(sys::state& s, ui::element const& e) {
-	auto const& d = e.base_data;
-	auto const kind = ui::get_kind(d);
-	uint16_t const sprite = kind == ui::element_kind::button ? d.data.button.sprite
-		: kind == ui::element_kind::image                    ? d.data.image.sprite
-															 : uint16_t(0);
-	if(sprite == 0 || size_t(sprite - 1) >= s.ui_definitions.gfx.size())
-		return {};
-	auto const& g = s.ui_definitions.gfx[sprite - 1];
-	auto const t = g.primary_texture_handle;
-	if(!t || size_t(t.index()) >= s.ui_definitions.textures.size())
-		return {};
-	return {std::string(s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(t.index())]))),
-		std::max<int32_t>(g.number_of_frames, 1)};
-}
-
 struct entry_box {
 	int32_t x0, y0, x1, y1;
 	[[nodiscard]] bool meets(entry_box const& o) const noexcept {

@@ -17,6 +17,7 @@
 #include "gui/windows/trade/trade_window.hpp"
 #include "gui/windows/trade/trade_flow_charts.hpp"
 #include "tests/support/all_of.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/recording_layout.hpp"
 #include "tests/support/window_world.hpp"
@@ -1145,28 +1146,10 @@ TEST(trade_goods_tooltip, a_suppliers_name_takes_the_tooltips_colour_and_its_amo
 	EXPECT_EQ(without_spaces(name), without_spaces(text::key_to_plain_string(s, text::get_name(s, supplier))));
 }
 
-
 // The goods' pictures: every goods icon of the window, its lists, its panes and its trade flow window
 // draws the program's goods strip, which has a frame for each of a generated world's 45 goods (the
 // window's own strip had 10, and every later good showed a grey square); the stockpile's fill box
 // draws a check box of two frames.
-std::string_view texture_of(sys::state& s, uint16_t sprite) {
-	if(sprite == 0)
-		return {};
-	auto const texture = s.ui_definitions.gfx[sprite - 1].primary_texture_handle;
-	if(!texture || size_t(texture.index()) >= s.ui_definitions.textures.size())
-		return {};
-	return s.to_string_view(dcon::text_key(s.ui_definitions.textures[size_t(texture.index())]));
-}
-
-template<typename T>
-void collect(ui::element& e, std::vector<T*>& out) {
-	if(auto* found = dynamic_cast<T*>(&e))
-		out.push_back(found);
-	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
-		collect(*child, out);
-}
-
 TEST(trade_window, every_goods_icon_draws_a_frame_of_its_own_for_each_good) {
 	trade_world w;
 	ASSERT_TRUE(w);
@@ -1174,23 +1157,19 @@ TEST(trade_window, every_goods_icon_draws_a_frame_of_its_own_for_each_good) {
 	auto* window = w.window();
 	ASSERT_NE(window, nullptr);
 	window->dispatch_update(s);
-	std::vector<ui::commodity_icon*> icons;
-	collect(*window, icons);
+	auto const icons = test_support::all_of<ui::commodity_icon>(*window);
 	// The details' icon, the panes' entries, the three lists' rows and the trade flow's icons.
 	ASSERT_GE(icons.size(), size_t(w.count()));
 	for(auto* icon : icons) {
-		uint16_t const sprite = icon->base_data.data.image.sprite;
-		ASSERT_NE(sprite, 0);
-		EXPECT_TRUE(texture_of(s, sprite).ends_with("bramo_goods.dds")) << texture_of(s, sprite);
-		EXPECT_GE(int32_t(s.ui_definitions.gfx[sprite - 1].number_of_frames), 45);
+		auto const picture = test_support::picture_of(s, *icon);
+		EXPECT_TRUE(picture.path.ends_with("bramo_goods.dds")) << picture.path;
+		EXPECT_GE(picture.frames, 45);
 	}
-	std::vector<ui::stockpile_draw_checkbox*> fills;
-	collect(*window, fills);
+	auto const fills = test_support::all_of<ui::stockpile_draw_checkbox>(*window);
 	ASSERT_EQ(fills.size(), size_t(1));
-	uint16_t const box = fills[0]->base_data.data.button.sprite;
-	ASSERT_NE(box, 0);
-	EXPECT_TRUE(texture_of(s, box).ends_with("bramo_checkbox.dds")) << texture_of(s, box);
-	EXPECT_EQ(s.ui_definitions.gfx[box - 1].number_of_frames, 2);
+	auto const box = test_support::picture_of(s, *fills[0]);
+	EXPECT_TRUE(box.path.ends_with("bramo_checkbox.dds")) << box.path;
+	EXPECT_EQ(box.frames, 2);
 }
 
 } // namespace
