@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +33,13 @@ struct gui_world {
 		parsers::state_text_keys keys(*state);
 		parsers::building_gfx_context context(keys, state->ui_definitions);
 		auto const folder = test_support::data_path("mini_world/interface");
-		for(auto name : {"mini.gfx", "tree.gfx"}) {
-			auto const text = test_support::read_file(folder / name);
+		// The fixture's sprites, then the program's own (the fixture's lists draw its scroll bars).
+		auto const* assets = std::getenv("BRAMO_ASSETS_DIR");
+		std::vector<std::filesystem::path> const sprite_files{folder / "mini.gfx", folder / "tree.gfx",
+			std::filesystem::path(assets ? assets : "") / "interface" / "bramo.gfx"};
+		for(auto const& file : sprite_files) {
+			auto const text = test_support::read_file(file);
+			EXPECT_FALSE(text.empty()) << file;
 			parsers::token_generator gen(text);
 			parsers::parse_gfx_file(gen, err, context);
 		}
