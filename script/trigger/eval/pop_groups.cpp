@@ -1104,11 +1104,14 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew where it is
 		// another object's. Only the groups of lanes still needed are visited, each from its first
-		// such lane (a segment's earlier members often leave few of the look's lanes).
+		// such lane (a segment's earlier members often leave few of the look's lanes). The groups
+		// whose ids were not answered yet are evaluated after, four at a time.
 		uint64_t* const rows = lane_store->by_id.data();
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint32_t const* const row_at = group_row_at[place];
+		uint8_t unanswered[max_lanes];
+		uint32_t unanswered_count = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
@@ -1119,19 +1122,43 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				for(uint32_t w = 0; w < words; ++w)
 					row[1 + w] = 0;
 			}
-			uint64_t& was_answered = row[1 + r / 64];
-			uint64_t& held = row[1 + words + r / 64];
-			bool answer;
-			if(was_answered & bit) {
+			if(row[1 + r / 64] & bit) {
 				++found;
-				answer = (held & bit) != 0;
+				answered(lanes, (row[1 + words + r / 64] & bit) != 0);
 			} else {
-				answer = evaluated(lane);
-				was_answered |= bit;
-				held = answer ? held | bit : held & ~bit;
+				unanswered[unanswered_count++] = uint8_t(lane);
+				need &= ~lanes;
 			}
-			answered(lanes, answer);
 		}
+		auto keep = [&](uint32_t lane, bool answer) {
+			uint32_t const g = group_of_lane[lane];
+			uint64_t* const row = rows + row_at[g];
+			row[1 + r / 64] |= bit;
+			uint64_t& held = row[1 + words + r / 64];
+			held = answer ? held | bit : held & ~bit;
+			answered(lanes_of_group[g], answer);
+		};
+		// The member reads only the place's object, nothing of `this` (else it would be the pop's own),
+		// so one `this` serves four lanes; a lane left over repeats the last one.
+		uint32_t i = 0;
+		if(unanswered_count >= 2) {
+			auto const four = gathered_trigger_functions[node[0] & code_mask];
+			for(; i + 1 < unanswered_count; i += 4) {
+				uint32_t const n = std::min(4u, unanswered_count - i);
+				int32_t primaries[4];
+				for(uint32_t k = 0; k < 4; ++k)
+					primaries[k] = lane_rows[unanswered[i + std::min(k, n - 1)]];
+				made += n;
+				uint32_t const yes = four(node, ws,
+					gathered_slots(ve::int_vector(primaries[0], primaries[1], primaries[2], primaries[3])),
+					lane_this[unanswered[i]], -1)
+										 .bits();
+				for(uint32_t k = 0; k < n; ++k)
+					keep(unanswered[i + k], (yes >> k & 1) != 0);
+			}
+		}
+		for(; i < unanswered_count; ++i)
+			keep(unanswered[i], evaluated(unanswered[i]));
 	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
 		// The lanes of the compared id, and the others: each answered from one lane of theirs.
 		uint8_t const g = group_slot[place][group_slot_of(place, target)];

@@ -441,6 +441,47 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	EXPECT_LT(fertile_lanes, lanes_count);
 }
 
+// Province members not answered yet are evaluated four provinces at a time: looks with from one to
+// nine provinces unanswered (a lone one, part of a four and whole fours), and a look whose unanswered
+// provinces lie between answered ones (every third asked first), give the plain answers in each lane.
+TEST(pop_groups, lanes_of_provinces_answered_four_at_a_time_are_the_plain_ones) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	auto const rows = pops_in_provinces(ws, lanes_count);
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		auto const prov = c.pop_get_province(dcon::pop_id::from_index(int32_t(i)));
+		c.province.life_rating[prov] = uint8_t((i * 0x2545F491u) >> 13 & 1u ? 60 : 30);
+	}
+	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
+	dcon::value_modifier_key const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f, { { 2.0f, fertile_province } });
+	auto check = [&](trigger::pop_group_conditions& lanes, uint32_t count, uint64_t asked, std::string const& when) {
+		float out[lanes_count] = {};
+		lanes.multiplicative_lanes(key, asked, out);
+		for(uint32_t i = 0; i < count; ++i) {
+			if(!(asked >> i & 1))
+				continue;
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1);
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain)) << "lane " << i << ", " << when;
+		}
+	};
+	for(uint32_t count = 1; count <= 9; ++count) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, count);
+		check(lanes, count, (uint64_t(1) << count) - 1, std::to_string(count) + " provinces");
+		EXPECT_EQ(lanes.misses(), count) << count << " provinces";
+	}
+	uint64_t every_third = 0;
+	for(uint32_t i = 0; i < lanes_count; i += 3)
+		every_third |= uint64_t(1) << i;
+	trigger::pop_group_conditions lanes(ws);
+	lanes.look_at_lanes(rows.data(), nullptr, lanes_count);
+	check(lanes, lanes_count, every_third, "every third province");
+	check(lanes, lanes_count, ~uint64_t(0), "every province after every third");
+	EXPECT_EQ(lanes.misses(), lanes_count);
+}
+
 // Lanes of two pops a province (lanes i and i + 32), literate or not and the provinces fertile or
 // coastal or not without a pattern: a province member that a segment's literacy leaves to some of
 // the lanes is answered for their provinces only, and the others' later; looks at overlapping halves
