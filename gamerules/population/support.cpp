@@ -258,7 +258,7 @@ struct type_batch_scratch {
 	std::vector<uint32_t> slot_of;   // by position in the order
 	std::vector<uint32_t> at_of_slot; // the position of the pop of each slot (~0: none)
 	std::vector<uint32_t> batch_at;  // the first position of each batch, and the count at the end
-	std::vector<float> weighed;      // per position, each candidate's weight and then the total
+	std::vector<float> weighed;      // per candidate, then for the totals, a column of positions
 };
 type_batch_scratch& type_batch_scratch_of_thread() {
 	thread_local type_batch_scratch scratch;
@@ -461,13 +461,15 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		return;
 	}
 	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
-	// A batch's weights and totals, written where weight_at(x, slot) and total_at(slot) say.
-	// The lanes' weights of a candidate and their totals so far are the batch's own, every lane of
-	// them (those past the batch's pops stay 0), and go to the table as each candidate is done.
+	// A batch's weights and totals, written by store(x, weights) per candidate and store(candidates,
+	// totals) at the end, lane by lane. The lanes' weights of a candidate and their totals so far are
+	// the batch's own, in whole groups of four lanes (those past the batch's pops stay 0), and go to
+	// the table as each candidate is done.
 	auto weigh_batch = [&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions,
-						   auto const& weight_at, auto const& total_at) {
-		float total[lane_batch::size] = {};
-		float weight[lane_batch::size];
+						   auto const& store) {
+		uint32_t const quads = (batch.lanes + 3) / 4;
+		alignas(16) float total[lane_batch::size] = {};
+		alignas(16) float weight[lane_batch::size];
 		float value[lane_batch::size];
 		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
 		// lanes of one owner (the lanes of an owner mostly follow each other), runs by index.
@@ -493,7 +495,8 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		for(uint32_t x = 0; x < candidates; ++x) {
 			if(!family.weighed(x))
 				continue;
-			std::fill(std::begin(weight), std::end(weight), 0.0f);
+			for(uint32_t q = 0; q < quads; ++q)
+				_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
 			for(uint32_t t = 0; t < batch.type_count; ++t) {
 				auto const k = family.modifier(x, batch.types[t]);
 				if(!k)
@@ -510,52 +513,51 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 					weight[lane] = value[lane] * family.scale(x, owners, lane);
 				}
 			}
-			for(uint32_t lane = 0; lane < lane_batch::size; ++lane)
-				total[lane] += weight[lane];
-			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-				weight_at(x, batch.slots[lane]) = weight[lane];
+			for(uint32_t q = 0; q < quads; ++q)
+				_mm_store_ps(total + 4 * q, _mm_add_ps(_mm_load_ps(total + 4 * q), _mm_load_ps(weight + 4 * q)));
+			store(x, weight);
 		}
-		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-			total_at(batch.slots[lane]) = total[lane];
+		store(candidates, total);
 	};
 	if(support_weights(ws).segments < many_support_segments) {
 		for_each_lane_batch(ws, pop_count, slice, slice_count,
 			[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
-				weigh_batch(
-					batch, owners, conditions,
-					[&](uint32_t x, uint32_t slot) -> float& { return weights_of(table, x)[slot]; },
-					[&](uint32_t slot) -> float& { return table.totals[slot]; });
+				weigh_batch(batch, owners, conditions, [&](uint32_t x, float const* values) {
+					float* const to = x < candidates ? weights_of(table, x) : table.totals;
+					for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+						to[batch.slots[lane]] = values[lane];
+				});
 			});
 		return;
 	}
 	// Many weights: the pops of one type weighed together wherever their rows lie, into a table of
-	// positions in their order (a row of weights and the total per pop), then into the slots.
+	// positions in their order (a column of positions per candidate, and one of the totals), then
+	// into the slots.
 	auto& scratch = type_batch_scratch_of_thread();
-	size_t const width = size_t(candidates) + 1;
-	scratch.weighed.resize(size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size * width);
+	size_t const positions = size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size;
+	scratch.weighed.resize(positions * (size_t(candidates) + 1));
 	float* const weighed = scratch.weighed.data();
 	for_each_type_batch(ws, pop_count, slice, slice_count, scratch,
 		[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
-			weigh_batch(
-				batch, owners, conditions,
-				[&](uint32_t x, uint32_t at) -> float& { return weighed[size_t(at) * width + x]; },
-				[&](uint32_t at) -> float& { return weighed[size_t(at) * width + candidates]; });
+			// A batch's positions follow each other from its first lane's.
+			weigh_batch(batch, owners, conditions, [&](uint32_t x, float const* values) {
+				std::copy(values, values + batch.lanes, weighed + size_t(x) * positions + batch.slots[0]);
+			});
 		});
-	// Slot by slot, so that each task writes whole lines of the table's runs.
+	// Block by block of slots, so that each task writes whole lines of the table's runs.
 	auto& at_of_slot = scratch.at_of_slot;
-	at_of_slot.assign(size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size, ~0u);
+	at_of_slot.assign(positions, ~0u);
 	for(uint32_t i = 0; i < uint32_t(scratch.slot_of.size()); ++i)
 		at_of_slot[scratch.slot_of[i]] = i;
 	parallel::for_each_block_range(0, at_of_slot.size(), support_block_size, [&](size_t first, size_t last) {
-		for(size_t slot = first; slot < last; ++slot) {
-			uint32_t const at = at_of_slot[slot];
-			if(at == ~0u)
-				continue; // past the last pop
-			float const* const from = weighed + size_t(at) * width;
-			table.totals[slot] = from[candidates];
-			for(uint32_t x = 0; x < candidates; ++x)
-				if(family.weighed(x))
-					weights_of(table, x)[slot] = from[x];
+		for(uint32_t x = 0; x <= candidates; ++x) {
+			if(x < candidates && !family.weighed(x))
+				continue;
+			float* const to = x < candidates ? weights_of(table, x) : table.totals;
+			float const* const column = weighed + size_t(x) * positions;
+			for(size_t slot = first; slot < last; ++slot)
+				if(uint32_t const at = at_of_slot[slot]; at != ~0u) // else past the last pop
+					to[slot] = column[at];
 		}
 	});
 }
