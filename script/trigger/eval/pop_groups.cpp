@@ -1110,7 +1110,10 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint32_t const* const row_at = group_row_at[place];
-		uint8_t unanswered[max_lanes];
+		// The first lane of each group not answered yet, and its row, with room for the last one
+		// repeated up to a whole four.
+		uint8_t unanswered[max_lanes + 3];
+		alignas(16) int32_t unanswered_rows[max_lanes + 3];
 		uint32_t unanswered_count = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
@@ -1126,7 +1129,8 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				++found;
 				answered(lanes, (row[1 + words + r / 64] & bit) != 0);
 			} else {
-				unanswered[unanswered_count++] = uint8_t(lane);
+				unanswered[unanswered_count] = uint8_t(lane);
+				unanswered_rows[unanswered_count++] = lane_rows[lane];
 				need &= ~lanes;
 			}
 		}
@@ -1139,20 +1143,17 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			answered(lanes_of_group[g], answer);
 		};
 		// The member reads only the place's object, nothing of `this` (else it would be the pop's own),
-		// so one `this` serves four lanes; a lane left over repeats the last one.
+		// so one `this` serves four lanes; a lane left over alone is evaluated alone.
 		uint32_t i = 0;
 		if(unanswered_count >= 2) {
+			for(uint32_t k = unanswered_count; k < unanswered_count + 3; ++k)
+				unanswered_rows[k] = unanswered_rows[unanswered_count - 1];
 			auto const four = gathered_trigger_functions[node[0] & code_mask];
 			for(; i + 1 < unanswered_count; i += 4) {
 				uint32_t const n = std::min(4u, unanswered_count - i);
-				int32_t primaries[4];
-				for(uint32_t k = 0; k < 4; ++k)
-					primaries[k] = lane_rows[unanswered[i + std::min(k, n - 1)]];
 				made += n;
-				uint32_t const yes = four(node, ws,
-					gathered_slots(ve::int_vector(primaries[0], primaries[1], primaries[2], primaries[3])),
-					lane_this[unanswered[i]], -1)
-										 .bits();
+				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(unanswered_rows + i)));
+				uint32_t const yes = four(node, ws, gathered_slots(primaries), lane_this[unanswered[i]], -1).bits();
 				for(uint32_t k = 0; k < n; ++k)
 					keep(unanswered[i + k], (yes >> k & 1) != 0);
 			}
