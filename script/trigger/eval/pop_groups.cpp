@@ -640,29 +640,51 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 
 namespace {
 
-// The tag of one of a pop's places but its own: the place's id plus 1. The answers of a member of the
-// owner hold for every pop of that owner, whichever pops came between (the state stands still while
-// an object lives).
-uint32_t place_tag(dcon::data_container const& c, int32_t pop, uint32_t place) noexcept {
-	auto const p = dcon::pop_id::from_index(pop);
-	bool const in_range = uint32_t(pop) < c.pop_size();
-	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
+// The tags of one of the places but their own of the pops of `count` rows, into tags: the place's
+// id plus 1. The answers of a member of the owner hold for every pop of that owner, whichever pops
+// came between (the state stands still while an object lives).
+void place_tags(dcon::data_container const& c, int32_t const* rows, uint32_t count, uint32_t place, uint32_t* tags) noexcept {
+	uint32_t const pops = c.pop_size();
+	auto province_of = [&](int32_t pop) {
+		return uint32_t(pop) < pops ? c.pop_get_province(dcon::pop_id::from_index(pop)) : dcon::province_id{};
+	};
+	auto of_pop_column = [&](auto const& column) {
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = (uint32_t(rows[i]) < pops ? uint32_t(column[dcon::pop_id::from_index(rows[i])].value) : 0) + 1;
+	};
 	switch(place) {
 	case of_nation:
-		return uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{province_of(rows[i]).value}].value) + 1;
+		break;
 	case of_state:
-		return uint32_t(c.province.state_membership[prov].value) + 1;
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = uint32_t(c.province.state_membership[province_of(rows[i])].value) + 1;
+		break;
 	case of_province:
-		return uint32_t(prov.value) + 1;
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = uint32_t(province_of(rows[i]).value) + 1;
+		break;
 	case of_type:
-		return (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+		of_pop_column(c.pop.poptype);
+		break;
 	case of_culture:
-		return (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+		of_pop_column(c.pop.culture);
+		break;
 	case of_religion:
-		return (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+		of_pop_column(c.pop.religion);
+		break;
 	default:
-		return 1; // everywhere
+		std::fill(tags, tags + count, 1u); // everywhere
+		break;
 	}
+}
+
+// The tag of one pop's place.
+uint32_t place_tag(dcon::data_container const& c, int32_t pop, uint32_t place) noexcept {
+	uint32_t tag = 0;
+	place_tags(c, &pop, 1, place, &tag);
+	return tag;
 }
 
 } // namespace
@@ -1026,16 +1048,20 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	uint32_t groups = 0;
 	// The groups found so far by their tags, in an open-addressed table at most half full.
 	uint8_t* const group_at = group_slot[place];
-	if(place != of_pop)
-		std::memset(group_at, no_group, sizeof(group_slot[place]));
+	if(place == of_pop) {
+		for(uint32_t i = 0; i < lane_count; ++i) {
+			lane_group[of_pop][i] = uint8_t(i);
+			group_lanes_of[of_pop][i] = uint64_t(1) << i;
+		}
+		grouped_places |= uint8_t(1u << place);
+		return;
+	}
+	std::memset(group_at, no_group, sizeof(group_slot[place]));
+	uint32_t tag_of_lane[max_lanes];
+	place_tags(c, lane_rows, lane_count, place, tag_of_lane);
 	for(uint32_t i = 0; i < lane_count; ++i) {
 		uint64_t const bit = uint64_t(1) << i;
-		if(place == of_pop) {
-			lane_group[of_pop][i] = uint8_t(i);
-			group_lanes_of[of_pop][i] = bit;
-			continue;
-		}
-		uint32_t const tag = place_tag(c, lane_rows[i], place);
+		uint32_t const tag = tag_of_lane[i];
 		// Neighbouring lanes mostly share their places: the previous lane's group first.
 		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
 		if(!(g < groups && group_tags[place][g] == tag)) {
@@ -1052,9 +1078,8 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		group_lanes_of[place][g] |= bit;
 		lane_group[place][i] = uint8_t(g);
 	}
-	if(place != of_pop)
-		for(uint32_t g = 0; g < groups; ++g)
-			group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
+	for(uint32_t g = 0; g < groups; ++g)
+		group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
 	grouped_places |= uint8_t(1u << place);
 }
 
