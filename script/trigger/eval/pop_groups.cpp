@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -640,8 +641,8 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 
 namespace {
 
-// The tags of one of the places but their own of the pops of `count` rows, into tags: the place's
-// id plus 1. The answers of a member of the owner hold for every pop of that owner, whichever pops
+// The tags of the pops of `count` rows for one place but their own, into tags: the place's id
+// plus 1. The answers of a member of the owner hold for every pop of that owner, whichever pops
 // came between (the state stands still while an object lives).
 void place_tags(dcon::data_container const& c, int32_t const* rows, uint32_t count, uint32_t place, uint32_t* tags) noexcept {
 	uint32_t const pops = c.pop_size();
@@ -1137,8 +1138,8 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint32_t const* const row_at = group_row_at[place];
 		// The first lane of each group not answered yet, and its row, with room for the last one
 		// repeated up to a whole four.
-		uint8_t unanswered[max_lanes + 3];
-		alignas(16) int32_t unanswered_rows[max_lanes + 3];
+		uint8_t unanswered[max_lanes];
+		int32_t unanswered_rows[max_lanes + 3];
 		uint32_t unanswered_count = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
