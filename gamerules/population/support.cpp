@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include <xmmintrin.h>
 
 #include "core/ve/ve.hpp"
 #include "gamerules/population/demographics.hpp"
@@ -257,7 +258,7 @@ struct type_batch_scratch {
 	std::vector<uint32_t> slot_of;   // by position in the order
 	std::vector<uint32_t> at_of_slot; // the position of the pop of each slot (~0: none)
 	std::vector<uint32_t> batch_at;  // the first position of each batch, and the count at the end
-	std::vector<float> weighed;      // per position, each candidate's weight and then the total
+	std::vector<float> weighed;      // per candidate, then for the totals, a column of positions
 };
 type_batch_scratch& type_batch_scratch_of_thread() {
 	thread_local type_batch_scratch scratch;
@@ -460,13 +461,15 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		return;
 	}
 	(void)trigger::pop_condition_plan_of(ws); // made here, before the tasks share it
-	// A batch's weights and totals, written where weight_at(x, slot) and total_at(slot) say.
-	// The lanes' weights of a candidate and their totals so far are the batch's own, every lane of
-	// them (those past the batch's pops stay 0), and go to the table as each candidate is done.
+	// A batch's weights and totals, written by store(x, weights) per candidate and store(candidates,
+	// totals) at the end, lane by lane. The lanes' weights of a candidate and their totals so far are
+	// the batch's own, in whole groups of four lanes (those past the batch's pops stay 0), and go to
+	// the table as each candidate is done.
 	auto weigh_batch = [&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions,
-						   auto const& weight_at, auto const& total_at) {
-		float total[lane_batch::size] = {};
-		float weight[lane_batch::size];
+						   auto const& store) {
+		uint32_t const quads = (batch.lanes + 3) / 4;
+		alignas(16) float total[lane_batch::size] = {};
+		alignas(16) float weight[lane_batch::size];
 		float value[lane_batch::size];
 		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
 		// lanes of one owner (the lanes of an owner mostly follow each other), runs by index.
@@ -492,7 +495,8 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		for(uint32_t x = 0; x < candidates; ++x) {
 			if(!family.weighed(x))
 				continue;
-			std::fill(std::begin(weight), std::end(weight), 0.0f);
+			for(uint32_t q = 0; q < quads; ++q)
+				_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
 			for(uint32_t t = 0; t < batch.type_count; ++t) {
 				auto const k = family.modifier(x, batch.types[t]);
 				if(!k)
@@ -509,52 +513,51 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 					weight[lane] = value[lane] * family.scale(x, owners, lane);
 				}
 			}
-			for(uint32_t lane = 0; lane < lane_batch::size; ++lane)
-				total[lane] += weight[lane];
-			for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-				weight_at(x, batch.slots[lane]) = weight[lane];
+			for(uint32_t q = 0; q < quads; ++q)
+				_mm_store_ps(total + 4 * q, _mm_add_ps(_mm_load_ps(total + 4 * q), _mm_load_ps(weight + 4 * q)));
+			store(x, weight);
 		}
-		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
-			total_at(batch.slots[lane]) = total[lane];
+		store(candidates, total);
 	};
 	if(support_weights(ws).segments < many_support_segments) {
 		for_each_lane_batch(ws, pop_count, slice, slice_count,
 			[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
-				weigh_batch(
-					batch, owners, conditions,
-					[&](uint32_t x, uint32_t slot) -> float& { return weights_of(table, x)[slot]; },
-					[&](uint32_t slot) -> float& { return table.totals[slot]; });
+				weigh_batch(batch, owners, conditions, [&](uint32_t x, float const* values) {
+					float* const to = x < candidates ? weights_of(table, x) : table.totals;
+					for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+						to[batch.slots[lane]] = values[lane];
+				});
 			});
 		return;
 	}
 	// Many weights: the pops of one type weighed together wherever their rows lie, into a table of
-	// positions in their order (a row of weights and the total per pop), then into the slots.
+	// positions in their order (a column of positions per candidate, and one of the totals), then
+	// into the slots.
 	auto& scratch = type_batch_scratch_of_thread();
-	size_t const width = size_t(candidates) + 1;
-	scratch.weighed.resize(size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size * width);
+	size_t const positions = size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size;
+	scratch.weighed.resize(positions * (size_t(candidates) + 1));
 	float* const weighed = scratch.weighed.data();
 	for_each_type_batch(ws, pop_count, slice, slice_count, scratch,
 		[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
-			weigh_batch(
-				batch, owners, conditions,
-				[&](uint32_t x, uint32_t at) -> float& { return weighed[size_t(at) * width + x]; },
-				[&](uint32_t at) -> float& { return weighed[size_t(at) * width + candidates]; });
+			// A batch's positions follow each other from its first lane's.
+			weigh_batch(batch, owners, conditions, [&](uint32_t x, float const* values) {
+				std::copy(values, values + batch.lanes, weighed + size_t(x) * positions + batch.slots[0]);
+			});
 		});
-	// Slot by slot, so that each task writes whole lines of the table's runs.
+	// Block by block of slots, so that each task writes whole lines of the table's runs.
 	auto& at_of_slot = scratch.at_of_slot;
-	at_of_slot.assign(size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size, ~0u);
+	at_of_slot.assign(positions, ~0u);
 	for(uint32_t i = 0; i < uint32_t(scratch.slot_of.size()); ++i)
 		at_of_slot[scratch.slot_of[i]] = i;
 	parallel::for_each_block_range(0, at_of_slot.size(), support_block_size, [&](size_t first, size_t last) {
-		for(size_t slot = first; slot < last; ++slot) {
-			uint32_t const at = at_of_slot[slot];
-			if(at == ~0u)
-				continue; // past the last pop
-			float const* const from = weighed + size_t(at) * width;
-			table.totals[slot] = from[candidates];
-			for(uint32_t x = 0; x < candidates; ++x)
-				if(family.weighed(x))
-					weights_of(table, x)[slot] = from[x];
+		for(uint32_t x = 0; x <= candidates; ++x) {
+			if(x < candidates && !family.weighed(x))
+				continue;
+			float* const to = x < candidates ? weights_of(table, x) : table.totals;
+			float const* const column = weighed + size_t(x) * positions;
+			for(size_t slot = first; slot < last; ++slot)
+				if(uint32_t const at = at_of_slot[slot]; at != ~0u) // else past the last pop
+					to[slot] = column[at];
 		}
 	});
 }
@@ -1016,9 +1019,8 @@ struct new_pop_scratch {
 	std::vector<uint64_t> keys;
 	std::vector<uint32_t> order;  // offsets of the new rows, by type, owner and row
 	std::vector<uint32_t> batch_at; // where each batch begins in the order, and the count at the end
-	std::vector<float> weighed;   // per new row, its shares of every candidate
-	std::vector<uint32_t> weighed_ideologies; // the candidates with a share row: ideologies
-	std::vector<uint32_t> weighed_options;    // and issue options
+	std::vector<float> weighed;   // per candidate, its shares of every new row
+	std::vector<float> totals;    // per new row, its ideologies' total, then per new row its options'
 };
 new_pop_scratch& new_pop_scratch_of_thread() {
 	thread_local new_pop_scratch scratch;
@@ -1041,11 +1043,6 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	for(auto o : con.issue_option_range())
 		candidates.push_back(support_candidate{ share_row(con, pop_key(ws, o)), false, true, false, {}, o, rule_of(con, o) });
 	size_t const width = candidates.size();
-	scratch.weighed_ideologies.clear();
-	scratch.weighed_options.clear();
-	for(uint32_t x = 0; x < uint32_t(width); ++x)
-		if(candidates[x].share)
-			(candidates[x].ideology ? scratch.weighed_ideologies : scratch.weighed_options).push_back(x);
 	uint32_t const count = last_row - first_row;
 	ENGINE_ASSERT(count < (1u << 24), "a step's new pops fit the keys of their order");
 	auto const* type = con.pop.poptype.values() + 1;
@@ -1060,8 +1057,12 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	order.resize(count);
 	for(uint32_t i = 0; i < count; ++i)
 		order[i] = uint32_t(keys[i] & 0xFFFFFF);
+	// A column of the step's new pops per candidate, by offset, and each pop's two totals.
 	scratch.weighed.resize(size_t(count) * width);
+	scratch.totals.resize(size_t(count) * 2);
 	float* const weighed = scratch.weighed.data();
+	float* const ideology_total = scratch.totals.data();
+	float* const option_total = ideology_total + count;
 	// Lanes of one look: the pops of one type, at most max_lanes of them, so that each candidate's
 	// value modifier is folded once for a batch (a step's few hundred new pops hold pops of most
 	// types: a batch or more each).
@@ -1075,20 +1076,19 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	parallel::for_each_range(0, batch_at.size() - 1, [&](size_t first_batch, size_t last_batch) {
 		trigger::pop_group_conditions conditions(ws);
 		for(size_t b = first_batch; b < last_batch; ++b) {
-			new_pop_lanes const lanes(con, order.data() + batch_at[b], batch_at[b + 1] - batch_at[b], first_row);
+			uint32_t const* const offset = order.data() + batch_at[b];
+			new_pop_lanes const lanes(con, offset, batch_at[b + 1] - batch_at[b], first_row);
 			conditions.look_at_lanes(lanes.rows, lanes.this_slots, lanes.count);
 			float desire[new_pop_lanes::limit][3];
 			for(uint32_t i = 0; i < lanes.count; ++i)
 				for(uint8_t k = 0; k < 3; ++k)
 					desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
-			float value[new_pop_lanes::limit];
-			// Each lane's row of the step's table.
-			float* row_of_lane[new_pop_lanes::limit];
-			for(uint32_t i = 0; i < lanes.count; ++i)
-				row_of_lane[i] = weighed + size_t(lanes.rows[i] - int32_t(first_row)) * width;
-			auto out = [&](uint32_t lane, size_t x) -> float& { return row_of_lane[lane][x]; };
-			float ideology_sum[new_pop_lanes::limit] = {};
-			float option_sum[new_pop_lanes::limit] = {};
+			// The lanes' weights of one candidate: 0 but where a value modifier writes them. Whole
+			// groups of four lanes, those past the batch's pops staying 0.
+			uint32_t const quads = (lanes.count + 3) / 4;
+			alignas(16) float weight[new_pop_lanes::limit];
+			alignas(16) float ideology_sum[new_pop_lanes::limit] = {};
+			alignas(16) float option_sum[new_pop_lanes::limit] = {};
 			// The lanes of one owner lie side by side (the order is by owner within the type), and
 			// whether a candidate weighs a pop is a matter of its owner: asked once per run of them.
 			uint32_t run_first[new_pop_lanes::limit];
@@ -1105,8 +1105,8 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				auto const& cand = candidates[x];
 				if(!cand.share)
 					continue;
-				for(uint32_t i = 0; i < lanes.count; ++i)
-					out(i, x) = 0.0f;
+				for(uint32_t q = 0; q < quads; ++q)
+					_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
 				uint64_t asked = 0;
 				for(uint32_t run = 0; run < runs; ++run) {
 					uint32_t const i = run_first[run];
@@ -1122,37 +1122,33 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 												   : con.pop_type.issues.get(lanes.types[t], cand.option);
 					if(!of_type || !k)
 						continue;
-					conditions.multiplicative_lanes(k, of_type, value);
-					for(uint64_t l = of_type; l; l &= l - 1) {
+					conditions.multiplicative_lanes(k, of_type, weight);
+				}
+				// An option's share scaled by its owner's reform desire, then counted. The lanes not
+				// asked add their 0: a total that starts at +0 is never -0, so adding +0 leaves it as
+				// it is, and the totals are those of adding the asked lanes alone.
+				if(!cand.ideology && cand.rule.issue_type < 3) {
+					uint8_t const issue_type = cand.rule.issue_type;
+					for(uint64_t l = asked; l; l &= l - 1) {
 						uint32_t const i = uint32_t(std::countr_zero(l));
-						out(i, x) = value[i];
+						weight[i] = weight[i] * desire[i][issue_type];
 					}
 				}
-				// An option's share scaled by its owner's reform desire, then counted.
-				bool const scaled = !cand.ideology && cand.rule.issue_type < 3;
-				uint8_t const issue_type = cand.rule.issue_type;
 				float* const sum = cand.ideology ? ideology_sum : option_sum;
-				for(uint64_t l = asked; l; l &= l - 1) {
-					uint32_t const i = uint32_t(std::countr_zero(l));
-					float& share = out(i, x);
-					if(scaled)
-						share = share * desire[i][issue_type];
-					sum[i] += share;
-				}
+				for(uint32_t q = 0; q < quads; ++q)
+					_mm_store_ps(sum + 4 * q, _mm_add_ps(_mm_load_ps(sum + 4 * q), _mm_load_ps(weight + 4 * q)));
+				float* const column = weighed + x * count;
+				for(uint32_t i = 0; i < lanes.count; ++i)
+					column[offset[i]] = weight[i];
 			}
-			// Each share divided once by its own kind's total, where that is usable.
 			for(uint32_t i = 0; i < lanes.count; ++i) {
-				float* const row = row_of_lane[i];
-				if(float const total = ideology_sum[i]; usable_total(total))
-					for(uint32_t const x : scratch.weighed_ideologies)
-						row[x] = row[x] / total;
-				if(float const total = option_sum[i]; usable_total(total))
-					for(uint32_t const x : scratch.weighed_options)
-						row[x] = row[x] / total;
+				ideology_total[offset[i]] = ideology_sum[i];
+				option_total[offset[i]] = option_sum[i];
 			}
 		}
 	});
 
+	// Each share divided once by its own kind's total, where that is usable.
 	parallel::for_each_block_range(first_row, last_row, new_pops_per_block, [&](size_t first, size_t last) {
 		for(size_t r = first; r < last; ++r) {
 			auto const p = dcon::pop_id::from_index(int32_t(r));
@@ -1163,8 +1159,12 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			float* const share = candidates[x].share;
 			if(!share)
 				continue;
-			for(size_t r = first; r < last; ++r)
-				share[r] = weighed[(r - first_row) * width + x];
+			float const* const column = weighed + x * count;
+			float const* const total = candidates[x].ideology ? ideology_total : option_total;
+			for(size_t r = first; r < last; ++r) {
+				float const t = total[r - first_row];
+				share[r] = usable_total(t) ? column[r - first_row] / t : column[r - first_row];
+			}
 		}
 	});
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -640,29 +641,51 @@ pop_condition_plan const& pop_condition_plan_of(sys::state const& ws) {
 
 namespace {
 
-// The tag of one of a pop's places but its own: the place's id plus 1. The answers of a member of the
-// owner hold for every pop of that owner, whichever pops came between (the state stands still while
-// an object lives).
-uint32_t place_tag(dcon::data_container const& c, int32_t pop, uint32_t place) noexcept {
-	auto const p = dcon::pop_id::from_index(pop);
-	bool const in_range = uint32_t(pop) < c.pop_size();
-	auto const prov = in_range ? c.pop_get_province(p) : dcon::province_id{};
+// The tags of the pops of `count` rows for one place but their own, into tags: the place's id
+// plus 1. The answers of a member of the owner hold for every pop of that owner, whichever pops
+// came between (the state stands still while an object lives).
+void place_tags(dcon::data_container const& c, int32_t const* rows, uint32_t count, uint32_t place, uint32_t* tags) noexcept {
+	uint32_t const pops = c.pop_size();
+	auto province_of = [&](int32_t pop) {
+		return uint32_t(pop) < pops ? c.pop_get_province(dcon::pop_id::from_index(pop)) : dcon::province_id{};
+	};
+	auto of_pop_column = [&](auto const& column) {
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = (uint32_t(rows[i]) < pops ? uint32_t(column[dcon::pop_id::from_index(rows[i])].value) : 0) + 1;
+	};
 	switch(place) {
 	case of_nation:
-		return uint32_t(c.province_ownership.nation[dcon::province_ownership_id{prov.value}].value) + 1;
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = uint32_t(c.province_ownership.nation[dcon::province_ownership_id{province_of(rows[i]).value}].value) + 1;
+		break;
 	case of_state:
-		return uint32_t(c.province.state_membership[prov].value) + 1;
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = uint32_t(c.province.state_membership[province_of(rows[i])].value) + 1;
+		break;
 	case of_province:
-		return uint32_t(prov.value) + 1;
+		for(uint32_t i = 0; i < count; ++i)
+			tags[i] = uint32_t(province_of(rows[i]).value) + 1;
+		break;
 	case of_type:
-		return (in_range ? uint32_t(c.pop.poptype[p].value) : 0) + 1;
+		of_pop_column(c.pop.poptype);
+		break;
 	case of_culture:
-		return (in_range ? uint32_t(c.pop.culture[p].value) : 0) + 1;
+		of_pop_column(c.pop.culture);
+		break;
 	case of_religion:
-		return (in_range ? uint32_t(c.pop.religion[p].value) : 0) + 1;
+		of_pop_column(c.pop.religion);
+		break;
 	default:
-		return 1; // everywhere
+		std::fill(tags, tags + count, 1u); // everywhere
+		break;
 	}
+}
+
+// The tag of one pop's place.
+uint32_t place_tag(dcon::data_container const& c, int32_t pop, uint32_t place) noexcept {
+	uint32_t tag = 0;
+	place_tags(c, &pop, 1, place, &tag);
+	return tag;
 }
 
 } // namespace
@@ -1026,16 +1049,20 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	uint32_t groups = 0;
 	// The groups found so far by their tags, in an open-addressed table at most half full.
 	uint8_t* const group_at = group_slot[place];
-	if(place != of_pop)
-		std::memset(group_at, no_group, sizeof(group_slot[place]));
+	if(place == of_pop) {
+		for(uint32_t i = 0; i < lane_count; ++i) {
+			lane_group[of_pop][i] = uint8_t(i);
+			group_lanes_of[of_pop][i] = uint64_t(1) << i;
+		}
+		grouped_places |= uint8_t(1u << place);
+		return;
+	}
+	std::memset(group_at, no_group, sizeof(group_slot[place]));
+	uint32_t tag_of_lane[max_lanes];
+	place_tags(c, lane_rows, lane_count, place, tag_of_lane);
 	for(uint32_t i = 0; i < lane_count; ++i) {
 		uint64_t const bit = uint64_t(1) << i;
-		if(place == of_pop) {
-			lane_group[of_pop][i] = uint8_t(i);
-			group_lanes_of[of_pop][i] = bit;
-			continue;
-		}
-		uint32_t const tag = place_tag(c, lane_rows[i], place);
+		uint32_t const tag = tag_of_lane[i];
 		// Neighbouring lanes mostly share their places: the previous lane's group first.
 		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
 		if(!(g < groups && group_tags[place][g] == tag)) {
@@ -1052,9 +1079,8 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		group_lanes_of[place][g] |= bit;
 		lane_group[place][i] = uint8_t(g);
 	}
-	if(place != of_pop)
-		for(uint32_t g = 0; g < groups; ++g)
-			group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
+	for(uint32_t g = 0; g < groups; ++g)
+		group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
 	grouped_places |= uint8_t(1u << place);
 }
 
@@ -1104,11 +1130,17 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew where it is
 		// another object's. Only the groups of lanes still needed are visited, each from its first
-		// such lane (a segment's earlier members often leave few of the look's lanes).
+		// such lane (a segment's earlier members often leave few of the look's lanes). The groups
+		// whose ids were not answered yet are evaluated after, four at a time.
 		uint64_t* const rows = lane_store->by_id.data();
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint32_t const* const row_at = group_row_at[place];
+		// The first lane of each group not answered yet, and its row, with room for the last one
+		// repeated up to a whole four.
+		uint8_t unanswered[max_lanes];
+		int32_t unanswered_rows[max_lanes + 3];
+		uint32_t unanswered_count = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
@@ -1119,19 +1151,41 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				for(uint32_t w = 0; w < words; ++w)
 					row[1 + w] = 0;
 			}
-			uint64_t& was_answered = row[1 + r / 64];
-			uint64_t& held = row[1 + words + r / 64];
-			bool answer;
-			if(was_answered & bit) {
+			if(row[1 + r / 64] & bit) {
 				++found;
-				answer = (held & bit) != 0;
+				answered(lanes, (row[1 + words + r / 64] & bit) != 0);
 			} else {
-				answer = evaluated(lane);
-				was_answered |= bit;
-				held = answer ? held | bit : held & ~bit;
+				unanswered[unanswered_count] = uint8_t(lane);
+				unanswered_rows[unanswered_count++] = lane_rows[lane];
+				need &= ~lanes;
 			}
-			answered(lanes, answer);
 		}
+		auto keep = [&](uint32_t lane, bool answer) {
+			uint32_t const g = group_of_lane[lane];
+			uint64_t* const row = rows + row_at[g];
+			row[1 + r / 64] |= bit;
+			uint64_t& held = row[1 + words + r / 64];
+			held = answer ? held | bit : held & ~bit;
+			answered(lanes_of_group[g], answer);
+		};
+		// The member reads only the place's object, nothing of `this` (else it would be the pop's own),
+		// so one `this` serves four lanes; a lane left over alone is evaluated alone.
+		uint32_t i = 0;
+		if(unanswered_count >= 2) {
+			for(uint32_t k = unanswered_count; k < unanswered_count + 3; ++k)
+				unanswered_rows[k] = unanswered_rows[unanswered_count - 1];
+			auto const four = gathered_trigger_functions[node[0] & code_mask];
+			for(; i + 1 < unanswered_count; i += 4) {
+				uint32_t const n = std::min(4u, unanswered_count - i);
+				made += n;
+				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(unanswered_rows + i)));
+				uint32_t const yes = four(node, ws, gathered_slots(primaries), lane_this[unanswered[i]], -1).bits();
+				for(uint32_t k = 0; k < n; ++k)
+					keep(unanswered[i + k], (yes >> k & 1) != 0);
+			}
+		}
+		for(; i < unanswered_count; ++i)
+			keep(unanswered[i], evaluated(unanswered[i]));
 	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
 		// The lanes of the compared id, and the others: each answered from one lane of theirs.
 		uint8_t const g = group_slot[place][group_slot_of(place, target)];

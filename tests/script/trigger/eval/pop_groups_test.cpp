@@ -408,20 +408,30 @@ std::vector<int32_t> pops_in_provinces(sys::state& ws, uint32_t provinces) {
 	return rows;
 }
 
+// A full look of pops, each in a province of its own (pops_in_provinces), the provinces fertile or not
+// by a bit of a mix of the pop's index: no period that lanes sharing a slot of a table share.
+std::vector<int32_t> pops_in_mixed_provinces(sys::state& ws) {
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	auto rows = pops_in_provinces(ws, lanes_count);
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		auto const prov = c.pop_get_province(dcon::pop_id::from_index(int32_t(i)));
+		c.province.life_rating[prov] = uint8_t((i * 0x2545F491u) >> 13 & 1u ? 60 : 30);
+	}
+	return rows;
+}
+
 // A full look of lanes, each pop in a province of its own with ids spread over three times as many
 // provinces, fertile or not without a pattern: the places of one look are told apart however many
 // share a slot of a table of the look's size, so that no lane takes another province's answer.
+// Provinces not answered yet are evaluated four at a time: looks with from one to nine of them (a
+// lone one, part of a four and whole fours), and a look whose unanswered provinces lie between
+// answered ones (every third asked first), give the plain answers too.
 TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	auto world = eval_test::make_world();
 	auto& ws = *world;
-	auto& c = ws.container;
 	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
-	auto const rows = pops_in_provinces(ws, lanes_count);
-	for(uint32_t i = 0; i < lanes_count; ++i) {
-		auto const prov = c.pop_get_province(dcon::pop_id::from_index(int32_t(i)));
-		// Fertile or not by a bit of a mix of the lane's index: no period that lanes sharing a slot share.
-		c.province.life_rating[prov] = uint8_t((i * 0x2545F491u) >> 13 & 1u ? 60 : 30);
-	}
+	auto const rows = pops_in_mixed_provinces(ws);
 	auto const fertile_province = sys::commit_trigger_data(ws, location(fertile));
 	auto const fertile_and_later = sys::commit_trigger_data(ws, all(concat({later, location(fertile)})));
 	dcon::value_modifier_key const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
@@ -439,6 +449,33 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	// Both answers are given, neither to all.
 	EXPECT_GT(fertile_lanes, 0u);
 	EXPECT_LT(fertile_lanes, lanes_count);
+
+	// The province member alone: each look evaluates it once per province.
+	dcon::value_modifier_key const of_provinces = eval_test::add_value_modifier(ws, 1.5f, 0.0f, { { 2.0f, fertile_province } });
+	auto check = [&](trigger::pop_group_conditions& look, uint32_t count, uint64_t asked, std::string const& when) {
+		float some[lanes_count] = {};
+		look.multiplicative_lanes(of_provinces, asked, some);
+		for(uint32_t i = 0; i < count; ++i) {
+			if(!(asked >> i & 1))
+				continue;
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, of_provinces, rows[i], rows[i], -1);
+			EXPECT_EQ(std::bit_cast<uint32_t>(some[i]), std::bit_cast<uint32_t>(plain)) << "lane " << i << ", " << when;
+		}
+	};
+	for(uint32_t count = 1; count <= 9; ++count) {
+		trigger::pop_group_conditions look(ws);
+		look.look_at_lanes(rows.data(), nullptr, count);
+		check(look, count, (uint64_t(1) << count) - 1, std::to_string(count) + " provinces");
+		EXPECT_EQ(look.misses(), count) << count << " provinces";
+	}
+	uint64_t every_third = 0;
+	for(uint32_t i = 0; i < lanes_count; i += 3)
+		every_third |= uint64_t(1) << i;
+	trigger::pop_group_conditions look(ws);
+	look.look_at_lanes(rows.data(), nullptr, lanes_count);
+	check(look, lanes_count, every_third, "every third province");
+	check(look, lanes_count, ~uint64_t(0), "every province after every third");
+	EXPECT_EQ(look.misses(), lanes_count);
 }
 
 // Lanes of two pops a province (lanes i and i + 32), literate or not and the provinces fertile or
