@@ -87,6 +87,9 @@ struct pending_event {
 	bool defined = false;
 	bool resolved = false;
 	bool free_only = false; // known only as a free event of this number; nothing fires it by number
+	// The block at generator_state says is_triggered_only: it was not compiled as a free event when
+	// its file was read.
+	bool triggered_only = false;
 };
 
 // Whether files of one folder exist: fs::find_file's answers, asked ahead of the readers (in
