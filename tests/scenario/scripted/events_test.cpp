@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,16 +344,21 @@ TEST(decisions, blocks_and_their_reports) {
 	EXPECT_EQ(w.err.errors(), "unexpected value key third found on line 10 of file d.txt\n");
 }
 
+// The folder gfx/pictures/<kind> below the temporary folder, holding the given files.
+void make_pictures(test_support::temp_dir const& dir, char const* kind, std::initializer_list<char const*> files) {
+	auto const folder = dir.path() / "gfx" / "pictures" / kind;
+	std::filesystem::create_directories(folder);
+	for(char const* f : files)
+		std::ofstream(folder / f) << "x";
+}
+
 // A picture found under any of its extensions, in any case, is named as .tga; a decision without one
 // takes its own name's. The same when the build looks for the pictures before it reads the file (the
 // answers asked ahead are used, the decision's own name is looked for when asked). A name given again
 // gives the same sprite, and a missing one is said again.
 TEST(decisions, pictures_by_name) {
 	test_support::temp_dir dir;
-	auto const folder = dir.path() / "gfx" / "pictures" / "decisions";
-	std::filesystem::create_directories(folder);
-	for(char const* f : {"by_name.png", "chosen.dds", "Other_Pic.PNG"})
-		std::ofstream(folder / f) << "x";
+	make_pictures(dir, "decisions", {"by_name.png", "chosen.dds", "Other_Pic.PNG"});
 	std::string_view const text = "political_decisions = { by_name = { } other = { picture = chosen }\n"
 								  "third = { picture = \"other_pic\" } fourth = { picture = nowhere }\n"
 								  "fifth = { picture = chosen } sixth = { picture = nowhere } seventh = { picture = other_pic } }";
@@ -389,10 +395,7 @@ TEST(decisions, pictures_by_name) {
 // fallback picture; a name given again in a later block gives the sprite it gave first.
 TEST(events, pictures_by_name) {
 	test_support::temp_dir dir;
-	auto const folder = dir.path() / "gfx" / "pictures" / "events";
-	std::filesystem::create_directories(folder);
-	for(char const* f : {"harbour.dds", "riot.png", "GFX_event_no_image.tga"})
-		std::ofstream(folder / f) << "x";
+	make_pictures(dir, "events", {"harbour.dds", "riot.png", "GFX_event_no_image.tga"});
 	auto const previous = std::filesystem::current_path();
 	std::filesystem::current_path(dir.path());
 	world w;
