@@ -79,10 +79,13 @@ void set_issue_group(parsed_event& e, std::string_view name, error_handler& err,
 void set_picture(parsed_event& e, std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
 	if(context.outer.checking_only)
 		return;
-	auto const root = fs::root_folder(context.outer.state.file_roots);
-	auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
-	e.picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name, &context.outer.event_pictures),
-		context.outer, err, line);
+	auto& outer = context.outer;
+	auto const& path = picture_path_of(outer.event_picture_paths, name, [&] {
+		auto const root = fs::root_folder(outer.state.file_roots);
+		auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
+		return fs::collapse_double_backslashes("gfx\\pictures\\events\\" + find_event_picture_file(folder, name, &outer.event_pictures));
+	});
+	e.picture = register_collapsed_picture_sprite(path, outer, err, line);
 }
 
 void read_trigger(parsed_event& e, token_generator& gen, error_handler& err, int32_t, event_building_context& context) {
@@ -229,7 +232,11 @@ std::string find_decision_picture_file(fs::folder const& folder, std::string_vie
 
 dcon::gfx_object_id register_picture_sprite(std::string_view path, scenario_building_context& context, error_handler& err,
 	int32_t line) {
-	auto const collapsed = fs::collapse_double_backslashes(path);
+	return register_collapsed_picture_sprite(fs::collapse_double_backslashes(path), context, err, line);
+}
+
+dcon::gfx_object_id register_collapsed_picture_sprite(std::string const& collapsed, scenario_building_context& context,
+	error_handler& err, int32_t line) {
 	auto& gfx_context = context.gfx_context;
 	if(auto it = gfx_context.map_of_names.find(collapsed); it != gfx_context.map_of_names.end())
 		return it->second;

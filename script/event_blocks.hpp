@@ -78,5 +78,17 @@ std::string find_decision_picture_file(fs::folder const& folder, std::string_vie
 // The sprite of a picture path (doubled backslashes collapsed), made with its texture on first use.
 [[nodiscard]] dcon::gfx_object_id register_picture_sprite(std::string_view path, scenario_building_context& context,
 	error_handler& err, int32_t line);
+// The same for a path whose doubled backslashes are already collapsed.
+[[nodiscard]] dcon::gfx_object_id register_collapsed_picture_sprite(std::string const& collapsed,
+	scenario_building_context& context, error_handler& err, int32_t line);
+
+// The path that `paths` holds for a picture name; on the name's first use `make()` gives it (already
+// collapsed) and it is kept.
+template<typename F>
+std::string const& picture_path_of(ordered_map<std::string, std::string>& paths, std::string_view name, F&& make) {
+	if(auto const* path = paths.find(name))
+		return *path;
+	return *paths.try_emplace(name, make()).first;
+}
 
 } // namespace parsers

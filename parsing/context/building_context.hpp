@@ -87,6 +87,9 @@ struct pending_event {
 	bool defined = false;
 	bool resolved = false;
 	bool free_only = false; // known only as a free event of this number; nothing fires it by number
+	// The block at generator_state says is_triggered_only: it was not compiled as a free event when
+	// its file was read.
+	bool triggered_only = false;
 };
 
 // Whether files of one folder exist: fs::find_file's answers, asked ahead of the readers (in
@@ -191,6 +194,11 @@ struct scenario_building_context {
 	// may name, looked for before those files are read.
 	known_files event_pictures;
 	known_files decision_pictures;
+	// The sprite path (doubled backslashes collapsed) of each picture name the event and decision
+	// blocks give, made on a name's first use: the same few pictures recur in hundreds of blocks.
+	// A decision picture that is not found has an empty path.
+	ordered_map<std::string, std::string> event_picture_paths;
+	ordered_map<std::string, std::string> decision_picture_paths;
 	// The pictures of gfx/pictures/tech that the technologies may have, looked for as each file of
 	// technologies is opened.
 	known_files tech_pictures;

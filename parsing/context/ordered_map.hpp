@@ -62,6 +62,19 @@ public:
 	bool contains(lookup_type key) const noexcept {
 		return find_slot(key) != no_entry;
 	}
+	// The hash a lookup computes: a key looked for in several dictionaries of one key type is hashed
+	// once and found with find(key, hash).
+	static size_t hash_of(lookup_type key) noexcept {
+		return detail::ordered_map_hash<K>{}(key);
+	}
+	V* find(lookup_type key, size_t hash) noexcept {
+		auto const slot = find_slot(key, hash);
+		return slot != no_entry ? &entries[slot].second : nullptr;
+	}
+	V const* find(lookup_type key, size_t hash) const noexcept {
+		auto const slot = find_slot(key, hash);
+		return slot != no_entry ? &entries[slot].second : nullptr;
+	}
 
 	// Inserts when absent; true when inserted. The stored value is the existing one otherwise.
 	std::pair<V*, bool> try_emplace(lookup_type key, V value) {
@@ -107,10 +120,13 @@ private:
 	static constexpr uint32_t no_entry = ~uint32_t(0);
 
 	uint32_t find_slot(lookup_type key) const noexcept {
+		return find_slot(key, hasher(key));
+	}
+	uint32_t find_slot(lookup_type key, size_t hash) const noexcept {
 		if(buckets.empty())
 			return no_entry;
 		size_t const mask = buckets.size() - 1;
-		for(size_t b = hasher(key) & mask;; b = (b + 1) & mask) {
+		for(size_t b = hash & mask;; b = (b + 1) & mask) {
 			auto const e = buckets[b];
 			if(e == no_entry)
 				return no_entry;

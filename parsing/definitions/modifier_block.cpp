@@ -65,7 +65,7 @@ void add_modifier_key_value(modifier_base& r, modifier_key_entry const& key, flo
 
 bool read_modifier_key(modifier_base& r, std::string_view key, association_type relation, token_and_type const& value,
 	error_handler& err, int32_t line) {
-	auto const* e = detail::find_key(vocabulary.values.data(), uint32_t(vocabulary.values.size()), key);
+	auto const* e = vocabulary.find_value_key(key);
 	if(!e)
 		return false;
 	if(e->call) {

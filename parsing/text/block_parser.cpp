@@ -43,7 +43,7 @@ bool run_block(block_view const& b, token_generator& gen, error_handler& err, vo
 		} else if(gen.peek_second().type == token_type::open_brace) {
 			gen.get();
 			gen.get();
-			if(auto const* e = find_key(b.groups, b.group_count, t.content)) {
+			if(auto const* e = find_key(b.groups, b.group_count, b.group_slots, b.group_slot_mask, t.content)) {
 				if(e->call)
 					e->call(result, gen, err, t.line, ctx);
 				else
@@ -58,7 +58,7 @@ bool run_block(block_view const& b, token_generator& gen, error_handler& err, vo
 			token_and_type const relation = gen.get();
 			association_type const a = parse_association_type(relation.content, relation.line, err);
 			token_and_type const v = gen.get();
-			if(auto const* e = find_key(b.values, b.value_count, t.content)) {
+			if(auto const* e = find_key(b.values, b.value_count, b.value_slots, b.value_slot_mask, t.content)) {
 				if(e->call)
 					e->call(result, a, v, err, t.line, ctx);
 			} else if(b.any_value) {

@@ -188,12 +188,29 @@ struct keyed_entry {
 	thunk call = nullptr;       // null: accepted, value dropped unread or group skipped
 };
 
+// A block's keyword tables are sorted by length and folded first bytes; a hash of those two finds
+// the first entry that has them. Its slots hold entry index + 1 (0: empty), a power of two at least
+// twice as many as the entries, so that a probe meets an empty slot soon.
+constexpr size_t key_slot_count(size_t entries) noexcept {
+	size_t n = 1;
+	while(n < 2 * entries)
+		n *= 2;
+	return n;
+}
+constexpr size_t key_slot(uint32_t length, uint64_t head) noexcept {
+	return size_t(((head + length) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
 // What the shared loop needs of a block, with the types erased.
 struct block_view {
 	keyed_entry<value_thunk> const* values = nullptr;
 	uint32_t value_count = 0;
+	uint16_t const* value_slots = nullptr;
+	uint32_t value_slot_mask = 0;
 	keyed_entry<group_thunk> const* groups = nullptr;
 	uint32_t group_count = 0;
+	uint16_t const* group_slots = nullptr;
+	uint32_t group_slot_mask = 0;
 	any_value_thunk any_value = nullptr;
 	any_group_thunk any_group = nullptr;
 	free_value_thunk free_value = nullptr;
@@ -204,15 +221,24 @@ struct block_view {
 // The token loop. Returns false when the group was too deeply nested and skipped unread.
 [[nodiscard]] bool run_block(block_view const& b, token_generator& gen, error_handler& err, void* result, void* ctx, bool top_level);
 
+// The entry of a key in a sorted table (as make_block leaves it), matched case-insensitively, or null;
+// `slots` and `slot_mask` are the table's hash (see key_slot_count).
 template<typename thunk>
-keyed_entry<thunk> const* find_key(keyed_entry<thunk> const* entries, uint32_t count, std::string_view key) noexcept {
+keyed_entry<thunk> const* find_key(keyed_entry<thunk> const* entries, uint32_t count, uint16_t const* slots, uint32_t slot_mask,
+	std::string_view key) noexcept {
 	uint32_t const length = uint32_t(key.size());
 	uint64_t const head = load_bytes(key.data(), key.size()) | fold_mask(key.size());
-	auto const* const end = entries + count;
-	auto const* it = std::lower_bound(entries, end, std::pair{length, head}, [](keyed_entry<thunk> const& e, std::pair<uint32_t, uint64_t> const& k) {
-		return e.length != k.first ? e.length < k.first : e.head < k.second;
-	});
-	for(; it != end && it->length == length && it->head == head; ++it) {
+	keyed_entry<thunk> const* it = nullptr;
+	for(size_t s = key_slot(length, head) & slot_mask;; s = (s + 1) & slot_mask) {
+		uint32_t const at = slots[s];
+		if(at == 0)
+			return nullptr;
+		it = entries + (at - 1);
+		if(it->length == length && it->head == head)
+			break;
+	}
+	// The entries of the same length and first bytes follow one another: the rest of the bytes decide.
+	for(auto const* const end = entries + count; it != end && it->length == length && it->head == head; ++it) {
 		size_t i = 8;
 		for(; i < length; i += 8) {
 			size_t const n = length - i < 8 ? length - i : 8;
@@ -792,12 +818,28 @@ constexpr void sort_and_check(std::array<E, N>& entries) {
 	}
 }
 
+// The hash of a sorted table: each length and first bytes once, at the first entry that has them.
+template<typename E, size_t N, size_t S>
+constexpr void index_keys(std::array<E, N> const& entries, std::array<uint16_t, S>& slots) {
+	static_assert(N < 0xFFFF && S >= 2 * N && (S & (S - 1)) == 0, "slots for every entry, half of them empty");
+	for(size_t i = 0; i < N; ++i) {
+		if(i > 0 && entries[i - 1].length == entries[i].length && entries[i - 1].head == entries[i].head)
+			continue;
+		size_t s = key_slot(entries[i].length, entries[i].head) & (S - 1);
+		while(slots[s] != 0)
+			s = (s + 1) & (S - 1);
+		slots[s] = uint16_t(i + 1);
+	}
+}
+
 } // namespace detail
 
 template<typename R, typename C, size_t NV, size_t NG>
 struct block {
 	std::array<detail::keyed_entry<detail::value_thunk>, NV> values{};
 	std::array<detail::keyed_entry<detail::group_thunk>, NG> groups{};
+	std::array<uint16_t, detail::key_slot_count(NV)> value_slots{};
+	std::array<uint16_t, detail::key_slot_count(NG)> group_slots{};
 	detail::any_value_thunk any_value = nullptr;
 	detail::any_group_thunk any_group = nullptr;
 	detail::free_value_thunk free_value = nullptr;
@@ -805,8 +847,12 @@ struct block {
 	detail::finish_thunk finish = nullptr;
 
 	detail::block_view view() const noexcept {
-		return detail::block_view{values.data(), uint32_t(NV), groups.data(), uint32_t(NG), any_value, any_group, free_value,
-			free_group, finish};
+		return detail::block_view{values.data(), uint32_t(NV), value_slots.data(), uint32_t(value_slots.size() - 1), groups.data(),
+			uint32_t(NG), group_slots.data(), uint32_t(group_slots.size() - 1), any_value, any_group, free_value, free_group, finish};
+	}
+	// The value key's entry, or null.
+	detail::keyed_entry<detail::value_thunk> const* find_value_key(std::string_view key) const noexcept {
+		return detail::find_key(values.data(), uint32_t(NV), value_slots.data(), uint32_t(value_slots.size() - 1), key);
 	}
 };
 
@@ -1022,6 +1068,8 @@ constexpr auto make_block(D const&... decls) {
 	(void)std::initializer_list<int>{(detail::add_decl<R, C>(b, iv, ig, decls), 0)...};
 	detail::sort_and_check(b.values);
 	detail::sort_and_check(b.groups);
+	detail::index_keys(b.values, b.value_slots);
+	detail::index_keys(b.groups, b.group_slots);
 	return b;
 }
 

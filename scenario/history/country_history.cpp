@@ -193,16 +193,18 @@ void country_history_generic_key(country_history_context& ctx, std::string_view 
 	error_handler& err, int32_t line) {
 	auto& o = ctx.outer_context;
 	auto& c = container(ctx);
-	if(auto const* tech = o.map_of_technologies.find(key); tech) {
+	// The key is looked for in up to four dictionaries of names: it is hashed once.
+	auto const hash = ordered_map<std::string, int>::hash_of(key);
+	if(auto const* tech = o.map_of_technologies.find(key, hash); tech) {
 		c.nation.active_technologies.set(ctx.nation, tech->id, parse_bool(value, line, err));
-	} else if(auto const* invention = o.map_of_inventions.find(key); invention) {
+	} else if(auto const* invention = o.map_of_inventions.find(key, hash); invention) {
 		c.nation.active_inventions.set(ctx.nation, invention->id, parse_bool(value, line, err));
-	} else if(auto const* issue = o.map_of_issue_names.find(key); issue) {
+	} else if(auto const* issue = o.map_of_issue_names.find(key, hash); issue) {
 		if(auto const* option = o.map_of_ioptions.find(value); option)
 			c.nation.issues.get(ctx.nation, *issue) = option->id;
 		else
 			err.error(invalid_issue_option, value, line);
-	} else if(auto const* reform = o.map_of_reform_names.find(key); reform) {
+	} else if(auto const* reform = o.map_of_reform_names.find(key, hash); reform) {
 		if(auto const* option = o.map_of_roptions.find(value); option)
 			c.nation.reforms.get(ctx.nation, *reform) = option->id;
 		else

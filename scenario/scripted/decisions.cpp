@@ -133,16 +133,20 @@ void set_decision_ai_will_do(dcon::value_modifier_key key, error_handler& err, i
 }
 
 void set_decision_picture(decision_context& context, std::string_view name, error_handler& err, int32_t line) {
-	auto const folder = decision_picture_folder(context.outer.state);
-	auto const wide = text::narrow_to_wide(name);
-	for(auto const* extension : {".dds", ".tga", ".png"}) {
-		if(context.outer.decision_pictures.exists(folder, wide + text::narrow_to_wide(extension))) {
-			decision_rows(context).image[context.id] = register_picture_sprite(
-				"gfx\\pictures\\decisions\\" + std::string(name) + ".tga", context.outer, err, line);
-			return;
-		}
+	auto& outer = context.outer;
+	auto const& path = picture_path_of(outer.decision_picture_paths, name, [&] {
+		auto const folder = decision_picture_folder(outer.state);
+		auto const wide = text::narrow_to_wide(name);
+		for(auto const* extension : {".dds", ".tga", ".png"})
+			if(outer.decision_pictures.exists(folder, wide + text::narrow_to_wide(extension)))
+				return fs::collapse_double_backslashes("gfx\\pictures\\decisions\\" + std::string(name) + ".tga");
+		return std::string();
+	});
+	if(path.empty()) {
+		err.warning(missing_picture, name, line);
+		return;
 	}
-	err.warning(missing_picture, name, line);
+	decision_rows(context).image[context.id] = register_collapsed_picture_sprite(path, outer, err, line);
 }
 
 } // namespace

@@ -122,6 +122,7 @@ void make_event(event_kind const& kind, token_generator& gen, error_handler& err
 		entry->generator_state = start;
 		entry->defined = true;
 		entry->free_only = inserted && !header.is_triggered_only;
+		entry->triggered_only = header.is_triggered_only;
 	}
 	if(header.is_triggered_only) {
 		gen = scan;
@@ -168,9 +169,7 @@ bool resolve_pending(event_kind const& kind, error_handler& err, scenario_buildi
 		uint16_t const id = entry.id;
 		// A block that is not triggered only was compiled as a free event when its file was read, and
 		// its problems named then: this second compilation of the same text names them no more.
-		auto scan = gen;
-		error_handler unused(err.file_name);
-		bool const compiled_free = !scan_event_block(scan, unused, context).is_triggered_only;
+		bool const compiled_free = !entry.triggered_only;
 		error_handler repeated(err.file_name);
 		// Main and from are those of the first reference; `this` is what the kind runs with, so that
 		// the events the body schedules record their slots with the kinds they hold.
@@ -192,11 +191,9 @@ void check_unfired(event_kind const& kind, error_handler& err, scenario_building
 		auto const& entry = registry.at_position(i).second;
 		if(entry.resolved || !entry.defined || entry.free_only)
 			continue;
-		auto gen = entry.generator_state;
-		error_handler unused(entry.source_file);
-		auto scan = gen;
-		if(!scan_event_block(scan, unused, context).is_triggered_only)
+		if(!entry.triggered_only)
 			continue; // compiled as a free event when its file was read
+		auto gen = entry.generator_state;
 		err.file_name = entry.source_file;
 		context.checking_only = true;
 		event_building_context event_context{context, kind.free_main, kind.runs_with_this, slot_contents::empty};

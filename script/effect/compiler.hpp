@@ -18,7 +18,10 @@ namespace parsers {
 struct effect_building_context {
 	effect_building_context(scenario_building_context& outer, trigger::slot_contents main_slot, trigger::slot_contents this_slot,
 		trigger::slot_contents from_slot)
-		: outer(outer), main_slot(main_slot), this_slot(this_slot), from_slot(from_slot) { }
+		: outer(outer), main_slot(main_slot), this_slot(this_slot), from_slot(from_slot) {
+		// Room for a typical effect at once, where growing word by word allocated five times.
+		compiled_effect.reserve(32);
+	}
 
 	scenario_building_context& outer;
 	std::vector<uint16_t> compiled_effect;

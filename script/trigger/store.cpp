@@ -172,7 +172,7 @@ uint16_t commit_words(std::vector<uint16_t>& data, std::vector<int32_t>& key_off
 	return uint16_t(key_offsets.size() - 1);
 }
 
-dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> words) {
+dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> const& words) {
 	if(s.trigger_data_indices.empty()) {
 		s.trigger_data_indices.push_back(0);
 		s.trigger_data.push_back(trigger::never_true_placeholder);

@@ -60,7 +60,7 @@ private:
 // word 0x6934 and index entry 0. No words: key 0. Words already stored (from word 1 on, first
 // occurrence) are not stored again: an exact stored condition gives its key, any other occurrence
 // a new key reading the existing words. Key 0 with words given means the index is full (65535 keys).
-[[nodiscard]] dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> words);
+[[nodiscard]] dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> const& words);
 
 // The commit shared by both stores: the key index for `words` (not empty), 0 when the key list is
 // full. The store starts with its sentinel word and key 0.

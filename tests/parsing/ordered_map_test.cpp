@@ -31,6 +31,15 @@ TEST(ordered_map, iterates_in_insertion_order_through_growth) {
 		ASSERT_EQ(*m.find(inserted[i]), int(i));
 	EXPECT_EQ(m.find("absent"), nullptr);
 	EXPECT_FALSE(m.contains(""));
+	// A hash made once finds what the plain lookup finds, in a dictionary of the same key type too.
+	parsers::ordered_map<std::string, char> other;
+	other.try_emplace("n7", 'x');
+	for(std::string_view key : {"n0", "n7", "n999", "absent", ""}) {
+		auto const hash = parsers::ordered_map<std::string, int>::hash_of(key);
+		EXPECT_EQ(m.find(key, hash), m.find(key)) << key;
+		EXPECT_EQ(other.find(key, hash), other.find(key)) << key;
+	}
+	EXPECT_NE(other.find("n7", parsers::ordered_map<std::string, int>::hash_of("n7")), nullptr);
 }
 
 TEST(ordered_map, existing_keys_keep_their_place) {

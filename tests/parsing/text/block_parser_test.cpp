@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/interface/gfx_ids.hpp"
@@ -270,6 +271,62 @@ TEST(block_parser, matcher_compares_every_byte) {
 	for(int i = 0; i < 6; ++i)
 		EXPECT_EQ(r.hits[i], 1) << i;
 	EXPECT_EQ(std::count(err.errors().begin(), err.errors().end(), '\n'), 5);
+}
+
+// A table large enough that keys share hash slots, with runs of keys of one length and first eight
+// bytes: every entry is found in any case, and a key one byte off, shorter or longer finds what a
+// plain scan of the table finds (nothing, or the other entry it then spells).
+void ignore_hit(counter&, association_type, std::string_view, error_handler&, int32_t, log_context&) { }
+constexpr std::array<std::string_view, 48> many_keys{"a", "b", "z", "ab", "ba", "abc", "acb", "war", "wars", "warn",
+	"modifier", "modifiez", "modifie", "modifiers", "modifier_a", "modifier_b", "modifier_ab", "modifier_alpha_value",
+	"modifier_gamma_value", "modifier_alpha_valuf", "modifier_alpha_vbluf", "local_rgo_output", "local_rgo_outpux",
+	"local_factory_output", "global_pop_militancy", "global_pop_consciousness", "global_pop_consciousnesz", "tax_eff",
+	"tax_efficiency", "max_tax", "min_tax", "max_tariff", "min_tariff", "research_points", "research_points_modifier",
+	"research_points_on_conquest", "x1234567", "x1234568", "x12345678", "y1234567", "supply_limit", "supply_range",
+	"attrition", "max_attrition", "movement_cost", "farm_rgo_size", "mine_rgo_size", "farm_rgo_eff"};
+template<size_t... i>
+constexpr auto make_many_keys_block(std::index_sequence<i...>) {
+	return parsers::make_block<counter, log_context>(parsers::value<&ignore_hit>(many_keys[i])...);
+}
+constexpr auto many_keys_block = make_many_keys_block(std::make_index_sequence<many_keys.size()>{});
+
+TEST(block_parser, hashed_tables_find_what_a_plain_scan_finds) {
+	auto const& b = many_keys_block;
+	auto const plain_scan = [&](std::string_view key) -> parsers::detail::keyed_entry<parsers::detail::value_thunk> const* {
+		for(auto const& e : b.values) {
+			if(e.length != key.size())
+				continue;
+			size_t i = 0;
+			while(i < key.size() && (static_cast<unsigned char>(key[i]) | 0x20) == (static_cast<unsigned char>(e.text[i]) | 0x20))
+				++i;
+			if(i == key.size())
+				return &e;
+		}
+		return nullptr;
+	};
+	std::vector<std::string> probes{"", "c", "modifier_alpha_valu", "modifier_alpha_value_", "x123456", "\xC9"};
+	for(auto const keyword : many_keys) {
+		std::string const k(keyword);
+		probes.push_back(k);
+		std::string upper = k;
+		for(auto& c : upper)
+			c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+		probes.push_back(upper);
+		probes.push_back(k + "s");
+		probes.push_back(k.substr(0, k.size() - 1));
+		for(size_t i = 0; i < k.size(); ++i) {
+			std::string changed = k;
+			changed[i] = char(changed[i] + 1);
+			probes.push_back(changed);
+		}
+	}
+	size_t found = 0;
+	for(auto const& probe : probes) {
+		auto const* expected = plain_scan(probe);
+		EXPECT_EQ(b.find_value_key(probe), expected) << "key [" << probe << "]";
+		found += expected ? 1 : 0;
+	}
+	EXPECT_GE(found, 2 * many_keys.size()); // each keyword as written and in upper case, besides the near misses that spell another
 }
 
 TEST(block_parser, literal_tests) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,17 +344,24 @@ TEST(decisions, blocks_and_their_reports) {
 	EXPECT_EQ(w.err.errors(), "unexpected value key third found on line 10 of file d.txt\n");
 }
 
+// The folder gfx/pictures/<kind> below the temporary folder, holding the given files.
+void make_pictures(test_support::temp_dir const& dir, char const* kind, std::initializer_list<char const*> files) {
+	auto const folder = dir.path() / "gfx" / "pictures" / kind;
+	std::filesystem::create_directories(folder);
+	for(char const* f : files)
+		std::ofstream(folder / f) << "x";
+}
+
 // A picture found under any of its extensions, in any case, is named as .tga; a decision without one
 // takes its own name's. The same when the build looks for the pictures before it reads the file (the
-// answers asked ahead are used, the decision's own name is looked for when asked).
+// answers asked ahead are used, the decision's own name is looked for when asked). A name given again
+// gives the same sprite, and a missing one is said again.
 TEST(decisions, pictures_by_name) {
 	test_support::temp_dir dir;
-	auto const folder = dir.path() / "gfx" / "pictures" / "decisions";
-	std::filesystem::create_directories(folder);
-	for(char const* f : {"by_name.png", "chosen.dds", "Other_Pic.PNG"})
-		std::ofstream(folder / f) << "x";
+	make_pictures(dir, "decisions", {"by_name.png", "chosen.dds", "Other_Pic.PNG"});
 	std::string_view const text = "political_decisions = { by_name = { } other = { picture = chosen }\n"
-								  "third = { picture = \"other_pic\" } fourth = { picture = nowhere } }";
+								  "third = { picture = \"other_pic\" } fourth = { picture = nowhere }\n"
+								  "fifth = { picture = chosen } sixth = { picture = nowhere } seventh = { picture = other_pic } }";
 	for(bool const ahead : {false, true}) {
 		SCOPED_TRACE(ahead ? "looked for ahead" : "looked for when asked");
 		auto const previous = std::filesystem::current_path();
@@ -377,8 +385,44 @@ TEST(decisions, pictures_by_name) {
 		EXPECT_EQ(c.decision.image[dcon::decision_id(1)], names.at("gfx\\pictures\\decisions\\by_name.tga"));
 		EXPECT_EQ(c.decision.image[dcon::decision_id(2)], names.at("gfx\\pictures\\decisions\\chosen.tga"));
 		EXPECT_EQ(c.decision.image[dcon::decision_id(3)], names.at("gfx\\pictures\\decisions\\other_pic.tga"));
-		EXPECT_EQ(w.err.warnings(), "Picture nowhere does not exist  (events.txt)\n");
+		EXPECT_EQ(c.decision.image[dcon::decision_id(5)], c.decision.image[dcon::decision_id(2)]);
+		EXPECT_EQ(c.decision.image[dcon::decision_id(7)], c.decision.image[dcon::decision_id(3)]);
+		EXPECT_EQ(w.err.warnings(), "Picture nowhere does not exist  (events.txt)\nPicture nowhere does not exist  (events.txt)\n");
 	}
+}
+
+// An event's picture found under any of its extensions is named as .tga, else the event shows the
+// fallback picture; a name given again in a later block gives the sprite it gave first.
+TEST(events, pictures_by_name) {
+	test_support::temp_dir dir;
+	make_pictures(dir, "events", {"harbour.dds", "riot.png", "GFX_event_no_image.tga"});
+	auto const previous = std::filesystem::current_path();
+	std::filesystem::current_path(dir.path());
+	world w;
+	EXPECT_TRUE(w.state->file_roots.add_root("."));
+	w.read(&parsers::parse_events_file, R"(
+		country_event = { id = 1 picture = harbour option = { name = A } }
+		country_event = { id = 2 picture = riot option = { name = A } }
+		province_event = { id = 3 picture = harbour option = { name = A } }
+		country_event = { id = 4 picture = nowhere option = { name = A } }
+		country_event = { id = 5 option = { name = A } }
+		country_event = { id = 6 picture = riot option = { name = A } }
+		country_event = { id = 7 picture = nowhere option = { name = A } }
+	)");
+	std::filesystem::current_path(previous);
+	auto const& names = w.context.gfx_context.map_of_names;
+	auto const harbour = names.at("gfx\\pictures\\events\\harbour.tga");
+	auto const riot = names.at("gfx\\pictures\\events\\riot.tga");
+	auto const fallback = names.at("gfx\\pictures\\events\\GFX_event_no_image.tga");
+	EXPECT_NE(harbour, riot);
+	EXPECT_NE(riot, fallback);
+	auto const& rows = w.state->container.free_national_event;
+	ASSERT_EQ(w.state->container.free_national_event_size(), 6u);
+	dcon::gfx_object_id const expected[] = {harbour, riot, fallback, fallback, riot, fallback};
+	for(uint16_t i = 0; i < 6; ++i)
+		EXPECT_EQ(rows.image[dcon::free_national_event_id(uint16_t(i + 1))], expected[i]) << "country event " << i + 1;
+	EXPECT_EQ(names.size(), 3u);
+	EXPECT_EQ(w.err.errors(), "");
 }
 
 // The fixture world through the real build: its decision is found by the country history, its
