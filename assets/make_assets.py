@@ -188,6 +188,8 @@ def write_interface_sprites(out):
         edge = min(x, y, 15 - x, 15 - y) < 2
         return (150, 135, 100, 255) if edge else (28, 26, 24, 255)
     put("bramo_dark_bg.dds", 16, 16, [dark_background(x, y) for y in range(16) for x in range(16)])
+    # The backdrop stretched over the screen behind a country window: the map dimmed to a dark brown.
+    put("bramo_backdrop.dds", 8, 8, [(24, 20, 16, 215)] * 64)
     # The legends' swatches: white (the legend tints them) with a dark rim; the half one is the
     # second colour of a striped swatch, drawn over the right half.
     def swatch(w, h):
