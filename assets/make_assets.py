@@ -1075,6 +1075,14 @@ def pic_button_build(p, f):
     p.polygon([(8, 3), (12, 2), (14.5, 4.5), (13, 8), (11.5, 6.5), (10, 6.5), (9, 4.5)], INK)
 
 
+def pic_button_expand(p, f):
+    # A building row's expand button: a hammer in a muted light tone on the wide buttons' brown face,
+    # so that the on and off a special building's row writes over it stay readable.
+    pic_wide_button(p, f)
+    p.line((3.5, 12.5), (10, 6), 2.0, (170, 150, 110, 255))
+    p.polygon([(8, 3), (12, 2), (14, 4.5), (12.6, 7.6), (11.3, 6.3), (10, 6.3), (9, 4.5)], (170, 150, 110, 255))
+
+
 def pic_button_population(p, f):
     tile(p)
     for cx, base, shade in ((5, 14, (95, 80, 60, 255)), (11, 14, (95, 80, 60, 255)), (8, 15, INK)):
@@ -1826,6 +1834,7 @@ WINDOW_PICTURES = [
     ("colony_button", 24, 24, 1, pic_colony_button),
     ("button_factory", 24, 20, 1, pic_button_factory),
     ("button_build", 24, 24, 1, pic_button_build),
+    ("button_expand", 24, 24, 1, pic_button_expand),
     ("button_population", 24, 20, 1, pic_button_population),
     ("goods_small", 8, 8, 64, pic_goods),
     ("level_railroad_small", 8, 8, 8, level_picture(building_railroad)),

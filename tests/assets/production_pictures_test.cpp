@@ -195,6 +195,17 @@ TEST(window_pictures, the_backdrop_dims_the_map_and_the_outliner_switch_lights_w
 	EXPECT_GT(button.count(1, gold), 20);
 }
 
+// The building rows' expand button carries the special rows' on and off in white: its face is dark
+// and its hammer muted, no pixel near white.
+TEST(window_pictures, the_expand_button_leaves_room_for_white_writing) {
+	auto const expand = read_strip("bramo_button_expand.dds", 1);
+	ASSERT_EQ(expand.width, 24);
+	auto const face = expand.at(0, 5, 20);
+	EXPECT_LT(int32_t(face.r) + face.g + face.b, 3 * 120);
+	EXPECT_EQ(expand.count(0, [](rgba q) { return q.r > 215 && q.g > 215 && q.b > 215; }), 0);
+	EXPECT_GT(expand.count(0, [](rgba q) { return q.r > 150 && q.r > q.b + 40; }), 15) << "a hammer";
+}
+
 } // namespace
 
 } // namespace production_pictures_test

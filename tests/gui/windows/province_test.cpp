@@ -246,6 +246,14 @@ TEST(province_buildings, rows_follow_the_defined_types_in_order_and_place) {
 			++shown_icons;
 	}
 	EXPECT_EQ(shown_icons, 1);
+	// Every row's expand button draws the expand picture (a dark stand-in before), the special rows'
+	// with their on or off over it.
+	for(auto* row : rows.rows) {
+		auto* expand = row->find_child_by_name(s, "expand");
+		ASSERT_NE(expand, nullptr);
+		auto const path = test_support::picture_of(s, *expand).path;
+		EXPECT_TRUE(path.ends_with("bramo_button_expand.dds")) << path;
+	}
 }
 
 TEST(province_buildings, expand_posts_for_the_player_and_shift_right_for_every_owned_province) {
