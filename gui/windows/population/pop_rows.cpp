@@ -190,7 +190,7 @@ void pop_value_bar::on_create(sys::state& state) {
 	base_data.position_x = int16_t(base_data.position_x + (unemployment ? -14 : -15));
 	base_data.position_y = int16_t(base_data.position_y + (unemployment ? -12 : -4));
 	base_data.size_x = int16_t(unemployment ? 13 : 15);
-	// As tall as a pop row, 20, which it fills from the top.
+	// As tall as a pop row, 20: it stays inside its row.
 	base_data.size_y = 20;
 }
 

@@ -498,18 +498,11 @@ TEST(unit_details_window, the_leader_and_the_standard_draw_pictures_of_their_own
 	auto* panel = test_support::named_in(s, *window, "unitpanel_bg");
 	ASSERT_TRUE(panel && panel->parent);
 	panel = panel->parent;
-	struct named {
-		char const* element;
-		char const* picture;
-	};
-	named const pictures[] = {{"leader_button", "bramo_button_leader.dds"}, {"unit_activity", "bramo_unit_standard.dds"},
-		{"unitpanel_bg", "bramo_dark_bg.dds"}, {"unit_bottom_bg", "bramo_dark_bg.dds"}, {"sup_buttons_bg", "bramo_dark_bg.dds"}};
-	for(auto const& p : pictures) {
-		auto* e = test_support::named_in(s, *window, p.element);
-		ASSERT_NE(e, nullptr) << p.element;
-		auto const path = test_support::picture_of(s, *e).path;
-		EXPECT_TRUE(path.ends_with(p.picture)) << p.element << ": " << path;
-	}
+	EXPECT_EQ(test_support::picture_faults(s, *window,
+				  {{"leader_button", "bramo_button_leader.dds"}, {"unit_activity", "bramo_unit_standard.dds"},
+					  {"unitpanel_bg", "bramo_dark_bg.dds"}, {"unit_bottom_bg", "bramo_dark_bg.dds"},
+					  {"sup_buttons_bg", "bramo_dark_bg.dds"}}),
+		"");
 	// Without a portrait of the leader the photo shows the program's leader.
 	auto* photo = panel->find_child_by_name(s, "leader_photo");
 	ASSERT_NE(photo, nullptr);
@@ -517,24 +510,11 @@ TEST(unit_details_window, the_leader_and_the_standard_draw_pictures_of_their_own
 	auto const photo_path = test_support::picture_of(s, *photo).path;
 	EXPECT_TRUE(photo_path.ends_with("bramo_leader.dds")) << photo_path;
 
-	char const* const side_by_side[] = {"leader_photo", "leader_button", "unit_activity", "unitname", "unitstrength",
-		"unitleader", "unitattrition", "unitattrition_icon", "newunitbutton", "splitinhalf", "disbandbutton",
-		"disbandtoosmallbutton", "str_bar", "org_bar", "unit_location_button", "remove_unit_from_selection_button"};
-	auto const& whole = panel->base_data;
-	for(size_t i = 0; i < std::size(side_by_side); ++i) {
-		auto* e = panel->find_child_by_name(s, side_by_side[i]);
-		ASSERT_NE(e, nullptr) << side_by_side[i];
-		auto const& d = e->base_data;
-		EXPECT_TRUE(d.position_x >= 0 && d.position_y >= 0 && d.position_x + d.size_x <= whole.size_x
-			&& d.position_y + d.size_y <= whole.size_y)
-			<< side_by_side[i];
-		for(size_t j = i + 1; j < std::size(side_by_side); ++j) {
-			auto const& o = panel->find_child_by_name(s, side_by_side[j])->base_data;
-			bool const apart = d.position_x + d.size_x <= o.position_x || o.position_x + o.size_x <= d.position_x
-				|| d.position_y + d.size_y <= o.position_y || o.position_y + o.size_y <= d.position_y;
-			EXPECT_TRUE(apart) << side_by_side[i] << " over " << side_by_side[j];
-		}
-	}
+	EXPECT_EQ(test_support::side_by_side_faults(s, *panel,
+				  {"leader_photo", "leader_button", "unit_activity", "unitname", "unitstrength", "unitleader", "unitattrition",
+					  "unitattrition_icon", "newunitbutton", "splitinhalf", "disbandbutton", "disbandtoosmallbutton", "str_bar",
+					  "org_bar", "unit_location_button", "remove_unit_from_selection_button"}),
+		"");
 }
 
 TEST(subunit_list, experience_frames_and_share_colours) {
@@ -2015,19 +1995,11 @@ TEST(multi_unit_window, a_rows_leader_prestige_stands_in_its_frame_beside_the_ph
 	auto* list = dynamic_cast<ui::multi_unit_listbox*>(win->child_at(0));
 	ASSERT_TRUE(list && !list->rows.empty());
 	ui::element* row = list->rows[0];
-	struct named {
-		char const* element;
-		char const* picture;
-	};
-	named const pictures[] = {{"leader_prestige_bar", "bramo_bar_prestige_fill.dds"}, {"prestige_bar_frame", "bramo_bar_frame_upright.dds"},
-		{"leader_prestige_icon", "bramo_prestige.dds"}, {"leader_button", "bramo_button_leader.dds"},
-		{"unit_activity", "bramo_unit_standard.dds"}};
-	for(auto const& p : pictures) {
-		auto* e = row->find_child_by_name(s, p.element);
-		ASSERT_NE(e, nullptr) << p.element;
-		auto const path = test_support::picture_of(s, *e).path;
-		EXPECT_TRUE(path.ends_with(p.picture)) << p.element << ": " << path;
-	}
+	EXPECT_EQ(test_support::picture_faults(s, *row,
+				  {{"leader_prestige_bar", "bramo_bar_prestige_fill.dds"}, {"prestige_bar_frame", "bramo_bar_frame_upright.dds"},
+					  {"leader_prestige_icon", "bramo_prestige.dds"}, {"leader_button", "bramo_button_leader.dds"},
+					  {"unit_activity", "bramo_unit_standard.dds"}}),
+		"");
 	auto box = [&](char const* name) {
 		auto const& d = row->find_child_by_name(s, name)->base_data;
 		return std::array<int32_t, 4>{d.position_x, d.position_y, d.position_x + d.size_x, d.position_y + d.size_y};
@@ -2036,18 +2008,10 @@ TEST(multi_unit_window, a_rows_leader_prestige_stands_in_its_frame_beside_the_ph
 	auto const frame = box("prestige_bar_frame");
 	EXPECT_LT(bar[2] - bar[0], bar[3] - bar[1]) << "upright";
 	EXPECT_TRUE(bar[0] >= frame[0] && bar[1] >= frame[1] && bar[2] <= frame[2] && bar[3] <= frame[3]);
-	char const* const side_by_side[] = {"leader_photo", "leader_button", "prestige_bar_frame", "leader_prestige_icon",
-		"unitname", "unitstrength", "unit_activity"};
-	auto const& whole = row->base_data;
-	for(size_t i = 0; i < std::size(side_by_side); ++i) {
-		auto const d = box(side_by_side[i]);
-		EXPECT_TRUE(d[0] >= 0 && d[1] >= 0 && d[2] <= whole.size_x && d[3] <= whole.size_y) << side_by_side[i];
-		for(size_t j = i + 1; j < std::size(side_by_side); ++j) {
-			auto const o = box(side_by_side[j]);
-			bool const apart = d[2] <= o[0] || o[2] <= d[0] || d[3] <= o[1] || o[3] <= d[1];
-			EXPECT_TRUE(apart) << side_by_side[i] << " over " << side_by_side[j];
-		}
-	}
+	EXPECT_EQ(test_support::side_by_side_faults(s, *row,
+				  {"leader_photo", "leader_button", "prestige_bar_frame", "leader_prestige_icon", "unitname", "unitstrength",
+					  "unit_activity"}),
+		"");
 }
 
 TEST(multi_unit_window, each_row_shows_its_unit_and_acts_on_it_alone) {

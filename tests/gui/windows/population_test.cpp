@@ -517,22 +517,10 @@ TEST(population_window, a_rows_rebel_and_movement_marks_have_a_frame_for_each_ty
 		EXPECT_TRUE(picture.path.ends_with(m.picture)) << m.element << ": " << picture.path;
 		EXPECT_GE(picture.frames, m.frames_needed) << m.element;
 	}
-	char const* const side_by_side[] = {"pop_unemployment_bar", "pop_cash", "lifeneed_progress", "eveneed_progress",
-		"luxneed_progress", "pop_revolt", "pop_movement_social", "pop_movement_political", "pop_movement_flag",
-		"growth_indicator", "pop_literacy"};
-	auto const& r = row->base_data;
-	for(size_t i = 0; i < std::size(side_by_side); ++i) {
-		auto const& a = row->find_child_by_name(s, side_by_side[i])->base_data;
-		EXPECT_TRUE(a.position_x >= 0 && a.position_y >= 0 && a.position_x + a.size_x <= r.size_x
-			&& a.position_y + a.size_y <= r.size_y)
-			<< side_by_side[i];
-		for(size_t j = i + 1; j < std::size(side_by_side); ++j) {
-			auto const& b = row->find_child_by_name(s, side_by_side[j])->base_data;
-			bool const apart = a.position_x + a.size_x <= b.position_x || b.position_x + b.size_x <= a.position_x
-				|| a.position_y + a.size_y <= b.position_y || b.position_y + b.size_y <= a.position_y;
-			EXPECT_TRUE(apart) << side_by_side[i] << " over " << side_by_side[j];
-		}
-	}
+	EXPECT_EQ(test_support::side_by_side_faults(s, *row,
+				  {"pop_unemployment_bar", "pop_cash", "lifeneed_progress", "eveneed_progress", "luxneed_progress", "pop_revolt",
+					  "pop_movement_social", "pop_movement_political", "pop_movement_flag", "growth_indicator", "pop_literacy"}),
+		"");
 
 	auto* panel = open_details_on_first_row(w);
 	ASSERT_NE(panel, nullptr);

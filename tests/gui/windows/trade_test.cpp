@@ -1183,18 +1183,10 @@ TEST(trade_details, the_sell_sliders_parts_draw_their_own_pictures) {
 	window->dispatch_update(s);
 	auto* slider = test_support::named_in(s, *window, "sell_slider");
 	ASSERT_NE(slider, nullptr);
-	struct named {
-		char const* element;
-		char const* picture;
-	};
-	named const parts[] = {{"sell_slider_left", "bramo_step_left.dds"}, {"sell_slider_right", "bramo_step_right.dds"},
-		{"sell_slider_thumb", "bramo_scroll_knob.dds"}};
-	for(auto const& p : parts) {
-		auto* e = test_support::named_in(s, *slider, p.element);
-		ASSERT_NE(e, nullptr) << p.element;
-		auto const path = test_support::picture_of(s, *e).path;
-		EXPECT_TRUE(path.ends_with(p.picture)) << p.element << ": " << path;
-	}
+	EXPECT_EQ(test_support::picture_faults(s, *slider,
+				  {{"sell_slider_left", "bramo_step_left.dds"}, {"sell_slider_right", "bramo_step_right.dds"},
+					  {"sell_slider_thumb", "bramo_scroll_knob.dds"}}),
+		"");
 }
 
 } // namespace
