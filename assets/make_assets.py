@@ -188,6 +188,12 @@ def write_interface_sprites(out):
         edge = min(x, y, 15 - x, 15 - y) < 2
         return (150, 135, 100, 255) if edge else (28, 26, 24, 255)
     put("bramo_dark_bg.dds", 16, 16, [dark_background(x, y) for y in range(16) for x in range(16)])
+    # The unit windows', the province view's and the technology window's panels: near black under a
+    # light two-pixel rim.
+    def dark_panel(x, y):
+        edge = min(x, y, 15 - x, 15 - y) < 2
+        return (150, 135, 100, 255) if edge else (6, 6, 6, 255)
+    put("bramo_dark_panel.dds", 16, 16, [dark_panel(x, y) for y in range(16) for x in range(16)])
     # The backdrop stretched over the screen behind a country window: the map dimmed to a dark brown.
     put("bramo_backdrop.dds", 8, 8, [(24, 20, 16, 215)] * 64)
     # The legends' swatches: white (the legend tints them) with a dark rim; the half one is the
@@ -1076,11 +1082,12 @@ def pic_button_build(p, f):
 
 
 def pic_button_expand(p, f):
-    # A building row's expand button: a hammer in a muted light tone on the wide buttons' brown face,
-    # so that the on and off a special building's row writes over it stay readable.
-    pic_wide_button(p, f)
-    p.line((3.5, 12.5), (10, 6), 2.0, (170, 150, 110, 255))
-    p.polygon([(8, 3), (12, 2), (14, 4.5), (12.6, 7.6), (11.3, 6.3), (10, 6.3), (9, 4.5)], (170, 150, 110, 255))
+    # A building row's expand button: a hammer in a muted tone on a dark face inside a light rim, so
+    # that the white on and off a special building's row writes over it stay readable.
+    p.c.rect(0, 0, p.c.width, p.c.height, RIM)
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, DARK)
+    p.line((3.5, 12.5), (10, 6), 2.0, (125, 105, 75, 255))
+    p.polygon([(8, 3), (12, 2), (14, 4.5), (12.6, 7.6), (11.3, 6.3), (10, 6.3), (9, 4.5)], (125, 105, 75, 255))
 
 
 def pic_button_population(p, f):

@@ -183,6 +183,12 @@ TEST(window_pictures, rebels_fly_red_and_the_two_movements_differ) {
 }
 
 TEST(window_pictures, the_backdrop_dims_the_map_and_the_outliner_switch_lights_when_open) {
+	// The dark panel stays near black inside its light rim: coloured texts were made to read on it.
+	auto const panel = read_strip("bramo_dark_panel.dds", 1);
+	ASSERT_EQ(panel.width, 16);
+	auto const inside = panel.at(0, 8, 8);
+	EXPECT_TRUE(inside.r < 12 && inside.g < 12 && inside.b < 12);
+	EXPECT_GT(panel.at(0, 0, 8).r, 120);
 	auto const backdrop = read_strip("bramo_backdrop.dds", 1);
 	ASSERT_GT(backdrop.width, 0);
 	auto const p = backdrop.at(0, 0, 0);
@@ -203,7 +209,7 @@ TEST(window_pictures, the_expand_button_leaves_room_for_white_writing) {
 	auto const face = expand.at(0, 5, 20);
 	EXPECT_LT(int32_t(face.r) + face.g + face.b, 3 * 120);
 	EXPECT_EQ(expand.count(0, [](rgba q) { return q.r > 215 && q.g > 215 && q.b > 215; }), 0);
-	EXPECT_GT(expand.count(0, [](rgba q) { return q.r > 150 && q.r > q.b + 40; }), 15) << "a hammer";
+	EXPECT_GT(expand.count(0, [](rgba q) { return q.r > 100 && q.r > q.b + 40; }), 15) << "a hammer";
 }
 
 } // namespace

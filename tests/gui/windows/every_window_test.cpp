@@ -192,7 +192,8 @@ void stand_ins_under(sys::state& s, ui::element& e, std::set<std::string>& found
 	if(dynamic_cast<ui::invisible_element*>(&e) || dynamic_cast<ui::line_graph*>(&e))
 		return;
 	auto const path = test_support::picture_of(s, e).path;
-	if(path.ends_with("tree_sized.tga") || path.ends_with("tree_strip.tga") || path.ends_with("dark_panel.dds"))
+	auto const file = path.substr(path.find_last_of("/\\") + 1);
+	if(file == "tree_sized.tga" || file == "tree_strip.tga" || file == "dark_panel.dds")
 		found.insert(lower(s.to_string_view(dcon::text_key(e.base_data.name))));
 	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
 		stand_ins_under(s, *child, found);

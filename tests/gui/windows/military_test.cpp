@@ -500,8 +500,8 @@ TEST(unit_details_window, the_leader_and_the_standard_draw_pictures_of_their_own
 	panel = panel->parent;
 	EXPECT_EQ(test_support::picture_faults(s, *window,
 				  {{"leader_button", "bramo_button_leader.dds"}, {"unit_activity", "bramo_unit_standard.dds"},
-					  {"unitpanel_bg", "bramo_dark_bg.dds"}, {"unit_bottom_bg", "bramo_dark_bg.dds"},
-					  {"sup_buttons_bg", "bramo_dark_bg.dds"}}),
+					  {"unitpanel_bg", "bramo_dark_panel.dds"}, {"unit_bottom_bg", "bramo_dark_panel.dds"},
+					  {"sup_buttons_bg", "bramo_dark_panel.dds"}}),
 		"");
 	// Without a portrait of the leader the photo shows the program's leader.
 	auto* photo = panel->find_child_by_name(s, "leader_photo");
