@@ -188,6 +188,14 @@ def write_interface_sprites(out):
         edge = min(x, y, 15 - x, 15 - y) < 2
         return (150, 135, 100, 255) if edge else (28, 26, 24, 255)
     put("bramo_dark_bg.dds", 16, 16, [dark_background(x, y) for y in range(16) for x in range(16)])
+    # The unit windows', the province view's and the technology window's panels: near black under a
+    # light two-pixel rim.
+    def dark_panel(x, y):
+        edge = min(x, y, 15 - x, 15 - y) < 2
+        return (150, 135, 100, 255) if edge else (6, 6, 6, 255)
+    put("bramo_dark_panel.dds", 16, 16, [dark_panel(x, y) for y in range(16) for x in range(16)])
+    # The backdrop stretched over the screen behind a country window: the map dimmed to a dark brown.
+    put("bramo_backdrop.dds", 8, 8, [(24, 20, 16, 215)] * 64)
     # The legends' swatches: white (the legend tints them) with a dark rim; the half one is the
     # second colour of a striped swatch, drawn over the right half.
     def swatch(w, h):
@@ -1010,8 +1018,8 @@ def pic_flag_frame(p, f):
 
 
 def pic_focus(p, f):
-    # Frame 0: no focus set (an empty dashed ring); later frames (a focus's icon number - 1): a target
-    # with a bullseye of the frame's hue.
+    # Frame 0: no focus set (an empty dashed ring); frame n: the focus of icon number n, a target with
+    # a bullseye of the hue the national foci's strip gives that focus (its frame n - 1).
     if f == 0:
         for i in range(8):
             a = math.pi * i / 4.0
@@ -1021,7 +1029,7 @@ def pic_focus(p, f):
     p.disc(8, 8, 7, (235, 225, 200, 255))
     p.ring(8, 8, 7, 1.6, RED)
     p.ring(8, 8, 4.2, 1.6, RED)
-    p.disc(8, 8, 2.0, frame_hue(f))
+    p.disc(8, 8, 2.0, frame_hue(f - 1))
 
 
 def pic_admin(p, f):
@@ -1071,6 +1079,15 @@ def pic_button_build(p, f):
     tile(p)
     p.line((3, 13), (10, 6), 2.0, WOOD)
     p.polygon([(8, 3), (12, 2), (14.5, 4.5), (13, 8), (11.5, 6.5), (10, 6.5), (9, 4.5)], INK)
+
+
+def pic_button_expand(p, f):
+    # A building row's expand button: a hammer in a muted tone on a dark face inside a light rim, so
+    # that the white on and off a special building's row writes over it stay readable.
+    p.c.rect(0, 0, p.c.width, p.c.height, RIM)
+    p.c.rect(1, 1, p.c.width - 1, p.c.height - 1, DARK)
+    p.line((3.5, 12.5), (10, 6), 2.0, (125, 105, 75, 255))
+    p.polygon([(8, 3), (12, 2), (14, 4.5), (12.6, 7.6), (11.3, 6.3), (10, 6.3), (9, 4.5)], (125, 105, 75, 255))
 
 
 def pic_button_population(p, f):
@@ -1689,6 +1706,126 @@ def pic_expand(p, f):
         p.rect(7.2, 4, 8.8, 12, INK)
 
 
+
+def pic_rebel_type(p, f):
+    # Frame f is the rebel type of icon number f + 1: a red banner on a dark pole, an emblem of the
+    # frame's hue on it.
+    p.rect(2.5, 1, 4, 15.5, DARK)
+    p.polygon([(4, 1.5), (14.5, 3.5), (11.5, 6.5), (14.5, 9.5), (4, 10.5)], RED)
+    p.disc(8.2, 6, 2.4, INK)
+    p.disc(8.2, 6, 1.7, frame_hue(f))
+
+
+def pic_movement(social):
+    # Frame f is the issue at place f of its type's list: a light disc rimmed in the frame's hue, with
+    # two marching figures (a social movement) or a ballot going into a box (a political one).
+    def picture(p, f):
+        p.disc(8, 8, 7.5, frame_hue(f))
+        p.disc(8, 8, 5.8, PAPER)
+        if social:
+            for x in (5.6, 10.4):
+                p.disc(x, 5, 1.4, INK)
+                p.polygon([(x - 1.5, 12.5), (x - 1.1, 7), (x + 1.1, 7), (x + 1.5, 12.5)], INK)
+                p.line((x + 1.1, 7.6), (x + 2.6, 4.4), 0.8, INK)
+        else:
+            p.rect(4.5, 8, 11.5, 12.5, INK)
+            p.rect(6, 8, 10, 9, PAPER)
+            p.rect(6.4, 3.5, 9.6, 8.6, LIGHT)
+            p.line((6.4, 3.5), (9.6, 3.5), 0.6, INK)
+            p.line((6.4, 3.5), (6.4, 8), 0.6, INK)
+            p.line((9.6, 3.5), (9.6, 8), 0.6, INK)
+    return picture
+
+
+def pic_nation_status(p, f):
+    # Laid over a 20 x 12 flag, clear inside: frame 0 a great power (a gold rim), 1 a secondary power
+    # (a silver rim), 2 civilised (a thin dark rim), 3 not yet civilised (a thin brown rim, dashed).
+    c = p.c
+    w, h = c.width, c.height
+    edge = lambda u, v: min(u, v, w - u, h - v)
+    if f == 0:
+        c.shape(lambda u, v: edge(u, v) < 2.0, GOLD)
+        c.shape(lambda u, v: edge(u, v) < 0.7, (120, 90, 20, 255))
+    elif f == 1:
+        c.shape(lambda u, v: edge(u, v) < 2.0, (200, 205, 215, 255))
+        c.shape(lambda u, v: edge(u, v) < 0.7, (90, 95, 105, 255))
+    elif f == 2:
+        c.shape(lambda u, v: edge(u, v) < 1.0, INK)
+    else:
+        c.shape(lambda u, v: edge(u, v) < 1.0 and int(u + v) % 4 < 2, WOOD)
+
+
+def pic_prestige(p, f):
+    # A leader's prestige: a gold star.
+    points = []
+    for i in range(10):
+        a = -math.pi / 2 + math.pi * i / 5
+        r = 7.5 if i % 2 == 0 else 3.2
+        points.append((8 + r * math.cos(a), 8.5 + r * math.sin(a)))
+    p.polygon(points, (120, 90, 20, 255))
+    p.polygon([(8 + (x - 8) * 0.8, 8.5 + (y - 8.5) * 0.8) for x, y in points], GOLD)
+
+
+def pic_unit_standard(p, f):
+    # The unit's standard: a pennant of the program's colours on a pole.
+    p.rect(3, 1, 4.4, 15.5, DARK)
+    p.polygon([(4.4, 1.5), (14.5, 5), (4.4, 8.5)], (200, 170, 70, 255))
+    p.polygon([(4.4, 3.5), (10.5, 5), (4.4, 6.5)], RED)
+
+
+def wide_face(c):
+    # A button's face drawn at its size: a dark outline, a light rim and a light face for dark marks.
+    c.rect(0, 0, c.width, c.height, INK)
+    c.rect(1, 1, c.width - 1, c.height - 1, RIM)
+    c.rect(2, 2, c.width - 2, c.height - 2, PAPER)
+
+
+def pic_leader_button(p, f):
+    # Choose the leader (56 x 16): a leader's bust and two arrows swapping.
+    c = p.c
+    wide_face(c)
+    c.disc(17, 5.5, 2.6, INK)
+    c.polygon([(12.5, 14), (13.5, 9), (20.5, 9), (21.5, 14)], INK)
+    c.rect(13.5, 9, 20.5, 10, GOLD)
+    c.rect(27, 5, 40, 6.6, INK)
+    c.polygon([(39, 2.6), (43.5, 5.8), (39, 9)], INK)
+    c.rect(31, 10, 44, 11.6, INK)
+    c.polygon([(32, 7.6), (27.5, 10.8), (32, 14)], INK)
+
+
+def pic_balance_button(p, f):
+    # Balance the two units (80 x 24): a pair of scales level.
+    c = p.c
+    wide_face(c)
+    c.rect(39.2, 4, 40.8, 19, INK)
+    c.rect(33, 18.5, 47, 20, INK)
+    c.rect(26, 6, 54, 7.4, INK)
+    for x in (28, 52):
+        c.line((x, 7), (x - 4, 14), 0.9, INK)
+        c.line((x, 7), (x + 4, 14), 0.9, INK)
+        c.polygon([(x - 5, 14), (x + 5, 14), (x + 3, 16.5), (x - 3, 16.5)], (200, 170, 70, 255))
+
+
+def pic_confirm_button(p, f):
+    # Keep the new units and close (80 x 24): a green tick.
+    c = p.c
+    wide_face(c)
+    c.line((33, 12.5), (38.5, 18), 3.0, (40, 140, 40, 255))
+    c.line((38.5, 18), (48, 5.5), 3.0, (40, 140, 40, 255))
+
+
+
+def pic_outliner_button(p, f):
+    # The top bar's outliner switch (24 x 16): a list of rows on a light face, the rows in ink while
+    # the outliner is shut (frame 0), in gold on a dark face while it is open (frame 1).
+    c = p.c
+    c.rect(0, 0, 24, 16, INK)
+    c.rect(1, 1, 23, 15, DARK if f else PAPER)
+    ink = GOLD if f else INK
+    for y in (3.5, 7, 10.5):
+        c.rect(5, y, 7, y + 2, ink)
+        c.rect(8.5, y, 19, y + 2, ink)
+
 # Texture name, frame width and height, frames, drawing (given a scaled canvas and the frame).
 # Frames of 8 x 8 are the pictures of elements that take their size from their sprite.
 WINDOW_PICTURES = [
@@ -1704,6 +1841,7 @@ WINDOW_PICTURES = [
     ("colony_button", 24, 24, 1, pic_colony_button),
     ("button_factory", 24, 20, 1, pic_button_factory),
     ("button_build", 24, 24, 1, pic_button_build),
+    ("button_expand", 24, 24, 1, pic_button_expand),
     ("button_population", 24, 20, 1, pic_button_population),
     ("goods_small", 8, 8, 64, pic_goods),
     ("level_railroad_small", 8, 8, 8, level_picture(building_railroad)),
@@ -1734,6 +1872,18 @@ WINDOW_PICTURES = [
     ("expand", 16, 16, 2, pic_expand),
     ("national_foci", 32, 32, 16, pic_national_focus),
     ("bar_red_fill", 32, 6, 1, pic_bar(RED)),
+    ("rebel_types", 16, 16, 8, pic_rebel_type),
+    ("movement_social", 16, 16, 16, pic_movement(True)),
+    ("movement_political", 16, 16, 16, pic_movement(False)),
+    ("nation_status", 20, 12, 4, pic_nation_status),
+    ("prestige", 10, 10, 1, pic_prestige),
+    ("bar_prestige_fill", 6, 32, 1, pic_bar((170, 120, 220, 255))),
+    ("bar_frame_upright", 6, 28, 1, pic_bar_frame),
+    ("unit_standard", 16, 16, 1, pic_unit_standard),
+    ("button_leader", 56, 16, 1, pic_leader_button),
+    ("button_balance", 80, 24, 1, pic_balance_button),
+    ("button_confirm", 80, 24, 1, pic_confirm_button),
+    ("outliner_button", 24, 16, 2, pic_outliner_button),
     ("unit_types_small", 8, 8, 6, pic_unit_strip),
     ("unit_types", 16, 16, 6, pic_unit_strip),
     ("unit_infantry", 16, 16, 1, lambda p, f: pic_unit_type(p, "infantry")),

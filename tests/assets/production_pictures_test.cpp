@@ -1,9 +1,11 @@
-// The production window's factory entry pictures as the program writes them: where a picture's
-// colour or fill is what it tells the player (a lack is red, the gauge fills with employment, a
-// profit is green and a loss red, reopen green and close red), the pixels say so.
+// The windows' pictures as the program writes them, the production window's factory entry first:
+// where a picture's colour or fill is what it tells the player (a lack is red, the gauge fills with
+// employment, a profit is green and a loss red, reopen green and close red; no focus is an empty
+// ring, a nation's standing a rim around a flag that shows through), the pixels say so.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -127,6 +129,87 @@ TEST(production_pictures, the_panel_is_dark_for_light_text_and_the_bars_tell_the
 	EXPECT_TRUE(b.r > 200 && b.g > 150 && b.b < 100) << "a construction fills in gold";
 	EXPECT_TRUE(u.b > u.r + 80) << "an upgrade fills in blue";
 	EXPECT_TRUE(dark(empty.at(0, 47, 2))) << "the rest is dark";
+}
+
+TEST(window_pictures, no_focus_is_an_empty_ring_and_a_focus_wears_the_foci_windows_hue) {
+	auto const focus = read_strip("bramo_focus.dds", 8);
+	auto const foci = read_strip("bramo_national_foci.dds", 16);
+	ASSERT_EQ(focus.width, 20 * 8);
+	ASSERT_EQ(foci.width, 32 * 16);
+	EXPECT_LT(focus.at(0, 10, 10).a, 30) << "no focus: nothing in the ring's middle";
+	for(int32_t f = 1; f < 8; ++f) {
+		auto const mine = focus.at(f, 10, 10);
+		auto const theirs = foci.at(f - 1, 16, 16);
+		EXPECT_GT(mine.a, 200) << f;
+		EXPECT_TRUE(std::abs(mine.r - theirs.r) < 12 && std::abs(mine.g - theirs.g) < 12 && std::abs(mine.b - theirs.b) < 12)
+			<< "the focus of icon " << f << " in another hue than the foci window's";
+	}
+}
+
+TEST(window_pictures, the_standing_rims_a_flag_that_shows_through) {
+	auto const status = read_strip("bramo_nation_status.dds", 4);
+	ASSERT_EQ(status.width, 20 * 4);
+	ASSERT_EQ(status.height, 12);
+	for(int32_t f = 0; f < 4; ++f) {
+		EXPECT_EQ(status.at(f, 10, 6).a, 0) << f;
+		EXPECT_EQ(status.at(f, 5, 6).a, 0) << f;
+	}
+	auto const gold = status.at(0, 10, 1);
+	auto const silver = status.at(1, 10, 1);
+	EXPECT_TRUE(gold.a > 200 && gold.r > 200 && gold.b < 120) << "a great power's rim is gold";
+	EXPECT_TRUE(silver.a > 200 && silver.r > 170 && std::abs(silver.r - silver.b) < 30) << "a secondary power's rim is silver";
+	EXPECT_GT(status.count(2, dark), status.count(3, dark)) << "the civilised rim is whole, the rest's dashed";
+}
+
+TEST(window_pictures, rebels_fly_red_and_the_two_movements_differ) {
+	auto const rebels = read_strip("bramo_rebel_types.dds", 8);
+	ASSERT_EQ(rebels.width, 16 * 8);
+	for(int32_t f = 0; f < 8; ++f)
+		EXPECT_GT(rebels.count(f, red), 30) << f;
+	auto const social = read_strip("bramo_movement_social.dds", 16);
+	auto const political = read_strip("bramo_movement_political.dds", 16);
+	ASSERT_TRUE(social.width == 16 * 16 && political.width == 16 * 16);
+	int32_t differing = 0;
+	for(int32_t y = 0; y < 16; ++y)
+		for(int32_t x = 0; x < 16; ++x)
+			differing += social.at(0, x, y).r != political.at(0, x, y).r ? 1 : 0;
+	EXPECT_GT(differing, 20) << "a social and a political movement look alike";
+	// Neighbouring issues' rims differ in hue.
+	for(int32_t f = 1; f < 16; ++f) {
+		auto const a = social.at(f - 1, 8, 1);
+		auto const b = social.at(f, 8, 1);
+		EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 60) << f;
+	}
+}
+
+TEST(window_pictures, the_backdrop_dims_the_map_and_the_outliner_switch_lights_when_open) {
+	// The dark panel stays near black inside its light rim: coloured texts were made to read on it.
+	auto const panel = read_strip("bramo_dark_panel.dds", 1);
+	ASSERT_EQ(panel.width, 16);
+	auto const inside = panel.at(0, 8, 8);
+	EXPECT_TRUE(inside.r < 12 && inside.g < 12 && inside.b < 12);
+	EXPECT_GT(panel.at(0, 0, 8).r, 120);
+	auto const backdrop = read_strip("bramo_backdrop.dds", 1);
+	ASSERT_GT(backdrop.width, 0);
+	auto const p = backdrop.at(0, 0, 0);
+	EXPECT_TRUE(p.a > 150 && p.a < 255) << "dimmed, not hidden";
+	EXPECT_TRUE(dark(p));
+	auto const button = read_strip("bramo_outliner_button.dds", 2);
+	ASSERT_EQ(button.width, 48);
+	auto const gold = [](rgba q) { return q.r > 200 && q.g > 150 && q.b < 100; };
+	EXPECT_EQ(button.count(0, gold), 0);
+	EXPECT_GT(button.count(1, gold), 20);
+}
+
+// The building rows' expand button carries the special rows' on and off in white: its face is dark
+// and its hammer muted, no pixel near white.
+TEST(window_pictures, the_expand_button_leaves_room_for_white_writing) {
+	auto const expand = read_strip("bramo_button_expand.dds", 1);
+	ASSERT_EQ(expand.width, 24);
+	auto const face = expand.at(0, 5, 20);
+	EXPECT_LT(int32_t(face.r) + face.g + face.b, 3 * 120);
+	EXPECT_EQ(expand.count(0, [](rgba q) { return q.r > 215 && q.g > 215 && q.b > 215; }), 0);
+	EXPECT_GT(expand.count(0, [](rgba q) { return q.r > 100 && q.r > q.b + 40; }), 15) << "a hammer";
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// What an element draws: its sprite's texture file and frame count; and the first element of a
-// subtree by its definition's name, the subtree's root first, then its children depth first.
+// What an element draws: its sprite's texture file and frame count; the first element of a subtree
+// by its definition's name, the subtree's root first, then its children depth first; and what is
+// wrong with elements meant to draw given pictures or to stand side by side in their parent.
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/state.hpp"
 #include "gui/framework/element.hpp"
@@ -40,6 +43,47 @@ inline ui::element* named_in(sys::state& s, ui::element& e, std::string_view nam
 			return found;
 	}
 	return nullptr;
+}
+
+// Each named element of the subtree that is missing or whose texture file does not end with its
+// picture's name, one "name: path" a line; empty when all draw theirs.
+inline std::string picture_faults(sys::state& s, ui::element& root,
+	std::initializer_list<std::pair<std::string_view, std::string_view>> pictures) {
+	std::string out;
+	for(auto const& [name, picture] : pictures) {
+		auto* e = named_in(s, root, name);
+		std::string const path = e ? picture_of(s, *e).path : std::string("(no element)");
+		if(!path.ends_with(picture))
+			out += std::string(name) + ": " + path + "\n";
+	}
+	return out;
+}
+
+// Each of the parent's named children that is missing, reaches outside the parent's box or covers
+// another of them, one a line; empty when they stand side by side inside it.
+inline std::string side_by_side_faults(sys::state& s, ui::element& parent, std::initializer_list<std::string_view> names) {
+	std::string out;
+	auto const& whole = parent.base_data;
+	for(auto a = names.begin(); a != names.end(); ++a) {
+		auto* e = parent.find_child_by_name(s, *a);
+		if(!e) {
+			out += std::string(*a) + " missing\n";
+			continue;
+		}
+		auto const& d = e->base_data;
+		if(d.position_x < 0 || d.position_y < 0 || d.position_x + d.size_x > whole.size_x || d.position_y + d.size_y > whole.size_y)
+			out += std::string(*a) + " outside\n";
+		for(auto b = a + 1; b != names.end(); ++b) {
+			auto* f = parent.find_child_by_name(s, *b);
+			if(!f)
+				continue;
+			auto const& o = f->base_data;
+			if(d.position_x < o.position_x + o.size_x && o.position_x < d.position_x + d.size_x
+				&& d.position_y < o.position_y + o.size_y && o.position_y < d.position_y + d.size_y)
+				out += std::string(*a) + " over " + std::string(*b) + "\n";
+		}
+	}
+	return out;
 }
 
 } // namespace test_support

@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/elements/line_graph.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "worldgen/worldgen.hpp"
@@ -182,6 +184,43 @@ TEST(every_window, the_generated_world_opens_the_same_windows) {
 	auto const rows = counted(there.rows);
 	auto const expected = rows_defined_by(folder.path());
 	EXPECT_EQ(rows, expected) << "not opened:" << missing_from(expected, rows) << "; opened besides:" << missing_from(rows, expected);
+}
+
+// The elements under e that draw one of the grey stand-in pictures, by their definitions' names: an
+// invisible element draws nothing and a line chart only its lines.
+void stand_ins_under(sys::state& s, ui::element& e, std::set<std::string>& found) {
+	if(dynamic_cast<ui::invisible_element*>(&e) || dynamic_cast<ui::line_graph*>(&e))
+		return;
+	auto const path = test_support::picture_of(s, e).path;
+	auto const file = path.substr(path.find_last_of("/\\") + 1);
+	if(file == "tree_sized.tga" || file == "tree_strip.tga" || file == "dark_panel.dds")
+		found.insert(lower(s.to_string_view(dcon::text_key(e.base_data.name))));
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+		stand_ins_under(s, *child, found);
+}
+
+// No element the generated world's windows draw shows a grey stand-in picture, the windows'
+// children and their lists' rows included.
+TEST(every_window, the_generated_worlds_windows_draw_no_stand_in) {
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
+	test_support::window_world w(folder.path());
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	std::set<std::string> found;
+	int32_t windows = 0;
+	for(auto const& row : ui::window_rows()) {
+		if(auto* window = w.open(row.id)) {
+			++windows;
+			stand_ins_under(s, *window, found);
+		}
+	}
+	EXPECT_GT(windows, 20);
+	std::string names;
+	for(auto const& n : found)
+		names += " " + n;
+	EXPECT_TRUE(found.empty()) << "stand-ins drawn by:" << names;
 }
 
 // The country windows over the generated full-size world, for its largest nation: each opens and

@@ -2,6 +2,7 @@
 // keeps its unit, its layout and its status row's values.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -483,6 +484,39 @@ TEST(unit_details_window, its_buttons_and_lines_draw_pictures_of_their_own) {
 	}
 }
 
+// The unit panel's leader photo, its leader button, the unit's standard and the panels' grounds draw
+// pictures of their own (they drew grey stand-ins); they and the buttons and lines beside them stay
+// inside the panel, none over another.
+TEST(unit_details_window, the_leader_and_the_standard_draw_pictures_of_their_own_beside_the_buttons) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* window = w.window(window_id::army_status);
+	ASSERT_NE(window, nullptr);
+	auto* panel = test_support::named_in(s, *window, "unitpanel_bg");
+	ASSERT_TRUE(panel && panel->parent);
+	panel = panel->parent;
+	EXPECT_EQ(test_support::picture_faults(s, *window,
+				  {{"leader_button", "bramo_button_leader.dds"}, {"unit_activity", "bramo_unit_standard.dds"},
+					  {"unitpanel_bg", "bramo_dark_panel.dds"}, {"unit_bottom_bg", "bramo_dark_panel.dds"},
+					  {"sup_buttons_bg", "bramo_dark_panel.dds"}}),
+		"");
+	// Without a portrait of the leader the photo shows the program's leader.
+	auto* photo = panel->find_child_by_name(s, "leader_photo");
+	ASSERT_NE(photo, nullptr);
+	ASSERT_NE(ui::leader_portrait(s, s.container.army_get_general(a)).shown, ui::leader_picture::kind::sprite);
+	auto const photo_path = test_support::picture_of(s, *photo).path;
+	EXPECT_TRUE(photo_path.ends_with("bramo_leader.dds")) << photo_path;
+
+	EXPECT_EQ(test_support::side_by_side_faults(s, *panel,
+				  {"leader_photo", "leader_button", "unit_activity", "unitname", "unitstrength", "unitleader", "unitattrition",
+					  "unitattrition_icon", "newunitbutton", "splitinhalf", "disbandbutton", "disbandtoosmallbutton", "str_bar",
+					  "org_bar", "unit_location_button", "remove_unit_from_selection_button"}),
+		"");
+}
+
 TEST(subunit_list, experience_frames_and_share_colours) {
 	struct frame_row {
 		float experience;
@@ -605,6 +639,28 @@ struct reorganisation_world : unit_world {
 };
 
 using mark = command::command_type;
+
+// Balance and keep-and-close draw pictures of their own (a pair of scales, a tick: the grey stand-in
+// had no label), side by side inside the window.
+TEST(reorganisation_window, balance_and_close_draw_their_own_pictures) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	auto& s = w.s();
+	auto* balance = win->find_child_by_name(s, "balancebutton");
+	auto* close = win->find_child_by_name(s, "closebutton");
+	ASSERT_TRUE(balance && close);
+	EXPECT_TRUE(test_support::picture_of(s, *balance).path.ends_with("bramo_button_balance.dds"));
+	EXPECT_TRUE(test_support::picture_of(s, *close).path.ends_with("bramo_button_confirm.dds"));
+	for(auto* e : {balance, close}) {
+		auto const& d = e->base_data;
+		EXPECT_TRUE(d.position_x >= 0 && d.position_y >= 0 && d.position_x + d.size_x <= win->base_data.size_x
+			&& d.position_y + d.size_y <= win->base_data.size_y);
+	}
+	EXPECT_LE(balance->base_data.position_x + balance->base_data.size_x, close->base_data.position_x);
+}
 
 TEST(reorganisation_window, balance_marks_every_second_and_close_posts_the_plan) {
 	reorganisation_world w;
@@ -1922,6 +1978,40 @@ TEST(military_windows, hovering_every_element_of_every_window_leaves_the_game_un
 	hovered += w.hover_subtree(*row);
 	EXPECT_GT(hovered, 100);
 	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+// A row of the selection draws its leader's prestige as an upright bar in its frame beside the photo,
+// under a star (the row's elements drew grey stand-ins, the bar outside the row); they, the photo
+// and the leader button stay inside the row, none over another, the bar inside its frame.
+TEST(multi_unit_window, a_rows_leader_prestige_stands_in_its_frame_beside_the_photo) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	auto const b = w.army(1, dcon::unit_type_id::from_index(0));
+	w.select({a, b}, {});
+	auto* win = w.window(window_id::multi_unit);
+	ASSERT_NE(win, nullptr);
+	auto* list = dynamic_cast<ui::multi_unit_listbox*>(win->child_at(0));
+	ASSERT_TRUE(list && !list->rows.empty());
+	ui::element* row = list->rows[0];
+	EXPECT_EQ(test_support::picture_faults(s, *row,
+				  {{"leader_prestige_bar", "bramo_bar_prestige_fill.dds"}, {"prestige_bar_frame", "bramo_bar_frame_upright.dds"},
+					  {"leader_prestige_icon", "bramo_prestige.dds"}, {"leader_button", "bramo_button_leader.dds"},
+					  {"unit_activity", "bramo_unit_standard.dds"}}),
+		"");
+	auto box = [&](char const* name) {
+		auto const& d = row->find_child_by_name(s, name)->base_data;
+		return std::array<int32_t, 4>{d.position_x, d.position_y, d.position_x + d.size_x, d.position_y + d.size_y};
+	};
+	auto const bar = box("leader_prestige_bar");
+	auto const frame = box("prestige_bar_frame");
+	EXPECT_LT(bar[2] - bar[0], bar[3] - bar[1]) << "upright";
+	EXPECT_TRUE(bar[0] >= frame[0] && bar[1] >= frame[1] && bar[2] <= frame[2] && bar[3] <= frame[3]);
+	EXPECT_EQ(test_support::side_by_side_faults(s, *row,
+				  {"leader_photo", "leader_button", "prestige_bar_frame", "leader_prestige_icon", "unitname", "unitstrength",
+					  "unit_activity"}),
+		"");
 }
 
 TEST(multi_unit_window, each_row_shows_its_unit_and_acts_on_it_alone) {

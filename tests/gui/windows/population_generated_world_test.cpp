@@ -1,11 +1,13 @@
 // The population window's ideology and electorate panes on a generated world's start date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gamerules/politics/politics.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "worldgen/worldgen.hpp"
@@ -56,6 +58,43 @@ TEST(population_generated_world, ideology_and_electorate_panes_fill_on_the_start
 	auto* chart = dynamic_cast<ui::pop_distribution_chart<dcon::political_party_id>*>(electorate->find_child_by_name(s, "chart"));
 	ASSERT_NE(chart, nullptr);
 	EXPECT_EQ(chart->entries.size(), votes.size());
+}
+
+// The pictures a generated world's pop rows and state rows draw have a frame for every number its
+// rebel types, issues and foci give them: a rebel type's icon, an issue's place in the list of its
+// type, a focus's icon (on the state row's focus, whose frame 0 means no focus).
+TEST(population_generated_world, row_marks_have_a_frame_for_every_rebel_type_issue_and_focus) {
+	test_support::temp_dir folder;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
+	test_support::window_world w(folder.path());
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* window = dynamic_cast<ui::population_window*>(w.open(ui::window_id::population));
+	ASSERT_TRUE(window && window->pop_list && !window->pop_list->rows.empty());
+	int32_t rebel_icons = 0;
+	for(auto t : c.rebel_type_range())
+		rebel_icons = std::max(rebel_icons, int32_t(c.rebel_type.icon[t]));
+	int32_t focus_icons = 0;
+	for(auto f : c.national_focus_range())
+		focus_icons = std::max(focus_icons, int32_t(c.national_focus.icon[f]));
+	ASSERT_GT(rebel_icons, 1);
+	ASSERT_GT(focus_icons, 1);
+	auto* row = window->pop_list->rows[0];
+	struct needed {
+		ui::element* e;
+		int32_t frames;
+	};
+	ui::element* state_focus = test_support::named_in(s, *window->location_list, "state_focus");
+	needed const marks[] = {{row->find_child_by_name(s, "pop_revolt"), rebel_icons},
+		{row->find_child_by_name(s, "pop_movement_social"), int32_t(s.culture_definitions.social_issues.size())},
+		{row->find_child_by_name(s, "pop_movement_political"), int32_t(s.culture_definitions.political_issues.size())},
+		{state_focus, focus_icons + 1}};
+	for(size_t i = 0; i < std::size(marks); ++i) {
+		ASSERT_NE(marks[i].e, nullptr) << i;
+		EXPECT_GE(test_support::picture_of(s, *marks[i].e).frames, marks[i].frames) << i;
+	}
 }
 
 } // namespace

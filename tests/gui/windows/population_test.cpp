@@ -316,8 +316,11 @@ TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employ
 	auto* life = dynamic_cast<ui::pop_value_bar*>(row->find_child_by_name(s, "lifeneed_progress"));
 	ASSERT_TRUE(bar && life);
 	EXPECT_EQ(bar->base_data.size_x, 13);
-	EXPECT_EQ(bar->base_data.size_y, 25);
+	EXPECT_EQ(bar->base_data.size_y, 20);
 	EXPECT_EQ(bar->base_data.position_x, 460 - 14);
+	// Inside its row: it ran 5 pixels into the next.
+	EXPECT_GE(bar->base_data.position_y, 0);
+	EXPECT_LE(bar->base_data.position_y + bar->base_data.size_y, row->base_data.size_y);
 	EXPECT_EQ(life->base_data.size_x, 15);
 	EXPECT_EQ(life->base_data.position_y, 4 - 4);
 
@@ -479,6 +482,62 @@ TEST(pop_details, a_row_click_shows_the_panel_in_front_on_that_pop) {
 	EXPECT_TRUE(up->text == "0" || down->text == "0") << up->text << " " << down->text;
 	// The luxury list is found under its misspelt name too.
 	EXPECT_NE(panel->luxury_needs, nullptr);
+}
+
+// A row's rebel faction and movement marks draw pictures of their own (they drew the grey stand-in
+// strip of three frames), with a frame for every rebel icon and every issue place the code may set,
+// and they sit with the fields beside them inside the row, none over another; so do the details
+// panel's marks in their strip.
+TEST(population_window, a_rows_rebel_and_movement_marks_have_a_frame_for_each_type_and_issue) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	int32_t rebel_icons = 0;
+	for(auto t : c.rebel_type_range())
+		rebel_icons = std::max(rebel_icons, int32_t(c.rebel_type.icon[t]));
+	auto const social = int32_t(s.culture_definitions.social_issues.size());
+	auto const political = int32_t(s.culture_definitions.political_issues.size());
+	ASSERT_GT(rebel_icons, 1);
+	ASSERT_GT(social, 0);
+	ASSERT_GT(political, 0);
+	struct mark {
+		char const* element;
+		char const* picture;
+		int32_t frames_needed;
+	};
+	mark const marks[] = {{"pop_revolt", "bramo_rebel_types.dds", rebel_icons},
+		{"pop_movement_social", "bramo_movement_social.dds", social},
+		{"pop_movement_political", "bramo_movement_political.dds", political}, {"pop_movement_flag", "bramo_flag_frame.dds", 1}};
+	auto* row = w.window->pop_list->rows[0];
+	for(auto const& m : marks) {
+		auto* e = row->find_child_by_name(s, m.element);
+		ASSERT_NE(e, nullptr) << m.element;
+		auto const picture = test_support::picture_of(s, *e);
+		EXPECT_TRUE(picture.path.ends_with(m.picture)) << m.element << ": " << picture.path;
+		EXPECT_GE(picture.frames, m.frames_needed) << m.element;
+	}
+	EXPECT_EQ(test_support::side_by_side_faults(s, *row,
+				  {"pop_unemployment_bar", "pop_cash", "lifeneed_progress", "eveneed_progress", "luxneed_progress", "pop_revolt",
+					  "pop_movement_social", "pop_movement_political", "pop_movement_flag", "growth_indicator", "pop_literacy"}),
+		"");
+
+	auto* panel = open_details_on_first_row(w);
+	ASSERT_NE(panel, nullptr);
+	auto* strip = test_support::named_in(s, *panel, "rebel_win");
+	ASSERT_NE(strip, nullptr);
+	mark const panel_marks[] = {{"rebel_faction_icon", "bramo_rebel_types.dds", rebel_icons},
+		{"pop_movement_social_icon", "bramo_movement_social.dds", social},
+		{"pop_movement_political_icon", "bramo_movement_political.dds", political}};
+	for(auto const& m : panel_marks) {
+		auto* e = strip->find_child_by_name(s, m.element);
+		ASSERT_NE(e, nullptr) << m.element;
+		auto const picture = test_support::picture_of(s, *e);
+		EXPECT_TRUE(picture.path.ends_with(m.picture)) << m.element << ": " << picture.path;
+		EXPECT_GE(picture.frames, m.frames_needed) << m.element;
+		auto const& d = e->base_data;
+		EXPECT_TRUE(d.position_y >= 0 && d.position_y + d.size_y <= strip->base_data.size_y) << m.element;
+	}
 }
 
 TEST(pop_details, promotion_items_show_the_targets_with_a_chance_and_their_shares) {
@@ -888,6 +947,24 @@ TEST(national_focus, the_location_list_focus_button_toggles_the_window_and_right
 	auto* focus = dynamic_cast<ui::button*>(st->state_window->find_child_by_name(s, "state_focus"));
 	ASSERT_NE(focus, nullptr);
 	ASSERT_FALSE(focus->disabled);
+	// Frame 0 shows no focus; a focus shows the frame of its icon number, the first icon's too.
+	auto const picture = test_support::picture_of(s, *focus);
+	EXPECT_TRUE(picture.path.ends_with("bramo_focus.dds")) << picture.path;
+	auto& c = s.container;
+	auto const target = dcon::state_instance_id(st->content.id);
+	auto const kept = c.state_instance.owner_focus[target];
+	for(auto f : c.national_focus_range()) {
+		c.state_instance.owner_focus[target] = f;
+		focus->on_update(s);
+		EXPECT_EQ(focus->frame, int32_t(c.national_focus.icon[f])) << f.index();
+		EXPECT_GT(focus->frame, 0) << f.index();
+		EXPECT_LT(focus->frame, picture.frames) << f.index();
+	}
+	c.state_instance.owner_focus[target] = dcon::national_focus_id{};
+	focus->on_update(s);
+	EXPECT_EQ(focus->frame, 0);
+	c.state_instance.owner_focus[target] = kept;
+	focus->on_update(s);
 	focus->button_action(s);
 	EXPECT_TRUE(w.window->focus_window->is_visible());
 	EXPECT_EQ(w.window->focus_target, dcon::state_instance_id(st->content.id));

@@ -828,7 +828,8 @@ TEST(factory_entry, the_frames_the_code_sets_are_frames_of_their_sprites) {
 	EXPECT_TRUE(info->inputs[0]->is_visible());
 	EXPECT_EQ(frames_of("output"), goods_frames);
 
-	// The state row's focus: none, then each focus, within the focus picture's frames.
+	// The state row's focus: none, then each focus, within the focus picture's frames; no focus
+	// looks like none (frame 0 is kept for none).
 	auto* row = w.row_of(w.factory_state);
 	ASSERT_NE(row, nullptr);
 	auto* focus = dynamic_cast<ui::button*>(row->find_child_by_name(s, "state_focus"));
@@ -843,6 +844,8 @@ TEST(factory_entry, the_frames_the_code_sets_are_frames_of_their_sprites) {
 		c.state_instance.owner_focus[w.factory_state] = nf;
 		focus->on_update(s);
 		EXPECT_LT(focus->frame, focus_frames) << nf.index();
+		EXPECT_EQ(focus->frame, int32_t(c.national_focus.icon[nf])) << nf.index();
+		EXPECT_GT(focus->frame, 0) << nf.index();
 	}
 }
 
@@ -861,6 +864,23 @@ TEST(factory_entry, the_rows_and_pages_around_the_entries_draw_their_own_picture
 	};
 	EXPECT_TRUE(path_of(row, "build_new_factory").ends_with("bramo_button_factory.dds")) << path_of(row, "build_new_factory");
 	EXPECT_TRUE(path_of(w.child("invest_buttons"), "prod_investment_bg").ends_with("bramo_dark_bg.dds"));
+	EXPECT_TRUE(path_of(w.child("invest_project_window"), "window_bg").ends_with("bramo_dark_bg.dds"))
+		<< path_of(w.child("invest_project_window"), "window_bg");
+	// The investment browser's flag: its overlay lies on it exactly, a frame for each of the four
+	// standings the code shows (great, secondary, civilised, the rest).
+	if(auto* browser = w.child("invest_buttons")) {
+		auto* flag = browser->find_child_by_name(s, "country_flag");
+		auto* overlay = browser->find_child_by_name(s, "country_flag_overlay");
+		ASSERT_TRUE(flag && overlay);
+		auto const picture = picture_of(s, *overlay);
+		EXPECT_TRUE(picture.path.ends_with("bramo_nation_status.dds")) << picture.path;
+		EXPECT_EQ(picture.frames, 4);
+		auto const a = box_of(*flag);
+		auto const b = box_of(*overlay);
+		EXPECT_TRUE(a.within(b) && b.within(a)) << "the overlay covers the flag and no more";
+	} else {
+		ADD_FAILURE() << "no investment browser";
+	}
 	for(auto name : {"sort_by_state", "sort_by_projects", "sort_by_completion", "sort_by_projecteers"})
 		EXPECT_TRUE(path_of(w.window, name).ends_with("bramo_prod_" + std::string(name) + ".dds")) << name;
 

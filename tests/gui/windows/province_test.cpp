@@ -38,6 +38,7 @@
 #include "text/names.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "tests/support/drawn_picture.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -245,6 +246,14 @@ TEST(province_buildings, rows_follow_the_defined_types_in_order_and_place) {
 			++shown_icons;
 	}
 	EXPECT_EQ(shown_icons, 1);
+	// Every row's expand button draws the expand picture (a dark stand-in before), the special rows'
+	// with their on or off over it.
+	for(auto* row : rows.rows) {
+		auto* expand = row->find_child_by_name(s, "expand");
+		ASSERT_NE(expand, nullptr);
+		auto const path = test_support::picture_of(s, *expand).path;
+		EXPECT_TRUE(path.ends_with("bramo_button_expand.dds")) << path;
+	}
 }
 
 TEST(province_buildings, expand_posts_for_the_player_and_shift_right_for_every_owned_province) {
@@ -1392,15 +1401,21 @@ TEST(province_header, the_focus_button_opens_the_chooser_and_a_right_press_clear
 	focus->button_action(s);
 	EXPECT_FALSE(chooser->is_visible());
 
-	// The frame is the state's focus's icon.
+	// The frame is the state's focus's icon number, a frame of the focus picture; frame 0, no focus,
+	// is no focus's frame, the first icon's included.
 	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
 	ASSERT_TRUE(st);
 	ASSERT_GT(c.national_focus_size(), 0u);
 	auto const f = dcon::national_focus_id::from_index(0);
+	auto const picture = test_support::picture_of(s, *focus);
+	EXPECT_TRUE(picture.path.ends_with("bramo_focus.dds")) << picture.path;
 	c.state_instance.owner_focus[st] = f;
-	c.national_focus.icon[f] = 3;
-	focus->on_update(s);
-	EXPECT_EQ(focus->frame, 2);
+	for(uint8_t icon : {uint8_t(1), uint8_t(3)}) {
+		c.national_focus.icon[f] = icon;
+		focus->on_update(s);
+		EXPECT_EQ(focus->frame, int32_t(icon));
+		EXPECT_LT(focus->frame, picture.frames);
+	}
 	c.state_instance.owner_focus[st] = dcon::national_focus_id{};
 	focus->on_update(s);
 	EXPECT_EQ(focus->frame, 0);

@@ -1172,6 +1172,23 @@ TEST(trade_window, every_goods_icon_draws_a_frame_of_its_own_for_each_good) {
 	EXPECT_EQ(box.frames, 2);
 }
 
+// The sell slider's step buttons point their ways and its knob is the lists' knob (the three drew
+// grey stand-ins).
+TEST(trade_details, the_sell_sliders_parts_draw_their_own_pictures) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	window->dispatch_update(s);
+	auto* slider = test_support::named_in(s, *window, "sell_slider");
+	ASSERT_NE(slider, nullptr);
+	EXPECT_EQ(test_support::picture_faults(s, *slider,
+				  {{"sell_slider_left", "bramo_step_left.dds"}, {"sell_slider_right", "bramo_step_right.dds"},
+					  {"sell_slider_thumb", "bramo_scroll_knob.dds"}}),
+		"");
+}
+
 } // namespace
 
 } // namespace trade_test
