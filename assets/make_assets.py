@@ -1018,8 +1018,9 @@ def pic_flag_frame(p, f):
 
 
 def pic_focus(p, f):
-    # Frame 0: no focus set (an empty dashed ring); frame n: the focus of icon number n, a target with
-    # a bullseye of the hue the national foci's strip gives that focus (its frame n - 1).
+    # Frame 0: no focus set (an empty dashed ring); frame n (a focus's icon number - 1): a target with
+    # a bullseye of the hue the national foci's strip gives that focus (its frame n too). The
+    # generated world's foci have icon numbers from 2 on, so that none shares the frame of no focus.
     if f == 0:
         for i in range(8):
             a = math.pi * i / 4.0
@@ -1029,7 +1030,7 @@ def pic_focus(p, f):
     p.disc(8, 8, 7, (235, 225, 200, 255))
     p.ring(8, 8, 7, 1.6, RED)
     p.ring(8, 8, 4.2, 1.6, RED)
-    p.disc(8, 8, 2.0, frame_hue(f - 1))
+    p.disc(8, 8, 2.0, frame_hue(f))
 
 
 def pic_admin(p, f):

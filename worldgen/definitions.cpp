@@ -501,13 +501,15 @@ void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file
 	}
 	out["common/rebel_types.txt"] = rebels;
 
+	// A state's focus button shows the frame of its focus's icon number - 1, and frame 0 when the state
+	// has none: the icons start at 2, so that every focus looks set.
 	out["common/national_focus.txt"] = "# National focus categories and their focuses.\n"
-		"rail_focus = {\n\trail_push = {\n\t\trailroads = 0.2\n\t\ticon = 1\n\t}\n}\n"
-		"promotion_focus = {\n\tsoldier_focus = {\n\t\tsoldiers = 0.2\n\t\ticon = 2\n\t}\n"
-		"\tclergy_focus = {\n\t\tclergymen = 0.15\n\t\ticon = 3\n\t}\n}\n"
-		"production_focus = {\n\tfield_focus = {\n\t\t" + good_name(w, farm[0]) + " = 0.25\n\t\ticon = 4\n"
+		"rail_focus = {\n\trail_push = {\n\t\trailroads = 0.2\n\t\ticon = 2\n\t}\n}\n"
+		"promotion_focus = {\n\tsoldier_focus = {\n\t\tsoldiers = 0.2\n\t\ticon = 3\n\t}\n"
+		"\tclergy_focus = {\n\t\tclergymen = 0.15\n\t\ticon = 4\n\t}\n}\n"
+		"production_focus = {\n\tfield_focus = {\n\t\t" + good_name(w, farm[0]) + " = 0.25\n\t\ticon = 5\n"
 		"\t\tlimit = { year = 1830 }\n\t}\n}\n"
-		"party_loyalty_focus = {\n\tloyal_focus = {\n\t\tideology = " + w.ideologies[0] + "\n\t\tloyalty_value = 0.01\n\t\ticon = 5\n\t}\n}\n";
+		"party_loyalty_focus = {\n\tloyal_focus = {\n\t\tideology = " + w.ideologies[0] + "\n\t\tloyalty_value = 0.01\n\t\ticon = 6\n\t}\n}\n";
 	// Pops short of their needs or of work move; the chances are additive, so a pop that meets no
 	// condition stays.
 	out["common/pop_types.txt"] = "# Global pop movement chances, each a value modifier.\npromotion_chance = { factor = 1 }\n"

@@ -139,10 +139,10 @@ TEST(window_pictures, no_focus_is_an_empty_ring_and_a_focus_wears_the_foci_windo
 	EXPECT_LT(focus.at(0, 10, 10).a, 30) << "no focus: nothing in the ring's middle";
 	for(int32_t f = 1; f < 8; ++f) {
 		auto const mine = focus.at(f, 10, 10);
-		auto const theirs = foci.at(f - 1, 16, 16);
+		auto const theirs = foci.at(f, 16, 16);
 		EXPECT_GT(mine.a, 200) << f;
 		EXPECT_TRUE(std::abs(mine.r - theirs.r) < 12 && std::abs(mine.g - theirs.g) < 12 && std::abs(mine.b - theirs.b) < 12)
-			<< "the focus of icon " << f << " in another hue than the foci window's";
+			<< "the focus of icon " << f + 1 << " in another hue than the foci window's";
 	}
 }
 

@@ -190,8 +190,7 @@ void pop_value_bar::on_create(sys::state& state) {
 	base_data.position_x = int16_t(base_data.position_x + (unemployment ? -14 : -15));
 	base_data.position_y = int16_t(base_data.position_y + (unemployment ? -12 : -4));
 	base_data.size_x = int16_t(unemployment ? 13 : 15);
-	// As tall as a pop row, 20: it stays inside its row.
-	base_data.size_y = 20;
+	base_data.size_y = int16_t(unemployment ? 25 : 20);
 }
 
 namespace {
@@ -548,8 +547,7 @@ public:
 			any = nations::can_set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id::from_index(i));
 		disabled = !any;
 		auto const f = s ? c.state_instance.owner_focus[s] : dcon::national_focus_id{};
-		// Frame 0 is no focus, frame n the focus of icon number n.
-		frame = f ? int32_t(c.national_focus.icon[f]) : 0;
+		frame = f ? frame_of_sprite(c.national_focus.icon[f]) : 0;
 	}
 	void button_action(sys::state& state) override {
 		auto* w = population_window_of(state);

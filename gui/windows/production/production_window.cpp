@@ -539,8 +539,7 @@ public:
 			any = nations::can_set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id::from_index(i));
 		disabled = !any;
 		auto const f = s ? c.state_instance.owner_focus[s] : dcon::national_focus_id{};
-		// Frame 0 is no focus, frame n the focus of icon number n.
-		frame = f ? int32_t(c.national_focus.icon[f]) : 0;
+		frame = f ? std::max(int32_t(c.national_focus.icon[f]) - 1, 0) : 0;
 	}
 	void button_action(sys::state& state) override {
 		auto const s = query_up<dcon::state_instance_id>(state, parent);

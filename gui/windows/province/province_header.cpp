@@ -187,8 +187,7 @@ public:
 			any = nations::can_set_national_focus(s, player, st, dcon::national_focus_id::from_index(int32_t(i)));
 		disabled = !any;
 		auto const icon = [&](dcon::national_focus_id f) {
-			// Frame 0 is no focus, frame n the focus of icon number n.
-			return f && uint32_t(f.index()) < c.national_focus_size() ? int32_t(c.national_focus.icon[f]) : 0;
+			return f && uint32_t(f.index()) < c.national_focus_size() ? std::max(int32_t(c.national_focus.icon[f]) - 1, 0) : 0;
 		};
 		auto const owner_focus = st ? dcon::national_focus_id(c.state_instance.owner_focus[st]) : dcon::national_focus_id{};
 		frame = flashpoint ? icon(s.national_definitions.flashpoint_focus) : icon(owner_focus);

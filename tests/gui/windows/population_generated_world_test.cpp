@@ -62,7 +62,8 @@ TEST(population_generated_world, ideology_and_electorate_panes_fill_on_the_start
 
 // The pictures a generated world's pop rows and state rows draw have a frame for every number its
 // rebel types, issues and foci give them: a rebel type's icon, an issue's place in the list of its
-// type, a focus's icon (on the state row's focus, whose frame 0 means no focus).
+// type, a focus's icon - 1 (on the state row's focus, whose frame 0 means no focus: no generated focus
+// has icon 1, which would show that frame).
 TEST(population_generated_world, row_marks_have_a_frame_for_every_rebel_type_issue_and_focus) {
 	test_support::temp_dir folder;
 	std::string error;
@@ -77,8 +78,10 @@ TEST(population_generated_world, row_marks_have_a_frame_for_every_rebel_type_iss
 	for(auto t : c.rebel_type_range())
 		rebel_icons = std::max(rebel_icons, int32_t(c.rebel_type.icon[t]));
 	int32_t focus_icons = 0;
-	for(auto f : c.national_focus_range())
+	for(auto f : c.national_focus_range()) {
 		focus_icons = std::max(focus_icons, int32_t(c.national_focus.icon[f]));
+		EXPECT_GE(c.national_focus.icon[f], 2) << f.index();
+	}
 	ASSERT_GT(rebel_icons, 1);
 	ASSERT_GT(focus_icons, 1);
 	auto* row = window->pop_list->rows[0];
@@ -90,7 +93,7 @@ TEST(population_generated_world, row_marks_have_a_frame_for_every_rebel_type_iss
 	needed const marks[] = {{row->find_child_by_name(s, "pop_revolt"), rebel_icons},
 		{row->find_child_by_name(s, "pop_movement_social"), int32_t(s.culture_definitions.social_issues.size())},
 		{row->find_child_by_name(s, "pop_movement_political"), int32_t(s.culture_definitions.political_issues.size())},
-		{state_focus, focus_icons + 1}};
+		{state_focus, focus_icons}};
 	for(size_t i = 0; i < std::size(marks); ++i) {
 		ASSERT_NE(marks[i].e, nullptr) << i;
 		EXPECT_GE(test_support::picture_of(s, *marks[i].e).frames, marks[i].frames) << i;

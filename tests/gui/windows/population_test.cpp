@@ -316,13 +316,13 @@ TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employ
 	auto* life = dynamic_cast<ui::pop_value_bar*>(row->find_child_by_name(s, "lifeneed_progress"));
 	ASSERT_TRUE(bar && life);
 	EXPECT_EQ(bar->base_data.size_x, 13);
-	EXPECT_EQ(bar->base_data.size_y, 20);
+	EXPECT_EQ(bar->base_data.size_y, 25);
 	EXPECT_EQ(bar->base_data.position_x, 460 - 14);
-	// Inside its row: it ran 5 pixels into the next.
+	// Inside its row, which is as tall as the bar: it ran 5 pixels into the next 20-pixel row.
 	EXPECT_GE(bar->base_data.position_y, 0);
 	EXPECT_LE(bar->base_data.position_y + bar->base_data.size_y, row->base_data.size_y);
 	EXPECT_EQ(life->base_data.size_x, 15);
-	EXPECT_EQ(life->base_data.position_y, 4 - 4);
+	EXPECT_EQ(life->base_data.position_y, 6 - 4);
 
 	c.pop.life_needs_satisfaction[p] = 0.456f;
 	auto const t = c.pop.poptype[p];
@@ -947,7 +947,7 @@ TEST(national_focus, the_location_list_focus_button_toggles_the_window_and_right
 	auto* focus = dynamic_cast<ui::button*>(st->state_window->find_child_by_name(s, "state_focus"));
 	ASSERT_NE(focus, nullptr);
 	ASSERT_FALSE(focus->disabled);
-	// Frame 0 shows no focus; a focus shows the frame of its icon number, the first icon's too.
+	// Frame 0 shows no focus; a focus shows the frame of its icon number - 1 (the first icon's is 0 too).
 	auto const picture = test_support::picture_of(s, *focus);
 	EXPECT_TRUE(picture.path.ends_with("bramo_focus.dds")) << picture.path;
 	auto& c = s.container;
@@ -956,8 +956,7 @@ TEST(national_focus, the_location_list_focus_button_toggles_the_window_and_right
 	for(auto f : c.national_focus_range()) {
 		c.state_instance.owner_focus[target] = f;
 		focus->on_update(s);
-		EXPECT_EQ(focus->frame, int32_t(c.national_focus.icon[f])) << f.index();
-		EXPECT_GT(focus->frame, 0) << f.index();
+		EXPECT_EQ(focus->frame, std::max(int32_t(c.national_focus.icon[f]) - 1, 0)) << f.index();
 		EXPECT_LT(focus->frame, picture.frames) << f.index();
 	}
 	c.state_instance.owner_focus[target] = dcon::national_focus_id{};

@@ -828,8 +828,8 @@ TEST(factory_entry, the_frames_the_code_sets_are_frames_of_their_sprites) {
 	EXPECT_TRUE(info->inputs[0]->is_visible());
 	EXPECT_EQ(frames_of("output"), goods_frames);
 
-	// The state row's focus: none, then each focus, within the focus picture's frames; no focus
-	// looks like none (frame 0 is kept for none).
+	// The state row's focus: none, then each focus, the frame of its icon number - 1 within the focus
+	// picture's frames.
 	auto* row = w.row_of(w.factory_state);
 	ASSERT_NE(row, nullptr);
 	auto* focus = dynamic_cast<ui::button*>(row->find_child_by_name(s, "state_focus"));
@@ -844,8 +844,7 @@ TEST(factory_entry, the_frames_the_code_sets_are_frames_of_their_sprites) {
 		c.state_instance.owner_focus[w.factory_state] = nf;
 		focus->on_update(s);
 		EXPECT_LT(focus->frame, focus_frames) << nf.index();
-		EXPECT_EQ(focus->frame, int32_t(c.national_focus.icon[nf])) << nf.index();
-		EXPECT_GT(focus->frame, 0) << nf.index();
+		EXPECT_EQ(focus->frame, std::max(int32_t(c.national_focus.icon[nf]) - 1, 0)) << nf.index();
 	}
 }
 

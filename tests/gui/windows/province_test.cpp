@@ -1401,8 +1401,8 @@ TEST(province_header, the_focus_button_opens_the_chooser_and_a_right_press_clear
 	focus->button_action(s);
 	EXPECT_FALSE(chooser->is_visible());
 
-	// The frame is the state's focus's icon number, a frame of the focus picture; frame 0, no focus,
-	// is no focus's frame, the first icon's included.
+	// The frame is the state's focus's icon number - 1, a frame of the focus picture; no focus shows
+	// frame 0, as the first icon does.
 	auto const st = dcon::state_instance_id(c.province.state_membership[w.own]);
 	ASSERT_TRUE(st);
 	ASSERT_GT(c.national_focus_size(), 0u);
@@ -1410,10 +1410,10 @@ TEST(province_header, the_focus_button_opens_the_chooser_and_a_right_press_clear
 	auto const picture = test_support::picture_of(s, *focus);
 	EXPECT_TRUE(picture.path.ends_with("bramo_focus.dds")) << picture.path;
 	c.state_instance.owner_focus[st] = f;
-	for(uint8_t icon : {uint8_t(1), uint8_t(3)}) {
+	for(uint8_t icon : {uint8_t(1), uint8_t(2), uint8_t(4)}) {
 		c.national_focus.icon[f] = icon;
 		focus->on_update(s);
-		EXPECT_EQ(focus->frame, int32_t(icon));
+		EXPECT_EQ(focus->frame, int32_t(icon) - 1);
 		EXPECT_LT(focus->frame, picture.frames);
 	}
 	c.state_instance.owner_focus[st] = dcon::national_focus_id{};
