@@ -11,13 +11,12 @@
 
 #include "gui/elements/buttons.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "tests/support/generated_window_world.hpp"
 #include "tests/support/listed.hpp"
 #include "tests/support/all_of.hpp"
 #include "tests/support/read_tooltip.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/lines.hpp"
-#include "worldgen/worldgen.hpp"
 
 namespace windows_disabled_buttons_test {
 
@@ -59,10 +58,9 @@ TEST(disabled_buttons, each_names_its_unmet_condition_on_both_worlds) {
 	auto const found = silent_disabled_buttons(fixture);
 	EXPECT_TRUE(found.empty()) << "fixture:" << listed(found);
 
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world generated(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& generated = world.world;
 	ASSERT_TRUE(generated);
 	auto const there = silent_disabled_buttons(generated);
 	EXPECT_TRUE(there.empty()) << "generated:" << listed(there);

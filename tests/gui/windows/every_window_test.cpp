@@ -18,6 +18,7 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/drawn_picture.hpp"
+#include "tests/support/generated_window_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/window_world.hpp"
 #include "worldgen/worldgen.hpp"
@@ -171,18 +172,17 @@ TEST(every_window, opened_hovered_and_its_tooltips_filled_leaves_the_game_unchan
 }
 
 TEST(every_window, the_generated_world_opens_the_same_windows) {
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
 	test_support::window_world fixture;
-	test_support::window_world generated(folder.path());
+	auto& generated = world.world;
 	ASSERT_TRUE(fixture);
 	ASSERT_TRUE(generated);
 	// The generated world carries the fixture's interface files: the same windows open in both.
 	auto const there = open_every_window(generated);
 	EXPECT_EQ(there.names, open_every_window(fixture).names);
 	auto const rows = counted(there.rows);
-	auto const expected = rows_defined_by(folder.path());
+	auto const expected = rows_defined_by(world.folder.path());
 	EXPECT_EQ(rows, expected) << "not opened:" << missing_from(expected, rows) << "; opened besides:" << missing_from(rows, expected);
 }
 
@@ -202,10 +202,9 @@ void stand_ins_under(sys::state& s, ui::element& e, std::set<std::string>& found
 // No element the generated world's windows draw shows a grey stand-in picture, the windows'
 // children and their lists' rows included.
 TEST(every_window, the_generated_worlds_windows_draw_no_stand_in) {
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world w(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& w = world.world;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	std::set<std::string> found;

@@ -8,9 +8,8 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "tests/support/all_of.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/support/generated_window_world.hpp"
 #include "tests/support/window_world.hpp"
-#include "worldgen/worldgen.hpp"
 
 namespace map_edge_test {
 
@@ -58,10 +57,9 @@ TEST(map_edge, the_fixture_worlds_buttons_stand_clear_of_the_edge_scrolling_band
 }
 
 TEST(map_edge, a_generated_worlds_buttons_stand_clear_of_the_edge_scrolling_band) {
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world w(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& w = world.world;
 	expect_clear_of_the_band(w);
 }
 

@@ -9,9 +9,8 @@
 #include "gui/windows/politics/politics_window.hpp"
 #include "gui/windows/politics/reforms.hpp"
 #include "tests/support/all_of.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/support/generated_window_world.hpp"
 #include "tests/support/window_world.hpp"
-#include "worldgen/worldgen.hpp"
 
 namespace politics_generated_world_test {
 
@@ -35,10 +34,9 @@ size_t shown_with_options(ui::element& pane) {
 }
 
 TEST(politics_generated_world, both_reforms_panes_list_the_worlds_reforms_with_their_options) {
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world w(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& w = world.world;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto* window = dynamic_cast<ui::politics_window*>(w.open(ui::window_id::politics));
@@ -94,10 +92,9 @@ TEST(politics_charts, the_three_ideology_charts_stand_apart_on_both_worlds) {
 		test_support::window_world w;
 		expect_charts_apart(w);
 	}
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world w(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& w = world.world;
 	expect_charts_apart(w);
 }
 

@@ -8,9 +8,8 @@
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "tests/support/drawn_picture.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/support/generated_window_world.hpp"
 #include "tests/support/window_world.hpp"
-#include "worldgen/worldgen.hpp"
 
 namespace population_generated_world_test {
 
@@ -21,10 +20,9 @@ namespace {
 // support evenly over three or four of them, and so does the legend. The first voting right lets
 // the rich vote, so the player's aristocrats give its active parties their votes.
 TEST(population_generated_world, ideology_and_electorate_panes_fill_on_the_start_date) {
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world w(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& w = world.world;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto& c = s.container;
@@ -65,10 +63,9 @@ TEST(population_generated_world, ideology_and_electorate_panes_fill_on_the_start
 // type, a focus's icon - 1 (on the state row's focus, whose frame 0 means no focus: no generated focus
 // has icon 1, which would show that frame).
 TEST(population_generated_world, row_marks_have_a_frame_for_every_rebel_type_issue_and_focus) {
-	test_support::temp_dir folder;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 0.25}, folder.path(), error)) << error;
-	test_support::window_world w(folder.path());
+	test_support::generated_window_world world;
+	ASSERT_TRUE(world.generated) << world.error;
+	auto& w = world.world;
 	ASSERT_TRUE(w);
 	auto& s = w.s();
 	auto& c = s.container;
