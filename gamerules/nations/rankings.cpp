@@ -6,6 +6,7 @@
 #include "text/lines.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/narrowing.hpp"
+#include "platform/parallel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -192,14 +193,24 @@ void rank_category(sys::state& s, std::vector<dcon::nation_id>& list, Value cons
 }
 } // namespace
 
+// The three lists read the same scores and write their own list and rank column each, so they are
+// sorted side by side.
 void update_ranking_lists(sys::state& s) {
 	auto& con = s.container;
-	rank_category<uint16_t>(s, s.nations_by_industrial_score, [&](dcon::nation_id n) { return con.nation.industrial_score[n]; },
-		[&](dcon::nation_id n) -> uint16_t& { return con.nation.industrial_rank[n]; });
-	rank_category<uint16_t>(s, s.nations_by_military_score, [&](dcon::nation_id n) { return con.nation.military_score[n]; },
-		[&](dcon::nation_id n) -> uint16_t& { return con.nation.military_rank[n]; });
-	rank_category<float>(s, s.nations_by_prestige, [&](dcon::nation_id n) { return prestige_score(s, n); },
-		[&](dcon::nation_id n) -> uint16_t& { return con.nation.prestige_rank[n]; });
+	parallel::invoke({
+		[&] {
+			rank_category<uint16_t>(s, s.nations_by_industrial_score, [&](dcon::nation_id n) { return con.nation.industrial_score[n]; },
+				[&](dcon::nation_id n) -> uint16_t& { return con.nation.industrial_rank[n]; });
+		},
+		[&] {
+			rank_category<uint16_t>(s, s.nations_by_military_score, [&](dcon::nation_id n) { return con.nation.military_score[n]; },
+				[&](dcon::nation_id n) -> uint16_t& { return con.nation.military_rank[n]; });
+		},
+		[&] {
+			rank_category<float>(s, s.nations_by_prestige, [&](dcon::nation_id n) { return prestige_score(s, n); },
+				[&](dcon::nation_id n) -> uint16_t& { return con.nation.prestige_rank[n]; });
+		},
+	});
 }
 
 void update_great_powers(sys::state& s) {
