@@ -774,25 +774,43 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 namespace {
 
-// Divides the shares of the candidates of the pops of rows[0 .. count) by each pop's total, where
-// that total is usable; a candidate's share row is looked up once for them all.
+// The lanes of the four bits of `m` (bit k for lane k).
+ve::vbitfield_type lanes_of_bits(uint32_t m) noexcept {
+	__m128i const bit = _mm_set_epi32(8, 4, 2, 1);
+	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(m)), bit), bit));
+}
+
+// Divides the shares of the candidates of the pops of rows first_row .. first_row + count by each
+// pop's total, where that total is usable; a candidate's share row is looked up once for them all.
+// Four rows at a time, the division of a lane whose total is not usable left out: each share is
+// the scalar division's.
 template<typename Range>
-void normalise_shares(sys::state& ws, Range const& candidates, int32_t const* rows, float const* totals,
+void normalise_shares(sys::state& ws, Range const& candidates, uint32_t first_row, float const* totals,
 	uint32_t count) noexcept {
+	constexpr uint32_t lane_limit = trigger::pop_group_conditions::max_lanes;
+	ENGINE_ASSERT(count <= lane_limit, "at most max_lanes rows are normalised together");
 	uint64_t usable = 0;
 	for(uint32_t i = 0; i < count; ++i)
 		if(usable_total(totals[i]))
 			usable |= uint64_t(1) << i;
 	if(!usable)
 		return;
+	uint32_t const quads = count / 4;
+	ve::vbitfield_type quad_usable[lane_limit / 4];
+	for(uint32_t q = 0; q < quads; ++q)
+		quad_usable[q] = lanes_of_bits(uint32_t(usable >> (4 * q)) & 15u);
 	for(auto x : candidates) {
 		float* const share = share_row(ws.container, pop_key(ws, x));
 		if(!share)
 			continue;
-		for(uint64_t l = usable; l; l &= l - 1) {
-			uint32_t const i = uint32_t(std::countr_zero(l));
-			share[rows[i]] = share[rows[i]] / totals[i];
+		float* const s = share + first_row;
+		for(uint32_t q = 0; q < quads; ++q) {
+			ve::fp_vector const v(_mm_loadu_ps(s + 4 * q));
+			_mm_storeu_ps(s + 4 * q, ve::select(quad_usable[q], v / ve::fp_vector(_mm_loadu_ps(totals + 4 * q)), v).v);
 		}
+		for(uint32_t i = 4 * quads; i < count; ++i)
+			if(usable >> i & 1)
+				s[i] = s[i] / totals[i];
 	}
 }
 
@@ -827,8 +845,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = k ? weight(k) : 0.0f;
 		ideology_sum += share[row];
 	}
-	int32_t const rows[1] = { int32_t(row) };
-	normalise_shares(ws, con.ideology_range(), rows, &ideology_sum, 1);
+	normalise_shares(ws, con.ideology_range(), row, &ideology_sum, 1);
 
 	// The owner's reform desire factors, by issue type (party, political, social).
 	float const desire[3] = { reform_desire_factor(ws, 0, owner), reform_desire_factor(ws, 1, owner),
@@ -847,7 +864,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = w * (rule.issue_type < 3 ? desire[rule.issue_type] : 1.0f);
 		option_sum += share[row];
 	}
-	normalise_shares(ws, con.issue_option_range(), rows, &option_sum, 1);
+	normalise_shares(ws, con.issue_option_range(), row, &option_sum, 1);
 }
 
 } // namespace
@@ -944,53 +961,77 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		}
 	};
 	uint64_t const all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+	uint64_t civilized = 0;
+	for(uint32_t i = 0; i < count; ++i)
+		if(lanes.civilized[i])
+			civilized |= uint64_t(1) << i;
+	// The lanes' rows are first_row + i: a candidate's shares of them lie side by side.
+	uint32_t const quads = count / 4;
 
-	float ideology_sum[lane_limit] = {};
+	alignas(16) float ideology_sum[lane_limit] = {};
 	for(auto id : con.ideology_range()) {
 		float* const share = share_row(con, pop_key(ws, id));
 		if(!share)
 			continue;
-		for(uint32_t i = 0; i < count; ++i)
-			share[rows[i]] = 0.0f;
+		std::fill_n(share + first_row, count, 0.0f);
 		if(!con.ideology.enabled.get(id))
 			continue;
-		uint64_t asked = all;
-		if(con.ideology.is_civilized_only.get(id))
-			for(uint32_t i = 0; i < count; ++i)
-				if(!lanes.civilized[i])
-					asked &= ~(uint64_t(1) << i);
+		uint64_t const asked = con.ideology.is_civilized_only.get(id) ? civilized : all;
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.ideology.get(t, id); });
 		for(uint64_t l = asked; l; l &= l - 1) {
 			uint32_t const i = uint32_t(std::countr_zero(l));
 			ideology_sum[i] += share[rows[i]];
 		}
 	}
-	normalise_shares(ws, con.ideology_range(), rows, ideology_sum, count);
+	normalise_shares(ws, con.ideology_range(), first_row, ideology_sum, count);
 
-	float desire[lane_limit][3];
-	for(uint32_t i = 0; i < count; ++i)
+	// The owners' reform desire factors by issue type (party, political, social; 1 for any other
+	// type), lane by lane.
+	alignas(16) float desire[4][lane_limit];
+	for(uint32_t i = 0; i < count; ++i) {
 		for(uint8_t k = 0; k < 3; ++k)
-			desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
-	float option_sum[lane_limit] = {};
+			desire[k][i] = reform_desire_factor(ws, k, lanes.owner[i]);
+		desire[3][i] = 1.0f;
+	}
+	alignas(16) float option_sum[lane_limit] = {};
 	for(auto o : con.issue_option_range()) {
 		float* const share = share_row(con, pop_key(ws, o));
 		if(!share)
 			continue;
-		for(uint32_t i = 0; i < count; ++i)
-			share[rows[i]] = 0.0f;
+		std::fill_n(share + first_row, count, 0.0f);
 		auto const rule = rule_of(con, o);
-		uint64_t asked = 0;
-		for(uint32_t i = 0; i < count; ++i)
-			if(option_qualifies(ws, rule, o, lanes.owner[i], lanes.civilized[i]))
-				asked |= uint64_t(1) << i;
+		// Without a next-step rule an option attracts every lane its issue type allows.
+		uint64_t asked = rule.issue_type == 0 ? all : civilized;
+		if(rule.next_step_only) {
+			for(uint64_t l = asked; l; l &= l - 1) {
+				uint32_t const i = uint32_t(std::countr_zero(l));
+				if(!option_qualifies(ws, rule, o, lanes.owner[i], lanes.civilized[i]))
+					asked &= ~(uint64_t(1) << i);
+			}
+		}
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.issues.get(t, o); });
-		for(uint64_t l = asked; l; l &= l - 1) {
-			uint32_t const i = uint32_t(std::countr_zero(l));
-			share[rows[i]] = share[rows[i]] * (rule.issue_type < 3 ? desire[i][rule.issue_type] : 1.0f);
-			option_sum[i] += share[rows[i]];
+		// The asked lanes' shares scaled and counted four at a time; the others hold +0 and add it: a
+		// total that starts at +0 is never -0, so adding +0 keeps its bits.
+		float const* const factor = desire[rule.issue_type < 3 ? rule.issue_type : 3];
+		float* const s = share + first_row;
+		for(uint32_t q = 0; q < quads; ++q) {
+			uint32_t const bits = uint32_t(asked >> (4 * q)) & 15u;
+			if(bits == 0)
+				continue;
+			auto const lanes_asked = lanes_of_bits(bits);
+			ve::fp_vector const v(_mm_loadu_ps(s + 4 * q));
+			auto const scaled = ve::select(lanes_asked, v * ve::fp_vector(_mm_load_ps(factor + 4 * q)), v);
+			_mm_storeu_ps(s + 4 * q, scaled.v);
+			_mm_store_ps(option_sum + 4 * q, _mm_add_ps(_mm_load_ps(option_sum + 4 * q), scaled.v));
+		}
+		for(uint32_t i = 4 * quads; i < count; ++i) {
+			if(!(asked >> i & 1))
+				continue;
+			s[i] = s[i] * factor[i];
+			option_sum[i] += s[i];
 		}
 	}
-	normalise_shares(ws, con.issue_option_range(), rows, option_sum, count);
+	normalise_shares(ws, con.issue_option_range(), first_row, option_sum, count);
 }
 
 namespace {
