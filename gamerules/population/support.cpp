@@ -1120,13 +1120,14 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			uint32_t const* const offset = order.data() + batch_at[b];
 			new_pop_lanes const lanes(con, offset, batch_at[b + 1] - batch_at[b], first_row);
 			conditions.look_at_lanes(lanes.rows, lanes.this_slots, lanes.count);
-			float desire[new_pop_lanes::limit][3];
-			for(uint32_t i = 0; i < lanes.count; ++i)
-				for(uint8_t k = 0; k < 3; ++k)
-					desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
 			// The lanes' weights of one candidate: 0 but where a value modifier writes them. Whole
 			// groups of four lanes, those past the batch's pops staying 0.
 			uint32_t const quads = (lanes.count + 3) / 4;
+			// The owners' reform desire factors by issue type, lane by lane (1 past the batch's pops).
+			alignas(16) float desire[3][new_pop_lanes::limit];
+			for(uint32_t i = 0; i < 4 * quads; ++i)
+				for(uint8_t k = 0; k < 3; ++k)
+					desire[k][i] = i < lanes.count ? reform_desire_factor(ws, k, lanes.owner[i]) : 1.0f;
 			alignas(16) float weight[new_pop_lanes::limit];
 			alignas(16) float ideology_sum[new_pop_lanes::limit] = {};
 			alignas(16) float option_sum[new_pop_lanes::limit] = {};
@@ -1135,26 +1136,32 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			uint32_t run_first[new_pop_lanes::limit];
 			uint64_t run_lanes[new_pop_lanes::limit];
 			uint32_t runs = 0;
+			uint64_t civilized = 0;
 			for(uint32_t i = 0; i < lanes.count; ++i) {
 				if(i == 0 || lanes.owner[i] != lanes.owner[i - 1]) {
 					run_first[runs] = i;
 					run_lanes[runs++] = 0;
 				}
 				run_lanes[runs - 1] |= uint64_t(1) << i;
+				if(lanes.civilized[i])
+					civilized |= uint64_t(1) << i;
 			}
+			uint64_t const all = lanes.count == 64 ? ~uint64_t(0) : (uint64_t(1) << lanes.count) - 1;
 			for(size_t x = 0; x < width; ++x) {
 				auto const& cand = candidates[x];
 				if(!cand.share)
 					continue;
 				for(uint32_t q = 0; q < quads; ++q)
 					_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
-				uint64_t asked = 0;
-				for(uint32_t run = 0; run < runs; ++run) {
-					uint32_t const i = run_first[run];
-					bool const yes = cand.ideology ? cand.enabled && (!cand.civilized_only || lanes.civilized[i])
-												   : option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]);
-					if(yes)
-						asked |= run_lanes[run];
+				// Only a next-step option asks the owners; the others take the lanes their kind allows.
+				uint64_t asked = cand.ideology ? (!cand.enabled ? 0 : cand.civilized_only ? civilized : all)
+											   : (cand.rule.issue_type == 0 ? all : civilized);
+				if(!cand.ideology && cand.rule.next_step_only) {
+					for(uint32_t run = 0; run < runs; ++run) {
+						uint32_t const i = run_first[run];
+						if((asked & run_lanes[run]) && !option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]))
+							asked &= ~run_lanes[run];
+					}
 				}
 				for(uint32_t t = 0; t < lanes.type_count; ++t) {
 					uint64_t const of_type = asked & lanes.of_type[t];
@@ -1169,10 +1176,14 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				// asked add their 0: a total that starts at +0 is never -0, so adding +0 leaves it as
 				// it is, and the totals are those of adding the asked lanes alone.
 				if(!cand.ideology && cand.rule.issue_type < 3) {
-					uint8_t const issue_type = cand.rule.issue_type;
-					for(uint64_t l = asked; l; l &= l - 1) {
-						uint32_t const i = uint32_t(std::countr_zero(l));
-						weight[i] = weight[i] * desire[i][issue_type];
+					float const* const factor = desire[cand.rule.issue_type];
+					for(uint32_t q = 0; q < quads; ++q) {
+						uint32_t const bits = uint32_t(asked >> (4 * q)) & 15u;
+						if(bits == 0)
+							continue;
+						ve::fp_vector const v(_mm_load_ps(weight + 4 * q));
+						_mm_store_ps(weight + 4 * q,
+							ve::select(lanes_of_bits(bits), v * ve::fp_vector(_mm_load_ps(factor + 4 * q)), v).v);
 					}
 				}
 				float* const sum = cand.ideology ? ideology_sum : option_sum;
@@ -1202,7 +1213,15 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				continue;
 			float const* const column = weighed + x * count;
 			float const* const total = candidates[x].ideology ? ideology_total : option_total;
-			for(size_t r = first; r < last; ++r) {
+			// Four rows at a time: a usable total is positive and below infinity (NaN is neither).
+			size_t r = first;
+			for(; r + 4 <= last; r += 4) {
+				ve::fp_vector const t(_mm_loadu_ps(total + (r - first_row)));
+				ve::fp_vector const v(_mm_loadu_ps(column + (r - first_row)));
+				auto const usable = (t > ve::fp_vector(0.0f)) & (t < ve::fp_vector(std::numeric_limits<float>::infinity()));
+				_mm_storeu_ps(share + r, ve::select(usable, v / t, v).v);
+			}
+			for(; r < last; ++r) {
 				float const t = total[r - first_row];
 				share[r] = usable_total(t) ? column[r - first_row] / t : column[r - first_row];
 			}

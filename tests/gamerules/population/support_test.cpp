@@ -230,10 +230,12 @@ TEST(support, a_new_pop_starts_with_its_normalised_weights) {
 
 // New pops weighed together (rows side by side, four at a time and the rest one by one) get the
 // shares each gets weighed alone, bit for bit: pops of every type, of civilised, uncivilised and no
-// owners, with the next-step-only options and the negative reform desire, in runs of a whole lane
-// set, of whole quads and a rest, and shorter than a quad.
+// owners, with the next-step-only options and reform desires that scale by less than 1 and below 0
+// (the uncivilised owner's, whose pops take no political option), in runs of a whole lane set, of
+// whole quads and a rest, and shorter than a quad.
 TEST(support, new_pops_weighed_together_get_their_own_shares) {
 	support_world w;
+	w.modifier(1, sys::national_mod_offsets::political_reform_desire) = -3.0f;
 	w.add_varied_pops(7);
 	auto bits_of = [&](uint32_t row) {
 		std::vector<uint32_t> out;
