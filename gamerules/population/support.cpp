@@ -70,6 +70,22 @@ dcon::nation_id owner_of_pop(dcon::data_container const& con, uint32_t pop_row) 
 	return con.province_ownership.nation[dcon::province_ownership_id{ p.value }];
 }
 
+// The lanes of the four bits of `m` (bit k for lane k).
+ve::vbitfield_type lanes_of_bits(uint32_t m) noexcept {
+	__m128i const bit = _mm_set_epi32(8, 4, 2, 1);
+	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(m)), bit), bit));
+}
+
+// A factor of 1 for every lane.
+struct lane_ones_table {
+	float v[trigger::pop_group_conditions::max_lanes];
+	constexpr lane_ones_table() : v() {
+		for(float& x : v)
+			x = 1.0f;
+	}
+};
+inline constexpr lane_ones_table lane_ones{};
+
 // What a block's pops need of their owners, looked up once per block: the owner, whether it is
 // civilised, and its reform desire factors (1 + the national value; the null nation's values are 0).
 struct block_owners {
@@ -470,7 +486,12 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		uint32_t const quads = (batch.lanes + 3) / 4;
 		alignas(16) float total[lane_batch::size] = {};
 		alignas(16) float weight[lane_batch::size];
-		float value[lane_batch::size];
+		float value[lane_batch::size] = {};
+		uint64_t const all = batch.lanes == 64 ? ~uint64_t(0) : (uint64_t(1) << batch.lanes) - 1;
+		uint64_t civilized = 0;
+		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+			if(owners.civilized[lane])
+				civilized |= uint64_t(1) << lane;
 		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
 		// lanes of one owner (the lanes of an owner mostly follow each other), runs by index.
 		uint32_t run_first[lane_batch::size];
@@ -497,22 +518,40 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 				continue;
 			for(uint32_t q = 0; q < quads; ++q)
 				_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
+			// The lanes the candidate's kind allows; only a candidate that asks the owners themselves
+			// asks each run.
+			uint64_t const allowed = family.allowed(x, civilized, all);
+			bool const by_owner = family.asks_owners(x);
+			uint64_t weighed_lanes = 0;
 			for(uint32_t t = 0; t < batch.type_count; ++t) {
 				auto const k = family.modifier(x, batch.types[t]);
 				if(!k)
 					continue;
-				uint64_t asked = 0;
-				for(uint64_t r = runs_of_type[t]; r; r &= r - 1) {
-					uint32_t const run = uint32_t(std::countr_zero(r));
-					if(family.qualifies(x, owners, run_first[run]))
-						asked |= run_lanes[run];
+				uint64_t asked = allowed & batch.of_type[t];
+				if(by_owner) {
+					for(uint64_t r = runs_of_type[t]; r; r &= r - 1) {
+						uint32_t const run = uint32_t(std::countr_zero(r));
+						if((asked & run_lanes[run]) && !family.qualifies(x, owners, run_first[run]))
+							asked &= ~run_lanes[run];
+					}
 				}
 				conditions.multiplicative_lanes(k, asked, value);
-				for(uint64_t l = asked; l; l &= l - 1) {
-					uint32_t const lane = uint32_t(std::countr_zero(l));
-					weight[lane] = value[lane] * family.scale(x, owners, lane);
-				}
+				weighed_lanes |= asked;
 			}
+			// Each weighed lane's value times its factor, whole quads four lanes at a time.
+			float const* const factor = family.factors(x, owners);
+			uint32_t const whole = batch.lanes / 4;
+			for(uint32_t q = 0; q < whole; ++q) {
+				uint32_t const bits = uint32_t(weighed_lanes >> (4 * q)) & 15u;
+				if(bits == 0)
+					continue;
+				ve::fp_vector const v(_mm_loadu_ps(value + 4 * q));
+				_mm_store_ps(weight + 4 * q,
+					ve::select(lanes_of_bits(bits), v * ve::fp_vector(_mm_loadu_ps(factor + 4 * q)), ve::fp_vector(0.0f)).v);
+			}
+			for(uint32_t lane = 4 * whole; lane < batch.lanes; ++lane)
+				if(weighed_lanes >> lane & 1)
+					weight[lane] = value[lane] * factor[lane];
 			for(uint32_t q = 0; q < quads; ++q)
 				_mm_store_ps(total + 4 * q, _mm_add_ps(_mm_load_ps(total + 4 * q), _mm_load_ps(weight + 4 * q)));
 			store(x, weight);
@@ -575,8 +614,19 @@ struct ideology_family {
 		return !con.ideology.is_civilized_only.get(dcon::ideology_id::from_index(int32_t(x))) ||
 			owners.civilized[r - owners.first];
 	}
+	// The lanes that qualify (of `all`, `civilized` those of civilised owners): the owner's kind
+	// decides.
+	uint64_t allowed(uint32_t x, uint64_t civilized, uint64_t all) const noexcept {
+		return con.ideology.is_civilized_only.get(dcon::ideology_id::from_index(int32_t(x))) ? civilized : all;
+	}
+	bool asks_owners(uint32_t) const noexcept {
+		return false;
+	}
 	float scale(uint32_t, block_owners const&, uint32_t) const noexcept {
 		return 1.0f;
+	}
+	float const* factors(uint32_t, block_owners const&) const noexcept {
+		return lane_ones.v;
 	}
 };
 
@@ -595,8 +645,21 @@ struct issue_family {
 		return option_qualifies(ws, rules[x], dcon::issue_option_id::from_index(int32_t(x)), owners.owner[r - owners.first],
 			owners.civilized[r - owners.first]);
 	}
+	// A party option attracts every pop, the others the pops of civilised owners; of those a next-step
+	// option only the pops whose owner's current option is next to it.
+	uint64_t allowed(uint32_t x, uint64_t civilized, uint64_t all) const noexcept {
+		return rules[x].issue_type == 0 ? all : civilized;
+	}
+	bool asks_owners(uint32_t x) const noexcept {
+		return rules[x].next_step_only;
+	}
 	float scale(uint32_t x, block_owners const& owners, uint32_t r) const noexcept {
 		return owners.factor(rules[x].issue_type, r);
+	}
+	// The lanes' factors, for owners looked up by lane.
+	float const* factors(uint32_t x, block_owners const& owners) const noexcept {
+		uint8_t const issue_type = rules[x].issue_type;
+		return issue_type == 2 ? owners.social : issue_type == 1 ? owners.political : lane_ones.v;
 	}
 };
 
@@ -609,8 +672,10 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& con = ws.container;
-	std::vector<option_rule> rules;
-	rules.reserve(con.issue_option_size());
+	// The calling thread's list, kept from day to day; the tasks only read it.
+	thread_local std::vector<option_rule> rules_of_thread;
+	auto& rules = rules_of_thread;
+	rules.clear();
 	for(auto o : con.issue_option_range())
 		rules.push_back(rule_of(con, o));
 	weigh_slice(ws, ws.issue_support_weights, slice, slice_count, con.issue_option_size(), how, issue_family{ ws, rules });
@@ -773,12 +838,6 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 }
 
 namespace {
-
-// The lanes of the four bits of `m` (bit k for lane k).
-ve::vbitfield_type lanes_of_bits(uint32_t m) noexcept {
-	__m128i const bit = _mm_set_epi32(8, 4, 2, 1);
-	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(m)), bit), bit));
-}
 
 // Divides the shares of the candidates of the pops of rows first_row .. first_row + count by each
 // pop's total, where that total is usable; a candidate's share row is looked up once for them all.
