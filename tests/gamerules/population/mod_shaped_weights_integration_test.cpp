@@ -270,9 +270,6 @@ TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per
 	EXPECT_GT(moving, 0u) << "some pops should promote or demote";
 }
 
-// A step's new pops of one type weighed together whose owners differ in the options they weigh
-// (every second nation uncivilised, which weighs no political or social option): every row gets the
-// shares it gets on its own.
 // Every pop weighed as a new pop, all rows at once (by type and owner), against each weighed alone
 // with the rows' shares overwritten between: the same bits.
 void expect_new_pops_get_their_own_support(sys::state& s) {
@@ -296,6 +293,9 @@ void expect_new_pops_get_their_own_support(sys::state& s) {
 	EXPECT_EQ(unequal, 0u);
 }
 
+// A step's new pops of one type weighed together whose owners differ in the options they weigh
+// (every second nation uncivilised, which weighs no political or social option): every row gets the
+// shares it gets on its own.
 TEST_F(mod_shaped_world, new_pops_of_owners_that_weigh_other_options_get_their_own_support) {
 	auto s = day_test::build_generated_world(folder->path());
 	auto& c = s->container;
@@ -313,8 +313,9 @@ TEST_F(mod_shaped_world, new_pops_of_owners_that_weigh_other_options_get_their_o
 }
 
 // The owners' reform desires scale their pops' political and social options (by factors above and
-// below 1, 0 and below 0; the uncivilised owners' pops take none of those options), and the pops of a type without ideology weights have no usable ideology total:
-// their shares stay unnormalised, as each pop's own.
+// below 1, 0 and below 0; the uncivilised owners' pops take none of those options), and the pops of
+// a type without ideology weights have no usable ideology total: their shares stay unnormalised, as
+// each pop's own.
 TEST_F(mod_shaped_world, new_pops_with_reform_desires_and_a_type_without_ideologies_get_their_own_support) {
 	auto s = day_test::build_generated_world(folder->path());
 	auto& c = s->container;
