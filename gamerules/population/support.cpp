@@ -76,6 +76,22 @@ ve::vbitfield_type lanes_of_bits(uint32_t m) noexcept {
 	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(m)), bit), bit));
 }
 
+// values[i] * factors[i] into values[i] for the lanes i of `lanes` (below count), four lanes at a
+// time with the scalar product lane by lane; the other lanes keep their values.
+void scale_lanes(float* values, float const* factors, uint64_t lanes, uint32_t count) noexcept {
+	uint32_t const whole = count / 4;
+	for(uint32_t q = 0; q < whole; ++q) {
+		uint32_t const bits = uint32_t(lanes >> (4 * q)) & 15u;
+		if(bits == 0)
+			continue;
+		ve::fp_vector const v(_mm_loadu_ps(values + 4 * q));
+		_mm_storeu_ps(values + 4 * q, ve::select(lanes_of_bits(bits), v * ve::fp_vector(_mm_loadu_ps(factors + 4 * q)), v).v);
+	}
+	for(uint32_t i = 4 * whole; i < count; ++i)
+		if(lanes >> i & 1)
+			values[i] = values[i] * factors[i];
+}
+
 // A factor of 1 for every lane.
 struct lane_ones_table {
 	float v[trigger::pop_group_conditions::max_lanes];
@@ -486,7 +502,6 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		uint32_t const quads = (batch.lanes + 3) / 4;
 		alignas(16) float total[lane_batch::size] = {};
 		alignas(16) float weight[lane_batch::size];
-		float value[lane_batch::size] = {};
 		uint64_t const all = batch.lanes == 64 ? ~uint64_t(0) : (uint64_t(1) << batch.lanes) - 1;
 		uint64_t civilized = 0;
 		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
@@ -535,23 +550,12 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 							asked &= ~run_lanes[run];
 					}
 				}
-				conditions.multiplicative_lanes(k, asked, value);
+				// The lanes of the types are apart: each writes its own.
+				conditions.multiplicative_lanes(k, asked, weight);
 				weighed_lanes |= asked;
 			}
-			// Each weighed lane's value times its factor, whole quads four lanes at a time.
-			float const* const factor = family.factors(x, owners);
-			uint32_t const whole = batch.lanes / 4;
-			for(uint32_t q = 0; q < whole; ++q) {
-				uint32_t const bits = uint32_t(weighed_lanes >> (4 * q)) & 15u;
-				if(bits == 0)
-					continue;
-				ve::fp_vector const v(_mm_loadu_ps(value + 4 * q));
-				_mm_store_ps(weight + 4 * q,
-					ve::select(lanes_of_bits(bits), v * ve::fp_vector(_mm_loadu_ps(factor + 4 * q)), ve::fp_vector(0.0f)).v);
-			}
-			for(uint32_t lane = 4 * whole; lane < batch.lanes; ++lane)
-				if(weighed_lanes >> lane & 1)
-					weight[lane] = value[lane] * factor[lane];
+			// Each weighed lane's value times its factor.
+			scale_lanes(weight, family.factors(x, owners), weighed_lanes, batch.lanes);
 			for(uint32_t q = 0; q < quads; ++q)
 				_mm_store_ps(total + 4 * q, _mm_add_ps(_mm_load_ps(total + 4 * q), _mm_load_ps(weight + 4 * q)));
 			store(x, weight);
@@ -1182,11 +1186,11 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			// The lanes' weights of one candidate: 0 but where a value modifier writes them. Whole
 			// groups of four lanes, those past the batch's pops staying 0.
 			uint32_t const quads = (lanes.count + 3) / 4;
-			// The owners' reform desire factors by issue type, lane by lane (1 past the batch's pops).
-			alignas(16) float desire[3][new_pop_lanes::limit];
-			for(uint32_t i = 0; i < 4 * quads; ++i)
+			// The owners' reform desire factors by issue type, lane by lane.
+			float desire[3][new_pop_lanes::limit];
+			for(uint32_t i = 0; i < lanes.count; ++i)
 				for(uint8_t k = 0; k < 3; ++k)
-					desire[k][i] = i < lanes.count ? reform_desire_factor(ws, k, lanes.owner[i]) : 1.0f;
+					desire[k][i] = reform_desire_factor(ws, k, lanes.owner[i]);
 			alignas(16) float weight[new_pop_lanes::limit];
 			alignas(16) float ideology_sum[new_pop_lanes::limit] = {};
 			alignas(16) float option_sum[new_pop_lanes::limit] = {};
@@ -1234,17 +1238,8 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				// An option's share scaled by its owner's reform desire, then counted. The lanes not
 				// asked add their 0: a total that starts at +0 is never -0, so adding +0 leaves it as
 				// it is, and the totals are those of adding the asked lanes alone.
-				if(!cand.ideology && cand.rule.issue_type < 3) {
-					float const* const factor = desire[cand.rule.issue_type];
-					for(uint32_t q = 0; q < quads; ++q) {
-						uint32_t const bits = uint32_t(asked >> (4 * q)) & 15u;
-						if(bits == 0)
-							continue;
-						ve::fp_vector const v(_mm_load_ps(weight + 4 * q));
-						_mm_store_ps(weight + 4 * q,
-							ve::select(lanes_of_bits(bits), v * ve::fp_vector(_mm_load_ps(factor + 4 * q)), v).v);
-					}
-				}
+				if(!cand.ideology && cand.rule.issue_type < 3)
+					scale_lanes(weight, desire[cand.rule.issue_type], asked, lanes.count);
 				float* const sum = cand.ideology ? ideology_sum : option_sum;
 				for(uint32_t q = 0; q < quads; ++q)
 					_mm_store_ps(sum + 4 * q, _mm_add_ps(_mm_load_ps(sum + 4 * q), _mm_load_ps(weight + 4 * q)));

@@ -267,6 +267,27 @@ TEST(support, new_pops_weighed_together_get_their_own_shares) {
 	}
 }
 
+// The daily weights grouped are the per-pop ones bit for bit, weights and totals: pops of every type,
+// of civilised, uncivilised and no owners, with the next-step-only options and an owner whose
+// reform desire scales below 0 (the uncivilised one, whose pops weigh no political option: their 0
+// stays +0).
+TEST(support, grouped_weights_are_the_per_pop_weights) {
+	std::vector<float> tables[2];
+	demographics::pop_weighing const hows[2] = { demographics::pop_weighing::per_pop, demographics::pop_weighing::grouped };
+	for(int32_t run = 0; run < 2; ++run) {
+		support_world w;
+		w.modifier(1, sys::national_mod_offsets::political_reform_desire) = -3.0f;
+		w.add_varied_pops(11);
+		demographics::update_ideology_weights(w.s, 0, 1, hows[run]);
+		demographics::update_issue_weights(w.s, 0, 1, hows[run]);
+		for(auto const* table : { &w.s.ideology_support_weights, &w.s.issue_support_weights })
+			tables[run].insert(tables[run].end(), table->weights,
+				table->weights + size_t(table->row_capacity) * (table->candidates + 1));
+	}
+	ASSERT_EQ(tables[0].size(), tables[1].size());
+	EXPECT_EQ(std::memcmp(tables[0].data(), tables[1].data(), tables[0].size() * sizeof(float)), 0);
+}
+
 TEST(support_death, a_slice_outside_the_slice_count_stops) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	support_world w;
