@@ -14,6 +14,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_day.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
