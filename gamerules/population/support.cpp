@@ -70,6 +70,38 @@ dcon::nation_id owner_of_pop(dcon::data_container const& con, uint32_t pop_row) 
 	return con.province_ownership.nation[dcon::province_ownership_id{ p.value }];
 }
 
+// The lanes of the four bits of `m` (bit k for lane k).
+ve::vbitfield_type lanes_of_bits(uint32_t m) noexcept {
+	__m128i const bit = _mm_set_epi32(8, 4, 2, 1);
+	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(m)), bit), bit));
+}
+
+// values[i] * factors[i] into values[i] for the lanes i of `lanes` (below count), four lanes at a
+// time with the scalar product lane by lane; the other lanes keep their values.
+void scale_lanes(float* values, float const* factors, uint64_t lanes, uint32_t count) noexcept {
+	uint32_t const whole = count / 4;
+	for(uint32_t q = 0; q < whole; ++q) {
+		uint32_t const bits = uint32_t(lanes >> (4 * q)) & 15u;
+		if(bits == 0)
+			continue;
+		ve::fp_vector const v(_mm_loadu_ps(values + 4 * q));
+		_mm_storeu_ps(values + 4 * q, ve::select(lanes_of_bits(bits), v * ve::fp_vector(_mm_loadu_ps(factors + 4 * q)), v).v);
+	}
+	for(uint32_t i = 4 * whole; i < count; ++i)
+		if(lanes >> i & 1)
+			values[i] = values[i] * factors[i];
+}
+
+// A factor of 1 for every lane.
+struct lane_ones_table {
+	float v[trigger::pop_group_conditions::max_lanes];
+	constexpr lane_ones_table() : v() {
+		for(float& x : v)
+			x = 1.0f;
+	}
+};
+inline constexpr lane_ones_table lane_ones{};
+
 // What a block's pops need of their owners, looked up once per block: the owner, whether it is
 // civilised, and its reform desire factors (1 + the national value; the null nation's values are 0).
 struct block_owners {
@@ -470,7 +502,11 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 		uint32_t const quads = (batch.lanes + 3) / 4;
 		alignas(16) float total[lane_batch::size] = {};
 		alignas(16) float weight[lane_batch::size];
-		float value[lane_batch::size];
+		uint64_t const all = batch.lanes == 64 ? ~uint64_t(0) : (uint64_t(1) << batch.lanes) - 1;
+		uint64_t civilized = 0;
+		for(uint32_t lane = 0; lane < batch.lanes; ++lane)
+			if(owners.civilized[lane])
+				civilized |= uint64_t(1) << lane;
 		// Whether a candidate weighs a pop is a matter of its owner: asked once per run of a type's
 		// lanes of one owner (the lanes of an owner mostly follow each other), runs by index.
 		uint32_t run_first[lane_batch::size];
@@ -497,22 +533,29 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 				continue;
 			for(uint32_t q = 0; q < quads; ++q)
 				_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
+			// The lanes the candidate's kind allows; only a candidate that asks the owners themselves
+			// asks each run.
+			uint64_t const allowed = family.allowed(x, civilized, all);
+			bool const by_owner = family.asks_owners(x);
+			uint64_t weighed_lanes = 0;
 			for(uint32_t t = 0; t < batch.type_count; ++t) {
 				auto const k = family.modifier(x, batch.types[t]);
 				if(!k)
 					continue;
-				uint64_t asked = 0;
-				for(uint64_t r = runs_of_type[t]; r; r &= r - 1) {
-					uint32_t const run = uint32_t(std::countr_zero(r));
-					if(family.qualifies(x, owners, run_first[run]))
-						asked |= run_lanes[run];
+				uint64_t asked = allowed & batch.of_type[t];
+				if(by_owner) {
+					for(uint64_t r = runs_of_type[t]; r; r &= r - 1) {
+						uint32_t const run = uint32_t(std::countr_zero(r));
+						if((asked & run_lanes[run]) && !family.qualifies(x, owners, run_first[run]))
+							asked &= ~run_lanes[run];
+					}
 				}
-				conditions.multiplicative_lanes(k, asked, value);
-				for(uint64_t l = asked; l; l &= l - 1) {
-					uint32_t const lane = uint32_t(std::countr_zero(l));
-					weight[lane] = value[lane] * family.scale(x, owners, lane);
-				}
+				// The lanes of the types are apart: each writes its own.
+				conditions.multiplicative_lanes(k, asked, weight);
+				weighed_lanes |= asked;
 			}
+			// Each weighed lane's value times its factor.
+			scale_lanes(weight, family.factors(x, owners), weighed_lanes, batch.lanes);
 			for(uint32_t q = 0; q < quads; ++q)
 				_mm_store_ps(total + 4 * q, _mm_add_ps(_mm_load_ps(total + 4 * q), _mm_load_ps(weight + 4 * q)));
 			store(x, weight);
@@ -575,8 +618,19 @@ struct ideology_family {
 		return !con.ideology.is_civilized_only.get(dcon::ideology_id::from_index(int32_t(x))) ||
 			owners.civilized[r - owners.first];
 	}
+	// The lanes that qualify (of `all`, `civilized` those of civilised owners): the owner's kind
+	// decides.
+	uint64_t allowed(uint32_t x, uint64_t civilized, uint64_t all) const noexcept {
+		return con.ideology.is_civilized_only.get(dcon::ideology_id::from_index(int32_t(x))) ? civilized : all;
+	}
+	bool asks_owners(uint32_t) const noexcept {
+		return false;
+	}
 	float scale(uint32_t, block_owners const&, uint32_t) const noexcept {
 		return 1.0f;
+	}
+	float const* factors(uint32_t, block_owners const&) const noexcept {
+		return lane_ones.v;
 	}
 };
 
@@ -595,8 +649,21 @@ struct issue_family {
 		return option_qualifies(ws, rules[x], dcon::issue_option_id::from_index(int32_t(x)), owners.owner[r - owners.first],
 			owners.civilized[r - owners.first]);
 	}
+	// A party option attracts every pop, the others the pops of civilised owners; of those a next-step
+	// option only the pops whose owner's current option is next to it.
+	uint64_t allowed(uint32_t x, uint64_t civilized, uint64_t all) const noexcept {
+		return rules[x].issue_type == 0 ? all : civilized;
+	}
+	bool asks_owners(uint32_t x) const noexcept {
+		return rules[x].next_step_only;
+	}
 	float scale(uint32_t x, block_owners const& owners, uint32_t r) const noexcept {
 		return owners.factor(rules[x].issue_type, r);
+	}
+	// The lanes' factors, for owners looked up by lane.
+	float const* factors(uint32_t x, block_owners const& owners) const noexcept {
+		uint8_t const issue_type = rules[x].issue_type;
+		return issue_type == 2 ? owners.social : issue_type == 1 ? owners.political : lane_ones.v;
 	}
 };
 
@@ -609,8 +676,10 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count, pop_weighing how) {
 	auto const& con = ws.container;
-	std::vector<option_rule> rules;
-	rules.reserve(con.issue_option_size());
+	// The calling thread's list, kept from day to day; the tasks only read it.
+	thread_local std::vector<option_rule> rules_of_thread;
+	auto& rules = rules_of_thread;
+	rules.clear();
 	for(auto o : con.issue_option_range())
 		rules.push_back(rule_of(con, o));
 	weigh_slice(ws, ws.issue_support_weights, slice, slice_count, con.issue_option_size(), how, issue_family{ ws, rules });
@@ -774,25 +843,37 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 namespace {
 
-// Divides the shares of the candidates of the pops of rows[0 .. count) by each pop's total, where
-// that total is usable; a candidate's share row is looked up once for them all.
+// Divides the shares of the candidates of the pops of rows first_row .. first_row + count by each
+// pop's total, where that total is usable; a candidate's share row is looked up once for them all.
+// Four rows at a time, the division of a lane whose total is not usable left out: each share is
+// the scalar division's.
 template<typename Range>
-void normalise_shares(sys::state& ws, Range const& candidates, int32_t const* rows, float const* totals,
+void normalise_shares(sys::state& ws, Range const& candidates, uint32_t first_row, float const* totals,
 	uint32_t count) noexcept {
+	constexpr uint32_t lane_limit = trigger::pop_group_conditions::max_lanes;
+	ENGINE_ASSERT(count <= lane_limit, "at most max_lanes rows are normalised together");
 	uint64_t usable = 0;
 	for(uint32_t i = 0; i < count; ++i)
 		if(usable_total(totals[i]))
 			usable |= uint64_t(1) << i;
 	if(!usable)
 		return;
+	uint32_t const quads = count / 4;
+	ve::vbitfield_type quad_usable[lane_limit / 4];
+	for(uint32_t q = 0; q < quads; ++q)
+		quad_usable[q] = lanes_of_bits(uint32_t(usable >> (4 * q)) & 15u);
 	for(auto x : candidates) {
 		float* const share = share_row(ws.container, pop_key(ws, x));
 		if(!share)
 			continue;
-		for(uint64_t l = usable; l; l &= l - 1) {
-			uint32_t const i = uint32_t(std::countr_zero(l));
-			share[rows[i]] = share[rows[i]] / totals[i];
+		float* const s = share + first_row;
+		for(uint32_t q = 0; q < quads; ++q) {
+			ve::fp_vector const v(_mm_loadu_ps(s + 4 * q));
+			_mm_storeu_ps(s + 4 * q, ve::select(quad_usable[q], v / ve::fp_vector(_mm_loadu_ps(totals + 4 * q)), v).v);
 		}
+		for(uint32_t i = 4 * quads; i < count; ++i)
+			if(usable >> i & 1)
+				s[i] = s[i] / totals[i];
 	}
 }
 
@@ -827,8 +908,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = k ? weight(k) : 0.0f;
 		ideology_sum += share[row];
 	}
-	int32_t const rows[1] = { int32_t(row) };
-	normalise_shares(ws, con.ideology_range(), rows, &ideology_sum, 1);
+	normalise_shares(ws, con.ideology_range(), row, &ideology_sum, 1);
 
 	// The owner's reform desire factors, by issue type (party, political, social).
 	float const desire[3] = { reform_desire_factor(ws, 0, owner), reform_desire_factor(ws, 1, owner),
@@ -847,7 +927,7 @@ void initial_support(sys::state& ws, dcon::pop_id p, Weight const& value_of, Wri
 		share[row] = w * (rule.issue_type < 3 ? desire[rule.issue_type] : 1.0f);
 		option_sum += share[row];
 	}
-	normalise_shares(ws, con.issue_option_range(), rows, &option_sum, 1);
+	normalise_shares(ws, con.issue_option_range(), row, &option_sum, 1);
 }
 
 } // namespace
@@ -944,53 +1024,77 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		}
 	};
 	uint64_t const all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+	uint64_t civilized = 0;
+	for(uint32_t i = 0; i < count; ++i)
+		if(lanes.civilized[i])
+			civilized |= uint64_t(1) << i;
+	// The lanes' rows are first_row + i: a candidate's shares of them lie side by side.
+	uint32_t const quads = count / 4;
 
-	float ideology_sum[lane_limit] = {};
+	alignas(16) float ideology_sum[lane_limit] = {};
 	for(auto id : con.ideology_range()) {
 		float* const share = share_row(con, pop_key(ws, id));
 		if(!share)
 			continue;
-		for(uint32_t i = 0; i < count; ++i)
-			share[rows[i]] = 0.0f;
+		std::fill_n(share + first_row, count, 0.0f);
 		if(!con.ideology.enabled.get(id))
 			continue;
-		uint64_t asked = all;
-		if(con.ideology.is_civilized_only.get(id))
-			for(uint32_t i = 0; i < count; ++i)
-				if(!lanes.civilized[i])
-					asked &= ~(uint64_t(1) << i);
+		uint64_t const asked = con.ideology.is_civilized_only.get(id) ? civilized : all;
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.ideology.get(t, id); });
 		for(uint64_t l = asked; l; l &= l - 1) {
 			uint32_t const i = uint32_t(std::countr_zero(l));
 			ideology_sum[i] += share[rows[i]];
 		}
 	}
-	normalise_shares(ws, con.ideology_range(), rows, ideology_sum, count);
+	normalise_shares(ws, con.ideology_range(), first_row, ideology_sum, count);
 
-	float desire[lane_limit][3];
-	for(uint32_t i = 0; i < count; ++i)
+	// The owners' reform desire factors by issue type (party, political, social; 1 for any other
+	// type), lane by lane.
+	alignas(16) float desire[4][lane_limit];
+	for(uint32_t i = 0; i < count; ++i) {
 		for(uint8_t k = 0; k < 3; ++k)
-			desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
-	float option_sum[lane_limit] = {};
+			desire[k][i] = reform_desire_factor(ws, k, lanes.owner[i]);
+		desire[3][i] = 1.0f;
+	}
+	alignas(16) float option_sum[lane_limit] = {};
 	for(auto o : con.issue_option_range()) {
 		float* const share = share_row(con, pop_key(ws, o));
 		if(!share)
 			continue;
-		for(uint32_t i = 0; i < count; ++i)
-			share[rows[i]] = 0.0f;
+		std::fill_n(share + first_row, count, 0.0f);
 		auto const rule = rule_of(con, o);
-		uint64_t asked = 0;
-		for(uint32_t i = 0; i < count; ++i)
-			if(option_qualifies(ws, rule, o, lanes.owner[i], lanes.civilized[i]))
-				asked |= uint64_t(1) << i;
+		// Without a next-step rule an option attracts every lane its issue type allows.
+		uint64_t asked = rule.issue_type == 0 ? all : civilized;
+		if(rule.next_step_only) {
+			for(uint64_t l = asked; l; l &= l - 1) {
+				uint32_t const i = uint32_t(std::countr_zero(l));
+				if(!option_qualifies(ws, rule, o, lanes.owner[i], lanes.civilized[i]))
+					asked &= ~(uint64_t(1) << i);
+			}
+		}
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.issues.get(t, o); });
-		for(uint64_t l = asked; l; l &= l - 1) {
-			uint32_t const i = uint32_t(std::countr_zero(l));
-			share[rows[i]] = share[rows[i]] * (rule.issue_type < 3 ? desire[i][rule.issue_type] : 1.0f);
-			option_sum[i] += share[rows[i]];
+		// The asked lanes' shares scaled and counted four at a time; the others hold +0 and add it: a
+		// total that starts at +0 is never -0, so adding +0 keeps its bits.
+		float const* const factor = desire[rule.issue_type < 3 ? rule.issue_type : 3];
+		float* const s = share + first_row;
+		for(uint32_t q = 0; q < quads; ++q) {
+			uint32_t const bits = uint32_t(asked >> (4 * q)) & 15u;
+			if(bits == 0)
+				continue;
+			auto const lanes_asked = lanes_of_bits(bits);
+			ve::fp_vector const v(_mm_loadu_ps(s + 4 * q));
+			auto const scaled = ve::select(lanes_asked, v * ve::fp_vector(_mm_load_ps(factor + 4 * q)), v);
+			_mm_storeu_ps(s + 4 * q, scaled.v);
+			_mm_store_ps(option_sum + 4 * q, _mm_add_ps(_mm_load_ps(option_sum + 4 * q), scaled.v));
+		}
+		for(uint32_t i = 4 * quads; i < count; ++i) {
+			if(!(asked >> i & 1))
+				continue;
+			s[i] = s[i] * factor[i];
+			option_sum[i] += s[i];
 		}
 	}
-	normalise_shares(ws, con.issue_option_range(), rows, option_sum, count);
+	normalise_shares(ws, con.issue_option_range(), first_row, option_sum, count);
 }
 
 namespace {
@@ -1079,13 +1183,14 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			uint32_t const* const offset = order.data() + batch_at[b];
 			new_pop_lanes const lanes(con, offset, batch_at[b + 1] - batch_at[b], first_row);
 			conditions.look_at_lanes(lanes.rows, lanes.this_slots, lanes.count);
-			float desire[new_pop_lanes::limit][3];
-			for(uint32_t i = 0; i < lanes.count; ++i)
-				for(uint8_t k = 0; k < 3; ++k)
-					desire[i][k] = reform_desire_factor(ws, k, lanes.owner[i]);
 			// The lanes' weights of one candidate: 0 but where a value modifier writes them. Whole
 			// groups of four lanes, those past the batch's pops staying 0.
 			uint32_t const quads = (lanes.count + 3) / 4;
+			// The owners' reform desire factors by issue type, lane by lane.
+			float desire[3][new_pop_lanes::limit];
+			for(uint32_t i = 0; i < lanes.count; ++i)
+				for(uint8_t k = 0; k < 3; ++k)
+					desire[k][i] = reform_desire_factor(ws, k, lanes.owner[i]);
 			alignas(16) float weight[new_pop_lanes::limit];
 			alignas(16) float ideology_sum[new_pop_lanes::limit] = {};
 			alignas(16) float option_sum[new_pop_lanes::limit] = {};
@@ -1094,26 +1199,32 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			uint32_t run_first[new_pop_lanes::limit];
 			uint64_t run_lanes[new_pop_lanes::limit];
 			uint32_t runs = 0;
+			uint64_t civilized = 0;
 			for(uint32_t i = 0; i < lanes.count; ++i) {
 				if(i == 0 || lanes.owner[i] != lanes.owner[i - 1]) {
 					run_first[runs] = i;
 					run_lanes[runs++] = 0;
 				}
 				run_lanes[runs - 1] |= uint64_t(1) << i;
+				if(lanes.civilized[i])
+					civilized |= uint64_t(1) << i;
 			}
+			uint64_t const all = lanes.count == 64 ? ~uint64_t(0) : (uint64_t(1) << lanes.count) - 1;
 			for(size_t x = 0; x < width; ++x) {
 				auto const& cand = candidates[x];
 				if(!cand.share)
 					continue;
 				for(uint32_t q = 0; q < quads; ++q)
 					_mm_store_ps(weight + 4 * q, _mm_setzero_ps());
-				uint64_t asked = 0;
-				for(uint32_t run = 0; run < runs; ++run) {
-					uint32_t const i = run_first[run];
-					bool const yes = cand.ideology ? cand.enabled && (!cand.civilized_only || lanes.civilized[i])
-												   : option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]);
-					if(yes)
-						asked |= run_lanes[run];
+				// Only a next-step option asks the owners; the others take the lanes their kind allows.
+				uint64_t asked = cand.ideology ? (!cand.enabled ? 0 : cand.civilized_only ? civilized : all)
+											   : (cand.rule.issue_type == 0 ? all : civilized);
+				if(!cand.ideology && cand.rule.next_step_only) {
+					for(uint32_t run = 0; run < runs; ++run) {
+						uint32_t const i = run_first[run];
+						if((asked & run_lanes[run]) && !option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]))
+							asked &= ~run_lanes[run];
+					}
 				}
 				for(uint32_t t = 0; t < lanes.type_count; ++t) {
 					uint64_t const of_type = asked & lanes.of_type[t];
@@ -1127,13 +1238,8 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				// An option's share scaled by its owner's reform desire, then counted. The lanes not
 				// asked add their 0: a total that starts at +0 is never -0, so adding +0 leaves it as
 				// it is, and the totals are those of adding the asked lanes alone.
-				if(!cand.ideology && cand.rule.issue_type < 3) {
-					uint8_t const issue_type = cand.rule.issue_type;
-					for(uint64_t l = asked; l; l &= l - 1) {
-						uint32_t const i = uint32_t(std::countr_zero(l));
-						weight[i] = weight[i] * desire[i][issue_type];
-					}
-				}
+				if(!cand.ideology && cand.rule.issue_type < 3)
+					scale_lanes(weight, desire[cand.rule.issue_type], asked, lanes.count);
 				float* const sum = cand.ideology ? ideology_sum : option_sum;
 				for(uint32_t q = 0; q < quads; ++q)
 					_mm_store_ps(sum + 4 * q, _mm_add_ps(_mm_load_ps(sum + 4 * q), _mm_load_ps(weight + 4 * q)));
@@ -1161,7 +1267,15 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				continue;
 			float const* const column = weighed + x * count;
 			float const* const total = candidates[x].ideology ? ideology_total : option_total;
-			for(size_t r = first; r < last; ++r) {
+			// Four rows at a time: a usable total is positive and below infinity (NaN is neither).
+			size_t r = first;
+			for(; r + 4 <= last; r += 4) {
+				ve::fp_vector const t(_mm_loadu_ps(total + (r - first_row)));
+				ve::fp_vector const v(_mm_loadu_ps(column + (r - first_row)));
+				auto const usable = (t > ve::fp_vector(0.0f)) & (t < ve::fp_vector(std::numeric_limits<float>::infinity()));
+				_mm_storeu_ps(share + r, ve::select(usable, v / t, v).v);
+			}
+			for(; r < last; ++r) {
 				float const t = total[r - first_row];
 				share[r] = usable_total(t) ? column[r - first_row] / t : column[r - first_row];
 			}

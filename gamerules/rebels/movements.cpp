@@ -2,6 +2,7 @@
 // once a month; their support and radicalism, their collapse into militancy, and suppression.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/rng.hpp"
@@ -145,7 +146,32 @@ struct movement_step {
 	dcon::national_identity_id identity;
 };
 
-movement_step decide_pop_movement(sys::state const& s, dcon::pop_id p) {
+// An issue option that a pop may demand by a movement: an option of a political or social issue
+// (issue type 1 or 2), with its issue, whether that issue moves by next steps only, and the key of
+// the pops' support of it.
+struct joinable_option {
+	dcon::issue_option_id option;
+	dcon::issue_id issue;
+	dcon::pop_demographic_key_key key;
+	bool next_step_only = false;
+};
+
+// The joinable options in id order, the order in which a pop weighs them.
+void find_joinable_options(sys::state const& s, std::vector<joinable_option>& out) {
+	auto const& c = s.container;
+	out.clear();
+	for(auto o : c.issue_option_range()) {
+		auto const issue = c.issue_option.parent_issue[o];
+		if(!issue)
+			continue;
+		auto const issue_kind = c.issue.issue_type[issue];
+		if(issue_kind != 1 && issue_kind != 2)
+			continue;
+		out.push_back(joinable_option{o, issue, demographics::pop_key(s, o), c.issue.is_next_step_only.get(issue)});
+	}
+}
+
+movement_step decide_pop_movement(sys::state const& s, dcon::pop_id p, std::span<joinable_option const> joinable) {
 	auto const& c = s.container;
 	using kind = movement_step::kind;
 	auto const province = c.pop_get_province(p);
@@ -175,27 +201,21 @@ movement_step decide_pop_movement(sys::state const& s, dcon::pop_id p) {
 	dcon::issue_option_id best;
 	float best_support = 0.0f;
 	float const inclination = literacy * s.defines.movement_lit_factor + consciousness * s.defines.movement_con_factor;
-	for(auto o : c.issue_option_range()) {
-		auto const issue = c.issue_option.parent_issue[o];
-		if(!issue)
+	for(auto const& j : joinable) {
+		auto const current = c.nation.issues.get(owner, j.issue);
+		if(j.option == current)
 			continue;
-		auto const issue_kind = c.issue.issue_type[issue];
-		if(issue_kind != 1 && issue_kind != 2)
-			continue;
-		auto const current = c.nation.issues.get(owner, issue);
-		if(o == current)
-			continue;
-		float const support = c.pop.demographics.get(p, demographics::pop_key(s, o));
+		float const support = c.pop.demographics.get(p, j.key);
 		if(!(support * 100.0f >= s.defines.issue_movement_join_limit && support > best_support))
 			continue;
-		uint32_t const value = (8u * uint32_t(p.value)) ^ uint32_t(o.index());
+		uint32_t const value = (8u * uint32_t(p.value)) ^ uint32_t(j.option.index());
 		float const roll = float(rng::random64(s, value) & 0xFFFF) / 65536.0f;
 		float const chance = inclination * support * movement_join_chance;
 		if(!(chance > roll))
 			continue;
-		if(c.issue.is_next_step_only.get(issue) && !adjacent(o, current))
+		if(j.next_step_only && !adjacent(j.option, current))
 			continue;
-		best = o;
+		best = j.option;
 		best_support = support;
 	}
 	if(best)
@@ -246,7 +266,9 @@ void take_pop_movement_step(sys::state& s, dcon::pop_id p, movement_step const& 
 } // namespace
 
 void update_pop_movement(sys::state& s, dcon::pop_id p) {
-	take_pop_movement_step(s, p, decide_pop_movement(s, p));
+	thread_local std::vector<joinable_option> joinable;
+	find_joinable_options(s, joinable);
+	take_pop_movement_step(s, p, decide_pop_movement(s, p, joinable));
 }
 
 float nationalism_of_movement(sys::state const& s, dcon::movement_id m) {
@@ -314,9 +336,13 @@ void update_movements(sys::state& s) {
 	thread_local std::vector<movement_step> steps_of_thread;
 	auto& steps = steps_of_thread; // the workers fill the calling thread's list
 	steps.resize(c.pop_size());
+	// The options are found once for every pop.
+	thread_local std::vector<joinable_option> joinable_of_thread;
+	auto& joinable = joinable_of_thread;
+	find_joinable_options(s, joinable);
 	parallel::for_each_range(0, steps.size(), [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)
-			steps[i] = decide_pop_movement(s, dcon::pop_id::from_index(int32_t(i)));
+			steps[i] = decide_pop_movement(s, dcon::pop_id::from_index(int32_t(i)), joinable);
 	});
 	for(size_t i = 0; i < steps.size(); ++i)
 		if(steps[i].what != movement_step::kind::none)

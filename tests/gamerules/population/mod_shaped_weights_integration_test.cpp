@@ -14,6 +14,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_day.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -270,6 +271,29 @@ TEST_F(mod_shaped_world, new_pops_support_and_promotion_plan_grouped_are_the_per
 	EXPECT_GT(moving, 0u) << "some pops should promote or demote";
 }
 
+// Every pop weighed as a new pop, all rows at once (by type and owner), against each weighed alone
+// with the rows' shares overwritten between: the same bits.
+void expect_new_pops_get_their_own_support(sys::state& s) {
+	auto& c = s.container;
+	uint32_t const pops = c.pop_size();
+	std::vector<std::vector<uint32_t>> one_by_one;
+	for(uint32_t r = 0; r < pops; ++r) {
+		auto const p = dcon::pop_id::from_index(int32_t(r));
+		demographics::set_initial_support(s, p, demographics::pop_weighing::per_pop);
+		one_by_one.push_back(shares_of(c, p));
+		for(auto i : c.ideology_range())
+			c.pop.demographics.values(demographics::pop_key(s, i).value)[r + 1] = -7.0f;
+		for(auto o : c.issue_option_range())
+			c.pop.demographics.values(demographics::pop_key(s, o).value)[r + 1] = -7.0f;
+	}
+	demographics::set_initial_support(s, 0, pops);
+	size_t unequal = 0;
+	for(uint32_t r = 0; r < pops; ++r)
+		if(shares_of(c, dcon::pop_id::from_index(int32_t(r))) != one_by_one[r] && ++unequal <= 5)
+			ADD_FAILURE() << "the support of pop " << r;
+	EXPECT_EQ(unequal, 0u);
+}
+
 // A step's new pops of one type weighed together whose owners differ in the options they weigh
 // (every second nation uncivilised, which weighs no political or social option): every row gets the
 // shares it gets on its own.
@@ -286,23 +310,33 @@ TEST_F(mod_shaped_world, new_pops_of_owners_that_weigh_other_options_get_their_o
 			kinds[c.pop.poptype[p].index()] |= uint8_t(c.nation.is_civilized.get(owner) ? 1 : 2);
 	}
 	ASSERT_TRUE(std::count(kinds.begin(), kinds.end(), uint8_t(3)) > 0);
-	uint32_t const pops = c.pop_size();
-	std::vector<std::vector<uint32_t>> one_by_one;
-	for(uint32_t r = 0; r < pops; ++r) {
-		auto const p = dcon::pop_id::from_index(int32_t(r));
-		demographics::set_initial_support(*s, p, demographics::pop_weighing::per_pop);
-		one_by_one.push_back(shares_of(c, p));
-		for(auto i : c.ideology_range())
-			c.pop.demographics.values(demographics::pop_key(*s, i).value)[r + 1] = -7.0f;
-		for(auto o : c.issue_option_range())
-			c.pop.demographics.values(demographics::pop_key(*s, o).value)[r + 1] = -7.0f;
+	expect_new_pops_get_their_own_support(*s);
+}
+
+// The owners' reform desires scale their pops' political and social options (by factors above and
+// below 1, 0 and below 0; the uncivilised owners' pops take none of those options), and the pops of
+// a type without ideology weights have no usable ideology total: their shares stay unnormalised, as
+// each pop's own.
+TEST_F(mod_shaped_world, new_pops_with_reform_desires_and_a_type_without_ideologies_get_their_own_support) {
+	auto s = day_test::build_generated_world(folder->path());
+	auto& c = s->container;
+	using nm = sys::national_mod_offsets;
+	float const desires[5] = { 1.5f, -0.5f, -1.0f, -1.5f, 0.0f };
+	for(auto n : c.nation_range()) {
+		c.nation.is_civilized.set(n, n.index() % 2 == 0);
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(nm::political_reform_desire))) =
+			desires[n.index() % 5];
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(nm::social_reform_desire))) =
+			desires[(n.index() + 2) % 5];
 	}
-	demographics::set_initial_support(*s, 0, pops);
-	size_t unequal = 0;
-	for(uint32_t r = 0; r < pops; ++r)
-		if(shares_of(c, dcon::pop_id::from_index(int32_t(r))) != one_by_one[r] && ++unequal <= 5)
-			ADD_FAILURE() << "the support of pop " << r;
-	EXPECT_EQ(unequal, 0u);
+	auto const bare = dcon::pop_type_id::from_index(0);
+	for(auto i : c.ideology_range())
+		c.pop_type.ideology.get(bare, i) = dcon::value_modifier_key{};
+	uint32_t bare_pops = 0;
+	for(auto p : c.pop_range())
+		bare_pops += c.pop.poptype[p] == bare ? 1 : 0;
+	ASSERT_GT(bare_pops, 0u);
+	expect_new_pops_get_their_own_support(*s);
 }
 
 } // namespace

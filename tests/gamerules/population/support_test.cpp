@@ -9,6 +9,7 @@
 #include "gamerules/population/pop_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 #include "sums_world.hpp"
 #include "tests/gamerules/own_share_weights.hpp"
 
@@ -225,6 +226,66 @@ TEST(support, a_new_pop_starts_with_its_normalised_weights) {
 		for(int32_t o = 0; o < 6; ++o)
 			EXPECT_EQ(w.share(e.pop, option(o)), e.options[o]) << "pop " << e.pop.index() << " option " << o;
 	}
+}
+
+// New pops weighed together (rows side by side, four at a time and the rest one by one) get the
+// shares each gets weighed alone, bit for bit: pops of every type, of civilised, uncivilised and no
+// owners, with the next-step-only options and reform desires that scale by less than 1 and below 0
+// (the uncivilised owner's, whose pops take no political option), in runs of a whole lane set, of
+// whole quads and a rest, and shorter than a quad.
+TEST(support, new_pops_weighed_together_get_their_own_shares) {
+	support_world w;
+	w.modifier(1, sys::national_mod_offsets::political_reform_desire) = -3.0f;
+	w.add_varied_pops(7);
+	auto bits_of = [&](uint32_t row) {
+		std::vector<uint32_t> out;
+		for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k) {
+			uint32_t b;
+			std::memcpy(&b, w.c.pop.demographics.values(k) + 1 + row, sizeof b);
+			out.push_back(b);
+		}
+		return out;
+	};
+	struct run {
+		uint32_t first;
+		uint32_t count;
+	};
+	run const runs[] = { { 0, 64 }, { 64, 61 }, { 125, 6 }, { 131, 3 }, { 134, 1 }, { 135, 3 }, { 138, 2 }, { 140, 3 },
+		{ 143, 3 }, { 146, 2 } };
+	trigger::pop_group_conditions conditions(w.s);
+	for(auto const r : runs) {
+		std::vector<std::vector<uint32_t>> alone;
+		for(uint32_t row = r.first; row < r.first + r.count; ++row) {
+			demographics::set_initial_support(w.s, dcon::pop_id::from_index(int32_t(row)), demographics::pop_weighing::per_pop);
+			alone.push_back(bits_of(row));
+			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+				w.c.pop.demographics.values(k)[1 + row] = -7.0f;
+		}
+		demographics::set_initial_support(w.s, r.first, r.first + r.count, conditions);
+		for(uint32_t row = r.first; row < r.first + r.count; ++row)
+			EXPECT_EQ(bits_of(row), alone[row - r.first]) << "row " << row << " of the run from " << r.first;
+	}
+}
+
+// The daily weights grouped are the per-pop ones bit for bit, weights and totals: pops of every type,
+// of civilised, uncivilised and no owners, with the next-step-only options and an owner whose
+// reform desire scales below 0 (the uncivilised one, whose pops weigh no political option: their 0
+// stays +0).
+TEST(support, grouped_weights_are_the_per_pop_weights) {
+	std::vector<float> tables[2];
+	demographics::pop_weighing const hows[2] = { demographics::pop_weighing::per_pop, demographics::pop_weighing::grouped };
+	for(int32_t run = 0; run < 2; ++run) {
+		support_world w;
+		w.modifier(1, sys::national_mod_offsets::political_reform_desire) = -3.0f;
+		w.add_varied_pops(11);
+		demographics::update_ideology_weights(w.s, 0, 1, hows[run]);
+		demographics::update_issue_weights(w.s, 0, 1, hows[run]);
+		for(auto const* table : { &w.s.ideology_support_weights, &w.s.issue_support_weights })
+			tables[run].insert(tables[run].end(), table->weights,
+				table->weights + size_t(table->row_capacity) * (table->candidates + 1));
+	}
+	ASSERT_EQ(tables[0].size(), tables[1].size());
+	EXPECT_EQ(std::memcmp(tables[0].data(), tables[1].data(), tables[0].size() * sizeof(float)), 0);
 }
 
 TEST(support_death, a_slice_outside_the_slice_count_stops) {

@@ -87,6 +87,44 @@ TEST(movements, only_conscious_or_literate_pops_consider_joining) {
 	}
 }
 
+// Only the options of political and social issues (types 1 and 2) are demanded: with its issue of
+// another type, or with no issue, option 4 draws nobody, by the monthly update or a pop alone.
+TEST(movements, only_political_and_social_options_are_demanded) {
+	struct kind_case {
+		char const* name;
+		int32_t issue_type; // of issue 1, option 4's; -1: option 4 has no issue
+		bool joins;
+	};
+	kind_case const cases[] = {
+		{"political", 1, true},
+		{"social", 2, true},
+		{"party", 0, false},
+		{"economic", 3, false},
+		{"no issue", -1, false},
+	};
+	for(auto const& k : cases) {
+		for(bool const monthly : {false, true}) {
+			world w;
+			auto& c = w.con();
+			if(k.issue_type < 0)
+				c.issue_option.parent_issue[option(4)] = dcon::issue_id{};
+			else
+				c.issue.issue_type[issue(1)] = uint8_t(k.issue_type);
+			auto const p = w.add_pop({.province = 1, .consciousness = 2.0f, .literacy = 0.5f});
+			w.share(p, 4) = 1.0f;
+			if(monthly)
+				rebel::update_movements(w.s());
+			else
+				rebel::update_pop_movement(w.s(), p);
+			auto const m = c.pop_get_movement(p);
+			EXPECT_EQ(bool(m), k.joins) << k.name << (monthly ? " monthly" : " alone");
+			if(m) {
+				EXPECT_EQ(c.movement.associated_issue_option[m], option(4)) << k.name;
+			}
+		}
+	}
+}
+
 // The draw counter is (8 x pop id) ^ option index with today's date: a chance of one half joins exactly
 // the pops whose draw says so.
 TEST(movements, the_join_draw_uses_pop_and_option) {
