@@ -4,6 +4,7 @@
 #include "gamerules/economy/economy_rule_constants.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "core/ve/ve.hpp"
@@ -179,12 +180,18 @@ struct wage_factors {
 };
 
 // What a pop of one type is paid in a state: the RGO wage or not, and a share per head of the
-// factories' profit or the owners' pool, or none.
+// factories' profit or the owners' pool, or none. Each choice is a mask of all bits set (taken) or
+// clear, so that the walk over the pops chooses by bits: the compiler makes a choice of two floats a
+// branch, which the types of neighbouring pops mispredict.
 struct state_pay {
-	bool rgo = false;
-	bool share = false;
+	uint32_t rgo = 0;
+	uint32_t share = 0;
 	float per_head = 0.0f;
 };
+// `taken` where the mask's bits are set, `kept` where they are clear.
+inline float chosen(uint32_t mask, float taken, float kept) noexcept {
+	return std::bit_cast<float>((std::bit_cast<uint32_t>(taken) & mask) | (std::bit_cast<uint32_t>(kept) & ~mask));
+}
 
 // Pays the RGO workers and owners and the factory profits of one state.
 void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wage_factors const& wages) noexcept {
@@ -240,8 +247,8 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		auto& e = pay[j];
-		e.rgo = c.pop_type.is_paid_rgo_worker.get(t);
-		e.share = true;
+		e.rgo = c.pop_type.is_paid_rgo_worker.get(t) ? ~0u : 0u;
+		e.share = ~0u;
 		if(t == cd.primary_factory_worker)
 			e.per_head = split.per_primary_worker;
 		else if(t == cd.secondary_factory_worker)
@@ -251,7 +258,7 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 		else if(t == cd.rgo_owner)
 			e.per_head = owner_share;
 		else
-			e.share = false;
+			e.share = 0u;
 	}
 	size_t owned = 0;
 	for(auto p : c.abstract_state_membership_of_state(definition)) {
@@ -267,9 +274,9 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 			float const size = c.pop.size[pop];
 			float value = savings;
 			float const waged = value + rgo_wage * size;
-			value = e.rgo ? waged : value;
+			value = chosen(e.rgo, waged, value);
 			float const shared = value + size * e.per_head;
-			savings = e.share ? shared : value;
+			savings = chosen(e.share, shared, value);
 		}
 	}
 }

@@ -367,6 +367,31 @@ TEST(market_incomes, factory_profit_paid_by_head) {
 	EXPECT_NEAR(c.pop.savings[capitalist], 21.0f, 1e-4f);
 }
 
+// The settlement pays in the state's walk over its owned provinces' pops, occupied ones untaxed: a
+// pop whose type takes neither the RGO wage nor a share of the profits keeps its savings' bits (a -0
+// and a NaN's payload too), while the farmers beside them take the wage and the capitalists a share.
+TEST(market_incomes, state_pay_leaves_the_savings_of_types_it_does_not_pay) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const n = nation(0);
+	ws->defines.zv_needs_scaling_factor = 1000.0f;
+	national(*ws, n, nmod::minimum_wage) = 1.0f;
+	c.province_control_set_nation(prov(1), nation(1));
+	float const payload = std::bit_cast<float>(0x7fc01234u);
+	auto const zero = add_pop(*ws, 1, bureaucrats, 100.0f, -0.0f);
+	auto const nan = add_pop(*ws, 1, bureaucrats, 100.0f, payload);
+	auto const farmer = add_pop(*ws, 0, farmers, 1000.0f);
+	auto const capitalist = add_pop(*ws, 1, capitalists, 10.0f, -0.0f);
+	sum_pop_types(*ws);
+	c.province.rgo_actual_production_per_good.get(prov(0), good(grain)) = 50.0f; // worth 100 at price 2
+	economy::update_nation_economy(*ws, n);
+	EXPECT_EQ(std::bit_cast<uint32_t>(c.pop.savings[zero]), std::bit_cast<uint32_t>(-0.0f));
+	EXPECT_EQ(std::bit_cast<uint32_t>(c.pop.savings[nan]), 0x7fc01234u);
+	// No worker needs a wage: the owners take 5 + 0.8 x 95, the farmers 0.2 x 95.
+	EXPECT_FLOAT_EQ(c.pop.savings[farmer], 0.2f * 95.0f);
+	EXPECT_FLOAT_EQ(c.pop.savings[capitalist], 5.0f + 0.8f * 95.0f);
+}
+
 TEST(market_incomes, satisfaction_capped_by_the_market_in_controlled_provinces) {
 	auto ws = make_world();
 	auto& c = ws->container;
