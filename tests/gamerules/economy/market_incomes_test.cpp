@@ -401,8 +401,9 @@ TEST(market_incomes, artisans_paid_by_head_in_every_owned_province) {
 		char const* what;
 		bool province_4_taken; // owned by nation 0, still in nation 1's state
 		bool artisans_are_capitalists; // the artisans also take the capitalists' share (of 0 here)
-		// Province 3 given to nation 1 and a second state of nation 0 made of state 1's definition: the
-		// walks take province 2 twice, as many provinces as nation 0 owns.
+		// Province 3 given to nation 1 and a second state of nation 0 made of state 1's definition: with
+		// province 4 taken, the walks take province 2 twice and province 4 never, as many provinces as
+		// nation 0 owns.
 		bool province_2_in_two_states;
 		bool empty; // the artisans' pops hold no one: nothing is paid (100 / 0 x 0 would be a NaN)
 	};
