@@ -4,6 +4,7 @@
 #include "gamerules/economy/economy_rule_constants.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "core/ve/ve.hpp"
@@ -179,15 +180,30 @@ struct wage_factors {
 };
 
 // What a pop of one type is paid in a state: the RGO wage or not, and a share per head of the
-// factories' profit or the owners' pool, or none.
+// factories' profit or the owners' pool, or none. Each choice is a mask of all bits set (taken) or
+// clear, so that the walk over the pops chooses by bits: the compiler makes a choice of two floats a
+// branch, which the types of neighbouring pops mispredict.
 struct state_pay {
-	bool rgo = false;
-	bool share = false;
+	uint32_t rgo = 0;
+	uint32_t share = 0;
+	float per_head = 0.0f;
+};
+// `taken` where the mask's bits are set, `kept` where they are clear.
+inline float chosen(uint32_t mask, float taken, float kept) noexcept {
+	return std::bit_cast<float>((std::bit_cast<uint32_t>(taken) & mask) | (std::bit_cast<uint32_t>(kept) & ~mask));
+}
+
+// The artisans' pay per head where the states' walks over the pops pay it as the artisans' share (see
+// artisans_paid_by_states), else none.
+struct artisan_share {
+	bool paid = false;
 	float per_head = 0.0f;
 };
 
-// Pays the RGO workers and owners and the factory profits of one state.
-void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wage_factors const& wages) noexcept {
+// Pays the RGO workers and owners and the factory profits of one state, and the artisans' pay when
+// `artisans` says so.
+void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wage_factors const& wages,
+	artisan_share const& artisans) noexcept {
 	auto& c = ws.container;
 	auto const& cd = ws.culture_definitions;
 	float const scale = ws.defines.zv_needs_scaling_factor;
@@ -240,8 +256,8 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 	for(uint32_t j = 0; j < types; ++j) {
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		auto& e = pay[j];
-		e.rgo = c.pop_type.is_paid_rgo_worker.get(t);
-		e.share = true;
+		e.rgo = c.pop_type.is_paid_rgo_worker.get(t) ? ~0u : 0u;
+		e.share = ~0u;
 		if(t == cd.primary_factory_worker)
 			e.per_head = split.per_primary_worker;
 		else if(t == cd.secondary_factory_worker)
@@ -250,8 +266,10 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 			e.per_head = split.per_capitalist + owner_share;
 		else if(t == cd.rgo_owner)
 			e.per_head = owner_share;
+		else if(artisans.paid && t == cd.artisans)
+			e.per_head = artisans.per_head;
 		else
-			e.share = false;
+			e.share = 0u;
 	}
 	size_t owned = 0;
 	for(auto p : c.abstract_state_membership_of_state(definition)) {
@@ -267,11 +285,45 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 			float const size = c.pop.size[pop];
 			float value = savings;
 			float const waged = value + rgo_wage * size;
-			value = e.rgo ? waged : value;
+			value = chosen(e.rgo, waged, value);
 			float const shared = value + size * e.per_head;
-			savings = e.share ? shared : value;
+			savings = chosen(e.share, shared, value);
 		}
 	}
+}
+
+// Whether the states' walks over the pops can pay the artisans of n as pay_artisans would, and at
+// what per head: where they reach every pop of the provinces n owns once, and the artisans take no
+// other pay there. pay_artisans adds per head x size to an artisan's savings, which nothing else
+// between it and those walks reads or writes; as the share of a type that takes nothing else, the
+// walk adds size x per head to the same savings, the same bits.
+artisan_share artisans_paid_by_states(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	auto const t = cd.artisans;
+	artisan_share r;
+	if(!t || c.pop_type.is_paid_rgo_worker.get(t) || t == cd.primary_factory_worker || t == cd.secondary_factory_worker ||
+		t == cd.capitalists || t == cd.rgo_owner)
+		return r;
+	// A walk takes the owned provinces of its state's definition; each is taken only in the walk of the
+	// state it is a member of, so at most once, and the walks take as many as n owns: each of them once.
+	size_t reached = 0;
+	for(auto s : c.state_ownership_of_nation(n)) {
+		for(auto p : c.abstract_state_membership_of_state(c.state_instance.definition[s])) {
+			if(c.province_ownership.nation[p] != n)
+				continue;
+			if(c.province.state_membership[p] != s)
+				return r;
+			++reached;
+		}
+	}
+	if(reached != c.province_ownership_of_nation(n).size())
+		return r;
+	float const artisans = production_detail::demographic_size(ws, c.nation.demographics, n, t);
+	// pay_artisans pays nothing without artisans.
+	r.paid = artisans > 0.0f;
+	r.per_head = r.paid ? c.nation.artisan_profit[n] / artisans : 0.0f;
+	return r;
 }
 
 } // namespace
@@ -401,10 +453,13 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 			book_rgo_output(ws, p, n);
 	}
 
-	pay_artisans(ws, n);
+	// The artisans are paid in the states' walks over the pops where that gives the same bits.
+	auto const artisans = artisans_paid_by_states(ws, n);
+	if(!artisans.paid)
+		pay_artisans(ws, n);
 
 	for(auto s : c.state_ownership_of_nation(n))
-		pay_state(ws, s, n, wages);
+		pay_state(ws, s, n, wages, artisans);
 
 	buy_construction_goods(ws, n);
 	update_needs_weights(ws, n);

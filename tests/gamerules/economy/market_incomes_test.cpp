@@ -367,6 +367,79 @@ TEST(market_incomes, factory_profit_paid_by_head) {
 	EXPECT_NEAR(c.pop.savings[capitalist], 21.0f, 1e-4f);
 }
 
+// The settlement pays in the state's walk over its owned provinces' pops, occupied ones untaxed: a
+// pop whose type takes neither the RGO wage nor a share of the profits keeps its savings' bits (a -0
+// and a NaN's payload too), while the farmers beside them take the wage and the capitalists a share.
+TEST(market_incomes, state_pay_leaves_the_savings_of_types_it_does_not_pay) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const n = nation(0);
+	ws->defines.zv_needs_scaling_factor = 1000.0f;
+	national(*ws, n, nmod::minimum_wage) = 1.0f;
+	c.province_control_set_nation(prov(1), nation(1));
+	float const payload = std::bit_cast<float>(0x7fc01234u);
+	auto const zero = add_pop(*ws, 1, bureaucrats, 100.0f, -0.0f);
+	auto const nan = add_pop(*ws, 1, bureaucrats, 100.0f, payload);
+	auto const farmer = add_pop(*ws, 0, farmers, 1000.0f);
+	auto const capitalist = add_pop(*ws, 1, capitalists, 10.0f, -0.0f);
+	sum_pop_types(*ws);
+	c.province.rgo_actual_production_per_good.get(prov(0), good(grain)) = 50.0f; // worth 100 at price 2
+	economy::update_nation_economy(*ws, n);
+	EXPECT_EQ(std::bit_cast<uint32_t>(c.pop.savings[zero]), std::bit_cast<uint32_t>(-0.0f));
+	EXPECT_EQ(std::bit_cast<uint32_t>(c.pop.savings[nan]), 0x7fc01234u);
+	// No worker needs a wage: the owners take 5 + 0.8 x 95, the farmers 0.2 x 95.
+	EXPECT_FLOAT_EQ(c.pop.savings[farmer], 0.2f * 95.0f);
+	EXPECT_FLOAT_EQ(c.pop.savings[capitalist], 5.0f + 0.8f * 95.0f);
+}
+
+// The artisans' profit is paid by head to every artisan of the provinces the nation owns: in the states'
+// walks over the pops where those take each such province once, else in a walk of its own. Artisans
+// of 3000 (province 0, state 0), 2000 (province 2, state 1) and 5000 (province 4, whose state is nation
+// 1's) people share 100.
+TEST(market_incomes, artisans_paid_by_head_in_every_owned_province) {
+	struct case_ {
+		char const* what;
+		bool province_4_taken; // owned by nation 0, still in nation 1's state
+		bool artisans_are_capitalists; // the artisans also take the capitalists' share (of 0 here)
+		// Province 3 given to nation 1 and a second state of nation 0 made of state 1's definition: with
+		// province 4 taken, the walks take province 2 twice and province 4 never, as many provinces as
+		// nation 0 owns.
+		bool province_2_in_two_states;
+		bool empty; // the artisans' pops hold no one: nothing is paid (100 / 0 x 0 would be a NaN)
+	};
+	for(auto const& r : {case_{"every province in a state of the owner", false, false, false, false},
+			case_{"a province outside the owner's states", true, false, false, false},
+			case_{"artisans that take a share", false, true, false, false},
+			case_{"a province outside the owner's states, one in two", true, false, true, false},
+			case_{"no artisans", false, false, false, true}}) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		auto const n = nation(0);
+		int32_t const type = r.artisans_are_capitalists ? capitalists : artisans;
+		ws->culture_definitions.artisans = pop_type(type);
+		if(r.province_4_taken)
+			c.province_ownership_set_nation(prov(4), n);
+		if(r.province_2_in_two_states) {
+			c.province_ownership_set_nation(prov(3), nation(1));
+			auto const again = c.create_state_instance();
+			c.state_instance_set_nation(again, n);
+			c.state_instance.definition[again] = c.state_instance.definition[state(1)];
+		}
+		float const people = r.empty ? 0.0f : 1.0f;
+		auto const first = add_pop(*ws, 0, type, 3000.0f * people);
+		auto const second = add_pop(*ws, 2, type, 2000.0f * people, 1.0f);
+		auto const third = add_pop(*ws, 4, type, 5000.0f * people);
+		sum_pop_types(*ws);
+		float const total = r.province_4_taken ? 10000.0f : 5000.0f;
+		float const per_head = r.empty ? 0.0f : 100.0f / total;
+		c.nation.artisan_profit[n] = 100.0f;
+		economy::update_nation_economy(*ws, n);
+		EXPECT_EQ(c.pop.savings[first], per_head * 3000.0f) << r.what;
+		EXPECT_EQ(c.pop.savings[second], 1.0f + per_head * 2000.0f) << r.what;
+		EXPECT_EQ(c.pop.savings[third], r.province_4_taken ? per_head * 5000.0f : 0.0f) << r.what;
+	}
+}
+
 TEST(market_incomes, satisfaction_capped_by_the_market_in_controlled_provinces) {
 	auto ws = make_world();
 	auto& c = ws->container;
