@@ -42,28 +42,34 @@ void dominant_where(result_type* out, uint32_t objects, uint32_t candidates, row
 				float const* const values = row(id);
 				if(!values)
 					continue;
-				// Four objects at a time are passed over where no value of theirs is above its
-				// maximum, as it mostly is not (most candidates are absent from most objects).
+				auto take = [&](uint32_t u) {
+					float const value = values[u];
+					if(best[u - first] < value && eligible(u, id)) {
+						best[u - first] = value;
+						out[u] = id;
+					}
+				};
+				auto above = [&](uint32_t u) {
+					return _mm_cmplt_ps(_mm_loadu_ps(best + (u - first)), _mm_loadu_ps(values + u));
+				};
+				// Sixteen objects at a time, then four, are passed over where no value of theirs is
+				// above its maximum, as it mostly is not (most candidates are absent from most objects).
 				uint32_t v = first;
-				for(; v + 4 <= last; v += 4) {
-					__m128 const above = _mm_cmplt_ps(_mm_loadu_ps(best + (v - first)), _mm_loadu_ps(values + v));
-					if(_mm_movemask_ps(above) == 0)
+				for(; v + 16 <= last; v += 16) {
+					__m128 const any = _mm_or_ps(_mm_or_ps(above(v), above(v + 4)), _mm_or_ps(above(v + 8), above(v + 12)));
+					if(_mm_movemask_ps(any) == 0)
 						continue;
-					for(uint32_t u = v; u < v + 4; ++u) {
-						float const value = values[u];
-						if(best[u - first] < value && eligible(u, id)) {
-							best[u - first] = value;
-							out[u] = id;
-						}
-					}
+					for(uint32_t u = v; u < v + 16; ++u)
+						take(u);
 				}
-				for(; v < last; ++v) {
-					float const value = values[v];
-					if(best[v - first] < value && eligible(v, id)) {
-						best[v - first] = value;
-						out[v] = id;
-					}
+				for(; v + 4 <= last; v += 4) {
+					if(_mm_movemask_ps(above(v)) == 0)
+						continue;
+					for(uint32_t u = v; u < v + 4; ++u)
+						take(u);
 				}
+				for(; v < last; ++v)
+					take(v);
 			}
 		}
 	});
