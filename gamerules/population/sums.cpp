@@ -140,9 +140,9 @@ void for_each_located_pop(dcon::data_container const& con, F const& body) {
 
 // The walks of one recount, each adding to province columns no other walk writes, so that a day's
 // recount gives the workers about as many walks as they are: the sizes of the types and their
-// employed, the cultures and religions, the fixed keys but the strata's in two parts, the strata's, and the
-// share keys four at a time. A key a walk computes but nobody selected goes to the walk's own
-// sink column, which is never read.
+// employed, the cultures and religions, the fixed keys but the strata's in two parts, the strata's,
+// and the share keys eight at a time. A key a walk computes but nobody selected goes to the walk's
+// own sink column, which is never read.
 enum class sum_walk : uint8_t {
 	types, // the sizes of the types and their employed
 	cultures_and_religions,
@@ -152,7 +152,7 @@ enum class sum_walk : uint8_t {
 	shares
 };
 
-constexpr uint32_t shares_per_walk = 4;
+constexpr uint32_t shares_per_walk = 8;
 
 struct sum_walk_task {
 	sum_walk walk;
@@ -358,20 +358,33 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		return;
 	}
 	case sum_walk::shares: {
-		// Four share keys a walk, a lane each; a walk of fewer repeats its first key in the lanes left.
+		// Up to eight share keys a walk, a lane each in two vectors, or in one where four or fewer are
+		// left; the lanes left repeat the walk's first key.
 		uint32_t const n = std::min<uint32_t>(shares_per_walk, uint32_t(sel.share_rows.size()) - task.first_share);
-		float const* rows[4];
-		float* columns[4] = {};
-		for(uint32_t l = 0; l < 4; ++l) {
+		float const* rows[shares_per_walk];
+		float* columns[shares_per_walk / 4][4] = {};
+		for(uint32_t l = 0; l < shares_per_walk; ++l) {
 			rows[l] = sel.share_rows[task.first_share + (l < n ? l : 0)];
 			if(l < n)
-				columns[l] = cols.of_slot[sel.share_slots[task.first_share + l]];
+				columns[l / 4][l % 4] = cols.of_slot[sel.share_slots[task.first_share + l]];
 		}
-		auto* const sums = vector_sums(cols.provinces, 1);
+		if(n <= 4) {
+			auto* const sums = vector_sums(cols.provinces, 1);
+			for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+				add_lanes(sums + size_t(p) * 4, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]));
+			});
+			store_lanes(sums, cols.provinces, 1, 0, columns[0]);
+			return;
+		}
+		auto* const sums = vector_sums(cols.provinces, 2);
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			add_lanes(sums + size_t(p) * 4, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]));
+			ve::fp_vector const s(size[i]);
+			float* const at = sums + size_t(p) * 8;
+			add_lanes(at, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * s);
+			add_lanes(at + 4, ve::fp_vector(rows[4][i], rows[5][i], rows[6][i], rows[7][i]) * s);
 		});
-		store_lanes(sums, cols.provinces, 1, 0, columns);
+		store_lanes(sums, cols.provinces, 2, 0, columns[0]);
+		store_lanes(sums, cols.provinces, 2, 1, columns[1]);
 		return;
 	}
 	}
