@@ -79,8 +79,10 @@ void dominant_where(result_type* out, uint32_t objects, uint32_t candidates, row
 // in registers: a lane takes the candidate where the compare of that lane alone would (a
 // not-a-number value compares false). max(value, best) is the value exactly when best < value, so it
 // keeps the same maximum as that select. `winner` holds the lanes' results as they were, and then the
-// new ones.
-template<uint32_t vectors, typename row_at_fn>
+// new ones. Where most candidates are absent from most objects (`spread::sparse`), a candidate none
+// of whose values is above its lane's maximum is passed over: it would change no lane.
+enum class spread : uint8_t { dense, sparse };
+template<uint32_t vectors, spread candidates_spread = spread::dense, typename row_at_fn>
 void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first, int32_t* winner) {
 	__m128 best[vectors];
 	__m128i won[vectors];
@@ -93,13 +95,27 @@ void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first
 		float const* const values = row_at(x);
 		if(!values)
 			continue;
+		__m128 value[vectors];
+		__m128 wins[vectors];
+#pragma GCC unroll 4
+		for(uint32_t j = 0; j < vectors; ++j) {
+			value[j] = _mm_loadu_ps(values + first + 4 * j);
+			wins[j] = _mm_cmplt_ps(best[j], value[j]);
+		}
+		if constexpr(candidates_spread == spread::sparse) {
+			__m128 any = wins[0];
+#pragma GCC unroll 4
+			for(uint32_t j = 1; j < vectors; ++j)
+				any = _mm_or_ps(any, wins[j]);
+			if(_mm_movemask_ps(any) == 0)
+				continue;
+		}
 		__m128i const id = _mm_set1_epi32(int32_t(x + 1));
 #pragma GCC unroll 4
 		for(uint32_t j = 0; j < vectors; ++j) {
-			__m128 const value = _mm_loadu_ps(values + first + 4 * j);
-			__m128i const wins = _mm_castps_si128(_mm_cmplt_ps(best[j], value));
-			best[j] = _mm_max_ps(value, best[j]);
-			won[j] = _mm_or_si128(_mm_and_si128(wins, id), _mm_andnot_si128(wins, won[j]));
+			__m128i const w = _mm_castps_si128(wins[j]);
+			best[j] = _mm_max_ps(value[j], best[j]);
+			won[j] = _mm_or_si128(_mm_and_si128(w, id), _mm_andnot_si128(w, won[j]));
 		}
 	}
 #pragma GCC unroll 4
@@ -108,7 +124,9 @@ void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first
 }
 
 // The same where every candidate is eligible: sixteen objects at a time, then four, then one.
-template<typename candidate_id, typename result_column, typename row_of>
+// `spread::sparse`: most candidates are absent from most objects, as most cultures and religions are
+// from most provinces, states and nations.
+template<typename candidate_id, spread candidates_spread = spread::dense, typename result_column, typename row_of>
 void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_of const& row) {
 	auto* const out = result.values();
 	uint32_t const blocks = (objects + object_block - 1) / object_block;
@@ -129,9 +147,9 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 				winner[v] = int32_t(out[first + v].value);
 			uint32_t v = 0;
 			for(; v + 16 <= n; v += 16)
-				dominant_lanes<4>(row_at, candidates, first + v, winner + v);
+				dominant_lanes<4, candidates_spread>(row_at, candidates, first + v, winner + v);
 			for(; v + 4 <= n; v += 4)
-				dominant_lanes<1>(row_at, candidates, first + v, winner + v);
+				dominant_lanes<1, candidates_spread>(row_at, candidates, first + v, winner + v);
 			// The last objects one by one.
 			for(; v < n; ++v) {
 				float best = 0.0f;
@@ -152,9 +170,9 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 
 // The same for the pops whose support changed: those whose bit in `changed` is set, which is then
 // cleared. A pop's dominant value depends only on its own shares and, when no share is above 0, on the
-// value it had, so the other pops' values are what a new pass would give them. Eight pops that all
-// changed take the lanes above, the others one at a time as the lanes choose: the first largest share
-// above 0 wins.
+// value it had, so the other pops' values are what a new pass would give them. Sixteen or eight pops
+// that all changed take the lanes above, the others one at a time as the lanes choose: the first
+// largest share above 0 wins.
 template<typename candidate_id, typename result_column, typename flags, typename row_of>
 void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, uint32_t candidates, row_of const& row) {
 	auto* const out = result.values();
@@ -174,8 +192,20 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 		for(uint32_t byte = uint32_t(first_task) * bytes_per_task; byte < end; ++byte) {
 			if(bits[byte] == 0)
 				continue;
-			// Eight changed pops together (the day's weights mark whole blocks) take the lanes.
+			// Sixteen or eight changed pops together (the day's weights mark whole blocks) take the lanes.
 			uint32_t const first_pop = byte * 8 + 1;
+			if(bits[byte] == 0xFF && byte + 1 < end && bits[byte + 1] == 0xFF && first_pop + 15 <= pops) {
+				alignas(16) int32_t winner[16];
+				for(uint32_t k = 0; k < 16; ++k)
+					winner[k] = int32_t(out[first_pop + k].value);
+				dominant_lanes<4>(row_at, candidates, first_pop, winner);
+				for(uint32_t k = 0; k < 16; ++k)
+					out[first_pop + k] = candidate_id{ raw(winner[k]) };
+				bits[byte] = 0;
+				bits[byte + 1] = 0;
+				++byte;
+				continue;
+			}
 			if(bits[byte] == 0xFF && first_pop + 7 <= pops) {
 				alignas(16) int32_t winner[8];
 				for(uint32_t k = 0; k < 8; ++k)
@@ -261,27 +291,27 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 	using enum aggregate_part;
 	switch(part) {
 	case province_culture:
-		dominant<dcon::culture_id>(con.province.dominant_culture, land, cultures,
+		dominant<dcon::culture_id, spread::sparse>(con.province.dominant_culture, land, cultures,
 			[&](dcon::culture_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case state_culture:
-		dominant<dcon::culture_id>(con.state_instance.dominant_culture, states, cultures,
+		dominant<dcon::culture_id, spread::sparse>(con.state_instance.dominant_culture, states, cultures,
 			[&](dcon::culture_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case nation_culture:
-		dominant<dcon::culture_id>(con.nation.dominant_culture, nations, cultures,
+		dominant<dcon::culture_id, spread::sparse>(con.nation.dominant_culture, nations, cultures,
 			[&](dcon::culture_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case province_religion:
-		dominant<dcon::religion_id>(con.province.dominant_religion, land, religions,
+		dominant<dcon::religion_id, spread::sparse>(con.province.dominant_religion, land, religions,
 			[&](dcon::religion_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case state_religion:
-		dominant<dcon::religion_id>(con.state_instance.dominant_religion, states, religions,
+		dominant<dcon::religion_id, spread::sparse>(con.state_instance.dominant_religion, states, religions,
 			[&](dcon::religion_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case nation_religion:
-		dominant<dcon::religion_id>(con.nation.dominant_religion, nations, religions,
+		dominant<dcon::religion_id, spread::sparse>(con.nation.dominant_religion, nations, religions,
 			[&](dcon::religion_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case province_ideology:
