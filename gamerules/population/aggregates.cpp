@@ -3,6 +3,7 @@
 // non-colonial population and bureaucrats.
 #include <algorithm>
 #include <emmintrin.h>
+#include <vector>
 
 #include "gamerules/population/demographics.hpp"
 #include "queries/nation_queries.hpp"
@@ -22,58 +23,6 @@ float const* key_row(array const& a, dcon::demographic_key_key k) noexcept {
 // Objects are taken in blocks whose running maxima live on the stack; blocks are independent, so
 // they run in parallel.
 constexpr uint32_t object_block = 256;
-
-// For every object of raw ids 1..objects: every candidate in ascending id whose value is strictly
-// above the object's running maximum (starting at 0) and that `eligible(object, candidate)` accepts
-// becomes the result. So the largest value wins, ties go to the lowest id, and a value of 0 or below
-// (or not a number) never wins, leaving the result as it was.
-template<typename candidate_id, typename result_type, typename row_of, typename eligible_fn>
-void dominant_where(result_type* out, uint32_t objects, uint32_t candidates, row_of const& row,
-	eligible_fn const& eligible) {
-	uint32_t const blocks = (objects + object_block - 1) / object_block;
-	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
-		for(size_t b = first_block; b < last_block; ++b) {
-			uint32_t const first = 1 + uint32_t(b) * object_block;
-			uint32_t const last = std::min(first + object_block, objects + 1);
-			float best[object_block];
-			std::fill(best, best + (last - first), 0.0f);
-			for(uint32_t x = 0; x < candidates; ++x) {
-				auto const id = candidate_id::from_index(int32_t(x));
-				float const* const values = row(id);
-				if(!values)
-					continue;
-				auto take = [&](uint32_t u) {
-					float const value = values[u];
-					if(best[u - first] < value && eligible(u, id)) {
-						best[u - first] = value;
-						out[u] = id;
-					}
-				};
-				auto above = [&](uint32_t u) {
-					return _mm_cmplt_ps(_mm_loadu_ps(best + (u - first)), _mm_loadu_ps(values + u));
-				};
-				// Sixteen objects at a time, then four, are passed over where no value of theirs is
-				// above its maximum, as it mostly is not (most candidates are absent from most objects).
-				uint32_t v = first;
-				for(; v + 16 <= last; v += 16) {
-					__m128 const any = _mm_or_ps(_mm_or_ps(above(v), above(v + 4)), _mm_or_ps(above(v + 8), above(v + 12)));
-					if(_mm_movemask_ps(any) == 0)
-						continue;
-					for(uint32_t u = v; u < v + 16; ++u)
-						take(u);
-				}
-				for(; v + 4 <= last; v += 4) {
-					if(_mm_movemask_ps(above(v)) == 0)
-						continue;
-					for(uint32_t u = v; u < v + 4; ++u)
-						take(u);
-				}
-				for(; v < last; ++v)
-					take(v);
-			}
-		}
-	});
-}
 
 // Objects first .. first + 4 × vectors - 1 against every candidate, their running maxima and winners
 // in registers: a lane takes the candidate where the compare of that lane alone would (a
@@ -237,15 +186,67 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 }
 
 // The dominant culture among those the province's owner accepts; 0 when none of them lives there.
+// Each owner's accepted cultures (its primary one among them) are listed once in ascending id, and a
+// province compares only those: the largest value above 0 wins, ties to the lowest id, as a walk
+// over every culture that skipped the others would choose.
 void dominant_accepted_culture(sys::state& ws) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
+	uint32_t const nations = con.nation_size();
+	uint32_t const cultures = con.culture_size();
 	auto* const out = con.province.dominant_accepted_culture.values();
 	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
 	auto const* owner = con.province_ownership.nation.values();
-	dominant_where<dcon::culture_id>(out, land, con.culture_size(),
-		[&](dcon::culture_id x) { return key_row(con.province.demographics, to_key(ws, x)); },
-		[&](uint32_t v, dcon::culture_id x) { return owner[v] && nations::nation_accepts_culture(ws, owner[v], x); });
+
+	thread_local std::vector<float const*> rows;
+	rows.resize(cultures);
+	for(uint32_t x = 0; x < cultures; ++x)
+		rows[x] = key_row(con.province.demographics, to_key(ws, dcon::culture_id::from_index(int32_t(x))));
+	// The lists of the nations that own a land province: first_accepted[n] .. first_accepted[n + 1]
+	// in `accepted`, by raw nation id; a nation owning none keeps an empty list.
+	thread_local std::vector<uint8_t> owns;
+	thread_local std::vector<uint32_t> first_accepted;
+	thread_local std::vector<uint32_t> accepted;
+	owns.assign(size_t(nations) + 1, 0);
+	for(uint32_t v = 1; v <= land; ++v)
+		if(owner[v] && uint32_t(owner[v].index()) < nations)
+			owns[owner[v].value] = 1;
+	first_accepted.assign(size_t(nations) + 2, 0);
+	accepted.clear();
+	for(uint32_t n = 1; n <= nations; ++n) {
+		first_accepted[n] = uint32_t(accepted.size());
+		if(!owns[n])
+			continue;
+		auto const nation = dcon::nation_id{ dcon::nation_id::value_base_t(n) };
+		for(uint32_t x = 0; x < cultures; ++x)
+			if(rows[x] && nations::nation_accepts_culture(ws, nation, dcon::culture_id::from_index(int32_t(x))))
+				accepted.push_back(x);
+	}
+	first_accepted[nations + 1] = uint32_t(accepted.size());
+
+	// The calling thread's lists, read by the workers.
+	float const* const* const row_of = rows.data();
+	uint32_t const* const list_start = first_accepted.data();
+	uint32_t const* const list = accepted.data();
+	uint32_t const blocks = (land + object_block - 1) / object_block;
+	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
+		uint32_t const first = 1 + uint32_t(first_block) * object_block;
+		uint32_t const last = std::min(1 + uint32_t(last_block) * object_block, land + 1);
+		for(uint32_t v = first; v < last; ++v) {
+			auto const n = owner[v];
+			if(!n || uint32_t(n.index()) >= nations)
+				continue;
+			float best = 0.0f;
+			for(uint32_t a = list_start[n.value]; a < list_start[n.value + 1]; ++a) {
+				uint32_t const x = list[a];
+				float const value = row_of[x][v];
+				if(best < value) {
+					best = value;
+					out[v] = dcon::culture_id::from_index(int32_t(x));
+				}
+			}
+		}
+	});
 }
 
 // A nation's sum of one key over its states in use whose capital is not colonial.
