@@ -117,6 +117,18 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 	});
 }
 
+// Pops first_pop .. first_pop + 4 × vectors - 1 through the lanes, from the values they had.
+template<uint32_t vectors, typename candidate_id, typename row_at_fn>
+void dominant_of_run(candidate_id* out, uint32_t first_pop, uint32_t candidates, row_at_fn const& row_at) {
+	using raw = typename candidate_id::value_base_t;
+	alignas(16) int32_t winner[4 * vectors];
+	for(uint32_t k = 0; k < 4 * vectors; ++k)
+		winner[k] = int32_t(out[first_pop + k].value);
+	dominant_lanes<vectors>(row_at, candidates, first_pop, winner);
+	for(uint32_t k = 0; k < 4 * vectors; ++k)
+		out[first_pop + k] = candidate_id{ raw(winner[k]) };
+}
+
 // The same for the pops whose support changed: those whose bit in `changed` is set, which is then
 // cleared. A pop's dominant value depends only on its own shares and, when no share is above 0, on the
 // value it had, so the other pops' values are what a new pass would give them. Sixteen or eight pops
@@ -144,24 +156,14 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 			// Sixteen or eight changed pops together (the day's weights mark whole blocks) take the lanes.
 			uint32_t const first_pop = byte * 8 + 1;
 			if(bits[byte] == 0xFF && byte + 1 < end && bits[byte + 1] == 0xFF && first_pop + 15 <= pops) {
-				alignas(16) int32_t winner[16];
-				for(uint32_t k = 0; k < 16; ++k)
-					winner[k] = int32_t(out[first_pop + k].value);
-				dominant_lanes<4>(row_at, candidates, first_pop, winner);
-				for(uint32_t k = 0; k < 16; ++k)
-					out[first_pop + k] = candidate_id{ raw(winner[k]) };
+				dominant_of_run<4>(out, first_pop, candidates, row_at);
 				bits[byte] = 0;
 				bits[byte + 1] = 0;
 				++byte;
 				continue;
 			}
 			if(bits[byte] == 0xFF && first_pop + 7 <= pops) {
-				alignas(16) int32_t winner[8];
-				for(uint32_t k = 0; k < 8; ++k)
-					winner[k] = int32_t(out[first_pop + k].value);
-				dominant_lanes<2>(row_at, candidates, first_pop, winner);
-				for(uint32_t k = 0; k < 8; ++k)
-					out[first_pop + k] = candidate_id{ raw(winner[k]) };
+				dominant_of_run<2>(out, first_pop, candidates, row_at);
 				bits[byte] = 0;
 				continue;
 			}
