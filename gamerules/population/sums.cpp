@@ -41,6 +41,9 @@ struct key_selection {
 	std::vector<float const*> share_rows; // a selected ideology or option key's pop shares, by pop row
 	std::vector<uint32_t> share_slots;
 	std::vector<uint8_t> unemployable; // by raw pop type id: the type counts unemployment
+	// By raw pop type id: the lanes a pop of the type adds to the total, the employable and the
+	// employed (the employable lane clear where the type counts no unemployment).
+	std::vector<ve::fp_vector> employable_lanes;
 	std::vector<uint8_t> strata;       // by raw pop type id; no_strata for none
 
 	void start(sys::state const& ws) {
@@ -56,10 +59,12 @@ struct key_selection {
 		by_culture.assign(size_t(con.culture_size()) + 1, unclaimed);
 		by_religion.assign(size_t(con.religion_size()) + 1, unclaimed);
 		unemployable.assign(size_t(types) + 1, 0);
+		employable_lanes.resize(size_t(types) + 1);
 		strata.assign(size_t(types) + 1, no_strata);
 		for(uint32_t t = 0; t <= types; ++t) {
 			auto const id = dcon::pop_type_id{ dcon::pop_type_id::value_base_t(t) };
 			unemployable[t] = con.pop_type.has_unemployment.get(id) ? 1 : 0;
+			employable_lanes[t] = ve::fp_vector(_mm_castsi128_ps(_mm_set_epi32(0, -1, unemployable[t] ? -1 : 0, -1)));
 			if(t != 0)
 				strata[t] = std::min(con.pop_type.strata[id], no_strata);
 		}
@@ -290,7 +295,8 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 	}
 	case sum_walk::employment_and_movements: {
 		// The total, the employable (a type that counts no unemployment adds 0: a sum is never -0, so
-		// adding 0 keeps its bits) and the employed in three lanes; the movements' support beside them.
+		// adding 0 keeps its bits) and the employed in three lanes, the type's mask clearing the
+		// employable lane where it adds 0; the movements' support beside them.
 		float* const sink = walk_sink(cols.provinces);
 		float* const political = cols.fixed_or(sel, political_movement_support, sink);
 		float* const social = cols.fixed_or(sel, social_movement_support, sink);
@@ -299,7 +305,9 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		auto const* movement = con.pop_movement_membership.movement.values() + 1;
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			float const s = size[i];
-			add_lanes(sums + size_t(p) * 4, ve::fp_vector(s, sel.unemployable[type[i].value] ? s : 0.0f, employment[i], 0.0f));
+			__m128 const ss = _mm_set1_ps(s);
+			__m128 const lanes = _mm_movelh_ps(ss, _mm_set_ss(employment[i])); // s, s, employed, 0
+			add_lanes(sums + size_t(p) * 4, ve::fp_vector(_mm_and_ps(lanes, sel.employable_lanes[type[i].value].v)));
 			auto const mv = movement[i];
 			if(!mv || con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) }))
 				return;
@@ -336,7 +344,9 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		float const* const life = con.pop.life_needs_satisfaction.values() + 1;
 		float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
 		float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
-		ve::int_vector const lanes(0, 1, 2, 3);
+		// The mask of each strata's lane.
+		__m128 const size_lane[no_strata] = { _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)),
+			_mm_castsi128_ps(_mm_set_epi32(0, 0, -1, 0)), _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, 0)) };
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			uint32_t const st = sel.strata[type[i].value];
 			if(st >= no_strata)
@@ -344,7 +354,7 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 			float const s = size[i];
 			float* const at = sums + size_t(p) * (no_strata + 1) * 4;
 			add_lanes(at + st * 4, ve::fp_vector(militancy_of[i], life[i], everyday[i], luxury[i]) * ve::fp_vector(s));
-			add_lanes(at + no_strata * 4, ve::select(lanes == ve::int_vector(int32_t(st)), ve::fp_vector(s), ve::fp_vector(0.0f)));
+			add_lanes(at + no_strata * 4, ve::fp_vector(_mm_and_ps(_mm_set1_ps(s), size_lane[st])));
 		});
 		for(uint32_t st = 0; st < no_strata; ++st) {
 			float* const columns[4] = { cols.fixed_or(sel, poor_militancy + st, nullptr),
