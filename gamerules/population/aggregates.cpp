@@ -3,6 +3,7 @@
 // non-colonial population and bureaucrats.
 #include <algorithm>
 #include <emmintrin.h>
+#include <vector>
 
 #include "gamerules/population/demographics.hpp"
 #include "queries/nation_queries.hpp"
@@ -23,58 +24,14 @@ float const* key_row(array const& a, dcon::demographic_key_key k) noexcept {
 // they run in parallel.
 constexpr uint32_t object_block = 256;
 
-// For every object of raw ids 1..objects: every candidate in ascending id whose value is strictly
-// above the object's running maximum (starting at 0) and that `eligible(object, candidate)` accepts
-// becomes the result. So the largest value wins, ties go to the lowest id, and a value of 0 or below
-// (or not a number) never wins, leaving the result as it was.
-template<typename candidate_id, typename result_type, typename row_of, typename eligible_fn>
-void dominant_where(result_type* out, uint32_t objects, uint32_t candidates, row_of const& row,
-	eligible_fn const& eligible) {
-	uint32_t const blocks = (objects + object_block - 1) / object_block;
-	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
-		for(size_t b = first_block; b < last_block; ++b) {
-			uint32_t const first = 1 + uint32_t(b) * object_block;
-			uint32_t const last = std::min(first + object_block, objects + 1);
-			float best[object_block];
-			std::fill(best, best + (last - first), 0.0f);
-			for(uint32_t x = 0; x < candidates; ++x) {
-				auto const id = candidate_id::from_index(int32_t(x));
-				float const* const values = row(id);
-				if(!values)
-					continue;
-				// Four objects at a time are passed over where no value of theirs is above its
-				// maximum, as it mostly is not (most candidates are absent from most objects).
-				uint32_t v = first;
-				for(; v + 4 <= last; v += 4) {
-					__m128 const above = _mm_cmplt_ps(_mm_loadu_ps(best + (v - first)), _mm_loadu_ps(values + v));
-					if(_mm_movemask_ps(above) == 0)
-						continue;
-					for(uint32_t u = v; u < v + 4; ++u) {
-						float const value = values[u];
-						if(best[u - first] < value && eligible(u, id)) {
-							best[u - first] = value;
-							out[u] = id;
-						}
-					}
-				}
-				for(; v < last; ++v) {
-					float const value = values[v];
-					if(best[v - first] < value && eligible(v, id)) {
-						best[v - first] = value;
-						out[v] = id;
-					}
-				}
-			}
-		}
-	});
-}
-
 // Objects first .. first + 4 × vectors - 1 against every candidate, their running maxima and winners
 // in registers: a lane takes the candidate where the compare of that lane alone would (a
 // not-a-number value compares false). max(value, best) is the value exactly when best < value, so it
 // keeps the same maximum as that select. `winner` holds the lanes' results as they were, and then the
-// new ones.
-template<uint32_t vectors, typename row_at_fn>
+// new ones. Where most candidates are absent from most objects (`spread::sparse`), a candidate none
+// of whose values is above its lane's maximum is passed over: it would change no lane.
+enum class spread : uint8_t { dense, sparse };
+template<uint32_t vectors, spread candidates_spread = spread::dense, typename row_at_fn>
 void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first, int32_t* winner) {
 	__m128 best[vectors];
 	__m128i won[vectors];
@@ -87,13 +44,27 @@ void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first
 		float const* const values = row_at(x);
 		if(!values)
 			continue;
+		__m128 value[vectors];
+		__m128 wins[vectors];
+#pragma GCC unroll 4
+		for(uint32_t j = 0; j < vectors; ++j) {
+			value[j] = _mm_loadu_ps(values + first + 4 * j);
+			wins[j] = _mm_cmplt_ps(best[j], value[j]);
+		}
+		if constexpr(candidates_spread == spread::sparse) {
+			__m128 any = wins[0];
+#pragma GCC unroll 4
+			for(uint32_t j = 1; j < vectors; ++j)
+				any = _mm_or_ps(any, wins[j]);
+			if(_mm_movemask_ps(any) == 0)
+				continue;
+		}
 		__m128i const id = _mm_set1_epi32(int32_t(x + 1));
 #pragma GCC unroll 4
 		for(uint32_t j = 0; j < vectors; ++j) {
-			__m128 const value = _mm_loadu_ps(values + first + 4 * j);
-			__m128i const wins = _mm_castps_si128(_mm_cmplt_ps(best[j], value));
-			best[j] = _mm_max_ps(value, best[j]);
-			won[j] = _mm_or_si128(_mm_and_si128(wins, id), _mm_andnot_si128(wins, won[j]));
+			__m128i const w = _mm_castps_si128(wins[j]);
+			best[j] = _mm_max_ps(value[j], best[j]);
+			won[j] = _mm_or_si128(_mm_and_si128(w, id), _mm_andnot_si128(w, won[j]));
 		}
 	}
 #pragma GCC unroll 4
@@ -102,7 +73,9 @@ void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first
 }
 
 // The same where every candidate is eligible: sixteen objects at a time, then four, then one.
-template<typename candidate_id, typename result_column, typename row_of>
+// `spread::sparse`: most candidates are absent from most objects, as most cultures and religions are
+// from most provinces, states and nations.
+template<typename candidate_id, spread candidates_spread = spread::dense, typename result_column, typename row_of>
 void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_of const& row) {
 	auto* const out = result.values();
 	uint32_t const blocks = (objects + object_block - 1) / object_block;
@@ -123,9 +96,9 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 				winner[v] = int32_t(out[first + v].value);
 			uint32_t v = 0;
 			for(; v + 16 <= n; v += 16)
-				dominant_lanes<4>(row_at, candidates, first + v, winner + v);
+				dominant_lanes<4, candidates_spread>(row_at, candidates, first + v, winner + v);
 			for(; v + 4 <= n; v += 4)
-				dominant_lanes<1>(row_at, candidates, first + v, winner + v);
+				dominant_lanes<1, candidates_spread>(row_at, candidates, first + v, winner + v);
 			// The last objects one by one.
 			for(; v < n; ++v) {
 				float best = 0.0f;
@@ -144,11 +117,23 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 	});
 }
 
+// Pops first_pop .. first_pop + 4 × vectors - 1 through the lanes, from the values they had.
+template<uint32_t vectors, typename candidate_id, typename row_at_fn>
+void dominant_of_run(candidate_id* out, uint32_t first_pop, uint32_t candidates, row_at_fn const& row_at) {
+	using raw = typename candidate_id::value_base_t;
+	alignas(16) int32_t winner[4 * vectors];
+	for(uint32_t k = 0; k < 4 * vectors; ++k)
+		winner[k] = int32_t(out[first_pop + k].value);
+	dominant_lanes<vectors>(row_at, candidates, first_pop, winner);
+	for(uint32_t k = 0; k < 4 * vectors; ++k)
+		out[first_pop + k] = candidate_id{ raw(winner[k]) };
+}
+
 // The same for the pops whose support changed: those whose bit in `changed` is set, which is then
 // cleared. A pop's dominant value depends only on its own shares and, when no share is above 0, on the
-// value it had, so the other pops' values are what a new pass would give them. Eight pops that all
-// changed take the lanes above, the others one at a time as the lanes choose: the first largest share
-// above 0 wins.
+// value it had, so the other pops' values are what a new pass would give them. Sixteen or eight pops
+// that all changed take the lanes above, the others one at a time as the lanes choose: the first
+// largest share above 0 wins.
 template<typename candidate_id, typename result_column, typename flags, typename row_of>
 void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, uint32_t candidates, row_of const& row) {
 	auto* const out = result.values();
@@ -168,15 +153,17 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 		for(uint32_t byte = uint32_t(first_task) * bytes_per_task; byte < end; ++byte) {
 			if(bits[byte] == 0)
 				continue;
-			// Eight changed pops together (the day's weights mark whole blocks) take the lanes.
+			// Sixteen or eight changed pops together (the day's weights mark whole blocks) take the lanes.
 			uint32_t const first_pop = byte * 8 + 1;
+			if(bits[byte] == 0xFF && byte + 1 < end && bits[byte + 1] == 0xFF && first_pop + 15 <= pops) {
+				dominant_of_run<4>(out, first_pop, candidates, row_at);
+				bits[byte] = 0;
+				bits[byte + 1] = 0;
+				++byte;
+				continue;
+			}
 			if(bits[byte] == 0xFF && first_pop + 7 <= pops) {
-				alignas(16) int32_t winner[8];
-				for(uint32_t k = 0; k < 8; ++k)
-					winner[k] = int32_t(out[first_pop + k].value);
-				dominant_lanes<2>(row_at, candidates, first_pop, winner);
-				for(uint32_t k = 0; k < 8; ++k)
-					out[first_pop + k] = candidate_id{ raw(winner[k]) };
+				dominant_of_run<2>(out, first_pop, candidates, row_at);
 				bits[byte] = 0;
 				continue;
 			}
@@ -201,15 +188,67 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 }
 
 // The dominant culture among those the province's owner accepts; 0 when none of them lives there.
+// Each owner's accepted cultures (its primary one among them) are listed once in ascending id, and a
+// province compares only those: the largest value above 0 wins, ties to the lowest id, as a walk
+// over every culture that skipped the others would choose.
 void dominant_accepted_culture(sys::state& ws) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
+	uint32_t const nations = con.nation_size();
+	uint32_t const cultures = con.culture_size();
 	auto* const out = con.province.dominant_accepted_culture.values();
 	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
 	auto const* owner = con.province_ownership.nation.values();
-	dominant_where<dcon::culture_id>(out, land, con.culture_size(),
-		[&](dcon::culture_id x) { return key_row(con.province.demographics, to_key(ws, x)); },
-		[&](uint32_t v, dcon::culture_id x) { return owner[v] && nations::nation_accepts_culture(ws, owner[v], x); });
+
+	thread_local std::vector<float const*> rows;
+	rows.resize(cultures);
+	for(uint32_t x = 0; x < cultures; ++x)
+		rows[x] = key_row(con.province.demographics, to_key(ws, dcon::culture_id::from_index(int32_t(x))));
+	// The lists of the nations that own a land province: first_accepted[n] .. first_accepted[n + 1]
+	// in `accepted`, by raw nation id; a nation owning none keeps an empty list.
+	thread_local std::vector<uint8_t> owns;
+	thread_local std::vector<uint32_t> first_accepted;
+	thread_local std::vector<uint32_t> accepted;
+	owns.assign(size_t(nations) + 1, 0);
+	for(uint32_t v = 1; v <= land; ++v)
+		if(owner[v] && uint32_t(owner[v].index()) < nations)
+			owns[owner[v].value] = 1;
+	first_accepted.assign(size_t(nations) + 2, 0);
+	accepted.clear();
+	for(uint32_t n = 1; n <= nations; ++n) {
+		first_accepted[n] = uint32_t(accepted.size());
+		if(!owns[n])
+			continue;
+		auto const nation = dcon::nation_id{ dcon::nation_id::value_base_t(n) };
+		for(uint32_t x = 0; x < cultures; ++x)
+			if(rows[x] && nations::nation_accepts_culture(ws, nation, dcon::culture_id::from_index(int32_t(x))))
+				accepted.push_back(x);
+	}
+	first_accepted[nations + 1] = uint32_t(accepted.size());
+
+	// The calling thread's lists, read by the workers.
+	float const* const* const row_of = rows.data();
+	uint32_t const* const list_start = first_accepted.data();
+	uint32_t const* const list = accepted.data();
+	uint32_t const blocks = (land + object_block - 1) / object_block;
+	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
+		uint32_t const first = 1 + uint32_t(first_block) * object_block;
+		uint32_t const last = std::min(1 + uint32_t(last_block) * object_block, land + 1);
+		for(uint32_t v = first; v < last; ++v) {
+			auto const n = owner[v];
+			if(!n || uint32_t(n.index()) >= nations)
+				continue;
+			float best = 0.0f;
+			for(uint32_t a = list_start[n.value]; a < list_start[n.value + 1]; ++a) {
+				uint32_t const x = list[a];
+				float const value = row_of[x][v];
+				if(best < value) {
+					best = value;
+					out[v] = dcon::culture_id::from_index(int32_t(x));
+				}
+			}
+		}
+	});
 }
 
 // A nation's sum of one key over its states in use whose capital is not colonial.
@@ -255,27 +294,27 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 	using enum aggregate_part;
 	switch(part) {
 	case province_culture:
-		dominant<dcon::culture_id>(con.province.dominant_culture, land, cultures,
+		dominant<dcon::culture_id, spread::sparse>(con.province.dominant_culture, land, cultures,
 			[&](dcon::culture_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case state_culture:
-		dominant<dcon::culture_id>(con.state_instance.dominant_culture, states, cultures,
+		dominant<dcon::culture_id, spread::sparse>(con.state_instance.dominant_culture, states, cultures,
 			[&](dcon::culture_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case nation_culture:
-		dominant<dcon::culture_id>(con.nation.dominant_culture, nations, cultures,
+		dominant<dcon::culture_id, spread::sparse>(con.nation.dominant_culture, nations, cultures,
 			[&](dcon::culture_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case province_religion:
-		dominant<dcon::religion_id>(con.province.dominant_religion, land, religions,
+		dominant<dcon::religion_id, spread::sparse>(con.province.dominant_religion, land, religions,
 			[&](dcon::religion_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case state_religion:
-		dominant<dcon::religion_id>(con.state_instance.dominant_religion, states, religions,
+		dominant<dcon::religion_id, spread::sparse>(con.state_instance.dominant_religion, states, religions,
 			[&](dcon::religion_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case nation_religion:
-		dominant<dcon::religion_id>(con.nation.dominant_religion, nations, religions,
+		dominant<dcon::religion_id, spread::sparse>(con.nation.dominant_religion, nations, religions,
 			[&](dcon::religion_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case province_ideology:

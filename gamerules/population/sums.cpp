@@ -41,6 +41,9 @@ struct key_selection {
 	std::vector<float const*> share_rows; // a selected ideology or option key's pop shares, by pop row
 	std::vector<uint32_t> share_slots;
 	std::vector<uint8_t> unemployable; // by raw pop type id: the type counts unemployment
+	// By raw pop type id: the lanes a pop of the type adds to the total, the employable and the
+	// employed (the employable lane clear where the type counts no unemployment).
+	std::vector<ve::fp_vector> employable_lanes;
 	std::vector<uint8_t> strata;       // by raw pop type id; no_strata for none
 
 	void start(sys::state const& ws) {
@@ -56,10 +59,12 @@ struct key_selection {
 		by_culture.assign(size_t(con.culture_size()) + 1, unclaimed);
 		by_religion.assign(size_t(con.religion_size()) + 1, unclaimed);
 		unemployable.assign(size_t(types) + 1, 0);
+		employable_lanes.resize(size_t(types) + 1);
 		strata.assign(size_t(types) + 1, no_strata);
 		for(uint32_t t = 0; t <= types; ++t) {
 			auto const id = dcon::pop_type_id{ dcon::pop_type_id::value_base_t(t) };
 			unemployable[t] = con.pop_type.has_unemployment.get(id) ? 1 : 0;
+			employable_lanes[t] = ve::fp_vector(_mm_castsi128_ps(_mm_set_epi32(0, -1, unemployable[t] ? -1 : 0, -1)));
 			if(t != 0)
 				strata[t] = std::min(con.pop_type.strata[id], no_strata);
 		}
@@ -139,13 +144,12 @@ void for_each_located_pop(dcon::data_container const& con, F const& body) {
 }
 
 // The walks of one recount, each adding to province columns no other walk writes, so that a day's
-// recount gives the workers about as many walks as they are: the sizes of the types, their employed,
-// the cultures and religions, the fixed keys but the strata's in two parts, the strata's, and the
-// share keys four at a time. A key a walk computes but nobody selected goes to the walk's own
-// sink column, which is never read.
+// recount gives the workers about as many walks as they are: the sizes of the types and their
+// employed, the cultures and religions, the fixed keys but the strata's in two parts, the strata's,
+// and the share keys eight at a time. A key a walk computes but nobody selected goes to the walk's
+// own sink column, which is never read.
 enum class sum_walk : uint8_t {
-	type_sizes,
-	type_work,
+	types, // the sizes of the types and their employed
 	cultures_and_religions,
 	employment_and_movements, // total, employable, employed, political and social movement support
 	weighted_means,           // consciousness, militancy and literacy, times the size
@@ -153,7 +157,7 @@ enum class sum_walk : uint8_t {
 	shares
 };
 
-constexpr uint32_t shares_per_walk = 4;
+constexpr uint32_t shares_per_walk = 8;
 
 struct sum_walk_task {
 	sum_walk walk;
@@ -222,18 +226,32 @@ inline void add_lanes(float* at, ve::fp_vector v) noexcept {
 	_mm_storeu_ps(at, _mm_add_ps(_mm_loadu_ps(at), v.v));
 }
 
-// Stores lane l of vector `which` of every province into columns[l], where that is not null.
+// Stores lane l of vector `which` of every province into columns[l], where that is not null. Four
+// provinces at a time: their four vectors, turned into four lanes' runs, are stored whole.
 void store_lanes(float const* sums, uint32_t provinces, uint32_t per_province, uint32_t which,
 	float* const (&columns)[4]) {
 	size_t const stride = size_t(per_province) * 4;
-	for(uint32_t l = 0; l < 4; ++l) {
-		float* const column = columns[l];
-		if(!column)
-			continue;
-		float const* from = sums + stride + size_t(which) * 4 + l;
-		for(uint32_t p = 1; p <= provinces; ++p, from += stride)
-			column[p] = *from;
+	float const* from = sums + stride + size_t(which) * 4;
+	uint32_t p = 1;
+	for(; p + 3 <= provinces; p += 4, from += 4 * stride) {
+		__m128 r0 = _mm_loadu_ps(from);
+		__m128 r1 = _mm_loadu_ps(from + stride);
+		__m128 r2 = _mm_loadu_ps(from + 2 * stride);
+		__m128 r3 = _mm_loadu_ps(from + 3 * stride);
+		_MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+		if(columns[0])
+			_mm_storeu_ps(columns[0] + p, r0);
+		if(columns[1])
+			_mm_storeu_ps(columns[1] + p, r1);
+		if(columns[2])
+			_mm_storeu_ps(columns[2] + p, r2);
+		if(columns[3])
+			_mm_storeu_ps(columns[3] + p, r3);
 	}
+	for(; p <= provinces; ++p, from += stride)
+		for(uint32_t l = 0; l < 4; ++l)
+			if(float* const column = columns[l])
+				column[p] = from[l];
 }
 
 void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& cols, sum_walk_task const& task) {
@@ -243,23 +261,19 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 	float const* const employment = con.pop.employment.values() + 1;
 	float const* const militancy_of = con.pop.militancy.values() + 1;
 	switch(task.walk) {
-	case sum_walk::type_sizes: {
-		cols.clear(cols.by_type);
-		float* const* const columns = cols.by_type.data();
-		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			if(float* const column = columns[type[i].value])
-				column[p] += size[i];
-		});
-		return;
-	}
-	case sum_walk::type_work: {
+	case sum_walk::types: {
 		// A type that is never unemployed counts its whole size as employed.
+		cols.clear(cols.by_type);
 		cols.clear(cols.by_type_work);
-		float* const* const columns = cols.by_type_work.data();
+		float* const* const sizes = cols.by_type.data();
+		float* const* const works = cols.by_type_work.data();
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			uint32_t const t = type[i].value;
-			if(float* const column = columns[t])
-				column[p] += sel.unemployable[t] ? employment[i] : size[i];
+			float const s = size[i];
+			if(float* const column = sizes[t])
+				column[p] += s;
+			if(float* const column = works[t])
+				column[p] += sel.unemployable[t] ? employment[i] : s;
 		});
 		return;
 	}
@@ -281,7 +295,8 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 	}
 	case sum_walk::employment_and_movements: {
 		// The total, the employable (a type that counts no unemployment adds 0: a sum is never -0, so
-		// adding 0 keeps its bits) and the employed in three lanes; the movements' support beside them.
+		// adding 0 keeps its bits) and the employed in three lanes, the type's mask clearing the
+		// employable lane where it adds 0; the movements' support beside them.
 		float* const sink = walk_sink(cols.provinces);
 		float* const political = cols.fixed_or(sel, political_movement_support, sink);
 		float* const social = cols.fixed_or(sel, social_movement_support, sink);
@@ -290,7 +305,9 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		auto const* movement = con.pop_movement_membership.movement.values() + 1;
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			float const s = size[i];
-			add_lanes(sums + size_t(p) * 4, ve::fp_vector(s, sel.unemployable[type[i].value] ? s : 0.0f, employment[i], 0.0f));
+			__m128 const ss = _mm_set1_ps(s);
+			__m128 const lanes = _mm_movelh_ps(ss, _mm_set_ss(employment[i])); // s, s, employed, 0
+			add_lanes(sums + size_t(p) * 4, ve::fp_vector(_mm_and_ps(lanes, sel.employable_lanes[type[i].value].v)));
 			auto const mv = movement[i];
 			if(!mv || con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) }))
 				return;
@@ -327,7 +344,9 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		float const* const life = con.pop.life_needs_satisfaction.values() + 1;
 		float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
 		float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
-		ve::int_vector const lanes(0, 1, 2, 3);
+		// The mask of each strata's lane.
+		__m128 const size_lane[no_strata] = { _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)),
+			_mm_castsi128_ps(_mm_set_epi32(0, 0, -1, 0)), _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, 0)) };
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			uint32_t const st = sel.strata[type[i].value];
 			if(st >= no_strata)
@@ -335,7 +354,7 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 			float const s = size[i];
 			float* const at = sums + size_t(p) * (no_strata + 1) * 4;
 			add_lanes(at + st * 4, ve::fp_vector(militancy_of[i], life[i], everyday[i], luxury[i]) * ve::fp_vector(s));
-			add_lanes(at + no_strata * 4, ve::select(lanes == ve::int_vector(int32_t(st)), ve::fp_vector(s), ve::fp_vector(0.0f)));
+			add_lanes(at + no_strata * 4, ve::fp_vector(_mm_and_ps(_mm_set1_ps(s), size_lane[st])));
 		});
 		for(uint32_t st = 0; st < no_strata; ++st) {
 			float* const columns[4] = { cols.fixed_or(sel, poor_militancy + st, nullptr),
@@ -349,20 +368,33 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		return;
 	}
 	case sum_walk::shares: {
-		// Four share keys a walk, a lane each; a walk of fewer repeats its first key in the lanes left.
+		// Up to eight share keys a walk, a lane each in two vectors, or in one where four or fewer are
+		// left; the lanes left repeat the walk's first key.
 		uint32_t const n = std::min<uint32_t>(shares_per_walk, uint32_t(sel.share_rows.size()) - task.first_share);
-		float const* rows[4];
-		float* columns[4] = {};
-		for(uint32_t l = 0; l < 4; ++l) {
+		float const* rows[shares_per_walk];
+		float* columns[shares_per_walk / 4][4] = {};
+		for(uint32_t l = 0; l < shares_per_walk; ++l) {
 			rows[l] = sel.share_rows[task.first_share + (l < n ? l : 0)];
 			if(l < n)
-				columns[l] = cols.of_slot[sel.share_slots[task.first_share + l]];
+				columns[l / 4][l % 4] = cols.of_slot[sel.share_slots[task.first_share + l]];
 		}
-		auto* const sums = vector_sums(cols.provinces, 1);
+		if(n <= 4) {
+			auto* const sums = vector_sums(cols.provinces, 1);
+			for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
+				add_lanes(sums + size_t(p) * 4, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]));
+			});
+			store_lanes(sums, cols.provinces, 1, 0, columns[0]);
+			return;
+		}
+		auto* const sums = vector_sums(cols.provinces, 2);
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
-			add_lanes(sums + size_t(p) * 4, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * ve::fp_vector(size[i]));
+			ve::fp_vector const s(size[i]);
+			float* const at = sums + size_t(p) * 8;
+			add_lanes(at, ve::fp_vector(rows[0][i], rows[1][i], rows[2][i], rows[3][i]) * s);
+			add_lanes(at + 4, ve::fp_vector(rows[4][i], rows[5][i], rows[6][i], rows[7][i]) * s);
 		});
-		store_lanes(sums, cols.provinces, 1, 0, columns);
+		store_lanes(sums, cols.provinces, 2, 0, columns[0]);
+		store_lanes(sums, cols.provinces, 2, 1, columns[1]);
 		return;
 	}
 	}
@@ -380,29 +412,37 @@ sum_scratch& scratch() {
 	return s;
 }
 
-// Up to four keys' state and nation values from their province values: land provinces in ascending
+// Keys a call of `sum_states_and_nations` takes: two vectors of four.
+constexpr uint32_t keys_per_state_walk = 8;
+
+// Up to eight keys' state and nation values from their province values: land provinces in ascending
 // id into their states, states in use in ascending id into their owners. The keys go a lane each, the
 // first repeated in the lanes left, so each lane adds its key's values in the same order as a key on
 // its own.
 void sum_states_and_nations(sys::state& ws, uint32_t const* keys, uint32_t count) {
 	auto& con = ws.container;
-	float const* province_values[4];
-	for(uint32_t l = 0; l < 4; ++l)
+	constexpr uint32_t vectors = keys_per_state_walk / 4;
+	float const* province_values[keys_per_state_walk];
+	for(uint32_t l = 0; l < keys_per_state_walk; ++l)
 		province_values[l] = con.province.demographics.values(keys[l < count ? l : 0]);
 	uint32_t const state_count = con.state_instance_size();
 	uint32_t const nation_count = con.nation_size();
 	thread_local std::vector<float> by_state;
 	thread_local std::vector<float> by_nation;
-	by_state.assign(size_t(state_count + 1) * 4, 0.0f);
-	by_nation.assign(size_t(nation_count + 1) * 4, 0.0f);
+	by_state.assign(size_t(state_count + 1) * keys_per_state_walk, 0.0f);
+	by_nation.assign(size_t(nation_count + 1) * keys_per_state_walk, 0.0f);
 
 	auto const* membership = con.province.state_membership.values();
 	uint32_t const land = provinces::land_province_count(ws);
 	for(uint32_t v = 1; v <= land; ++v) {
 		auto const s = membership[v];
-		if(s && uint32_t(s.index()) < state_count)
-			add_lanes(by_state.data() + size_t(s.value) * 4, ve::fp_vector(province_values[0][v], province_values[1][v],
-				province_values[2][v], province_values[3][v]));
+		if(!s || uint32_t(s.index()) >= state_count)
+			continue;
+		float* const at = by_state.data() + size_t(s.value) * keys_per_state_walk;
+		for(uint32_t j = 0; j < vectors; ++j) {
+			float const* const* const from = province_values + 4 * j;
+			add_lanes(at + 4 * j, ve::fp_vector(from[0][v], from[1][v], from[2][v], from[3][v]));
+		}
 	}
 	auto const* in_use = con.state_instance._index.values();
 	auto const* owner = con.state_ownership.nation.values();
@@ -410,18 +450,24 @@ void sum_states_and_nations(sys::state& ws, uint32_t const* keys, uint32_t count
 		if(in_use[v].value != v)
 			continue;
 		auto const n = owner[v];
-		if(n && uint32_t(n.index()) < nation_count)
-			add_lanes(by_nation.data() + size_t(n.value) * 4, ve::fp_vector(_mm_loadu_ps(by_state.data() + size_t(v) * 4)));
+		if(!n || uint32_t(n.index()) >= nation_count)
+			continue;
+		float* const at = by_nation.data() + size_t(n.value) * keys_per_state_walk;
+		float const* const from = by_state.data() + size_t(v) * keys_per_state_walk;
+		for(uint32_t j = 0; j < vectors; ++j)
+			add_lanes(at + 4 * j, ve::fp_vector(_mm_loadu_ps(from + 4 * j)));
 	}
 
-	float* state_columns[4] = {};
-	float* nation_columns[4] = {};
-	for(uint32_t l = 0; l < count; ++l) {
-		state_columns[l] = con.state_instance.demographics.values(keys[l]);
-		nation_columns[l] = con.nation.demographics.values(keys[l]);
+	for(uint32_t j = 0; j < vectors; ++j) {
+		float* state_columns[4] = {};
+		float* nation_columns[4] = {};
+		for(uint32_t l = 0; l < 4 && 4 * j + l < count; ++l) {
+			state_columns[l] = con.state_instance.demographics.values(keys[4 * j + l]);
+			nation_columns[l] = con.nation.demographics.values(keys[4 * j + l]);
+		}
+		store_lanes(by_state.data(), state_count, vectors, j, state_columns);
+		store_lanes(by_nation.data(), nation_count, vectors, j, nation_columns);
 	}
-	store_lanes(by_state.data(), state_count, 1, 0, state_columns);
-	store_lanes(by_nation.data(), nation_count, 1, 0, nation_columns);
 }
 
 // Recomputes the keys at the positions `select(selection)` adds: every province (sea provinces too, so
@@ -451,16 +497,16 @@ void sum_keys(sys::state& ws, F const& select) {
 		auto const any = [](std::vector<float*> const& columns) {
 			return std::any_of(columns.begin(), columns.end(), [](float* column) { return column != nullptr; });
 		};
-		if(any(cols.by_type_work))
-			tasks.push_back(sum_walk_task{ sum_walk::type_work });
-		if(any(cols.by_type))
-			tasks.push_back(sum_walk_task{ sum_walk::type_sizes });
+		if(any(cols.by_type) || any(cols.by_type_work))
+			tasks.push_back(sum_walk_task{ sum_walk::types });
 		if(any(cols.by_culture) || any(cols.by_religion))
 			tasks.push_back(sum_walk_task{ sum_walk::cultures_and_religions });
 		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
-		parallel::for_each_range(0, (sel.sink + 3) / 4, [&](size_t first, size_t last) {
+		constexpr uint32_t per_group = keys_per_state_walk;
+		parallel::for_each_range(0, (sel.sink + per_group - 1) / per_group, [&](size_t first, size_t last) {
 			for(size_t group = first; group < last; ++group)
-				sum_states_and_nations(ws, sel.keys.data() + group * 4, std::min<uint32_t>(4, sel.sink - uint32_t(group) * 4));
+				sum_states_and_nations(ws, sel.keys.data() + group * per_group,
+					std::min<uint32_t>(per_group, sel.sink - uint32_t(group) * per_group));
 		});
 	}
 	sc.in_use = false;

@@ -274,6 +274,66 @@ TEST(aggregates, dominant_accepted_culture) {
 	}
 }
 
+// Many land provinces (past a block of 256, ragged against sixteen and four) with mostly absent
+// cultures, ties, zeros, negatives and not-a-numbers: every province's dominant accepted culture and
+// dominant culture are those of a plain walk over its cultures.
+TEST(aggregates, dominant_cultures_of_many_provinces_equal_a_plain_walk) {
+	constexpr int32_t land = 301;
+	constexpr int32_t cultures = 6;
+	constexpr int32_t nations = 3;
+	auto owner = sys::make_state();
+	auto& ws = *owner;
+	auto& c = ws.container;
+	for(int32_t i = 0; i < cultures; ++i)
+		(void)c.create_culture();
+	for(int32_t i = 0; i < nations; ++i)
+		(void)c.create_nation();
+	for(int32_t i = 0; i < land + 1; ++i)
+		(void)c.create_province();
+	ws.province_definitions.first_sea_province = prov(land);
+	dcon::size_all_arrays(ws);
+	auto culture = [](int32_t x) { return nth<dcon::culture_id>(x); };
+	for(int32_t n = 0; n < nations; ++n) {
+		c.nation.primary_culture[nation(n)] = culture(n);
+		c.nation.accepted_cultures.set(nation(n), culture(n + 3), true);
+	}
+	generator g{ 99 };
+	float const odd[] = { 0.0f, -0.0f, -3.0f, nan, 8.0f };
+	for(int32_t p = 0; p < land; ++p) {
+		if(int32_t const o = g.below(nations + 1); o < nations)
+			c.province_ownership_set_nation(prov(p), nation(o));
+		for(int32_t x = 0; x < cultures; ++x) {
+			// Whole runs of provinces without a culture, as the world mostly has.
+			int32_t const r = (p / 16) % 3 == 1 ? 9 : g.below(9);
+			c.province.demographics.get(prov(p), demographics::to_key(ws, culture(x))) =
+				r < 4 ? float(1 + g.below(3)) : r < 5 ? odd[g.below(5)] : 0.0f;
+		}
+		c.province.dominant_culture[prov(p)] = culture(p % cultures);
+	}
+	demographics::regenerate_aggregate_part(ws, demographics::aggregate_part::province_accepted_culture);
+	demographics::regenerate_aggregate_part(ws, demographics::aggregate_part::province_culture);
+	for(int32_t p = 0; p < land; ++p) {
+		auto const n = c.province_ownership.nation[prov(p)];
+		dcon::culture_id accepted{};
+		dcon::culture_id dominant = culture(p % cultures);
+		float best_accepted = 0.0f;
+		float best = 0.0f;
+		for(int32_t x = 0; x < cultures; ++x) {
+			float const v = c.province.demographics.get(prov(p), demographics::to_key(ws, culture(x)));
+			if(best < v) {
+				best = v;
+				dominant = culture(x);
+			}
+			if(n && best_accepted < v && (x == n.index() || x == n.index() + 3)) {
+				best_accepted = v;
+				accepted = culture(x);
+			}
+		}
+		EXPECT_EQ(c.province.dominant_accepted_culture[prov(p)], accepted) << "province " << p;
+		EXPECT_EQ(c.province.dominant_culture[prov(p)], dominant) << "province " << p;
+	}
+}
+
 TEST(aggregates, non_colonial_population_and_bureaucrats) {
 	auto const bureaucrats = nth<dcon::pop_type_id>(1);
 	for(bool with_bureaucrats : { true, false }) {
