@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -155,16 +156,19 @@ struct mover {
 };
 // A receiver to be made, with the literacy of the mover that first needs it and its culture's
 // acceptance (which making pops does not change).
+// Where the province's list of pops stood when it was looked up: the making fetches its lines ahead.
 struct missing_receiver {
 	receiver_key key;
 	bool accepted;
 	float literacy;
+	std::span<dcon::pop_location_id const> province_pops;
 };
 
 // The plan's amounts of the blocks this far ahead of the one counted are fetched while it is counted.
 constexpr uint32_t counted_ahead = 8;
 // The movers' lists of the blocks this far ahead of the one made are fetched while it is made.
 constexpr uint32_t blocks_ahead = 4;
+constexpr uint32_t lists_ahead = 2;
 // Movers this far ahead of the one moved have their pops' size lines fetched.
 constexpr uint32_t moves_ahead = 8;
 
@@ -244,7 +248,8 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 				movers[n] = mover{ r, q ? uint32_t(q.index()) + 1 : receiver_to_make, plan.amount[r], c.pop_get_province(p),
 					k.location };
 				if(!q)
-					to_make[n] = missing_receiver{ k, is_accepted_in(ws, k.location, k.culture), c.pop.literacy[p] };
+					to_make[n] = missing_receiver{ k, is_accepted_in(ws, k.location, k.culture), c.pop.literacy[p],
+						c.pop_location_of_province(k.location) };
 				++n;
 			}
 			block_movers[j] = n - span.first;
@@ -271,6 +276,17 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 			uint32_t const ahead = block_rows(slice, slice_count, j + blocks_ahead, rows).first;
 			__builtin_prefetch(movers + ahead);
 			__builtin_prefetch(to_make + ahead);
+		}
+		// The province lists that the makes of a nearer block add to.
+		if(j + lists_ahead < blocks) {
+			uint32_t const ahead = block_rows(slice, slice_count, j + lists_ahead, rows).first;
+			for(uint32_t i = ahead; i < ahead + block_movers[j + lists_ahead]; ++i) {
+				if(movers[i].receiver != receiver_to_make || to_make[i].province_pops.empty())
+					continue;
+				auto const list = to_make[i].province_pops;
+				__builtin_prefetch(reinterpret_cast<std::byte const*>(list.data()) - dcon::pool_slot_bytes, 1);
+				__builtin_prefetch(list.data() + list.size(), 1);
+			}
 		}
 		uint32_t const first = block_rows(slice, slice_count, j, rows).first;
 		for(uint32_t i = first; i < first + block_movers[j]; ++i) {
