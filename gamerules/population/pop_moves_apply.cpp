@@ -2,6 +2,7 @@
 // applied one kind after another in increasing row order, the new pops they need made in one batch.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -154,9 +155,9 @@ struct mover {
 	dcon::province_id from;
 	dcon::province_id to;
 };
-// A receiver to be made, with the literacy of the mover that first needs it and its culture's
-// acceptance (which making pops does not change).
-// Where the province's list of pops stood when it was looked up: the making fetches its lines ahead.
+// A receiver to be made, with the literacy of the mover that first needs it, its culture's acceptance
+// (which making pops does not change) and where its province's list of pops stood when it was looked
+// up: the making fetches that list's lines ahead (the list may have moved since; a fetch never faults).
 struct missing_receiver {
 	receiver_key key;
 	bool accepted;
@@ -166,7 +167,8 @@ struct missing_receiver {
 
 // The plan's amounts of the blocks this far ahead of the one counted are fetched while it is counted.
 constexpr uint32_t counted_ahead = 8;
-// The movers' lists of the blocks this far ahead of the one made are fetched while it is made.
+// The movers' lists of the blocks this far ahead of the one made are fetched while it is made, and the
+// province lists that the makes of the blocks lists_ahead ahead add to.
 constexpr uint32_t blocks_ahead = 4;
 constexpr uint32_t lists_ahead = 2;
 // Movers this far ahead of the one moved have their pops' size lines fetched.
