@@ -537,8 +537,16 @@ dcon::pop_id find_pop(sys::state const& ws, dcon::province_id location, dcon::cu
 	return dcon::pop_id{};
 }
 
+bool is_accepted_in(sys::state const& ws, dcon::province_id location, dcon::culture_id culture) noexcept {
+	auto const& c = ws.container;
+	auto const owner = c.province_ownership.nation[location];
+	return owner && culture &&
+		(c.nation.primary_culture[owner] == culture ||
+			(culture.value <= c.nation.accepted_cultures.key_count() && c.nation.accepted_cultures.get(owner, culture)));
+}
+
 dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture, dcon::religion_id religion,
-	dcon::pop_type_id type, float literacy) {
+	dcon::pop_type_id type, float literacy, bool accepted) {
 	auto& c = ws.container;
 	auto const p = c.create_pop();
 	if(!p)
@@ -548,12 +556,13 @@ dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_
 	c.pop.religion[p] = religion;
 	c.pop.literacy[p] = literacy;
 	c.pop_set_province(p, location);
-	auto const owner = c.province_ownership.nation[location];
-	bool const accepted = owner && culture &&
-		(c.nation.primary_culture[owner] == culture ||
-			(culture.value <= c.nation.accepted_cultures.key_count() && c.nation.accepted_cultures.get(owner, culture)));
 	c.pop.is_primary_or_accepted_culture.set(p, accepted);
 	return p;
+}
+
+dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture, dcon::religion_id religion,
+	dcon::pop_type_id type, float literacy) {
+	return make_pop(ws, location, culture, religion, type, literacy, is_accepted_in(ws, location, culture));
 }
 
 dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture,

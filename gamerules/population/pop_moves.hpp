@@ -117,6 +117,12 @@ void find_emigration_destinations(sys::state const& ws, std::vector<emigration_d
 // caller sets that with set_initial_support); 0 when the table is full. Game thread only.
 [[nodiscard]] dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
 	dcon::religion_id r, dcon::pop_type_id t, float literacy);
+// Whether a pop of this culture in the province is of its owner's primary or an accepted culture (false
+// for an unowned province); any thread.
+[[nodiscard]] bool is_accepted_in(sys::state const& ws, dcon::province_id location, dcon::culture_id c) noexcept;
+// make_pop with that acceptance found beforehand (as is_accepted_in gives it while the state stands).
+[[nodiscard]] dcon::pop_id make_pop(sys::state& ws, dcon::province_id location, dcon::culture_id c,
+	dcon::religion_id r, dcon::pop_type_id t, float literacy, bool accepted);
 
 // The loop body of the migration balance of nation `selected`, for the nation of index x: adds to
 // balance[d] (one float per nation slot) the emigrants of `selected`'s pops heading to d (negative)

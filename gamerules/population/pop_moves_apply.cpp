@@ -2,7 +2,9 @@
 // applied one kind after another in increasing row order, the new pops they need made in one batch.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -133,9 +135,7 @@ struct receiver_key {
 // Below this many planned moves in a slice, the receivers are looked up on the calling thread.
 constexpr uint32_t few_planned_moves = 64;
 
-// What the batch knows of each mover's receiver: none (nobody moves), a pop (its index + 1), or one to
-// be made.
-constexpr uint32_t no_receiver = 0;
+// What the batch knows of each mover's receiver: a pop (its index + 1) or one to be made.
 constexpr uint32_t receiver_to_make = ~0u;
 
 // A pop the batch made (or failed to make: the table was full), chained with the others of its province.
@@ -145,14 +145,41 @@ struct made_receiver {
 	int32_t next;
 };
 
+// What the game thread needs of one mover, gathered by the workers that look up the receivers: its row,
+// its receiver, the people planned and the provinces it leaves and joins. The moves read these lines
+// front to back instead of the plan's and the pops' rows of each mover.
+struct mover {
+	uint32_t row;
+	uint32_t receiver;
+	float amount;
+	dcon::province_id from;
+	dcon::province_id to;
+};
+// A receiver to be made, with the literacy of the mover that first needs it, its culture's acceptance
+// (which making pops does not change) and where its province's list of pops stood when it was looked
+// up: the making fetches that list's lines ahead (the list may have moved since; a fetch never faults).
+struct missing_receiver {
+	receiver_key key;
+	bool accepted;
+	float literacy;
+	std::span<dcon::pop_location_id const> province_pops;
+};
+
+// The plan's amounts of the blocks this far ahead of the one counted are fetched while it is counted.
+constexpr uint32_t counted_ahead = 8;
+// The movers' lists of the blocks this far ahead of the one made are fetched while it is made, and the
+// province lists that the makes of the blocks lists_ahead ahead add to.
+constexpr uint32_t blocks_ahead = 4;
+constexpr uint32_t lists_ahead = 2;
+// Movers this far ahead of the one moved have their pops' size lines fetched.
+constexpr uint32_t moves_ahead = 8;
+
 // The batch's scratch, kept by the game thread from day to day.
 struct batch_scratch {
 	// The rows that move: block j's, in row order, from the block's first row on, and their count.
-	// Each mover's receiver and, where it is to be made, its key sit at the same place as its row: the
-	// game thread reads the lists the workers wrote front to back, not a row's line each.
-	std::vector<uint32_t> movers;
-	std::vector<uint32_t> receiver;
-	std::vector<receiver_key> to_make;
+	// Where a mover's receiver is to be made, its key sits at the same place as its record.
+	std::vector<mover> movers;
+	std::vector<missing_receiver> to_make;
 	std::vector<uint32_t> block_movers;
 	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
 	std::vector<made_receiver> made;
@@ -163,9 +190,9 @@ batch_scratch& scratch_of_thread() {
 }
 
 // The planned rows of the slice, in increasing order, below the plan's and the table's pop counts:
-// key_of(pop, row, key) names the receiver (false: nobody moves), move(pop, row, amount, into) moves
-// the people once it is found or made (never called with a null receiver in the batch; in the plain
-// order, with the null that a full table leaves).
+// key_of(pop, row, key) names the receiver (false: nobody moves), move(pop, amount, into, from, to)
+// moves the people once it is found or made, from the pop's province to the key's (never called with a
+// null receiver in the batch; in the plain order, with the null that a full table leaves).
 template<typename K, typename M>
 void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, move_order order,
 	K const& key_of, M const& move) {
@@ -173,49 +200,38 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	auto& c = ws.container;
 	uint32_t const rows = std::min({ plan.pop_count, c.pop_size(), uint32_t(plan.amount.size()) });
 	uint32_t const blocks = slice_block_count(rows, slice, slice_count);
-	auto for_each_planned = [&](auto const& body) {
-		for(uint32_t j = 0; j < blocks; ++j) {
-			auto const span = block_rows(slice, slice_count, j, rows);
-			for(uint32_t r = span.first; r < span.last; ++r)
-				body(dcon::pop_id::from_index(int32_t(r)), r);
-		}
-	};
 
 	if(order == move_order::one_by_one) {
-		for_each_planned([&](dcon::pop_id p, uint32_t r) {
-			receiver_key k;
-			if(!(plan.amount[r] > 0.0f) || !key_of(p, r, k))
-				return;
-			move(p, r, plan.amount[r], find_or_create_pop(ws, k.location, k.culture, k.religion, k.type, c.pop.literacy[p]));
-		});
+		for(uint32_t j = 0; j < blocks; ++j) {
+			auto const span = block_rows(slice, slice_count, j, rows);
+			for(uint32_t r = span.first; r < span.last; ++r) {
+				auto const p = dcon::pop_id::from_index(int32_t(r));
+				receiver_key k;
+				if(!(plan.amount[r] > 0.0f) || !key_of(p, r, k))
+					continue;
+				move(p, plan.amount[r], find_or_create_pop(ws, k.location, k.culture, k.religion, k.type, c.pop.literacy[p]),
+					c.pop_get_province(p), k.location);
+			}
+		}
 		return;
 	}
 
 	auto& scratch = scratch_of_thread();
 	if(scratch.movers.size() < rows) {
 		scratch.movers.resize(rows);
-		scratch.receiver.resize(rows);
 		scratch.to_make.resize(rows);
 	}
-	uint32_t* const movers = scratch.movers.data();
-	uint32_t* const receiver = scratch.receiver.data();
-	receiver_key* const to_make = scratch.to_make.data();
+	mover* const movers = scratch.movers.data();
+	missing_receiver* const to_make = scratch.to_make.data();
 	scratch.block_movers.resize(blocks);
 	uint32_t* const block_movers = scratch.block_movers.data();
-	// The rows that move in the slice's order, from the lists of their blocks, with their places in the
-	// lists: the game thread reads only those, not every row the workers looked at.
-	auto for_each_mover = [&](auto const& body) {
-		for(uint32_t j = 0; j < blocks; ++j) {
-			uint32_t const first = block_rows(slice, slice_count, j, rows).first;
-			for(uint32_t i = first; i < first + block_movers[j]; ++i)
-				body(dcon::pop_id::from_index(int32_t(movers[i])), i);
-		}
-	};
 	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
 	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
 	// The count stops at that many: most slices reach it in their first rows.
 	uint32_t planned = 0;
 	for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
+		if(j + counted_ahead < blocks)
+			__builtin_prefetch(plan.amount.data() + block_rows(slice, slice_count, j + counted_ahead, rows).first);
 		auto const span = block_rows(slice, slice_count, j, rows);
 		for(uint32_t r = span.first; r < span.last; ++r)
 			planned += plan.amount[r] > 0.0f ? 1u : 0u;
@@ -225,15 +241,18 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
 			uint32_t n = span.first;
 			for(uint32_t r = span.first; r < span.last; ++r) {
+				auto const p = dcon::pop_id::from_index(int32_t(r));
 				receiver_key k;
-				if(!(plan.amount[r] > 0.0f) || !key_of(dcon::pop_id::from_index(int32_t(r)), r, k))
+				if(!(plan.amount[r] > 0.0f) || !key_of(p, r, k))
 					continue;
 				k.type = receiving_type(ws, k.location, k.type);
 				auto const q = find_pop(ws, k.location, k.culture, k.religion, k.type);
-				receiver[n] = q ? uint32_t(q.index()) + 1 : receiver_to_make;
+				movers[n] = mover{ r, q ? uint32_t(q.index()) + 1 : receiver_to_make, plan.amount[r], c.pop_get_province(p),
+					k.location };
 				if(!q)
-					to_make[n] = k;
-				movers[n++] = r;
+					to_make[n] = missing_receiver{ k, is_accepted_in(ws, k.location, k.culture), c.pop.literacy[p],
+						c.pop_location_of_province(k.location) };
+				++n;
 			}
 			block_movers[j] = n - span.first;
 		}
@@ -244,40 +263,74 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 		parallel::for_each_range(0, blocks, look_up);
 
 	// The missing ones, made in the order of the rows that first need them, with the first one's
-	// literacy: the ids that making them one row after the other gives.
+	// literacy: the ids that making them one row after the other gives. The movers that have a receiver
+	// are gathered to the list's front in the same order: block j's list starts at row 16 j or later,
+	// past the at most 16 movers of each block before it, so each is written over a place already read.
 	uint32_t const first_new = c.pop_size();
 	if(scratch.first_made.size() < c.province_size())
 		scratch.first_made.resize(c.province_size(), -1);
 	scratch.made.clear();
-	for_each_mover([&](dcon::pop_id p, uint32_t i) {
-		if(receiver[i] != receiver_to_make)
-			return;
-		receiver_key const& k = to_make[i];
-		auto& head = scratch.first_made[size_t(k.location.index())];
-		int32_t m = head;
-		while(m >= 0 && !(scratch.made[size_t(m)].key == k))
-			m = scratch.made[size_t(m)].next;
-		dcon::pop_id into;
-		if(m >= 0) {
-			into = scratch.made[size_t(m)].pop;
-		} else {
-			into = make_pop(ws, k.location, k.culture, k.religion, k.type, c.pop.literacy[p]);
-			scratch.made.push_back(made_receiver{ k, into, head });
-			head = int32_t(scratch.made.size() - 1);
+	uint32_t moving = 0;
+	for(uint32_t j = 0; j < blocks; ++j) {
+		// The lists of the blocks a few ahead: each block's lie apart from the others', written on
+		// other threads.
+		if(j + blocks_ahead < blocks) {
+			uint32_t const ahead = block_rows(slice, slice_count, j + blocks_ahead, rows).first;
+			__builtin_prefetch(movers + ahead);
+			__builtin_prefetch(to_make + ahead);
 		}
-		receiver[i] = into ? uint32_t(into.index()) + 1 : no_receiver;
-	});
+		// The province lists that the makes of a nearer block add to.
+		if(j + lists_ahead < blocks) {
+			uint32_t const ahead = block_rows(slice, slice_count, j + lists_ahead, rows).first;
+			for(uint32_t i = ahead; i < ahead + block_movers[j + lists_ahead]; ++i) {
+				if(movers[i].receiver != receiver_to_make || to_make[i].province_pops.empty())
+					continue;
+				auto const list = to_make[i].province_pops;
+				__builtin_prefetch(reinterpret_cast<std::byte const*>(list.data()) - dcon::pool_slot_bytes, 1);
+				__builtin_prefetch(list.data() + list.size(), 1);
+			}
+		}
+		uint32_t const first = block_rows(slice, slice_count, j, rows).first;
+		for(uint32_t i = first; i < first + block_movers[j]; ++i) {
+			if(movers[i].receiver == receiver_to_make) {
+				receiver_key const& k = to_make[i].key;
+				auto& head = scratch.first_made[size_t(k.location.index())];
+				int32_t m = head;
+				while(m >= 0 && !(scratch.made[size_t(m)].key == k))
+					m = scratch.made[size_t(m)].next;
+				dcon::pop_id into;
+				if(m >= 0) {
+					into = scratch.made[size_t(m)].pop;
+				} else {
+					into = make_pop(ws, k.location, k.culture, k.religion, k.type, to_make[i].literacy, to_make[i].accepted);
+					scratch.made.push_back(made_receiver{ k, into, head });
+					head = int32_t(scratch.made.size() - 1);
+				}
+				if(!into)
+					continue;
+				movers[i].receiver = uint32_t(into.index()) + 1;
+			}
+			movers[moving++] = movers[i];
+		}
+	}
 	for(auto const& m : scratch.made)
 		scratch.first_made[size_t(m.key.location.index())] = -1;
 	// Each new pop's support reads only the unchanged state and writes only its own row.
 	set_initial_support(ws, first_new, c.pop_size());
 
-	// The moves, in row order.
-	for_each_mover([&](dcon::pop_id p, uint32_t i) {
-		uint32_t const r = movers[i];
-		if(uint32_t const v = receiver[i]; v != no_receiver)
-			move(p, r, plan.amount[r], dcon::pop_id::from_index(int32_t(v - 1)));
-	});
+	// The moves, in row order. The size lines of the movers a few places ahead are fetched while these
+	// move: their rows lie far apart and were last written on other threads.
+	float* const sizes = c.pop.size.rows();
+	for(uint32_t i = 0; i < moving; ++i) {
+		if(i + moves_ahead < moving) {
+			mover const& ahead = movers[i + moves_ahead];
+			__builtin_prefetch(sizes + ahead.row, 1);
+			__builtin_prefetch(sizes + (ahead.receiver - 1), 1);
+		}
+		mover const& m = movers[i];
+		move(dcon::pop_id::from_index(int32_t(m.row)), m.amount, dcon::pop_id::from_index(int32_t(m.receiver - 1)), m.from,
+			m.to);
+	}
 }
 
 // Moves the planned people from p into `into`; nobody moves when the receiving pop could not be made.
@@ -323,7 +376,9 @@ void apply_assimilation_body(sys::state& ws, pop_move_plan const& plan, uint32_t
 			k = receiver_key{ prov, culture, religion, c.pop.poptype[p] };
 			return true;
 		},
-		[&](dcon::pop_id p, uint32_t, float amount, dcon::pop_id into) { (void)move_people(ws, p, into, amount); });
+		[&](dcon::pop_id p, float amount, dcon::pop_id into, dcon::province_id, dcon::province_id) {
+			(void)move_people(ws, p, into, amount);
+		});
 }
 
 void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
@@ -337,9 +392,7 @@ void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t sl
 			k = receiver_key{ target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p] };
 			return true;
 		},
-		[&](dcon::pop_id p, uint32_t r, float amount, dcon::pop_id into) {
-			auto const target = plan.province[r];
-			auto const from = c.pop_get_province(p);
+		[&](dcon::pop_id p, float amount, dcon::pop_id into, dcon::province_id from, dcon::province_id target) {
 			float const moved = move_people(ws, p, into, amount);
 			if(!(moved > 0.0f))
 				return;
@@ -638,7 +691,9 @@ void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, 
 			k = receiver_key{ c.pop_get_province(p), c.pop.culture[p], c.pop.religion[p], target };
 			return true;
 		},
-		[&](dcon::pop_id p, uint32_t, float amount, dcon::pop_id into) { (void)move_people(ws, p, into, amount); });
+		[&](dcon::pop_id p, float amount, dcon::pop_id into, dcon::province_id, dcon::province_id) {
+			(void)move_people(ws, p, into, amount);
+		});
 }
 
 void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
@@ -671,7 +726,9 @@ void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
 			k = receiver_key{ prov, c.pop.culture[p], religion, c.pop.poptype[p] };
 			return true;
 		},
-		[&](dcon::pop_id p, uint32_t, float amount, dcon::pop_id into) { (void)move_people(ws, p, into, amount); });
+		[&](dcon::pop_id p, float amount, dcon::pop_id into, dcon::province_id, dcon::province_id) {
+			(void)move_people(ws, p, into, amount);
+		});
 }
 
 void clear_daily_net_migration(sys::state& ws) {
