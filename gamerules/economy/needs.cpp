@@ -1079,8 +1079,29 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 	}
 }
 
+void needs_weight_goods::build(sys::state const& ws) {
+	auto const& c = ws.container;
+	uint32_t const count = c.commodity_size();
+	price_terms.resize(count);
+	baskets.resize(count);
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		price_terms[i] = 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f));
+		baskets[i] = uint8_t(uint32_t(c.commodity.is_life_need.get(k)) | uint32_t(c.commodity.is_everyday_need.get(k)) << 1 |
+			uint32_t(c.commodity.is_luxury_need.get(k)) << 2);
+	}
+}
+
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
+	thread_local needs_weight_goods goods;
+	goods.build(ws);
+	update_needs_weights(ws, n, goods);
+}
+
+void update_needs_weights(sys::state& ws, dcon::nation_id n, needs_weight_goods const& weight_goods) noexcept {
 	auto& c = ws.container;
+	ENGINE_ASSERT(weight_goods.price_terms.size() == c.commodity_size() && weight_goods.baskets.size() == c.commodity_size(),
+		"the goods' parts are built for this world");
 	// Each basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods that
 	// n may buy: the three baskets in one walk over the goods, each basket's sums in goods order.
 	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
@@ -1090,12 +1111,9 @@ void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	float sum[3] = {0.0f, 0.0f, 0.0f};
 	float goods[3] = {0.0f, 0.0f, 0.0f};
 	for(uint32_t i = 1; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		bool const available = commodity_available(ws, n, k);
-		raw[i] = available ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
-		uint8_t const in = available ? uint8_t(uint32_t(c.commodity.is_life_need.get(k)) | uint32_t(c.commodity.is_everyday_need.get(k)) << 1 |
-										   uint32_t(c.commodity.is_luxury_need.get(k)) << 2)
-									 : uint8_t(0);
+		bool const available = commodity_available(ws, n, dcon::commodity_id::from_index(int32_t(i)));
+		raw[i] = available ? weight_goods.price_terms[i] : 0.0f;
+		uint8_t const in = available ? weight_goods.baskets[i] : uint8_t(0);
 		baskets[i] = in;
 		for(uint32_t b = 0; b < 3; ++b) {
 			if(in >> b & 1u) {
