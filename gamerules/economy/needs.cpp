@@ -119,6 +119,10 @@ struct consumption_inputs {
 	float life_spend;
 	float everyday_spend;
 	float luxury_spend;
+	// By type index, what the pops of four at a time read of their types: all bits set where the type
+	// invests (else none) and the share of the money it would invest.
+	int32_t invest_masks[dcon::detail::pop_type_kind::capacity];
+	float invest_shares[dcon::detail::pop_type_kind::capacity];
 };
 
 bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
@@ -272,15 +276,11 @@ void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dco
 			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
 		};
 		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
-		auto const type = [](uint32_t k) { return dcon::pop_type_id::from_index(int32_t(k)); };
-		auto const share = [&](uint32_t k) {
-			return type(k) == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
-		};
+		auto const* const masks = in.invest_masks;
 		g.in = pops4{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
 			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
 			of_pops(c.pop.luxury_needs_satisfaction),
-			ve::vbitfield_type(invests(in, type(k0)), invests(in, type(k1)), invests(in, type(k2)), invests(in, type(k3))),
-			ve::fp_vector(share(k0), share(k1), share(k2), share(k3))};
+			ve::vbitfield_type(_mm_set_epi32(masks[k3], masks[k2], masks[k1], masks[k0])), of_types(in.invest_shares)};
 		body(g);
 	};
 	int32_t filled = 0;
@@ -512,6 +512,13 @@ consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n
 	in.life_spend = d.bramo_needs_lf_spend;
 	in.everyday_spend = d.bramo_needs_ev_spend;
 	in.luxury_spend = d.bramo_needs_lx_spend;
+	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(types <= dcon::detail::pop_type_kind::capacity, "every type has a place in the tables");
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		in.invest_masks[j] = invests(in, t) ? -1 : 0;
+		in.invest_shares[j] = t == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
+	}
 	return in;
 }
 
