@@ -171,7 +171,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 	production_detail::pay_government_incomes_of_no_nation(ws);
 
 	booking.find_pools_and_goods(ws);
-	// The settlements change no price.
+	// The settlements change no price: the goods' parts of the needs weights' drift are built once for
+	// all of them.
 	thread_local needs_weight_goods weight_goods_of_thread;
 	auto& weight_goods = weight_goods_of_thread;
 	weight_goods.build(ws);

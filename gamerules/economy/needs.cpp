@@ -321,10 +321,11 @@ void consume_pops(sys::state& ws, consumption_inputs const& in, dcon::nation_id 
 		_mm_store_ps(lanes[4], clamp01(keep * p.everyday_satisfaction + raw_share * r.everyday).v);
 		_mm_store_ps(lanes[5], clamp01(keep * p.luxury_satisfaction + raw_share * r.luxury).v);
 		_mm_store_ps(lanes[6], r.invested.v);
+		uint32_t const investing = p.invests.bits();
 		for(int32_t j = 0; j < g.count; ++j) {
 			auto const pop = g.pops[j];
 			uint32_t const ti = g.kinds[j];
-			if(p.invests[j])
+			if(investing >> j & 1u)
 				invested += lanes[6][j];
 			scratch.life[ti] += lanes[0][j];
 			scratch.everyday[ti] += lanes[1][j];
