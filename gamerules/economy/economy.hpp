@@ -128,6 +128,16 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 	std::span<basket_satisfaction> out) noexcept;
 // The daily drift of n's needs weights toward cheap goods.
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept;
+// The goods' parts of that drift that every nation shares while the prices stand: each good's
+// 1 / sqrt of its price (at least 0.001) and the baskets it is a need of.
+struct needs_weight_goods {
+	std::vector<float> price_terms; // by good index
+	std::vector<uint8_t> baskets;   // by good index, bit b: a need of basket b (life, everyday, luxury)
+	// Rebuilds from the goods' prices; allocates only when the world grows.
+	void build(sys::state const& ws);
+};
+// The same drift with the goods' parts built at the prices as they stand.
+void update_needs_weights(sys::state& ws, dcon::nation_id n, needs_weight_goods const& goods) noexcept;
 
 // ---- Incomes and the settlement
 

@@ -171,7 +171,13 @@ void daily_update(sys::state& ws, bool presimulation) {
 	production_detail::pay_government_incomes_of_no_nation(ws);
 
 	booking.find_pools_and_goods(ws);
-	blocks.for_each_nation(ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, true); });
+	// The settlements change no price: the goods' parts of the needs weights' drift are built once for
+	// all of them.
+	thread_local needs_weight_goods weight_goods_of_thread;
+	auto& weight_goods = weight_goods_of_thread;
+	weight_goods.build(ws);
+	blocks.for_each_nation(ws,
+		[&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true); });
 
 	auto price = [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)

@@ -413,7 +413,8 @@ void production_detail::pay_government_incomes_of_no_nation(sys::state& ws) noex
 
 namespace {
 template<bool paying>
-void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_booking const* booking) noexcept {
+void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_booking const* booking,
+	needs_weight_goods const* weight_goods) noexcept {
 	auto& c = ws.container;
 	if(c.province_ownership_of_nation(n).empty())
 		return;
@@ -462,20 +463,23 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 		pay_state(ws, s, n, wages, artisans);
 
 	buy_construction_goods(ws, n);
-	update_needs_weights(ws, n);
+	if(weight_goods)
+		update_needs_weights(ws, n, *weight_goods);
+	else
+		update_needs_weights(ws, n);
 	update_artisan_distribution(ws, n);
 }
 } // namespace
 
 void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
-	nation_economy<false>(ws, n, nullptr);
+	nation_economy<false>(ws, n, nullptr, nullptr);
 }
 void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
-	bool paying) noexcept {
+	needs_weight_goods const& weight_goods, bool paying) noexcept {
 	if(paying)
-		nation_economy<true>(ws, n, &booking);
+		nation_economy<true>(ws, n, &booking, &weight_goods);
 	else
-		nation_economy<false>(ws, n, &booking);
+		nation_economy<false>(ws, n, &booking, &weight_goods);
 }
 
 } // namespace economy

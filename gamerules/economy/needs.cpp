@@ -119,6 +119,10 @@ struct consumption_inputs {
 	float life_spend;
 	float everyday_spend;
 	float luxury_spend;
+	// By type index, what the pops of four at a time read of their types: all bits set where the type
+	// invests (else none) and the share of the money it would invest.
+	int32_t invest_masks[dcon::detail::pop_type_kind::capacity];
+	float invest_shares[dcon::detail::pop_type_kind::capacity];
 };
 
 bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
@@ -272,15 +276,11 @@ void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dco
 			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
 		};
 		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
-		auto const type = [](uint32_t k) { return dcon::pop_type_id::from_index(int32_t(k)); };
-		auto const share = [&](uint32_t k) {
-			return type(k) == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
-		};
+		auto const* const masks = in.invest_masks;
 		g.in = pops4{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
 			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
 			of_pops(c.pop.luxury_needs_satisfaction),
-			ve::vbitfield_type(invests(in, type(k0)), invests(in, type(k1)), invests(in, type(k2)), invests(in, type(k3))),
-			ve::fp_vector(share(k0), share(k1), share(k2), share(k3))};
+			ve::vbitfield_type(_mm_set_epi32(masks[k3], masks[k2], masks[k1], masks[k0])), of_types(in.invest_shares)};
 		body(g);
 	};
 	int32_t filled = 0;
@@ -321,10 +321,11 @@ void consume_pops(sys::state& ws, consumption_inputs const& in, dcon::nation_id 
 		_mm_store_ps(lanes[4], clamp01(keep * p.everyday_satisfaction + raw_share * r.everyday).v);
 		_mm_store_ps(lanes[5], clamp01(keep * p.luxury_satisfaction + raw_share * r.luxury).v);
 		_mm_store_ps(lanes[6], r.invested.v);
+		uint32_t const investing = p.invests.bits();
 		for(int32_t j = 0; j < g.count; ++j) {
 			auto const pop = g.pops[j];
 			uint32_t const ti = g.kinds[j];
-			if(p.invests[j])
+			if(investing >> j & 1u)
 				invested += lanes[6][j];
 			scratch.life[ti] += lanes[0][j];
 			scratch.everyday[ti] += lanes[1][j];
@@ -512,6 +513,13 @@ consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n
 	in.life_spend = d.bramo_needs_lf_spend;
 	in.everyday_spend = d.bramo_needs_ev_spend;
 	in.luxury_spend = d.bramo_needs_lx_spend;
+	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(types <= dcon::detail::pop_type_kind::capacity, "every type has a place in the tables");
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		in.invest_masks[j] = invests(in, t) ? -1 : 0;
+		in.invest_shares[j] = t == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
+	}
 	return in;
 }
 
@@ -1079,8 +1087,29 @@ void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, s
 	}
 }
 
+void needs_weight_goods::build(sys::state const& ws) {
+	auto const& c = ws.container;
+	uint32_t const count = c.commodity_size();
+	price_terms.resize(count);
+	baskets.resize(count);
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		price_terms[i] = 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f));
+		baskets[i] = uint8_t(uint32_t(c.commodity.is_life_need.get(k)) | uint32_t(c.commodity.is_everyday_need.get(k)) << 1 |
+			uint32_t(c.commodity.is_luxury_need.get(k)) << 2);
+	}
+}
+
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
+	thread_local needs_weight_goods goods;
+	goods.build(ws);
+	update_needs_weights(ws, n, goods);
+}
+
+void update_needs_weights(sys::state& ws, dcon::nation_id n, needs_weight_goods const& weight_goods) noexcept {
 	auto& c = ws.container;
+	ENGINE_ASSERT(weight_goods.price_terms.size() == c.commodity_size() && weight_goods.baskets.size() == c.commodity_size(),
+		"the goods' parts are built for this world");
 	// Each basket's weights drift toward 1 / sqrt(price), normalised to 1 on average over its goods that
 	// n may buy: the three baskets in one walk over the goods, each basket's sums in goods order.
 	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
@@ -1090,12 +1119,9 @@ void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	float sum[3] = {0.0f, 0.0f, 0.0f};
 	float goods[3] = {0.0f, 0.0f, 0.0f};
 	for(uint32_t i = 1; i < count; ++i) {
-		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		bool const available = commodity_available(ws, n, k);
-		raw[i] = available ? 1.0f / fast_sqrt(std::max(c.commodity.current_price[k], 0.001f)) : 0.0f;
-		uint8_t const in = available ? uint8_t(uint32_t(c.commodity.is_life_need.get(k)) | uint32_t(c.commodity.is_everyday_need.get(k)) << 1 |
-										   uint32_t(c.commodity.is_luxury_need.get(k)) << 2)
-									 : uint8_t(0);
+		bool const available = commodity_available(ws, n, dcon::commodity_id::from_index(int32_t(i)));
+		raw[i] = available ? weight_goods.price_terms[i] : 0.0f;
+		uint8_t const in = available ? weight_goods.baskets[i] : uint8_t(0);
 		baskets[i] = in;
 		for(uint32_t b = 0; b < 3; ++b) {
 			if(in >> b & 1u) {

@@ -318,10 +318,12 @@ struct rgo_booking {
 void update_rgo_production(sys::state& ws, rgo_booking& booking);
 // book_rgo_output after that production pass and find_pools_and_goods.
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n, rgo_booking const& booking);
-// update_nation_economy booking the RGOs so. When `paying`, its walk over n's pops first pays the
-// government incomes of the pops in n's provinces, as pay_government_incomes would have just before:
-// with pay_government_incomes_of_no_nation, every pop is then paid once.
-void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking, bool paying) noexcept;
+// update_nation_economy booking the RGOs so, its needs weights drifting by the goods' parts built
+// after the market pass. When `paying`, its walk over n's pops first pays the government incomes of
+// the pops in n's provinces, as pay_government_incomes would have just before: with
+// pay_government_incomes_of_no_nation, every pop is then paid once.
+void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
+	needs_weight_goods const& weight_goods, bool paying) noexcept;
 // The part of pay_government_incomes that no settlement takes: the zero paid to each pop outside
 // every owned province.
 void pay_government_incomes_of_no_nation(sys::state& ws) noexcept;

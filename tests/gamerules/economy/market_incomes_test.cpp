@@ -193,9 +193,12 @@ TEST(market_incomes, settlements_pay_as_the_government_pass) {
 		day_booking.find_pools_and_goods(*day);
 		economy::pay_government_incomes(*plain);
 		economy::production_detail::pay_government_incomes_of_no_nation(*day);
+		economy::needs_weight_goods plain_goods, day_goods;
+		plain_goods.build(*plain);
+		day_goods.build(*day);
 		for(int32_t i = 0; i < nation_count; ++i) {
-			economy::production_detail::update_nation_economy(*plain, nation(i), plain_booking, false);
-			economy::production_detail::update_nation_economy(*day, nation(i), day_booking, true);
+			economy::production_detail::update_nation_economy(*plain, nation(i), plain_booking, plain_goods, false);
+			economy::production_detail::update_nation_economy(*day, nation(i), day_booking, day_goods, true);
 		}
 		auto const& a = plain->container;
 		auto const& b = day->container;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "gamerules/economy/economy.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
@@ -171,6 +172,59 @@ TEST(market_needs, weights_drift_toward_cheap_goods) {
 	// A single good drifts toward 1.
 	EXPECT_FLOAT_EQ(c.nation.everyday_needs_weights.get(n, good(iron)), 0.55f);
 	EXPECT_FLOAT_EQ(c.nation.luxury_needs_weights.get(n, good(wine)), 0.3f);
+}
+
+// The settlements drift every nation's weights by one set of the goods' parts built at the day's
+// prices: each nation still takes only the goods it may buy (the cloth only where its key factory
+// is unlocked), and its weights have the bits of its own drift.
+TEST(market_needs, weights_drift_by_shared_goods_parts_as_by_their_own) {
+	auto make = [] {
+		auto ws = make_world();
+		auto& c = ws->container;
+		ws->defines.bramo_need_drift_speed = 0.1f;
+		set_needs(*ws, farmers, grain, 1.0f, 0.0f, 0.0f);
+		set_needs(*ws, farmers, iron, 1.0f, 1.0f, 0.0f);
+		set_needs(*ws, farmers, cloth, 1.0f, 0.0f, 1.0f);
+		set_needs(*ws, clerks, wine, 0.0f, 0.0f, 1.0f);
+		economy::regenerate_unsaved_values(*ws);
+		c.commodity.current_price[good(cloth)] = 3.0f;
+		c.nation.active_building.set(nation(1), nth<dcon::factory_type_id>(0), true);
+		for(int32_t i = 0; i < nation_count; ++i) {
+			auto const n = nation(i);
+			economy::initialize_needs_weights(*ws, n);
+			c.nation.life_needs_weights.get(n, good(iron)) = 0.7f + 0.1f * float(i);
+			c.nation.luxury_needs_weights.get(n, good(wine)) = 0.4f;
+		}
+		return ws;
+	};
+	auto own = make();
+	auto shared = make();
+	economy::needs_weight_goods goods;
+	goods.build(*shared);
+	for(int32_t i = 0; i < nation_count; ++i) {
+		economy::update_needs_weights(*own, nation(i));
+		economy::update_needs_weights(*shared, nation(i), goods);
+	}
+	auto const bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+	auto const& a = own->container;
+	auto const& b = shared->container;
+	for(int32_t i = 0; i < nation_count; ++i) {
+		auto const n = nation(i);
+		for(int32_t k : {grain, iron, cloth, wine}) {
+			EXPECT_EQ(bits(a.nation.life_needs_weights.get(n, good(k))), bits(b.nation.life_needs_weights.get(n, good(k)))) << i << " " << k;
+			EXPECT_EQ(bits(a.nation.everyday_needs_weights.get(n, good(k))), bits(b.nation.everyday_needs_weights.get(n, good(k))))
+				<< i << " " << k;
+			EXPECT_EQ(bits(a.nation.luxury_needs_weights.get(n, good(k))), bits(b.nation.luxury_needs_weights.get(n, good(k))))
+				<< i << " " << k;
+		}
+	}
+	// The cloth counts in nation 1's life basket only: there the three goods' raw weights average 1.
+	float const grain_raw = 1.0f / economy::fast_sqrt(2.0f);
+	float const iron_raw = 1.0f / economy::fast_sqrt(4.0f);
+	float const cloth_raw = 1.0f / economy::fast_sqrt(3.0f);
+	EXPECT_FLOAT_EQ(b.nation.life_needs_weights.get(nation(1), good(cloth)),
+		0.1f * cloth_raw / (grain_raw + iron_raw + cloth_raw) * 3.0f + 0.9f);
+	EXPECT_FLOAT_EQ(b.nation.life_needs_weights.get(nation(0), good(grain)), 0.1f * grain_raw / (grain_raw + iron_raw) * 2.0f + 0.9f);
 }
 
 } // namespace
