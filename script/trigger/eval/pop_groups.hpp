@@ -21,7 +21,8 @@
 // the visit of the pop), and serves every later pop of that place until a member's answer for
 // another place of its kind replaces it; for pops asked in lanes, a member of the owner or of the
 // province keeps its answer for every owner or province the object saw (in a pop_group_epoch, that
-// its thread's objects of the epoch saw), a member that compares the type, culture or religion with
+// its thread's objects of the epoch saw; one written as the pop's scope to its owner or province is
+// evaluated as that scope's members for the owner or province itself), a member that compares the type, culture or religion with
 // one id is answered once for the lanes of that id and once for the others, and a segment's members
 // are asked only for the lanes that no member answered already fails; lanes all of one type fold
 // each value modifier by a program made for that type, without the members that the type or the
