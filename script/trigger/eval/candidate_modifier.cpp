@@ -10,6 +10,7 @@
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 #include "script/trigger/eval/value_modifier_folds.hpp"
+#include "script/trigger/slot_kinds.hpp"
 
 namespace trigger {
 
@@ -31,7 +32,18 @@ constexpr uint8_t open_group = 2;
 constexpr uint8_t open_by_kind = 3;
 constexpr uint8_t open_kept = 4; // a flag besides the kind
 
+static_assert(!scope_has_parameter(codes::this_scope_pop) && other_kinds.this_slot[codes::this_scope_pop] == code_kind::pop &&
+		other_kinds.from_slot[codes::this_scope_pop] == code_kind::any,
+	"the scope to the pop in `this` has no parameter word and reads `this` as a pop, `from` as it is");
+
 bool evaluate_node(uint16_t const* node, sys::state const& ws, int32_t primary, int32_t this_slot, int32_t from_slot) {
+	// The scope to the pop in `this` with one member (the pop's own parts of a weight, as mods write
+	// them) is that member with the pop as primary and `this`: the scope's step is left out.
+	if((node[0] & code_mask) == codes::this_scope_pop && uint32_t(this_slot) < ws.container.pop_size()) {
+		uint16_t const* const member = node + 2;
+		if(member + node_length(member) == node + 1 + node[1])
+			return scalar_trigger_functions[member[0] & code_mask](member, ws, this_slot, this_slot, from_slot);
+	}
 	return scalar_trigger_functions[node[0] & code_mask](node, ws, primary, this_slot, from_slot);
 }
 

@@ -1141,6 +1141,13 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint8_t unanswered[max_lanes];
 		int32_t unanswered_rows[max_lanes + 3];
 		uint32_t unanswered_count = 0;
+		// A member that is the pop's scope to its owner or to its province is that scope's members
+		// with the object as primary: the group's tag is the object's id plus 2 (1: none, which the
+		// scope's step from the pop gives as the empty slot too), so the step is left out and the
+		// members are evaluated for the groups' objects.
+		uint16_t const code = node[0] & code_mask;
+		bool const at_object =
+			(place == of_nation && code == codes::country_scope_pop) || (place == of_province && code == codes::location_scope);
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
@@ -1156,7 +1163,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				answered(lanes, (row[1 + words + r / 64] & bit) != 0);
 			} else {
 				unanswered[unanswered_count] = uint8_t(lane);
-				unanswered_rows[unanswered_count++] = lane_rows[lane];
+				unanswered_rows[unanswered_count++] = at_object ? int32_t(tag_of_group[g]) - 2 : lane_rows[lane];
 				need &= ~lanes;
 			}
 		}
@@ -1179,13 +1186,22 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				uint32_t const n = std::min(4u, unanswered_count - i);
 				made += n;
 				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(unanswered_rows + i)));
-				uint32_t const yes = four(node, ws, gathered_slots(primaries), lane_this[unanswered[i]], -1).bits();
+				int32_t const this_slot = lane_this[unanswered[i]];
+				uint32_t const yes = (at_object ? evaluate_scope_members_gathered(node, ws, gathered_slots(primaries), this_slot, -1)
+												: four(node, ws, gathered_slots(primaries), this_slot, -1))
+										 .bits();
 				for(uint32_t k = 0; k < n; ++k)
 					keep(unanswered[i + k], (yes >> k & 1) != 0);
 			}
 		}
-		for(; i < unanswered_count; ++i)
-			keep(unanswered[i], evaluated(unanswered[i]));
+		for(; i < unanswered_count; ++i) {
+			uint32_t const lane = unanswered[i];
+			if(at_object) {
+				++made;
+				keep(lane, evaluate_scope_members(node, ws, unanswered_rows[i], lane_this[lane], -1));
+			} else
+				keep(lane, evaluated(lane));
+		}
 	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
 		// The lanes of the compared id, and the others: each answered from one lane of theirs.
 		uint8_t const g = group_slot[place][group_slot_of(place, target)];

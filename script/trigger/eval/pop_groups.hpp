@@ -21,14 +21,16 @@
 // the visit of the pop), and serves every later pop of that place until a member's answer for
 // another place of its kind replaces it; for pops asked in lanes, a member of the owner or of the
 // province keeps its answer for every owner or province the object saw (in a pop_group_epoch, that
-// its thread's objects of the epoch saw), a member that compares the type, culture or religion with
-// one id is answered once for the lanes of that id and once for the others, and a segment's members
-// are asked only for the lanes that no member answered already fails; lanes all of one type fold
-// each value modifier by a program made for that type, without the members that the type or the
-// date fix (a comparison of the pop's type with one id, a year or month condition), which the thread
-// keeps while the plan stands and its year and month members answer alike. The value modifiers it
-// gives are evaluate_multiplicative_modifier and evaluate_additive_modifier bit for bit (the same
-// segments folded in the same order, with the same answers: conditions only read the state).
+// its thread's objects of the epoch saw; one written as the pop's scope to its owner or province is
+// evaluated as that scope's members for the owner or province itself), a member that compares the
+// type, culture or religion with one id is answered once for the lanes of that id and once for the
+// others, and a segment's members are asked only for the lanes that no member answered already
+// fails; lanes all of one type fold each value modifier by a program made for that type, without the
+// members that the type or the date fix (a comparison of the pop's type with one id, a year or
+// month condition), which the thread keeps while the plan stands and its year and month members
+// answer alike. The value modifiers it gives are evaluate_multiplicative_modifier and
+// evaluate_additive_modifier bit for bit (the same segments folded in the same order, with the same
+// answers: conditions only read the state).
 // One object per task, on the caller's stack, never shared, never kept across a change of the state
 // or of the stored conditions.
 #pragma once

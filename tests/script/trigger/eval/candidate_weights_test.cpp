@@ -99,8 +99,15 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	for(uint32_t i = 0; i < trigger::candidate_modifier::kept_segments + 3; ++i)
 		many.push_back({i % 2 == 0 ? 1.0625f : 0.9375f, commit(i % 3 == 0 ? literate : i % 3 == 1 ? coastal : fertile)});
 	auto const long_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, many);
+	// The pop in `this` with two members: both decide (the pops' literacy is 0, 0.5 or 1), and with none.
+	auto const literacy_at_least = [](float v) {
+		auto const bits = std::bit_cast<uint32_t>(v);
+		return words{uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+	};
+	words const fully_literate = scope(tc::this_scope_pop, concat({literacy_at_least(0.5f), literacy_at_least(1.0f)}));
 	auto const nation_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
-		{{1.5f, commit(great)}, {2.0f, commit(culture_of_this)}, {0.5f, commit(literate)},
+		{{1.5f, commit(great)}, {2.0f, commit(culture_of_this)}, {0.5f, commit(literate)}, {1.3f, commit(fully_literate)},
+			{0.6f, commit(scope(tc::this_scope_pop, {}))},
 			{1.1f, commit(scope(trigger::scope_code::generic_scope, concat({great, literate})))}, {0.75f, commit(civilized)},
 			{1.2f, commit(scope(trigger::or_generic_scope, concat({civilized, great})))}});
 	std::vector<weighed> const weights = {

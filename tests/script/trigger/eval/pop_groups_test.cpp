@@ -731,6 +731,49 @@ TEST(pop_groups, an_epochs_objects_share_the_answers_kept_by_id) {
 	EXPECT_EQ(ask("after the epoch, again"), first);
 }
 
+// The owners' and provinces' scopes from the pop in lanes of pops in every land province, one of them
+// unowned: the members are evaluated for the groups' owners and provinces themselves, four at a time
+// and one left over, and give the plain answers; the lanes of the unowned province take the answer
+// of no owner, not that of a nation (nation 0 holds every owner's member here).
+TEST(pop_groups, lanes_of_owners_and_provinces_are_the_plain_ones) {
+	grouped_world g;
+	auto& ws = *g.world;
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	while(c.pop_size() < lanes_count)
+		(void)c.create_pop();
+	std::vector<int32_t> rows;
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		// Land provinces 0-9 in an order without a period of four; province 9 has no owner.
+		uint32_t const province = (i * 7 + i / 10) % 10;
+		c.pop_set_province(dcon::pop_id::from_index(int32_t(i)), nth<dcon::province_id>(int32_t(province)));
+		rows.push_back(int32_t(i));
+	}
+	c.nation.rank[nth<dcon::nation_id>(0)] = 9;
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+	words const unranked = { uint16_t(tc::rank_nation | trigger::association_lt), 3 };
+	dcon::value_modifier_key const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
+		{ { 2.0f, sys::commit_trigger_data(ws, country(ranked)) }, { 0.5f, sys::commit_trigger_data(ws, country(civilized)) },
+			{ 3.0f, sys::commit_trigger_data(ws, country(unranked)) }, { 0.75f, sys::commit_trigger_data(ws, location(fertile)) },
+			{ 1.25f, sys::commit_trigger_data(ws, location(owner(ranked))) },
+			{ 0.5f, sys::commit_trigger_data(ws, location(concat({ coastal, owner(civilized) }))) } });
+	std::vector<uint32_t> seen;
+	for(uint32_t count : { 5u, 10u, lanes_count }) {
+		trigger::pop_group_conditions lanes(ws);
+		lanes.look_at_lanes(rows.data(), nullptr, count);
+		float out[lanes_count] = {};
+		lanes.multiplicative_lanes(key, count == lanes_count ? ~uint64_t(0) : (uint64_t(1) << count) - 1, out);
+		for(uint32_t i = 0; i < count; ++i) {
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, key, rows[i], rows[i], -1);
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain)) << "lane " << i << " of " << count;
+			seen.push_back(std::bit_cast<uint32_t>(plain));
+		}
+	}
+	// The owners and provinces give the modifier several values.
+	std::sort(seen.begin(), seen.end());
+	EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
+}
+
 } // namespace
 
 } // namespace pop_groups_test
