@@ -198,6 +198,27 @@ inline auto widen4(T const* p) {
 		return ve::load4_widened(p);
 	}
 }
+// A bit column's bits at four gathered rows: the rows' ids, byte offsets and bit positions are worked
+// out in the lanes, only the four byte loads go lane by lane. Each lane reads what the column's get
+// reads for the id of its row index (the index as the id type stores it; -1 the null id's zero bit).
+template<typename Id, typename Col>
+inline ve::vbitfield_type gather_bits4(Col const& col, ve::int_vector index) {
+	using V = typename Id::value_base_t;
+	__m128i const one = _mm_set1_epi32(1);
+	__m128i row = index.v;
+	if constexpr(sizeof(V) < 4)
+		row = _mm_sub_epi32(_mm_and_si128(_mm_add_epi32(row, one), _mm_set1_epi32(int32_t((1u << (8 * sizeof(V))) - 1))), one);
+	// As dcon::bit_vector_test: bit (row + 8) mod 8 of byte (row + 8) / 8 - 1.
+	__m128i const shifted = _mm_add_epi32(row, _mm_set1_epi32(8));
+	alignas(16) int32_t byte_at[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(byte_at), _mm_sub_epi32(_mm_srli_epi32(shifted, 3), one));
+	uint8_t const* const bits = col.bits();
+	__m128i const bytes = _mm_set_epi32(bits[byte_at[3]], bits[byte_at[2]], bits[byte_at[1]], bits[byte_at[0]]);
+	// 1 << (shifted mod 8) per lane, through the exponent of a float (exact for 0 .. 7).
+	__m128i const exponent = _mm_add_epi32(_mm_and_si128(shifted, _mm_set1_epi32(7)), _mm_set1_epi32(127));
+	__m128i const bit = _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(exponent, 23)));
+	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(bytes, bit), bit));
+}
 } // namespace detail
 
 // A value column (or a link column) read through a slot.
@@ -223,6 +244,8 @@ inline auto read(S s, dcon::bit_column<Id, C> const& col) {
 	if constexpr(is_contig<S>) {
 		if((s.first & 3) == 0)
 			return ve::load_bit_nibble(col.bits(), s.first);
+	} else if constexpr(is_four<S>) {
+		return detail::gather_bits4<Id>(col, s.index);
 	}
 	return apply<Id>(s, [&](Id id) { return col.get(id); });
 }
