@@ -198,18 +198,34 @@ inline auto widen4(T const* p) {
 		return ve::load4_widened(p);
 	}
 }
+// The stored id values (index + 1, in the id type's width) of four gathered rows.
+template<typename Id>
+inline __m128i id_values4(ve::int_vector index) {
+	using V = typename Id::value_base_t;
+	__m128i const value = _mm_add_epi32(index.v, _mm_set1_epi32(1));
+	if constexpr(sizeof(V) < 4)
+		return _mm_and_si128(value, _mm_set1_epi32(int32_t((1u << (8 * sizeof(V))) - 1)));
+	else
+		return value;
+}
+// A column's values at four gathered rows, converted as the single-row read converts them: the ids
+// are made in the lanes and stored once, only the four loads go lane by lane.
+template<typename Id, typename Col>
+inline auto gather4(Col const& col, ve::int_vector index) {
+	using V = typename Id::value_base_t;
+	alignas(16) int32_t id[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(id), id_values4<Id>(index));
+	return pack4(lane_value(col[Id(V(id[0]))]), lane_value(col[Id(V(id[1]))]), lane_value(col[Id(V(id[2]))]),
+		lane_value(col[Id(V(id[3]))]));
+}
 // A bit column's bits at four gathered rows: the rows' ids, byte offsets and bit positions are worked
 // out in the lanes, only the four byte loads go lane by lane. Each lane reads what the column's get
 // reads for the id of its row index (the index as the id type stores it; -1 the null id's zero bit).
 template<typename Id, typename Col>
 inline ve::vbitfield_type gather_bits4(Col const& col, ve::int_vector index) {
-	using V = typename Id::value_base_t;
 	__m128i const one = _mm_set1_epi32(1);
-	__m128i row = index.v;
-	if constexpr(sizeof(V) < 4)
-		row = _mm_sub_epi32(_mm_and_si128(_mm_add_epi32(row, one), _mm_set1_epi32(int32_t((1u << (8 * sizeof(V))) - 1))), one);
-	// As dcon::bit_vector_test: bit (row + 8) mod 8 of byte (row + 8) / 8 - 1.
-	__m128i const shifted = _mm_add_epi32(row, _mm_set1_epi32(8));
+	// As dcon::bit_vector_test: bit (row + 8) mod 8 of byte (row + 8) / 8 - 1, with row = id value - 1.
+	__m128i const shifted = _mm_add_epi32(id_values4<Id>(index), _mm_set1_epi32(7));
 	alignas(16) int32_t byte_at[4];
 	_mm_store_si128(reinterpret_cast<__m128i*>(byte_at), _mm_sub_epi32(_mm_srli_epi32(shifted, 3), one));
 	uint8_t const* const bits = col.bits();
@@ -227,6 +243,8 @@ inline auto read(S s, dcon::column<T, Id, C> const& col) {
 	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
 	if constexpr(is_contig<S>)
 		return detail::widen4(col.rows() + s.first);
+	else if constexpr(is_four<S>)
+		return detail::gather4<Id>(col, s.index);
 	else
 		return apply<Id>(s, [&](Id id) { return col[id]; });
 }
@@ -235,6 +253,8 @@ inline auto read(S s, dcon::owned_by_container<dcon::column<T, Id, C>> const& co
 	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
 	if constexpr(is_contig<S>)
 		return detail::widen4(col.rows() + s.first);
+	else if constexpr(is_four<S>)
+		return detail::gather4<Id>(col, s.index);
 	else
 		return apply<Id>(s, [&](Id id) { return col[id]; });
 }

@@ -141,31 +141,38 @@ TEST(lane_reads, widening_loads_keep_the_sign_of_their_type) {
 	EXPECT_EQ(ve::load_bit_nibble(bits, 8).bits(), 0b0110u);
 }
 
-// A bit column read through four gathered rows answers, lane by lane, as the column's get does for
-// the id of each row index: the null row, rows on both sides of byte boundaries, repeated rows, and
-// (for 16-bit ids) an index the id type wraps to the null id.
+// A bit column and a byte column read through four gathered rows answer, lane by lane, as the
+// single-row reads do for the id of each row index: the null row, rows on both sides of byte
+// boundaries, repeated rows, and (for 16-bit ids) an index the id type wraps to the null id.
 template<typename Id, uint32_t capacity>
-void expect_gathered_bits_match_get(std::vector<ve::int_vector> const& cases) {
-	auto col = std::make_unique<dcon::bit_column<Id, capacity>>();
-	for(uint32_t r = 0; r < capacity; ++r)
-		col->set(Id::from_index(int32_t(r)), ((r * 2654435761u) >> 13) % 3 != 0);
-	// The raw bit just past the rows, which an index wrapped by a 16-bit id must not reach.
-	dcon::bit_vector_set(col->bits(), int32_t(capacity), true);
+void expect_gathered_reads_match_get(std::vector<ve::int_vector> const& cases) {
+	auto bits = std::make_unique<dcon::bit_column<Id, capacity>>();
+	auto bytes = std::make_unique<dcon::column<uint8_t, Id, capacity>>();
+	for(uint32_t r = 0; r < capacity; ++r) {
+		bits->set(Id::from_index(int32_t(r)), ((r * 2654435761u) >> 13) % 3 != 0);
+		(*bytes)[Id::from_index(int32_t(r))] = uint8_t(r * 37 + 1);
+	}
+	// The raw bit and value just past the rows, which an index wrapped by a 16-bit id must not reach.
+	dcon::bit_vector_set(bits->bits(), int32_t(capacity), true);
+	bytes->rows()[capacity] = 255;
 	for(auto const& idx : cases) {
 		uint32_t expected = 0;
 		for(int32_t k = 0; k < 4; ++k)
-			expected |= uint32_t(col->get(Id::from_index(idx[k]))) << k;
-		EXPECT_EQ(read(gath{idx}, *col).bits(), expected) << idx[0] << ' ' << idx[1] << ' ' << idx[2] << ' ' << idx[3];
+			expected |= uint32_t(bits->get(Id::from_index(idx[k]))) << k;
+		EXPECT_EQ(read(gath{idx}, *bits).bits(), expected) << idx[0] << ' ' << idx[1] << ' ' << idx[2] << ' ' << idx[3];
+		ve::int_vector const values = read(gath{idx}, *bytes);
+		for(int32_t k = 0; k < 4; ++k)
+			EXPECT_EQ(values[k], (*bytes)[Id::from_index(idx[k])]) << idx[k];
 	}
 }
-TEST(lane_reads, gathered_bit_reads_match_the_single_row_read) {
+TEST(lane_reads, gathered_reads_match_the_single_row_read) {
 	std::vector<ve::int_vector> cases = {ve::int_vector(-1, 0, 1, 2), ve::int_vector(7, 8, 15, 16), ve::int_vector(-1),
 		ve::int_vector(3, 3, -1, 3), ve::int_vector(64, 63, 1000, 999), ve::int_vector(65534, 65535, 0, 65533)};
 	for(int32_t k = 0; k < 64; ++k)
 		cases.push_back(ve::int_vector(k * 7 % 65534, k * 131 % 65534, k * 1009 % 65534, k * 40009 % 65534));
-	expect_gathered_bits_match_get<dcon::typed_id<struct gathered_bits16_tag, uint16_t>, 65535>(cases);
+	expect_gathered_reads_match_get<dcon::typed_id<struct gathered_bits16_tag, uint16_t>, 65535>(cases);
 	cases.push_back(ve::int_vector(65536, 65535, 65537, 65536 + 8));
-	expect_gathered_bits_match_get<dcon::typed_id<struct gathered_bits32_tag, uint32_t>, 65600>(cases);
+	expect_gathered_reads_match_get<dcon::typed_id<struct gathered_bits32_tag, uint32_t>, 65599>(cases);
 }
 
 TEST_F(core, the_none_and_spare_codes_hold_under_any_association) {
