@@ -84,11 +84,14 @@ constexpr bool has_ids(uint32_t place) noexcept {
 	return place >= candidate_owner && place <= religion;
 }
 // Whether what a place's members decide of a plan's segments may be kept per id of the place: the
-// date, and the candidates' owner, whose members a segment asks first after the date's (so that its
-// summary answers no member that the walk over the segment's members would not). The members of
-// later places are asked by the pop in the segments these leave open.
+// date, the candidates' owner, whose members a segment asks first after the date's, and the pop's
+// religion, whose few ids many pops share (the culture's summaries cost more than they save). A
+// segment is decided where any of its shared members decides it, in whatever order they are asked,
+// so the union of the summaries is what the walk would find (a summary may answer a member that the
+// walk would not have reached, which costs only its evaluation). The members of the other places
+// are asked by the pop in the segments these leave open.
 constexpr bool is_summarized(uint32_t place) noexcept {
-	return place == everywhere || place == candidate_owner;
+	return place == everywhere || place == candidate_owner || place == religion;
 }
 // Segments with members of a place with ids that a plan has at least where it keeps the place's
 // summaries (for fewer, the walk over their members costs less than a summary per id).
