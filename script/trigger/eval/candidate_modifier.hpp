@@ -20,11 +20,11 @@
 // shared member's answer for the place the member reads: the candidates' owner, the pop's owner,
 // state, province, type, culture or religion (per id of the place, in tables of the thread), the
 // date, or the pop itself; a pop then asks again only what no pop of its places asked before. What
-// the date's members and the candidates' owner's decide of the segments is kept too, per plan and
-// id, as two sets of segments (those decided, those then holding): a pop takes those segments from
-// the sets and walks the members of its other places only in the segments they leave open. For
-// the nations that every pop of a type weighs, it also keeps the candidate parts that read only the
-// candidate, per nation.
+// the members of the date, the candidates' owner and the pop's religion decide of the segments is
+// kept too, per plan and id, as two sets of segments (those decided, those then holding): a pop
+// takes those segments from the sets and walks the members of its other places only in the
+// segments they leave open. For the nations that every pop of a type weighs, it also keeps the
+// candidate parts that read only the candidate, per nation.
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
