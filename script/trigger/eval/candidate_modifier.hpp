@@ -20,11 +20,11 @@
 // shared member's answer for the place the member reads: the candidates' owner, the pop's owner,
 // state, province, type, culture or religion (per id of the place, in tables of the thread), the
 // date, or the pop itself; a pop then asks again only what no pop of its places asked before. What
-// the date's members and the candidates' owner's decide of the segments is kept too, per plan and
-// id, as two sets of segments (those decided, those then holding): a pop takes those segments from
-// the sets and walks the members of its other places only in the segments they leave open. For
-// the nations that every pop of a type weighs, it also keeps the candidate parts that read only the
-// candidate, per nation.
+// the members of the date, the candidates' owner and the pop's religion decide of the segments is
+// kept too, per plan and id, as two sets of segments (those decided, those then holding): a pop
+// takes those segments from the sets and walks the members of its other places only in the
+// segments they leave open. For the nations that every pop of a type weighs, it also keeps the
+// candidate parts that read only the candidate, per nation.
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
@@ -84,11 +84,14 @@ constexpr bool has_ids(uint32_t place) noexcept {
 	return place >= candidate_owner && place <= religion;
 }
 // Whether what a place's members decide of a plan's segments may be kept per id of the place: the
-// date, and the candidates' owner, whose members a segment asks first after the date's (so that its
-// summary answers no member that the walk over the segment's members would not). The members of
-// later places are asked by the pop in the segments these leave open.
+// date, the candidates' owner, whose members a segment asks first after the date's, and the pop's
+// religion, whose few ids many pops share (the culture's summaries cost more than they save). A
+// segment is decided where any of its shared members decides it, in whatever order they are asked,
+// so the union of the summaries is what the walk would find (a summary may answer a member that the
+// walk would not have reached, which costs only its evaluation). The members of the other places
+// are asked by the pop in the segments these leave open.
 constexpr bool is_summarized(uint32_t place) noexcept {
-	return place == everywhere || place == candidate_owner;
+	return place == everywhere || place == candidate_owner || place == religion;
 }
 // Segments with members of a place with ids that a plan has at least where it keeps the place's
 // summaries (for fewer, the walk over their members costs less than a summary per id).

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "script/trigger/eval/candidate_modifier.hpp"
@@ -183,6 +184,32 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 	EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 8) << "the weights should differ between candidates and pops";
 }
 
+// Compares the weights that `four` gives four candidates at once and `one` one at a time for pop `p`
+// with the plain evaluation's, bit for bit, counting the comparisons and the differences (and
+// keeping each plain weight's bits in `plain_weights` where given).
+void compare_with_plain(sys::state const& ws, dcon::value_modifier_key w, dcon::pop_id p, std::vector<int32_t> const& rows,
+	trigger::candidate_modifier& one, trigger::candidate_modifier& four, size_t& compared, size_t& differing,
+	std::set<uint32_t>* plain_weights) {
+	for(size_t i = 0; i < rows.size(); i += 4) {
+		int32_t lanes[4] = {-1, -1, -1, -1};
+		for(size_t k = 0; k < 4 && i + k < rows.size(); ++k)
+			lanes[k] = rows[i + k];
+		auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+		for(int32_t k = 0; k < 4; ++k) {
+			if(lanes[k] < 0)
+				continue;
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), -1);
+			if(plain_weights)
+				plain_weights->insert(std::bit_cast<uint32_t>(plain));
+			for(float const got : {v[k], one.weight(lanes[k])}) {
+				++compared;
+				if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+					ADD_FAILURE() << "pop " << p.index() << ", candidate " << lanes[k] << ": " << got << " against " << plain;
+			}
+		}
+	}
+}
+
 // A pop type's weights with many segments on the date and the candidates' owner, whose decisions the
 // caches keep per plan and id, through caches taking their plans from the stored conditions: every
 // way the date and the owner decide a segment or leave it to the pop's own members and the
@@ -261,23 +288,8 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 				// One pop weighs one candidate at a time, the next four at a time.
 				trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? provinces_one : nations_one);
 				trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? provinces : nations);
-				for(size_t i = 0; i < rows.size(); i += 4) {
-					int32_t lanes[4] = {-1, -1, -1, -1};
-					for(size_t k = 0; k < 4 && i + k < rows.size(); ++k)
-						lanes[k] = rows[i + k];
-					auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
-					for(int32_t k = 0; k < 4; ++k) {
-						if(lanes[k] < 0)
-							continue;
-						float const plain = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), -1);
-						for(float const got : {v[k], one.weight(lanes[k])}) {
-							++compared;
-							if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
-								ADD_FAILURE() << "pass " << pass << ", pop " << p.index() << ", candidate " << lanes[k] << ": "
-											  << got << " against " << plain;
-						}
-					}
-				}
+				SCOPED_TRACE(pass);
+				compare_with_plain(ws, w, p, rows, one, four, compared, differing, nullptr);
 			}
 		}
 		EXPECT_GT(provinces.hits(), 0u);
@@ -286,6 +298,65 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	}
 	EXPECT_EQ(differing, 0u);
 	EXPECT_GT(compared, 100u);
+}
+
+// The decisions of the pop's religion's members kept per religion, for pops of each religion in
+// turn (the segments mix them with the owner's, the pop's own and the candidate's members).
+TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	for(auto p : c.pop_range())
+		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+
+	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
+	auto const religion_of_this = [](uint16_t religion) {
+		return scope(tc::this_scope_pop, {uint16_t(tc::religion_pop | eq), religion});
+	};
+	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
+	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
+	std::vector<words> const kinds = {religion_of_this(1), any({religion_of_this(1), coastal}), all({religion_of_this(2), fertile}),
+		all({owner_civilized, religion_of_this(2), coastal}), any({religion_of_this(3), literate, fertile}),
+		any({owner_great, religion_of_this(1)}), coastal};
+	std::vector<eval_test::segment> segments;
+	for(uint32_t i = 0; i < 3 * trigger::shared_place::least_summarized_segments; ++i)
+		segments.push_back({1.0f + float(i % 5 + 1) / 16.0f, commit(kinds[i % kinds.size()])});
+	auto const weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = weight;
+
+	auto const& plan = trigger::pop_condition_plan_of(ws);
+	auto const* const planned = trigger::stored_candidate_plan(plan, weight, true);
+	ASSERT_NE(planned, nullptr);
+	ASSERT_NE(planned->summarized_places & (1u << trigger::shared_place::religion), 0u)
+		<< "the plan should keep the religion's decisions";
+	// Sharing their tables, so that one pop's modifiers take what the other kept for its religion.
+	trigger::shared_answers four_cache(plan);
+	trigger::shared_answers one_cache(plan, four_cache);
+	size_t differing = 0;
+	size_t compared = 0;
+	std::set<uint32_t> plain_weights;
+	bool religions_seen[eval_test::religion_count] = {};
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		religions_seen[c.pop.religion[p].index()] = true;
+		std::vector<int32_t> rows;
+		for(auto po : c.province_ownership_of_nation(owner))
+			rows.push_back(dcon::province_id(po).index());
+		trigger::candidate_modifier one(ws, weight, p.index(), true, owner.index(), one_cache);
+		trigger::candidate_modifier four(ws, weight, p.index(), true, owner.index(), four_cache);
+		compare_with_plain(ws, weight, p, rows, one, four, compared, differing, &plain_weights);
+	}
+	for(bool const seen : religions_seen)
+		EXPECT_TRUE(seen) << "the pops should have every religion";
+	EXPECT_GT(four_cache.hits(), 0u);
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(compared, 50u);
+	EXPECT_GT(plain_weights.size(), 3u) << "the religions and candidates should give different weights";
 }
 
 } // namespace
