@@ -8,6 +8,7 @@
 #include "gamerules/politics/politics.hpp"
 #include "queries/demographics.hpp"
 #include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace ai {
@@ -64,12 +65,16 @@ void collect_pops(sys::state const& ws, dcon::nation_id n) {
 		[](dcon::pop_id a, dcon::pop_id b) { return a.index() < b.index(); });
 }
 
-void choose_issue(sys::state& ws, dcon::nation_id n) {
+// What a computer nation would enact this month, found from the state as it stands: reads only.
+struct reform_choice {
+	dcon::issue_option_id issue;
+	dcon::reform_option_id reform;
+};
+
+dcon::issue_option_id choose_issue(sys::state const& ws, dcon::nation_id n) {
 	auto const& con = ws.container;
-	if(auto const demanded = strongest_movement_option(ws, n); demanded && may_enact(ws, n, demanded)) {
-		culture::enact_issue_option(ws, n, demanded);
-		return;
-	}
+	if(auto const demanded = strongest_movement_option(ws, n); demanded && may_enact(ws, n, demanded))
+		return demanded;
 	collect_pops(ws, n);
 	dcon::issue_option_id best;
 	float best_score = 0.0f;
@@ -85,11 +90,10 @@ void choose_issue(sys::state& ws, dcon::nation_id n) {
 			best_score = score;
 		}
 	}
-	if(best)
-		culture::enact_issue_option(ws, n, best);
+	return best;
 }
 
-void buy_reform(sys::state& ws, dcon::nation_id n) {
+dcon::reform_option_id choose_reform(sys::state const& ws, dcon::nation_id n) {
 	auto const& con = ws.container;
 	float const economic = politics::get_economic_reform_multiplier(ws, n);
 	float const military = politics::get_military_reform_multiplier(ws, n);
@@ -114,20 +118,60 @@ void buy_reform(sys::state& ws, dcon::nation_id n) {
 		}
 	}
 	if(best && best_price <= con.nation.research_points[n])
-		culture::enact_reform_option(ws, n, best);
+		return best;
+	return dcon::reform_option_id{};
 }
+
+reform_choice choose(sys::state const& ws, dcon::nation_id n) {
+	auto const& con = ws.container;
+	if(con.nation.is_player_controlled.get(n) || con.nation.owned_province_count[n] == 0)
+		return reform_choice{};
+	if(con.nation.is_civilized.get(n))
+		return reform_choice{choose_issue(ws, n), dcon::reform_option_id{}};
+	return reform_choice{dcon::issue_option_id{}, choose_reform(ws, n)};
+}
+
+// Enacts the choice, if any; whether anything was enacted.
+bool enact(sys::state& ws, dcon::nation_id n, reform_choice const& choice) {
+	if(choice.issue)
+		culture::enact_issue_option(ws, n, choice.issue);
+	else if(choice.reform)
+		culture::enact_reform_option(ws, n, choice.reform);
+	else
+		return false;
+	return true;
+}
+
+// The nations whose choices are found ahead at once after an enactment; a run without one doubles it.
+constexpr size_t first_run_ahead = 16;
 
 } // namespace
 
+// A nation's choice reads the state that the enactments before it left, and most nations enact
+// nothing: the choices of a run of nations ahead are found at once from the state as it stands, then
+// taken in turn up to the first that enacts, after which the rest of the run is dropped. The choices
+// taken are those of one nation after another.
 void update_reforms(sys::state& ws) {
-	auto const& con = ws.container;
-	for(auto n : con.nation_range()) {
-		if(con.nation.is_player_controlled.get(n) || con.nation.owned_province_count[n] == 0)
-			continue;
-		if(con.nation.is_civilized.get(n))
-			choose_issue(ws, n);
-		else
-			buy_reform(ws, n);
+	// The calling thread's list, named by reference: the tasks fill it from other threads.
+	thread_local std::vector<reform_choice> ahead_of_thread;
+	auto& ahead = ahead_of_thread;
+	size_t run = first_run_ahead;
+	for(size_t next = 0; next < ws.container.nation_size();) {
+		size_t const count = std::min(run, size_t(ws.container.nation_size()) - next);
+		ahead.resize(count);
+		sys::state const& now = ws;
+		parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+			for(size_t k = first; k < last; ++k)
+				ahead[k] = choose(now, dcon::nation_id::from_index(int32_t(next + k)));
+		});
+		size_t k = 0;
+		bool enacted = false;
+		while(k < count && !enacted) {
+			enacted = enact(ws, dcon::nation_id::from_index(int32_t(next + k)), ahead[k]);
+			++k;
+		}
+		next += k;
+		run = enacted ? std::max(first_run_ahead, run / 2) : run * 2;
 	}
 }
 

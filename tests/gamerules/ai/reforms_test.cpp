@@ -5,6 +5,11 @@
 #include <functional>
 
 #include "gamerules/ai/reforms.hpp"
+#include "platform/parallel.hpp"
+#include "script/effect/codes.hpp"
+#include "script/effect/store.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/store.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
 namespace ai_reforms_test {
@@ -155,6 +160,44 @@ TEST(ai_update_reforms, an_uncivilised_nation_buys_the_cheapest_step) {
 		EXPECT_EQ(w.c.nation.research_points[nation(2)], k.research_after);
 	}
 }
+
+// The tests that hold for any worker count.
+class ai_update_reforms_workers : public testing::TestWithParam<uint32_t> {
+protected:
+	void SetUp() override { parallel::set_worker_count(GetParam()); }
+	void TearDown() override { parallel::set_worker_count(0); }
+};
+
+// A nation chooses from the state the enactments before it left. Nation 1 (civilised) enacts b1, whose
+// effect sets global flag 1; m2, the cheapest reform, is allowed only while the flag is clear, so
+// nation 2 (uncivilised, 100 research points) buys e1 for 40, not m2 for 30 as it would have before.
+TEST_P(ai_update_reforms_workers, a_nation_chooses_after_the_enactments_before_it) {
+	for(bool effect : {true, false}) {
+		SCOPED_TRACE(effect ? "b1 sets the flag" : "b1 has no effect");
+		ai_laws_world w(2);
+		auto& c = w.c;
+		w.s.national_definitions.global_flag_variables.resize(1);
+		c.nation.is_player_controlled.set(nation(1), false);
+		w.support(w.add_pop(2, clergy), w.b[1]) = 1.0f;
+		if(effect)
+			c.issue_option.on_execute_effect[w.b[1]] = sys::commit_effect_data(w.s, {effect::set_global_flag, 1});
+		c.reform_option.allow[w.m[2]] = sys::commit_trigger_data(
+			w.s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
+		c.nation.research_points[nation(2)] = 100.0f;
+		c.reform_option.technology_cost[w.m[1]] = 50;
+		c.reform_option.technology_cost[w.m[2]] = 30;
+		c.reform_option.technology_cost[w.e[1]] = 40;
+
+		ai::update_reforms(w.s);
+
+		EXPECT_EQ(w.social_option(1), 1);
+		EXPECT_EQ(c.nation.reforms.get(nation(2), w.military).index() - w.m[0].index(), effect ? 0 : 2);
+		EXPECT_EQ(c.nation.reforms.get(nation(2), w.economic).index() - w.e[0].index(), effect ? 1 : 0);
+		EXPECT_EQ(c.nation.research_points[nation(2)], effect ? 60.0f : 70.0f);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(workers, ai_update_reforms_workers, testing::Values(1u, 8u));
 
 } // namespace
 
