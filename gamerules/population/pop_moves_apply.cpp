@@ -226,7 +226,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	}
 
 	auto& scratch = scratch_of_thread();
-	// Block j's list takes the places from 16 j on: the slice's lists lie side by side.
+	// One place per row of the slice, and an eighth more, so that the lists seldom grow.
 	size_t const places = size_t(blocks) * rotation_block_size;
 	if(scratch.movers.size() < places) {
 		scratch.movers.resize(places + places / 8);

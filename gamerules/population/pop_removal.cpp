@@ -17,11 +17,11 @@ namespace demographics {
 // pops to remove from its highest row down; those lists, from the last block to the first, then give
 // every deletion's move at once (a hole and the last row of the table at its turn: no pop above the
 // hole is still to be removed, so the last row is always a survivor or the hole itself). The game
-// thread reads the short lists, not the sizes that other threads wrote. The links are then undone and moved one relationship a task (the
-// provinces' lists of their pops, the movements', the rebel factions', the regiments' and the
-// constructions'), beside the tasks that move the rows of the pops' own columns, one column (or one
-// key of an array) each, all in the deletions' order: that leaves every row as deleting one pop after
-// the other does.
+// thread reads the short lists, not the sizes that other threads wrote. The links are then undone and
+// moved one relationship a task (the provinces' lists of their pops, the movements', the rebel
+// factions', the regiments' and the constructions'), beside the tasks that move the rows of the pops'
+// own columns, one column (or one key of an array) each, all in the deletions' order: that leaves
+// every row as deleting one pop after the other does.
 void remove_pops_below(sys::state& s, float limit) {
 	auto& c = s.container;
 	constexpr uint32_t block = 1024;
