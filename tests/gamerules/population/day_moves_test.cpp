@@ -619,7 +619,7 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 	};
 	// A step of fewer than 64 planned moves (the first days of 40 pops) has its receivers looked up on
 	// the calling thread, one of more (400 pops) on the workers. A slice of three holds every third
-	// block of rows, whose movers' lists lie apart from the rows.
+	// block of rows, whose movers' places in the batch's lists are not their rows.
 	struct played {
 		uint32_t pops;
 		uint32_t slices;
