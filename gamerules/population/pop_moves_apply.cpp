@@ -171,13 +171,22 @@ constexpr uint32_t counted_ahead = 8;
 // province lists that the makes of the blocks lists_ahead ahead add to.
 constexpr uint32_t blocks_ahead = 4;
 constexpr uint32_t lists_ahead = 2;
+// Fetches the cache lines of n records from `first` on.
+template<typename T>
+void fetch_lines(T const* first, uint32_t n) noexcept {
+	auto const begin = reinterpret_cast<std::uintptr_t>(first) & ~std::uintptr_t(63);
+	auto const end = reinterpret_cast<std::uintptr_t>(first + n);
+	for(std::uintptr_t line = begin; line < end; line += 64)
+		__builtin_prefetch(reinterpret_cast<void const*>(line));
+}
 // Movers this far ahead of the one moved have their pops' size lines fetched.
 constexpr uint32_t moves_ahead = 8;
 
 // The batch's scratch, kept by the game thread from day to day.
 struct batch_scratch {
-	// The rows that move: block j's, in row order, from the block's first row on, and their count.
-	// Where a mover's receiver is to be made, its key sits at the same place as its record.
+	// The rows that move: block j's (of the slice), in row order, from place 16 j on, and their count.
+	// The slice's lists lie side by side, so the game thread reads a few lines per block, one after
+	// the other. Where a mover's receiver is to be made, its key sits at the same place as its record.
 	std::vector<mover> movers;
 	std::vector<missing_receiver> to_make;
 	std::vector<uint32_t> block_movers;
@@ -217,9 +226,11 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	}
 
 	auto& scratch = scratch_of_thread();
-	if(scratch.movers.size() < rows) {
-		scratch.movers.resize(rows);
-		scratch.to_make.resize(rows);
+	// One place per row of the slice, and an eighth more, so that the lists seldom grow.
+	size_t const places = size_t(blocks) * rotation_block_size;
+	if(scratch.movers.size() < places) {
+		scratch.movers.resize(places + places / 8);
+		scratch.to_make.resize(places + places / 8);
 	}
 	mover* const movers = scratch.movers.data();
 	missing_receiver* const to_make = scratch.to_make.data();
@@ -239,7 +250,8 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	auto look_up = [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);
-			uint32_t n = span.first;
+			uint32_t const list = uint32_t(j) * rotation_block_size;
+			uint32_t n = list;
 			for(uint32_t r = span.first; r < span.last; ++r) {
 				auto const p = dcon::pop_id::from_index(int32_t(r));
 				receiver_key k;
@@ -254,7 +266,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 						c.pop_location_of_province(k.location) };
 				++n;
 			}
-			block_movers[j] = n - span.first;
+			block_movers[j] = n - list;
 		}
 	};
 	if(planned < few_planned_moves)
@@ -264,7 +276,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 
 	// The missing ones, made in the order of the rows that first need them, with the first one's
 	// literacy: the ids that making them one row after the other gives. The movers that have a receiver
-	// are gathered to the list's front in the same order: block j's list starts at row 16 j or later,
+	// are gathered to the list's front in the same order: block j's list starts at place 16 j,
 	// past the at most 16 movers of each block before it, so each is written over a place already read.
 	uint32_t const first_new = c.pop_size();
 	if(scratch.first_made.size() < c.province_size())
@@ -272,16 +284,15 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	scratch.made.clear();
 	uint32_t moving = 0;
 	for(uint32_t j = 0; j < blocks; ++j) {
-		// The lists of the blocks a few ahead: each block's lie apart from the others', written on
-		// other threads.
+		// The lists of the blocks a few ahead, written on other threads.
 		if(j + blocks_ahead < blocks) {
-			uint32_t const ahead = block_rows(slice, slice_count, j + blocks_ahead, rows).first;
-			__builtin_prefetch(movers + ahead);
-			__builtin_prefetch(to_make + ahead);
+			uint32_t const ahead = (j + blocks_ahead) * rotation_block_size;
+			fetch_lines(movers + ahead, block_movers[j + blocks_ahead]);
+			fetch_lines(to_make + ahead, block_movers[j + blocks_ahead]);
 		}
 		// The province lists that the makes of a nearer block add to.
 		if(j + lists_ahead < blocks) {
-			uint32_t const ahead = block_rows(slice, slice_count, j + lists_ahead, rows).first;
+			uint32_t const ahead = (j + lists_ahead) * rotation_block_size;
 			for(uint32_t i = ahead; i < ahead + block_movers[j + lists_ahead]; ++i) {
 				if(movers[i].receiver != receiver_to_make || to_make[i].province_pops.empty())
 					continue;
@@ -290,7 +301,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 				__builtin_prefetch(list.data() + list.size(), 1);
 			}
 		}
-		uint32_t const first = block_rows(slice, slice_count, j, rows).first;
+		uint32_t const first = j * rotation_block_size;
 		for(uint32_t i = first; i < first + block_movers[j]; ++i) {
 			if(movers[i].receiver == receiver_to_make) {
 				receiver_key const& k = to_make[i].key;

@@ -13,43 +13,47 @@
 namespace demographics {
 
 // From the highest id down: a deletion moves the last pop into the freed row, which the walk has
-// already visited. The rows are first looked at in parallel, a block at a time; the pops to remove,
-// found in the blocks that hold one, then give every deletion's move at once (a hole and the last row
-// of the table at its turn: no pop above the hole is still to be removed, so the last row is always a
-// survivor or the hole itself). The links are then undone and moved one relationship a task (the
-// provinces' lists of their pops, the movements', the rebel factions', the regiments' and the
-// constructions'), beside the tasks that move the rows of the pops' own columns, one column (or one
-// key of an array) each, all in the deletions' order: that leaves every row as deleting one pop after
-// the other does.
+// already visited. The rows are first looked at in parallel, a block at a time, each block listing its
+// pops to remove from its highest row down; those lists, from the last block to the first, then give
+// every deletion's move at once (a hole and the last row of the table at its turn: no pop above the
+// hole is still to be removed, so the last row is always a survivor or the hole itself). The game
+// thread reads the short lists, not the sizes that other threads wrote. The links are then undone and
+// moved one relationship a task (the provinces' lists of their pops, the movements', the rebel
+// factions', the regiments' and the constructions'), beside the tasks that move the rows of the pops'
+// own columns, one column (or one key of an array) each, all in the deletions' order: that leaves
+// every row as deleting one pop after the other does.
 void remove_pops_below(sys::state& s, float limit) {
 	auto& c = s.container;
 	constexpr uint32_t block = 1024;
 	uint32_t const pops = c.pop_size();
 	uint32_t const blocks = (pops + block - 1) / block;
-	thread_local std::vector<uint8_t> marks_of_thread;
+	// Block b's rows to remove, from place b * block on, and their count.
+	thread_local std::vector<uint32_t> holes_of_thread;
+	thread_local std::vector<uint32_t> counts_of_thread;
 	thread_local std::vector<dcon::row_move> moves_of_thread;
-	auto& marked = marks_of_thread;
+	auto& holes = holes_of_thread;
+	auto& counts = counts_of_thread;
 	auto& moves = moves_of_thread;
-	marked.assign(blocks, 0);
+	if(holes.size() < size_t(blocks) * block)
+		holes.resize(size_t(blocks) * block + size_t(blocks) * block / 8);
+	counts.resize(blocks);
 	moves.clear();
 	float const* const sizes = c.pop.size.rows();
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		for(size_t b = first; b < last; ++b) {
-			bool below = false;
-			for(size_t i = b * block; i < std::min(size_t(pops), (b + 1) * block); ++i)
-				below |= sizes[i] < limit;
-			marked[b] = below ? 1 : 0;
+			uint32_t* const out = holes.data() + b * block;
+			uint32_t n = 0;
+			for(size_t i = std::min(size_t(pops), (b + 1) * block); i-- > b * block;) {
+				if(sizes[i] < limit)
+					out[n++] = uint32_t(i);
+			}
+			counts[b] = n;
 		}
 	});
 	uint32_t rows = pops;
 	for(uint32_t b = blocks; b-- > 0;) {
-		if(!marked[b])
-			continue;
-		for(uint32_t i = std::min(pops, (b + 1) * block); i-- > b * block;) {
-			if(!(sizes[i] < limit))
-				continue;
-			moves.push_back(dcon::row_move{ i, --rows });
-		}
+		for(uint32_t k = 0; k < counts[b]; ++k)
+			moves.push_back(dcon::row_move{ holes[size_t(b) * block + k], --rows });
 	}
 	if(moves.empty())
 		return;

@@ -558,7 +558,8 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 		uint32_t pops = 0;
 		uint32_t most_planned = 0; // the most moves one step planned
 	};
-	auto play = [&](demographics::move_order order, uint32_t workers, uint32_t pop_count) {
+	// Day d takes slice d mod slice_count, as the month's rotation does.
+	auto play = [&](demographics::move_order order, uint32_t workers, uint32_t pop_count, uint32_t slice_count) {
 		migration_world w;
 		auto& c = w.con();
 		w.allow_every_move();
@@ -584,12 +585,13 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 		parallel::set_worker_count(workers);
 		uint32_t most_planned = 0;
 		for(int32_t day = 0; day < 3; ++day) {
+			uint32_t const slice = uint32_t(day) % slice_count;
 			for(auto const& k : kinds) {
 				pop_move_plan plan;
-				k.plan(w.state(), plan, 0, day_world::all);
+				k.plan(w.state(), plan, slice, slice_count);
 				most_planned = std::max(most_planned,
 					uint32_t(std::count_if(plan.amount.begin(), plan.amount.end(), [](float a) { return a > 0.0f; })));
-				k.apply(w.state(), plan, 0, day_world::all, order);
+				k.apply(w.state(), plan, slice, slice_count, order);
 			}
 			w.state().current_date += 1;
 		}
@@ -616,11 +618,16 @@ TEST(day_moves, batched_moves_equal_the_plain_order) {
 		return o;
 	};
 	// A step of fewer than 64 planned moves (the first days of 40 pops) has its receivers looked up on
-	// the calling thread, one of more (400 pops) on the workers.
-	for(uint32_t const pop_count : { 40u, 400u }) {
+	// the calling thread, one of more (400 pops) on the workers. A slice of three holds every third
+	// block of rows, whose movers' places in the batch's lists are not their rows.
+	struct played {
+		uint32_t pops;
+		uint32_t slices;
+	};
+	for(auto const [pop_count, slice_count] : { played{ 40, 1 }, played{ 400, 1 }, played{ 1200, 3 } }) {
 		SCOPED_TRACE(pop_count);
-		auto const plain = play(demographics::move_order::one_by_one, 1, pop_count);
-		auto const batched = play(demographics::move_order::batched, 4, pop_count);
+		auto const plain = play(demographics::move_order::one_by_one, 1, pop_count, slice_count);
+		auto const batched = play(demographics::move_order::batched, 4, pop_count, slice_count);
 		if(pop_count == 40)
 			EXPECT_GT(plain.pops, 60u); // most moves made a pop
 		else
