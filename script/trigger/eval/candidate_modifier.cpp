@@ -32,6 +32,12 @@ constexpr uint8_t open_group = 2;
 constexpr uint8_t open_by_kind = 3;
 constexpr uint8_t open_kept = 4; // a flag besides the kind
 
+// The lanes of four bits (bit k for lane k).
+ve::vbitfield_type lanes_of_bits(uint32_t bits) noexcept {
+	return ve::vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(bits)), _mm_set_epi32(8, 4, 2, 1)),
+		_mm_set_epi32(8, 4, 2, 1)));
+}
+
 static_assert(!scope_has_parameter(codes::this_scope_pop) && other_kinds.this_slot[codes::this_scope_pop] == code_kind::pop &&
 		other_kinds.from_slot[codes::this_scope_pop] == code_kind::any,
 	"the scope to the pop in `this` has no parameter word and reads `this` as a pop, `from` as it is");
@@ -192,15 +198,41 @@ struct place_summary {
 	segment_set holding;
 };
 
+// One weights() call of a pop's walk over the provinces of an owner, kept for the next pops of the
+// cache that weigh them by the same plan: the walk's number (its plan and owner) and the call's
+// place in it, the four candidates, and for the segments whose candidate part reads only the
+// candidate, which were answered and their answers, a bit per lane.
+struct candidate_step {
+	uint32_t object;
+	uint32_t walk;
+	alignas(16) int32_t primaries[4];
+	segment_set known;
+	uint8_t lanes[candidate_kept_segments];
+};
+
+// Where a walk's steps lie in the thread's table of steps (for the cache of number `object`).
+struct candidate_walk {
+	uint32_t object;
+	uint32_t first;
+	uint32_t count;
+};
+
 namespace {
 
 // A thread's kept candidate parts (rows by candidate), answers of members of places with ids
 // (entries the cache's number times 2 plus the answer) and summaries of places (rows by plan and
 // id), for the caches on the thread: each takes a new number, and reads only what it kept itself.
+// The steps of the walks over an owner's provinces (a walk per plan and owner) are laid end to
+// end in the order the walks began, from the first of `steps_object`'s (a step of another number
+// is found anew).
 struct candidate_tables {
 	std::vector<candidate_part_answers> rows;
 	std::vector<uint32_t> by_id;
 	std::vector<place_summary> summaries;
+	std::vector<candidate_walk> walks;
+	std::vector<candidate_step> steps;
+	uint32_t steps_object = 0;
+	uint32_t steps_used = 0;
 	uint32_t last_object = 0;
 };
 candidate_tables& candidate_tables_of_thread() noexcept {
@@ -350,6 +382,9 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		if(answers.table_object == 0)
 			answers.take_tables(ws);
 		table_object = answers.table_object;
+		if(planned->walks_kept && same_owner && candidate_set >= 0 && uint32_t(candidate_set) < answers.walk_sets &&
+			candidate_tables_of_thread().walks.size() >= size_t(planned->plan_index + 1) * answers.walk_sets)
+			walk = planned->plan_index * answers.walk_sets + uint32_t(candidate_set);
 		return;
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
@@ -409,6 +444,7 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 		std::copy(std::begin(leader->place_stride), std::end(leader->place_stride), std::begin(place_stride));
 		std::copy(std::begin(leader->summary_base), std::end(leader->summary_base), std::begin(summary_base));
 		std::copy(std::begin(leader->summary_stride), std::end(leader->summary_stride), std::begin(summary_stride));
+		walk_sets = leader->walk_sets;
 		return;
 	}
 	auto const& c = ws.container;
@@ -439,11 +475,20 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 	ENGINE_ASSERT(summaries < (size_t(1) << 32), "the summaries are indexed by 32 bits");
 	if(tables.summaries.size() < summaries)
 		tables.summaries.resize(summaries, place_summary{ 0, {}, {} });
+	// A walk per plan and owner of the weighed provinces.
+	walk_sets = c.nation_size();
+	if(tables.walks.size() < size_t(plans) * walk_sets)
+		tables.walks.resize(size_t(plans) * walk_sets, candidate_walk{ 0, 0, 0 });
 	if(tables.last_object == (1u << 31) - 1) {
 		for(auto& r : tables.rows)
 			r.object = 0;
 		for(auto& r : tables.summaries)
 			r.object = 0;
+		for(auto& w : tables.walks)
+			w.object = 0;
+		for(auto& step : tables.steps)
+			step.object = 0;
+		tables.steps_object = 0;
 		std::fill(tables.by_id.begin(), tables.by_id.end(), 0u);
 		tables.last_object = 0;
 	}
@@ -725,6 +770,66 @@ ve::vbitfield_type candidate_modifier::kept_candidate_part(uint32_t i, ve::int_v
 	return r;
 }
 
+// The step of the pop's walk that this weights() call is, where an earlier pop of the cache made
+// the same step (the same walk's call of the same place, with the same four candidates) or where
+// it is the walk's next one, laid at the end of the table; else null (nothing kept for the call).
+candidate_step* candidate_modifier::walk_step(int32_t const* primaries) noexcept {
+	auto& tables = candidate_tables_of_thread();
+	uint32_t const k = walk_calls++;
+	if(tables.steps_object != table_object) {
+		tables.steps_object = table_object;
+		tables.steps_used = 0;
+	}
+	auto& w = tables.walks[walk];
+	if(w.object != table_object)
+		w = candidate_walk{ table_object, tables.steps_used, 0 };
+	if(k < w.count) {
+		auto& step = tables.steps[w.first + k];
+		bool const same = step.object == table_object && step.walk == walk && step.primaries[0] == primaries[0] &&
+			step.primaries[1] == primaries[1] && step.primaries[2] == primaries[2] && step.primaries[3] == primaries[3];
+		return same ? &step : nullptr;
+	}
+	if(k != w.count || w.first + w.count != tables.steps_used)
+		return nullptr;
+	if(tables.steps.size() <= tables.steps_used)
+		tables.steps.resize(std::max<size_t>(256, 2 * tables.steps.size()));
+	auto& step = tables.steps[tables.steps_used++];
+	++w.count;
+	step.object = table_object;
+	step.walk = walk;
+	std::copy(primaries, primaries + 4, step.primaries);
+	step.known = segment_set{};
+	return &step;
+}
+
+// candidate_part() for four lanes, from and to the step of the walk, for a segment whose candidate
+// part reads only the candidate: the step's answers are those of its four candidates for every pop.
+ve::vbitfield_type candidate_modifier::stepped_candidate_part(uint32_t i, ve::int_vector primaries, candidate_step& step) noexcept {
+	auto const r = candidate_part(i, primaries);
+	step.known.add(i);
+	step.lanes[i] = uint8_t(r.bits());
+	return r;
+}
+
+// The open segments of weights() from `v` on, with the candidate parts that read only the
+// candidate taken from the step of the walk (and kept there where it has none yet).
+ve::fp_vector candidate_modifier::stepped_weights(ve::int_vector primaries, ve::fp_vector v, candidate_step& step) noexcept {
+	for(uint32_t j = 0; j < open_count; ++j) {
+		uint32_t const i = open_segments[j];
+		uint8_t const kind = open_kinds[j];
+		auto const live = ~(v == ve::fp_vector(0.0f));
+		if(ve::none(live))
+			return v;
+		auto const holds = kind == open_holding     ? live
+			: (kind & open_kept) != 0 && step.known.has(i) ? lanes_of_bits(step.lanes[i]) & live
+			: (kind & open_kept) != 0                ? stepped_candidate_part(i, primaries, step) & live
+			: (kind & open_by_kind) == open_condition ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
+													  : candidate_part(i, primaries) & live;
+		v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
+	}
+	return v;
+}
+
 // The segments in order, as the plain evaluation multiplies them: a planned one holds for every
 // candidate, fails for every candidate, or by its candidate part; later ones are evaluated plainly.
 float candidate_modifier::weight(int32_t primary) noexcept {
@@ -806,8 +911,12 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 		}
 		v = ve::fp_vector(out[0], out[1], out[2], out[3]);
 	}
+	// Else, for the provinces of an owner, the step of the walk that the call is.
+	candidate_step* const step = !kept_parts && walk != ~0u ? walk_step(row) : nullptr;
+	if(step)
+		v = stepped_weights(primaries, v, *step);
 	// Only the segments that may hold: those failing for every candidate change no lane.
-	for(uint32_t j = 0; j < open_count && !all_kept; ++j) {
+	for(uint32_t j = 0; j < open_count && !all_kept && !step; ++j) {
 		uint32_t const i = open_segments[j];
 		uint8_t const kind = open_kinds[j];
 		auto const live = ~(v == ve::fp_vector(0.0f));

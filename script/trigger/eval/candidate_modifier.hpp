@@ -24,7 +24,9 @@
 // kept too, per plan and id, as two sets of segments (those decided, those then holding): a pop
 // takes those segments from the sets and walks the members of its other places only in the
 // segments they leave open. For the nations that every pop of a type weighs, it also keeps the
-// candidate parts that read only the candidate, per nation.
+// candidate parts that read only the candidate, per nation; for the provinces of an owner, which the
+// pops of a type and owner weigh in the same order four at a time, per weights() call of the walk
+// over them (a step: its place in the walk and its four candidates), for the next pops of the walk.
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
@@ -166,6 +168,10 @@ struct candidate_segments {
 	segment_set candidate_only;
 	uint32_t answers_at = 0;
 	uint32_t answer_rows = 0;
+	// Where the candidates are the provinces of one owner and the plan of the stored conditions
+	// finds enough such segments to pay for it: a cache keeps their answers per step of the walks of
+	// the owner's provinces (see candidate_modifier).
+	bool walks_kept = false;
 };
 
 // Whether a member of a segment's condition gives the same answer for every candidate (see below),
@@ -179,6 +185,7 @@ void plan_candidate_segments(sys::state const& ws, dcon::value_modifier_key key,
 
 struct pop_condition_plan;
 struct candidate_part_answers;
+struct candidate_step;
 struct place_summary;
 
 class candidate_modifier {
@@ -222,6 +229,12 @@ private:
 	// The same kept per candidate where the segment's candidate part reads only the candidate.
 	[[nodiscard]] ve::vbitfield_type kept_candidate_part(uint32_t i, ve::int_vector primaries,
 		candidate_part_answers* const* lanes) noexcept;
+	// The step of the walk over an owner's provinces that a weights() call is, found or begun (null:
+	// none kept for the call); a candidate part evaluated and kept in it; and the open segments
+	// folded from `v` with the step's kept parts.
+	[[nodiscard]] candidate_step* walk_step(int32_t const* primaries) noexcept;
+	[[nodiscard]] ve::vbitfield_type stepped_candidate_part(uint32_t i, ve::int_vector primaries, candidate_step& step) noexcept;
+	[[nodiscard]] ve::fp_vector stepped_weights(ve::int_vector primaries, ve::fp_vector v, candidate_step& step) noexcept;
 	[[nodiscard]] bool shared_holds(uint32_t i, int32_t primary) noexcept;
 	[[nodiscard]] bool shared_decides(uint32_t i, int32_t primary) noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
@@ -257,6 +270,12 @@ private:
 	uint64_t place_tags[shared_place::count] = {};
 	// The cache's number in the thread's tables (0: none kept).
 	uint32_t table_object = 0;
+	// Where the candidates are the provinces of one owner and the plan has candidate parts that read
+	// only the candidate: the pop's walk over them (its plan times the cache's walk_sets plus the
+	// owner; ~0: none kept), and the weights() calls made so far, each a step of the walk. The pops
+	// of a type and owner weigh the same provinces in the same order, four at a time.
+	uint32_t walk = ~0u;
+	uint32_t walk_calls = 0;
 };
 
 class shared_answers {
@@ -320,6 +339,8 @@ private:
 	// tag), and how many tags a plan's rows span.
 	uint32_t summary_base[shared_place::count] = {};
 	uint32_t summary_stride[shared_place::count] = {};
+	// The owners whose provinces a plan's walks may weigh (a walk per plan and owner).
+	uint32_t walk_sets = 0;
 	shared_answers* leader = nullptr; // the cache whose number and layout this one takes
 	void take_tables(sys::state const& ws) noexcept;
 	uint32_t found = 0;

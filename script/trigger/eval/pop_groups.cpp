@@ -565,8 +565,8 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	}
 	// Each plan's rows of kept candidate parts where its candidates are nations, which every pop of
 	// a type weighs (the provinces of an owner are weighed by its own pops, too few of a type in a
-	// task to pay for keeping them), and where it has several candidate parts to keep (a few are
-	// evaluated for less than the rows' upkeep).
+	// task to pay for rows by province: their parts are kept per step of the walks over them), and
+	// where it has several candidate parts to keep (a few are evaluated for less than the upkeep).
 	constexpr uint32_t least_kept_parts = 4;
 	plan.candidate_rows = 0;
 	for(auto& cp : plan.candidate_plans) {
@@ -575,6 +575,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 			parts += uint32_t(std::popcount(cp.candidate_only.bits[w]));
 		cp.answers_at = plan.candidate_rows;
 		cp.answer_rows = cp.same_owner || parts < least_kept_parts ? 0 : ws.container.nation_size();
+		cp.walks_kept = cp.same_owner && parts >= least_kept_parts;
 		plan.candidate_rows += cp.answer_rows;
 	}
 	for(size_t j = 0; j < plan.candidate_plans.size(); ++j) {

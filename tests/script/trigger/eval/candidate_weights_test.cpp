@@ -359,6 +359,132 @@ TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
 	EXPECT_GT(plain_weights.size(), 3u) << "the religions and candidates should give different weights";
 }
 
+// The candidate parts that read only the province, kept per step of the walks over an owner's
+// provinces (a walk per plan and owner), for the pops after: two pop types' weights whose segments
+// put other parts at the same places, walked one after the other, side by side (a walk that cannot
+// grow where another began after it), in the owner's order and reversed, with dead lanes, through
+// one cache and two in turn, and the date moved on for new caches, against the plain evaluation bit
+// for bit.
+TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	for(auto p : c.pop_range())
+		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+	// Provinces fertile and coastal in different turns, so that parts of one and the other differ.
+	for(auto prov : c.province_range()) {
+		c.province.life_rating[prov] = uint8_t(prov.index() % 3 == 0 ? 150 : 50);
+		c.province.is_coast.set(prov, prov.index() % 4 < 2);
+	}
+
+	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
+	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
+	words const this_year = {uint16_t(tc::year | ge), year};
+	words const not_coastal = {uint16_t(tc::is_coastal_province | trigger::association_ne | np)};
+	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
+	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
+	// Parts of the province alone (a condition, and groups left open by the date, the owner and the
+	// pop), and segments without such a part between them.
+	std::vector<words> const kinds = {fertile, all({this_year, coastal}), any({owner_great, not_coastal, fertile}),
+		all({literate, fertile, coastal}), owner_civilized, all({owner_civilized, not_coastal}), literate,
+		any({literate, coastal})};
+	auto const weight_of = [&](uint32_t shift) {
+		std::vector<eval_test::segment> segments;
+		for(uint32_t i = 0; i < 20; ++i)
+			segments.push_back({1.0f + float((i + shift) % 7 + 1) / 16.0f, commit(kinds[(i + shift) % kinds.size()])});
+		return eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	};
+	dcon::value_modifier_key const weights[2] = {weight_of(0), weight_of(3)};
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = weights[0];
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(1)] = weights[1];
+
+	size_t differing = 0;
+	size_t compared = 0;
+	std::set<uint32_t> plain_weights;
+	// The four candidates of each call from `order`, every other lane dead where `sparse`.
+	auto const walk = [&](trigger::candidate_modifier& m, dcon::value_modifier_key w, dcon::pop_id p,
+						  std::vector<int32_t> const& order, size_t call, bool sparse) {
+		int32_t lanes[4] = {-1, -1, -1, -1};
+		for(size_t k = 0; k < 4; k += sparse ? 2 : 1)
+			if(call * 4 + k < order.size())
+				lanes[k] = order[call * 4 + k];
+		auto const v = m.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+		for(int32_t k = 0; k < 4; ++k) {
+			if(lanes[k] < 0)
+				continue;
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), -1);
+			plain_weights.insert(std::bit_cast<uint32_t>(plain));
+			++compared;
+			if(std::bit_cast<uint32_t>(v[k]) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+				ADD_FAILURE() << "pop " << p.index() << ", candidate " << lanes[k] << ": " << v[k] << " against " << plain;
+		}
+	};
+	for(int32_t pass = 0; pass < 2; ++pass) {
+		SCOPED_TRACE(pass);
+		auto const& plan = trigger::pop_condition_plan_of(ws);
+		for(auto const w : weights) {
+			auto const* const planned = trigger::stored_candidate_plan(plan, w, true);
+			ASSERT_NE(planned, nullptr);
+			EXPECT_TRUE(planned->walks_kept) << "the plan should keep its walks' candidate parts";
+		}
+		// Each way over every pop twice through one cache (the second time finds the steps of the
+		// first), then the pops in turn through two new caches, each of whose steps take the table's
+		// places from the start: through the first, a walk of one owner by one weight; through the
+		// second, another owner's by both; through the first, the first owner's by the other weight
+		// (laid where the first walk was) and again by the first.
+		trigger::shared_answers one_cache(plan);
+		trigger::shared_answers first_cache(plan);
+		trigger::shared_answers other_cache(plan);
+		for(int32_t way = 0; way < 9; ++way) {
+			bool const reversed = way % 4 == 2;
+			bool const side_by_side = way % 4 == 1;
+			bool const sparse = way % 4 == 3;
+			bool const two_caches = way == 8;
+			uint32_t turn = 0;
+			for(auto p : c.pop_range()) {
+				uint32_t const in_turn = turn++ % 4;
+				auto const owner = two_caches ? nth<dcon::nation_id>(in_turn % 2)
+											  : c.province_ownership.nation[c.pop_get_province(p)];
+				if(!owner)
+					continue;
+				std::vector<int32_t> order;
+				for(auto po : c.province_ownership_of_nation(owner))
+					order.push_back(dcon::province_id(po).index());
+				if(reversed)
+					std::reverse(order.begin(), order.end());
+				size_t const calls = (order.size() + 3) / 4;
+				auto& through = !two_caches ? one_cache : in_turn % 2 == 1 ? other_cache : first_cache;
+				// The weights in the order walked (the first, the second, or the second then the first).
+				std::vector<uint32_t> walked = {0, 1};
+				if(two_caches && in_turn == 0)
+					walked = {0};
+				else if(two_caches && in_turn == 2)
+					walked = {1, 0};
+				trigger::candidate_modifier first(ws, weights[0], p.index(), true, owner.index(), through);
+				trigger::candidate_modifier second(ws, weights[1], p.index(), true, owner.index(), through);
+				trigger::candidate_modifier* const by[2] = {&first, &second};
+				if(side_by_side) {
+					for(size_t call = 0; call < calls; ++call)
+						for(uint32_t const k : walked)
+							walk(*by[k], weights[k], p, order, call, sparse);
+					continue;
+				}
+				for(uint32_t const k : walked)
+					for(size_t call = 0; call < calls; ++call)
+						walk(*by[k], weights[k], p, order, call, sparse);
+			}
+		}
+		// A year on: the date's groups answer the other way.
+		ws.current_date = ws.current_date + 366;
+	}
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(compared, 500u);
+	EXPECT_GT(plain_weights.size(), 5u) << "the candidates and pops should give different weights";
+}
+
 } // namespace
 
 } // namespace candidate_weights_test
