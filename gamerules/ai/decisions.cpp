@@ -122,8 +122,11 @@ bool take_block(sys::state& ws, decision_keys const& d, int32_t first, uint8_t b
 	return ran;
 }
 
-// Tests run ahead are worth a parallel loop from this many (decision, block) pairs on.
-constexpr size_t least_tested_ahead = 64;
+// Tests run ahead are worth a parallel loop from this many (decision, block) pairs on. A loop over
+// fewer takes longer on eight workers than the same tests in turn on the game thread (the workers read
+// the rows the effects just wrote, and each loop's start and end cost microseconds), and every test
+// made ahead beyond the next effect is thrown away.
+constexpr size_t least_tested_ahead = 1024;
 
 } // namespace
 

@@ -204,17 +204,17 @@ TEST_P(ai_decisions_workers, a_block_is_tested_after_the_effects_of_the_blocks_b
 
 // An effect is seen by every test after it, in later decisions too: the first decision sets global
 // flag 1, which the second decision's potential asks for and the third's refuses, so the blocks of the
-// later two must be tested after the first effect ran. Deep in a long walk (150 decisions before them
-// and 100 after that no nation passes) the walk tests the pairs ahead at once, from the state before
-// the first effect, and the second and third decisions' blocks lie in the same run ahead as the
-// first's: with those answers, nobody would take the second and everybody the third.
+// later two must be tested after the first effect ran. Deep in a long walk (1,100 decisions of two
+// blocks before them and 1,000 after that no nation passes) the walk tests the pairs ahead at once,
+// from the state before the first effect, and the second and third decisions' blocks lie in the same
+// run ahead as the first's: with those answers, nobody would take the second and everybody the third.
 TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_it) {
 	struct walk_case {
 		char const* what;
 		int32_t before;
 		int32_t after;
 	};
-	for(auto const& k : {walk_case{"tested in turn", 0, 0}, walk_case{"tested ahead", 150, 100}}) {
+	for(auto const& k : {walk_case{"tested in turn", 0, 0}, walk_case{"tested ahead", 1100, 1000}}) {
 		decision_world w;
 		auto& c = w.con();
 		auto& s = w.state();
