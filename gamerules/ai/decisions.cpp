@@ -33,7 +33,8 @@ uint32_t second_random_value(dcon::nation_id n, dcon::decision_id d) noexcept {
 
 // Runs the decision for n when its conditions still hold, and tells the player; whether its effect ran.
 // `tested` says that the lane was answered from the state as it stands (no effect ran since), so the
-// nation's validity, potential and allow are what the lane found and are not asked again.
+// nation's validity, potential and allow are what the lane found (the four-lane form of a condition
+// gives each lane the one-nation answer) and are not asked again.
 bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane, bool tested) {
 	if(!lane)
 		return false;
