@@ -1,5 +1,6 @@
 // The decisions the computer nations take: conditions tested four nations at a time, then once more
-// for each nation just before its effect runs, since an earlier nation's effect may have changed them.
+// for each nation of a block after the effect of an earlier nation of the block, which may have
+// changed them.
 #include "gamerules/ai/focuses.hpp"
 
 #include "core/state.hpp"
@@ -10,6 +11,7 @@
 #include "text/lines.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace ai {
@@ -24,34 +26,49 @@ struct decision_keys {
 	dcon::effect_key effect;
 };
 
+// The second random value of n's decision d, as the player's decision command draws it.
+uint32_t second_random_value(dcon::nation_id n, dcon::decision_id d) noexcept {
+	return (uint32_t(n.index()) * 16u) ^ uint32_t(d.index());
+}
+
 // Runs the decision for n when its conditions still hold, and tells the player; whether its effect ran.
-bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane) {
-	// An earlier nation's effect may have ended this one.
-	if(!lane || !ws.container.nation_is_valid(n))
+// `tested` says that the lane was answered from the state as it stands (no effect ran since), so the
+// nation's validity, potential and allow are what the lane found (the four-lane form of a condition
+// gives each lane the one-nation answer) and are not asked again.
+bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane, bool tested) {
+	if(!lane)
 		return false;
 	int32_t const slot = n.index();
-	if(d.potential && !trigger::evaluate(ws, d.potential, slot, slot, -1))
-		return false;
-	if(d.allow && !trigger::evaluate(ws, d.allow, slot, slot, -1))
-		return false;
+	// An earlier nation's effect may have ended this one.
+	if(!tested) {
+		if(!ws.container.nation_is_valid(n))
+			return false;
+		if(d.potential && !trigger::evaluate(ws, d.potential, slot, slot, -1))
+			return false;
+		if(d.allow && !trigger::evaluate(ws, d.allow, slot, slot, -1))
+			return false;
+	}
 	// The same two random values as the player's decision command draws, so that the effect's
 	// description (shown later) matches what ran.
 	uint32_t const first = ws.current_date.to_raw_value();
-	uint32_t const second = (uint32_t(n.index()) * 16u) ^ uint32_t(d.id.index());
-	effect::execute(ws, d.effect, slot, slot, -1, first, second);
-	// Its body: "msg_decision_1" with the nation and the decision's name (as the player's decisions
-	// write it), then "msg_decision_2" and the description of the effect from the same slots and
-	// random values.
-	notification::post(ws, notification::message_type::decision, "msg_decision_title",
-		[id = d.id, eff = d.effect, slot, first, second, who = notification::identity_at_posting(ws, n)](
-			sys::state& st, text::layout_base& w) {
-			text::add_line_with_two_variables(
-				st, w, "msg_decision_1", text::variable::x, who, text::variable::y, st.container.decision.name[id]);
-			text::add_key_name_line(st, w, "msg_decision_2");
-			if(auto const describe = st.message_describers.effect)
-				describe(st, w, eff, slot, slot, -1, first, second);
-		},
-		n);
+	effect::execute(ws, d.effect, slot, slot, -1, first, second_random_value(n, d.id));
+	// Nobody would read the body of a game without a local player. The body captures what fits the
+	// body writer's own storage (no allocation): "msg_decision_1" with the nation and the decision's
+	// name (as the player's decisions write it), then "msg_decision_2" and the description of the
+	// effect from the same slots and random values.
+	if(!notification::wanted(ws))
+		return true;
+	auto body = [id = d.id, eff = d.effect, n, first, who = notification::identity_at_posting(ws, n)](
+					sys::state& st, text::layout_base& w) {
+		text::add_line_with_two_variables(
+			st, w, "msg_decision_1", text::variable::x, who, text::variable::y, st.container.decision.name[id]);
+		text::add_key_name_line(st, w, "msg_decision_2");
+		if(auto const describe = st.message_describers.effect)
+			describe(st, w, eff, n.index(), n.index(), -1, first, second_random_value(n, id));
+	};
+	// The size of two pointers, which the body writer keeps in place.
+	static_assert(sizeof(body) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(body)>);
+	notification::post(ws, notification::message_type::decision, "msg_decision_title", std::move(body), n);
 	return true;
 }
 
@@ -93,17 +110,24 @@ uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first)
 	return bits;
 }
 
-// Takes the block's decisions whose tests passed; whether any effect ran.
+// Takes the block's decisions whose tests passed, `bits` answered from the state as it stands; whether
+// any effect ran. Until the first effect the lanes are the state's answers; after it each nation is
+// tested again.
 bool take_block(sys::state& ws, decision_keys const& d, int32_t first, uint8_t bits) {
+	if(bits == 0)
+		return false;
 	bool ran = false;
 	int32_t const live = std::min(int32_t(ws.container.nation_size()) - first, 4);
 	for(int32_t j = 0; j < live; ++j)
-		ran = take_decision(ws, d, dcon::nation_id::from_index(first + j), (bits >> j & 1u) != 0) || ran;
+		ran = take_decision(ws, d, dcon::nation_id::from_index(first + j), (bits >> j & 1u) != 0, !ran) || ran;
 	return ran;
 }
 
-// Tests run ahead are worth a parallel loop from this many (decision, block) pairs on.
-constexpr size_t least_tested_ahead = 64;
+// Tests run ahead are worth a parallel loop from this many (decision, block) pairs on. A loop over
+// fewer takes longer on eight workers than the same tests in turn on the game thread (the workers read
+// the rows the effects just wrote, and each loop's start and end cost microseconds), and every test
+// made ahead beyond the next effect is thrown away.
+constexpr size_t least_tested_ahead = 1024;
 
 } // namespace
 

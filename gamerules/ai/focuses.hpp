@@ -32,7 +32,7 @@ void update_national_focuses(sys::state& ws);
 
 // Every decision with an effect is taken by each computer nation that owns a province and for which
 // its conditions hold and its computer weight is positive; conditions are tested four nations at a
-// time, then again for each nation just before its effect runs.
+// time, then again for each nation of a block after an effect of an earlier nation of the block.
 void take_ai_decisions(sys::state& ws);
 
 // A computer nation whose government appoints its ruling party, at most once a year and outside an

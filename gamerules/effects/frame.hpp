@@ -199,6 +199,27 @@ void each_pop(sys::state const& ws, int32_t slot, Visit&& visit) {
 
 // ---- scope header ----
 
+// The first member of a scope node and the end of its members.
+inline uint16_t const* first_member(uint16_t const* node) noexcept {
+	return node + 2 + scope_extra_header_words(node[0]);
+}
+inline uint16_t const* members_end(uint16_t const* node) noexcept {
+	return node + node[1] + 1;
+}
+// The members from `m` to `end` one after another, as execute_scope_members runs a scope's members:
+// inline for the iterating scopes, which run the same members once for each candidate.
+inline uint32_t execute_members(uint16_t const* m, uint16_t const* end, sys::state& ws, int32_t p, int32_t t,
+	int32_t f, uint32_t r_lo, uint32_t r_hi, uint8_t& chain) {
+	uint32_t consumed = 0;
+	while(m < end) {
+		uint16_t const c = m[0] & code_mask;
+		ENGINE_ASSERT(c < code_count, "an effect code beyond the table passed the load-time check");
+		consumed += effect_functions[c](m, ws, p, t, f, r_hi + consumed, r_lo, chain);
+		m += c < first_scope_code ? data_sizes[c] + 1 : m[1] + 1;
+	}
+	return consumed;
+}
+
 inline bool has_limit(uint16_t const* node) noexcept {
 	return (node[0] & scope_has_limit) != 0;
 }

@@ -20,16 +20,7 @@ std::vector<int32_t>& candidate_stack() {
 
 uint32_t execute_scope_members(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo,
 	uint32_t r_hi, uint8_t& chain) {
-	uint16_t const* const end = node + node[1] + 1;
-	uint16_t const* m = node + 2 + scope_extra_header_words(node[0]);
-	uint32_t consumed = 0;
-	while(m < end) {
-		uint16_t const c = m[0] & code_mask;
-		ENGINE_ASSERT(c < code_count, "an effect code beyond the table passed the load-time check");
-		consumed += effect_functions[c](m, ws, p, t, f, r_hi + consumed, r_lo, chain);
-		m += c < first_scope_code ? data_sizes[c] + 1 : m[1] + 1;
-	}
-	return consumed;
+	return execute_members(first_member(node), members_end(node), ws, p, t, f, r_lo, r_hi, chain);
 }
 
 uint32_t execute(sys::state& ws, dcon::effect_key key, int32_t primary, int32_t this_slot, int32_t from_slot,

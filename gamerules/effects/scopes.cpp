@@ -29,10 +29,12 @@ uint32_t run_candidates(uint16_t const* node, sys::state& ws, candidates const& 
 		int32_t const picked = list[size_t(draw(ws, r_lo, r_hi) % n)];
 		return 1 + execute_scope_members(node, ws, picked, t, f, r_lo, r_hi + 1, chain);
 	}
+	uint16_t const* const first = first_member(node);
+	uint16_t const* const end = members_end(node);
 	uint32_t consumed = 0;
 	for(size_t i = 0; i < n; ++i)
 		if(still_in_use<Id>(ws, list[i]))
-			consumed += execute_scope_members(node, ws, list[i], t, f, r_lo, r_hi + consumed, chain);
+			consumed += execute_members(first, end, ws, list[i], t, f, r_lo, r_hi + consumed, chain);
 	return consumed;
 }
 

@@ -64,9 +64,35 @@ void raise_issue_share(sys::state& ws, dcon::pop_id q, dcon::issue_option_id o, 
 		raise_share(ws, q, o, ws.container.issue_option_size(), amount);
 }
 
+// Divides each of the rows' values of a column by the row's total, four rows at a time: each quotient
+// is the one the row-by-row division gives.
+void divide_rows(float* column, uint32_t const* rows, float const* totals, size_t n) {
+	size_t const whole = n - n % 4;
+	for(size_t r = 0; r < whole; r += 4) {
+		alignas(16) float v[4] = {column[rows[r]], column[rows[r + 1]], column[rows[r + 2]], column[rows[r + 3]]};
+		_mm_store_ps(v, _mm_div_ps(_mm_load_ps(v), _mm_loadu_ps(totals + r)));
+		column[rows[r]] = v[0];
+		column[rows[r + 1]] = v[1];
+		column[rows[r + 2]] = v[2];
+		column[rows[r + 3]] = v[3];
+	}
+	for(size_t r = whole; r < n; ++r)
+		column[rows[r]] /= totals[r];
+}
+
+// A run of at least four pops in consecutive rows: its first row, and its first place in the totals.
+struct row_run {
+	uint32_t row;
+	uint32_t first;
+	uint32_t length;
+};
+inline constexpr uint32_t shortest_run = 4;
+
 // raise_issue_share for each of a list of distinct pops. A pop's supports are its own, so the raise is
 // made for every pop first, and then each option's column is divided by the pops' totals four pops at
 // a time: each quotient is the one the pop-by-pop division gives, at a fraction of the divisions' cost.
+// A province's pops mostly lie in consecutive rows: runs of four or more are divided in place as
+// vectors of the column, and the other pops through a list of their rows.
 void raise_issue_share_of_pops(sys::state& ws, std::vector<dcon::pop_id> const& pops, dcon::issue_option_id o,
 	float amount) {
 	auto& supports = ws.container.pop.demographics;
@@ -75,8 +101,14 @@ void raise_issue_share_of_pops(sys::state& ws, std::vector<dcon::pop_id> const& 
 		return;
 	thread_local std::vector<uint32_t> rows;
 	thread_local std::vector<float> totals;
+	thread_local std::vector<row_run> runs;
+	thread_local std::vector<uint32_t> scattered_rows;
+	thread_local std::vector<float> scattered_totals;
 	rows.clear();
 	totals.clear();
+	runs.clear();
+	scattered_rows.clear();
+	scattered_totals.clear();
 	float* const raised = supports.values(raised_key);
 	for(auto const q : pops) {
 		if(!q)
@@ -93,23 +125,34 @@ void raise_issue_share_of_pops(sys::state& ws, std::vector<dcon::pop_id> const& 
 		}
 	}
 	size_t const n = rows.size();
-	size_t const whole = n - n % 4;
+	for(size_t r = 0; r < n;) {
+		size_t e = r + 1;
+		while(e < n && rows[e] == rows[e - 1] + 1)
+			++e;
+		if(e - r >= shortest_run) {
+			runs.push_back(row_run{rows[r], uint32_t(r), uint32_t(e - r)});
+		} else {
+			scattered_rows.insert(scattered_rows.end(), rows.begin() + ptrdiff_t(r), rows.begin() + ptrdiff_t(e));
+			scattered_totals.insert(scattered_totals.end(), totals.begin() + ptrdiff_t(r), totals.begin() + ptrdiff_t(e));
+		}
+		r = e;
+	}
 	uint32_t const options = ws.container.issue_option_size();
 	for(uint32_t i = 0; i < options; ++i) {
 		uint32_t const k = demographics::pop_key(ws, dcon::issue_option_id::from_index(int32_t(i))).value;
 		if(k == 0 || k > supports.key_count())
 			continue;
 		float* const column = supports.values(k);
-		for(size_t r = 0; r < whole; r += 4) {
-			alignas(16) float v[4] = {column[rows[r]], column[rows[r + 1]], column[rows[r + 2]], column[rows[r + 3]]};
-			_mm_store_ps(v, _mm_div_ps(_mm_load_ps(v), _mm_loadu_ps(totals.data() + r)));
-			column[rows[r]] = v[0];
-			column[rows[r + 1]] = v[1];
-			column[rows[r + 2]] = v[2];
-			column[rows[r + 3]] = v[3];
+		for(auto const& run : runs) {
+			float* const values = column + run.row;
+			float const* const divisors = totals.data() + run.first;
+			uint32_t const whole = run.length - run.length % 4;
+			for(uint32_t j = 0; j < whole; j += 4)
+				_mm_storeu_ps(values + j, _mm_div_ps(_mm_loadu_ps(values + j), _mm_loadu_ps(divisors + j)));
+			for(uint32_t j = whole; j < run.length; ++j)
+				values[j] /= divisors[j];
 		}
-		for(size_t r = whole; r < n; ++r)
-			column[rows[r]] /= totals[r];
+		divide_rows(column, scattered_rows.data(), scattered_totals.data(), scattered_rows.size());
 	}
 }
 

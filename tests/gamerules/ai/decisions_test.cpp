@@ -150,23 +150,33 @@ TEST(ai_decisions, potential_allow_and_a_zero_weight_keep_nations_from_a_decisio
 	}
 }
 
+// With and without a local player: a game that posts nothing still runs the effects and tests the
+// nations after an effect again.
 TEST(ai_decisions, each_nation_is_tested_again_after_the_effects_of_those_before_it) {
-	decision_world w;
-	auto& c = w.con();
-	auto& s = w.state();
-	// Taken while global flag 1 is clear; taking it sets the flag. Nations 0-3 pass the four-lane test
-	// together, but only nation 0 finds the flag still clear.
-	(void)c.create_decision();
-	auto const d = c.create_decision();
-	c.decision.allow[d] = w.flag_is(false);
-	c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+	for(bool const played : {true, false}) {
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		if(!played)
+			s.local_player_nation = dcon::nation_id{};
+		// Taken while global flag 1 is clear; taking it sets the flag and schedules the marker. Nations
+		// 0-3 pass the four-lane test together, but only nation 0 finds the flag still clear.
+		(void)c.create_decision();
+		auto const d = c.create_decision();
+		c.decision.allow[d] = w.flag_is(false);
+		c.decision.effect[d] = sys::commit_effect_data(s,
+			{effect::generic_scope, 6, effect::set_global_flag, 1, effect::country_event_this_nation, w.marker.value, 5});
 
-	ai::take_ai_decisions(s);
+		ai::take_ai_decisions(s);
 
-	EXPECT_TRUE(s.national_definitions.global_flag_variables[0]);
-	auto const told = w.notifications();
-	ASSERT_EQ(told.size(), 1u);
-	EXPECT_EQ(told[0].source, nation(0));
+		EXPECT_TRUE(s.national_definitions.global_flag_variables[0]) << played;
+		EXPECT_EQ(w.takers(), (std::vector<int32_t>{0})) << played;
+		auto const told = w.notifications();
+		ASSERT_EQ(told.size(), played ? 1u : 0u);
+		if(played) {
+			EXPECT_EQ(told[0].source, nation(0));
+		}
+	}
 }
 
 // The tests that hold for any worker count.
@@ -194,17 +204,17 @@ TEST_P(ai_decisions_workers, a_block_is_tested_after_the_effects_of_the_blocks_b
 
 // An effect is seen by every test after it, in later decisions too: the first decision sets global
 // flag 1, which the second decision's potential asks for and the third's refuses, so the blocks of the
-// later two must be tested after the first effect ran. Deep in a long walk (150 decisions before them
-// and 100 after that no nation passes) the walk tests the pairs ahead at once, from the state before
-// the first effect, and the second and third decisions' blocks lie in the same run ahead as the
-// first's: with those answers, nobody would take the second and everybody the third.
+// later two must be tested after the first effect ran. Deep in a long walk (1,100 decisions of two
+// blocks before them and 1,000 after that no nation passes) the walk tests the pairs ahead at once,
+// from the state before the first effect, and the second and third decisions' blocks lie in the same
+// run ahead as the first's: with those answers, nobody would take the second and everybody the third.
 TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_it) {
 	struct walk_case {
 		char const* what;
 		int32_t before;
 		int32_t after;
 	};
-	for(auto const& k : {walk_case{"tested in turn", 0, 0}, walk_case{"tested ahead", 150, 100}}) {
+	for(auto const& k : {walk_case{"tested in turn", 0, 0}, walk_case{"tested ahead", 1100, 1000}}) {
 		decision_world w;
 		auto& c = w.con();
 		auto& s = w.state();

@@ -130,6 +130,18 @@ TEST_F(frame, random_values_are_handed_down_and_counted_as_the_protocol_says) {
 	EXPECT_EQ(run(alone, 0, -1, -1, date, value), 1u);
 	int32_t const third = int32_t(R(value, date) % uint64_t(nations));
 	EXPECT_EQ(tally(third) - (third == first ? 1.0f : 0.0f) - (third == second ? 2.0f : 0.0f), 4.0f);
+
+	// Every nation in turn, each running [random nation {+8}]: candidate j's walk gets (value, date + j),
+	// j being what the candidates before it consumed, so its member draws R(date + j, value).
+	std::vector<float> before;
+	for(int32_t n = 0; n < nations; ++n)
+		before.push_back(tally(n));
+	EXPECT_EQ(run(scope(ec::x_event_country_scope, {every_nation({add(8)})}), 0, -1, -1, date, value), uint32_t(nations));
+	std::vector<float> expected = before;
+	for(int32_t j = 0; j < nations; ++j)
+		expected[size_t(R(date + uint32_t(j), value) % uint64_t(nations))] += 8.0f;
+	for(int32_t n = 0; n < nations; ++n)
+		EXPECT_EQ(tally(n), expected[size_t(n)]) << "nation " << n;
 }
 
 TEST_F(frame, random_list_chooses_by_weight_and_may_fall_through) {

@@ -242,6 +242,9 @@ TEST(support_effects, each_code_changes_exactly_its_cells) {
 // The nation's issue effect gives every pop of its provinces, bit for bit, what the pop's own effect
 // gives it, pop by pop, where the pops' supports all differ: nation 0's five pops fill one group of four
 // divided together and one left over, and a pop whose new total is not above 0 keeps its supports.
+// With ten more pops of consecutive rows in its first province (divided in place four at a time) the
+// same holds, and a pop in their middle whose total is not above 0 splits them into a run of four and
+// one of five.
 TEST(support_effects, the_nation_issue_effect_gives_each_pop_what_the_pop_effect_gives_it) {
 	struct raise_case {
 		char const* what;
@@ -261,33 +264,45 @@ TEST(support_effects, the_nation_issue_effect_gives_each_pop_what_the_pop_effect
 				out.push_back(std::bit_cast<uint32_t>(v));
 		return out;
 	};
-	for(auto const& k : cases) {
-		SCOPED_TRACE(k.what);
-		auto varied = [](sys::state& ws) {
-			uint32_t seed = 7u;
-			for(int32_t q = 0; q < eval_test::pop_count; ++q)
-				for(int32_t o = 0; o < options; ++o) {
-					seed = seed * 1664525u + 1013904223u;
-					ws.container.pop.demographics.get(nth<dcon::pop_id>(q),
-						demographics::pop_key(ws, nth<dcon::issue_option_id>(o))) = float(seed >> 9) / float(1u << 23) * 0.7f;
-				}
-			// Pop 7 (nation 0's): lowered by 2, its new total is 1 - 1.6 + 0.
-			ws.container.pop.demographics.get(nth<dcon::pop_id>(7), demographics::pop_key(ws, nth<dcon::issue_option_id>(2))) = 1.6f;
-		};
-		auto by_nation = make_world();
-		varied(*by_nation);
-		auto const before = bits(*by_nation);
-		EXPECT_EQ(ec::execute(*by_nation, sys::commit_effect_data(*by_nation, with_float({ec::dominant_issue_nation, k.option_word}, k.amount)),
-			0, 2, 0, 7, 11), 0u);
-		auto by_pop = make_world();
-		varied(*by_pop);
-		auto const each = sys::commit_effect_data(*by_pop, with_float({ec::dominant_issue_pop, k.option_word}, k.amount));
-		for(int32_t q : {0, 1, 7, 11, 12})
-			EXPECT_EQ(ec::execute(*by_pop, each, q, 2, 0, 7, 11), 0u);
-		auto const expected = bits(*by_pop);
-		EXPECT_NE(expected, before);
-		EXPECT_EQ(bits(*by_nation), expected);
-	}
+	constexpr int32_t consecutive = 10;
+	for(int32_t const more : {0, consecutive})
+		for(auto const& k : cases) {
+			SCOPED_TRACE(std::string(k.what) + (more != 0 ? ", with consecutive pops" : ""));
+			auto world = [&] {
+				auto ws = make_world();
+				auto& c = ws->container;
+				for(int32_t q = 0; q < more; ++q)
+					c.pop_set_province(c.create_pop(), nth<dcon::province_id>(0));
+				dcon::size_all_arrays(*ws);
+				uint32_t seed = 7u;
+				for(int32_t q = 0; q < int32_t(c.pop_size()); ++q)
+					for(int32_t o = 0; o < options; ++o) {
+						seed = seed * 1664525u + 1013904223u;
+						c.pop.demographics.get(nth<dcon::pop_id>(q), demographics::pop_key(*ws, nth<dcon::issue_option_id>(o))) =
+							float(seed >> 9) / float(1u << 23) * 0.7f;
+					}
+				// Pop 7 (nation 0's) and the fifth of the consecutive pops: lowered by 2, their new total
+				// is 1 - 1.6 + 0.
+				for(int32_t q : {7, eval_test::pop_count + 4})
+					if(q < int32_t(c.pop_size()))
+						c.pop.demographics.get(nth<dcon::pop_id>(q), demographics::pop_key(*ws, nth<dcon::issue_option_id>(2))) = 1.6f;
+				return ws;
+			};
+			auto by_nation = world();
+			auto const before = bits(*by_nation);
+			EXPECT_EQ(ec::execute(*by_nation, sys::commit_effect_data(*by_nation, with_float({ec::dominant_issue_nation, k.option_word}, k.amount)),
+				0, 2, 0, 7, 11), 0u);
+			auto by_pop = world();
+			auto const each = sys::commit_effect_data(*by_pop, with_float({ec::dominant_issue_pop, k.option_word}, k.amount));
+			std::vector<int32_t> nation_pops = {0, 1, 7, 11, 12};
+			for(int32_t q = 0; q < more; ++q)
+				nation_pops.push_back(eval_test::pop_count + q);
+			for(int32_t q : nation_pops)
+				EXPECT_EQ(ec::execute(*by_pop, each, q, 2, 0, 7, 11), 0u);
+			auto const expected = bits(*by_pop);
+			EXPECT_NE(expected, before);
+			EXPECT_EQ(bits(*by_nation), expected);
+		}
 }
 
 // The pops whose supports an effect reached are marked for the day's recomputation of their dominant

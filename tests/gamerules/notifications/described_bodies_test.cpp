@@ -138,19 +138,46 @@ dcon::decision_id academy_of(sys::state const& s) {
 	return row_named<dcon::decision_id>(s, s.container.decision.name, s.container.decision_size(), "found_academy_title");
 }
 
+// The arguments the last description of an effect was written with, passed on to the program's own.
+struct described_effect {
+	dcon::effect_key key;
+	int32_t primary = -2, this_slot = -2, from_slot = -2;
+	uint32_t first = 0, second = 0;
+};
+described_effect last_described;
+decltype(notification::describers::effect) program_effect_describer = nullptr;
+void record_effect_description(sys::state& s, text::layout_base& l, dcon::effect_key key, int32_t primary,
+	int32_t this_slot, int32_t from_slot, uint32_t first, uint32_t second) {
+	last_described = {key, primary, this_slot, from_slot, first, second};
+	program_effect_describer(s, l, key, primary, this_slot, from_slot, first, second);
+}
+
+// The body describes the effect from the slots and random values it ran with: the nation in both
+// slots, the date, and (nation index x 16) xor (decision index).
 TEST(described_bodies, a_decision_the_computer_takes_goes_on_with_its_effect) {
 	played_world w;
 	ASSERT_TRUE(w.s && w.bel);
 	auto& s = *w.s;
 	auto& c = s.container;
-	ASSERT_TRUE(academy_of(s));
+	auto const academy = academy_of(s);
+	ASSERT_TRUE(academy);
 	for(auto m : c.nation_range())
 		c.nation.prestige[m] = 0.0f;
 	c.nation.prestige[w.bel] = 10.0f;
 	ai::take_ai_decisions(s);
 	auto const posted = test_support::drain_notifications(s);
+	program_effect_describer = s.message_describers.effect;
+	ASSERT_NE(program_effect_describer, nullptr);
+	s.message_describers.effect = &record_effect_description;
 	EXPECT_EQ(body_of(s, posted, message_type::decision, w.bel),
 		std::string("Belmark took the decision: Found the Academy.\nEffects:\n") + academy_effects);
+	s.message_describers.effect = program_effect_describer;
+	EXPECT_EQ(last_described.key, c.decision.effect[academy]);
+	EXPECT_EQ(last_described.primary, w.bel.index());
+	EXPECT_EQ(last_described.this_slot, w.bel.index());
+	EXPECT_EQ(last_described.from_slot, -1);
+	EXPECT_EQ(last_described.first, s.current_date.to_raw_value());
+	EXPECT_EQ(last_described.second, (uint32_t(w.bel.index()) * 16u) ^ uint32_t(academy.index()));
 }
 
 TEST(described_bodies, a_rebel_victory_with_demands_goes_on_with_them) {
