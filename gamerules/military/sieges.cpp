@@ -1,7 +1,7 @@
 // Sieges: hostile armies standing idle in an owned land province raise its siege progress every day
 // by their strength, siege and reconnaissance units, the fort, ownership and a roll; at 1 the province
-// changes controller. Every province is computed at once (each task writes only its own province),
-// then the completed sieges are applied on the game thread in ascending province id.
+// changes controller. Every province is computed first (each writing only its own province's results),
+// then the completed sieges are applied in ascending province id.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,7 +14,6 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/province_kinds.hpp"
-#include "platform/parallel.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "text/lines.hpp"
@@ -209,14 +208,10 @@ void update_sieges(sys::state& ws) {
 	auto& out = results();
 	out.new_controller.assign(land, dcon::nation_id{});
 	out.new_rebel_controller.assign(land, dcon::rebel_faction_id{});
-	if(land >= 2) {
-		parallel::for_each_block_range(0, land, parallel::ids_per_line, [&](size_t first, size_t last) {
-			for(size_t i = first; i < last; ++i)
-				compute_siege(ws, dcon::province_id::from_index(int32_t(i)), out);
-		});
-	} else if(land == 1) {
-		compute_siege(ws, dcon::province_id::from_index(0), out);
-	}
+	// On the game thread: most provinces hold no siege, and the loop over them costs less than
+	// starting a parallel loop and reading on other processors what this one just wrote.
+	for(uint32_t i = 0; i < land; ++i)
+		compute_siege(ws, dcon::province_id::from_index(int32_t(i)), out);
 	for(uint32_t i = 0; i < land; ++i)
 		complete_siege(ws, dcon::province_id::from_index(int32_t(i)));
 }
