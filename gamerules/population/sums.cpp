@@ -270,10 +270,12 @@ void run_sum_walk(sys::state& ws, key_selection const& sel, sum_columns const& c
 		for_each_located_pop(con, [&](uint32_t i, uint32_t p) {
 			uint32_t const t = type[i].value;
 			float const s = size[i];
+			// Picked by index: a branch on the types, mixed along the rows, mispredicted.
+			float const size_or_employed[2] = { s, employment[i] };
 			if(float* const column = sizes[t])
 				column[p] += s;
 			if(float* const column = works[t])
-				column[p] += sel.unemployable[t] ? employment[i] : s;
+				column[p] += size_or_employed[sel.unemployable[t]];
 		});
 		return;
 	}

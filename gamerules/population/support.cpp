@@ -728,10 +728,18 @@ void blend_rows(float* shares, float const* w, float const* totals, float const*
 }
 
 // Marks the block's pops as having changed support, for the day's recomputation of their dominant
-// ideology or issue option. Tasks on other blocks mark beside it.
+// ideology or issue option. Tasks on other blocks mark beside it. A block starts on a multiple of 16
+// rows, so the bytes of eight of its rows are its own and take a plain store of all their bits,
+// where an atomic change of each bit waited for the blend's stores before it; the rows of a short
+// last block's last byte take the atomic change.
 template<typename flags>
 void mark_changed(flags& changed, block_rows const& b) noexcept {
-	for(uint32_t r = b.first; r < b.last; ++r)
+	ENGINE_ASSERT(b.first % support_block_size == 0, "a block starts on a multiple of its size");
+	uint8_t* const bits = changed.bits();
+	uint32_t r = b.first;
+	for(; r + 8 <= b.last; r += 8)
+		bits[r / 8] = 0xFF;
+	for(; r < b.last; ++r)
 		changed.set_shared(dcon::pop_id::from_index(int32_t(r)), true);
 }
 

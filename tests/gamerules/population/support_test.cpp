@@ -202,6 +202,45 @@ TEST(support, a_slice_touches_only_its_blocks) {
 	EXPECT_EQ(w.share(pops[0], ideology(0)), 0.4375f);
 }
 
+// Every blend marks the pops of its slice as changed and no other: whole blocks, and a short last
+// block whose last byte of marks also holds rows past the last pop (which stay clear), on one and
+// on four workers.
+TEST(support, blends_mark_the_pops_of_their_slice) {
+	for(uint32_t const workers : { 1u, 4u }) {
+		SCOPED_TRACE(testing::Message() << workers << " workers");
+		parallel::set_worker_count(workers);
+		support_world w;
+		for(int32_t i = 0; i < 45; ++i) // blocks 0-15, 16-31, 32-44
+			(void)w.add_pop(0, 0, 0.5f);
+		struct blend_case {
+			char const* name;
+			void (*blend)(sys::state&, uint32_t, uint32_t);
+			bool (*marked)(dcon::data_container const&, dcon::pop_id);
+		} const cases[] = {
+			{ "ideology support", demographics::blend_all_ideology_support,
+				[](dcon::data_container const& c, dcon::pop_id p) { return c.pop.ideology_support_changed.get(p); } },
+			{ "issue support", demographics::blend_all_issue_support,
+				[](dcon::data_container const& c, dcon::pop_id p) { return c.pop.issue_support_changed.get(p); } },
+		};
+		for(uint32_t const slice : { 0u, 1u }) {
+			for(int32_t i = 0; i < 48; ++i) {
+				w.c.pop.ideology_support_changed.set(nth<dcon::pop_id>(i), false);
+				w.c.pop.issue_support_changed.set(nth<dcon::pop_id>(i), false);
+			}
+			demographics::update_ideology_weights(w.s, slice, 2);
+			demographics::update_issue_weights(w.s, slice, 2);
+			for(auto const& bc : cases) {
+				bc.blend(w.s, slice, 2);
+				for(int32_t i = 0; i < 48; ++i) {
+					bool const in_slice = i < 45 && (i / 16) % 2 == int32_t(slice);
+					EXPECT_EQ(bc.marked(w.c, nth<dcon::pop_id>(i)), in_slice) << bc.name << ", slice " << slice << ", row " << i;
+				}
+			}
+		}
+	}
+	parallel::set_worker_count(0);
+}
+
 TEST(support, a_new_pop_starts_with_its_normalised_weights) {
 	support_world w;
 	auto const civilised = w.add_pop(0, 0, 0.3f);
