@@ -54,6 +54,8 @@ float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noex
 	return 1.0f + float(active_inventions) * ws.defines.invention_impact_on_demand;
 }
 
+} // namespace
+
 // The ranked market pass: nation by nation in rank order, each works out its demand at prices set by
 // the pools the nations above it left, then clears its market against those pools. The prices rarely
 // depend on the other nations' clearing, so every turn is first worked out at once, from the pools as
@@ -66,7 +68,7 @@ float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noex
 // walk stopping at its first price that moved, and beside them one task per category adds the turns'
 // additions to that category's demand in rank order. When a walk stops, the goods' values and the sums
 // are put back as found and the ranks are taken one by one as above.
-struct market_pass {
+struct production_detail::market_pass {
 	std::vector<dcon::nation_id> ranked;
 	// What working out a turn changes in place, as the day found it.
 	std::vector<float> demand;     // commodity index × nation slot: the real demand
@@ -100,6 +102,7 @@ struct market_pass {
 		size_t amounts;
 	};
 	std::vector<category_task> category_tasks;
+	size_t finishing = 0; // the category tasks left to the finishing tasks
 	// About as many amounts as a task adds (the day's pops' needs alone are some 360,000 on the
 	// full-size world, so their category is split by goods).
 	static constexpr size_t amounts_per_task = 32768;
@@ -116,10 +119,11 @@ struct market_pass {
 		luxury.resize(c.pop_size());
 	}
 
-	// Keeps every pop's satisfactions and every factory's scale as the day found them, column by
-	// column, before any turn: a turn changes only its own nation's pops and factories, so each of
-	// them still has its day's values when its turn starts.
-	void keep_pops_and_factories(sys::state const& ws) {
+	// Part 0 to 3 keep every pop's satisfactions and every factory's scale as the day found them, a
+	// column a part, before any turn: a turn changes only its own nation's pops and factories, so
+	// each of them still has its day's values when its turn starts. Part 4 counts the inventions,
+	// which no turn changes.
+	void keep_part(sys::state const& ws, uint32_t part) {
 		auto const& c = ws.container;
 		// Large blocks: 64 KB a task.
 		constexpr size_t per_task = 16384;
@@ -128,10 +132,25 @@ struct market_pass {
 				std::memcpy(kept.data() + first, column + first, (last - first) * sizeof(float));
 			});
 		};
-		copy(life, c.pop.life_needs_satisfaction.values() + 1);
-		copy(everyday, c.pop.everyday_needs_satisfaction.values() + 1);
-		copy(luxury, c.pop.luxury_needs_satisfaction.values() + 1);
-		copy(scale, c.factory.production_scale.values() + 1);
+		switch(part) {
+		case 0:
+			copy(life, c.pop.life_needs_satisfaction.values() + 1);
+			break;
+		case 1:
+			copy(everyday, c.pop.everyday_needs_satisfaction.values() + 1);
+			break;
+		case 2:
+			copy(luxury, c.pop.luxury_needs_satisfaction.values() + 1);
+			break;
+		case 3:
+			copy(scale, c.factory.production_scale.values() + 1);
+			break;
+		case 4:
+			production_detail::active_invention_counts(ws, invention_counts);
+			break;
+		default:
+			ENGINE_ASSERT(false, "a start part of the market pass is below market_pass_start_parts");
+		}
 	}
 
 	// Keeps the rest of what n's turn changes in place, as the day found it: the values that put_back
@@ -290,8 +309,9 @@ struct market_pass {
 		});
 	}
 
-	uint32_t run(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
+	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
 		auto& c = ws.container;
+		finishing = 0;
 		ranked.clear();
 		for(auto n : ws.nations_by_rank) {
 			if(!n)
@@ -302,10 +322,6 @@ struct market_pass {
 		if(additions.size() < count)
 			additions.resize(count);
 
-		size_kept(ws);
-		keep_pops_and_factories(ws);
-		// No turn changes a nation's inventions.
-		production_detail::active_invention_counts(ws, invention_counts);
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
 		// nations' columns.
 		position_of.assign(c.nation_size(), unranked);
@@ -368,14 +384,14 @@ struct market_pass {
 			from = size_t(stop) + 1;
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
 		}
+		// The finishing tasks add the turns again from the sums as found: the turns worked out again
+		// made other additions.
 		move_category_sums(ws, category_sums.data(), true);
-		make_category_tasks(categories, goods); // the turns worked out again made other additions
-		parallel::for_each_in_order(category_tasks.size(), [&](size_t t) { add_turns(ws, category_tasks[t]); });
+		make_category_tasks(categories, goods);
+		finishing = category_tasks.size();
 		return worked_again;
 	}
 };
-
-} // namespace
 
 float pop_goods_factor(sys::state const& ws, dcon::nation_id n) noexcept {
 	return nations::national_modifier(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
@@ -441,10 +457,42 @@ void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, 
 	add_government_demand(ws, n, paid, private_paid);
 }
 
+production_detail::market_pass& production_detail::market_pass_of_thread() {
+	thread_local market_pass pass;
+	return pass;
+}
+
+void production_detail::size_market_pass(sys::state const& ws, market_pass& pass) {
+	pass.size_kept(ws);
+}
+
+void production_detail::start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part) {
+	pass.keep_part(ws, part);
+}
+
+uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
+	nation_blocks const& blocks) {
+	return pass.run_started(ws, needs, blocks);
+}
+
+size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {
+	return pass.finishing;
+}
+
+void production_detail::finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task) {
+	ENGINE_ASSERT(task < pass.finishing, "a finishing task of the market pass is below their count");
+	pass.add_turns(ws, pass.category_tasks[task]);
+}
+
 uint32_t production_detail::run_ranked_market_pass(sys::state& ws, needs_index const& needs,
 	nation_blocks const& blocks) {
-	thread_local market_pass pass;
-	return pass.run(ws, needs, blocks);
+	auto& pass = market_pass_of_thread();
+	size_market_pass(ws, pass);
+	for(uint32_t part = 0; part < market_pass_start_parts; ++part)
+		start_market_pass_part(ws, pass, part);
+	uint32_t const again = run_started_market_pass(ws, pass, needs, blocks);
+	parallel::for_each_in_order(market_pass_finishing_tasks(pass), [&](size_t t) { finish_market_pass_task(ws, pass, t); });
+	return again;
 }
 
 } // namespace economy

@@ -300,6 +300,24 @@ void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& 
 // Returns how many turns had to be worked out again at their place (see market_pass.cpp).
 uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs, nation_blocks const& blocks);
 
+// The same pass in its parts, for the day to run some of them beside other work. The pass's kept
+// values live on the thread that runs it, from day to day.
+struct market_pass;
+[[nodiscard]] market_pass& market_pass_of_thread();
+// Its start: size_market_pass, then every start part once, possibly at once. The parts keep the
+// pops' satisfactions, the factories' scales and the nations' inventions as the day found them,
+// and read and write nothing else of the state, so they may run beside the day's preparation.
+inline constexpr uint32_t market_pass_start_parts = 5;
+void size_market_pass(sys::state const& ws, market_pass& pass);
+void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part);
+// The turns and the markets' clearing, after the start; returns how many turns were worked out
+// again. Where it does, the world's demand by category is not yet that of the turns kept: every
+// finishing task then adds the turns to its part of the sums, possibly at once and beside work that
+// neither reads nor writes them. Until they are done the sums are those the day found.
+uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
+[[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;
+void finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task);
+
 // What the day's RGO production leaves to the settlement's booking (book_rgo_output). Where every
 // good but a province's own produced +0, the production pass values those goods at +0 as well,
 // and the booking works out only the province's own good and the goods whose +0 output would add
