@@ -143,15 +143,20 @@ inline size_t keep_nonzero_at(float const* in, std::span<uint16_t const> at, flo
 struct category_additions {
 	struct run {
 		uint16_t good;  // the commodity's index
-		uint32_t count; // how many amounts, following the previous run's
+		uint32_t first; // where its amounts start, right after the previous run's
+		uint32_t count; // how many amounts
 	};
 	// Held by category: the additions to one good's sum of one category stay in the order made. The
 	// amounts' vector is only ever grown: its first `used` values are the held ones, so a turn's
-	// additions neither zero their room first nor give it back when cleared.
+	// additions neither zero their room first nor give it back when cleared. A turn makes a
+	// category's additions mostly in goods order (its pops' needs, good by good), so its runs' goods
+	// mostly ascend: each good then has at most one run, and a task adding a part of the goods finds
+	// its runs by a binary search rather than reading every run.
 	struct category_list {
 		std::vector<run> runs;
 		std::vector<float> amounts;
 		size_t used = 0;
+		bool ascending = true; // every run's good is above the previous run's
 	};
 	category_list by_category[demand_category_count];
 
@@ -167,9 +172,12 @@ struct category_additions {
 	static void hold(category_list& list, uint16_t good, size_t kept) {
 		if(kept == 0)
 			return;
+		if(list.runs.empty() || list.runs.back().good != good) {
+			if(!list.runs.empty() && list.runs.back().good > good)
+				list.ascending = false;
+			list.runs.push_back({good, uint32_t(list.used), 0});
+		}
 		list.used += kept;
-		if(list.runs.empty() || list.runs.back().good != good)
-			list.runs.push_back({good, 0});
 		list.runs.back().count += uint32_t(kept);
 	}
 
@@ -177,6 +185,7 @@ struct category_additions {
 		for(auto& list : by_category) {
 			list.runs.clear();
 			list.used = 0;
+			list.ascending = true;
 		}
 	}
 	// Amounts added one after another to one good's sum. Zeros are not held: a sum starts at +0 and
@@ -201,15 +210,23 @@ struct category_additions {
 	// of good g is sums_of_category[g]. A good's sum is the same however the goods are split.
 	void apply_category_to(float* sums_of_category, uint16_t category, uint32_t first, uint32_t last) const noexcept {
 		auto const& list = by_category[category];
-		float const* amount = list.amounts.data();
+		auto apply = [&](run const& r) {
+			float const* const amount = list.amounts.data() + r.first;
+			float value = sums_of_category[r.good];
+			for(uint32_t i = 0; i < r.count; ++i)
+				value += amount[i];
+			sums_of_category[r.good] = value;
+		};
+		if(list.ascending) {
+			auto r = std::lower_bound(list.runs.begin(), list.runs.end(), first,
+				[](run const& x, uint32_t good) { return x.good < good; });
+			for(; r != list.runs.end() && r->good < last; ++r)
+				apply(*r);
+			return;
+		}
 		for(auto const& r : list.runs) {
-			if(r.good >= first && r.good < last) {
-				float value = sums_of_category[r.good];
-				for(uint32_t i = 0; i < r.count; ++i)
-					value += amount[i];
-				sums_of_category[r.good] = value;
-			}
-			amount += r.count;
+			if(r.good >= first && r.good < last)
+				apply(r);
 		}
 	}
 	// How many amounts the category holds.

@@ -717,6 +717,76 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 	}
 }
 
+// Runs whose goods ascend (a turn's usual order) are found by their goods: each part of the goods,
+// empty parts and parts past the last good included, gets exactly its goods' amounts in the order
+// made and leaves every other sum alone. A good below the last run's turns the list back to reading
+// every run, and clearing makes it ascending again.
+TEST(category_additions, ascending_runs_are_found_by_their_goods) {
+	constexpr uint16_t category = 0;
+	constexpr uint32_t goods = 12;
+	// The amounts added to each good, one add call after another; some goods come twice in a row
+	// (one run), goods 0, 2, 5, 6, 8 and 10 to 11 get none.
+	struct addition {
+		uint16_t good;
+		std::vector<float> amounts;
+	};
+	std::vector<addition> const ascending = {
+		{1, {1.0f, 1e-8f, 3.0f}},
+		{3, {1e8f, 1.0f}},
+		{3, {-1e8f, 0.5f}},
+		{4, {2.0f}},
+		{7, {1e-7f, 1e7f, -1e7f}},
+		{9, {0.25f, 0.0f, 0.125f}},
+	};
+	std::vector<addition> const turned_back = {
+		{2, {5.0f, 1e-6f}},
+		{9, {1e9f, -1e9f}},
+		{1, {0.75f}},
+	};
+	struct part {
+		uint32_t first, last;
+	};
+	part const parts[] = {{0, goods}, {0, 1}, {1, 2}, {2, 4}, {3, 4}, {4, 8}, {5, 7}, {8, 10}, {10, goods}};
+	category_additions held;
+	std::vector<addition> made;
+	auto add_all = [&](std::vector<addition> const& list) {
+		for(auto const& a : list) {
+			held.add(a.good, category, a.amounts);
+			made.push_back(a);
+		}
+	};
+	auto check = [&](char const* when) {
+		SCOPED_TRACE(when);
+		float expected[goods];
+		std::fill(std::begin(expected), std::end(expected), -3.0f);
+		for(auto const& a : made)
+			for(float v : a.amounts)
+				expected[a.good] += v;
+		for(auto const& p : parts) {
+			float sums[goods];
+			std::fill(std::begin(sums), std::end(sums), -3.0f);
+			held.apply_category_to(sums, category, p.first, p.last);
+			for(uint32_t g = 0; g < goods; ++g) {
+				float const want = g >= p.first && g < p.last ? expected[g] : -3.0f;
+				EXPECT_EQ(std::bit_cast<uint32_t>(sums[g]), std::bit_cast<uint32_t>(want))
+					<< "part [" << p.first << ", " << p.last << "), good " << g;
+			}
+		}
+	};
+	add_all(ascending);
+	EXPECT_TRUE(held.by_category[category].ascending);
+	EXPECT_EQ(held.by_category[category].runs.size(), 5u) << "the two additions to good 3 make one run";
+	check("ascending");
+	add_all(turned_back);
+	EXPECT_FALSE(held.by_category[category].ascending);
+	check("turned back");
+	held.clear();
+	made.clear();
+	add_all(ascending);
+	EXPECT_TRUE(held.by_category[category].ascending);
+	check("cleared and ascending again");
+}
+
 INSTANTIATE_TEST_SUITE_P(workers, market_pass_reference, ::testing::Values(1u, 4u));
 
 } // namespace
