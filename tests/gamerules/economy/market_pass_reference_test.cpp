@@ -538,7 +538,9 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 
 // The whole ranked pass against its turns taken one by one, each market cleared before the next turn
 // is worked out. With scarce pools and a sphere, the clearing of the turns above changes the prices of
-// the turns below, so those turns must be put back and worked out again; with plenty, none is.
+// the turns below, so those turns must be put back and worked out again; with plenty, none is. The
+// pass in the parts the day runs gives the same, its start parts and finishing tasks taken in
+// reverse order; until the finishing tasks run, the demand by category is the one found.
 TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 	struct pool_case {
 		char const* what;
@@ -558,9 +560,10 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		SCOPED_TRACE(r.what);
 		auto plain = varied_world();
 		auto fast = varied_world();
+		auto parts = varied_world();
 		auto const nations = ranked(*plain);
 		ASSERT_GT(nations.size(), 3u);
-		for(auto* ws : {plain.get(), fast.get()}) {
+		for(auto* ws : {plain.get(), fast.get(), parts.get()}) {
 			auto& c = ws->container;
 			for(size_t m = 1; m <= r.members; ++m)
 				c.nation.in_sphere_of[nations[m]] = nations[0];
@@ -647,6 +650,31 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			EXPECT_GE(again, r.least_again);
 		else
 			EXPECT_EQ(again, 0u);
+
+		auto category_bits = [](sys::state const& ws) {
+			auto const& sums = ws.container.commodity.demand_by_category;
+			std::vector<uint32_t> bits;
+			for(auto k : ws.container.commodity_range())
+				for(uint32_t j = 0; j < sums.key_count(); ++j)
+					bits.push_back(std::bit_cast<uint32_t>(sums.get(k, dcon::demand_category_key::from_index(int32_t(j)))));
+			return bits;
+		};
+		auto const found = category_bits(*parts);
+		auto& pass = market_pass_of_thread();
+		size_market_pass(*parts, pass);
+		for(uint32_t part = market_pass_start_parts; part-- > 0;)
+			start_market_pass_part(*parts, pass, part);
+		EXPECT_EQ(run_started_market_pass(*parts, pass, index, blocks), again);
+		size_t const finishing = market_pass_finishing_tasks(pass);
+		if(again > 0) {
+			EXPECT_GT(finishing, 0u);
+			EXPECT_EQ(category_bits(*parts), found);
+		} else {
+			EXPECT_EQ(finishing, 0u);
+		}
+		for(size_t t = finishing; t-- > 0;)
+			finish_market_pass_task(*parts, pass, t);
+		EXPECT_EQ(take(*parts), take(*plain));
 	}
 }
 
