@@ -132,25 +132,17 @@ struct production_detail::market_pass {
 				std::memcpy(kept.data() + first, column + first, (last - first) * sizeof(float));
 			});
 		};
-		switch(part) {
-		case 0:
-			copy(life, c.pop.life_needs_satisfaction.values() + 1);
-			break;
-		case 1:
-			copy(everyday, c.pop.everyday_needs_satisfaction.values() + 1);
-			break;
-		case 2:
-			copy(luxury, c.pop.luxury_needs_satisfaction.values() + 1);
-			break;
-		case 3:
-			copy(scale, c.factory.production_scale.values() + 1);
-			break;
-		case 4:
+		ENGINE_ASSERT(part < production_detail::market_pass_start_parts,
+			"a start part of the market pass is below market_pass_start_parts");
+		if(part == 4) {
 			production_detail::active_invention_counts(ws, invention_counts);
-			break;
-		default:
-			ENGINE_ASSERT(false, "a start part of the market pass is below market_pass_start_parts");
+			return;
 		}
+		std::vector<float>* const kept[] = { &life, &everyday, &luxury, &scale };
+		float const* const columns[] = { c.pop.life_needs_satisfaction.values() + 1,
+			c.pop.everyday_needs_satisfaction.values() + 1, c.pop.luxury_needs_satisfaction.values() + 1,
+			c.factory.production_scale.values() + 1 };
+		copy(*kept[part], columns[part]);
 	}
 
 	// Keeps the rest of what n's turn changes in place, as the day found it: the values that put_back
