@@ -103,6 +103,15 @@ struct production_detail::market_pass {
 	};
 	std::vector<category_task> category_tasks;
 	size_t finishing = 0; // the category tasks left to the finishing tasks
+	// The category sums after every `spacing` ranks of the first adding, checkpoint × category ×
+	// commodity index: the j-th holds the sums after the ranks below (j + 1) × spacing. The turns
+	// above the first one worked out again keep their additions, so the finishing tasks start from
+	// the last checkpoint at or below it rather than from the sums as found.
+	std::vector<float> checkpoints;
+	size_t spacing = 1;
+	uint32_t checkpoint_categories = 0;
+	static constexpr size_t checkpoint_count = 16;
+	size_t resume = 0; // the rank the finishing tasks start at
 	// About as many amounts as a task adds (the day's pops' needs alone are some 360,000 on the
 	// full-size world, so their category is split by goods).
 	static constexpr size_t amounts_per_task = 32768;
@@ -264,17 +273,38 @@ struct production_detail::market_pass {
 		return goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(ranked.size());
 	}
 
-	// Every turn's additions to one category's sums of the task's goods, in rank order, on the task's
-	// own copy of them.
-	void add_turns(sys::state& ws, category_task const& t) {
+	// One category's sums at a checkpoint, by commodity index.
+	float* checkpoint(size_t index, uint32_t category, uint32_t goods) {
+		return checkpoints.data() + (index * checkpoint_categories + category) * goods;
+	}
+
+	// Every turn's additions from rank `from` on to one category's sums of the task's goods, in rank
+	// order, on the task's own copy of them: from the state's sums when `from` is 0, else from the
+	// checkpoint at `from`. The first adding (from 0, `keeping`) fills the checkpoints.
+	void add_turns(sys::state& ws, category_task const& t, size_t from, bool keeping) {
 		auto& c = ws.container;
+		uint32_t const goods = c.commodity_size();
 		auto const key = dcon::demand_category_key::from_index(int32_t(t.category));
 		thread_local std::vector<float> sums;
-		sums.resize(c.commodity_size());
-		for(uint32_t i = t.first; i < t.last; ++i)
-			sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
-		for(size_t r = 0; r < ranked.size(); ++r)
-			additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
+		sums.resize(goods);
+		if(from == 0) {
+			for(uint32_t i = t.first; i < t.last; ++i)
+				sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
+		} else {
+			ENGINE_ASSERT(from % spacing == 0 && from / spacing <= checkpoint_count, "the finishing tasks start at a checkpoint");
+			float const* const start = checkpoint(from / spacing - 1, t.category, goods);
+			std::copy(start + t.first, start + t.last, sums.data() + t.first);
+		}
+		// Rank by rank up to the next checkpoint, which is kept there.
+		size_t const count = ranked.size();
+		size_t kept = keeping ? 0 : checkpoint_count;
+		for(size_t r = from; r < count;) {
+			size_t const next = kept < checkpoint_count ? std::min((kept + 1) * spacing, count) : count;
+			for(; r < next; ++r)
+				additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
+			if(kept < checkpoint_count)
+				std::copy(sums.data() + t.first, sums.data() + t.last, checkpoint(kept++, t.category, goods) + t.first);
+		}
 		for(uint32_t i = t.first; i < t.last; ++i)
 			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
 	}
@@ -338,6 +368,9 @@ struct production_detail::market_pass {
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
+		spacing = std::max<size_t>(count / checkpoint_count, 1);
+		checkpoint_categories = categories;
+		checkpoints.resize(checkpoint_count * categories * size_t(goods));
 		// The first tasks add the turns, each to a part of one category's goods (they take longest, so
 		// they are taken first, each by a worker of its own); the others walk one good each. The sums as
 		// found are kept.
@@ -346,7 +379,7 @@ struct production_detail::market_pass {
 		size_t const adding = category_tasks.size();
 		parallel::for_each_in_order(adding + goods, [&](size_t task) {
 			if(task < adding)
-				add_turns(ws, category_tasks[task]);
+				add_turns(ws, category_tasks[task], 0, true);
 			else
 				walk_good(ws, uint32_t(task - adding), 0, count);
 		});
@@ -358,9 +391,10 @@ struct production_detail::market_pass {
 		// good that walked past it goes back to its values as its walk found them and walks again up
 		// to that rank (where every price held); then that turn is put back, worked out again and its
 		// market cleared, and the goods walk on side by side from the next rank. Nothing here reads
-		// the category sums, which are added again at the end from the sums as found.
+		// the category sums, which the finishing tasks add again.
 		uint32_t worked_again = 0;
 		size_t from = 0;
+		resume = std::min<size_t>(stop / spacing, checkpoint_count) * spacing;
 		while(stop < count) {
 			parallel::for_each_in_order(goods, [&](size_t i) {
 				if(stopped_at[i] == stop)
@@ -376,8 +410,8 @@ struct production_detail::market_pass {
 			from = size_t(stop) + 1;
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
 		}
-		// The finishing tasks add the turns again from the sums as found: the turns worked out again
-		// made other additions.
+		// The finishing tasks add the turns again from the checkpoint at or below the first turn worked
+		// out again: that turn and the turns after it may have made other additions.
 		move_category_sums(ws, category_sums.data(), true);
 		make_category_tasks(categories, goods);
 		finishing = category_tasks.size();
@@ -473,7 +507,7 @@ size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) n
 
 void production_detail::finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task) {
 	ENGINE_ASSERT(task < pass.finishing, "a finishing task of the market pass is below their count");
-	pass.add_turns(ws, pass.category_tasks[task]);
+	pass.add_turns(ws, pass.category_tasks[task], pass.resume, false);
 }
 
 uint32_t production_detail::run_ranked_market_pass(sys::state& ws, needs_index const& needs,

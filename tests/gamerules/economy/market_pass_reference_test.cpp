@@ -540,7 +540,9 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 // is worked out. With scarce pools and a sphere, the clearing of the turns above changes the prices of
 // the turns below, so those turns must be put back and worked out again; with plenty, none is. The
 // pass in the parts the day runs gives the same, its start parts and finishing tasks taken in
-// reverse order; until the finishing tasks run, the demand by category is the one found.
+// reverse order; until the finishing tasks run, the demand by category is the one found. (With so
+// few nations every rank keeps its sums, so the finishing tasks start at the first turn worked out
+// again.)
 TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 	struct pool_case {
 		char const* what;
