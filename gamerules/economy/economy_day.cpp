@@ -140,8 +140,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 	for(uint32_t k = 1; k <= categories.key_count(); ++k)
 		std::memset(static_cast<void*>(categories.values(k) + 1), 0, size_t(commodities) * sizeof(float));
 
-	// RGO production and the sphere pools read nothing that the preparation writes, and the reverse,
-	// so they run beside it.
+	// RGO production, the sphere pools and the market pass's start read nothing that the preparation
+	// writes, and the reverse, so they run beside it.
 	thread_local needs_index needs_of_thread;
 	thread_local production_detail::nation_blocks blocks_of_thread;
 	// Built by tasks for this thread's market pass and settlement.
@@ -158,24 +158,47 @@ void daily_update(sys::state& ws, bool presimulation) {
 		needs.build(ws);
 	};
 	auto order = [&ws, &blocks] { blocks.build(ws); };
-	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order});
+	auto& pass = production_detail::market_pass_of_thread();
+	production_detail::size_market_pass(ws, pass);
+	static_assert(production_detail::market_pass_start_parts == 5, "one task a start part");
+	auto keep = [&ws, &pass](uint32_t part) {
+		return [&ws, &pass, part] { production_detail::start_market_pass_part(ws, pass, part); };
+	};
+	auto k0 = keep(0), k1 = keep(1), k2 = keep(2), k3 = keep(3), k4 = keep(4);
+	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, k0, k1, k2, k3, k4});
 
 	ledger_detail::note_market_pass_start(ws);
-	(void)production_detail::run_ranked_market_pass(ws, needs, blocks);
+	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks);
 	ledger_detail::note_market_pass_end(ws);
 
-	for(uint32_t i = 0; i < commodities; ++i)
-		update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
-
-	// The government incomes are paid in the settlements' walks over the pops, which find them hot.
-	production_detail::pay_government_incomes_of_no_nation(ws);
-
-	booking.find_pools_and_goods(ws);
-	// The settlements change no price: the goods' parts of the needs weights' drift are built once for
-	// all of them.
+	// The market pass's finishing tasks (the world's demand by category, where turns were worked out
+	// again) run beside the world pools with the booking's look at them, the government incomes of
+	// no nation and the goods' parts of the needs weights: none of these reads what another writes.
+	// The settlements change no price: those parts of the needs weights' drift are built once for
+	// all of them. The other government incomes are paid in the settlements' walks over the pops,
+	// which find them hot.
 	thread_local needs_weight_goods weight_goods_of_thread;
 	auto& weight_goods = weight_goods_of_thread;
-	weight_goods.build(ws);
+	size_t const finishing = production_detail::market_pass_finishing_tasks(pass);
+	parallel::for_each_in_order(finishing + 3, [&](size_t task) {
+		if(task < finishing) {
+			production_detail::finish_market_pass_task(ws, pass, task);
+			return;
+		}
+		switch(task - finishing) {
+		case 0:
+			for(uint32_t i = 0; i < commodities; ++i)
+				update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
+			booking.find_pools_and_goods(ws);
+			break;
+		case 1:
+			production_detail::pay_government_incomes_of_no_nation(ws);
+			break;
+		default:
+			weight_goods.build(ws);
+			break;
+		}
+	});
 	blocks.for_each_nation(ws,
 		[&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true); });
 

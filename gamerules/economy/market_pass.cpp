@@ -54,6 +54,8 @@ float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noex
 	return 1.0f + float(active_inventions) * ws.defines.invention_impact_on_demand;
 }
 
+} // namespace
+
 // The ranked market pass: nation by nation in rank order, each works out its demand at prices set by
 // the pools the nations above it left, then clears its market against those pools. The prices rarely
 // depend on the other nations' clearing, so every turn is first worked out at once, from the pools as
@@ -66,7 +68,7 @@ float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noex
 // walk stopping at its first price that moved, and beside them one task per category adds the turns'
 // additions to that category's demand in rank order. When a walk stops, the goods' values and the sums
 // are put back as found and the ranks are taken one by one as above.
-struct market_pass {
+struct production_detail::market_pass {
 	std::vector<dcon::nation_id> ranked;
 	// What working out a turn changes in place, as the day found it.
 	std::vector<float> demand;     // commodity index × nation slot: the real demand
@@ -100,6 +102,16 @@ struct market_pass {
 		size_t amounts;
 	};
 	std::vector<category_task> category_tasks;
+	size_t finishing = 0; // the category tasks left to the finishing tasks
+	// The category sums after every `spacing` ranks of the first adding, checkpoint × category ×
+	// commodity index: the j-th holds the sums after the ranks below (j + 1) × spacing. The turns
+	// above the first one worked out again keep their additions, so the finishing tasks start from
+	// the last checkpoint at or below it rather than from the sums as found.
+	std::vector<float> checkpoints;
+	size_t spacing = 1;
+	uint32_t checkpoint_categories = 0;
+	static constexpr size_t checkpoint_count = 16;
+	size_t resume = 0; // the rank the finishing tasks start at
 	// About as many amounts as a task adds (the day's pops' needs alone are some 360,000 on the
 	// full-size world, so their category is split by goods).
 	static constexpr size_t amounts_per_task = 32768;
@@ -116,10 +128,11 @@ struct market_pass {
 		luxury.resize(c.pop_size());
 	}
 
-	// Keeps every pop's satisfactions and every factory's scale as the day found them, column by
-	// column, before any turn: a turn changes only its own nation's pops and factories, so each of
-	// them still has its day's values when its turn starts.
-	void keep_pops_and_factories(sys::state const& ws) {
+	// Part 0 to 3 keep every pop's satisfactions and every factory's scale as the day found them, a
+	// column a part, before any turn: a turn changes only its own nation's pops and factories, so
+	// each of them still has its day's values when its turn starts. Part 4 counts the inventions,
+	// which no turn changes.
+	void keep_part(sys::state const& ws, uint32_t part) {
 		auto const& c = ws.container;
 		// Large blocks: 64 KB a task.
 		constexpr size_t per_task = 16384;
@@ -128,10 +141,17 @@ struct market_pass {
 				std::memcpy(kept.data() + first, column + first, (last - first) * sizeof(float));
 			});
 		};
-		copy(life, c.pop.life_needs_satisfaction.values() + 1);
-		copy(everyday, c.pop.everyday_needs_satisfaction.values() + 1);
-		copy(luxury, c.pop.luxury_needs_satisfaction.values() + 1);
-		copy(scale, c.factory.production_scale.values() + 1);
+		ENGINE_ASSERT(part < production_detail::market_pass_start_parts,
+			"a start part of the market pass is below market_pass_start_parts");
+		if(part == 4) {
+			production_detail::active_invention_counts(ws, invention_counts);
+			return;
+		}
+		std::vector<float>* const kept[] = { &life, &everyday, &luxury, &scale };
+		float const* const columns[] = { c.pop.life_needs_satisfaction.values() + 1,
+			c.pop.everyday_needs_satisfaction.values() + 1, c.pop.luxury_needs_satisfaction.values() + 1,
+			c.factory.production_scale.values() + 1 };
+		copy(*kept[part], columns[part]);
 	}
 
 	// Keeps the rest of what n's turn changes in place, as the day found it: the values that put_back
@@ -253,17 +273,38 @@ struct market_pass {
 		return goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(ranked.size());
 	}
 
-	// Every turn's additions to one category's sums of the task's goods, in rank order, on the task's
-	// own copy of them.
-	void add_turns(sys::state& ws, category_task const& t) {
+	// One category's sums at a checkpoint, by commodity index.
+	float* checkpoint(size_t index, uint32_t category, uint32_t goods) {
+		return checkpoints.data() + (index * checkpoint_categories + category) * goods;
+	}
+
+	// Every turn's additions from rank `from` on to one category's sums of the task's goods, in rank
+	// order, on the task's own copy of them: from the state's sums when `from` is 0, else from the
+	// checkpoint at `from`. The first adding (from 0, `keeping`) fills the checkpoints.
+	void add_turns(sys::state& ws, category_task const& t, size_t from, bool keeping) {
 		auto& c = ws.container;
+		uint32_t const goods = c.commodity_size();
 		auto const key = dcon::demand_category_key::from_index(int32_t(t.category));
 		thread_local std::vector<float> sums;
-		sums.resize(c.commodity_size());
-		for(uint32_t i = t.first; i < t.last; ++i)
-			sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
-		for(size_t r = 0; r < ranked.size(); ++r)
-			additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
+		sums.resize(goods);
+		if(from == 0) {
+			for(uint32_t i = t.first; i < t.last; ++i)
+				sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
+		} else {
+			ENGINE_ASSERT(from % spacing == 0 && from / spacing <= checkpoint_count, "the finishing tasks start at a checkpoint");
+			float const* const start = checkpoint(from / spacing - 1, t.category, goods);
+			std::copy(start + t.first, start + t.last, sums.data() + t.first);
+		}
+		// Rank by rank up to the next checkpoint, which is kept there.
+		size_t const count = ranked.size();
+		size_t kept = keeping ? 0 : checkpoint_count;
+		for(size_t r = from; r < count;) {
+			size_t const next = kept < checkpoint_count ? std::min((kept + 1) * spacing, count) : count;
+			for(; r < next; ++r)
+				additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
+			if(kept < checkpoint_count)
+				std::copy(sums.data() + t.first, sums.data() + t.last, checkpoint(kept++, t.category, goods) + t.first);
+		}
 		for(uint32_t i = t.first; i < t.last; ++i)
 			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
 	}
@@ -290,8 +331,9 @@ struct market_pass {
 		});
 	}
 
-	uint32_t run(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
+	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
 		auto& c = ws.container;
+		finishing = 0;
 		ranked.clear();
 		for(auto n : ws.nations_by_rank) {
 			if(!n)
@@ -302,10 +344,6 @@ struct market_pass {
 		if(additions.size() < count)
 			additions.resize(count);
 
-		size_kept(ws);
-		keep_pops_and_factories(ws);
-		// No turn changes a nation's inventions.
-		production_detail::active_invention_counts(ws, invention_counts);
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
 		// nations' columns.
 		position_of.assign(c.nation_size(), unranked);
@@ -330,6 +368,9 @@ struct market_pass {
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
+		spacing = std::max<size_t>(count / checkpoint_count, 1);
+		checkpoint_categories = categories;
+		checkpoints.resize(checkpoint_count * categories * size_t(goods));
 		// The first tasks add the turns, each to a part of one category's goods (they take longest, so
 		// they are taken first, each by a worker of its own); the others walk one good each. The sums as
 		// found are kept.
@@ -338,7 +379,7 @@ struct market_pass {
 		size_t const adding = category_tasks.size();
 		parallel::for_each_in_order(adding + goods, [&](size_t task) {
 			if(task < adding)
-				add_turns(ws, category_tasks[task]);
+				add_turns(ws, category_tasks[task], 0, true);
 			else
 				walk_good(ws, uint32_t(task - adding), 0, count);
 		});
@@ -350,9 +391,10 @@ struct market_pass {
 		// good that walked past it goes back to its values as its walk found them and walks again up
 		// to that rank (where every price held); then that turn is put back, worked out again and its
 		// market cleared, and the goods walk on side by side from the next rank. Nothing here reads
-		// the category sums, which are added again at the end from the sums as found.
+		// the category sums, which the finishing tasks add again.
 		uint32_t worked_again = 0;
 		size_t from = 0;
+		resume = std::min<size_t>(stop / spacing, checkpoint_count) * spacing;
 		while(stop < count) {
 			parallel::for_each_in_order(goods, [&](size_t i) {
 				if(stopped_at[i] == stop)
@@ -368,14 +410,14 @@ struct market_pass {
 			from = size_t(stop) + 1;
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
 		}
+		// The finishing tasks add the turns again from the checkpoint at or below the first turn worked
+		// out again: that turn and the turns after it may have made other additions.
 		move_category_sums(ws, category_sums.data(), true);
-		make_category_tasks(categories, goods); // the turns worked out again made other additions
-		parallel::for_each_in_order(category_tasks.size(), [&](size_t t) { add_turns(ws, category_tasks[t]); });
+		make_category_tasks(categories, goods);
+		finishing = category_tasks.size();
 		return worked_again;
 	}
 };
-
-} // namespace
 
 float pop_goods_factor(sys::state const& ws, dcon::nation_id n) noexcept {
 	return nations::national_modifier(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
@@ -441,10 +483,42 @@ void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, 
 	add_government_demand(ws, n, paid, private_paid);
 }
 
+production_detail::market_pass& production_detail::market_pass_of_thread() {
+	thread_local market_pass pass;
+	return pass;
+}
+
+void production_detail::size_market_pass(sys::state const& ws, market_pass& pass) {
+	pass.size_kept(ws);
+}
+
+void production_detail::start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part) {
+	pass.keep_part(ws, part);
+}
+
+uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
+	nation_blocks const& blocks) {
+	return pass.run_started(ws, needs, blocks);
+}
+
+size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {
+	return pass.finishing;
+}
+
+void production_detail::finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task) {
+	ENGINE_ASSERT(task < pass.finishing, "a finishing task of the market pass is below their count");
+	pass.add_turns(ws, pass.category_tasks[task], pass.resume, false);
+}
+
 uint32_t production_detail::run_ranked_market_pass(sys::state& ws, needs_index const& needs,
 	nation_blocks const& blocks) {
-	thread_local market_pass pass;
-	return pass.run(ws, needs, blocks);
+	auto& pass = market_pass_of_thread();
+	size_market_pass(ws, pass);
+	for(uint32_t part = 0; part < market_pass_start_parts; ++part)
+		start_market_pass_part(ws, pass, part);
+	uint32_t const again = run_started_market_pass(ws, pass, needs, blocks);
+	parallel::for_each_in_order(market_pass_finishing_tasks(pass), [&](size_t t) { finish_market_pass_task(ws, pass, t); });
+	return again;
 }
 
 } // namespace economy

@@ -143,15 +143,20 @@ inline size_t keep_nonzero_at(float const* in, std::span<uint16_t const> at, flo
 struct category_additions {
 	struct run {
 		uint16_t good;  // the commodity's index
-		uint32_t count; // how many amounts, following the previous run's
+		uint32_t first; // where its amounts start, right after the previous run's
+		uint32_t count; // how many amounts
 	};
 	// Held by category: the additions to one good's sum of one category stay in the order made. The
 	// amounts' vector is only ever grown: its first `used` values are the held ones, so a turn's
-	// additions neither zero their room first nor give it back when cleared.
+	// additions neither zero their room first nor give it back when cleared. A turn makes a
+	// category's additions mostly in goods order (its pops' needs, good by good), so its runs' goods
+	// mostly ascend: each good then has at most one run, and a task adding a part of the goods finds
+	// its runs by a binary search rather than reading every run.
 	struct category_list {
 		std::vector<run> runs;
 		std::vector<float> amounts;
 		size_t used = 0;
+		bool ascending = true; // every run's good is above the previous run's
 	};
 	category_list by_category[demand_category_count];
 
@@ -167,9 +172,12 @@ struct category_additions {
 	static void hold(category_list& list, uint16_t good, size_t kept) {
 		if(kept == 0)
 			return;
+		if(list.runs.empty() || list.runs.back().good != good) {
+			if(!list.runs.empty() && list.runs.back().good > good)
+				list.ascending = false;
+			list.runs.push_back({good, uint32_t(list.used), 0});
+		}
 		list.used += kept;
-		if(list.runs.empty() || list.runs.back().good != good)
-			list.runs.push_back({good, 0});
 		list.runs.back().count += uint32_t(kept);
 	}
 
@@ -177,6 +185,7 @@ struct category_additions {
 		for(auto& list : by_category) {
 			list.runs.clear();
 			list.used = 0;
+			list.ascending = true;
 		}
 	}
 	// Amounts added one after another to one good's sum. Zeros are not held: a sum starts at +0 and
@@ -201,15 +210,23 @@ struct category_additions {
 	// of good g is sums_of_category[g]. A good's sum is the same however the goods are split.
 	void apply_category_to(float* sums_of_category, uint16_t category, uint32_t first, uint32_t last) const noexcept {
 		auto const& list = by_category[category];
-		float const* amount = list.amounts.data();
+		auto apply = [&](run const& r) {
+			float const* const amount = list.amounts.data() + r.first;
+			float value = sums_of_category[r.good];
+			for(uint32_t i = 0; i < r.count; ++i)
+				value += amount[i];
+			sums_of_category[r.good] = value;
+		};
+		if(list.ascending) {
+			auto r = std::lower_bound(list.runs.begin(), list.runs.end(), first,
+				[](run const& x, uint32_t good) { return x.good < good; });
+			for(; r != list.runs.end() && r->good < last; ++r)
+				apply(*r);
+			return;
+		}
 		for(auto const& r : list.runs) {
-			if(r.good >= first && r.good < last) {
-				float value = sums_of_category[r.good];
-				for(uint32_t i = 0; i < r.count; ++i)
-					value += amount[i];
-				sums_of_category[r.good] = value;
-			}
-			amount += r.count;
+			if(r.good >= first && r.good < last)
+				apply(r);
 		}
 	}
 	// How many amounts the category holds.
@@ -299,6 +316,24 @@ void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& 
 // The ranked market pass: in rank order each nation works out its turn, then clears its market.
 // Returns how many turns had to be worked out again at their place (see market_pass.cpp).
 uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs, nation_blocks const& blocks);
+
+// The same pass in its parts, for the day to run some of them beside other work. The pass's kept
+// values live on the thread that runs it, from day to day.
+struct market_pass;
+[[nodiscard]] market_pass& market_pass_of_thread();
+// Its start: size_market_pass, then every start part once, possibly at once. The parts keep the
+// pops' satisfactions, the factories' scales and the nations' inventions as the day found them,
+// and read and write nothing else of the state, so they may run beside the day's preparation.
+inline constexpr uint32_t market_pass_start_parts = 5;
+void size_market_pass(sys::state const& ws, market_pass& pass);
+void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part);
+// The turns and the markets' clearing, after the start; returns how many turns were worked out
+// again. Where it does, the world's demand by category is not yet that of the turns kept: every
+// finishing task then adds the turns to its part of the sums, possibly at once and beside work that
+// neither reads nor writes them. Until they are done the sums are those the day found.
+uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
+[[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;
+void finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task);
 
 // What the day's RGO production leaves to the settlement's booking (book_rgo_output). Where every
 // good but a province's own produced +0, the production pass values those goods at +0 as well,

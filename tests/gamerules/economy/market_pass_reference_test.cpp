@@ -538,7 +538,11 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 
 // The whole ranked pass against its turns taken one by one, each market cleared before the next turn
 // is worked out. With scarce pools and a sphere, the clearing of the turns above changes the prices of
-// the turns below, so those turns must be put back and worked out again; with plenty, none is.
+// the turns below, so those turns must be put back and worked out again; with plenty, none is. The
+// pass in the parts the day runs gives the same, its start parts and finishing tasks taken in
+// reverse order; until the finishing tasks run, the demand by category is the one found. (With so
+// few nations every rank keeps its sums, so the finishing tasks start at the first turn worked out
+// again.)
 TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 	struct pool_case {
 		char const* what;
@@ -558,9 +562,10 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		SCOPED_TRACE(r.what);
 		auto plain = varied_world();
 		auto fast = varied_world();
+		auto parts = varied_world();
 		auto const nations = ranked(*plain);
 		ASSERT_GT(nations.size(), 3u);
-		for(auto* ws : {plain.get(), fast.get()}) {
+		for(auto* ws : {plain.get(), fast.get(), parts.get()}) {
 			auto& c = ws->container;
 			for(size_t m = 1; m <= r.members; ++m)
 				c.nation.in_sphere_of[nations[m]] = nations[0];
@@ -647,6 +652,31 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			EXPECT_GE(again, r.least_again);
 		else
 			EXPECT_EQ(again, 0u);
+
+		auto category_bits = [](sys::state const& ws) {
+			auto const& sums = ws.container.commodity.demand_by_category;
+			std::vector<uint32_t> bits;
+			for(auto k : ws.container.commodity_range())
+				for(uint32_t j = 0; j < sums.key_count(); ++j)
+					bits.push_back(std::bit_cast<uint32_t>(sums.get(k, dcon::demand_category_key::from_index(int32_t(j)))));
+			return bits;
+		};
+		auto const found = category_bits(*parts);
+		auto& pass = market_pass_of_thread();
+		size_market_pass(*parts, pass);
+		for(uint32_t part = market_pass_start_parts; part-- > 0;)
+			start_market_pass_part(*parts, pass, part);
+		EXPECT_EQ(run_started_market_pass(*parts, pass, index, blocks), again);
+		size_t const finishing = market_pass_finishing_tasks(pass);
+		if(again > 0) {
+			EXPECT_GT(finishing, 0u);
+			EXPECT_EQ(category_bits(*parts), found);
+		} else {
+			EXPECT_EQ(finishing, 0u);
+		}
+		for(size_t t = finishing; t-- > 0;)
+			finish_market_pass_task(*parts, pass, t);
+		EXPECT_EQ(take(*parts), take(*plain));
 	}
 }
 
@@ -715,6 +745,76 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 			}
 		}
 	}
+}
+
+// Runs whose goods ascend (a turn's usual order) are found by their goods: each part of the goods,
+// empty parts and parts past the last good included, gets exactly its goods' amounts in the order
+// made and leaves every other sum alone. A good below the last run's turns the list back to reading
+// every run, and clearing makes it ascending again.
+TEST(category_additions, ascending_runs_are_found_by_their_goods) {
+	constexpr uint16_t category = 0;
+	constexpr uint32_t goods = 12;
+	// The amounts added to each good, one add call after another; some goods come twice in a row
+	// (one run), goods 0, 2, 5, 6, 8 and 10 to 11 get none.
+	struct addition {
+		uint16_t good;
+		std::vector<float> amounts;
+	};
+	std::vector<addition> const ascending = {
+		{1, {1.0f, 1e-8f, 3.0f}},
+		{3, {1e8f, 1.0f}},
+		{3, {-1e8f, 0.5f}},
+		{4, {2.0f}},
+		{7, {1e-7f, 1e7f, -1e7f}},
+		{9, {0.25f, 0.0f, 0.125f}},
+	};
+	std::vector<addition> const turned_back = {
+		{2, {5.0f, 1e-6f}},
+		{9, {1e9f, -1e9f}},
+		{1, {0.75f}},
+	};
+	struct part {
+		uint32_t first, last;
+	};
+	part const parts[] = {{0, goods}, {0, 1}, {1, 2}, {2, 4}, {3, 4}, {4, 8}, {5, 7}, {8, 10}, {10, goods}};
+	category_additions held;
+	std::vector<addition> made;
+	auto add_all = [&](std::vector<addition> const& list) {
+		for(auto const& a : list) {
+			held.add(a.good, category, a.amounts);
+			made.push_back(a);
+		}
+	};
+	auto check = [&](char const* when) {
+		SCOPED_TRACE(when);
+		float expected[goods];
+		std::fill(std::begin(expected), std::end(expected), -3.0f);
+		for(auto const& a : made)
+			for(float v : a.amounts)
+				expected[a.good] += v;
+		for(auto const& p : parts) {
+			float sums[goods];
+			std::fill(std::begin(sums), std::end(sums), -3.0f);
+			held.apply_category_to(sums, category, p.first, p.last);
+			for(uint32_t g = 0; g < goods; ++g) {
+				float const want = g >= p.first && g < p.last ? expected[g] : -3.0f;
+				EXPECT_EQ(std::bit_cast<uint32_t>(sums[g]), std::bit_cast<uint32_t>(want))
+					<< "part [" << p.first << ", " << p.last << "), good " << g;
+			}
+		}
+	};
+	add_all(ascending);
+	EXPECT_TRUE(held.by_category[category].ascending);
+	EXPECT_EQ(held.by_category[category].runs.size(), 5u) << "the two additions to good 3 make one run";
+	check("ascending");
+	add_all(turned_back);
+	EXPECT_FALSE(held.by_category[category].ascending);
+	check("turned back");
+	held.clear();
+	made.clear();
+	add_all(ascending);
+	EXPECT_TRUE(held.by_category[category].ascending);
+	check("cleared and ascending again");
 }
 
 INSTANTIATE_TEST_SUITE_P(workers, market_pass_reference, ::testing::Values(1u, 4u));
