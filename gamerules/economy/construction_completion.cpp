@@ -11,7 +11,6 @@
 #include "text/lines.hpp"
 #include "queries/economy_queries.hpp"
 #include "queries/state_queries.hpp"
-#include "platform/parallel.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,16 +72,16 @@ bool land_construction_is_complete(sys::state const& ws, dcon::province_land_con
 void resolve_land_constructions(sys::state& ws) {
 	auto& c = ws.container;
 	// Raising a regiment changes nothing a completeness test reads, and a deletion moves the last
-	// construction, already visited, into the freed row: so every construction is tested at once
-	// first, and the walk from the highest row down takes those that were complete.
+	// construction, already visited, into the freed row: so every construction is tested first, and
+	// the walk from the highest row down takes those that were complete. The tests are a few
+	// instructions each: on the game thread they cost less than a parallel loop, whose tasks would
+	// write the marks' shared lines.
 	uint32_t const count = c.province_land_construction_size();
 	thread_local std::vector<uint8_t> complete_of_thread;
 	auto& complete = complete_of_thread;
 	complete.resize(count);
-	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			complete[i] = land_construction_is_complete(ws, dcon::province_land_construction_id::from_index(int32_t(i))) ? 1 : 0;
-	});
+	for(uint32_t i = 0; i < count; ++i)
+		complete[i] = land_construction_is_complete(ws, dcon::province_land_construction_id::from_index(int32_t(i))) ? 1 : 0;
 	for(uint32_t i = count; i-- > 0;) {
 		if(!complete[i])
 			continue;
