@@ -81,7 +81,6 @@ struct no_scratch {
 	explicit no_scratch(sys::state const&) noexcept { }
 };
 struct draw_caches {
-	explicit draw_caches(sys::state const& ws) : draw_caches(trigger::pop_condition_plan_of(ws)) { }
 	explicit draw_caches(trigger::pop_condition_plan const& stored) : provinces(stored), nations(stored, provinces) { }
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
@@ -96,9 +95,10 @@ template<typename Scratch>
 class kept_scratches {
 public:
 	static constexpr size_t slots = 4;
-	// The scratch of `call` (a number taken by every plan call) on this thread, made when the thread
-	// has none for it; null when every slot is in use.
-	Scratch* take(sys::state const& ws, uint64_t call) {
+	// The scratch of `call` (a number taken by every plan call) on this thread, made from `source`
+	// when the thread has none for it; null when every slot is in use.
+	template<typename Source>
+	Scratch* take(Source const& source, uint64_t call) {
 		size_t oldest = slots;
 		for(size_t i = 0; i < slots; ++i) {
 			if(kept[i].in_use)
@@ -114,7 +114,7 @@ public:
 			return nullptr;
 		auto& k = kept[oldest];
 		k.scratch.reset();
-		k.scratch.emplace(ws);
+		k.scratch.emplace(source);
 		k.call = call;
 		k.in_use = true;
 		return &*k.scratch;
@@ -141,15 +141,27 @@ kept_scratches<Scratch>& kept_scratches_of_thread() {
 // The numbers of the plan calls, from 1 on; they only pick scratches.
 std::atomic<uint64_t> plan_calls{0};
 
+// What a plan call's scratches are made from: the stored conditions' plan for the draw caches, found
+// once on the calling thread (finding it takes a lock, which the tasks' first ranges contended for),
+// else the state.
+template<typename Scratch>
+decltype(auto) scratch_source(sys::state const& ws) {
+	if constexpr(std::is_same_v<Scratch, draw_caches>)
+		return trigger::pop_condition_plan_of(ws);
+	else
+		return ws;
+}
+
 // The scratch of one range of a plan call: the thread's kept one, or one of its own (call 0: a body
 // that keeps nothing).
 template<typename Scratch>
 class range_scratch {
 public:
-	range_scratch(sys::state const& ws, uint64_t call)
-		: kept(call != 0 ? kept_scratches_of_thread<Scratch>().take(ws, call) : nullptr) {
+	template<typename Source>
+	range_scratch(Source const& source, uint64_t call)
+		: kept(call != 0 ? kept_scratches_of_thread<Scratch>().take(source, call) : nullptr) {
 		if(!kept)
-			own.emplace(ws);
+			own.emplace(source);
 	}
 	~range_scratch() {
 		if(kept)
@@ -179,10 +191,11 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
 	// Tasks of any number of blocks: the scratch each thread keeps for the call serves them all.
 	uint64_t const call = std::is_same_v<Scratch, no_scratch> ? 0 : plan_calls.fetch_add(1, std::memory_order_relaxed) + 1;
+	auto const& source = scratch_source<Scratch>(ws);
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
-		range_scratch<Scratch> kept(ws, call);
+		range_scratch<Scratch> kept(source, call);
 		Scratch& scratch = kept.get();
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
