@@ -1,9 +1,11 @@
 // The monthly movements of people between pops: plans made in parallel from a read-only state, then
 // applied one kind after another in increasing row order, the new pops they need made in one batch.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -79,20 +81,106 @@ struct no_scratch {
 	explicit no_scratch(sys::state const&) noexcept { }
 };
 struct draw_caches {
-	explicit draw_caches(sys::state const& ws) : draw_caches(trigger::pop_condition_plan_of(ws)) { }
 	explicit draw_caches(trigger::pop_condition_plan const& stored) : provinces(stored), nations(stored, provinces) { }
 	trigger::shared_answers provinces;
 	trigger::shared_answers nations;
 };
 
-// Blocks that one task of a planning body with a scratch walks at least. Each range the scheduler
-// gives makes one scratch for its runs (one range for all on one worker); runs of two blocks let
-// eight workers even out the slice's uneven draws, where runs of eight left a few tasks the longest.
-constexpr size_t blocks_per_scratch = 2;
+// The scratches of the plans a thread took ranges of lately, one per plan call: all the ranges of
+// one plan that a thread takes share one scratch and what it kept (one worker takes the whole slice
+// as one range), where a scratch per range evaluated it all again for every range. A scratch serves
+// only the call that made it (the state stands still while a plan is made) and gives the same answers
+// whatever it kept. Slots of a type of scratch: the plans that run side by side, and one more.
+template<typename Scratch>
+class kept_scratches {
+public:
+	static constexpr size_t slots = 4;
+	// The scratch of `call` (a number taken by every plan call) on this thread, made from `source`
+	// when the thread has none for it; null when every slot is in use.
+	template<typename Source>
+	Scratch* take(Source const& source, uint64_t call) {
+		size_t oldest = slots;
+		for(size_t i = 0; i < slots; ++i) {
+			if(kept[i].in_use)
+				continue;
+			if(kept[i].call == call && kept[i].scratch) {
+				kept[i].in_use = true;
+				return &*kept[i].scratch;
+			}
+			if(oldest == slots || kept[i].call < kept[oldest].call)
+				oldest = i;
+		}
+		if(oldest == slots)
+			return nullptr;
+		auto& k = kept[oldest];
+		k.scratch.reset();
+		k.scratch.emplace(source);
+		k.call = call;
+		k.in_use = true;
+		return &*k.scratch;
+	}
+	void give_back(Scratch* scratch) noexcept {
+		for(auto& k : kept)
+			if(k.scratch && &*k.scratch == scratch)
+				k.in_use = false;
+	}
+
+private:
+	struct slot {
+		uint64_t call = 0;
+		bool in_use = false;
+		std::optional<Scratch> scratch;
+	};
+	slot kept[slots];
+};
+template<typename Scratch>
+kept_scratches<Scratch>& kept_scratches_of_thread() {
+	thread_local kept_scratches<Scratch> kept;
+	return kept;
+}
+// The numbers of the plan calls, from 1 on; they only pick scratches.
+std::atomic<uint64_t> plan_calls{0};
+
+// What a plan call's scratches are made from: the stored conditions' plan for the draw caches, found
+// once on the calling thread (finding it takes a lock, which the tasks' first ranges contended for),
+// else the state.
+template<typename Scratch>
+decltype(auto) scratch_source(sys::state const& ws) {
+	if constexpr(std::is_same_v<Scratch, draw_caches>)
+		return trigger::pop_condition_plan_of(ws);
+	else
+		return ws;
+}
+
+// The scratch of one range of a plan call: the thread's kept one, or one of its own (call 0: a body
+// that keeps nothing).
+template<typename Scratch>
+class range_scratch {
+public:
+	template<typename Source>
+	range_scratch(Source const& source, uint64_t call)
+		: kept(call != 0 ? kept_scratches_of_thread<Scratch>().take(source, call) : nullptr) {
+		if(!kept)
+			own.emplace(source);
+	}
+	~range_scratch() {
+		if(kept)
+			kept_scratches_of_thread<Scratch>().give_back(kept);
+	}
+	range_scratch(range_scratch const&) = delete;
+	range_scratch& operator=(range_scratch const&) = delete;
+	Scratch& get() noexcept {
+		return kept ? *kept : *own;
+	}
+
+private:
+	Scratch* kept;
+	std::optional<Scratch> own;
+};
 
 // Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
-// chance, scratch) may set amount and target. The chances are evaluated a block at a time; each task
-// makes its own scratch.
+// chance, scratch) may set amount and target. The chances are evaluated a block at a time; each
+// thread keeps one scratch for all the ranges of the call it takes.
 template<typename Scratch = no_scratch, typename F>
 void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count,
 	dcon::value_modifier_key first_chance, dcon::value_modifier_key second_chance, F const& body) {
@@ -101,15 +189,14 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	plan.fit(pop_count);
 	plan.pop_count = pop_count;
 	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
-	// Runs of blocks_per_scratch blocks per task, so that the scratch's kept answers serve the blocks
-	// after the first (one block per task where there is no scratch).
-	size_t const per_task = std::is_same_v<Scratch, no_scratch> ? 1 : blocks_per_scratch;
-	parallel::for_each_range(0, (blocks + per_task - 1) / per_task, [&](size_t first_run, size_t last_run) {
+	// Tasks of any number of blocks: the scratch each thread keeps for the call serves them all.
+	uint64_t const call = std::is_same_v<Scratch, no_scratch> ? 0 : plan_calls.fetch_add(1, std::memory_order_relaxed) + 1;
+	auto const& source = scratch_source<Scratch>(ws);
+	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
-		Scratch scratch(ws);
-		size_t const first = first_run * per_task;
-		size_t const last = std::min(size_t(blocks), last_run * per_task);
+		range_scratch<Scratch> kept(source, call);
+		Scratch& scratch = kept.get();
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);

@@ -3,20 +3,25 @@
 // pop only those), against the plain evaluation, on the generated world, whose pop types weigh
 // candidates with conditions that reach the candidate's owner, the owner's provinces and their core
 // holders, and the pop: every weight bit for bit, and every pop's drawn destination, at the start
-// and after days of play.
+// and after days of play; and the day's migration plans, whose threads keep their caches, likewise.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "gamerules/population/pop_day.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
+#include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
 namespace population_movement_weights_integration_test {
@@ -242,6 +247,17 @@ void compare_as_the_game_goes_on(sys::state& s, int32_t rounds, uint32_t least_c
 	}
 }
 
+// The small generated world with its pop types weighed as a large mod weighs them, made in `folder`.
+std::unique_ptr<sys::state> build_mod_shaped_world(std::filesystem::path const& folder) {
+	worldgen::options o;
+	o.seed = 7;
+	o.scale = 0.03;
+	o.mod_shaped_pops = true;
+	std::string error;
+	EXPECT_TRUE(worldgen::generate(o, folder, error)) << error;
+	return day_test::build_generated_world(folder);
+}
+
 TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_the_game_goes_on) {
 	auto s = day_test::build_generated_world(folder->path());
 	compare_as_the_game_goes_on(*s, 3, 1000u);
@@ -251,14 +267,66 @@ TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_
 // owner's ranks and technologies, and the pop's literacy, culture and religion (through `THIS`).
 TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_on_mod_shaped_pop_types) {
 	test_support::temp_dir mod_folder;
-	worldgen::options o;
-	o.seed = 7;
-	o.scale = 0.03;
-	o.mod_shaped_pops = true;
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(o, mod_folder.path(), error)) << error;
-	auto s = day_test::build_generated_world(mod_folder.path());
+	auto s = build_mod_shaped_world(mod_folder.path());
 	compare_as_the_game_goes_on(*s, 2, 100u);
+}
+
+// The day's internal migration and emigration plans, every slice of a month on one worker and on
+// four, against the plain draws of every planned row: the draw caches a thread keeps from one range of
+// a plan to the next serve that plan alone, never another world's plan or the same world's after a
+// change. The plans of two worlds (the plain one and the mod-shaped one) alternate; between two
+// plans of a world its nations' ranks turn around (the caches keep what the candidate nations' ranks
+// decide), then days of play.
+TEST_F(movement_world, the_day_plans_draw_the_plain_destinations_plan_after_plan) {
+	test_support::temp_dir mod_folder;
+	std::unique_ptr<sys::state> worlds[2] = { day_test::build_generated_world(folder->path()),
+		build_mod_shaped_world(mod_folder.path()) };
+	for(auto& s : worlds)
+		vary_literacy(*s);
+	auto expect_plain_draws = [](sys::state const& s, uint32_t workers) {
+		auto const& c = s.container;
+		demographics::pop_move_plan internal;
+		demographics::pop_move_plan abroad;
+		parallel::set_worker_count(workers);
+		for(uint32_t slice = 0; slice < 30; ++slice) {
+			demographics::plan_internal_migration(s, internal, slice, 30);
+			demographics::plan_emigration(s, abroad, slice, 30);
+		}
+		size_t moving = 0;
+		size_t differing = 0;
+		for(auto p : c.pop_range()) {
+			auto const r = size_t(p.index());
+			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+			if(internal.amount[r] > 0.0f) {
+				++moving;
+				differing += internal.province[r] != demographics::get_migration_target_plain(s, owner, p) ? 1 : 0;
+			}
+			if(abroad.amount[r] > 0.0f) {
+				++moving;
+				auto const nation = demographics::get_emigration_target_plain(s, owner, p, s.current_date.value);
+				auto const to = nation ? demographics::get_migration_target_plain(s, nation, p) : dcon::province_id{};
+				differing += abroad.province[r] != to ? 1 : 0;
+			}
+		}
+		EXPECT_GT(moving, 100u) << workers;
+		EXPECT_EQ(differing, 0u) << workers;
+	};
+	for(int32_t round = 0; round < 2; ++round) {
+		for(auto& world : worlds) {
+			for(bool const turned : { false, true }) {
+				if(turned) {
+					auto& ranks = world->container.nation.rank;
+					for(auto x : world->container.nation_range())
+						ranks[x] = std::remove_cvref_t<decltype(ranks[x])>(world->container.nation_size() - ranks[x]);
+				}
+				for(uint32_t workers : { 1u, 4u }) {
+					SCOPED_TRACE(testing::Message() << "round " << round << (turned ? ", ranks turned" : ""));
+					expect_plain_draws(*world, workers);
+				}
+			}
+			(void)day_test::play(*world, 4, 10);
+		}
+	}
 }
 
 } // namespace
