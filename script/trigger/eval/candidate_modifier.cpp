@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <type_traits>
 
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
@@ -811,20 +813,30 @@ ve::vbitfield_type candidate_modifier::stepped_candidate_part(uint32_t i, ve::in
 	return r;
 }
 
-// The open segments of weights() from `v` on, with the candidate parts that read only the
-// candidate taken from the step of the walk (and kept there where it has none yet).
-ve::fp_vector candidate_modifier::stepped_weights(ve::int_vector primaries, ve::fp_vector v, candidate_step& step) noexcept {
+// The open segments of weights() folded into `v` in order, stopping where every lane is 0: a
+// segment whose candidate part reads only the candidate is answered by kept(i), where the caller
+// keeps those parts (null: by candidate_part).
+template<typename Kept>
+[[gnu::always_inline]] inline ve::fp_vector candidate_modifier::fold_open(ve::int_vector primaries, ve::fp_vector v, Kept const& kept) noexcept {
 	for(uint32_t j = 0; j < open_count; ++j) {
 		uint32_t const i = open_segments[j];
 		uint8_t const kind = open_kinds[j];
 		auto const live = ~(v == ve::fp_vector(0.0f));
 		if(ve::none(live))
 			return v;
-		auto const holds = kind == open_holding     ? live
-			: (kind & open_kept) != 0 && step.known.has(i) ? lanes_of_bits(step.lanes[i]) & live
-			: (kind & open_kept) != 0                ? stepped_candidate_part(i, primaries, step) & live
-			: (kind & open_by_kind) == open_condition ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
-													  : candidate_part(i, primaries) & live;
+		ve::vbitfield_type holds;
+		if(kind == open_holding)
+			holds = live;
+		else if constexpr(!std::is_same_v<Kept, std::nullptr_t>) {
+			if((kind & open_kept) != 0)
+				holds = kept(i) & live;
+			else
+				holds = (kind & open_by_kind) == open_condition ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
+																: candidate_part(i, primaries) & live;
+		} else {
+			holds = (kind & open_by_kind) == open_condition ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
+															: candidate_part(i, primaries) & live;
+		}
 		v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
 	}
 	return v;
@@ -913,20 +925,16 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	}
 	// Else, for the provinces of an owner, the step of the walk that the call is.
 	candidate_step* const step = !kept_parts && walk != ~0u ? walk_step(row) : nullptr;
-	if(step)
-		v = stepped_weights(primaries, v, *step);
 	// Only the segments that may hold: those failing for every candidate change no lane.
-	for(uint32_t j = 0; j < open_count && !all_kept && !step; ++j) {
-		uint32_t const i = open_segments[j];
-		uint8_t const kind = open_kinds[j];
-		auto const live = ~(v == ve::fp_vector(0.0f));
-		if(ve::none(live))
-			return v;
-		auto const holds = kind == open_holding              ? live
-			: kept_parts && (kind & open_kept) != 0          ? kept_candidate_part(i, primaries, lanes) & live
-			: (kind & open_by_kind) == open_condition ? evaluate_node(planned->nodes[i], ws, primaries, this_slot, from_slot) & live
-													  : candidate_part(i, primaries) & live;
-		v = ve::select(holds, v * ve::fp_vector(planned->factors[i]), v);
+	if(step) {
+		// The step's kept answers are those of its four candidates for every pop.
+		v = fold_open(primaries, v, [&](uint32_t i) {
+			return step->known.has(i) ? lanes_of_bits(step->lanes[i]) : stepped_candidate_part(i, primaries, *step);
+		});
+	} else if(kept_parts && !all_kept) {
+		v = fold_open(primaries, v, [&](uint32_t i) { return kept_candidate_part(i, primaries, lanes); });
+	} else if(!all_kept) {
+		v = fold_open(primaries, v, nullptr);
 	}
 	for(uint32_t i = planned->count; i < vm.segments_count; ++i) {
 		auto const live = ~(v == ve::fp_vector(0.0f));

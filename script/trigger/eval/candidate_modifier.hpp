@@ -230,11 +230,13 @@ private:
 	[[nodiscard]] ve::vbitfield_type kept_candidate_part(uint32_t i, ve::int_vector primaries,
 		candidate_part_answers* const* lanes) noexcept;
 	// The step of the walk over an owner's provinces that a weights() call is, found or begun (null:
-	// none kept for the call); a candidate part evaluated and kept in it; and the open segments
-	// folded from `v` with the step's kept parts.
+	// none kept for the call); and a candidate part evaluated and kept in it.
 	[[nodiscard]] candidate_step* walk_step(int32_t const* primaries) noexcept;
 	[[nodiscard]] ve::vbitfield_type stepped_candidate_part(uint32_t i, ve::int_vector primaries, candidate_step& step) noexcept;
-	[[nodiscard]] ve::fp_vector stepped_weights(ve::int_vector primaries, ve::fp_vector v, candidate_step& step) noexcept;
+	// The open segments folded into `v`, the parts that read only the candidate answered by `kept`
+	// (null: evaluated).
+	template<typename Kept>
+	[[nodiscard]] ve::fp_vector fold_open(ve::int_vector primaries, ve::fp_vector v, Kept const& kept) noexcept;
 	[[nodiscard]] bool shared_holds(uint32_t i, int32_t primary) noexcept;
 	[[nodiscard]] bool shared_decides(uint32_t i, int32_t primary) noexcept;
 	void set_shared(uint32_t i, uint8_t v) noexcept;
