@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -210,18 +211,25 @@ void compare_with_plain(sys::state const& ws, dcon::value_modifier_key w, dcon::
 	}
 }
 
+// The test world with the pops' literacy 0, 0.5 and 1 in turn and nation 0 civilised.
+std::unique_ptr<sys::state> world_of_literate_pops() {
+	auto world = eval_test::make_world();
+	auto& c = world->container;
+	for(auto p : c.pop_range())
+		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
+	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
+	return world;
+}
+
 // A pop type's weights with many segments on the date and the candidates' owner, whose decisions the
 // caches keep per plan and id, through caches taking their plans from the stored conditions: every
 // way the date and the owner decide a segment or leave it to the pop's own members and the
 // candidate, against the plain evaluation bit for bit, with the date moved on between two passes
 // (new caches must not take what the old ones kept).
 TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_weights) {
-	auto world = eval_test::make_world();
+	auto world = world_of_literate_pops();
 	auto& ws = *world;
 	auto& c = ws.container;
-	for(auto p : c.pop_range())
-		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
-	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
 	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
 
 	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
@@ -303,12 +311,9 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 // The decisions of the pop's religion's members kept per religion, for pops of each religion in
 // turn (the segments mix them with the owner's, the pop's own and the candidate's members).
 TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
-	auto world = eval_test::make_world();
+	auto world = world_of_literate_pops();
 	auto& ws = *world;
 	auto& c = ws.container;
-	for(auto p : c.pop_range())
-		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
-	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
 
 	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
 	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
@@ -366,12 +371,9 @@ TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
 // one cache and two in turn, and the date moved on for new caches, against the plain evaluation bit
 // for bit.
 TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
-	auto world = eval_test::make_world();
+	auto world = world_of_literate_pops();
 	auto& ws = *world;
 	auto& c = ws.container;
-	for(auto p : c.pop_range())
-		c.pop.literacy[p] = float(p.index() % 3) / 2.0f;
-	c.nation.is_civilized.set(nth<dcon::nation_id>(0), true);
 	// Provinces fertile and coastal in different turns, so that parts of one and the other differ.
 	for(auto prov : c.province_range()) {
 		c.province.life_rating[prov] = uint8_t(prov.index() % 3 == 0 ? 150 : 50);
