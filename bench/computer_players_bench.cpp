@@ -2,10 +2,12 @@
 // (every service has run on its days), 31 more days are timed whole, then each service is timed once
 // on the state as it then stands. A service's share of the game's time is its cost per call times its
 // calls per year over the time of a year of days at that worker count; the daily parallel steps run
-// on the parallel-for facility as the day runs them.
+// on the parallel-for facility as the day runs them. The decision days are also timed as the day runs
+// them, each after the steps before it in its day.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,7 @@
 #include "gamerules/ai/research.hpp"
 #include "gamerules/ai/war_goals.hpp"
 #include "commands/commands.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "platform/parallel.hpp"
 
 namespace {
@@ -126,5 +129,67 @@ void computer_players(benchmark::State& st) {
 	}
 }
 BENCHMARK(computer_players)->Arg(1)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The computer decisions' step on its first four days (days 1 and 16 of two months), each run after
+// the steps before it in its day as the day runs them, with a local player so that every decision
+// taken posts its message: the first decision day takes most decisions of the game (every flag is
+// still clear), the later ones few. Counters: the milliseconds of each decision day and the decisions
+// taken on it (the messages posted, which the ring caps at its 2,048 records), and of the four days
+// together (the iteration time).
+void decision_days(benchmark::State& st) {
+	uint32_t const workers = uint32_t(st.range(0));
+	auto const steps = sys::game_day_steps();
+	size_t decisions_step = steps.size();
+	for(size_t k = 0; k < steps.size(); ++k)
+		if(std::strcmp(steps[k].name, "computer decisions") == 0)
+			decisions_step = k;
+	if(decisions_step == steps.size()) {
+		st.SkipWithError("no step named computer decisions");
+		return;
+	}
+	for(auto _ : st) {
+		auto world = make_world();
+		auto& s = *world;
+		s.local_player_nation = dcon::nation_id::from_index(0);
+		parallel::set_worker_count(workers);
+		parallel::ready_workers const ready;
+		double total = 0.0;
+		int32_t timed = 0;
+		while(timed < 4) {
+			s.current_date += 1;
+			auto const dv = sys::calendar_of(s);
+			bool const decision_day = sys::is_due(steps[decisions_step].when, dv);
+			for(size_t k = 0; k < steps.size(); ++k) {
+				if(!sys::is_due(steps[k].when, dv))
+					continue;
+				if(k != decisions_step) {
+					steps[k].run(s, dv);
+					continue;
+				}
+				notification::message m;
+				while(s.notification_queue.pop(m)) {
+				}
+				auto const t0 = clock_type::now();
+				steps[k].run(s, dv);
+				double const seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
+				double taken = 0.0;
+				while(s.notification_queue.pop(m))
+					taken += m.type == notification::type_byte(notification::message_type::decision) ? 1.0 : 0.0;
+				std::string const day = "day " + std::to_string(timed + 1);
+				st.counters["ms " + day] = seconds * 1000.0;
+				st.counters["taken " + day] = taken;
+				total += seconds;
+			}
+			notification::message m;
+			while(s.notification_queue.pop(m)) {
+			}
+			if(decision_day)
+				++timed;
+		}
+		st.SetIterationTime(total);
+		parallel::set_worker_count(0);
+	}
+}
+BENCHMARK(decision_days)->Arg(1)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
