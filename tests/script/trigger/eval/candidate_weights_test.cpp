@@ -365,11 +365,12 @@ TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
 }
 
 // The candidate parts that read only the province, kept per step of the walks over an owner's
-// provinces (a walk per plan and owner), for the pops after: two pop types' weights whose segments
-// put other parts at the same places, walked one after the other, side by side (a walk that cannot
-// grow where another began after it), in the owner's order and reversed, with dead lanes, through
-// one cache and two in turn, and the date moved on for new caches, against the plain evaluation bit
-// for bit.
+// provinces (a walk per owner, its parts shared by the plans), for the pops after: two pop types'
+// weights whose segments put other parts at the same places, with parts of the same members
+// combined in other ways (a member alone, in an and-group and in an or-group), walked one after the
+// other, side by side (a walk that cannot grow where another began after it), in the owner's order
+// and reversed, with dead lanes, through one cache and two in turn, and the date moved on for new
+// caches, against the plain evaluation bit for bit.
 TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 	auto world = world_of_literate_pops();
 	auto& ws = *world;
@@ -392,7 +393,8 @@ TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 	// pop), and segments without such a part between them.
 	std::vector<words> const kinds = {fertile, all({this_year, coastal}), any({owner_great, not_coastal, fertile}),
 		all({literate, fertile, coastal}), owner_civilized, all({owner_civilized, not_coastal}), literate,
-		any({literate, coastal})};
+		any({literate, coastal}), any({owner_great, fertile, coastal}), all({this_year, fertile, not_coastal}),
+		any({literate, not_coastal, fertile})};
 	auto const weight_of = [&](uint32_t shift) {
 		std::vector<eval_test::segment> segments;
 		for(uint32_t i = 0; i < 20; ++i)
