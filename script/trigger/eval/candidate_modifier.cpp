@@ -201,15 +201,15 @@ struct place_summary {
 };
 
 // One weights() call of a pop's walk over the provinces of an owner, kept for the next pops of the
-// cache that weigh them by the same plan: the walk's number (its plan and owner) and the call's
-// place in it, the four candidates, and for the segments whose candidate part reads only the
-// candidate, which were answered and their answers, a bit per lane.
+// cache that weigh them, by any plan: the walk's number (the owner) and the call's place in it, the
+// four candidates, and for the candidate parts that read only the candidate (by their numbers among
+// those of every plan), which were answered and their answers, a bit per lane.
 struct candidate_step {
 	uint32_t object;
 	uint32_t walk;
 	alignas(16) int32_t primaries[4];
-	segment_set known;
-	uint8_t lanes[candidate_kept_segments];
+	uint64_t known[candidate_step_parts / 64];
+	uint8_t lanes[candidate_step_parts];
 };
 
 // Where a walk's steps lie in the thread's table of steps (for the cache of number `object`).
@@ -224,7 +224,7 @@ namespace {
 // A thread's kept candidate parts (rows by candidate), answers of members of places with ids
 // (entries the cache's number times 2 plus the answer) and summaries of places (rows by plan and
 // id), for the caches on the thread: each takes a new number, and reads only what it kept itself.
-// The steps of the walks over an owner's provinces (a walk per plan and owner) are laid end to
+// The steps of the walks over an owner's provinces (a walk per owner) are laid end to
 // end in the order the walks began, from the first of `steps_object`'s (a step of another number
 // is found anew).
 struct candidate_tables {
@@ -384,9 +384,9 @@ candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifie
 		if(answers.table_object == 0)
 			answers.take_tables(ws);
 		table_object = answers.table_object;
-		if(planned->walks_kept && same_owner && candidate_set >= 0 && uint32_t(candidate_set) < answers.walk_sets &&
-			candidate_tables_of_thread().walks.size() >= size_t(planned->plan_index + 1) * answers.walk_sets)
-			walk = planned->plan_index * answers.walk_sets + uint32_t(candidate_set);
+		if(planned->walks_kept && planned->step_parts && same_owner && candidate_set >= 0 &&
+			uint32_t(candidate_set) < answers.walk_sets && candidate_tables_of_thread().walks.size() >= answers.walk_sets)
+			walk = uint32_t(candidate_set);
 		return;
 	}
 	auto const& vm = ws.value_modifiers[key.index()];
@@ -477,10 +477,10 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 	ENGINE_ASSERT(summaries < (size_t(1) << 32), "the summaries are indexed by 32 bits");
 	if(tables.summaries.size() < summaries)
 		tables.summaries.resize(summaries, place_summary{ 0, {}, {} });
-	// A walk per plan and owner of the weighed provinces.
+	// A walk per owner of the weighed provinces.
 	walk_sets = c.nation_size();
-	if(tables.walks.size() < size_t(plans) * walk_sets)
-		tables.walks.resize(size_t(plans) * walk_sets, candidate_walk{ 0, 0, 0 });
+	if(tables.walks.size() < walk_sets)
+		tables.walks.resize(walk_sets, candidate_walk{ 0, 0, 0 });
 	if(tables.last_object == (1u << 31) - 1) {
 		for(auto& r : tables.rows)
 			r.object = 0;
@@ -800,16 +800,20 @@ candidate_step* candidate_modifier::walk_step(int32_t const* primaries) noexcept
 	step.object = table_object;
 	step.walk = walk;
 	std::copy(primaries, primaries + 4, step.primaries);
-	step.known = segment_set{};
+	std::fill(std::begin(step.known), std::end(step.known), uint64_t(0));
 	return &step;
 }
 
 // candidate_part() for four lanes, from and to the step of the walk, for a segment whose candidate
-// part reads only the candidate: the step's answers are those of its four candidates for every pop.
+// part reads only the candidate: the step's answers are those of its four candidates for every pop
+// and every plan with the same part.
 ve::vbitfield_type candidate_modifier::stepped_candidate_part(uint32_t i, ve::int_vector primaries, candidate_step& step) noexcept {
+	uint32_t const part = planned->step_parts[i];
 	auto const r = candidate_part(i, primaries);
-	step.known.add(i);
-	step.lanes[i] = uint8_t(r.bits());
+	if(part == no_step_part)
+		return r;
+	step.known[part / 64] |= uint64_t(1) << (part % 64);
+	step.lanes[part] = uint8_t(r.bits());
 	return r;
 }
 
@@ -929,7 +933,9 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	if(step) {
 		// The step's kept answers are those of its four candidates for every pop.
 		v = fold_open(primaries, v, [&](uint32_t i) {
-			return step->known.has(i) ? lanes_of_bits(step->lanes[i]) : stepped_candidate_part(i, primaries, *step);
+			uint32_t const part = planned->step_parts[i];
+			return part != no_step_part && (step->known[part / 64] >> (part % 64) & 1) != 0 ? lanes_of_bits(step->lanes[part])
+																						   : stepped_candidate_part(i, primaries, *step);
 		});
 	} else if(kept_parts && !all_kept) {
 		v = fold_open(primaries, v, [&](uint32_t i) { return kept_candidate_part(i, primaries, lanes); });

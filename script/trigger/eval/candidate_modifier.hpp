@@ -24,9 +24,10 @@
 // kept too, per plan and id, as two sets of segments (those decided, those then holding): a pop
 // takes those segments from the sets and walks the members of its other places only in the
 // segments they leave open. For the nations that every pop of a type weighs, it also keeps the
-// candidate parts that read only the candidate, per nation; for the provinces of an owner, which the
-// pops of a type and owner weigh in the same order four at a time, per weights() call of the walk
-// over them (a step: its place in the walk and its four candidates), for the next pops of the walk.
+// candidate parts that read only the candidate, per nation; for the provinces of an owner, which its
+// pops weigh in the same order four at a time, per weights() call of the walk over them (a step: its
+// place in the walk and its four candidates), for the next pops of the walk by any plan (alike parts
+// of the plans once).
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
@@ -170,9 +171,15 @@ struct candidate_segments {
 	uint32_t answer_rows = 0;
 	// Where the candidates are the provinces of one owner and the plan of the stored conditions
 	// finds enough such segments to pay for it: a cache keeps their answers per step of the walks of
-	// the owner's provinces (see candidate_modifier).
+	// the owner's provinces (see candidate_modifier), each segment's under its part's number among
+	// the candidate parts of every plan (alike parts once; no_step_part: not kept), per segment.
 	bool walks_kept = false;
+	uint16_t const* step_parts = nullptr;
 };
+
+// The candidate parts kept per step of a walk, and the number of a part that is not kept.
+inline constexpr uint32_t candidate_step_parts = 256;
+inline constexpr uint16_t no_step_part = 0xFFFF;
 
 // Whether a member of a segment's condition gives the same answer for every candidate (see below),
 // and its place where the pop is in `this` and `from` is empty.
@@ -273,9 +280,9 @@ private:
 	// The cache's number in the thread's tables (0: none kept).
 	uint32_t table_object = 0;
 	// Where the candidates are the provinces of one owner and the plan has candidate parts that read
-	// only the candidate: the pop's walk over them (its plan times the cache's walk_sets plus the
-	// owner; ~0: none kept), and the weights() calls made so far, each a step of the walk. The pops
-	// of a type and owner weigh the same provinces in the same order, four at a time.
+	// only the candidate: the pop's walk over them (the owner; ~0: none kept), and the weights()
+	// calls made so far, each a step of the walk. The pops of an owner weigh the same provinces in
+	// the same order, four at a time, and every plan's alike candidate parts answer alike.
 	uint32_t walk = ~0u;
 	uint32_t walk_calls = 0;
 };
@@ -341,7 +348,7 @@ private:
 	// tag), and how many tags a plan's rows span.
 	uint32_t summary_base[shared_place::count] = {};
 	uint32_t summary_stride[shared_place::count] = {};
-	// The owners whose provinces a plan's walks may weigh (a walk per plan and owner).
+	// The owners whose provinces the walks may weigh (a walk per owner, for every plan).
 	uint32_t walk_sets = 0;
 	shared_answers* leader = nullptr; // the cache whose number and layout this one takes
 	void take_tables(sys::state const& ws) noexcept;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <xmmintrin.h>
@@ -230,6 +231,7 @@ struct pop_condition_plan {
 	std::vector<segment_set> candidate_place_segments; // per plan, shared_place::count sets
 	std::vector<uint32_t> candidate_group_members;      // the groups' candidate members, by plan and segment
 	std::vector<uint32_t> candidate_group_first;        // per plan, count + 1 entries
+	std::vector<uint16_t> candidate_step_parts;         // per plan, as candidate_group_first
 	uint32_t candidate_rows = 0;
 };
 
@@ -578,6 +580,42 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		cp.walks_kept = cp.same_owner && parts >= least_kept_parts;
 		plan.candidate_rows += cp.answer_rows;
 	}
+	// The candidate parts of the plans whose walks are kept, numbered across the plans so that a
+	// step keeps alike ones once for all: the same candidate members combined the same way (a
+	// condition, and a group of one candidate member, are that member) answer alike.
+	plan.candidate_step_parts.assign(plan.candidate_group_first.size(), no_step_part);
+	std::unordered_map<std::string, uint16_t> step_parts;
+	std::string part_words;
+	auto const add_words = [&](uint16_t const* node) {
+		part_words.append(reinterpret_cast<char const*>(node), size_t(node_length(node)) * sizeof(uint16_t));
+	};
+	for(size_t j = 0; j < plan.candidate_plans.size(); ++j) {
+		auto const& cp = plan.candidate_plans[j];
+		if(!cp.walks_kept)
+			continue;
+		uint32_t const* const first = plan.candidate_group_first.data() + group_begins[j];
+		for(uint32_t i = 0; i < cp.count; ++i) {
+			if(!cp.candidate_only.has(i))
+				continue;
+			part_words.clear();
+			if(cp.parts[i] == segment_part::candidate) {
+				part_words.push_back('c');
+				add_words(cp.nodes[i]);
+			} else if(first[i + 1] - first[i] == 1) {
+				part_words.push_back('c');
+				add_words(ws.trigger_data.data() + plan.candidate_group_members[first[i]]);
+			} else {
+				part_words.push_back(cp.nodes[i][0] & is_disjunctive_scope ? 'o' : 'a');
+				for(uint32_t m = first[i]; m < first[i + 1]; ++m)
+					add_words(ws.trigger_data.data() + plan.candidate_group_members[m]);
+			}
+			auto it = step_parts.find(part_words);
+			if(it == step_parts.end() && step_parts.size() < candidate_step_parts)
+				it = step_parts.emplace(part_words, uint16_t(step_parts.size())).first;
+			if(it != step_parts.end())
+				plan.candidate_step_parts[group_begins[j] + i] = it->second;
+		}
+	}
 	for(size_t j = 0; j < plan.candidate_plans.size(); ++j) {
 		auto& cp = plan.candidate_plans[j];
 		bool const listed = begins[j] != ~size_t(0);
@@ -589,6 +627,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		cp.place_segments = listed ? plan.candidate_place_segments.data() + j * shared_place::count : nullptr;
 		cp.group_members = plan.candidate_group_members.data();
 		cp.group_first = plan.candidate_group_first.data() + group_begins[j];
+		cp.step_parts = cp.walks_kept ? plan.candidate_step_parts.data() + group_begins[j] : nullptr;
 	}
 }
 

@@ -364,12 +364,41 @@ TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
 	EXPECT_GT(plain_weights.size(), 3u) << "the religions and candidates should give different weights";
 }
 
+// The calls of pops' walks over an owner's provinces, four candidates a call, against the plain
+// evaluation bit for bit.
+struct walk_comparison {
+	explicit walk_comparison(sys::state const& ws) : ws(ws) { }
+	sys::state const& ws;
+	size_t differing = 0;
+	size_t compared = 0;
+	std::set<uint32_t> plain_weights;
+	// The call's four candidates from `order`, every other lane dead where `sparse`.
+	void walk(trigger::candidate_modifier& m, dcon::value_modifier_key w, dcon::pop_id p, std::vector<int32_t> const& order,
+		size_t call, bool sparse = false) {
+		int32_t lanes[4] = {-1, -1, -1, -1};
+		for(size_t k = 0; k < 4; k += sparse ? 2 : 1)
+			if(call * 4 + k < order.size())
+				lanes[k] = order[call * 4 + k];
+		auto const v = m.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+		for(int32_t k = 0; k < 4; ++k) {
+			if(lanes[k] < 0)
+				continue;
+			float const plain = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), -1);
+			plain_weights.insert(std::bit_cast<uint32_t>(plain));
+			++compared;
+			if(std::bit_cast<uint32_t>(v[k]) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+				ADD_FAILURE() << "pop " << p.index() << ", candidate " << lanes[k] << ": " << v[k] << " against " << plain;
+		}
+	}
+};
+
 // The candidate parts that read only the province, kept per step of the walks over an owner's
-// provinces (a walk per plan and owner), for the pops after: two pop types' weights whose segments
-// put other parts at the same places, walked one after the other, side by side (a walk that cannot
-// grow where another began after it), in the owner's order and reversed, with dead lanes, through
-// one cache and two in turn, and the date moved on for new caches, against the plain evaluation bit
-// for bit.
+// provinces (a walk per owner, its parts shared by the plans), for the pops after: two pop types'
+// weights whose segments put other parts at the same places, with parts of the same members
+// combined in other ways (a member alone, in an and-group and in an or-group), walked one after the
+// other, side by side (a walk that cannot grow where another began after it), in the owner's order
+// and reversed, with dead lanes, through one cache and two in turn, and the date moved on for new
+// caches, against the plain evaluation bit for bit.
 TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 	auto world = world_of_literate_pops();
 	auto& ws = *world;
@@ -392,7 +421,8 @@ TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 	// pop), and segments without such a part between them.
 	std::vector<words> const kinds = {fertile, all({this_year, coastal}), any({owner_great, not_coastal, fertile}),
 		all({literate, fertile, coastal}), owner_civilized, all({owner_civilized, not_coastal}), literate,
-		any({literate, coastal})};
+		any({literate, coastal}), any({owner_great, fertile, coastal}), all({this_year, fertile, not_coastal}),
+		any({literate, not_coastal, fertile})};
 	auto const weight_of = [&](uint32_t shift) {
 		std::vector<eval_test::segment> segments;
 		for(uint32_t i = 0; i < 20; ++i)
@@ -403,27 +433,7 @@ TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = weights[0];
 	c.pop_type.migration_target[nth<dcon::pop_type_id>(1)] = weights[1];
 
-	size_t differing = 0;
-	size_t compared = 0;
-	std::set<uint32_t> plain_weights;
-	// The four candidates of each call from `order`, every other lane dead where `sparse`.
-	auto const walk = [&](trigger::candidate_modifier& m, dcon::value_modifier_key w, dcon::pop_id p,
-						  std::vector<int32_t> const& order, size_t call, bool sparse) {
-		int32_t lanes[4] = {-1, -1, -1, -1};
-		for(size_t k = 0; k < 4; k += sparse ? 2 : 1)
-			if(call * 4 + k < order.size())
-				lanes[k] = order[call * 4 + k];
-		auto const v = m.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
-		for(int32_t k = 0; k < 4; ++k) {
-			if(lanes[k] < 0)
-				continue;
-			float const plain = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), -1);
-			plain_weights.insert(std::bit_cast<uint32_t>(plain));
-			++compared;
-			if(std::bit_cast<uint32_t>(v[k]) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
-				ADD_FAILURE() << "pop " << p.index() << ", candidate " << lanes[k] << ": " << v[k] << " against " << plain;
-		}
-	};
+	walk_comparison compare(ws);
 	for(int32_t pass = 0; pass < 2; ++pass) {
 		SCOPED_TRACE(pass);
 		auto const& plan = trigger::pop_condition_plan_of(ws);
@@ -471,20 +481,78 @@ TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 				if(side_by_side) {
 					for(size_t call = 0; call < calls; ++call)
 						for(uint32_t const k : walked)
-							walk(*by[k], weights[k], p, order, call, sparse);
+							compare.walk(*by[k], weights[k], p, order, call, sparse);
 					continue;
 				}
 				for(uint32_t const k : walked)
 					for(size_t call = 0; call < calls; ++call)
-						walk(*by[k], weights[k], p, order, call, sparse);
+						compare.walk(*by[k], weights[k], p, order, call, sparse);
 			}
 		}
 		// A year on: the date's groups answer the other way.
 		ws.current_date = ws.current_date + 366;
 	}
-	EXPECT_EQ(differing, 0u);
-	EXPECT_GT(compared, 500u);
-	EXPECT_GT(plain_weights.size(), 5u) << "the candidates and pops should give different weights";
+	EXPECT_EQ(compare.differing, 0u);
+	EXPECT_GT(compare.compared, 500u);
+	EXPECT_GT(compare.plain_weights.size(), 5u) << "the candidates and pops should give different weights";
+}
+
+// More candidate parts than a step keeps: every pop type's weight with its own comparisons of the
+// province's life rating (at least each rating, then below every sixth), those past the step's room
+// evaluated for each pop, every pop weighing by each type's weight, walked twice through one cache,
+// against the plain evaluation bit for bit.
+TEST(candidate_weights, candidate_parts_past_a_steps_room_give_the_plain_weights) {
+	auto world = world_of_literate_pops();
+	auto& ws = *world;
+	auto& c = ws.container;
+	for(auto prov : c.province_range())
+		c.province.life_rating[prov] = uint8_t(prov.index() * 37 % 256);
+	constexpr uint32_t parts_per_type = 100;
+	static_assert(parts_per_type * eval_test::pop_type_count > trigger::candidate_step_parts);
+	// A segment of the owner first, so that the plans list shared members.
+	auto const owner_civilized = make_condition_words().owner_civilized;
+	for(int32_t t = 0; t < eval_test::pop_type_count; ++t) {
+		std::vector<eval_test::segment> segments = {{1.5f, sys::commit_trigger_data(ws, owner_civilized)}};
+		for(uint32_t i = 0; i < parts_per_type; ++i) {
+			uint32_t const n = uint32_t(t) * parts_per_type + i;
+			words const part = n < 256 ? words{uint16_t(tc::life_rating_province | ge), uint16_t(n)}
+									   : words{uint16_t(tc::life_rating_province | trigger::association_lt), uint16_t((n - 256) * 6)};
+			segments.push_back({1.0f + float(i % 5 + 1) / 64.0f, sys::commit_trigger_data(ws, part)});
+		}
+		c.pop_type.migration_target[nth<dcon::pop_type_id>(t)] = eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	}
+	auto const& plan = trigger::pop_condition_plan_of(ws);
+	uint32_t unkept = 0;
+	for(int32_t t = 0; t < eval_test::pop_type_count; ++t) {
+		auto const* const planned = trigger::stored_candidate_plan(plan, c.pop_type.migration_target[nth<dcon::pop_type_id>(t)], true);
+		ASSERT_NE(planned, nullptr);
+		ASSERT_TRUE(planned->walks_kept);
+		for(uint32_t i = 0; i < planned->count; ++i)
+			unkept += planned->candidate_only.has(i) && planned->step_parts[i] == trigger::no_step_part ? 1u : 0u;
+	}
+	EXPECT_EQ(unkept, parts_per_type * eval_test::pop_type_count - trigger::candidate_step_parts);
+
+	walk_comparison compare(ws);
+	trigger::shared_answers cache(plan);
+	for(int32_t pass = 0; pass < 2; ++pass) {
+		for(auto p : c.pop_range()) {
+			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+			if(!owner)
+				continue;
+			std::vector<int32_t> order;
+			for(auto po : c.province_ownership_of_nation(owner))
+				order.push_back(dcon::province_id(po).index());
+			for(int32_t t = 0; t < eval_test::pop_type_count; ++t) {
+				auto const w = c.pop_type.migration_target[nth<dcon::pop_type_id>(t)];
+				trigger::candidate_modifier m(ws, w, p.index(), true, owner.index(), cache);
+				for(size_t call = 0; call * 4 < order.size(); ++call)
+					compare.walk(m, w, p, order, call);
+			}
+		}
+	}
+	EXPECT_EQ(compare.differing, 0u);
+	EXPECT_GT(compare.compared, 150u);
+	EXPECT_GT(compare.plain_weights.size(), 5u) << "the types and provinces should give different weights";
 }
 
 } // namespace
