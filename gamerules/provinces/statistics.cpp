@@ -193,7 +193,8 @@ void update_nation_province_statistics(sys::state& ws) {
 // less than a parallel loop's start on eight workers.
 void update_blockaded_provinces(sys::state& ws) {
 	auto& c = ws.container;
-	for(uint32_t i = 0; i < land_province_count(ws); ++i) {
+	uint32_t const land = land_province_count(ws);
+	for(uint32_t i = 0; i < land; ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		c.province.is_blockaded.set(p, is_blockaded(ws, p));
 	}
