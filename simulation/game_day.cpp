@@ -282,9 +282,9 @@ constexpr day_step steps[] = {
 	{ "events", daily(), plain<event::update_events> },
 	{ "research", daily(), [](state& s, day_values const& dv) { culture::update_research(s, uint32_t(dv.year)); } },
 	{ "military scores", daily(), plain<nations::update_military_scores> },
-	{ "rankings", daily(), plain<nations::update_rankings> },
-	// For the interface, which only reads them: ranked here, from the day's scores.
-	{ "ranking lists", daily(), plain<nations::update_ranking_lists> },
+	// With the per-category lists, which the interface only reads, ranked side by side from the day's
+	// scores.
+	{ "rankings", daily(), plain<nations::update_all_rankings> },
 	{ "great powers", daily(), plain<nations::update_great_powers> },
 	{ "influence", daily(), plain<nations::update_influence> },
 	{ "crisis", daily(), plain<nations::update_crisis> },

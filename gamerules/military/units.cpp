@@ -9,7 +9,6 @@
 
 #include "core/container/byte_rows.hpp"
 #include "gamerules/military/units_common.hpp"
-#include "platform/parallel.hpp"
 
 namespace military {
 
@@ -52,12 +51,13 @@ uint32_t unit_type_count(sys::state const& ws) noexcept {
 	return std::min(uint32_t(ws.military_definitions.unit_definitions.size()), ws.container.nation.unit_stats.key_count());
 }
 
+// On the calling thread: these walks run as tasks of the day's nation refreshes, beside the others,
+// and a parallel loop over a few microseconds of work on the nations costs more on eight workers than
+// the walk.
 template<typename F>
 void for_each_nation_slot(sys::state& ws, F const& body) {
-	parallel::for_each_block_range(0, ws.container.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			body(dcon::nation_id::from_index(int32_t(i)));
-	});
+	for(uint32_t i = 0; i < ws.container.nation_size(); ++i)
+		body(dcon::nation_id::from_index(int32_t(i)));
 }
 
 float naval_supply_of(sys::state const& ws, dcon::nation_id n) noexcept {

@@ -3,7 +3,6 @@
 // instances of a scenario.
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
-#include "platform/parallel.hpp"
 #include "gamerules/culture/research.hpp"
 #include "queries/province_kinds.hpp"
 
@@ -62,14 +61,14 @@ float administrative_efficiency(sys::state const& s, dcon::nation_id n) {
 
 } // namespace
 
+// On the calling thread, as the research points below: a task of the day's nation refreshes, whose
+// walk over the nations costs less than a parallel loop's start on eight workers.
 void update_administrative_efficiency(sys::state& s) {
 	auto& con = s.container;
-	parallel::for_each_block_range(0, con.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const n = dcon::nation_id::from_index(int32_t(i));
-			con.nation.administrative_efficiency[n] = administrative_efficiency(s, n);
-		}
-	});
+	for(uint32_t i = 0; i < con.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(int32_t(i));
+		con.nation.administrative_efficiency[n] = administrative_efficiency(s, n);
+	}
 }
 
 float daily_research_points(sys::state const& s, dcon::nation_id n) {
@@ -95,20 +94,18 @@ float daily_research_points(sys::state const& s, dcon::nation_id n) {
 
 void update_research_points(sys::state& s) {
 	auto& con = s.container;
-	parallel::for_each_block_range(0, con.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const n = dcon::nation_id::from_index(int32_t(i));
-			bool const gains = con.nation.demographics.get(n, demographics::key(demographics::total)) > 0.0f &&
-				con.nation.owned_province_count[n] != 0;
-			float const gain = gains ? daily_research_points(s, n) : 0.0f;
-			float const points = con.nation.research_points[n] + gain;
-			if(con.nation.is_civilized.get(n)) {
-				con.nation.research_points[n] = con.nation.current_research[n] ? points : std::min(points, 365.0f * gain);
-			} else {
-				con.nation.research_points[n] = std::min(points, s.defines.max_research_points);
-			}
+	for(uint32_t i = 0; i < con.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(int32_t(i));
+		bool const gains = con.nation.demographics.get(n, demographics::key(demographics::total)) > 0.0f &&
+			con.nation.owned_province_count[n] != 0;
+		float const gain = gains ? daily_research_points(s, n) : 0.0f;
+		float const points = con.nation.research_points[n] + gain;
+		if(con.nation.is_civilized.get(n)) {
+			con.nation.research_points[n] = con.nation.current_research[n] ? points : std::min(points, 365.0f * gain);
+		} else {
+			con.nation.research_points[n] = std::min(points, s.defines.max_research_points);
 		}
-	});
+	}
 }
 
 float tax_efficiency(sys::state const& s, dcon::nation_id n) {

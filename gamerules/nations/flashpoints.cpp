@@ -4,7 +4,6 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
-#include "platform/parallel.hpp"
 
 #include <algorithm>
 
@@ -179,21 +178,20 @@ void update_flashpoints(sys::state& s) {
 void update_flashpoint_tension(sys::state& s) {
 	auto& con = s.container;
 	auto& tension = con.state_instance.flashpoint_tension;
-	// Each state writes only its own tension and reads nothing another state writes.
-	parallel::for_each_block_range(0, con.state_instance_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const st = dcon::state_instance_id::from_index(int32_t(i));
-			if(!con.state_instance_is_valid(st))
-				continue;
-			auto const tag = con.state_instance.flashpoint_tag[st];
-			if(!tag) {
-				tension[st] = 0.0f;
-				continue;
-			}
-			// Written so that a NaN lands on 0 rather than staying.
-			tension[st] = std::min(100.0f, std::max(0.0f, tension[st] + tension_change(s, st, tag)));
+	// On the calling thread: a task of the day's nation refreshes, whose walk over the states costs
+	// less than a parallel loop's start on eight workers.
+	for(uint32_t i = 0; i < con.state_instance_size(); ++i) {
+		auto const st = dcon::state_instance_id::from_index(int32_t(i));
+		if(!con.state_instance_is_valid(st))
+			continue;
+		auto const tag = con.state_instance.flashpoint_tag[st];
+		if(!tag) {
+			tension[st] = 0.0f;
+			continue;
 		}
-	});
+		// Written so that a NaN lands on 0 rather than staying.
+		tension[st] = std::min(100.0f, std::max(0.0f, tension[st] + tension_change(s, st, tag)));
+	}
 }
 
 bool is_primary_or_accepted_culture(sys::state const& s, dcon::nation_id n, dcon::culture_id c) {

@@ -121,6 +121,8 @@ void update_rankings(sys::state& s);
 // Rebuilds the three per-category lists and ranks: a step of the day and of the refresh after a
 // load; the interface only reads them.
 void update_ranking_lists(sys::state& s);
+// Both of the above at once: the day's step.
+void update_all_rankings(sys::state& s);
 // Drops the great powers out of rank past their grace period and adds those ranked within the count.
 void update_great_powers(sys::state& s);
 // The n-th great power (from 0) in rank order, or 0.

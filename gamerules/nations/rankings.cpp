@@ -123,7 +123,9 @@ void update_military_scores(sys::state& s) {
 	}
 }
 
-void update_rankings(sys::state& s) {
+namespace {
+// Rebuilds nations_by_rank and nation.rank.
+void rank_overall(sys::state& s) {
 	auto& con = s.container;
 	auto& list = s.nations_by_rank;
 	ensure_ranking_size(list);
@@ -160,6 +162,11 @@ void update_rankings(sys::state& s) {
 	for(size_t i = 0; i < count; ++i)
 		con.nation.rank[list[i]] = uint16_t(i + 1);
 }
+} // namespace
+
+void update_rankings(sys::state& s) {
+	rank_overall(s);
+}
 
 namespace {
 // The nations that own land, ranked by one category as ranks_before orders them (the civilised
@@ -191,26 +198,35 @@ void rank_category(sys::state& s, std::vector<dcon::nation_id>& list, Value cons
 	for(size_t i = 0; i < count; ++i)
 		rank_of(list[i]) = uint16_t(i + 1);
 }
+
+void rank_industrial(sys::state& s) {
+	auto& con = s.container;
+	rank_category<uint16_t>(s, s.nations_by_industrial_score, [&](dcon::nation_id n) { return con.nation.industrial_score[n]; },
+		[&](dcon::nation_id n) -> uint16_t& { return con.nation.industrial_rank[n]; });
+}
+void rank_military(sys::state& s) {
+	auto& con = s.container;
+	rank_category<uint16_t>(s, s.nations_by_military_score, [&](dcon::nation_id n) { return con.nation.military_score[n]; },
+		[&](dcon::nation_id n) -> uint16_t& { return con.nation.military_rank[n]; });
+}
+void rank_prestige(sys::state& s) {
+	auto& con = s.container;
+	rank_category<float>(s, s.nations_by_prestige, [&](dcon::nation_id n) { return prestige_score(s, n); },
+		[&](dcon::nation_id n) -> uint16_t& { return con.nation.prestige_rank[n]; });
+}
 } // namespace
 
 // The three lists read the same scores and write their own list and rank column each, so they are
 // sorted side by side.
 void update_ranking_lists(sys::state& s) {
-	auto& con = s.container;
-	parallel::invoke({
-		[&] {
-			rank_category<uint16_t>(s, s.nations_by_industrial_score, [&](dcon::nation_id n) { return con.nation.industrial_score[n]; },
-				[&](dcon::nation_id n) -> uint16_t& { return con.nation.industrial_rank[n]; });
-		},
-		[&] {
-			rank_category<uint16_t>(s, s.nations_by_military_score, [&](dcon::nation_id n) { return con.nation.military_score[n]; },
-				[&](dcon::nation_id n) -> uint16_t& { return con.nation.military_rank[n]; });
-		},
-		[&] {
-			rank_category<float>(s, s.nations_by_prestige, [&](dcon::nation_id n) { return prestige_score(s, n); },
-				[&](dcon::nation_id n) -> uint16_t& { return con.nation.prestige_rank[n]; });
-		},
-	});
+	parallel::invoke({ [&] { rank_industrial(s); }, [&] { rank_military(s); }, [&] { rank_prestige(s); } });
+}
+
+// The overall ranking reads the same scores as the lists and none of their ranks, and the lists read
+// no overall rank: all four are sorted side by side, the overall one (of every nation) the longest.
+void update_all_rankings(sys::state& s) {
+	parallel::invoke({ [&] { rank_overall(s); }, [&] { rank_industrial(s); }, [&] { rank_military(s); },
+		[&] { rank_prestige(s); } });
 }
 
 void update_great_powers(sys::state& s) {

@@ -38,21 +38,31 @@ float province_key(sys::state const& ws, dcon::province_id p, dcon::demographic_
 	return k && k.value <= d.key_count() ? d.get(p, k) : 0.0f;
 }
 
-// Runs body(pop) for every pop row of the slice; blocks go to parallel tasks, each block touching only
-// its own rows.
+// A slice of at most this many blocks is walked on the calling thread. The day's section runs the four
+// updates side by side, each on a slice of about 110 blocks in the full world (13 to 44 us of work
+// on one worker); as parallel loops they took 30 to 45 us on eight workers, and kept workers from
+// the section's longest task.
+inline constexpr uint32_t calling_thread_blocks = 256;
+
+// Runs body(pop) for every pop row of the slice; the blocks of a larger slice go to parallel tasks,
+// each block touching only its own rows.
 template<typename F>
 void for_each_row(sys::state const& ws, uint32_t slice, uint32_t slice_count, F const& body) {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 	uint32_t const pop_count = ws.container.pop_size();
 	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
-	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+	auto const walk = [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			uint32_t const row = (slice + uint32_t(j) * slice_count) * rotation_block_size;
 			uint32_t const end = std::min(row + rotation_block_size, pop_count);
 			for(uint32_t r = row; r < end; ++r)
 				body(dcon::pop_id::from_index(int32_t(r)));
 		}
-	});
+	};
+	if(blocks <= calling_thread_blocks)
+		walk(0, blocks);
+	else
+		parallel::for_each_range(0, blocks, walk);
 }
 
 float support_of(sys::state const& ws, dcon::pop_id p, dcon::ideology_id i) noexcept {

@@ -189,14 +189,15 @@ void update_nation_province_statistics(sys::state& ws) {
 	});
 }
 
+// On the calling thread: a task of the day's nation refreshes, whose walk over the provinces costs
+// less than a parallel loop's start on eight workers.
 void update_blockaded_provinces(sys::state& ws) {
 	auto& c = ws.container;
-	for_each_block(land_province_count(ws), [&](uint32_t first, uint32_t last) {
-		for(uint32_t i = first; i < last; ++i) {
-			auto const p = dcon::province_id::from_index(int32_t(i));
-			c.province.is_blockaded.set(p, is_blockaded(ws, p));
-		}
-	});
+	uint32_t const land = land_province_count(ws);
+	for(uint32_t i = 0; i < land; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		c.province.is_blockaded.set(p, is_blockaded(ws, p));
+	}
 }
 
 void update_blockades(sys::state& ws) {

@@ -52,7 +52,6 @@ pinned_step const pinned[] = {
 	{ "research", daily() },
 	{ "military scores", daily() },
 	{ "rankings", daily() },
-	{ "ranking lists", daily() },
 	{ "great powers", daily() },
 	{ "influence", daily() },
 	{ "crisis", daily() },

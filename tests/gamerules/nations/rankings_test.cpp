@@ -6,6 +6,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "platform/parallel.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
 namespace nations_rankings_test {
@@ -78,6 +79,68 @@ TEST(Rankings, OrderOfProvincesCivilisationIndependenceScoreAndId) {
 	EXPECT_EQ(c.nation.industrial_rank[nation(1)], 1);
 	EXPECT_EQ(c.nation.industrial_rank[nation(0)], 2);
 	EXPECT_EQ(c.nation.industrial_rank[nation(3)], 4);
+}
+
+// The day's step sorts the overall ranking beside the three category lists: the same lists and ranks
+// as the two in turn from the same lists and ranks before, on one worker and on several.
+TEST(Rankings, AllAtOnceMatchTheOverallRankingThenTheLists) {
+	world w;
+	auto& c = w.c;
+	for(int32_t n = 0; n < 4; ++n)
+		w.give(n, n);
+	// Orders that differ between the categories, with ties in each; nation 4 owns nothing.
+	uint16_t const industrial[] = {30, 10, 30, 5, 90};
+	uint16_t const military[] = {5, 40, 40, 1, 2};
+	float const prestige[] = {12.0f, 3.0f, 0.0f, 12.0f, 7.0f};
+	for(int32_t n = 0; n < nation_count; ++n) {
+		c.nation.industrial_score[nation(n)] = industrial[n];
+		c.nation.military_score[nation(n)] = military[n];
+		c.nation.prestige[nation(n)] = prestige[n];
+		c.nation.is_civilized.set(nation(n), n != 1);
+	}
+	c.nation_set_ruler(nation(3), nation(0));
+
+	struct outcome {
+		std::vector<dcon::nation_id> overall, by_industry, by_military, by_prestige;
+		std::vector<uint16_t> ranks;
+		bool operator==(outcome const&) const = default;
+	};
+	auto take = [&] {
+		outcome o{w.s.nations_by_rank, w.s.nations_by_industrial_score, w.s.nations_by_military_score, w.s.nations_by_prestige, {}};
+		for(int32_t n = 0; n < nation_count; ++n)
+			for(uint16_t r : {c.nation.rank[nation(n)], c.nation.industrial_rank[nation(n)], c.nation.military_rank[nation(n)],
+					c.nation.prestige_rank[nation(n)]})
+				o.ranks.push_back(r);
+		return o;
+	};
+	auto scribble = [&] {
+		for(auto* list : {&w.s.nations_by_rank, &w.s.nations_by_industrial_score, &w.s.nations_by_military_score,
+				&w.s.nations_by_prestige})
+			list->assign(list->size(), nation(4));
+		for(int32_t n = 0; n < nation_count; ++n) {
+			c.nation.rank[nation(n)] = 77;
+			c.nation.industrial_rank[nation(n)] = 77;
+			c.nation.military_rank[nation(n)] = 77;
+			c.nation.prestige_rank[nation(n)] = 77;
+		}
+	};
+
+	for(auto* list : {&w.s.nations_by_rank, &w.s.nations_by_industrial_score, &w.s.nations_by_military_score,
+			&w.s.nations_by_prestige})
+		list->resize(2000);
+	scribble();
+	nations::update_rankings(w.s);
+	nations::update_ranking_lists(w.s);
+	auto const expected = take();
+	ASSERT_EQ(expected.overall[0], nation(2));
+	ASSERT_EQ(expected.by_prestige[0], nation(3));
+	for(uint32_t workers : {1u, 4u}) {
+		parallel::set_worker_count(workers);
+		scribble();
+		nations::update_all_rankings(w.s);
+		EXPECT_TRUE(take() == expected) << workers << " workers";
+	}
+	parallel::set_worker_count(0);
 }
 
 TEST(Rankings, IndustrialScoresFromFactoriesAndInvestmentDecayTowardsNewValues) {

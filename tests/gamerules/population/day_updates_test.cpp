@@ -290,12 +290,15 @@ TEST(day_updates, only_the_slice_changes) {
 	}
 }
 
+// The month's slices, walked on the calling thread, and one slice of all the pops, whose 263 blocks
+// go to parallel tasks.
 TEST(day_updates, same_bytes_on_one_and_four_workers) {
 	std::vector<float> results[2];
 	uint32_t const workers[2] = { 1, 4 };
 	for(int32_t i = 0; i < 2; ++i) {
-		busy_world w(2000);
+		busy_world w(4200);
 		parallel::set_worker_count(workers[i]);
+		w.run(0, 1);
 		for(uint32_t s = 0; s < 30; ++s)
 			w.run(s, 30);
 		parallel::set_worker_count(0);
