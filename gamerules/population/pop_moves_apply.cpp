@@ -312,6 +312,20 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 		return;
 	}
 
+	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
+	// The count stops at that many: most slices reach it in their first rows. Below that many it has
+	// seen every row, and a slice with none planned makes and moves nobody.
+	uint32_t planned = 0;
+	for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
+		if(j + counted_ahead < blocks)
+			__builtin_prefetch(plan.amount.data() + block_rows(slice, slice_count, j + counted_ahead, rows).first);
+		auto const span = block_rows(slice, slice_count, j, rows);
+		for(uint32_t r = span.first; r < span.last; ++r)
+			planned += plan.amount[r] > 0.0f ? 1u : 0u;
+	}
+	if(planned == 0)
+		return;
+
 	auto& scratch = scratch_of_thread();
 	// One place per row of the slice, and an eighth more, so that the lists seldom grow.
 	size_t const places = size_t(blocks) * rotation_block_size;
@@ -324,16 +338,6 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	scratch.block_movers.resize(blocks);
 	uint32_t* const block_movers = scratch.block_movers.data();
 	// The receivers that exist, looked up from the unchanged state; the keys of those to be made kept.
-	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
-	// The count stops at that many: most slices reach it in their first rows.
-	uint32_t planned = 0;
-	for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
-		if(j + counted_ahead < blocks)
-			__builtin_prefetch(plan.amount.data() + block_rows(slice, slice_count, j + counted_ahead, rows).first);
-		auto const span = block_rows(slice, slice_count, j, rows);
-		for(uint32_t r = span.first; r < span.last; ++r)
-			planned += plan.amount[r] > 0.0f ? 1u : 0u;
-	}
 	auto look_up = [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
 			auto const span = block_rows(slice, slice_count, uint32_t(j), rows);

@@ -511,6 +511,27 @@ TEST(day_moves, a_table_with_room_for_one_pop_makes_the_first_needed) {
 	}
 }
 
+// Slice 1 of 2 holds rows 16-31, 48-63 and 80-95: its one planned row lies in its last block, past
+// rows that plan nothing, and a row of slice 0 moves nobody on this step.
+TEST(day_moves, a_slice_moves_its_rows_planned_in_its_last_block_alone) {
+	moves_day_world w;
+	auto& c = w.con();
+	for(int32_t i = 0; i < 96; ++i)
+		(void)w.add_pop(0, w.farmers, 100.0f);
+	auto plan = plan_of(96);
+	plan.amount[5] = 10.0f;
+	plan.type[5] = w.clergy;
+	plan.amount[85] = 30.0f;
+	plan.type[85] = w.clergy;
+	demographics::apply_promotion(w.state(), plan, 1, 2);
+	ASSERT_EQ(c.pop_size(), 97u);
+	auto const made = dcon::pop_id::from_index(96);
+	EXPECT_EQ(c.pop.poptype[made], w.clergy);
+	EXPECT_EQ(c.pop.size[made], 30.0f);
+	EXPECT_EQ(c.pop.size[dcon::pop_id::from_index(85)], 70.0f);
+	EXPECT_EQ(c.pop.size[dcon::pop_id::from_index(5)], 100.0f);
+}
+
 // A pop made by an apply step lies beyond the planned rows: neither that step nor a later one of the
 // same day reads what a plan holds there.
 TEST(day_moves, new_pops_beyond_the_planned_rows_are_not_visited) {
