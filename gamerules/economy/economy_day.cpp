@@ -140,8 +140,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 	for(uint32_t k = 1; k <= categories.key_count(); ++k)
 		std::memset(static_cast<void*>(categories.values(k) + 1), 0, size_t(commodities) * sizeof(float));
 
-	// RGO production, the sphere pools and the market pass's start read nothing that the preparation
-	// writes, and the reverse, so they run beside it.
+	// The start of RGO production, the sphere pools and the market pass's start read nothing that the
+	// preparation writes, and the reverse, so they run beside it.
 	thread_local needs_index needs_of_thread;
 	thread_local production_detail::nation_blocks blocks_of_thread;
 	// Built by tasks for this thread's market pass and settlement.
@@ -152,7 +152,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 	auto t5 = task(5), t6 = task(6), t7 = task(7), t8 = task(8), t9 = task(9);
 	thread_local production_detail::rgo_booking booking_of_thread;
 	auto& booking = booking_of_thread;
-	auto rgo = [&ws, &booking] { production_detail::update_rgo_production(ws, booking); };
+	auto rgo = [&ws, &booking] { production_detail::start_rgo_production(ws, booking); };
 	auto pools = [&ws, &needs] {
 		pool_spheres(ws);
 		needs.build(ws);
@@ -168,7 +168,10 @@ void daily_update(sys::state& ws, bool presimulation) {
 	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, k0, k1, k2, k3, k4});
 
 	ledger_detail::note_market_pass_start(ws);
-	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks);
+	// RGO production runs beside the market pass, in its tasks that add the turns' demand by category,
+	// where the workers would otherwise wait for the longest adding; only the settlement reads it.
+	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks, production_detail::rgo_production_tasks(ws),
+		[&](size_t task) { production_detail::rgo_production_task(ws, booking, task); });
 	ledger_detail::note_market_pass_end(ws);
 
 	// The market pass's finishing tasks (the world's demand by category, where turns were worked out
