@@ -78,10 +78,22 @@ struct nation_blocks {
 	// Calls body(n) for every nation slot, possibly at once: a block's slots in id order, one after another.
 	template<typename F>
 	void for_each_nation(sys::state const& ws, F const& body) const {
+		for_each_nation_beside(ws, body, 0, [](size_t) { });
+	}
+	// The same, and beside(i) for every i in [0, count), which the workers take after the blocks: work
+	// that neither reads nor writes what a body does, in the time the workers would wait for the
+	// longest block.
+	template<typename F, typename G>
+	void for_each_nation_beside(sys::state const& ws, F const& body, size_t count, G const& beside) const {
 		size_t const slots = ws.container.nation_size();
 		ENGINE_ASSERT(order.size() == (slots + parallel::ids_per_line - 1) / parallel::ids_per_line,
 			"the nation blocks are built for this world");
-		parallel::for_each_in_order(order.size(), [&](size_t i) {
+		size_t const blocks = order.size();
+		parallel::for_each_in_order(blocks + count, [&](size_t i) {
+			if(i >= blocks) {
+				beside(i - blocks);
+				return;
+			}
 			size_t const first = size_t(order[i]) * parallel::ids_per_line;
 			size_t const last = std::min(first + parallel::ids_per_line, slots);
 			for(size_t n = first; n < last; ++n)
