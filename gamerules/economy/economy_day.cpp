@@ -140,8 +140,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 	for(uint32_t k = 1; k <= categories.key_count(); ++k)
 		std::memset(static_cast<void*>(categories.values(k) + 1), 0, size_t(commodities) * sizeof(float));
 
-	// RGO production, the sphere pools and the market pass's start read nothing that the preparation
-	// writes, and the reverse, so they run beside it.
+	// The start of RGO production, the sphere pools and the market pass's start read nothing that the
+	// preparation writes, and the reverse, so they run beside it.
 	thread_local needs_index needs_of_thread;
 	thread_local production_detail::nation_blocks blocks_of_thread;
 	// Built by tasks for this thread's market pass and settlement.
@@ -152,7 +152,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 	auto t5 = task(5), t6 = task(6), t7 = task(7), t8 = task(8), t9 = task(9);
 	thread_local production_detail::rgo_booking booking_of_thread;
 	auto& booking = booking_of_thread;
-	auto rgo = [&ws, &booking] { production_detail::update_rgo_production(ws, booking); };
+	auto rgo = [&ws, &booking] { production_detail::start_rgo_production(ws, booking); };
 	auto pools = [&ws, &needs] {
 		pool_spheres(ws);
 		needs.build(ws);
@@ -168,39 +168,39 @@ void daily_update(sys::state& ws, bool presimulation) {
 	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, k0, k1, k2, k3, k4});
 
 	ledger_detail::note_market_pass_start(ws);
-	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks);
+	// RGO production runs beside the market pass, in its tasks that add the turns' demand by category,
+	// where the workers would otherwise wait for the longest adding; only the settlement reads it.
+	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks, production_detail::rgo_production_tasks(ws),
+		[&](size_t task) { production_detail::rgo_production_task(ws, booking, task); });
 	ledger_detail::note_market_pass_end(ws);
 
-	// The market pass's finishing tasks (the world's demand by category, where turns were worked out
-	// again) run beside the world pools with the booking's look at them, the government incomes of
-	// no nation and the goods' parts of the needs weights: none of these reads what another writes.
-	// The settlements change no price: those parts of the needs weights' drift are built once for
-	// all of them. The other government incomes are paid in the settlements' walks over the pops,
-	// which find them hot.
+	// The world pools with the booking's look at them run beside the goods' parts of the needs
+	// weights: neither reads what the other writes. The settlements change no price: those parts of
+	// the needs weights' drift are built once for all of them.
 	thread_local needs_weight_goods weight_goods_of_thread;
 	auto& weight_goods = weight_goods_of_thread;
-	size_t const finishing = production_detail::market_pass_finishing_tasks(pass);
-	parallel::for_each_in_order(finishing + 3, [&](size_t task) {
-		if(task < finishing) {
-			production_detail::finish_market_pass_task(ws, pass, task);
-			return;
-		}
-		switch(task - finishing) {
-		case 0:
+	parallel::for_each_in_order(2, [&](size_t task) {
+		if(task == 0) {
 			for(uint32_t i = 0; i < commodities; ++i)
 				update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
 			booking.find_pools_and_goods(ws);
-			break;
-		case 1:
-			production_detail::pay_government_incomes_of_no_nation(ws);
-			break;
-		default:
+		} else {
 			weight_goods.build(ws);
-			break;
 		}
 	});
-	blocks.for_each_nation(ws,
-		[&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true); });
+	// The market pass's finishing tasks (the world's demand by category, where turns were worked out
+	// again) and the government incomes of no nation run beside the settlements, which read neither
+	// the demand by category nor the pops outside their provinces. The other government incomes are
+	// paid in the settlements' walks over the pops, which find them hot.
+	size_t const finishing = production_detail::market_pass_finishing_tasks(pass);
+	blocks.for_each_nation_beside(
+		ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true); },
+		finishing + 1, [&](size_t task) {
+			if(task == 0)
+				production_detail::pay_government_incomes_of_no_nation(ws);
+			else
+				production_detail::finish_market_pass_task(ws, pass, task - 1);
+		});
 
 	auto price = [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)

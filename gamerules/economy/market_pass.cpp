@@ -331,7 +331,8 @@ struct production_detail::market_pass {
 		});
 	}
 
-	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
+	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks,
+		size_t beside_count, parallel::function_ref<void(size_t)> beside) {
 		auto& c = ws.container;
 		finishing = 0;
 		ranked.clear();
@@ -372,16 +373,19 @@ struct production_detail::market_pass {
 		checkpoint_categories = categories;
 		checkpoints.resize(checkpoint_count * categories * size_t(goods));
 		// The first tasks add the turns, each to a part of one category's goods (they take longest, so
-		// they are taken first, each by a worker of its own); the others walk one good each. The sums as
-		// found are kept.
+		// they are taken first, each by a worker of its own); the next walk one good each, and the last
+		// are the work beside the pass, which the workers take while the longest addings end. The sums
+		// as found are kept.
 		move_category_sums(ws, category_sums.data(), false);
 		make_category_tasks(categories, goods);
 		size_t const adding = category_tasks.size();
-		parallel::for_each_in_order(adding + goods, [&](size_t task) {
+		parallel::for_each_in_order(adding + goods + beside_count, [&](size_t task) {
 			if(task < adding)
 				add_turns(ws, category_tasks[task], 0, true);
-			else
+			else if(task < adding + goods)
 				walk_good(ws, uint32_t(task - adding), 0, count);
+			else
+				beside(task - adding - goods);
 		});
 		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
 		if(stop == count)
@@ -498,7 +502,12 @@ void production_detail::start_market_pass_part(sys::state const& ws, market_pass
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
 	nation_blocks const& blocks) {
-	return pass.run_started(ws, needs, blocks);
+	return pass.run_started(ws, needs, blocks, 0, [](size_t) { });
+}
+
+uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
+	nation_blocks const& blocks, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
+	return pass.run_started(ws, needs, blocks, beside_count, beside);
 }
 
 size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {

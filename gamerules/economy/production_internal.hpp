@@ -78,10 +78,22 @@ struct nation_blocks {
 	// Calls body(n) for every nation slot, possibly at once: a block's slots in id order, one after another.
 	template<typename F>
 	void for_each_nation(sys::state const& ws, F const& body) const {
+		for_each_nation_beside(ws, body, 0, [](size_t) { });
+	}
+	// The same, and beside(i) for every i in [0, count), which the workers take after the blocks: work
+	// that neither reads nor writes what a body does, in the time the workers would wait for the
+	// longest block.
+	template<typename F, typename G>
+	void for_each_nation_beside(sys::state const& ws, F const& body, size_t count, G const& beside) const {
 		size_t const slots = ws.container.nation_size();
 		ENGINE_ASSERT(order.size() == (slots + parallel::ids_per_line - 1) / parallel::ids_per_line,
 			"the nation blocks are built for this world");
-		parallel::for_each_in_order(order.size(), [&](size_t i) {
+		size_t const blocks = order.size();
+		parallel::for_each_in_order(blocks + count, [&](size_t i) {
+			if(i >= blocks) {
+				beside(i - blocks);
+				return;
+			}
 			size_t const first = size_t(order[i]) * parallel::ids_per_line;
 			size_t const last = std::min(first + parallel::ids_per_line, slots);
 			for(size_t n = first; n < last; ++n)
@@ -332,6 +344,12 @@ void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t pa
 // finishing task then adds the turns to its part of the sums, possibly at once and beside work that
 // neither reads nor writes them. Until they are done the sums are those the day found.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
+// The same, running beside(i) for every i in [0, beside_count) in the tasks that first add the
+// turns' demand by category and walk the goods through the ranks, after theirs: those tasks leave
+// workers waiting for the longest adding. The work beside them must neither read nor write what the
+// pass does.
+uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks,
+	size_t beside_count, parallel::function_ref<void(size_t)> beside);
 [[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;
 void finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task);
 
@@ -344,6 +362,8 @@ void finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task);
 // through it.
 struct rgo_booking {
 	std::vector<uint8_t> others_valued; // by province index
+	// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
+	std::vector<uint8_t> ranked;
 	std::vector<uint8_t> pools_plain;   // by nation index: no pool is -0 or a NaN
 	std::vector<uint32_t> worked_goods; // by index, in order: the goods booked in every province
 	// Finds the pools and the goods, after the market pass.
@@ -351,6 +371,13 @@ struct rgo_booking {
 };
 // update_rgo_production, noting in `booking` the provinces whose other goods it valued.
 void update_rgo_production(sys::state& ws, rgo_booking& booking);
+// The same pass in parts: start_rgo_production, then every task in [0, rgo_production_tasks) once,
+// possibly at once. The tasks read the provinces' RGO employment and sizes and the owners' and
+// provinces' modifiers, and write only the provinces' RGO production and profits and the booking's
+// others_valued: the market turns read and write none of those.
+void start_rgo_production(sys::state const& ws, rgo_booking& booking);
+[[nodiscard]] size_t rgo_production_tasks(sys::state const& ws) noexcept;
+void rgo_production_task(sys::state& ws, rgo_booking& booking, size_t task);
 // book_rgo_output after that production pass and find_pools_and_goods.
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n, rgo_booking const& booking);
 // update_nation_economy booking the RGOs so, its needs weights drifting by the goods' parts built

@@ -316,47 +316,60 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 }
 
 namespace {
-void rgo_production(sys::state& ws, rgo_booking* booking) {
-	auto& c = ws.container;
-	// The provinces of the ranked nations, each on its own: tasks take whole cache lines of provinces.
-	// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
-	thread_local std::vector<uint8_t> ranked_of_thread;
-	auto& ranked = ranked_of_thread; // the workers read the calling thread's flags
-	ranked.assign(c.nation_size(), 0);
+// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
+void mark_ranked_owners(sys::state const& ws, std::vector<uint8_t>& ranked) {
+	ranked.assign(ws.container.nation_size(), 0);
 	for(auto n : ws.nations_by_rank) {
 		if(!n)
 			break;
 		ranked[n.index()] = goods_outputs_bounded(ws, n) ? 2 : 1;
 	}
-	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_actual_production_per_good.key_count());
-	if(booking)
-		booking->others_valued.assign(c.province_size(), 0);
-	parallel::for_each_block_range(0, c.province_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-		auto& jobs = jobs_of_thread;
-		rgo_jobs_of(ws, first, last, jobs);
-		// Where the goods a province does not work produce +0, they are made so row by row first.
-		auto& own = own_goods_of_thread;
-		own.resize(last - first);
-		for(size_t i = first; i < last; ++i) {
-			auto const p = dcon::province_id::from_index(int32_t(i));
-			auto const n = c.province_ownership.nation[p];
-			bool const zeroed = n && ranked[n.index()] == 2 && others_produce_nothing(ws, p, n, true);
-			own[i - first] = zeroed ? int32_t(c.province.rgo[p].value) : -1;
-		}
-		zero_other_goods(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
-		if(booking) {
-			zero_other_goods(c.province.rgo_profit_per_good, booked_goods(ws), own.data(), first, last);
-			for(size_t i = first; i < last; ++i)
-				booking->others_valued[i] = own[i - first] >= 0 ? 1 : 0;
-		}
-		for(size_t i = first; i < last; ++i) {
-			auto const p = dcon::province_id::from_index(int32_t(i));
-			auto const n = c.province_ownership.nation[p];
-			if(n && ranked[n.index()])
-				province_rgo_production(ws, p, n, jobs[i - first], ranked[n.index()] == 2, own[i - first] >= 0);
-		}
-	});
 }
+
+// The production of the provinces [first, last), a range of whole cache lines of provinces; `ranked`
+// from mark_ranked_owners.
+void rgo_production_of(sys::state& ws, std::vector<uint8_t> const& ranked, rgo_booking* booking, size_t first,
+	size_t last) {
+	auto& c = ws.container;
+	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_actual_production_per_good.key_count());
+	auto& jobs = jobs_of_thread;
+	rgo_jobs_of(ws, first, last, jobs);
+	// Where the goods a province does not work produce +0, they are made so row by row first.
+	auto& own = own_goods_of_thread;
+	own.resize(last - first);
+	for(size_t i = first; i < last; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		auto const n = c.province_ownership.nation[p];
+		bool const zeroed = n && ranked[n.index()] == 2 && others_produce_nothing(ws, p, n, true);
+		own[i - first] = zeroed ? int32_t(c.province.rgo[p].value) : -1;
+	}
+	zero_other_goods(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
+	if(booking) {
+		zero_other_goods(c.province.rgo_profit_per_good, booked_goods(ws), own.data(), first, last);
+		for(size_t i = first; i < last; ++i)
+			booking->others_valued[i] = own[i - first] >= 0 ? 1 : 0;
+	}
+	for(size_t i = first; i < last; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		auto const n = c.province_ownership.nation[p];
+		if(n && ranked[n.index()])
+			province_rgo_production(ws, p, n, jobs[i - first], ranked[n.index()] == 2, own[i - first] >= 0);
+	}
+}
+
+// The provinces of the ranked nations, each on its own: tasks take whole cache lines of provinces.
+void rgo_production(sys::state& ws, rgo_booking* booking) {
+	thread_local std::vector<uint8_t> ranked_of_thread;
+	auto& ranked = booking ? booking->ranked : ranked_of_thread; // the workers read the calling thread's flags
+	mark_ranked_owners(ws, ranked);
+	if(booking)
+		booking->others_valued.assign(ws.container.province_size(), 0);
+	parallel::for_each_block_range(0, ws.container.province_size(), parallel::ids_per_line,
+		[&](size_t first, size_t last) { rgo_production_of(ws, ranked, booking, first, last); });
+}
+
+// The provinces of a task of the production in parts: two cache lines of provinces.
+inline constexpr size_t provinces_per_rgo_task = 2 * parallel::ids_per_line;
 } // namespace
 
 void update_rgo_production(sys::state& ws) {
@@ -364,6 +377,24 @@ void update_rgo_production(sys::state& ws) {
 }
 void production_detail::update_rgo_production(sys::state& ws, rgo_booking& booking) {
 	rgo_production(ws, &booking);
+}
+
+void production_detail::start_rgo_production(sys::state const& ws, rgo_booking& booking) {
+	mark_ranked_owners(ws, booking.ranked);
+	booking.others_valued.assign(ws.container.province_size(), 0);
+}
+
+size_t production_detail::rgo_production_tasks(sys::state const& ws) noexcept {
+	return (size_t(ws.container.province_size()) + provinces_per_rgo_task - 1) / provinces_per_rgo_task;
+}
+
+void production_detail::rgo_production_task(sys::state& ws, rgo_booking& booking, size_t task) {
+	size_t const provinces = ws.container.province_size();
+	ENGINE_ASSERT(task < rgo_production_tasks(ws) && booking.ranked.size() == ws.container.nation_size() &&
+			booking.others_valued.size() == provinces,
+		"an RGO production task of a started production");
+	size_t const first = task * provinces_per_rgo_task;
+	rgo_production_of(ws, booking.ranked, &booking, first, std::min(first + provinces_per_rgo_task, provinces));
 }
 
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {

@@ -153,6 +153,20 @@ TEST(day, same_bytes_at_one_and_four_workers) {
 	EXPECT_EQ(results[0], results[1]);
 }
 
+// A pop of no nation (in a sea province here) is paid a zero like every other pop: its savings of -0
+// become +0, at one worker and at four.
+TEST(day, pops_of_no_nation_are_paid_a_zero) {
+	for(uint32_t workers : {1u, 4u}) {
+		parallel::set_worker_count(workers);
+		auto ws = make_market();
+		auto const pop = add_pop(*ws, first_sea, craftsmen, 1000.0f, -0.0f);
+		ASSERT_FALSE(ws->container.province_ownership.nation[prov(first_sea)]);
+		economy::daily_update(*ws, true);
+		EXPECT_EQ(std::bit_cast<uint32_t>(ws->container.pop.savings[pop]), 0u) << workers << " workers";
+	}
+	parallel::set_worker_count(0);
+}
+
 TEST(day, prices_stay_in_bounds_and_move_a_cent_at_most) {
 	auto ws = make_market();
 	auto& c = ws->container;
