@@ -278,6 +278,14 @@ support_weight_reads support_weights(sys::state const& ws) {
 	return r;
 }
 
+// A scratch of at least `size` floats, for tables whose every cell is written before it is read: it
+// only grows, so a day's calls clear nothing that an earlier, larger call left.
+float* scratch_of_size(std::vector<float>& scratch, size_t size) {
+	if(scratch.size() < size)
+		scratch.resize(size);
+	return scratch.data();
+}
+
 // From these many segments on, pops are weighed by type and owner wherever their rows lie: their
 // folds then cost more than answering each pop's place members, which the pops of neighbouring rows
 // share.
@@ -578,8 +586,8 @@ void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slic
 	// into the slots.
 	auto& scratch = type_batch_scratch_of_thread();
 	size_t const positions = size_t(blocks_in_slice(pop_count, slice, slice_count)) * support_block_size;
-	scratch.weighed.resize(positions * (size_t(candidates) + 1));
-	float* const weighed = scratch.weighed.data();
+	// Every batch writes its positions of each weighed candidate and of the totals, and only those are read.
+	float* const weighed = scratch_of_size(scratch.weighed, positions * (size_t(candidates) + 1));
 	for_each_type_batch(ws, pop_count, slice, slice_count, scratch,
 		[&](lane_batch const& batch, block_owners const& owners, trigger::pop_group_conditions& conditions) {
 			// A batch's positions follow each other from its first lane's.
@@ -1170,10 +1178,10 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	for(uint32_t i = 0; i < count; ++i)
 		order[i] = uint32_t(keys[i] & 0xFFFFFF);
 	// A column of the step's new pops per candidate, by offset, and each pop's two totals.
-	scratch.weighed.resize(size_t(count) * width);
-	scratch.totals.resize(size_t(count) * 2);
-	float* const weighed = scratch.weighed.data();
-	float* const ideology_total = scratch.totals.data();
+	// Every batch writes its offsets of each candidate with a share and of both totals, and only
+	// those are read.
+	float* const weighed = scratch_of_size(scratch.weighed, size_t(count) * width);
+	float* const ideology_total = scratch_of_size(scratch.totals, size_t(count) * 2);
 	float* const option_total = ideology_total + count;
 	// Lanes of one look: the pops of one type, at most max_lanes of them, so that each candidate's
 	// value modifier is folded once for a batch (a step's few hundred new pops hold pops of most
