@@ -192,7 +192,7 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	// Tasks of any number of blocks: the scratch each thread keeps for the call serves them all.
 	uint64_t const call = std::is_same_v<Scratch, no_scratch> ? 0 : plan_calls.fetch_add(1, std::memory_order_relaxed) + 1;
 	auto const& source = scratch_source<Scratch>(ws);
-	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+	auto plan_blocks = [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
 		range_scratch<Scratch> kept(source, call);
@@ -206,7 +206,14 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 				body(dcon::pop_id::from_index(int32_t(r)), r, a[r - rows.first], b[r - rows.first], scratch);
 			}
 		}
-	});
+	};
+	// The migration plans' blocks differ much in cost (each mover of a block weighs every province of
+	// a nation, or every nation): a worker that comes free takes the next block from one counter, where
+	// a split range was stolen piece by piece from the workers holding it.
+	if constexpr(std::is_same_v<Scratch, draw_caches>)
+		parallel::for_each_in_order(blocks, [&](size_t j) { plan_blocks(j, j + 1); });
+	else
+		parallel::for_each_range(0, blocks, plan_blocks);
 }
 
 // The pop that receives a planned move: the pop of this province, culture, religion and type.
