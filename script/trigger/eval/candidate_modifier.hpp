@@ -39,7 +39,8 @@
 //
 // All keep their answers on the caller's stack, or in tables of the thread under the object's own
 // number: one object per caller and thread, never shared (but for caches made to share their tables
-// side by side).
+// side by side, and the shared_answers made one after another on a thread while a pop_group_epoch
+// lives, which take one number: the state stands still meanwhile).
 #pragma once
 #include <cstdint>
 #include <vector>
