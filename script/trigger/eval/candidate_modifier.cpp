@@ -598,27 +598,25 @@ place_summary const& candidate_modifier::summary_of(uint32_t place, int32_t prim
 		++cache->found;
 		return s;
 	}
-	s = place_summary{ table_object, {}, {} };
-	for(uint32_t word = 0; word < segment_set::words; ++word) {
-		for(uint64_t open = planned->place_segments[place].bits[word] & ~skipped.bits[word]; open != 0; open &= open - 1) {
-			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
-			bool const group = planned->parts[i] == part::group;
-			bool const disjunctive = planned->disjunctive.has(i);
-			// The segment's members by place: those of `place` lie together.
-			uint32_t j = planned->shared_first[i];
-			while((planned->shared_refs[j] & 15) != place)
-				++j;
-			for(; j < planned->shared_first[i + 1] && (planned->shared_refs[j] & 15) == place; ++j) {
-				bool const yes = listed_member_holds(j, primary, rows);
-				if(group && yes != disjunctive)
-					continue;
-				s.decided.add(i);
-				if(group ? disjunctive : yes)
-					s.holding.add(i);
-				break;
-			}
-		}
+	// The place's members segment by segment, each segment's until one decides it.
+	segment_set decided;
+	segment_set holding;
+	uint32_t const* const items = planned->summary_items;
+	for(uint32_t k = planned->summary_first[place]; k < planned->summary_first[place + 1]; ++k) {
+		uint32_t const item = items[k];
+		uint32_t const i = item >> summary_item::segment_shift & summary_item::segment_mask;
+		if(((skipped.bits[i / 64] | decided.bits[i / 64]) >> (i % 64) & 1) != 0)
+			continue;
+		bool const yes = listed_member_holds(item & summary_item::reference_mask, primary, rows);
+		bool const group = (item & summary_item::group) != 0;
+		bool const disjunctive = (item & summary_item::disjunctive) != 0;
+		if(group && yes != disjunctive)
+			continue;
+		decided.add(i);
+		if(group ? disjunctive : yes)
+			holding.add(i);
 	}
+	s = place_summary{ table_object, decided, holding };
 	return s;
 }
 
