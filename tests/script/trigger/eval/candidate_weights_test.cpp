@@ -221,6 +221,44 @@ std::unique_ptr<sys::state> world_of_literate_pops() {
 	return world;
 }
 
+// The caches of four lanes and those of one candidate at a time, each pair sharing its tables.
+struct cache_pairs {
+	explicit cache_pairs(trigger::pop_condition_plan const& plan)
+		: provinces(plan), nations(plan, provinces), provinces_one(plan), nations_one(plan, provinces_one) { }
+	trigger::shared_answers provinces;
+	trigger::shared_answers nations;
+	trigger::shared_answers provinces_one;
+	trigger::shared_answers nations_one;
+};
+
+// Every pop with an owner weighs its owner's provinces by `province_weight` and every nation by
+// `nation_weight`, one candidate at a time and four at a time, against the plain evaluation.
+void weigh_every_pop(sys::state const& ws, dcon::value_modifier_key province_weight, dcon::value_modifier_key nation_weight,
+	cache_pairs& caches, size_t& compared, size_t& differing) {
+	auto const& c = ws.container;
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		for(bool const by_province : {true, false}) {
+			auto const w = by_province ? province_weight : nation_weight;
+			std::vector<int32_t> rows;
+			if(by_province) {
+				for(auto po : c.province_ownership_of_nation(owner))
+					rows.push_back(dcon::province_id(po).index());
+			} else {
+				for(auto n : c.nation_range())
+					rows.push_back(n.index());
+			}
+			int32_t const set = by_province ? owner.index() : -1;
+			// One pop weighs one candidate at a time, the next four at a time.
+			trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? caches.provinces_one : caches.nations_one);
+			trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? caches.provinces : caches.nations);
+			compare_with_plain(ws, w, p, rows, one, four, compared, differing, nullptr);
+		}
+	}
+}
+
 // A pop type's weights with many segments on the date and the candidates' owner, whose decisions the
 // caches keep per plan and id, through caches taking their plans from the stored conditions: every
 // way the date and the owner decide a segment or leave it to the pop's own members and the
@@ -273,34 +311,10 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 		ASSERT_NE(planned, nullptr);
 		EXPECT_NE(planned->summarized_places & (1u << trigger::shared_place::candidate_owner), 0u)
 			<< "the plan should keep the owner's decisions";
-		// The caches of four lanes and those of one candidate at a time, each pair sharing its tables.
-		trigger::shared_answers provinces(plan);
-		trigger::shared_answers nations(plan, provinces);
-		trigger::shared_answers provinces_one(plan);
-		trigger::shared_answers nations_one(plan, provinces_one);
-		for(auto p : c.pop_range()) {
-			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			if(!owner)
-				continue;
-			for(bool const by_province : {true, false}) {
-				auto const w = by_province ? province_weight : nation_weight;
-				std::vector<int32_t> rows;
-				if(by_province) {
-					for(auto po : c.province_ownership_of_nation(owner))
-						rows.push_back(dcon::province_id(po).index());
-				} else {
-					for(auto n : c.nation_range())
-						rows.push_back(n.index());
-				}
-				int32_t const set = by_province ? owner.index() : -1;
-				// One pop weighs one candidate at a time, the next four at a time.
-				trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? provinces_one : nations_one);
-				trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? provinces : nations);
-				SCOPED_TRACE(pass);
-				compare_with_plain(ws, w, p, rows, one, four, compared, differing, nullptr);
-			}
-		}
-		EXPECT_GT(provinces.hits(), 0u);
+		cache_pairs caches(plan);
+		SCOPED_TRACE(pass);
+		weigh_every_pop(ws, province_weight, nation_weight, caches, compared, differing);
+		EXPECT_GT(caches.provinces.hits(), 0u);
 		// A year on: the date's segments answer the other way.
 		ws.current_date = ws.current_date + 366;
 	}
@@ -336,34 +350,11 @@ TEST(candidate_weights, caches_of_one_epoch_share_what_they_keep_and_no_others_t
 
 	size_t compared = 0;
 	size_t differing = 0;
-	// Every pop's weights through a new pair of caches; the members they evaluated.
+	// Every pop's weights through new caches; the members the caches of four lanes evaluated.
 	auto const weigh_all = [&] {
-		auto const& plan = trigger::pop_condition_plan_of(ws);
-		trigger::shared_answers provinces(plan);
-		trigger::shared_answers nations(plan, provinces);
-		trigger::shared_answers provinces_one(plan);
-		trigger::shared_answers nations_one(plan, provinces_one);
-		for(auto p : c.pop_range()) {
-			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			if(!owner)
-				continue;
-			for(bool const by_province : {true, false}) {
-				std::vector<int32_t> rows;
-				if(by_province) {
-					for(auto po : c.province_ownership_of_nation(owner))
-						rows.push_back(dcon::province_id(po).index());
-				} else {
-					for(auto n : c.nation_range())
-						rows.push_back(n.index());
-				}
-				auto const w = by_province ? province_weight : nation_weight;
-				int32_t const set = by_province ? owner.index() : -1;
-				trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? provinces_one : nations_one);
-				trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? provinces : nations);
-				compare_with_plain(ws, w, p, rows, one, four, compared, differing, nullptr);
-			}
-		}
-		return provinces.misses() + nations.misses();
+		cache_pairs caches(trigger::pop_condition_plan_of(ws));
+		weigh_every_pop(ws, province_weight, nation_weight, caches, compared, differing);
+		return caches.provinces.misses() + caches.nations.misses();
 	};
 	// The owners' members and the date's answer otherwise after each round.
 	auto const change = [&] {
