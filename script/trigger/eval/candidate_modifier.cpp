@@ -223,7 +223,8 @@ namespace {
 
 // A thread's kept candidate parts (rows by candidate), answers of members of places with ids
 // (entries the cache's number times 2 plus the answer) and summaries of places (rows by plan and
-// id), for the caches on the thread: each takes a new number, and reads only what it kept itself.
+// id), for the caches on the thread: each takes a new number (the caches of one pop_group_epoch
+// share one), and reads only what was kept under its own.
 // The steps of the walks over an owner's provinces (a walk per owner) are laid end to
 // end in the order the walks began, from the first of `steps_object`'s (a step of another number
 // is found anew).
@@ -236,6 +237,13 @@ struct candidate_tables {
 	uint32_t steps_object = 0;
 	uint32_t steps_used = 0;
 	uint32_t last_object = 0;
+	// The epoch whose caches share one number (0: none), that number, and the layout of the tables
+	// it was taken with; a cache of no epoch, of another or of another layout takes a new number.
+	uint64_t epoch = 0;
+	uint32_t epoch_object = 0;
+	pop_condition_plan const* epoch_plan = nullptr;
+	static constexpr size_t layout_words = 4 * shared_place::count;
+	uint32_t epoch_layout[layout_words] = {};
 };
 candidate_tables& candidate_tables_of_thread() noexcept {
 	thread_local candidate_tables tables;
@@ -481,6 +489,19 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 	walk_sets = c.nation_size();
 	if(tables.walks.size() < walk_sets)
 		tables.walks.resize(walk_sets, candidate_walk{ 0, 0, 0 });
+	// The caches of one epoch on the thread (the plan calls of one section of the day) share a number:
+	// what one kept serves the next, since nothing their conditions read changes meanwhile.
+	uint32_t layout[candidate_tables::layout_words];
+	std::copy(std::begin(place_base), std::end(place_base), layout);
+	std::copy(std::begin(place_stride), std::end(place_stride), layout + shared_place::count);
+	std::copy(std::begin(summary_base), std::end(summary_base), layout + 2 * shared_place::count);
+	std::copy(std::begin(summary_stride), std::end(summary_stride), layout + 3 * shared_place::count);
+	uint64_t const epoch = ws.pop_group_epoch;
+	if(epoch != 0 && tables.epoch == epoch && tables.epoch_plan == stored &&
+		std::equal(std::begin(layout), std::end(layout), std::begin(tables.epoch_layout))) {
+		table_object = tables.epoch_object;
+		return;
+	}
 	if(tables.last_object == (1u << 31) - 1) {
 		for(auto& r : tables.rows)
 			r.object = 0;
@@ -495,6 +516,10 @@ void shared_answers::take_tables(sys::state const& ws) noexcept {
 		tables.last_object = 0;
 	}
 	table_object = ++tables.last_object;
+	tables.epoch = epoch;
+	tables.epoch_object = table_object;
+	tables.epoch_plan = stored;
+	std::copy(std::begin(layout), std::end(layout), std::begin(tables.epoch_layout));
 }
 
 void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
@@ -573,27 +598,25 @@ place_summary const& candidate_modifier::summary_of(uint32_t place, int32_t prim
 		++cache->found;
 		return s;
 	}
-	s = place_summary{ table_object, {}, {} };
-	for(uint32_t word = 0; word < segment_set::words; ++word) {
-		for(uint64_t open = planned->place_segments[place].bits[word] & ~skipped.bits[word]; open != 0; open &= open - 1) {
-			uint32_t const i = word * 64 + uint32_t(std::countr_zero(open));
-			bool const group = planned->parts[i] == part::group;
-			bool const disjunctive = planned->disjunctive.has(i);
-			// The segment's members by place: those of `place` lie together.
-			uint32_t j = planned->shared_first[i];
-			while((planned->shared_refs[j] & 15) != place)
-				++j;
-			for(; j < planned->shared_first[i + 1] && (planned->shared_refs[j] & 15) == place; ++j) {
-				bool const yes = listed_member_holds(j, primary, rows);
-				if(group && yes != disjunctive)
-					continue;
-				s.decided.add(i);
-				if(group ? disjunctive : yes)
-					s.holding.add(i);
-				break;
-			}
-		}
+	// The place's members segment by segment, each segment's until one decides it.
+	segment_set decided;
+	segment_set holding;
+	uint32_t const* const items = planned->summary_items;
+	for(uint32_t k = planned->summary_first[place]; k < planned->summary_first[place + 1]; ++k) {
+		uint32_t const item = items[k];
+		uint32_t const i = item >> summary_item::segment_shift & summary_item::segment_mask;
+		if(((skipped.bits[i / 64] | decided.bits[i / 64]) >> (i % 64) & 1) != 0)
+			continue;
+		bool const yes = listed_member_holds(item & summary_item::reference_mask, primary, rows);
+		bool const group = (item & summary_item::group) != 0;
+		bool const disjunctive = (item & summary_item::disjunctive) != 0;
+		if(group && yes != disjunctive)
+			continue;
+		decided.add(i);
+		if(group ? disjunctive : yes)
+			holding.add(i);
 	}
+	s = place_summary{ table_object, decided, holding };
 	return s;
 }
 

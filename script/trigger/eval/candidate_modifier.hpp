@@ -39,7 +39,8 @@
 //
 // All keep their answers on the caller's stack, or in tables of the thread under the object's own
 // number: one object per caller and thread, never shared (but for caches made to share their tables
-// side by side).
+// side by side, and the shared_answers made one after another on a thread while a pop_group_epoch
+// lives, which take one number: the state stands still meanwhile).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -116,6 +117,17 @@ struct segment_set {
 // Segments of a value modifier whose shared part is kept; later ones are evaluated plainly.
 inline constexpr uint32_t candidate_kept_segments = 128;
 
+// The bits of a member listed for a place's summaries: its reference's index in the low 16, its
+// segment from segment_shift, and whether the segment is a group, and an or-group.
+namespace summary_item {
+inline constexpr uint32_t reference_mask = 0xFFFF;
+inline constexpr uint32_t segment_shift = 16;
+inline constexpr uint32_t segment_mask = candidate_kept_segments - 1;
+inline constexpr uint32_t group = 1u << 24;
+inline constexpr uint32_t disjunctive = 1u << 25;
+static_assert((segment_mask << segment_shift) < group, "a segment's bits stay below its kind's");
+} // namespace summary_item
+
 // How a segment's condition is answered: it has none, it is shared, it is a group of shared and
 // candidate members, or it reads the candidate alone.
 enum class segment_part : uint8_t { none, shared, group, candidate };
@@ -159,6 +171,12 @@ struct candidate_segments {
 	// the date wherever it has members, a place with ids where least_summarized_segments of the
 	// segments have its members.
 	uint32_t summarized_places = 0;
+	// Where the summarized places' decisions are kept: each such place's members in segment order,
+	// summary_items[summary_first[place]] .. summary_items[summary_first[place + 1]), each its
+	// reference's index from the plan's first (below 2^16) with its segment and the segment's kind
+	// (see summary_item).
+	uint32_t const* summary_items = nullptr;
+	uint32_t summary_first[shared_place::count + 1] = {};
 	// The plan's index among those of the stored conditions, by which its summaries of places are
 	// kept (see shared_answers).
 	uint32_t plan_index = 0;

@@ -229,6 +229,7 @@ struct pop_condition_plan {
 	uint32_t candidate_ranked[shared_place::count] = {};
 	std::vector<uint32_t> candidate_refs;
 	std::vector<segment_set> candidate_place_segments; // per plan, shared_place::count sets
+	std::vector<uint32_t> candidate_summary_items;      // per plan, its summarized places' members
 	std::vector<uint32_t> candidate_group_members;      // the groups' candidate members, by plan and segment
 	std::vector<uint32_t> candidate_group_first;        // per plan, count + 1 entries
 	std::vector<uint16_t> candidate_step_parts;         // per plan, as candidate_group_first
@@ -482,6 +483,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 	plan.candidate_refs.clear();
 	plan.candidate_ref_ranks.clear();
 	plan.candidate_place_segments.assign(plan.candidate_plans.size() * shared_place::count, segment_set{});
+	plan.candidate_summary_items.clear();
 	plan.candidate_group_members.clear();
 	plan.candidate_group_first.clear();
 	std::vector<size_t> group_begins;
@@ -564,6 +566,20 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 				(place == shared_place::everywhere || segments >= shared_place::least_summarized_segments))
 				cp.summarized_places |= 1u << place;
 		}
+		// The members of each summarized place, segment by segment in order.
+		for(uint32_t place = 0; place < shared_place::count; ++place) {
+			cp.summary_first[place] = uint32_t(plan.candidate_summary_items.size());
+			if(!(cp.summarized_places >> place & 1))
+				continue;
+			for(uint32_t i = 0; i < cp.count; ++i) {
+				uint32_t const kind = (cp.parts[i] == segment_part::group ? summary_item::group : 0u) |
+					(cp.disjunctive.has(i) ? summary_item::disjunctive : 0u);
+				for(uint32_t j = cp.shared_first[i]; j < cp.shared_first[i + 1]; ++j)
+					if((plan.candidate_refs[begin + j] & 15) == place)
+						plan.candidate_summary_items.push_back(j | i << summary_item::segment_shift | kind);
+			}
+		}
+		cp.summary_first[shared_place::count] = uint32_t(plan.candidate_summary_items.size());
 	}
 	// Each plan's rows of kept candidate parts where its candidates are nations, which every pop of
 	// a type weighs (the provinces of an owner are weighed by its own pops, too few of a type in a
@@ -625,6 +641,7 @@ void list_shared_members(pop_condition_plan& plan, sys::state const& ws) {
 		cp.member_count = listed ? uint32_t(plan.candidate_member_at.size()) : 0;
 		cp.plan_index = uint32_t(j);
 		cp.place_segments = listed ? plan.candidate_place_segments.data() + j * shared_place::count : nullptr;
+		cp.summary_items = listed ? plan.candidate_summary_items.data() : nullptr;
 		cp.group_members = plan.candidate_group_members.data();
 		cp.group_first = plan.candidate_group_first.data() + group_begins[j];
 		cp.step_parts = cp.walks_kept ? plan.candidate_step_parts.data() + group_begins[j] : nullptr;

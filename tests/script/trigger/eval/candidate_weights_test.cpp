@@ -221,6 +221,44 @@ std::unique_ptr<sys::state> world_of_literate_pops() {
 	return world;
 }
 
+// The caches of four lanes and those of one candidate at a time, each pair sharing its tables.
+struct cache_pairs {
+	explicit cache_pairs(trigger::pop_condition_plan const& plan)
+		: provinces(plan), nations(plan, provinces), provinces_one(plan), nations_one(plan, provinces_one) { }
+	trigger::shared_answers provinces;
+	trigger::shared_answers nations;
+	trigger::shared_answers provinces_one;
+	trigger::shared_answers nations_one;
+};
+
+// Every pop with an owner weighs its owner's provinces by `province_weight` and every nation by
+// `nation_weight`, one candidate at a time and four at a time, against the plain evaluation.
+void weigh_every_pop(sys::state const& ws, dcon::value_modifier_key province_weight, dcon::value_modifier_key nation_weight,
+	cache_pairs& caches, size_t& compared, size_t& differing) {
+	auto const& c = ws.container;
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		for(bool const by_province : {true, false}) {
+			auto const w = by_province ? province_weight : nation_weight;
+			std::vector<int32_t> rows;
+			if(by_province) {
+				for(auto po : c.province_ownership_of_nation(owner))
+					rows.push_back(dcon::province_id(po).index());
+			} else {
+				for(auto n : c.nation_range())
+					rows.push_back(n.index());
+			}
+			int32_t const set = by_province ? owner.index() : -1;
+			// One pop weighs one candidate at a time, the next four at a time.
+			trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? caches.provinces_one : caches.nations_one);
+			trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? caches.provinces : caches.nations);
+			compare_with_plain(ws, w, p, rows, one, four, compared, differing, nullptr);
+		}
+	}
+}
+
 // A pop type's weights with many segments on the date and the candidates' owner, whose decisions the
 // caches keep per plan and id, through caches taking their plans from the stored conditions: every
 // way the date and the owner decide a segment or leave it to the pop's own members and the
@@ -273,36 +311,71 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 		ASSERT_NE(planned, nullptr);
 		EXPECT_NE(planned->summarized_places & (1u << trigger::shared_place::candidate_owner), 0u)
 			<< "the plan should keep the owner's decisions";
-		// The caches of four lanes and those of one candidate at a time, each pair sharing its tables.
-		trigger::shared_answers provinces(plan);
-		trigger::shared_answers nations(plan, provinces);
-		trigger::shared_answers provinces_one(plan);
-		trigger::shared_answers nations_one(plan, provinces_one);
-		for(auto p : c.pop_range()) {
-			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			if(!owner)
-				continue;
-			for(bool const by_province : {true, false}) {
-				auto const w = by_province ? province_weight : nation_weight;
-				std::vector<int32_t> rows;
-				if(by_province) {
-					for(auto po : c.province_ownership_of_nation(owner))
-						rows.push_back(dcon::province_id(po).index());
-				} else {
-					for(auto n : c.nation_range())
-						rows.push_back(n.index());
-				}
-				int32_t const set = by_province ? owner.index() : -1;
-				// One pop weighs one candidate at a time, the next four at a time.
-				trigger::candidate_modifier one(ws, w, p.index(), by_province, set, by_province ? provinces_one : nations_one);
-				trigger::candidate_modifier four(ws, w, p.index(), by_province, set, by_province ? provinces : nations);
-				SCOPED_TRACE(pass);
-				compare_with_plain(ws, w, p, rows, one, four, compared, differing, nullptr);
-			}
-		}
-		EXPECT_GT(provinces.hits(), 0u);
+		cache_pairs caches(plan);
+		SCOPED_TRACE(pass);
+		weigh_every_pop(ws, province_weight, nation_weight, caches, compared, differing);
+		EXPECT_GT(caches.provinces.hits(), 0u);
 		// A year on: the date's segments answer the other way.
 		ws.current_date = ws.current_date + 366;
+	}
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(compared, 100u);
+}
+
+// Caches made one after another in one epoch share what they keep on their thread: the later ones
+// evaluate fewer members. A cache of another epoch, or of none, keeps nothing of theirs: each round
+// changes what the owners' and the date's members answer first, and every weight is the plain one.
+TEST(candidate_weights, caches_of_one_epoch_share_what_they_keep_and_no_others_take_it) {
+	auto world = world_of_literate_pops();
+	auto& ws = *world;
+	auto& c = ws.container;
+
+	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
+	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
+	words const next_year = {uint16_t(tc::year | ge), uint16_t(year + 1)};
+	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
+	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
+	std::vector<words> const kinds = {all({owner_civilized, fertile}), any({next_year, owner_great, coastal}),
+		all({owner_civilized, literate, coastal}), any({owner_great, fertile}), owner_civilized, next_year,
+		any({next_year, civilized}), all({owner_great, great})};
+	std::vector<eval_test::segment> segments;
+	for(uint32_t i = 0; i < 3 * trigger::shared_place::least_summarized_segments; ++i)
+		segments.push_back({1.0f + float(i % 7 + 1) / 16.0f, commit(kinds[i % kinds.size()])});
+	auto const province_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	auto const nation_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = province_weight;
+	c.pop_type.country_migration_target[nth<dcon::pop_type_id>(0)] = nation_weight;
+
+	size_t compared = 0;
+	size_t differing = 0;
+	// Every pop's weights through new caches; the members the caches of four lanes evaluated.
+	auto const weigh_all = [&] {
+		cache_pairs caches(trigger::pop_condition_plan_of(ws));
+		weigh_every_pop(ws, province_weight, nation_weight, caches, compared, differing);
+		return caches.provinces.misses() + caches.nations.misses();
+	};
+	// The owners' members and the date's answer otherwise after each round.
+	auto const change = [&] {
+		for(auto n : c.nation_range()) {
+			c.nation.is_civilized.set(n, !c.nation.is_civilized.get(n));
+			c.nation.is_great_power.set(n, !c.nation.is_great_power.get(n));
+		}
+		ws.current_date = ws.current_date + 366;
+	};
+	for(int32_t round = 0; round < 4; ++round) {
+		SCOPED_TRACE(round);
+		if(round < 2) {
+			trigger::pop_group_epoch const still(ws);
+			uint32_t const first = weigh_all();
+			uint32_t const second = weigh_all();
+			EXPECT_GT(first, 0u);
+			EXPECT_LT(second, first) << "the second caches should find what the first kept";
+		} else {
+			(void)weigh_all();
+		}
+		change();
 	}
 	EXPECT_EQ(differing, 0u);
 	EXPECT_GT(compared, 100u);
