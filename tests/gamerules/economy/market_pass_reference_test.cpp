@@ -551,13 +551,27 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		float treasury; // 0: as the world has it
 		size_t members; // the nations below the first in its sphere
 		uint32_t least_again;
+		// Unless 0, every third good is held in stockpiles of `stock` that every nation draws on, its only
+		// pool the leader's `leader_own`: its prices hold while its clearings take from both.
+		float leader_own = 0.0f;
+		float stock = 0.0f;
+		// Unless 0, every third good's world pool, and every nation's tariff (below 0 the nations import
+		// before they take from their home pools).
+		float plenty_world = 0.0f;
+		int8_t tariffs = 50;
 	};
 	// With scarce pools the treasuries are small and cannot borrow, so a turn worked out again at new
 	// prices pays another share of its spending and adds other amounts to the demand by category. In a
 	// wider sphere each member's clearing draws on the leader's pool, which moves the prices of the
 	// members below it: turns at several ranks are worked out again, each after the goods walked on.
+	// Where every third good's prices hold (held in stockpiles, or imported first from a plenty world
+	// pool), its walks pass the turns worked out again, having taken from the leader's pool, the
+	// stockpiles or the world pool at the ranks below them.
 	for(auto const& r : {pool_case{"scarce pools and a sphere", 1.0f, 0.5f, 0.25f, 1, 1},
 			pool_case{"scarce pools and a sphere of three", 1.0f, 0.5f, 0.25f, 3, 2},
+			pool_case{"a sphere of three drawing on a leader's pools and stockpiles", 1.0f, 0.5f, 0.25f, 3, 2, 0.01f, 6.0f},
+			pool_case{"a sphere of three importing first, every third good from a plenty world pool", 1.0f, 0.5f, 0.25f,
+				3, 1, 0.0f, 0.0f, 10.0f, -50},
 			pool_case{"plenty", 100.0f, 1.0e6f, 0.0f, 1, 0}}) {
 		SCOPED_TRACE(r.what);
 		auto plain = varied_world();
@@ -579,7 +593,7 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 					}
 					break;
 				}
-				c.nation.tariffs[n] = 50;
+				c.nation.tariffs[n] = r.tariffs;
 				c.nation.administrative_efficiency[n] = 1.0f;
 				if(r.treasury > 0.0f) {
 					c.nation.stockpiles.get(n, economy::money) = r.treasury;
@@ -596,10 +610,16 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 					auto const k = dcon::commodity_id::from_index(int32_t(i));
 					c.nation.real_demand.get(n, k) = 5.0f;
 					c.nation.domestic_market_pool.get(n, k) = r.own;
+					if(r.stock > 0.0f && i % 3 == 1) {
+						c.nation.domestic_market_pool.get(n, k) = n == nations[0] ? r.leader_own : 0.0f;
+						c.nation.drawing_on_stockpiles.set(n, k, true);
+						c.nation.stockpiles.get(n, k) = r.stock;
+					}
 				}
 			}
 			for(uint32_t i = 1; i < c.commodity_size(); ++i)
-				c.commodity.global_market_pool[dcon::commodity_id::from_index(int32_t(i))] = r.world;
+				c.commodity.global_market_pool[dcon::commodity_id::from_index(int32_t(i))] =
+					r.plenty_world > 0.0f && i % 3 == 1 ? r.plenty_world : r.world;
 			// The factories stand in the second nation's first province, which a sphere member's turn
 			// worked out again must put back: their scales differ from case to case.
 			for(auto f : c.factory_range()) {
