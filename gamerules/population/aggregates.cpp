@@ -8,6 +8,7 @@
 #include "gamerules/population/demographics.hpp"
 #include "queries/nation_queries.hpp"
 #include "queries/province_kinds.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 
 namespace demographics {
@@ -187,28 +188,23 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 	});
 }
 
-// The dominant culture among those the province's owner accepts; 0 when none of them lives there.
+} // namespace
+
 // Each owner's accepted cultures (its primary one among them) are listed once in ascending id, and a
-// province compares only those: the largest value above 0 wins, ties to the lowest id, as a walk
-// over every culture that skipped the others would choose.
-void dominant_accepted_culture(sys::state& ws) {
+// province compares only those.
+void list_accepted_cultures(sys::state& ws, accepted_culture_lists& lists) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
 	uint32_t const nations = con.nation_size();
 	uint32_t const cultures = con.culture_size();
-	auto* const out = con.province.dominant_accepted_culture.values();
-	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
 	auto const* owner = con.province_ownership.nation.values();
-
-	thread_local std::vector<float const*> rows;
+	auto& rows = lists.rows;
+	auto& owns = lists.owns;
+	auto& first_accepted = lists.first_accepted;
+	auto& accepted = lists.accepted;
 	rows.resize(cultures);
 	for(uint32_t x = 0; x < cultures; ++x)
 		rows[x] = key_row(con.province.demographics, to_key(ws, dcon::culture_id::from_index(int32_t(x))));
-	// The lists of the nations that own a land province: first_accepted[n] .. first_accepted[n + 1]
-	// in `accepted`, by raw nation id; a nation owning none keeps an empty list.
-	thread_local std::vector<uint8_t> owns;
-	thread_local std::vector<uint32_t> first_accepted;
-	thread_local std::vector<uint32_t> accepted;
 	owns.assign(size_t(nations) + 1, 0);
 	for(uint32_t v = 1; v <= land; ++v)
 		if(owner[v] && uint32_t(owner[v].index()) < nations)
@@ -225,11 +221,22 @@ void dominant_accepted_culture(sys::state& ws) {
 				accepted.push_back(x);
 	}
 	first_accepted[nations + 1] = uint32_t(accepted.size());
+}
 
-	// The calling thread's lists, read by the workers.
-	float const* const* const row_of = rows.data();
-	uint32_t const* const list_start = first_accepted.data();
-	uint32_t const* const list = accepted.data();
+// The largest value above 0 among the owner's list wins, ties to the lowest id, as a walk over every
+// culture that skipped the others would choose.
+void choose_accepted_cultures(sys::state& ws, accepted_culture_lists const& lists) {
+	auto& con = ws.container;
+	uint32_t const land = provinces::land_province_count(ws);
+	uint32_t const nations = con.nation_size();
+	auto* const out = con.province.dominant_accepted_culture.values();
+	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
+	auto const* owner = con.province_ownership.nation.values();
+	ENGINE_ASSERT(lists.first_accepted.size() == size_t(nations) + 2, "the accepted cultures are listed for these nations");
+	// The caller's lists, read by the workers.
+	float const* const* const row_of = lists.rows.data();
+	uint32_t const* const list_start = lists.first_accepted.data();
+	uint32_t const* const list = lists.accepted.data();
 	uint32_t const blocks = (land + object_block - 1) / object_block;
 	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
 		uint32_t const first = 1 + uint32_t(first_block) * object_block;
@@ -250,6 +257,8 @@ void dominant_accepted_culture(sys::state& ws) {
 		}
 	});
 }
+
+namespace {
 
 // A nation's sum of one key over its states in use whose capital is not colonial.
 void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
@@ -369,9 +378,12 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 			bureaucrats ? to_key(ws, bureaucrats) : dcon::demographic_key_key{});
 		break;
 	}
-	case province_accepted_culture:
-		dominant_accepted_culture(ws);
+	case province_accepted_culture: {
+		thread_local accepted_culture_lists lists;
+		list_accepted_cultures(ws, lists);
+		choose_accepted_cultures(ws, lists);
 		break;
+	}
 	case count:
 		break;
 	}
