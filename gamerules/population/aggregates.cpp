@@ -2,11 +2,11 @@
 // of provinces, states, nations and pops, the dominant accepted culture of provinces, and the nations'
 // non-colonial population and bureaucrats.
 #include <algorithm>
+#include <bit>
 #include <emmintrin.h>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
-#include "queries/nation_queries.hpp"
 #include "queries/province_kinds.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
@@ -209,18 +209,43 @@ void list_accepted_cultures(sys::state& ws, accepted_culture_lists& lists) {
 	for(uint32_t v = 1; v <= land; ++v)
 		if(owner[v] && uint32_t(owner[v].index()) < nations)
 			owns[owner[v].value] = 1;
-	first_accepted.assign(size_t(nations) + 2, 0);
-	accepted.clear();
+	// The owners' (nation, culture) pairs, as nations::nation_accepts_culture answers them: each
+	// owner's primary culture, and the set bits of each culture's row of accepting nations a byte at a
+	// time, where most bytes are 0; sorted, each pair once.
+	auto& pairs = lists.pairs;
+	pairs.clear();
+	auto const pair = [](uint32_t n, uint32_t x) { return uint64_t(n) << 32 | x; };
 	for(uint32_t n = 1; n <= nations; ++n) {
-		first_accepted[n] = uint32_t(accepted.size());
-		if(!owns[n])
-			continue;
-		auto const nation = dcon::nation_id{ dcon::nation_id::value_base_t(n) };
-		for(uint32_t x = 0; x < cultures; ++x)
-			if(rows[x] && nations::nation_accepts_culture(ws, nation, dcon::culture_id::from_index(int32_t(x))))
-				accepted.push_back(x);
+		auto const primary = con.nation.primary_culture[dcon::nation_id{ dcon::nation_id::value_base_t(n) }];
+		if(owns[n] && primary && uint32_t(primary.index()) < cultures && rows[primary.index()])
+			pairs.push_back(pair(n, uint32_t(primary.index())));
 	}
-	first_accepted[nations + 1] = uint32_t(accepted.size());
+	auto const& accepting = con.nation.accepted_cultures;
+	uint32_t const keyed = std::min(cultures, accepting.key_count());
+	uint32_t const bytes = (nations + 7) / 8;
+	for(uint32_t x = 0; x < keyed; ++x) {
+		if(!rows[x])
+			continue;
+		uint8_t const* const bits = accepting.bits(x + 1);
+		for(uint32_t b = 0; b < bytes; ++b) {
+			for(uint32_t set = bits[b]; set != 0; set &= set - 1) {
+				uint32_t const n = b * 8 + uint32_t(std::countr_zero(set)) + 1;
+				if(n <= nations && owns[n])
+					pairs.push_back(pair(n, x));
+			}
+		}
+	}
+	std::sort(pairs.begin(), pairs.end());
+	pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+	first_accepted.assign(size_t(nations) + 2, 0);
+	accepted.resize(pairs.size());
+	size_t i = 0;
+	for(uint32_t n = 1; n <= nations; ++n) {
+		first_accepted[n] = uint32_t(i);
+		for(; i < pairs.size() && uint32_t(pairs[i] >> 32) == n; ++i)
+			accepted[i] = uint32_t(pairs[i]);
+	}
+	first_accepted[nations + 1] = uint32_t(i);
 }
 
 // The largest value above 0 among the owner's list wins, ties to the lowest id, as a walk over every

@@ -99,6 +99,7 @@ struct accepted_culture_lists {
 	std::vector<uint8_t> owns;            // by raw nation id: the nation owns a land province
 	std::vector<uint32_t> first_accepted; // by raw nation id: its list is accepted[first_accepted[n], first_accepted[n + 1])
 	std::vector<uint32_t> accepted;       // culture indices, ascending in each list
+	std::vector<uint64_t> pairs;          // the lists' scratch
 };
 void list_accepted_cultures(sys::state& ws, accepted_culture_lists& lists);
 // The nations and their provinces must be those of the lists.
