@@ -2,12 +2,13 @@
 // of provinces, states, nations and pops, the dominant accepted culture of provinces, and the nations'
 // non-colonial population and bureaucrats.
 #include <algorithm>
+#include <bit>
 #include <emmintrin.h>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
-#include "queries/nation_queries.hpp"
 #include "queries/province_kinds.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 
 namespace demographics {
@@ -187,49 +188,80 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 	});
 }
 
-// The dominant culture among those the province's owner accepts; 0 when none of them lives there.
+} // namespace
+
 // Each owner's accepted cultures (its primary one among them) are listed once in ascending id, and a
-// province compares only those: the largest value above 0 wins, ties to the lowest id, as a walk
-// over every culture that skipped the others would choose.
-void dominant_accepted_culture(sys::state& ws) {
+// province compares only those.
+void list_accepted_cultures(sys::state& ws, accepted_culture_lists& lists) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
 	uint32_t const nations = con.nation_size();
 	uint32_t const cultures = con.culture_size();
-	auto* const out = con.province.dominant_accepted_culture.values();
-	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
 	auto const* owner = con.province_ownership.nation.values();
-
-	thread_local std::vector<float const*> rows;
+	auto& rows = lists.rows;
+	auto& owns = lists.owns;
+	auto& first_accepted = lists.first_accepted;
+	auto& accepted = lists.accepted;
 	rows.resize(cultures);
 	for(uint32_t x = 0; x < cultures; ++x)
 		rows[x] = key_row(con.province.demographics, to_key(ws, dcon::culture_id::from_index(int32_t(x))));
-	// The lists of the nations that own a land province: first_accepted[n] .. first_accepted[n + 1]
-	// in `accepted`, by raw nation id; a nation owning none keeps an empty list.
-	thread_local std::vector<uint8_t> owns;
-	thread_local std::vector<uint32_t> first_accepted;
-	thread_local std::vector<uint32_t> accepted;
 	owns.assign(size_t(nations) + 1, 0);
 	for(uint32_t v = 1; v <= land; ++v)
 		if(owner[v] && uint32_t(owner[v].index()) < nations)
 			owns[owner[v].value] = 1;
-	first_accepted.assign(size_t(nations) + 2, 0);
-	accepted.clear();
+	// The owners' (nation, culture) pairs, as nations::nation_accepts_culture answers them: each
+	// owner's primary culture, and the set bits of each culture's row of accepting nations a byte at a
+	// time, where most bytes are 0; sorted, each pair once.
+	auto& pairs = lists.pairs;
+	pairs.clear();
+	auto const pair = [](uint32_t n, uint32_t x) { return uint64_t(n) << 32 | x; };
 	for(uint32_t n = 1; n <= nations; ++n) {
-		first_accepted[n] = uint32_t(accepted.size());
-		if(!owns[n])
-			continue;
-		auto const nation = dcon::nation_id{ dcon::nation_id::value_base_t(n) };
-		for(uint32_t x = 0; x < cultures; ++x)
-			if(rows[x] && nations::nation_accepts_culture(ws, nation, dcon::culture_id::from_index(int32_t(x))))
-				accepted.push_back(x);
+		auto const primary = con.nation.primary_culture[dcon::nation_id{ dcon::nation_id::value_base_t(n) }];
+		if(owns[n] && primary && uint32_t(primary.index()) < cultures && rows[primary.index()])
+			pairs.push_back(pair(n, uint32_t(primary.index())));
 	}
-	first_accepted[nations + 1] = uint32_t(accepted.size());
+	auto const& accepting = con.nation.accepted_cultures;
+	uint32_t const keyed = std::min(cultures, accepting.key_count());
+	uint32_t const bytes = (nations + 7) / 8;
+	for(uint32_t x = 0; x < keyed; ++x) {
+		if(!rows[x])
+			continue;
+		uint8_t const* const bits = accepting.bits(x + 1);
+		for(uint32_t b = 0; b < bytes; ++b) {
+			for(uint32_t set = bits[b]; set != 0; set &= set - 1) {
+				uint32_t const n = b * 8 + uint32_t(std::countr_zero(set)) + 1;
+				if(n <= nations && owns[n])
+					pairs.push_back(pair(n, x));
+			}
+		}
+	}
+	std::sort(pairs.begin(), pairs.end());
+	pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+	first_accepted.assign(size_t(nations) + 2, 0);
+	accepted.resize(pairs.size());
+	size_t i = 0;
+	for(uint32_t n = 1; n <= nations; ++n) {
+		first_accepted[n] = uint32_t(i);
+		for(; i < pairs.size() && uint32_t(pairs[i] >> 32) == n; ++i)
+			accepted[i] = uint32_t(pairs[i]);
+	}
+	first_accepted[nations + 1] = uint32_t(i);
+}
 
-	// The calling thread's lists, read by the workers.
-	float const* const* const row_of = rows.data();
-	uint32_t const* const list_start = first_accepted.data();
-	uint32_t const* const list = accepted.data();
+// The largest value above 0 among the owner's list wins, ties to the lowest id, as a walk over every
+// culture that skipped the others would choose.
+void choose_accepted_cultures(sys::state& ws, accepted_culture_lists const& lists) {
+	auto& con = ws.container;
+	uint32_t const land = provinces::land_province_count(ws);
+	uint32_t const nations = con.nation_size();
+	auto* const out = con.province.dominant_accepted_culture.values();
+	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
+	auto const* owner = con.province_ownership.nation.values();
+	ENGINE_ASSERT(lists.first_accepted.size() == size_t(nations) + 2, "the accepted cultures are listed for these nations");
+	// The caller's lists, read by the workers.
+	float const* const* const row_of = lists.rows.data();
+	uint32_t const* const list_start = lists.first_accepted.data();
+	uint32_t const* const list = lists.accepted.data();
 	uint32_t const blocks = (land + object_block - 1) / object_block;
 	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
 		uint32_t const first = 1 + uint32_t(first_block) * object_block;
@@ -250,6 +282,8 @@ void dominant_accepted_culture(sys::state& ws) {
 		}
 	});
 }
+
+namespace {
 
 // A nation's sum of one key over its states in use whose capital is not colonial.
 void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
@@ -369,9 +403,12 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 			bureaucrats ? to_key(ws, bureaucrats) : dcon::demographic_key_key{});
 		break;
 	}
-	case province_accepted_culture:
-		dominant_accepted_culture(ws);
+	case province_accepted_culture: {
+		thread_local accepted_culture_lists lists;
+		list_accepted_cultures(ws, lists);
+		choose_accepted_cultures(ws, lists);
 		break;
+	}
 	case count:
 		break;
 	}

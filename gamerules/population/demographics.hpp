@@ -7,6 +7,7 @@
 // into their owner; so the sums are the same floats for any worker count.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/state.hpp"
 #include "queries/demographics.hpp"
@@ -88,6 +89,21 @@ void regenerate_aggregate_part(sys::state& ws, aggregate_part part);
 void regenerate_aggregate_part_in_tick(sys::state& ws, aggregate_part part);
 // Every part, one parallel task each.
 void regenerate_aggregates(sys::state& ws);
+
+// The provinces' dominant accepted culture (`aggregate_part::province_accepted_culture`) in two
+// halves, so that the day lists the accepted cultures, which reads no sums, beside the sums: the
+// cultures each nation owning a land province accepts, then each land province's choice among its
+// owner's from the provinces' sums (0 where none of them lives there).
+struct accepted_culture_lists {
+	std::vector<float const*> rows;       // by culture index: the culture's province row (null: no key)
+	std::vector<uint8_t> owns;            // by raw nation id: the nation owns a land province
+	std::vector<uint32_t> first_accepted; // by raw nation id: its list is accepted[first_accepted[n], first_accepted[n + 1])
+	std::vector<uint32_t> accepted;       // culture indices, ascending in each list
+	std::vector<uint64_t> pairs;          // the lists' scratch
+};
+void list_accepted_cultures(sys::state& ws, accepted_culture_lists& lists);
+// The nations and their provinces must be those of the lists.
+void choose_accepted_cultures(sys::state& ws, accepted_culture_lists const& lists);
 
 // ---- ideology and issue support ------------------------------------------------------------------
 

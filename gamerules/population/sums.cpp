@@ -584,11 +584,20 @@ void regenerate_in_tick(sys::state& ws) {
 			if(!aggregate_part_reads_sums(aggregate_part(part)))
 				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
 	};
-	parallel::invoke({sums, parts_without_sums});
+	// The dominant accepted culture's lists read no sums: they are made beside them, and the second
+	// loop only chooses from them. They are the calling thread's: a lambda naming a thread_local would
+	// name the worker's own.
+	thread_local accepted_culture_lists calling_threads;
+	accepted_culture_lists& accepted = calling_threads;
+	auto list_accepted = [&] { list_accepted_cultures(ws, accepted); };
+	parallel::invoke({sums, parts_without_sums, list_accepted});
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
-		for(size_t part = first; part < last; ++part)
-			if(aggregate_part_reads_sums(aggregate_part(part)))
+		for(size_t part = first; part < last; ++part) {
+			if(aggregate_part(part) == aggregate_part::province_accepted_culture)
+				choose_accepted_cultures(ws, accepted);
+			else if(aggregate_part_reads_sums(aggregate_part(part)))
 				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
+		}
 	});
 }
 

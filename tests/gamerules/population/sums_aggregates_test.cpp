@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "gamerules/population/demographics.hpp"
+#include "queries/nation_queries.hpp"
 #include "sums_world.hpp"
 
 namespace population_sums_aggregates_test {
@@ -274,6 +275,21 @@ TEST(aggregates, dominant_accepted_culture) {
 	}
 }
 
+// A world of `land` land provinces and one sea province, `cultures` cultures and `nations` nations.
+std::unique_ptr<sys::state> culture_world(int32_t land, int32_t cultures, int32_t nations) {
+	auto owner = sys::make_state();
+	auto& c = owner->container;
+	for(int32_t i = 0; i < cultures; ++i)
+		(void)c.create_culture();
+	for(int32_t i = 0; i < nations; ++i)
+		(void)c.create_nation();
+	for(int32_t i = 0; i < land + 1; ++i)
+		(void)c.create_province();
+	owner->province_definitions.first_sea_province = prov(land);
+	dcon::size_all_arrays(*owner);
+	return owner;
+}
+
 // Many land provinces (past a block of 256, ragged against sixteen and four) with mostly absent
 // cultures, ties, zeros, negatives and not-a-numbers: every province's dominant accepted culture and
 // dominant culture are those of a plain walk over its cultures.
@@ -281,17 +297,9 @@ TEST(aggregates, dominant_cultures_of_many_provinces_equal_a_plain_walk) {
 	constexpr int32_t land = 301;
 	constexpr int32_t cultures = 6;
 	constexpr int32_t nations = 3;
-	auto owner = sys::make_state();
+	auto owner = culture_world(land, cultures, nations);
 	auto& ws = *owner;
 	auto& c = ws.container;
-	for(int32_t i = 0; i < cultures; ++i)
-		(void)c.create_culture();
-	for(int32_t i = 0; i < nations; ++i)
-		(void)c.create_nation();
-	for(int32_t i = 0; i < land + 1; ++i)
-		(void)c.create_province();
-	ws.province_definitions.first_sea_province = prov(land);
-	dcon::size_all_arrays(ws);
 	auto culture = [](int32_t x) { return nth<dcon::culture_id>(x); };
 	for(int32_t n = 0; n < nations; ++n) {
 		c.nation.primary_culture[nation(n)] = culture(n);
@@ -332,6 +340,54 @@ TEST(aggregates, dominant_cultures_of_many_provinces_equal_a_plain_walk) {
 		EXPECT_EQ(c.province.dominant_accepted_culture[prov(p)], accepted) << "province " << p;
 		EXPECT_EQ(c.province.dominant_culture[prov(p)], dominant) << "province " << p;
 	}
+}
+
+// Owners past a byte of nation ids, each with its primary culture (also marked accepted for some) and
+// accepted cultures drawn from a seed, a nation with accepted cultures but no land: every province's
+// dominant accepted culture is that of a plain walk over the cultures its owner accepts.
+TEST(aggregates, dominant_accepted_culture_of_many_owners_equals_a_plain_walk) {
+	constexpr int32_t land = 40;
+	constexpr int32_t cultures = 7;
+	constexpr int32_t nations = 21;
+	auto owner = culture_world(land, cultures, nations);
+	auto& ws = *owner;
+	auto& c = ws.container;
+	auto culture = [](int32_t x) { return nth<dcon::culture_id>(x); };
+	generator g{ 5 };
+	for(int32_t n = 0; n < nations; ++n) {
+		c.nation.primary_culture[nation(n)] = culture(g.below(cultures));
+		for(int32_t x = 0; x < cultures; ++x)
+			if(g.below(3) == 0)
+				c.nation.accepted_cultures.set(nation(n), culture(x), true);
+	}
+	for(int32_t p = 0; p < land; ++p) {
+		// Nation 20 owns nothing.
+		if(int32_t const o = g.below(nations); o < nations - 1)
+			c.province_ownership_set_nation(prov(p), nation(o));
+		for(int32_t x = 0; x < cultures; ++x)
+			c.province.demographics.get(prov(p), demographics::to_key(ws, culture(x))) = float(g.below(4));
+		c.province.dominant_accepted_culture[prov(p)] = culture(0);
+	}
+	demographics::regenerate_aggregate_part(ws, demographics::aggregate_part::province_accepted_culture);
+	int32_t past_the_first_byte = 0;
+	int32_t not_primary = 0;
+	for(int32_t p = 0; p < land; ++p) {
+		auto const n = c.province_ownership.nation[prov(p)];
+		dcon::culture_id accepted{};
+		float best = 0.0f;
+		for(int32_t x = 0; x < cultures && n; ++x) {
+			float const v = c.province.demographics.get(prov(p), demographics::to_key(ws, culture(x)));
+			if(best < v && nations::nation_accepts_culture(ws, n, culture(x))) {
+				best = v;
+				accepted = culture(x);
+			}
+		}
+		EXPECT_EQ(c.province.dominant_accepted_culture[prov(p)], accepted) << "province " << p;
+		past_the_first_byte += accepted && n.index() >= 8;
+		not_primary += accepted && accepted != c.nation.primary_culture[n];
+	}
+	EXPECT_GT(past_the_first_byte, 0);
+	EXPECT_GT(not_primary, 0);
 }
 
 TEST(aggregates, non_colonial_population_and_bureaucrats) {

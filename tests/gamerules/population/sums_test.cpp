@@ -252,5 +252,42 @@ TEST(sums, one_and_four_workers_write_the_same_bytes) {
 	EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size()), 0);
 }
 
+// The daily step lists the owners' accepted cultures beside the sums, on another worker, and chooses
+// from those lists after them: each province's choice is the part's own, run on the same sums.
+TEST(sums, the_daily_steps_dominant_accepted_culture_is_the_parts_own) {
+	auto culture = [](int32_t x) { return nth<dcon::culture_id>(x); };
+	for(uint32_t workers : { 1u, 4u }) {
+		SCOPED_TRACE(testing::Message() << workers << " workers");
+		parallel::set_worker_count(workers);
+		world w;
+		w.add_random_pops(4242, 160);
+		w.c.nation.primary_culture[nation(0)] = culture(1);
+		w.c.nation.primary_culture[nation(1)] = culture(2);
+		w.c.nation.accepted_cultures.set(nation(1), culture(0), true);
+		w.c.nation.accepted_cultures.set(nation(1), culture(3), true);
+		// Eight days recompute every culture's key; the ninth chooses over stale results.
+		for(uint32_t d = 0; d < 8; ++d) {
+			w.s.current_date = sys::date(1000 + d);
+			demographics::regenerate_in_tick(w.s);
+		}
+		for(int32_t p = 0; p < land_count; ++p)
+			w.c.province.dominant_accepted_culture[prov(p)] = culture(3);
+		w.s.current_date = sys::date(1008);
+		demographics::regenerate_in_tick(w.s);
+		std::vector<dcon::culture_id> by_day;
+		for(int32_t p = 0; p < land_count; ++p)
+			by_day.push_back(w.c.province.dominant_accepted_culture[prov(p)]);
+		demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part::province_accepted_culture);
+		bool chose_accepted_not_primary = false;
+		for(int32_t p = 0; p < land_count; ++p) {
+			auto const part = w.c.province.dominant_accepted_culture[prov(p)];
+			EXPECT_EQ(by_day[p], part) << "province " << p;
+			chose_accepted_not_primary |= part == culture(0) || part == culture(3);
+		}
+		EXPECT_TRUE(chose_accepted_not_primary) << "the world shows the accepted cultures' lists";
+	}
+	parallel::set_worker_count(0);
+}
+
 } // namespace
 } // namespace population_sums_test
