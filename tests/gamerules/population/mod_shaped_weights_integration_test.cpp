@@ -26,14 +26,16 @@ namespace population_mod_shaped_weights_integration_test {
 
 namespace {
 
-struct mod_shaped_world : ::testing::Test {
+// The small generated world, with the mod's pop type weights or as it is made without them.
+template<bool mod_shaped>
+struct generated_world : ::testing::Test {
 	static void SetUpTestSuite() {
 		home = new test_support::temp_home();
 		folder = new test_support::temp_dir();
 		worldgen::options o;
 		o.seed = 7;
 		o.scale = 0.03;
-		o.mod_shaped_pops = true;
+		o.mod_shaped_pops = mod_shaped;
 		std::string error;
 		ASSERT_TRUE(worldgen::generate(o, folder->path(), error)) << error;
 	}
@@ -45,26 +47,8 @@ struct mod_shaped_world : ::testing::Test {
 	static inline test_support::temp_dir* folder = nullptr;
 	day_test::worker_count_guard workers;
 };
-
-// The generated world as it is made without the mod's pop type weights.
-struct plain_world : ::testing::Test {
-	static void SetUpTestSuite() {
-		home = new test_support::temp_home();
-		folder = new test_support::temp_dir();
-		worldgen::options o;
-		o.seed = 7;
-		o.scale = 0.03;
-		std::string error;
-		ASSERT_TRUE(worldgen::generate(o, folder->path(), error)) << error;
-	}
-	static void TearDownTestSuite() {
-		delete folder;
-		delete home;
-	}
-	static inline test_support::temp_home* home = nullptr;
-	static inline test_support::temp_dir* folder = nullptr;
-	day_test::worker_count_guard workers;
-};
+using mod_shaped_world = generated_world<true>;
+using plain_world = generated_world<false>;
 
 // Every block of every pop's type through one memo over all pops in row order, against the plain
 // evaluation; returns the memo's hits over its misses.
