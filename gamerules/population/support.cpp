@@ -1001,6 +1001,50 @@ struct new_pop_lanes {
 	}
 };
 
+// The runs of neighbouring lanes of one owner: whether an option weighs a pop, and the pop's reform
+// desire factors, are matters of its owner, asked once per run.
+struct owner_runs {
+	uint32_t count = 0;
+	uint32_t first[new_pop_lanes::limit];
+	uint64_t lanes[new_pop_lanes::limit];
+	uint64_t civilized = 0;
+
+	explicit owner_runs(new_pop_lanes const& l) noexcept {
+		for(uint32_t i = 0; i < l.count; ++i) {
+			if(i == 0 || l.owner[i] != l.owner[i - 1]) {
+				first[count] = i;
+				lanes[count++] = 0;
+			}
+			lanes[count - 1] |= uint64_t(1) << i;
+			if(l.civilized[i])
+				civilized |= uint64_t(1) << i;
+		}
+	}
+	// The lanes of `asked` whose owners' pops the next-step option o may weigh.
+	uint64_t next_step_lanes(sys::state const& ws, option_rule const& rule, dcon::issue_option_id o, new_pop_lanes const& l,
+		uint64_t asked) const noexcept {
+		for(uint32_t run = 0; run < count; ++run) {
+			uint32_t const i = first[run];
+			if((asked & lanes[run]) && !option_qualifies(ws, rule, o, l.owner[i], l.civilized[i]))
+				asked &= ~lanes[run];
+		}
+		return asked;
+	}
+	// The owners' reform desire factors by issue type (party, political, social), lane by lane.
+	void desires(sys::state const& ws, new_pop_lanes const& l, float (*desire)[new_pop_lanes::limit]) const noexcept {
+		for(uint32_t run = 0; run < count; ++run) {
+			float factor[3];
+			for(uint8_t k = 0; k < 3; ++k)
+				factor[k] = reform_desire_factor(ws, k, l.owner[first[run]]);
+			for(uint64_t m = lanes[run]; m; m &= m - 1) {
+				uint32_t const i = uint32_t(std::countr_zero(m));
+				for(uint8_t k = 0; k < 3; ++k)
+					desire[k][i] = factor[k];
+			}
+		}
+	}
+};
+
 } // namespace
 
 void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, trigger::pop_group_conditions& conditions) {
@@ -1022,15 +1066,22 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		con.pop.issue_support_changed.set(p, true);
 	}
 	conditions.look_at_lanes(rows, lanes.this_slots, count);
+	auto const& plan = trigger::pop_condition_plan_of(ws);
 	float value[lane_limit];
 	// Each candidate's weight for the lanes of every type that has one; the lanes' shares are written
-	// between the candidates, as initial_support writes each pop's.
+	// between the candidates, as initial_support writes each pop's. A weight that reads no pop's
+	// shares goes straight to the share row, and the answers of the members that read them are
+	// forgotten only before a weight that asks them.
 	auto weigh = [&](float* share, uint64_t asked, auto const& modifier_of) {
 		for(uint32_t t = 0; t < lanes.type_count; ++t) {
 			uint64_t const of_type = asked & lanes.of_type[t];
 			auto const k = lanes.types[t] ? modifier_of(lanes.types[t]) : dcon::value_modifier_key{};
 			if(!of_type || !k)
 				continue;
+			if(!trigger::modifier_reads_pop_support(plan, k)) {
+				conditions.multiplicative_lanes(k, of_type, share + first_row);
+				continue;
+			}
 			conditions.forget_support_answers();
 			conditions.multiplicative_lanes(k, of_type, value);
 			for(uint64_t l = of_type; l; l &= l - 1) {
@@ -1040,12 +1091,18 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		}
 	};
 	uint64_t const all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
-	uint64_t civilized = 0;
-	for(uint32_t i = 0; i < count; ++i)
-		if(lanes.civilized[i])
-			civilized |= uint64_t(1) << i;
+	owner_runs const runs(lanes);
+	uint64_t const civilized = runs.civilized;
 	// The lanes' rows are first_row + i: a candidate's shares of them lie side by side.
 	uint32_t const quads = count / 4;
+	// A candidate's shares added to the lanes' totals four at a time. The lanes it does not weigh
+	// hold +0 and add it: a total that starts at +0 is never -0, so adding +0 keeps its bits.
+	auto add_to = [&](float* sum, float const* s) {
+		for(uint32_t q = 0; q < quads; ++q)
+			_mm_store_ps(sum + 4 * q, _mm_add_ps(_mm_load_ps(sum + 4 * q), _mm_loadu_ps(s + 4 * q)));
+		for(uint32_t i = 4 * quads; i < count; ++i)
+			sum[i] += s[i];
+	};
 
 	alignas(16) float ideology_sum[lane_limit] = {};
 	for(auto id : con.ideology_range()) {
@@ -1057,21 +1114,15 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 			continue;
 		uint64_t const asked = con.ideology.is_civilized_only.get(id) ? civilized : all;
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.ideology.get(t, id); });
-		for(uint64_t l = asked; l; l &= l - 1) {
-			uint32_t const i = uint32_t(std::countr_zero(l));
-			ideology_sum[i] += share[rows[i]];
-		}
+		add_to(ideology_sum, share + first_row);
 	}
 	normalise_shares(ws, con.ideology_range(), first_row, ideology_sum, count);
 
 	// The owners' reform desire factors by issue type (party, political, social; 1 for any other
 	// type), lane by lane.
 	alignas(16) float desire[4][lane_limit];
-	for(uint32_t i = 0; i < count; ++i) {
-		for(uint8_t k = 0; k < 3; ++k)
-			desire[k][i] = reform_desire_factor(ws, k, lanes.owner[i]);
-		desire[3][i] = 1.0f;
-	}
+	runs.desires(ws, lanes, desire);
+	std::fill_n(desire[3], count, 1.0f);
 	alignas(16) float option_sum[lane_limit] = {};
 	for(auto o : con.issue_option_range()) {
 		float* const share = share_row(con, pop_key(ws, o));
@@ -1081,13 +1132,8 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 		auto const rule = rule_of(con, o);
 		// Without a next-step rule an option attracts every lane its issue type allows.
 		uint64_t asked = rule.issue_type == 0 ? all : civilized;
-		if(rule.next_step_only) {
-			for(uint64_t l = asked; l; l &= l - 1) {
-				uint32_t const i = uint32_t(std::countr_zero(l));
-				if(!option_qualifies(ws, rule, o, lanes.owner[i], lanes.civilized[i]))
-					asked &= ~(uint64_t(1) << i);
-			}
-		}
+		if(rule.next_step_only)
+			asked = runs.next_step_lanes(ws, rule, o, lanes, asked);
 		weigh(share, asked, [&](dcon::pop_type_id t) { return con.pop_type.issues.get(t, o); });
 		// The asked lanes' shares scaled and counted four at a time; the others hold +0 and add it: a
 		// total that starts at +0 is never -0, so adding +0 keeps its bits.
@@ -1202,29 +1248,15 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 			// The lanes' weights of one candidate: 0 but where a value modifier writes them. Whole
 			// groups of four lanes, those past the batch's pops staying 0.
 			uint32_t const quads = (lanes.count + 3) / 4;
+			// The lanes of one owner lie side by side (the order is by owner within the type).
+			owner_runs const runs(lanes);
+			uint64_t const civilized = runs.civilized;
 			// The owners' reform desire factors by issue type, lane by lane.
 			float desire[3][new_pop_lanes::limit];
-			for(uint32_t i = 0; i < lanes.count; ++i)
-				for(uint8_t k = 0; k < 3; ++k)
-					desire[k][i] = reform_desire_factor(ws, k, lanes.owner[i]);
+			runs.desires(ws, lanes, desire);
 			alignas(16) float weight[new_pop_lanes::limit];
 			alignas(16) float ideology_sum[new_pop_lanes::limit] = {};
 			alignas(16) float option_sum[new_pop_lanes::limit] = {};
-			// The lanes of one owner lie side by side (the order is by owner within the type), and
-			// whether a candidate weighs a pop is a matter of its owner: asked once per run of them.
-			uint32_t run_first[new_pop_lanes::limit];
-			uint64_t run_lanes[new_pop_lanes::limit];
-			uint32_t runs = 0;
-			uint64_t civilized = 0;
-			for(uint32_t i = 0; i < lanes.count; ++i) {
-				if(i == 0 || lanes.owner[i] != lanes.owner[i - 1]) {
-					run_first[runs] = i;
-					run_lanes[runs++] = 0;
-				}
-				run_lanes[runs - 1] |= uint64_t(1) << i;
-				if(lanes.civilized[i])
-					civilized |= uint64_t(1) << i;
-			}
 			uint64_t const all = lanes.count == 64 ? ~uint64_t(0) : (uint64_t(1) << lanes.count) - 1;
 			for(size_t x = 0; x < width; ++x) {
 				auto const& cand = candidates[x];
@@ -1235,13 +1267,8 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 				// Only a next-step option asks the owners; the others take the lanes their kind allows.
 				uint64_t asked = cand.ideology ? (!cand.enabled ? 0 : cand.civilized_only ? civilized : all)
 											   : (cand.rule.issue_type == 0 ? all : civilized);
-				if(!cand.ideology && cand.rule.next_step_only) {
-					for(uint32_t run = 0; run < runs; ++run) {
-						uint32_t const i = run_first[run];
-						if((asked & run_lanes[run]) && !option_qualifies(ws, cand.rule, cand.option, lanes.owner[i], lanes.civilized[i]))
-							asked &= ~run_lanes[run];
-					}
-				}
+				if(!cand.ideology && cand.rule.next_step_only)
+					asked = runs.next_step_lanes(ws, cand.rule, cand.option, lanes, asked);
 				for(uint32_t t = 0; t < lanes.type_count; ++t) {
 					uint64_t const of_type = asked & lanes.of_type[t];
 					auto const k = !lanes.types[t] ? dcon::value_modifier_key{}

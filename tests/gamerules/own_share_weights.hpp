@@ -1,5 +1,6 @@
 // Ideology weights of a pop type that read the pop's own ideology shares: ideology `first` weighs 2
-// and ideology `second` 6, halved where the pop's share of `first` is at least 1.
+// and ideology `second` 6, each halved where the pop's share of `first` is at least 1 (so `first`'s
+// weight is 2 only where its own share reads as cleared while it is weighed).
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -26,7 +27,7 @@ inline void weigh_by_own_share(sys::state& s, dcon::pop_type_id type, dcon::ideo
 		s.value_modifiers.push_back(d);
 		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
 	};
-	s.container.pop_type.ideology.get(type, first) = weighed(2.0f, 1.0f);
+	s.container.pop_type.ideology.get(type, first) = weighed(2.0f, 0.5f);
 	s.container.pop_type.ideology.get(type, second) = weighed(6.0f, 0.5f);
 }
 

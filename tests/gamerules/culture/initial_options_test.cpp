@@ -89,8 +89,8 @@ TEST(init_pop_ideology_and_issue_support, ideology_shares_from_the_pop_type) {
 }
 
 // Weights that read the pop's own ideology shares see the rows written before them, as evaluating
-// each weight on its own does: ideology 0 weighs 2 and ideology 1 weighs 6, halved where the pop's
-// share of ideology 0 is at least 1. Ideology 1's weight is taken after ideology 0's row was written
+// each weight on its own does: ideology 0 weighs 2 and ideology 1 weighs 6, each halved where the
+// pop's share of ideology 0 is at least 1. Ideology 1's weight is taken after ideology 0's row was written
 // as 2: 2 and 3 over 5.
 TEST(init_pop_ideology_and_issue_support, weights_read_the_rows_written_before_them) {
 	world w;

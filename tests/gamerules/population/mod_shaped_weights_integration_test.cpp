@@ -1,7 +1,8 @@
 // The support and promotion weights with their conditions answered once per group of pops, against
 // the evaluation for each pop, on a generated world whose pop types are weighed as a large mod weighs
 // them (thousands of blocks on the pops' types, cultures, religions, literacy, militancy, provinces and
-// nations): every weight bit for bit, at the start and after days of play.
+// nations): every weight bit for bit, at the start and after days of play; and the new pops' support
+// on the plain generated world, whose few weights are weighed block by block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,14 +26,16 @@ namespace population_mod_shaped_weights_integration_test {
 
 namespace {
 
-struct mod_shaped_world : ::testing::Test {
+// The small generated world, with the mod's pop type weights or as it is made without them.
+template<bool mod_shaped>
+struct generated_world : ::testing::Test {
 	static void SetUpTestSuite() {
 		home = new test_support::temp_home();
 		folder = new test_support::temp_dir();
 		worldgen::options o;
 		o.seed = 7;
 		o.scale = 0.03;
-		o.mod_shaped_pops = true;
+		o.mod_shaped_pops = mod_shaped;
 		std::string error;
 		ASSERT_TRUE(worldgen::generate(o, folder->path(), error)) << error;
 	}
@@ -44,6 +47,8 @@ struct mod_shaped_world : ::testing::Test {
 	static inline test_support::temp_dir* folder = nullptr;
 	day_test::worker_count_guard workers;
 };
+using mod_shaped_world = generated_world<true>;
+using plain_world = generated_world<false>;
 
 // Every block of every pop's type through one memo over all pops in row order, against the plain
 // evaluation; returns the memo's hits over its misses.
@@ -294,6 +299,21 @@ void expect_new_pops_get_their_own_support(sys::state& s) {
 	EXPECT_EQ(unequal, 0u);
 }
 
+// Every second nation uncivilised, and the nations' reform desires scaling their pops' political and
+// social options by factors above and below 1, 0 and below 0.
+void vary_owners(sys::state& s) {
+	auto& c = s.container;
+	using nm = sys::national_mod_offsets;
+	float const desires[5] = { 1.5f, -0.5f, -1.0f, -1.5f, 0.0f };
+	for(auto n : c.nation_range()) {
+		c.nation.is_civilized.set(n, n.index() % 2 == 0);
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(nm::political_reform_desire))) =
+			desires[n.index() % 5];
+		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(nm::social_reform_desire))) =
+			desires[(n.index() + 2) % 5];
+	}
+}
+
 // A step's new pops of one type weighed together whose owners differ in the options they weigh
 // (every second nation uncivilised, which weighs no political or social option): every row gets the
 // shares it gets on its own.
@@ -320,15 +340,7 @@ TEST_F(mod_shaped_world, new_pops_of_owners_that_weigh_other_options_get_their_o
 TEST_F(mod_shaped_world, new_pops_with_reform_desires_and_a_type_without_ideologies_get_their_own_support) {
 	auto s = day_test::build_generated_world(folder->path());
 	auto& c = s->container;
-	using nm = sys::national_mod_offsets;
-	float const desires[5] = { 1.5f, -0.5f, -1.0f, -1.5f, 0.0f };
-	for(auto n : c.nation_range()) {
-		c.nation.is_civilized.set(n, n.index() % 2 == 0);
-		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(nm::political_reform_desire))) =
-			desires[n.index() % 5];
-		c.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(nm::social_reform_desire))) =
-			desires[(n.index() + 2) % 5];
-	}
+	vary_owners(*s);
 	auto const bare = dcon::pop_type_id::from_index(0);
 	for(auto i : c.ideology_range())
 		c.pop_type.ideology.get(bare, i) = dcon::value_modifier_key{};
@@ -337,6 +349,19 @@ TEST_F(mod_shaped_world, new_pops_with_reform_desires_and_a_type_without_ideolog
 		bare_pops += c.pop.poptype[p] == bare ? 1 : 0;
 	ASSERT_GT(bare_pops, 0u);
 	expect_new_pops_get_their_own_support(*s);
+}
+
+// On the plain world, after days of play, at one and at eight workers, with the owners' kinds and
+// reform desires as varied as above: every new pop's shares are those it gets on its own.
+TEST_F(plain_world, new_pops_get_their_own_support) {
+	auto s = day_test::build_generated_world(folder->path());
+	(void)day_test::play(*s, 4, 3);
+	vary_owners(*s);
+	for(uint32_t const workers : { 1u, 8u }) {
+		SCOPED_TRACE(workers);
+		parallel::set_worker_count(workers);
+		expect_new_pops_get_their_own_support(*s);
+	}
 }
 
 } // namespace

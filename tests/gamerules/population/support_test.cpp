@@ -271,38 +271,61 @@ TEST(support, a_new_pop_starts_with_its_normalised_weights) {
 // shares each gets weighed alone, bit for bit: pops of every type, of civilised, uncivilised and no
 // owners, with the next-step-only options and reform desires that scale by less than 1 and below 0
 // (the uncivilised owner's, whose pops take no political option), in runs of a whole lane set, of
-// whole quads and a rest, and shorter than a quad.
+// whole quads and a rest, and shorter than a quad, then all rows at once at one and four workers;
+// with weights that read no shares, and with a type's ideology weights that read the pop's own
+// shares beside the other types' and the options' weights, which do not.
 TEST(support, new_pops_weighed_together_get_their_own_shares) {
-	support_world w;
-	w.modifier(1, sys::national_mod_offsets::political_reform_desire) = -3.0f;
-	w.add_varied_pops(7);
-	auto bits_of = [&](uint32_t row) {
-		std::vector<uint32_t> out;
-		for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k) {
-			uint32_t b;
-			std::memcpy(&b, w.c.pop.demographics.values(k) + 1 + row, sizeof b);
-			out.push_back(b);
+	for(bool const reading : { false, true }) {
+		SCOPED_TRACE(reading ? "weights that read the shares" : "weights that read no shares");
+		support_world w;
+		w.modifier(1, sys::national_mod_offsets::political_reform_desire) = -3.0f;
+		if(reading)
+			gamerules_test::weigh_by_own_share(w.s, pop_type(0), ideology(0), ideology(1));
+		w.add_varied_pops(7);
+		auto bits_of = [&](uint32_t row) {
+			std::vector<uint32_t> out;
+			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k) {
+				uint32_t b;
+				std::memcpy(&b, w.c.pop.demographics.values(k) + 1 + row, sizeof b);
+				out.push_back(b);
+			}
+			return out;
+		};
+		struct run {
+			uint32_t first;
+			uint32_t count;
+		};
+		run const runs[] = { { 0, 64 }, { 64, 61 }, { 125, 6 }, { 131, 3 }, { 134, 1 }, { 135, 3 }, { 138, 2 }, { 140, 3 },
+			{ 143, 3 }, { 146, 2 } };
+		trigger::pop_group_conditions conditions(w.s);
+		for(auto const r : runs) {
+			std::vector<std::vector<uint32_t>> alone;
+			for(uint32_t row = r.first; row < r.first + r.count; ++row) {
+				demographics::set_initial_support(w.s, dcon::pop_id::from_index(int32_t(row)), demographics::pop_weighing::per_pop);
+				alone.push_back(bits_of(row));
+				for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+					w.c.pop.demographics.values(k)[1 + row] = -7.0f;
+			}
+			demographics::set_initial_support(w.s, r.first, r.first + r.count, conditions);
+			for(uint32_t row = r.first; row < r.first + r.count; ++row)
+				EXPECT_EQ(bits_of(row), alone[row - r.first]) << "row " << row << " of the run from " << r.first;
 		}
-		return out;
-	};
-	struct run {
-		uint32_t first;
-		uint32_t count;
-	};
-	run const runs[] = { { 0, 64 }, { 64, 61 }, { 125, 6 }, { 131, 3 }, { 134, 1 }, { 135, 3 }, { 138, 2 }, { 140, 3 },
-		{ 143, 3 }, { 146, 2 } };
-	trigger::pop_group_conditions conditions(w.s);
-	for(auto const r : runs) {
+		uint32_t const pops = w.c.pop_size();
 		std::vector<std::vector<uint32_t>> alone;
-		for(uint32_t row = r.first; row < r.first + r.count; ++row) {
+		for(uint32_t row = 0; row < pops; ++row) {
 			demographics::set_initial_support(w.s, dcon::pop_id::from_index(int32_t(row)), demographics::pop_weighing::per_pop);
 			alone.push_back(bits_of(row));
-			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-				w.c.pop.demographics.values(k)[1 + row] = -7.0f;
 		}
-		demographics::set_initial_support(w.s, r.first, r.first + r.count, conditions);
-		for(uint32_t row = r.first; row < r.first + r.count; ++row)
-			EXPECT_EQ(bits_of(row), alone[row - r.first]) << "row " << row << " of the run from " << r.first;
+		for(uint32_t const workers : { 1u, 4u }) {
+			parallel::set_worker_count(workers);
+			for(uint32_t row = 0; row < pops; ++row)
+				for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+					w.c.pop.demographics.values(k)[1 + row] = -7.0f;
+			demographics::set_initial_support(w.s, 0, pops);
+			for(uint32_t row = 0; row < pops; ++row)
+				EXPECT_EQ(bits_of(row), alone[row]) << "row " << row << " of all at " << workers << " workers";
+		}
+		parallel::set_worker_count(0);
 	}
 }
 
@@ -341,8 +364,8 @@ TEST(support_death, a_slice_outside_the_slice_count_stops) {
 // Each slice's table rows go to the slice's own pops: the three slices in turn give the bytes of one
 // pass over every pop (the weights read no shares, so the order of the blends does not matter).
 // A new pop's weights that read its own ideology shares see the shares written before each weight,
-// grouped as per pop: ideology 0 weighs 2 and ideology 1 weighs 6, halved where the pop's share of
-// ideology 0 is at least 1. Ideology 0's weight is taken with its share just cleared (no halving
+// grouped as per pop: ideology 0 weighs 2 and ideology 1 weighs 6, each halved where the pop's share
+// of ideology 0 is at least 1. Ideology 0's weight is taken with its share just cleared (no halving
 // member holds), ideology 1's after ideology 0's share was written as 2: 2 and 3 over 5.
 TEST(support, a_new_pop_s_weights_read_the_shares_written_before_them) {
 	for(auto const how : { demographics::pop_weighing::per_pop, demographics::pop_weighing::grouped }) {
