@@ -1218,30 +1218,37 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		// scope's step from the pop gives as the empty slot too), so the step is left out and the
 		// members are evaluated for the groups' objects.
 		bool const at_object = plan.at_object[m] != 0;
+		// Read once: the rows' stores may alias the object's number, and the count of answers found
+		// stays in a register.
+		uint64_t const number = object_number;
+		uint32_t const known_word = 1 + r / 64;
+		uint32_t const yes_word = 1 + words + r / 64;
+		uint32_t found_here = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
 			uint64_t const lanes = lanes_of_group[g];
 			uint64_t* const row = rows + row_at[g];
-			if(row[0] != object_number) {
-				row[0] = object_number;
+			if(row[0] != number) {
+				row[0] = number;
 				for(uint32_t w = 0; w < words; ++w)
 					row[1 + w] = 0;
 			}
-			if(row[1 + r / 64] & bit) {
-				++found;
-				answered(lanes, (row[1 + words + r / 64] & bit) != 0);
+			if(row[known_word] & bit) {
+				++found_here;
+				answered(lanes, (row[yes_word] & bit) != 0);
 			} else {
 				unanswered[unanswered_count] = uint8_t(lane);
 				unanswered_rows[unanswered_count++] = at_object ? int32_t(tag_of_group[g]) - 2 : lane_rows[lane];
 				need &= ~lanes;
 			}
 		}
+		found += found_here;
 		auto keep = [&](uint32_t lane, bool answer) {
 			uint32_t const g = group_of_lane[lane];
 			uint64_t* const row = rows + row_at[g];
-			row[1 + r / 64] |= bit;
-			uint64_t& held = row[1 + words + r / 64];
+			row[known_word] |= bit;
+			uint64_t& held = row[yes_word];
 			held = answer ? held | bit : held & ~bit;
 			answered(lanes_of_group[g], answer);
 		};
