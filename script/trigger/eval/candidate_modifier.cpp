@@ -908,31 +908,32 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	// The kept candidate parts of the lanes' candidates.
 	candidate_part_answers* lanes[4] = {nullptr, nullptr, nullptr, nullptr};
 	bool kept_parts = false;
+	// Where every live lane's candidate has all the open candidate parts kept, each lane multiplies the
+	// factors of the segments that hold for it in order, stopping at zero: the walk below, lane by
+	// lane. Found with the rows: the open segments that some live lane does not find kept (any that
+	// is not a candidate part, and all of them for a lane without a row).
+	bool all_kept = false;
+	static_assert(segment_set::words == 2);
 	if(table_object != 0 && planned->answer_rows > 0 &&
 		candidate_tables_of_thread().rows.size() >= size_t(planned->answers_at) + planned->answer_rows) {
 		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data() + planned->answers_at;
+		uint64_t unkept = (per_candidate.bits[0] & ~planned->candidate_only.bits[0]) |
+			(per_candidate.bits[1] & ~planned->candidate_only.bits[1]);
 		for(int32_t k = 0; k < 4; ++k) {
-			if(row[k] < 0 || uint32_t(row[k]) >= planned->answer_rows)
+			if(row[k] < 0)
 				continue;
+			if(uint32_t(row[k]) >= planned->answer_rows) {
+				unkept = ~uint64_t(0);
+				continue;
+			}
 			auto& kept_row = candidate_table[uint32_t(row[k])];
 			if(kept_row.object != table_object)
 				kept_row = candidate_part_answers{ table_object, {}, {} };
 			lanes[k] = &kept_row;
 			kept_parts = true;
+			unkept |= (per_candidate.bits[0] & ~kept_row.known.bits[0]) | (per_candidate.bits[1] & ~kept_row.known.bits[1]);
 		}
-	}
-	// Where every live lane's candidate has all the open candidate parts kept, each lane multiplies the
-	// factors of the segments that hold for it in order, stopping at zero: the walk below, lane by
-	// lane.
-	bool all_kept = kept_parts;
-	for(uint32_t word = 0; word < segment_set::words && all_kept; ++word)
-		all_kept = (per_candidate.bits[word] & ~planned->candidate_only.bits[word]) == 0;
-	static_assert(segment_set::words == 2);
-	for(int32_t k = 0; k < 4 && all_kept; ++k) {
-		if(row[k] < 0)
-			continue;
-		all_kept = lanes[k] &&
-			((per_candidate.bits[0] & ~lanes[k]->known.bits[0]) | (per_candidate.bits[1] & ~lanes[k]->known.bits[1])) == 0;
+		all_kept = kept_parts && unkept == 0;
 	}
 	if(all_kept) {
 		float out[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -218,6 +218,9 @@ struct pop_condition_plan {
 	// id, and those that read a pop's shares, which are asked again when the shares change); and the
 	// count of ranked members per place.
 	std::vector<uint32_t> rank;
+	// Per ranked member: whether it is the pop's scope to its owner (a member of the owner) or to its
+	// province (a member of the province), evaluated as that scope's members for the object itself.
+	std::vector<uint8_t> at_object;
 	uint32_t ranked[8] = {};
 
 	// The planned segments of the pop types' migration weights, each value modifier once; their
@@ -406,9 +409,15 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	std::vector<uint8_t> reads_shares(plan.at.size(), 0);
 	for(uint32_t const m : plan.support_readers)
 		reads_shares[m] = 1;
-	for(size_t m = 0; m < plan.at.size(); ++m)
-		if(!reads_shares[m] && place_kept_by_id(plan.place[m]))
-			plan.rank[m] = plan.ranked[plan.place[m]]++;
+	plan.at_object.assign(plan.at.size(), 0);
+	for(size_t m = 0; m < plan.at.size(); ++m) {
+		if(reads_shares[m] || !place_kept_by_id(plan.place[m]))
+			continue;
+		plan.rank[m] = plan.ranked[plan.place[m]]++;
+		uint16_t const code = ws.trigger_data[plan.at[m]] & code_mask;
+		plan.at_object[m] = (plan.place[m] == of_nation && code == codes::country_scope_pop) ||
+			(plan.place[m] == of_province && code == codes::location_scope);
+	}
 
 	plan.program_at.assign(plan.modifier_count, 0);
 	plan.program.clear();
@@ -1157,10 +1166,12 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		return yes & want;
 	if(!(grouped_places >> place & 1))
 		group_lanes(place);
-	// What stays the same over the groups, read once (the answers' stores may alias them).
+	// What stays the same over the groups, read once (the answers' stores may alias them). The node's
+	// words are read only where a lane is evaluated: a member kept by id is mostly found in the rows.
 	uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
-	auto const test = scalar_trigger_functions[node[0] & code_mask];
+	auto const test_of = [node] { return scalar_trigger_functions[node[0] & code_mask]; };
 	auto evaluated = [&](uint32_t lane) {
+		auto const test = test_of();
 		++made;
 		return test(node, ws, lane_rows[lane], lane_this[lane], -1);
 	};
@@ -1176,14 +1187,18 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		need &= ~group;
 	};
 	if(place == of_pop) {
+		// Every lane needed is answered: they are known at once, and each adds its answer. The count
+		// of evaluations stays in a register across the calls.
+		auto const test = test_of();
+		known_now |= need;
+		uint32_t evaluations = 0;
 		for(; need; need &= need - 1) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
-			++made;
-			bool const answer = test(node, ws, lane_rows[lane], lane_this[lane], -1);
-			known_now |= uint64_t(1) << lane;
-			if(answer)
+			++evaluations;
+			if(test(node, ws, lane_rows[lane], lane_this[lane], -1))
 				yes_now |= uint64_t(1) << lane;
 		}
+		made += evaluations;
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew where it is
 		// another object's. Only the groups of lanes still needed are visited, each from its first
@@ -1202,33 +1217,38 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		// with the object as primary: the group's tag is the object's id plus 2 (1: none, which the
 		// scope's step from the pop gives as the empty slot too), so the step is left out and the
 		// members are evaluated for the groups' objects.
-		uint16_t const code = node[0] & code_mask;
-		bool const at_object =
-			(place == of_nation && code == codes::country_scope_pop) || (place == of_province && code == codes::location_scope);
+		bool const at_object = plan.at_object[m] != 0;
+		// Read once: the rows' stores may alias the object's number, and the count of answers found
+		// stays in a register.
+		uint64_t const number = object_number;
+		uint32_t const known_word = 1 + r / 64;
+		uint32_t const yes_word = 1 + words + r / 64;
+		uint32_t found_here = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
 			uint64_t const lanes = lanes_of_group[g];
 			uint64_t* const row = rows + row_at[g];
-			if(row[0] != object_number) {
-				row[0] = object_number;
+			if(row[0] != number) {
+				row[0] = number;
 				for(uint32_t w = 0; w < words; ++w)
 					row[1 + w] = 0;
 			}
-			if(row[1 + r / 64] & bit) {
-				++found;
-				answered(lanes, (row[1 + words + r / 64] & bit) != 0);
+			if(row[known_word] & bit) {
+				++found_here;
+				answered(lanes, (row[yes_word] & bit) != 0);
 			} else {
 				unanswered[unanswered_count] = uint8_t(lane);
 				unanswered_rows[unanswered_count++] = at_object ? int32_t(tag_of_group[g]) - 2 : lane_rows[lane];
 				need &= ~lanes;
 			}
 		}
+		found += found_here;
 		auto keep = [&](uint32_t lane, bool answer) {
 			uint32_t const g = group_of_lane[lane];
 			uint64_t* const row = rows + row_at[g];
-			row[1 + r / 64] |= bit;
-			uint64_t& held = row[1 + words + r / 64];
+			row[known_word] |= bit;
+			uint64_t& held = row[yes_word];
 			held = answer ? held | bit : held & ~bit;
 			answered(lanes_of_group[g], answer);
 		};

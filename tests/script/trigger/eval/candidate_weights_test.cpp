@@ -269,6 +269,10 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	auto& ws = *world;
 	auto& c = ws.container;
 	c.nation.is_civilized.set(nth<dcon::nation_id>(2), true);
+	// A nation count one past a whole four, so that a nation made after the plan shares its four
+	// candidates with one that has a row of kept parts.
+	while(c.nation_size() % 4 != 1)
+		(void)c.create_nation();
 
 	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
 	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
@@ -303,6 +307,11 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = province_weight;
 	c.pop_type.country_migration_target[nth<dcon::pop_type_id>(0)] = nation_weight;
 
+	// A nation made after the plan is weighed too, with no row of kept candidate parts: its lanes
+	// are evaluated, beside a nation whose parts are kept.
+	(void)trigger::pop_condition_plan_of(ws);
+	c.nation.is_civilized.set(c.create_nation(), true);
+
 	size_t differing = 0;
 	size_t compared = 0;
 	for(int32_t pass = 0; pass < 2; ++pass) {
@@ -318,6 +327,9 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 		// A year on: the date's segments answer the other way.
 		ws.current_date = ws.current_date + 366;
 	}
+	EXPECT_GT(trigger::stored_candidate_plan(trigger::pop_condition_plan_of(ws), nation_weight, false)->answer_rows, 0u);
+	EXPECT_LT(trigger::stored_candidate_plan(trigger::pop_condition_plan_of(ws), nation_weight, false)->answer_rows, c.nation_size())
+		<< "the plan should have rows for the nations before the last one only";
 	EXPECT_EQ(differing, 0u);
 	EXPECT_GT(compared, 100u);
 }

@@ -756,7 +756,12 @@ TEST(pop_groups, lanes_of_owners_and_provinces_are_the_plain_ones) {
 		{ { 2.0f, sys::commit_trigger_data(ws, country(ranked)) }, { 0.5f, sys::commit_trigger_data(ws, country(civilized)) },
 			{ 3.0f, sys::commit_trigger_data(ws, country(unranked)) }, { 0.75f, sys::commit_trigger_data(ws, location(fertile)) },
 			{ 1.25f, sys::commit_trigger_data(ws, location(owner(ranked))) },
-			{ 0.5f, sys::commit_trigger_data(ws, location(concat({ coastal, owner(civilized) }))) } });
+			{ 0.5f, sys::commit_trigger_data(ws, location(concat({ coastal, owner(civilized) }))) },
+			// Members of the owner and of the province that are not the pop's scope to them: they are
+			// evaluated for the pops, not for the owners or provinces.
+			{ 1.5f, sys::commit_trigger_data(ws, civilized_owner) },
+			{ 0.8f, sys::commit_trigger_data(ws, any_of(concat({ location(fertile), location(coastal) }))) },
+			{ 1.1f, sys::commit_trigger_data(ws, any_of(concat({ country(unranked), civilized_owner }))) } });
 	std::vector<uint32_t> seen;
 	for(uint32_t count : { 5u, 10u, lanes_count }) {
 		trigger::pop_group_conditions lanes(ws);
