@@ -224,7 +224,7 @@ void update_sieges(sys::state& ws) {
 		if(std::bit_cast<uint32_t>(progress[i]) != 0u || !c.army_location_of_location(p).empty())
 			compute_siege(ws, p, out);
 	}
-	// The ended sieges were listed in ascending id; completing one may list nothing more.
+	// The ended sieges were listed in ascending id; a completion adds none.
 	for(size_t k = 0; k < out.ended.size(); ++k)
 		complete_siege(ws, out.ended[k]);
 }

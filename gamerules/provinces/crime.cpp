@@ -32,9 +32,8 @@ void update_crime(sys::state& s) {
 	auto& c = s.container;
 	auto const& crimes = s.culture_definitions.crimes;
 	// Each state's administrative efficiency, worked out once for all its provinces and side by side:
-	// it reads no crime and no crime count, the only values the walk below writes.
-	// The loop's tasks write the game thread's vector, named here: inside them the thread_local name
-	// would be their own thread's.
+	// it reads no crime and no crime count, the only values the walk below writes. The tasks write
+	// the game thread's vector through the reference (in them the thread_local name is their own).
 	thread_local std::vector<float> scratch;
 	auto& state_efficiency = scratch;
 	state_efficiency.resize(c.state_instance_size());
