@@ -4,6 +4,7 @@
 // then the completed sieges are applied in ascending province id.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -38,10 +39,12 @@ constexpr std::array<float, 10> fort_factor = {1.0f, 2.0f, 2.8f, 3.4f, 3.8f, 4.2
 constexpr std::array<float, 10> roll_factor = {0.0f, 0.2f, 0.5f, 0.75f, 0.75f, 1.0f, 1.1f, 1.1f, 1.25f, 1.25f};
 
 // The day's results: per land province the nation or the rebel faction that takes control of it
-// (none for neither). Written by the province's own task, read by the completion in province order.
+// (none for neither), and the provinces whose siege ended today in ascending id. Written by the
+// province's own computation, read by the completion in province order.
 struct siege_results {
 	std::vector<dcon::nation_id> new_controller;
 	std::vector<dcon::rebel_faction_id> new_rebel_controller;
+	std::vector<dcon::province_id> ended;
 };
 siege_results& results() {
 	thread_local siege_results r;
@@ -155,6 +158,7 @@ void compute_siege(sys::state& ws, dcon::province_id p, siege_results& out) {
 		taker = owner;
 	out.new_controller[size_t(p.index())] = taker;
 	out.new_rebel_controller[size_t(p.index())] = c.army_rebel_control.controller[first];
+	out.ended.push_back(p);
 }
 
 uint16_t saturating_increment(uint16_t v) noexcept {
@@ -208,12 +212,21 @@ void update_sieges(sys::state& ws) {
 	auto& out = results();
 	out.new_controller.assign(land, dcon::nation_id{});
 	out.new_rebel_controller.assign(land, dcon::rebel_faction_id{});
+	out.ended.clear();
 	// On the game thread: most provinces hold no siege, and the loop over them costs less than
-	// starting a parallel loop and reading on other processors what this one just wrote.
-	for(uint32_t i = 0; i < land; ++i)
-		compute_siege(ws, dcon::province_id::from_index(int32_t(i)), out);
-	for(uint32_t i = 0; i < land; ++i)
-		complete_siege(ws, dcon::province_id::from_index(int32_t(i)));
+	// starting a parallel loop and reading on other processors what this one just wrote. A province
+	// without armies whose progress is +0 keeps it (the decay stops at +0) and takes no roll, so it
+	// is passed over; any other bits of its progress (-0, a NaN) are computed.
+	auto& c = ws.container;
+	float const* const progress = c.province.siege_progress.rows();
+	for(uint32_t i = 0; i < land; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(std::bit_cast<uint32_t>(progress[i]) != 0u || !c.army_location_of_location(p).empty())
+			compute_siege(ws, p, out);
+	}
+	// The ended sieges were listed in ascending id; a completion adds none.
+	for(size_t k = 0; k < out.ended.size(); ++k)
+		complete_siege(ws, out.ended[k]);
 }
 
 void complete_siege(sys::state& ws, dcon::province_id p) {

@@ -1,8 +1,11 @@
 // Crime in the provinces and the decay of nationalism.
 #include "gamerules/provinces/provinces.hpp"
 
+#include <vector>
+
 #include "core/rng.hpp"
 #include "core/state.hpp"
+#include "platform/parallel.hpp"
 #include "queries/province_kinds.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
@@ -28,13 +31,26 @@ bool crime_is_candidate(sys::state const& s, dcon::province_id p, dcon::nation_i
 void update_crime(sys::state& s) {
 	auto& c = s.container;
 	auto const& crimes = s.culture_definitions.crimes;
+	// Each state's administrative efficiency, worked out once for all its provinces and side by side:
+	// it reads no crime and no crime count, the only values the walk below writes. The tasks write
+	// the game thread's vector through the reference (in them the thread_local name is their own).
+	thread_local std::vector<float> scratch;
+	auto& state_efficiency = scratch;
+	state_efficiency.resize(c.state_instance_size());
+	parallel::for_each_range(0, state_efficiency.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			auto const st = dcon::state_instance_id::from_index(uint32_t(i));
+			state_efficiency[i] = c.state_instance_is_valid(st) ? state_admin_efficiency(s, st) : 0.0f;
+		}
+	});
 	uint32_t const land = land_province_count(s);
 	for(uint32_t i = 0; i < land; ++i) {
 		auto const p = dcon::province_id::from_index(i);
 		auto const owner = c.province_ownership.nation[p];
 		if(!owner)
 			continue;
-		float const f = crime_fighting_percent(s, p);
+		auto const st = c.province.state_membership[p];
+		float const f = st ? crime_fighting_percent_of(s, owner, state_efficiency[size_t(st.index())]) : 0.0f;
 		float const scaled = f * 256.0f;
 		int64_t const threshold = scaled >= 0.0f ? (scaled < 1.0e9f ? int64_t(scaled) : int64_t(1'000'000'000))
 			: (scaled > -1.0e9f ? int64_t(scaled) : int64_t(-1'000'000'000)); // a NaN gives 0

@@ -54,6 +54,8 @@ void refresh_coast_and_ports(sys::state& ws);
 [[nodiscard]] float state_admin_efficiency(sys::state const& ws, dcon::state_instance_id s) noexcept;
 // The share of crime a province's administration fights.
 [[nodiscard]] float crime_fighting_percent(sys::state const& ws, dcon::province_id p) noexcept;
+// The same for a province of that owner in a state of that administrative efficiency.
+[[nodiscard]] float crime_fighting_percent_of(sys::state const& ws, dcon::nation_id owner, float state_efficiency) noexcept;
 
 // --- Colonisation ----------------------------------------------------------------------------------
 

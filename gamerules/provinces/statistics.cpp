@@ -297,9 +297,12 @@ float crime_fighting_percent(sys::state const& ws, dcon::province_id p) noexcept
 	auto const owner = c.province_ownership.nation[p];
 	if(!s || !owner)
 		return 0.0f;
-	float const e = state_admin_efficiency(ws, s);
+	return crime_fighting_percent_of(ws, owner, state_admin_efficiency(ws, s));
+}
+
+float crime_fighting_percent_of(sys::state const& ws, dcon::nation_id owner, float state_efficiency) noexcept {
 	float const w = ws.defines.admin_efficiency_crimefight_percent;
-	return ((1.0f - w) * c.nation.administrative_efficiency[owner] + w * e) *
+	return ((1.0f - w) * ws.container.nation.administrative_efficiency[owner] + w * state_efficiency) *
 			(ws.defines.max_crimefight_percent - ws.defines.min_crimefight_percent) +
 		ws.defines.min_crimefight_percent;
 }

@@ -602,8 +602,17 @@ std::string rebel_name(sys::state const& s, dcon::rebel_faction_id f) {
 }
 
 void update_all_pop_rebel_memberships(sys::state& s) {
-	for(uint32_t i = 0; i < s.container.pop_size(); ++i)
-		update_pop_rebel_membership(s, dcon::pop_id::from_index(i));
+	auto& c = s.container;
+	// A pop below the joining militancy and in no faction is left as it is, and no other pop's update
+	// changes its militancy or its faction: the walk passes over it without reading its province.
+	float const join = s.defines.mil_to_join_rebel;
+	float const* const militancy = c.pop.militancy.rows();
+	for(uint32_t i = 0; i < c.pop_size(); ++i) {
+		auto const p = dcon::pop_id::from_index(i);
+		if(militancy[i] < join && !c.pop_get_rebel_faction(p))
+			continue;
+		update_pop_rebel_membership(s, p);
+	}
 }
 
 } // namespace rebel

@@ -11,6 +11,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "simulation/game_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "queries/demographics.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
 namespace day_steps_test {
@@ -134,6 +135,37 @@ TEST(game_day, a_crime_switched_on_by_the_owner_is_the_only_candidate) {
 	c.nation.active_crime.set(nation(0), dcon::crime_id::from_index(0), true);
 	provinces::update_crime(*w.ws);
 	EXPECT_EQ(c.province.crime[w.p], dcon::crime_id::from_index(0));
+}
+
+// The crime fought in each province follows its own state's administrative efficiency: states 0 and 1
+// (nation 0) at 0.6 and 0 (no population), state 2 (nation 1) at 0.8, so the thresholds are 153, 0
+// and 204. A day is picked on which province 1's roll is below 153 and province 6's between 153 and
+// 204: any province read with another state's efficiency ends otherwise.
+TEST(game_day, crime_fighting_follows_the_state_of_each_province) {
+	crime_world w;
+	auto& ws = *w.ws;
+	auto& c = ws.container;
+	ws.defines.min_crimefight_percent = 0.0f;
+	ws.defines.max_crimefight_percent = 1.0f;
+	ws.defines.admin_efficiency_crimefight_percent = 1.0f;
+	ws.defines.base_country_admin_efficiency = 0.6f;
+	ws.defines.noncore_tax_penalty = 0.0f;
+	units_test::national(ws, nation(1), sys::national_mod_offsets::administrative_efficiency) = 0.2f;
+	auto const total = demographics::key(demographics::total);
+	for(int32_t s : { 0, 2 })
+		c.state_instance.demographics.get(dcon::state_instance_id::from_index(s), total) = 1000.0f;
+	auto roll = [&](int32_t p) { return int64_t(rng::random128(ws, uint32_t(4 * prov(p).value - 3)).first & 0xFFu); };
+	while(!(roll(1) < 153 && roll(6) >= 153 && roll(6) < 204))
+		ws.current_date += 1;
+
+	provinces::update_crime(ws);
+	for(int32_t p = 0; p < units_test::first_sea; ++p) {
+		int64_t const threshold = int64_t(provinces::crime_fighting_percent(ws, prov(p)) * 256.0f);
+		EXPECT_EQ(bool(c.province.crime[prov(p)]), roll(p) < threshold) << "province " << p;
+	}
+	EXPECT_TRUE(c.province.crime[prov(1)]);
+	EXPECT_FALSE(c.province.crime[prov(4)]);
+	EXPECT_TRUE(c.province.crime[prov(6)]);
 }
 
 TEST(game_day, a_national_focus_with_an_ideology_moves_party_loyalty_within_bounds) {

@@ -5,7 +5,9 @@
 #include "core/make_state.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/rng.hpp"
@@ -187,6 +189,19 @@ TEST(sieges, progress_holds_while_a_battle_is_fought_and_never_drops_below_zero)
 	military::update_sieges(*ws);
 	EXPECT_EQ(c.province.siege_progress[prov(4)], 0.5f);
 	EXPECT_EQ(c.province.siege_progress[prov(5)], 0.0f);
+}
+
+// A province without armies is passed over only when its progress is +0: the decay turns -0 and a
+// NaN into +0 as it does any progress at or below its step.
+TEST(sieges, progress_without_armies_decays_to_plus_zero_from_every_start) {
+	float const starts[] = {-0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.1f};
+	auto ws = make_world();
+	auto& c = ws->container;
+	for(size_t k = 0; k < std::size(starts); ++k)
+		c.province.siege_progress[prov(int32_t(k))] = starts[k];
+	military::update_sieges(*ws);
+	for(size_t k = 0; k < std::size(starts); ++k)
+		EXPECT_EQ(std::bit_cast<uint32_t>(c.province.siege_progress[prov(int32_t(k))]), 0u) << starts[k];
 }
 
 TEST(sieges, a_completed_siege_hands_control_over_ejects_ships_and_is_announced_in_province_order) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/rng.hpp"
@@ -117,6 +118,53 @@ TEST(factions, militant_pops_found_join_or_leave_factions) {
 	c.pop.militancy[loyal] = 7.99f;
 	rebel::update_pop_rebel_membership(w.s(), loyal);
 	EXPECT_FALSE(c.pop_get_rebel_faction(loyal));
+}
+
+// The day's walk over every pop ends as each pop's own update taken in row order does, with pops
+// below the joining militancy inside and outside factions, a NaN militancy and a removed row.
+TEST(factions, the_walk_over_all_pops_matches_each_pops_update_in_order) {
+	auto build = [](world& w) {
+		auto& c = w.con();
+		auto const plain = add_type(w, 1.0f);
+		(void)add_type(w, 2.0f, rebel::defection_none, rebel::independence_culture);
+		auto const old = add_faction(w, plain, 0);
+		float const militancy[] = {9.0f, 7.99f, 9.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 8.0f, 2.0f, 9.0f};
+		for(int32_t k = 0; k < int32_t(std::size(militancy)); ++k) {
+			auto const p = w.add_pop({.province = k % 6, .culture = k % 3 == 2 ? 1 : 0, .size = 1000.0f + 500.0f * float(k),
+				.militancy = militancy[k], .accepted = k % 3 != 2});
+			if(k == 3 || k == 6 || k == 7)
+				rebel::add_pop_to_faction(w.s(), p, old); // 3 and 6 are calm by now and leave
+		}
+		c.delete_pop(dcon::pop_id::from_index(1));
+	};
+	world walked;
+	build(walked);
+	rebel::update_all_pop_rebel_memberships(walked.s());
+	world one_by_one;
+	build(one_by_one);
+	for(uint32_t i = 0; i < one_by_one.con().pop_size(); ++i)
+		rebel::update_pop_rebel_membership(one_by_one.s(), dcon::pop_id::from_index(i));
+
+	auto& a = walked.con();
+	auto& b = one_by_one.con();
+	ASSERT_EQ(a.pop_size(), b.pop_size());
+	for(uint32_t i = 0; i < a.pop_size(); ++i) {
+		auto const p = dcon::pop_id::from_index(i);
+		EXPECT_EQ(a.pop_get_rebel_faction(p), b.pop_get_rebel_faction(p)) << "pop " << i;
+	}
+	ASSERT_EQ(a.rebel_faction_size(), b.rebel_faction_size());
+	for(uint32_t i = 0; i < a.rebel_faction_size(); ++i) {
+		auto const f = dcon::rebel_faction_id::from_index(i);
+		EXPECT_EQ(a.rebel_faction.type[f], b.rebel_faction.type[f]) << "faction " << i;
+		EXPECT_EQ(a.rebel_faction.possible_regiments[f], b.rebel_faction.possible_regiments[f]) << "faction " << i;
+	}
+	// The fixture means something only when pops joined (at the threshold too), stayed and left (the
+	// last pop took the removed row 1).
+	EXPECT_TRUE(a.pop_get_rebel_faction(dcon::pop_id::from_index(0)));
+	EXPECT_TRUE(a.pop_get_rebel_faction(dcon::pop_id::from_index(5)));
+	EXPECT_EQ(a.pop_get_rebel_faction(dcon::pop_id::from_index(1)), a.pop_get_rebel_faction(dcon::pop_id::from_index(0)));
+	EXPECT_FALSE(a.pop_get_rebel_faction(dcon::pop_id::from_index(3)));
+	EXPECT_FALSE(a.pop_get_rebel_faction(dcon::pop_id::from_index(6)));
 }
 
 TEST(factions, with_every_spawn_chance_zero_no_faction_row_survives) {
