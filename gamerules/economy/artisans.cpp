@@ -87,12 +87,38 @@ float max_artisan_distribution(sys::state const& ws, dcon::nation_id n, float c)
 	return m;
 }
 
-float total_artisan_distribution(sys::state const& ws, dcon::nation_id n, float c, float m) noexcept {
+namespace {
+
+// total_artisan_distribution, each good's term also written to terms[i] (good 0 has none).
+float artisan_terms(sys::state const& ws, dcon::nation_id n, float c, float m, float* terms) noexcept {
 	float sum = 0.0f;
 	uint32_t const end = artisan_goods_end(ws);
-	for(uint32_t i = 1; i < end; ++i)
-		sum += pseudo_exp((ws.container.nation.artisan_distribution.get(n, dcon::commodity_id::from_index(int32_t(i))) - m) * c);
+	for(uint32_t i = 1; i < end; ++i) {
+		float const term =
+			pseudo_exp((ws.container.nation.artisan_distribution.get(n, dcon::commodity_id::from_index(int32_t(i))) - m) * c);
+		terms[i] = term;
+		sum += term;
+	}
 	return sum + pseudo_exp((outside_option_score / c - m) * c);
+}
+
+constexpr uint32_t term_capacity = dcon::detail::commodity_kind::capacity;
+
+} // namespace
+
+float total_artisan_distribution(sys::state const& ws, dcon::nation_id n, float c, float m) noexcept {
+	ENGINE_ASSERT(artisan_goods_end(ws) <= term_capacity, "the artisan goods fit a nation's terms");
+	float terms[term_capacity];
+	return artisan_terms(ws, n, c, m, terms);
+}
+
+void production_detail::artisan_spread::reset(sys::state const& ws) {
+	uint32_t const slots = ws.container.nation_size();
+	goods = artisan_goods_end(ws);
+	terms.resize(size_t(slots) * goods);
+	steepness.resize(slots);
+	total.resize(slots);
+	kept.assign(slots, 0);
 }
 
 float artisan_share(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
@@ -114,12 +140,27 @@ float base_artisan_profit(sys::state const& ws, dcon::nation_id n, dcon::commodi
 }
 
 void update_artisan_production(sys::state& ws, dcon::nation_id n, float mobilization_factor) {
+	update_artisan_production(ws, n, mobilization_factor, nullptr);
+}
+
+void production_detail::update_artisan_production(sys::state& ws, dcon::nation_id n, float mobilization_factor,
+	artisan_spread* spread) {
 	auto& c = ws.container;
 	auto const factors = modifier_factors(ws, n);
 	float const artisans = demographic_size(ws, c.nation.demographics, n, ws.culture_definitions.artisans);
 	float const steepness = distribution_steepness(ws, n);
 	float const m = max_artisan_distribution(ws, n, steepness);
-	float const total = total_artisan_distribution(ws, n, steepness, m);
+	float own_terms[term_capacity];
+	float* const terms = spread ? spread->terms.data() + size_t(n.index()) * spread->goods : own_terms;
+	ENGINE_ASSERT(!spread || (spread->goods == artisan_goods_end(ws) && spread->kept.size() == ws.container.nation_size()),
+		"the artisan spread is reset for this world");
+	ENGINE_ASSERT(spread || artisan_goods_end(ws) <= term_capacity, "the artisan goods fit a nation's terms");
+	float const total = artisan_terms(ws, n, steepness, m, terms);
+	if(spread) {
+		spread->steepness[n.index()] = steepness;
+		spread->total[n.index()] = total;
+		spread->kept[n.index()] = 1;
+	}
 
 	float profit_sum = 0.0f;
 	uint32_t const end = artisan_goods_end(ws);
@@ -134,8 +175,8 @@ void update_artisan_production(sys::state& ws, dcon::nation_id n, float mobiliza
 		for_each_input(inputs, [&](dcon::commodity_id w, float amount) {
 			input_cost += commodity_value(c.nation.effective_prices, n, w) * amount;
 		});
-		float const workers = pseudo_exp((c.nation.artisan_distribution.get(n, k) - m) * steepness) / (total + 0.001f) *
-			artisans / artisans_per_worker * std::max(mobilization_factor, 0.0f);
+		float const workers =
+			terms[i] / (total + 0.001f) * artisans / artisans_per_worker * std::max(mobilization_factor, 0.0f);
 
 		float const input_use = input_use_by_satisfaction * satisfaction + least_input_use;
 		for_each_input(inputs, [&](dcon::commodity_id w, float amount) {
@@ -183,18 +224,33 @@ void pay_artisans(sys::state& ws, dcon::nation_id n) {
 }
 
 void update_artisan_distribution(sys::state& ws, dcon::nation_id n) {
+	update_artisan_distribution(ws, n, nullptr);
+}
+
+void production_detail::update_artisan_distribution(sys::state& ws, dcon::nation_id n, artisan_spread const* spread) {
 	auto& c = ws.container;
-	float const steepness = distribution_steepness(ws, n);
-	float const m = max_artisan_distribution(ws, n, steepness);
-	float const total = total_artisan_distribution(ws, n, steepness, m);
 	uint32_t const end = artisan_goods_end(ws);
+	float own_terms[term_capacity];
+	float const* terms = own_terms;
+	float steepness = 0.0f;
+	float total = 0.0f;
+	if(spread && spread->kept[n.index()]) {
+		ENGINE_ASSERT(spread->goods == end, "the artisan spread is kept for this world");
+		terms = spread->terms.data() + size_t(n.index()) * spread->goods;
+		steepness = spread->steepness[n.index()];
+		total = spread->total[n.index()];
+	} else {
+		ENGINE_ASSERT(end <= term_capacity, "the artisan goods fit a nation's terms");
+		steepness = distribution_steepness(ws, n);
+		total = artisan_terms(ws, n, steepness, max_artisan_distribution(ws, n, steepness), own_terms);
+	}
 	for(uint32_t i = 1; i < end; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		// A good the artisans cannot make scores far below any outside option; one with no artisan
 		// output at all is driven to minus infinity, where its share is exactly 0.
 		float const score = artisans_can_produce(ws, n, k) ? base_artisan_profit(ws, n, k) : unmade_good_score / steepness;
 		float& distribution = c.nation.artisan_distribution.get(n, k);
-		float const h = pseudo_exp((distribution - m) * steepness);
+		float const h = terms[i];
 		distribution =
 			(1.0f - h / (total + 0.001f)) * score * distribution_score_scale / c.commodity.artisan_output_amount[k] +
 			distribution_keep * distribution;

@@ -192,9 +192,11 @@ void daily_update(sys::state& ws, bool presimulation) {
 	// again) and the government incomes of no nation run beside the settlements, which read neither
 	// the demand by category nor the pops outside their provinces. The other government incomes are
 	// paid in the settlements' walks over the pops, which find them hot.
+	// The settlements' drift of the artisan distributions takes the spreads the turns kept.
 	size_t const finishing = production_detail::market_pass_finishing_tasks(pass);
+	auto const& spread = production_detail::market_pass_artisan_spread(pass);
 	blocks.for_each_nation_beside(
-		ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true); },
+		ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true, &spread); },
 		finishing + 1, [&](size_t task) {
 			if(task == 0)
 				production_detail::pay_government_incomes_of_no_nation(ws);

@@ -414,7 +414,7 @@ void production_detail::pay_government_incomes_of_no_nation(sys::state& ws) noex
 namespace {
 template<bool paying>
 void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_booking const* booking,
-	needs_weight_goods const* weight_goods) noexcept {
+	needs_weight_goods const* weight_goods, production_detail::artisan_spread const* spread) noexcept {
 	auto& c = ws.container;
 	if(c.province_ownership_of_nation(n).empty())
 		return;
@@ -467,19 +467,23 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 		update_needs_weights(ws, n, *weight_goods);
 	else
 		update_needs_weights(ws, n);
-	update_artisan_distribution(ws, n);
+	production_detail::update_artisan_distribution(ws, n, spread);
 }
 } // namespace
 
 void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
-	nation_economy<false>(ws, n, nullptr, nullptr);
+	nation_economy<false>(ws, n, nullptr, nullptr, nullptr);
 }
 void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
 	needs_weight_goods const& weight_goods, bool paying) noexcept {
+	update_nation_economy(ws, n, booking, weight_goods, paying, nullptr);
+}
+void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
+	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread) noexcept {
 	if(paying)
-		nation_economy<true>(ws, n, &booking, &weight_goods);
+		nation_economy<true>(ws, n, &booking, &weight_goods, spread);
 	else
-		nation_economy<false>(ws, n, &booking, &weight_goods);
+		nation_economy<false>(ws, n, &booking, &weight_goods, spread);
 }
 
 } // namespace economy

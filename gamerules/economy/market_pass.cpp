@@ -78,6 +78,7 @@ struct production_detail::market_pass {
 	std::vector<float> scale;      // by factory index: the production scale
 	std::vector<float> investment; // by nation index: the private investment pool
 	std::vector<float> treasury;   // by nation index
+	production_detail::artisan_spread artisans;                    // as the turns kept them
 	std::vector<production_detail::category_additions> additions; // by rank position
 	std::vector<uint32_t> position_of;                             // by nation index; `unranked` for none
 	std::vector<uint32_t> invention_counts;                        // by nation index: its active inventions
@@ -199,7 +200,7 @@ struct production_detail::market_pass {
 		auto& held = additions[position];
 		held.clear();
 		production_detail::held_category_additions = &held;
-		production_detail::work_out_market_turn(ws, n, needs, invention_factor_of(ws, invention_counts[n.index()]));
+		production_detail::work_out_market_turn(ws, n, needs, invention_factor_of(ws, invention_counts[n.index()]), &artisans);
 		production_detail::held_category_additions = nullptr;
 	}
 
@@ -344,6 +345,7 @@ struct production_detail::market_pass {
 		size_t const count = ranked.size();
 		if(additions.size() < count)
 			additions.resize(count);
+		artisans.reset(ws);
 
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
 		// nations' columns.
@@ -457,6 +459,11 @@ void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, 
 
 void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs,
 	float invention_factor) {
+	work_out_market_turn(ws, n, needs, invention_factor, nullptr);
+}
+
+void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs,
+	float invention_factor, artisan_spread* spread) {
 	auto& c = ws.container;
 	update_effective_prices(ws, n);
 	float const goods_factor = pop_goods_factor(ws, n);
@@ -472,7 +479,7 @@ void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, 
 		c.nation.intermediate_demand.get(n, k) = 0.0f;
 	}
 
-	update_artisan_production(ws, n, mobilization);
+	update_artisan_production(ws, n, mobilization, spread);
 	for(auto p : c.province_ownership_of_nation(n)) {
 		bool const occupied = c.province_control.nation[p] != n;
 		auto const s = c.province.state_membership[p];
@@ -512,6 +519,10 @@ uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass&
 
 size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {
 	return pass.finishing;
+}
+
+production_detail::artisan_spread const& production_detail::market_pass_artisan_spread(market_pass const& pass) noexcept {
+	return pass.artisans;
 }
 
 void production_detail::finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task) {

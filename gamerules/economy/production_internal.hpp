@@ -314,6 +314,24 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 void clear_national_market_good(sys::state& ws, dcon::nation_id n, dcon::nation_id leader, dcon::commodity_id k,
 	float import_multiplier, float& world) noexcept;
 
+// The artisans' spread over the goods as a nation's market turn works it out (the distribution's
+// steepness, each good's term of its total in goods order, and the total), kept for the nation's
+// settlement: between the two nothing writes the distribution or the needs costs the steepness is
+// found from, so the settlement's drift of the distribution takes the same values. By nation slot.
+struct artisan_spread {
+	std::vector<float> terms; // nation slot × goods: the term of good i at [slot × goods + i]
+	std::vector<float> steepness;
+	std::vector<float> total;
+	std::vector<uint8_t> kept; // by nation slot: its turn kept its spread since the last reset
+	uint32_t goods = 0;        // the artisan goods' end (good 0 has no term)
+	// Sizes the rows for the world and marks no nation's spread kept.
+	void reset(sys::state const& ws);
+};
+// update_artisan_production, keeping n's spread in `spread` where it is given.
+void update_artisan_production(sys::state& ws, dcon::nation_id n, float mobilization_factor, artisan_spread* spread);
+// update_artisan_distribution from n's spread as its turn kept it, where `spread` kept one.
+void update_artisan_distribution(sys::state& ws, dcon::nation_id n, artisan_spread const* spread);
+
 // The part of a nation's turn in the ranked market pass before its market clears: its effective
 // prices, needs costs, production, consumption and spending. Other nations' work reaches it only
 // through the prices (the pools they left); it writes only the nation's own rows, its pops and
@@ -324,6 +342,9 @@ void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& 
 void active_invention_counts(sys::state const& ws, std::vector<uint32_t>& out);
 // The same with n's pop invention factor given (see pop_invention_factor).
 void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs, float invention_factor);
+// The same, keeping n's artisan spread in `spread` where it is given.
+void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs, float invention_factor,
+	artisan_spread* spread);
 
 // The ranked market pass: in rank order each nation works out its turn, then clears its market.
 // Returns how many turns had to be worked out again at their place (see market_pass.cpp).
@@ -351,6 +372,8 @@ uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index 
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks,
 	size_t beside_count, parallel::function_ref<void(size_t)> beside);
 [[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;
+// The artisan spreads the pass's turns kept, for the settlements that follow it.
+[[nodiscard]] artisan_spread const& market_pass_artisan_spread(market_pass const& pass) noexcept;
 void finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task);
 
 // What the day's RGO production leaves to the settlement's booking (book_rgo_output). Where every
@@ -386,6 +409,9 @@ void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n, rgo
 // pay_government_incomes_of_no_nation, every pop is then paid once.
 void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
 	needs_weight_goods const& weight_goods, bool paying) noexcept;
+// The same, its artisan distribution drifting from the spread n's market turn kept, where it kept one.
+void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
+	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread) noexcept;
 // The part of pay_government_incomes that no settlement takes: the zero paid to each pop outside
 // every owned province.
 void pay_government_incomes_of_no_nation(sys::state& ws) noexcept;
