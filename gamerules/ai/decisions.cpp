@@ -8,6 +8,7 @@
 #include "gamerules/effects/interpreter.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
 #include "text/lines.hpp"
 
 #include <algorithm>
@@ -138,7 +139,9 @@ constexpr size_t least_tested_ahead = 1024;
 // days, so the tests of the (decision, block) pairs ahead are run at once from the state as it stands,
 // half as many pairs as the walk has passed since the last effect: they are the tests the walk would
 // run as long as no effect runs, and after one the rest are dropped and the walk tests in turn again.
-// The tests run at most one and a half times as often as in turn, and mostly once.
+// The tests run at most one and a half times as often as in turn, and mostly once. Between two
+// effects the tests share the answers of the conditions' owned-province scopes: scopes of the same
+// words (many decisions ask the same) are walked once per nation.
 void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
 	int32_t const nations = int32_t(con.nation_size());
@@ -171,6 +174,15 @@ void take_ai_decisions(sys::state& ws) {
 			decisions.push_back(d);
 	}
 	size_t const pairs = decisions.size() * blocks;
+	// The owned-province scopes of the conditions, each answered once per nation until an effect runs.
+	thread_local trigger::owned_province_answers owned_of_thread;
+	auto& owned = owned_of_thread;
+	owned.clear();
+	for(auto const& d : decisions) {
+		owned.add_condition(ws, d.potential);
+		owned.add_condition(ws, d.allow);
+	}
+	owned.finish(ws);
 	// A (decision, block) pair by its place in the walk, stepped without a division per pair.
 	struct cursor {
 		size_t decision;
@@ -183,7 +195,10 @@ void take_ai_decisions(sys::state& ws) {
 		}
 	};
 	auto at = [&](size_t pair) { return cursor{pair / blocks, pair % blocks}; };
+	// Only the four-lane tests keep answers: the tests again after an effect and the effects themselves
+	// read a state that changes under them.
 	auto lanes_of = [&](sys::state const& now, cursor c) {
+		trigger::keeping_owned_province_answers const keep(owned);
 		return block_lanes(now, decisions[c.decision], int32_t(c.block) * 4, open[c.block]);
 	};
 	auto take = [&](cursor c, uint8_t bits) { return take_block(ws, decisions[c.decision], int32_t(c.block) * 4, bits); };
@@ -194,7 +209,10 @@ void take_ai_decisions(sys::state& ws) {
 		if(window < least_tested_ahead) {
 			refresh(walk.block);
 			bool const ran = take(walk, lanes_of(ws, walk));
-			effects += ran ? 1u : 0u;
+			if(ran) {
+				++effects;
+				owned.forget();
+			}
 			since_effect = ran ? 0 : since_effect + 1;
 			++q;
 			walk.step(blocks);
@@ -217,7 +235,10 @@ void take_ai_decisions(sys::state& ws) {
 			walk.step(blocks);
 		}
 		q += k;
-		effects += ran ? 1u : 0u;
+		if(ran) {
+			++effects;
+			owned.forget();
+		}
 		since_effect = ran ? 0 : since_effect + k;
 	}
 }
