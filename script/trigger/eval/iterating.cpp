@@ -247,7 +247,9 @@ this_read members_this_read(uint16_t const* scope) noexcept {
 
 namespace {
 
-bool over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+// Not inlined, so that a caller without kept answers reaches it by a jump (other steps of the day ask
+// the owned-province scopes thousands of times).
+[[gnu::noinline]] bool over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
 	auto const& c = ws.container;
 	if(auto const any_core = sole_any_core_member(node); any_core)
 		return any_core_holder_of_owned(any_core, ws, p, t, f);
@@ -362,22 +364,33 @@ keeping_owned_province_answers::~keeping_owned_province_answers() {
 	kept_answers = outer;
 }
 
-// A scope the thread keeps answers for, asked for a nation with `this` the same nation and no `from`,
-// is answered from the table when it holds an answer of the current generation.
-bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
-	auto const* const k = kept_answers;
-	if(!k || p != t || f != -1 || uint32_t(p) >= k->nations)
-		return over_nation_owned_provinces(node, ws, p, t, f);
-	int32_t const kind = k->kind_of(node);
+namespace {
+
+// The scope's answer from the table when it holds one of the current generation; else walked, and kept.
+[[gnu::noinline]] bool kept_over_nation_owned_provinces(owned_province_answers const& k, uint16_t const* node,
+	sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	int32_t const kind = uint32_t(p) < k.nations ? k.kind_of(node) : -1;
 	if(kind < 0)
 		return over_nation_owned_provinces(node, ws, p, t, f);
-	auto& entry = k->answers[size_t(kind) * k->nations + uint32_t(p)];
+	auto& entry = k.answers[size_t(kind) * k.nations + uint32_t(p)];
 	uint32_t const kept = entry.load(std::memory_order_relaxed);
-	if(kept >> 1 == k->generation)
+	if(kept >> 1 == k.generation)
 		return (kept & 1u) != 0;
 	bool const answer = over_nation_owned_provinces(node, ws, p, t, f);
-	entry.store(k->generation << 1 | (answer ? 1u : 0u), std::memory_order_relaxed);
+	entry.store(k.generation << 1 | (answer ? 1u : 0u), std::memory_order_relaxed);
 	return answer;
+}
+
+} // namespace
+
+// A scope the thread keeps answers for, asked for a nation with `this` the same nation and no `from`,
+// is answered from the table.
+bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	if(auto const* const k = kept_answers) [[unlikely]] {
+		if(p == t && f == -1)
+			return kept_over_nation_owned_provinces(*k, node, ws, p, t, f);
+	}
+	return over_nation_owned_provinces(node, ws, p, t, f);
 }
 
 bool evaluate_over_core_holders(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
