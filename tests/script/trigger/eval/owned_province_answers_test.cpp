@@ -20,23 +20,13 @@ namespace tc = trigger::codes;
 using namespace trigger;
 using eval_test::nth;
 using words = std::vector<uint16_t>;
+constexpr auto scope = eval_test::scope_words;
+constexpr auto concat = eval_test::joined_words;
 
 constexpr uint16_t eq = association_eq;
 constexpr uint16_t ge = association_ge;
 constexpr uint16_t np = no_payload;
 
-words scope(uint16_t code_word, words members) {
-	words node{code_word, 0};
-	node.insert(node.end(), members.begin(), members.end());
-	node[1] = uint16_t(node.size() - 1);
-	return node;
-}
-words concat(std::initializer_list<words> parts) {
-	words r;
-	for(auto const& p : parts)
-		r.insert(r.end(), p.begin(), p.end());
-	return r;
-}
 words life_rating_at_least(uint16_t rating) { return {uint16_t(tc::life_rating_province | ge), rating}; }
 
 struct answers_world : ::testing::Test {
