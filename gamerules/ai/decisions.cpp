@@ -8,6 +8,7 @@
 #include "gamerules/effects/interpreter.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
 #include "text/lines.hpp"
 
 #include <algorithm>
@@ -72,42 +73,44 @@ bool take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 	return true;
 }
 
-// The nations of the block starting at row `first` whose tests for the decision pass, one bit each:
-// reads the state only.
-uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first) {
+// The nations of the block starting at row `first` that may take a decision, one bit each: valid,
+// run by the computer and owning provinces. The same for every decision until an effect runs.
+uint8_t open_lanes(sys::state const& ws, int32_t first) {
 	auto const& con = ws.container;
 	int32_t const live = std::min(int32_t(con.nation_size()) - first, 4);
-	bool candidates[4] = {};
-	bool any = false;
+	uint8_t bits = 0;
 	for(int32_t j = 0; j < live; ++j) {
 		auto const n = dcon::nation_id::from_index(first + j);
-		candidates[j] = con.nation_is_valid(n) && !con.nation.is_player_controlled.get(n);
-		any = any || candidates[j];
+		bool const open = con.nation_is_valid(n) && !con.nation.is_player_controlled.get(n) &&
+			con.nation.owned_province_count[n] != 0;
+		bits = uint8_t(bits | (open ? 1u << j : 0u));
 	}
-	if(!any)
+	return bits;
+}
+
+// The nations of the block starting at row `first` whose tests for the decision pass, one bit each,
+// of the block's `open` nations: reads the state only.
+uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first, uint8_t open) {
+	if(open == 0)
 		return 0;
-	ve::vbitfield_type lanes(candidates[0], candidates[1], candidates[2], candidates[3]);
+	ve::vbitfield_type lanes((open & 1u) != 0, (open & 2u) != 0, (open & 4u) != 0, (open & 8u) != 0);
 	auto const group = ve::contiguous_tags<dcon::nation_id>(first);
 	if(d.potential) {
 		lanes = lanes & trigger::evaluate_contiguous(ws, d.potential, group, group, -1);
 		if(ve::none(lanes))
 			return 0;
 	}
-	bool owners[4] = {};
-	for(int32_t j = 0; j < live; ++j)
-		owners[j] = con.nation.owned_province_count[dcon::nation_id::from_index(first + j)] != 0;
-	lanes = lanes & ve::vbitfield_type(owners[0], owners[1], owners[2], owners[3]);
-	if(d.allow && ve::any(lanes))
+	if(d.allow) {
 		lanes = lanes & trigger::evaluate_contiguous(ws, d.allow, group, group, -1);
-	if(d.ai_will_do && ve::any(lanes)) {
+		if(ve::none(lanes))
+			return 0;
+	}
+	if(d.ai_will_do) {
 		ve::fp_vector const weight = trigger::evaluate_multiplicative_modifier_contiguous(ws, d.ai_will_do, group, group);
 		bool const positive[4] = {weight[0] > 0.0f, weight[1] > 0.0f, weight[2] > 0.0f, weight[3] > 0.0f};
 		lanes = lanes & ve::vbitfield_type(positive[0], positive[1], positive[2], positive[3]);
 	}
-	uint8_t bits = 0;
-	for(int32_t j = 0; j < live; ++j)
-		bits = uint8_t(bits | (lanes[j] ? 1u << j : 0u));
-	return bits;
+	return uint8_t(lanes.bits() & open);
 }
 
 // Takes the block's decisions whose tests passed, `bits` answered from the state as it stands; whether
@@ -136,7 +139,9 @@ constexpr size_t least_tested_ahead = 1024;
 // days, so the tests of the (decision, block) pairs ahead are run at once from the state as it stands,
 // half as many pairs as the walk has passed since the last effect: they are the tests the walk would
 // run as long as no effect runs, and after one the rest are dropped and the walk tests in turn again.
-// The tests run at most one and a half times as often as in turn, and mostly once.
+// The tests run at most one and a half times as often as in turn, and mostly once. Between two
+// effects the tests share the answers of the conditions' owned-province scopes: scopes of the same
+// words (many decisions ask the same) are walked once per nation.
 void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
 	int32_t const nations = int32_t(con.nation_size());
@@ -144,8 +149,23 @@ void take_ai_decisions(sys::state& ws) {
 	// The calling thread's lists, named by reference: the tests ahead read them on other threads.
 	thread_local std::vector<decision_keys> decisions_of_thread;
 	thread_local std::vector<uint8_t> ahead_of_thread;
+	thread_local std::vector<uint8_t> open_of_thread;
+	thread_local std::vector<uint32_t> open_since_of_thread;
 	auto& decisions = decisions_of_thread;
 	auto& ahead = ahead_of_thread;
+	// Each block's open nations, found again on its first test after an effect: `open_since` holds the
+	// number of effects that had run when they were found.
+	auto& open = open_of_thread;
+	auto& open_since = open_since_of_thread;
+	open.assign(blocks, 0);
+	open_since.assign(blocks, ~uint32_t(0));
+	uint32_t effects = 0;
+	auto refresh = [&](size_t block) {
+		if(open_since[block] != effects) {
+			open[block] = open_lanes(ws, int32_t(block) * 4);
+			open_since[block] = effects;
+		}
+	};
 	decisions.clear();
 	for(auto id : con.decision_range()) {
 		decision_keys const d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
@@ -154,6 +174,15 @@ void take_ai_decisions(sys::state& ws) {
 			decisions.push_back(d);
 	}
 	size_t const pairs = decisions.size() * blocks;
+	// The owned-province scopes of the conditions, each answered once per nation until an effect runs.
+	thread_local trigger::owned_province_answers owned_of_thread;
+	auto& owned = owned_of_thread;
+	owned.clear();
+	for(auto const& d : decisions) {
+		owned.add_condition(ws, d.potential);
+		owned.add_condition(ws, d.allow);
+	}
+	owned.finish(ws);
 	// A (decision, block) pair by its place in the walk, stepped without a division per pair.
 	struct cursor {
 		size_t decision;
@@ -166,20 +195,32 @@ void take_ai_decisions(sys::state& ws) {
 		}
 	};
 	auto at = [&](size_t pair) { return cursor{pair / blocks, pair % blocks}; };
-	auto lanes_of = [&](sys::state const& now, cursor c) { return block_lanes(now, decisions[c.decision], int32_t(c.block) * 4); };
+	// Only the four-lane tests keep answers: the tests again after an effect and the effects themselves
+	// read a state that changes under them.
+	auto lanes_of = [&](sys::state const& now, cursor c) {
+		trigger::keeping_owned_province_answers const keep(owned);
+		return block_lanes(now, decisions[c.decision], int32_t(c.block) * 4, open[c.block]);
+	};
 	auto take = [&](cursor c, uint8_t bits) { return take_block(ws, decisions[c.decision], int32_t(c.block) * 4, bits); };
 	size_t since_effect = 0;
 	cursor walk = at(0);
 	for(size_t q = 0; q < pairs;) {
 		size_t const window = std::min(since_effect / 2, pairs - q);
 		if(window < least_tested_ahead) {
+			refresh(walk.block);
 			bool const ran = take(walk, lanes_of(ws, walk));
+			if(ran) {
+				++effects;
+				owned.forget();
+			}
 			since_effect = ran ? 0 : since_effect + 1;
 			++q;
 			walk.step(blocks);
 			continue;
 		}
 		ahead.resize(window);
+		for(size_t b = 0; b < blocks && b < window; ++b)
+			refresh((walk.block + b) % blocks);
 		sys::state const& now = ws;
 		parallel::for_each_range(0, window, [&](size_t begin, size_t end) {
 			cursor c = at(q + begin);
@@ -194,6 +235,10 @@ void take_ai_decisions(sys::state& ws) {
 			walk.step(blocks);
 		}
 		q += k;
+		if(ran) {
+			++effects;
+			owned.forget();
+		}
 		since_effect = ran ? 0 : since_effect + k;
 	}
 }

@@ -1,11 +1,15 @@
 // The iterating scopes for one slot triple: one candidate enumerator per set, and the common
 // procedure that tests the candidates four at a time through the gathered table.
+#include <algorithm>
+#include <atomic>
+#include <span>
 #include <vector>
 
 #include "queries/nation_queries.hpp"
 #include "queries/province_kinds.hpp"
 #include "script/trigger/eval/lanes.hpp"
 #include "script/trigger/eval/leaf_words.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
 
 namespace trigger {
 
@@ -241,7 +245,11 @@ this_read members_this_read(uint16_t const* scope) noexcept {
 	return r;
 }
 
-bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+namespace {
+
+// Not inlined, so that a caller without kept answers reaches it by a jump (other steps of the day ask
+// the owned-province scopes thousands of times).
+[[gnu::noinline]] bool over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
 	auto const& c = ws.container;
 	if(auto const any_core = sole_any_core_member(node); any_core)
 		return any_core_holder_of_owned(any_core, ws, p, t, f);
@@ -250,6 +258,139 @@ bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const
 			if(!visit(q.index()))
 				return;
 	});
+}
+
+// The answers the calling thread keeps (none: every scope is walked).
+thread_local owned_province_answers const* kept_answers = nullptr;
+
+// Generations are unique over every list, so that a table entry is never taken for a later state;
+// 31 bits of them are kept.
+std::atomic<uint32_t> last_generation{0};
+uint32_t next_generation() noexcept {
+	uint32_t const g = (last_generation.fetch_add(1, std::memory_order_relaxed) + 1) & 0x7FFF'FFFFu;
+	return g == 0 ? 1u : g;
+}
+
+size_t node_hash(uint16_t const* node, size_t mask) noexcept {
+	return size_t((uint64_t(reinterpret_cast<uintptr_t>(node)) * 0x9E37'79B9'7F4A'7C15ull) >> 32) & mask;
+}
+
+void list_owned_province_scopes(uint16_t const* node, std::vector<owned_province_answers::scope>& out) {
+	if((node[0] & code_mask) < first_scope_code)
+		return;
+	if((node[0] & code_mask) == codes::x_owned_province_scope_nation)
+		out.push_back({node, 0});
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = first_member(node); m < end; m += node_words(m))
+		list_owned_province_scopes(m, out);
+}
+
+} // namespace
+
+void owned_province_answers::clear() noexcept {
+	scopes.clear();
+	kinds = 0;
+	nations = 0;
+	generation = 0;
+}
+
+void owned_province_answers::add_condition(sys::state const& ws, dcon::trigger_key key) {
+	if(key)
+		list_owned_province_scopes(condition_node(ws, key), scopes);
+}
+
+void owned_province_answers::finish(sys::state const& ws) {
+	auto const words = [](uint16_t const* node) { return std::span<uint16_t const>(node, size_t(node_length(node))); };
+	auto const before = [&](scope const& a, scope const& b) {
+		auto const x = words(a.node);
+		auto const y = words(b.node);
+		return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+	};
+	// Sorted by words, the scopes of the same words stand together and take one kind; then by address.
+	std::sort(scopes.begin(), scopes.end(), [&](scope const& a, scope const& b) {
+		return before(a, b) || (!before(b, a) && a.node < b.node);
+	});
+	kinds = 0;
+	for(size_t i = 0; i < scopes.size(); ++i) {
+		if(i > 0 && before(scopes[i - 1], scopes[i]))
+			++kinds;
+		scopes[i].kind = kinds;
+	}
+	kinds += scopes.empty() ? 0u : 1u;
+	scopes.erase(std::unique(scopes.begin(), scopes.end(), [](scope const& a, scope const& b) { return a.node == b.node; }),
+		scopes.end());
+	size_t slots = 16;
+	while(slots < 2 * scopes.size())
+		slots *= 2;
+	by_node.assign(slots, scope{nullptr, 0});
+	for(auto const& x : scopes) {
+		size_t at = node_hash(x.node, slots - 1);
+		while(by_node[at].node)
+			at = (at + 1) & (slots - 1);
+		by_node[at] = x;
+	}
+	nations = ws.container.nation_size();
+	size_t const size = size_t(kinds) * nations;
+	if(answers_size < size) {
+		answers.reset(new std::atomic<uint32_t>[size]);
+		answers_size = size;
+	}
+	generation = next_generation();
+}
+
+int32_t owned_province_answers::kind_of(uint16_t const* node) const noexcept {
+	if(by_node.empty())
+		return -1;
+	size_t const mask = by_node.size() - 1;
+	for(size_t at = node_hash(node, mask);; at = (at + 1) & mask) {
+		if(by_node[at].node == node)
+			return int32_t(by_node[at].kind);
+		if(!by_node[at].node)
+			return -1;
+	}
+}
+
+void owned_province_answers::forget() noexcept {
+	generation = next_generation();
+}
+
+keeping_owned_province_answers::keeping_owned_province_answers(owned_province_answers const& answers) noexcept
+	: outer(kept_answers) {
+	ENGINE_ASSERT(answers.generation != 0, "the listed scopes are sorted before answers are kept");
+	kept_answers = &answers;
+}
+
+keeping_owned_province_answers::~keeping_owned_province_answers() {
+	kept_answers = outer;
+}
+
+namespace {
+
+// The scope's answer from the table when it holds one of the current generation; else walked, and kept.
+[[gnu::noinline]] bool kept_over_nation_owned_provinces(owned_province_answers const& k, uint16_t const* node,
+	sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	int32_t const kind = uint32_t(p) < k.nations ? k.kind_of(node) : -1;
+	if(kind < 0)
+		return over_nation_owned_provinces(node, ws, p, t, f);
+	auto& entry = k.answers[size_t(kind) * k.nations + uint32_t(p)];
+	uint32_t const kept = entry.load(std::memory_order_relaxed);
+	if(kept >> 1 == k.generation)
+		return (kept & 1u) != 0;
+	bool const answer = over_nation_owned_provinces(node, ws, p, t, f);
+	entry.store(k.generation << 1 | (answer ? 1u : 0u), std::memory_order_relaxed);
+	return answer;
+}
+
+} // namespace
+
+// A scope the thread keeps answers for, asked for a nation with `this` the same nation and no `from`,
+// is answered from the table.
+bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	if(auto const* const k = kept_answers) [[unlikely]] {
+		if(p == t && f == -1)
+			return kept_over_nation_owned_provinces(*k, node, ws, p, t, f);
+	}
+	return over_nation_owned_provinces(node, ws, p, t, f);
 }
 
 bool evaluate_over_core_holders(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {

@@ -56,6 +56,12 @@ struct decision_world : world {
 		auto const association = set ? trigger::association_eq : trigger::association_ne;
 		return sys::commit_trigger_data(state(), {uint16_t(trigger::codes::has_global_flag | association), 1});
 	}
+	// Some owned province finds global flag 1 set (or clear).
+	dcon::trigger_key flag_in_any_owned_province(bool set) {
+		auto const association = set ? trigger::association_eq : trigger::association_ne;
+		return sys::commit_trigger_data(state(), {uint16_t(trigger::scope_code::x_owned_province_scope_nation |
+			trigger::is_existence_scope), 3, uint16_t(trigger::codes::has_global_flag | association), 1});
+	}
 	// A weight of `factor`, times 0 where `zero_when` holds.
 	dcon::value_modifier_key weight(float factor, dcon::trigger_key zero_when) {
 		auto& s = state();
@@ -213,8 +219,10 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 		char const* what;
 		int32_t before;
 		int32_t after;
+		bool in_provinces; // the flag asked inside "any owned province", whose answers are kept
 	};
-	for(auto const& k : {walk_case{"tested in turn", 0, 0}, walk_case{"tested ahead", 1100, 1000}}) {
+	for(auto const& k : {walk_case{"tested in turn", 0, 0, false}, walk_case{"tested ahead", 1100, 1000, false},
+			 walk_case{"in turn, in the provinces", 0, 0, true}, walk_case{"ahead, in the provinces", 1100, 1000, true}}) {
 		decision_world w;
 		auto& c = w.con();
 		auto& s = w.state();
@@ -229,14 +237,17 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 		};
 		(void)c.create_decision();
 		fillers(k.before);
+		// The setter's and the refused decision's scopes have the same words: an answer kept before the
+		// effect must not be taken after it.
+		auto flag_is = [&](bool set) { return k.in_provinces ? w.flag_in_any_owned_province(set) : w.flag_is(set); };
 		auto const setter = c.create_decision();
-		c.decision.allow[setter] = w.flag_is(false);
+		c.decision.allow[setter] = flag_is(false);
 		c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
 		auto const follower = c.create_decision();
-		c.decision.potential[follower] = w.flag_is(true);
+		c.decision.potential[follower] = flag_is(true);
 		c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
 		auto const refused = c.create_decision();
-		c.decision.potential[refused] = w.flag_is(false);
+		c.decision.potential[refused] = flag_is(false);
 		c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
 		fillers(k.after);
 
@@ -246,6 +257,28 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 		EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4})) << k.what;
 		EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4})) << k.what;
 	}
+}
+
+// A nation that loses its provinces to an earlier effect takes no decision after it, though its block
+// was found open before: the first decision (which nobody takes) tests every block, then nation 0
+// inherits nation 4's land in the second.
+TEST_P(ai_decisions_workers, a_nation_left_without_provinces_by_an_effect_takes_no_later_decision) {
+	decision_world w;
+	auto& c = w.con();
+	auto& s = w.state();
+	(void)c.create_decision();
+	auto const nobody = c.create_decision();
+	c.decision.potential[nobody] = w.condition(false);
+	c.decision.effect[nobody] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
+	auto const inherit = c.create_decision();
+	c.decision.effect[inherit] = sys::commit_effect_data(s,
+		{effect::generic_scope, 6, effect::inherit_tag, uint16_t(dcon::national_identity_id::from_index(4).value),
+			effect::country_event_this_nation, w.marker.value, 5});
+
+	ai::take_ai_decisions(s);
+
+	EXPECT_EQ(c.nation.owned_province_count[nation(4)], 0);
+	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));

@@ -1,0 +1,129 @@
+// The owned-province scopes answered once per nation while a list keeps them: every answer against
+// the plain evaluation on the small test world, in the scalar and four-lane forms, for scopes of the
+// same words at two places, of other words, nested, and asked with another `this`; after the state
+// changes and the list forgets, the new state's answers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/script/trigger/eval/eval_fixture.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
+
+namespace trigger_eval_owned_province_answers_test {
+
+namespace {
+
+namespace tc = trigger::codes;
+
+using namespace trigger;
+using eval_test::nth;
+using words = std::vector<uint16_t>;
+constexpr auto scope = eval_test::scope_words;
+constexpr auto concat = eval_test::joined_words;
+
+constexpr uint16_t eq = association_eq;
+constexpr uint16_t ge = association_ge;
+constexpr uint16_t np = no_payload;
+
+words life_rating_at_least(uint16_t rating) { return {uint16_t(tc::life_rating_province | ge), rating}; }
+
+struct answers_world : ::testing::Test {
+	std::unique_ptr<sys::state> world = eval_test::make_world();
+	sys::state& ws = *world;
+	dcon::data_container& c = ws.container;
+	std::vector<dcon::trigger_key> keys;
+
+	answers_world() {
+		words const any_rated = scope(scope_code::x_owned_province_scope_nation | is_existence_scope, life_rating_at_least(30));
+		words const every_rated = scope(scope_code::x_owned_province_scope_nation, life_rating_at_least(30));
+		words const any_core_of_this = scope(scope_code::x_owned_province_scope_nation | is_existence_scope,
+			{uint16_t(tc::is_core_province_this_nation | eq | np)});
+		words const nested = scope(scope_code::x_owned_province_scope_nation | is_existence_scope,
+			scope(scope_code::owner_scope_province, any_core_of_this));
+		words const civilized = {uint16_t(tc::civilized_nation | eq | np)};
+		// The any-rated scope at two places (alone, and after a leaf), the every-rated scope of the same
+		// members but other words, the scope that reads `this`, and one inside another.
+		for(auto const& w : {any_rated, concat({civilized, any_rated}), every_rated, any_core_of_this, nested})
+			keys.push_back(sys::commit_trigger_data(ws, scope(scope_code::generic_scope, w)));
+	}
+	void set_life_ratings(std::vector<uint8_t> const& ratings) {
+		for(int32_t p = 0; p < eval_test::province_count; ++p)
+			c.province.life_rating[nth<dcon::province_id>(p)] = p < int32_t(ratings.size()) ? ratings[size_t(p)] : 0;
+	}
+	// Each key for each nation (with `this` the nation), one and four at a time: the plain answers,
+	// then the kept ones in key order, twice, against them. The plain answers, key by key.
+	std::vector<uint32_t> expect_kept_as_plain(owned_province_answers const& answers) {
+		std::vector<uint32_t> plain;
+		for(auto key : keys) {
+			uint32_t bits = 0;
+			for(int32_t n = 0; n < eval_test::nation_count; ++n)
+				bits |= evaluate(ws, key, n, n, -1) ? 1u << n : 0u;
+			plain.push_back(bits);
+		}
+		keeping_owned_province_answers const keep(answers);
+		for(int round = 0; round < 2; ++round) {
+			for(size_t k = 0; k < keys.size(); ++k) {
+				for(int32_t first : {0, 4}) {
+					auto const group = ve::contiguous_tags<dcon::nation_id>(first);
+					uint32_t const four = evaluate_contiguous(ws, keys[k], group, group, -1).bits();
+					for(int32_t j = 0; j < 4 && first + j < eval_test::nation_count; ++j)
+						EXPECT_EQ((four >> j & 1u) != 0, (plain[k] >> (first + j) & 1u) != 0)
+							<< "key " << k << ", nation " << first + j << ", four lanes, round " << round;
+				}
+				for(int32_t n = 0; n < eval_test::nation_count; ++n)
+					EXPECT_EQ(evaluate(ws, keys[k], n, n, -1), (plain[k] >> n & 1u) != 0)
+						<< "key " << k << ", nation " << n << ", round " << round;
+			}
+		}
+		return plain;
+	}
+};
+
+TEST_F(answers_world, kept_answers_are_the_plain_answers_until_the_state_changes) {
+	owned_province_answers answers;
+	answers.clear();
+	for(auto key : keys)
+		answers.add_condition(ws, key);
+	answers.finish(ws);
+	// Nation 0 owns provinces 0, 1 and 7, nation 1 provinces 2 and 3, nation 2 provinces 4 and 5,
+	// nation 3 province 6, nation 4 province 8; nation 5 owns none.
+	set_life_ratings({40, 10, 40, 40, 10, 10, 40, 10, 10});
+	auto const before = expect_kept_as_plain(answers);
+	// Some nations have rated provinces and some not; any and every differ for nation 0.
+	EXPECT_NE(before[0], 0u);
+	EXPECT_NE(before[0], (1u << eval_test::nation_count) - 1u);
+	EXPECT_NE(before[0], before[2]);
+
+	set_life_ratings({10, 10, 10, 10, 40, 40, 10, 40, 40});
+	answers.forget();
+	auto const after = expect_kept_as_plain(answers);
+	EXPECT_NE(before[0], after[0]) << "the change must move an answer, or keeping stale ones could not be caught";
+}
+
+TEST_F(answers_world, a_scope_asked_with_another_this_is_walked) {
+	owned_province_answers answers;
+	answers.clear();
+	answers.add_condition(ws, keys[3]);
+	answers.finish(ws);
+	bool plain[eval_test::nation_count][eval_test::nation_count];
+	for(int32_t n = 0; n < eval_test::nation_count; ++n)
+		for(int32_t t = 0; t < eval_test::nation_count; ++t)
+			plain[n][t] = evaluate(ws, keys[3], n, t, -1);
+	keeping_owned_province_answers const keep(answers);
+	size_t differing = 0;
+	for(int32_t n = 0; n < eval_test::nation_count; ++n) {
+		// The nation's own answer is kept first; the other `this` rows must not take it.
+		EXPECT_EQ(evaluate(ws, keys[3], n, n, -1), plain[n][n]) << "nation " << n;
+		for(int32_t t = 0; t < eval_test::nation_count; ++t) {
+			EXPECT_EQ(evaluate(ws, keys[3], n, t, -1), plain[n][t]) << "nation " << n << ", this " << t;
+			differing += plain[n][t] != plain[n][n] ? 1 : 0;
+		}
+	}
+	EXPECT_GT(differing, 0u) << "some nation must answer otherwise for another this";
+}
+
+} // namespace
+
+} // namespace trigger_eval_owned_province_answers_test
