@@ -2,7 +2,9 @@
 #include "gamerules/population/pop_day.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <emmintrin.h>
 #include <span>
 #include <vector>
 
@@ -39,13 +41,31 @@ void remove_pops_below(sys::state& s, float limit) {
 	counts.resize(blocks);
 	moves.clear();
 	float const* const sizes = c.pop.size.rows();
+	__m128 const below = _mm_set1_ps(limit);
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		for(size_t b = first; b < last; ++b) {
 			uint32_t* const out = holes.data() + b * block;
 			uint32_t n = 0;
-			for(size_t i = std::min(size_t(pops), (b + 1) * block); i-- > b * block;) {
-				if(sizes[i] < limit)
-					out[n++] = uint32_t(i);
+			// The rows past the last whole sixteen (only in the last block), then sixteen at a time: few
+			// pops are removed, so most sixteens compare as one, and the others give their rows by the
+			// mask's bits, the highest first.
+			size_t const end = std::min(size_t(pops), (b + 1) * block);
+			size_t i = end;
+			for(; i % 16 != 0; --i) {
+				if(sizes[i - 1] < limit)
+					out[n++] = uint32_t(i - 1);
+			}
+			for(; i > b * block; i -= 16) {
+				float const* const at = sizes + i - 16;
+				unsigned small = unsigned(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(at), below))) |
+					unsigned(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(at + 4), below))) << 4 |
+					unsigned(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(at + 8), below))) << 8 |
+					unsigned(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(at + 12), below))) << 12;
+				while(small != 0) {
+					unsigned const lane = unsigned(std::bit_width(small)) - 1;
+					out[n++] = uint32_t(i - 16 + lane);
+					small &= ~(1u << lane);
+				}
 			}
 			counts[b] = n;
 		}

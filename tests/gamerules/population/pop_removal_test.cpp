@@ -32,12 +32,12 @@ void remove_row_by_row(sys::state& s, float below) {
 
 // Pops over every province with distinct values in every column, memberships, regiments and
 // constructions; `small(i)` picks the pops made smaller than the limit.
-void fill(world& w, std::function<bool(uint32_t)> const& small) {
+void fill(world& w, std::function<bool(uint32_t)> const& small, uint32_t count = pop_count) {
 	auto& c = w.con();
 	dcon::ideology_id const ideologies[] = { w.conservative, w.liberal };
 	auto const faction = c.create_rebel_faction();
 	auto const movement = c.create_movement();
-	for(uint32_t i = 0; i < pop_count; ++i) {
+	for(uint32_t i = 0; i < count; ++i) {
 		auto const type = (i % 3 == 0) ? w.farmers : (i % 3 == 1) ? w.clergy : w.craftsmen;
 		auto const p = w.add_pop(int32_t((i * 7) % province_count), type, small(i) ? 0.25f * float(i % 4) : 10.0f + float(i),
 			i % 5 == 0 ? w.overseas : w.home);
@@ -92,6 +92,19 @@ TEST(pop_removal, leaves_every_row_link_and_list_as_deleting_one_pop_after_the_o
 		EXPECT_EQ(batched.con().pop_size(), kept) << k.name;
 		EXPECT_EQ(pop_rows_text(batched, pop_count), pop_rows_text(reference, pop_count)) << k.name;
 	}
+}
+
+TEST(pop_removal, looks_at_the_rows_past_the_last_whole_sixteen) {
+	// The look takes sixteen rows at a time; a table of 2,603 rows leaves eleven past the last sixteen.
+	constexpr uint32_t count = pop_count + 3;
+	auto small = [](uint32_t i) { return i + 2 == count || i + 4 == count || i + 5 == count || i % 9 == 4; };
+	world batched, reference;
+	fill(batched, small, count);
+	fill(reference, small, count);
+	demographics::remove_pops_below(batched.state(), limit);
+	remove_row_by_row(reference.state(), limit);
+	EXPECT_LT(batched.con().pop_size(), count - 290);
+	EXPECT_EQ(pop_rows_text(batched, count), pop_rows_text(reference, count));
 }
 
 TEST(pop_removal, gives_the_same_rows_at_every_worker_count) {
