@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,32 @@ struct ordered_map_hash {
 template<>
 struct ordered_map_hash<std::string> {
 	using lookup_type = std::string_view;
+	// The names are short (most under 16 bytes): eight bytes at a time, each piece mixed in by a
+	// multiplication and a shift, the last piece holding the bytes left and the length. The library's
+	// hash of a view costs a call and a loop made for long texts.
 	size_t operator()(std::string_view k) const noexcept {
-		return std::hash<std::string_view>{}(k);
+		uint64_t h = 0x9E3779B97F4A7C15ull;
+		size_t i = 0;
+		for(; i + 8 <= k.size(); i += 8) {
+			uint64_t piece;
+			std::memcpy(&piece, k.data() + i, 8);
+			h = (h ^ piece) * 0xBF58476D1CE4E5B9ull;
+			h ^= h >> 31;
+		}
+		size_t const left = k.size() - i;
+		uint64_t last = 0;
+		if(left >= 4) {
+			uint32_t a;
+			uint32_t b;
+			std::memcpy(&a, k.data() + i, 4);
+			std::memcpy(&b, k.data() + i + left - 4, 4);
+			last = uint64_t(a) | uint64_t(b) << (8 * (left - 4));
+		} else if(left > 0) {
+			last = uint64_t(uint8_t(k[i])) | uint64_t(uint8_t(k[i + left / 2])) << 8 | uint64_t(uint8_t(k[i + left - 1])) << 16;
+		}
+		last ^= uint64_t(k.size()) << 56;
+		h = (h ^ last) * 0x94D049BB133111EBull;
+		return size_t(h ^ (h >> 29));
 	}
 };
 } // namespace detail

@@ -222,10 +222,11 @@ struct block_view {
 [[nodiscard]] bool run_block(block_view const& b, token_generator& gen, error_handler& err, void* result, void* ctx, bool top_level);
 
 // The entry of a key in a sorted table (as make_block leaves it), matched case-insensitively, or null;
-// `slots` and `slot_mask` are the table's hash (see key_slot_count).
+// `slots` and `slot_mask` are the table's hash (see key_slot_count). Inlined into the token loop: as a
+// call, saving and restoring its registers cost about a quarter of a lookup.
 template<typename thunk>
-keyed_entry<thunk> const* find_key(keyed_entry<thunk> const* entries, uint32_t count, uint16_t const* slots, uint32_t slot_mask,
-	std::string_view key) noexcept {
+[[gnu::always_inline]] inline keyed_entry<thunk> const* find_key(keyed_entry<thunk> const* entries, uint32_t count,
+	uint16_t const* slots, uint32_t slot_mask, std::string_view key) noexcept {
 	uint32_t const length = uint32_t(key.size());
 	uint64_t const head = load_bytes(key.data(), key.size()) | fold_mask(key.size());
 	keyed_entry<thunk> const* it = nullptr;

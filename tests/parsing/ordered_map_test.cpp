@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/state.hpp"
 #include "parsing/context/building_context.hpp"
 
@@ -40,6 +42,29 @@ TEST(ordered_map, iterates_in_insertion_order_through_growth) {
 		EXPECT_EQ(other.find(key, hash), other.find(key)) << key;
 	}
 	EXPECT_NE(other.find("n7", parsers::ordered_map<std::string, int>::hash_of("n7")), nullptr);
+}
+
+TEST(ordered_map, every_byte_and_the_length_of_a_name_change_its_hash) {
+	// Names of each length up to three pieces of eight bytes, and each with one byte changed: a byte
+	// that the hash left out, in a piece or in the last bytes, would give two of them one hash.
+	using map = parsers::ordered_map<std::string, int>;
+	std::set<size_t> hashes;
+	size_t names = 0;
+	for(size_t length = 0; length <= 24; ++length) {
+		std::string const name(length, 'a');
+		hashes.insert(map::hash_of(name));
+		++names;
+		for(size_t at = 0; at < length; ++at) {
+			auto changed = name;
+			changed[at] = 'A';
+			hashes.insert(map::hash_of(changed));
+			++names;
+		}
+	}
+	EXPECT_EQ(hashes.size(), names);
+	// Equal names hash alike wherever their bytes lie.
+	std::string const padded = "xxfarmersxx";
+	EXPECT_EQ(map::hash_of(std::string_view(padded).substr(2, 7)), map::hash_of("farmers"));
 }
 
 TEST(ordered_map, existing_keys_keep_their_place) {
