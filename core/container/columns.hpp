@@ -16,7 +16,6 @@
 #include "core/container/stable_pool.hpp"
 #include "core/container/zeroed_block.hpp"
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -260,28 +259,11 @@ public:
 	}
 	void set_key_count(uint32_t n) noexcept {
 		keys.set_key_count(n);
-		given_rows = 0;
 	}
 	// Exchanges every key's rows with another property of this type (the null key's and the null
 	// id's slots and the rows past the row count included, which are zero in both).
 	void swap(array_property& other) noexcept {
 		keys.swap(other.keys);
-		std::swap(given_rows, other.given_rows);
-	}
-
-	// Has the pages of rows 0 .. rows - 1 under every key given ahead of their first writes, a run of
-	// rows_given_at_once at a time, so that a kind's growth into fresh pages costs one call per key and
-	// run rather than a fault per key and page, taken by whichever threads write the new rows first.
-	// The values are unchanged: this only moves when the memory arrives.
-	static constexpr uint32_t rows_given_at_once = uint32_t(std::max<size_t>(1, (size_t(64) << 10) / sizeof(T)));
-	void give_rows_below(uint32_t rows) noexcept {
-		rows = std::min(rows, capacity);
-		if(rows <= given_rows || !keys.has_block())
-			return;
-		uint32_t const upto = std::min(capacity, (rows + rows_given_at_once - 1) / rows_given_at_once * rows_given_at_once);
-		for(uint32_t k = 1; k <= keys.key_count(); ++k)
-			(void)give_pages(reinterpret_cast<std::byte*>(values(k) + 1 + given_rows), size_t(upto - given_rows) * sizeof(T));
-		given_rows = upto;
 	}
 
 	// The row of one key, indexed by raw id value ([0] is the null slot). Key value 0 is the null key.
@@ -318,7 +300,6 @@ public:
 
 private:
 	detail::keyed_rows<stride> keys;
-	uint32_t given_rows = 0; // rows whose pages were given under every key, not a value of the game
 };
 
 // One bit column per key.

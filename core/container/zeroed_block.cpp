@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "core/container/fatal.hpp"
@@ -103,20 +102,6 @@ std::byte* resize_zeroed_block(std::byte* block, size_t old_bytes, size_t new_by
 		std::memcpy(grown, block, std::min(old_bytes, new_bytes));
 	free_block(block, old_bytes);
 	return grown;
-}
-
-bool give_pages(std::byte* first, size_t bytes) noexcept {
-	if(bytes == 0)
-		return true;
-#ifdef MADV_POPULATE_WRITE
-	// The pages that hold the first and the last byte belong to the block's memory.
-	size_t const p = page_size();
-	uintptr_t const from = reinterpret_cast<uintptr_t>(first) / p * p;
-	uintptr_t const to = reinterpret_cast<uintptr_t>(first) + bytes;
-	return ::madvise(reinterpret_cast<void*>(from), size_t(to - from + p - 1) / p * p, MADV_POPULATE_WRITE) == 0;
-#else
-	return false;
-#endif
 }
 
 } // namespace dcon

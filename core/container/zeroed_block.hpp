@@ -11,10 +11,4 @@ namespace dcon {
 // whole capacity costs only the rows in use. Ends the process when memory is exhausted.
 std::byte* resize_zeroed_block(std::byte* block, size_t old_bytes, size_t new_bytes) noexcept;
 
-// Gives the pages of the bytes [first, first + bytes) of such a block now, in one call to the system,
-// where the first writes would take a fault on each page apart (and threads writing rows of one fresh
-// page at once fault it together). The bytes keep their values. False where the system cannot: the
-// pages then come with their first writes, as they would have.
-bool give_pages(std::byte* first, size_t bytes) noexcept;
-
 } // namespace dcon

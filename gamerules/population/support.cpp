@@ -1332,10 +1332,6 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row) 
 	ENGINE_ASSERT(first_row <= last_row && last_row <= ws.container.pop_size(), "the new pops are rows of the table");
 	if(first_row == last_row)
 		return;
-	// The new rows' shares are their first writes: the pages of the rows a few days' new pops will
-	// take are given now, on this thread, instead of being faulted by every worker at once.
-	auto& shares = ws.container.pop.demographics;
-	shares.give_rows_below(last_row + shares.rows_given_at_once / 4);
 	if(auto const weights = support_weights(ws); !weights.read_shares && weights.segments >= many_support_segments) {
 		weigh_new_pops_by_type(ws, first_row, last_row);
 		return;

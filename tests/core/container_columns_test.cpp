@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -419,49 +416,6 @@ TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
 			block[i] = pattern(i);
 		old_size = size;
 	}
-}
-
-// A large array's rows given ahead of their first writes: every value kept, the rows past the written
-// ones still zero, the pages of whole runs below the asked row resident under every key and the pages
-// past the run untouched; a changed key count gives again from the first row (a new key's pages too),
-// and a row past the capacity gives up to the capacity only.
-TEST(zeroed_block, rows_given_ahead_keep_their_values_and_become_resident) {
-	using big = dcon::array_property<float, pop_id, key, 300000>;
-	auto p = std::make_unique<big>();
-	p->set_key_count(3);
-	long const page = ::sysconf(_SC_PAGESIZE);
-	auto resident = [&](float const* at) {
-		auto const a = reinterpret_cast<uintptr_t>(at) / uintptr_t(page) * uintptr_t(page);
-		unsigned char in = 0;
-		EXPECT_EQ(::mincore(reinterpret_cast<void*>(a), size_t(page), &in), 0);
-		return (in & 1) != 0;
-	};
-	if(!dcon::give_pages(reinterpret_cast<std::byte*>(p->values(1)), 1))
-		GTEST_SKIP() << "the system gives no pages ahead";
-	for(uint32_t k = 1; k <= 3; ++k) {
-		for(uint32_t r = 0; r < 1000; ++r)
-			p->values(k)[r + 1] = float(k * 1000 + r);
-	}
-	uint32_t const run = big::rows_given_at_once;
-	p->give_rows_below(run + 10);
-	for(uint32_t k = 1; k <= 3; ++k) {
-		SCOPED_TRACE(k);
-		uint32_t wrong = 0;
-		for(uint32_t r = 0; r < 2 * run; ++r)
-			wrong += p->values(k)[r + 1] != (r < 1000 ? float(k * 1000 + r) : 0.0f);
-		EXPECT_EQ(wrong, 0u);
-		EXPECT_TRUE(resident(p->values(k) + 1 + run + 10));
-		EXPECT_TRUE(resident(p->values(k) + 2 * run));
-		EXPECT_FALSE(resident(p->values(k) + 1 + 4 * run));
-	}
-	p->set_key_count(4);
-	p->give_rows_below(5);
-	EXPECT_TRUE(resident(p->values(4) + run - 1));
-	EXPECT_FALSE(resident(p->values(4) + 1 + 2 * run));
-	EXPECT_EQ(p->values(2)[1 + 999], 2999.0f);
-	p->give_rows_below(300005);
-	EXPECT_TRUE(resident(p->values(4) + 300000));
-	EXPECT_EQ(p->values(4)[300000], 0.0f);
 }
 
 // The index lists of a link's targets rebuilt from its cells: row order in each list, the lists held
