@@ -56,6 +56,13 @@ struct condition_words {
 	words civilized;
 	words culture_of_this;
 };
+// The members together in one scope: all of them hold, or any of them.
+words all_of_words(std::initializer_list<words> members) {
+	return scope(trigger::scope_code::generic_scope, concat(members));
+}
+words any_of_words(std::initializer_list<words> members) {
+	return scope(trigger::or_generic_scope, concat(members));
+}
 condition_words make_condition_words() {
 	auto const bits = std::bit_cast<uint32_t>(0.5f);
 	return {scope(tc::this_scope_pop, {uint16_t(tc::literacy_pop | ge), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)}),
@@ -280,19 +287,17 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
 	words const this_year = {uint16_t(tc::year | ge), year};
 	words const next_year = {uint16_t(tc::year | ge), uint16_t(year + 1)};
-	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
-	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
 	// In turn: decided by the date (holding, failing, with owner members after it); left by the date
 	// to the owner, then to the pop's own members, then to the candidate; decided by nothing shared
 	// where the owner's members alone do not; shared segments on the date and the owner.
-	std::vector<words> const province_kinds = {any({this_year, coastal}), all({next_year, owner_civilized, fertile}),
-		all({this_year, owner_civilized, literate, coastal}), any({next_year, owner_great, literate, fertile}),
-		any({owner_civilized, fertile}), all({owner_great, coastal}), owner_civilized, this_year, next_year,
-		any({literate, owner_civilized, coastal})};
+	std::vector<words> const province_kinds = {any_of_words({this_year, coastal}), all_of_words({next_year, owner_civilized, fertile}),
+		all_of_words({this_year, owner_civilized, literate, coastal}), any_of_words({next_year, owner_great, literate, fertile}),
+		any_of_words({owner_civilized, fertile}), all_of_words({owner_great, coastal}), owner_civilized, this_year, next_year,
+		any_of_words({literate, owner_civilized, coastal})};
 	// The group on the pop's culture waits for the second pass, so that in the first every open part
 	// reads only the candidate and is kept per nation.
-	std::vector<words> const nation_kinds = {this_year, any({next_year, great}), all({next_year, culture_of_this}),
-		all({next_year, literate}), any({this_year, literate}), great, civilized};
+	std::vector<words> const nation_kinds = {this_year, any_of_words({next_year, great}), all_of_words({next_year, culture_of_this}),
+		all_of_words({next_year, literate}), any_of_words({this_year, literate}), great, civilized};
 	auto const weight_of = [&](std::vector<words> const& kinds, uint32_t count) {
 		std::vector<eval_test::segment> segments;
 		for(uint32_t i = 0; i < count; ++i)
@@ -347,11 +352,9 @@ TEST(candidate_weights, caches_of_one_epoch_share_what_they_keep_and_no_others_t
 		make_condition_words();
 	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
 	words const next_year = {uint16_t(tc::year | ge), uint16_t(year + 1)};
-	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
-	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
-	std::vector<words> const kinds = {all({owner_civilized, fertile}), any({next_year, owner_great, coastal}),
-		all({owner_civilized, literate, coastal}), any({owner_great, fertile}), owner_civilized, next_year,
-		any({next_year, civilized}), all({owner_great, great})};
+	std::vector<words> const kinds = {all_of_words({owner_civilized, fertile}), any_of_words({next_year, owner_great, coastal}),
+		all_of_words({owner_civilized, literate, coastal}), any_of_words({owner_great, fertile}), owner_civilized, next_year,
+		any_of_words({next_year, civilized}), all_of_words({owner_great, great})};
 	std::vector<eval_test::segment> segments;
 	for(uint32_t i = 0; i < 3 * trigger::shared_place::least_summarized_segments; ++i)
 		segments.push_back({1.0f + float(i % 7 + 1) / 16.0f, commit(kinds[i % kinds.size()])});
@@ -406,11 +409,9 @@ TEST(candidate_weights, kept_decisions_of_the_religion_give_the_plain_weights) {
 	auto const religion_of_this = [](uint16_t religion) {
 		return scope(tc::this_scope_pop, {uint16_t(tc::religion_pop | eq), religion});
 	};
-	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
-	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
-	std::vector<words> const kinds = {religion_of_this(1), any({religion_of_this(1), coastal}), all({religion_of_this(2), fertile}),
-		all({owner_civilized, religion_of_this(2), coastal}), any({religion_of_this(3), literate, fertile}),
-		any({owner_great, religion_of_this(1)}), coastal};
+	std::vector<words> const kinds = {religion_of_this(1), any_of_words({religion_of_this(1), coastal}), all_of_words({religion_of_this(2), fertile}),
+		all_of_words({owner_civilized, religion_of_this(2), coastal}), any_of_words({religion_of_this(3), literate, fertile}),
+		any_of_words({owner_great, religion_of_this(1)}), coastal};
 	std::vector<eval_test::segment> segments;
 	for(uint32_t i = 0; i < 3 * trigger::shared_place::least_summarized_segments; ++i)
 		segments.push_back({1.0f + float(i % 5 + 1) / 16.0f, commit(kinds[i % kinds.size()])});
@@ -500,14 +501,12 @@ TEST(candidate_weights, kept_steps_of_walks_give_the_plain_weights) {
 	uint16_t const year = uint16_t(ws.current_date.to_ymd(ws.start_date).year);
 	words const this_year = {uint16_t(tc::year | ge), year};
 	words const not_coastal = {uint16_t(tc::is_coastal_province | trigger::association_ne | np)};
-	auto const all = [](std::initializer_list<words> members) { return scope(trigger::scope_code::generic_scope, concat(members)); };
-	auto const any = [](std::initializer_list<words> members) { return scope(trigger::or_generic_scope, concat(members)); };
 	// Parts of the province alone (a condition, and groups left open by the date, the owner and the
 	// pop), and segments without such a part between them.
-	std::vector<words> const kinds = {fertile, all({this_year, coastal}), any({owner_great, not_coastal, fertile}),
-		all({literate, fertile, coastal}), owner_civilized, all({owner_civilized, not_coastal}), literate,
-		any({literate, coastal}), any({owner_great, fertile, coastal}), all({this_year, fertile, not_coastal}),
-		any({literate, not_coastal, fertile})};
+	std::vector<words> const kinds = {fertile, all_of_words({this_year, coastal}), any_of_words({owner_great, not_coastal, fertile}),
+		all_of_words({literate, fertile, coastal}), owner_civilized, all_of_words({owner_civilized, not_coastal}), literate,
+		any_of_words({literate, coastal}), any_of_words({owner_great, fertile, coastal}), all_of_words({this_year, fertile, not_coastal}),
+		any_of_words({literate, not_coastal, fertile})};
 	auto const weight_of = [&](uint32_t shift) {
 		std::vector<eval_test::segment> segments;
 		for(uint32_t i = 0; i < 20; ++i)
