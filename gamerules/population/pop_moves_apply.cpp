@@ -27,6 +27,7 @@
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 
 namespace demographics {
@@ -192,9 +193,13 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	// Tasks of any number of blocks: the scratch each thread keeps for the call serves them all.
 	uint64_t const call = std::is_same_v<Scratch, no_scratch> ? 0 : plan_calls.fetch_add(1, std::memory_order_relaxed) + 1;
 	auto const& source = scratch_source<Scratch>(ws);
+	// The conditions' owned-province scopes, answered once per nation (or nation and pop culture) for
+	// every plan of the section: nothing in it changes what they read.
+	auto const owned = trigger::owned_province_answers_of_epoch(ws);
 	auto plan_blocks = [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
+		trigger::keeping_owned_province_answers const keep(owned.answers.get(), owned.generation);
 		range_scratch<Scratch> kept(source, call);
 		Scratch& scratch = kept.get();
 		for(size_t j = first; j < last; ++j) {

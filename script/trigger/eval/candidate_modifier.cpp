@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <mutex>
+#include <optional>
 #include <type_traits>
 
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 #include "script/trigger/eval/value_modifier_folds.hpp"
 #include "script/trigger/slot_kinds.hpp"
@@ -1035,6 +1038,61 @@ bool condition_memo::group_holds(dcon::trigger_key key) noexcept {
 
 float condition_memo::additive(dcon::value_modifier_key key) noexcept {
 	return fold_additive(ws, key, [&](dcon::trigger_key condition) { return holds(condition); });
+}
+
+namespace {
+
+// What a list of the migration weights' scopes was made from: a change of any of these lists them anew.
+struct listed_conditions {
+	uint16_t const* words = nullptr;
+	size_t word_count = 0;
+	size_t key_count = 0;
+	sys::value_modifier_segment const* segments = nullptr;
+	size_t segment_count = 0;
+	uint32_t load_generation = 0;
+	uint32_t pop_types = 0;
+	uint32_t nations = 0;
+	uint32_t cultures = 0;
+
+	explicit listed_conditions(sys::state const& ws) noexcept
+		: words(ws.trigger_data.data()), word_count(ws.trigger_data.size()), key_count(ws.trigger_data_indices.size()),
+		  segments(ws.value_modifier_segments.data()), segment_count(ws.value_modifier_segments.size()),
+		  load_generation(ws.load_generation.load(std::memory_order_relaxed)), pop_types(ws.container.pop_type_size()),
+		  nations(ws.container.nation_size()), cultures(ws.container.culture_size()) { }
+	[[nodiscard]] bool operator==(listed_conditions const&) const noexcept = default;
+};
+
+} // namespace
+
+epoch_owned_answers owned_province_answers_of_epoch(sys::state const& ws) {
+	if(ws.pop_group_epoch == 0)
+		return {};
+	// The last list made, kept by every caller that holds it: a new one never disturbs their answers.
+	static std::mutex listing;
+	static std::shared_ptr<owned_province_answers> listed;
+	static std::optional<listed_conditions> listed_from;
+	std::lock_guard const hold(listing);
+	listed_conditions const now(ws);
+	if(!listed || !(*listed_from == now)) {
+		auto made = std::make_shared<owned_province_answers>();
+		made->clear();
+		auto const& c = ws.container;
+		for(auto type : c.pop_type_range()) {
+			for(auto key : {c.pop_type.migration_target[type], c.pop_type.country_migration_target[type]}) {
+				if(!key)
+					continue;
+				auto const& vm = ws.value_modifiers[key.index()];
+				for(uint32_t i = 0; i < vm.segments_count; ++i)
+					made->add_condition(ws, ws.value_modifier_segments[vm.first_segment_offset + i].condition);
+			}
+		}
+		made->finish(ws);
+		listed = std::move(made);
+		listed_from = now;
+	}
+	// Epochs are numbered for the whole process; 31 bits of them name the generation (never 0).
+	uint32_t const generation = uint32_t(ws.pop_group_epoch & 0x7FFF'FFFFu);
+	return { listed, generation == 0 ? 1u : generation };
 }
 
 } // namespace trigger

@@ -43,6 +43,7 @@
 // lives, which take one number: the state stands still meanwhile).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/container_types.hpp"
@@ -68,6 +69,17 @@ inline constexpr uint8_t other = 4;
 [[nodiscard]] uint8_t reads_of_pop(uint16_t const* node) noexcept;
 
 class shared_answers;
+class owned_province_answers;
+
+// The owned-province scopes of the pop types' migration weights (the candidates' weights of the
+// movement plans), listed once for the stored conditions, and the generation under which the answers
+// of the living pop group epoch are kept: the state stands still while it lives, and each epoch has a
+// number of its own. Null outside an epoch. Safe to call from several threads.
+struct epoch_owned_answers {
+	std::shared_ptr<owned_province_answers const> answers;
+	uint32_t generation = 0;
+};
+[[nodiscard]] epoch_owned_answers owned_province_answers_of_epoch(sys::state const& ws);
 
 // The places of a shared member: the objects whose values fix its answer for every pop and candidate
 // (a member reading more than one of them, or anything else of the pop, is the pop's own).

@@ -193,17 +193,24 @@ bool any_core_holder_of_owned(uint16_t const* any_core, sys::state const& ws, in
 
 namespace {
 
-this_read combine_reads(this_read a, this_read b) noexcept {
-	if(a == this_read::nothing)
+// What members read of `this` and `from`: as this_read, and besides only the culture of the pop in
+// `this` (which an owned-province scope's kept answers may be keyed by).
+enum class this_use : uint8_t { nothing, owner_of_province, nation, pop_culture, other };
+
+this_use combine_uses(this_use a, this_use b) noexcept {
+	if(a == this_use::nothing)
 		return b;
-	if(b == this_read::nothing || a == b)
+	if(b == this_use::nothing || a == b)
 		return a;
-	return this_read::other;
+	return this_use::other;
 }
 
-// The codes listed were read for it: the leaves read their primary alone or `this` only through the
-// nation behind it; the scopes move the primary only and pass `this` on.
-this_read node_this_read(uint16_t const* node) noexcept {
+this_use members_this_use(uint16_t const* scope) noexcept;
+
+// The codes listed were read for it: the leaves read their primary alone, or `this` only through the
+// nation behind it or as the culture of the pop in it, and never `from`; the scopes move the primary
+// only and pass `this` and `from` on.
+this_use node_this_use(uint16_t const* node) noexcept {
 	switch(node[0] & code_mask) {
 	case codes::port_province:
 	case codes::life_rating_province:
@@ -217,32 +224,48 @@ this_read node_this_read(uint16_t const* node) noexcept {
 	case codes::is_greater_power_nation:
 	case codes::civilized_nation:
 	case codes::rank_nation:
-		return this_read::nothing;
+		return this_use::nothing;
 	case codes::is_core_province_this_province:
 	case codes::is_primary_culture_nation_this_province:
-		return this_read::owner_of_province;
+		return this_use::owner_of_province;
 	case codes::is_core_province_this_nation:
 	case codes::is_primary_culture_nation_this_nation:
-		return this_read::nation;
+		return this_use::nation;
+	case codes::is_primary_culture_nation_this_pop:
+	case codes::is_accepted_culture_nation_this_pop:
+		return this_use::pop_culture;
 	case codes::generic_scope:
 	case codes::owner_scope_province:
 	case codes::owner_scope_state:
 	case codes::x_owned_province_scope_nation:
 	case codes::x_core_scope_province:
-		return members_this_read(node);
+		return members_this_use(node);
 	default:
-		return this_read::other;
+		return this_use::other;
 	}
+}
+
+this_use members_this_use(uint16_t const* scope) noexcept {
+	this_use r = this_use::nothing;
+	uint16_t const* const end = scope + 1 + scope[1];
+	for(uint16_t const* m = scope + 2; m < end && r != this_use::other; m += node_length(m))
+		r = combine_uses(r, node_this_use(m));
+	return r;
 }
 
 } // namespace
 
 this_read members_this_read(uint16_t const* scope) noexcept {
-	this_read r = this_read::nothing;
-	uint16_t const* const end = scope + 1 + scope[1];
-	for(uint16_t const* m = scope + 2; m < end && r != this_read::other; m += node_length(m))
-		r = combine_reads(r, node_this_read(m));
-	return r;
+	switch(members_this_use(scope)) {
+	case this_use::nothing:
+		return this_read::nothing;
+	case this_use::owner_of_province:
+		return this_read::owner_of_province;
+	case this_use::nation:
+		return this_read::nation;
+	default:
+		return this_read::other;
+	}
 }
 
 namespace {
@@ -260,8 +283,9 @@ namespace {
 	});
 }
 
-// The answers the calling thread keeps (none: every scope is walked).
+// The answers the calling thread keeps (none: every scope is walked), and the generation it keeps.
 thread_local owned_province_answers const* kept_answers = nullptr;
+thread_local uint32_t kept_generation = 0;
 
 // Generations are unique over every list, so that a table entry is never taken for a later state;
 // 31 bits of them are kept.
@@ -291,6 +315,7 @@ void owned_province_answers::clear() noexcept {
 	scopes.clear();
 	kinds = 0;
 	nations = 0;
+	cultures = 0;
 	generation = 0;
 }
 
@@ -317,6 +342,19 @@ void owned_province_answers::finish(sys::state const& ws) {
 		scopes[i].kind = kinds;
 	}
 	kinds += scopes.empty() ? 0u : 1u;
+	// Each kind's key from what its members read (the same words read the same).
+	nations = ws.container.nation_size();
+	cultures = ws.container.culture_size();
+	kind_keys.assign(kinds, owned_answer_key::self);
+	kind_first.assign(size_t(kinds) + 1, 0);
+	for(auto const& x : scopes) {
+		auto const use = members_this_use(x.node);
+		kind_keys[x.kind] = use == this_use::nothing ? owned_answer_key::nation
+			: use == this_use::pop_culture            ? owned_answer_key::nation_and_pop_culture
+													  : owned_answer_key::self;
+	}
+	for(uint32_t k = 0; k < kinds; ++k)
+		kind_first[k + 1] = kind_first[k] + size_t(nations) * (kind_keys[k] == owned_answer_key::nation_and_pop_culture ? cultures : 1u);
 	scopes.erase(std::unique(scopes.begin(), scopes.end(), [](scope const& a, scope const& b) { return a.node == b.node; }),
 		scopes.end());
 	size_t slots = 16;
@@ -329,8 +367,7 @@ void owned_province_answers::finish(sys::state const& ws) {
 			at = (at + 1) & (slots - 1);
 		by_node[at] = x;
 	}
-	nations = ws.container.nation_size();
-	size_t const size = size_t(kinds) * nations;
+	size_t const size = kind_first[kinds];
 	if(answers_size < size) {
 		answers.reset(new std::atomic<uint32_t>[size]);
 		answers_size = size;
@@ -355,41 +392,66 @@ void owned_province_answers::forget() noexcept {
 }
 
 keeping_owned_province_answers::keeping_owned_province_answers(owned_province_answers const& answers) noexcept
-	: outer(kept_answers) {
-	ENGINE_ASSERT(answers.generation != 0, "the listed scopes are sorted before answers are kept");
-	kept_answers = &answers;
+	: keeping_owned_province_answers(&answers, answers.generation) { }
+
+keeping_owned_province_answers::keeping_owned_province_answers(owned_province_answers const* answers, uint32_t generation) noexcept
+	: outer(kept_answers), outer_generation(kept_generation) {
+	if(!answers)
+		return;
+	ENGINE_ASSERT(answers->kind_first.size() == size_t(answers->kinds) + 1 && generation != 0,
+		"the listed scopes are sorted before answers are kept, under a generation of their own");
+	kept_answers = answers;
+	kept_generation = generation;
 }
 
 keeping_owned_province_answers::~keeping_owned_province_answers() {
 	kept_answers = outer;
+	kept_generation = outer_generation;
 }
 
 namespace {
 
-// The scope's answer from the table when it holds one of the current generation; else walked, and kept.
-[[gnu::noinline]] bool kept_over_nation_owned_provinces(owned_province_answers const& k, uint16_t const* node,
-	sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+// The scope's answer from the table when it holds one of the kept generation for the nation (and
+// the key its members read); else walked, and kept where its key allows.
+[[gnu::noinline]] bool kept_over_nation_owned_provinces(owned_province_answers const& k, uint32_t generation,
+	uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
 	int32_t const kind = uint32_t(p) < k.nations ? k.kind_of(node) : -1;
 	if(kind < 0)
 		return over_nation_owned_provinces(node, ws, p, t, f);
-	auto& entry = k.answers[size_t(kind) * k.nations + uint32_t(p)];
+	size_t at = k.kind_first[size_t(kind)];
+	switch(k.kind_keys[size_t(kind)]) {
+	case owned_answer_key::nation:
+		at += uint32_t(p);
+		break;
+	case owned_answer_key::nation_and_pop_culture: {
+		auto const& c = ws.container;
+		uint32_t const culture = uint32_t(t) < c.pop_size() ? uint32_t(c.pop.culture[dcon::pop_id::from_index(t)].index()) : ~0u;
+		if(culture >= k.cultures)
+			return over_nation_owned_provinces(node, ws, p, t, f);
+		at += size_t(uint32_t(p)) * k.cultures + culture;
+		break;
+	}
+	case owned_answer_key::self:
+		if(p != t || f != -1)
+			return over_nation_owned_provinces(node, ws, p, t, f);
+		at += uint32_t(p);
+		break;
+	}
+	auto& entry = k.answers[at];
 	uint32_t const kept = entry.load(std::memory_order_relaxed);
-	if(kept >> 1 == k.generation)
+	if(kept >> 1 == generation)
 		return (kept & 1u) != 0;
 	bool const answer = over_nation_owned_provinces(node, ws, p, t, f);
-	entry.store(k.generation << 1 | (answer ? 1u : 0u), std::memory_order_relaxed);
+	entry.store(generation << 1 | (answer ? 1u : 0u), std::memory_order_relaxed);
 	return answer;
 }
 
 } // namespace
 
-// A scope the thread keeps answers for, asked for a nation with `this` the same nation and no `from`,
-// is answered from the table.
+// A scope the thread keeps answers for is answered from the table where its key allows.
 bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
-	if(auto const* const k = kept_answers) [[unlikely]] {
-		if(p == t && f == -1)
-			return kept_over_nation_owned_provinces(*k, node, ws, p, t, f);
-	}
+	if(auto const* const k = kept_answers) [[unlikely]]
+		return kept_over_nation_owned_provinces(*k, kept_generation, node, ws, p, t, f);
 	return over_nation_owned_provinces(node, ws, p, t, f);
 }
 

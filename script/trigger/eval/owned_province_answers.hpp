@@ -1,8 +1,8 @@
 // Answers of the "any / every owned province" scopes of a nation kept while the state stands still:
-// a caller that asks many conditions of the same nations from one state (the computer decisions)
-// lists the scopes of its conditions, and each such scope, asked for nation n with `this` n and no
-// `from`, is answered once per nation for all scopes of the same words until the caller says that
-// the state changed.
+// a caller that asks many conditions of the same nations from one state (the computer decisions, the
+// movement plans) lists the scopes of its conditions, and each such scope is answered once per nation
+// (and what its members read of `this`, see owned_answer_key) for all scopes of the same words until
+// the caller says that the state changed.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -16,6 +16,12 @@ struct state;
 }
 
 namespace trigger {
+
+// How the answers of the scopes of the same words are kept: per nation where their members read
+// neither `this` nor `from`; per nation and culture of the pop in `this` where they read of `this`
+// only that culture and nothing of `from`; else only for a nation asked for itself (`this` the
+// nation, no `from`), and walked for any other `this` or `from`.
+enum class owned_answer_key : uint8_t { nation, nation_and_pop_culture, self };
 
 class owned_province_answers {
 public:
@@ -40,25 +46,33 @@ public:
 	std::vector<scope> by_node;
 	uint32_t kinds = 0;
 	uint32_t nations = 0;
+	uint32_t cultures = 0;
 	uint32_t generation = 0;
-	// Per kind and nation, the generation of its answer times two plus the answer (generations start
-	// at 1: zero is no answer). Threads that test side by side share it: each entry is written whole,
-	// and two threads that answer the same entry write the same value.
+	// Per kind: its key, and where its entries begin in `answers` (kinds + 1 of them): one per nation,
+	// or per nation a row of one per culture.
+	std::vector<owned_answer_key> kind_keys;
+	std::vector<size_t> kind_first;
+	// Per kind and key, the generation of its answer times two plus the answer (generations start at
+	// 1: zero is no answer). Threads that test side by side share it: each entry is written whole, and
+	// two threads that answer the same entry write the same value.
 	std::unique_ptr<std::atomic<uint32_t>[]> answers;
 	size_t answers_size = 0;
 };
 
-// While alive, the calling thread answers the listed scopes from the list's table. Conditions asked
-// meanwhile read the state only, and `this` is always a nation.
+// While alive, the calling thread answers the listed scopes from the list's table, with the answers
+// of its generation (the list's own, or one the caller gives for a still state of its own; a null
+// list: every scope is walked). Conditions asked meanwhile read the state only.
 class keeping_owned_province_answers {
 public:
 	explicit keeping_owned_province_answers(owned_province_answers const& answers) noexcept;
+	keeping_owned_province_answers(owned_province_answers const* answers, uint32_t generation) noexcept;
 	~keeping_owned_province_answers();
 	keeping_owned_province_answers(keeping_owned_province_answers const&) = delete;
 	keeping_owned_province_answers& operator=(keeping_owned_province_answers const&) = delete;
 
 private:
 	owned_province_answers const* outer;
+	uint32_t outer_generation;
 };
 
 } // namespace trigger

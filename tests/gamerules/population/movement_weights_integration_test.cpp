@@ -3,13 +3,16 @@
 // pop only those), against the plain evaluation, on the generated world, whose pop types weigh
 // candidates with conditions that reach the candidate's owner, the owner's provinces and their core
 // holders, and the pop: every weight bit for bit, and every pop's drawn destination, at the start
-// and after days of play; and the day's migration plans, whose threads keep their caches, likewise.
+// and after days of play; and the day's migration plans, whose threads keep their caches, likewise,
+// also with the owned-province scopes of the weights answered once per nation and pop culture for all
+// the plans of a still state.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -20,6 +23,7 @@
 #include "gamerules/population/pop_moves.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/eval/owned_province_answers.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 #include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
@@ -271,6 +275,42 @@ TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_on_
 	compare_as_the_game_goes_on(*s, 2, 100u);
 }
 
+// The internal migration and emigration plans of every slice of a month on `workers` workers (in a
+// pop group epoch, as the day makes them, where `still`) against the plain draws of every planned row.
+void expect_plans_draw_plain(sys::state& s, uint32_t workers, bool still) {
+	auto const& c = s.container;
+	demographics::pop_move_plan internal;
+	demographics::pop_move_plan abroad;
+	parallel::set_worker_count(workers);
+	{
+		std::optional<trigger::pop_group_epoch> epoch;
+		if(still)
+			epoch.emplace(s);
+		for(uint32_t slice = 0; slice < 30; ++slice) {
+			demographics::plan_internal_migration(s, internal, slice, 30);
+			demographics::plan_emigration(s, abroad, slice, 30);
+		}
+	}
+	size_t moving = 0;
+	size_t differing = 0;
+	for(auto p : c.pop_range()) {
+		auto const r = size_t(p.index());
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(internal.amount[r] > 0.0f) {
+			++moving;
+			differing += internal.province[r] != demographics::get_migration_target_plain(s, owner, p) ? 1 : 0;
+		}
+		if(abroad.amount[r] > 0.0f) {
+			++moving;
+			auto const nation = demographics::get_emigration_target_plain(s, owner, p, s.current_date.value);
+			auto const to = nation ? demographics::get_migration_target_plain(s, nation, p) : dcon::province_id{};
+			differing += abroad.province[r] != to ? 1 : 0;
+		}
+	}
+	EXPECT_GT(moving, 100u) << workers;
+	EXPECT_EQ(differing, 0u) << workers;
+}
+
 // The day's internal migration and emigration plans, every slice of a month on one worker and on
 // four, against the plain draws of every planned row: the draw caches a thread keeps from one range of
 // a plan to the next serve that plan alone, never another world's plan or the same world's after a
@@ -283,34 +323,6 @@ TEST_F(movement_world, the_day_plans_draw_the_plain_destinations_plan_after_plan
 		build_mod_shaped_world(mod_folder.path()) };
 	for(auto& s : worlds)
 		vary_literacy(*s);
-	auto expect_plain_draws = [](sys::state const& s, uint32_t workers) {
-		auto const& c = s.container;
-		demographics::pop_move_plan internal;
-		demographics::pop_move_plan abroad;
-		parallel::set_worker_count(workers);
-		for(uint32_t slice = 0; slice < 30; ++slice) {
-			demographics::plan_internal_migration(s, internal, slice, 30);
-			demographics::plan_emigration(s, abroad, slice, 30);
-		}
-		size_t moving = 0;
-		size_t differing = 0;
-		for(auto p : c.pop_range()) {
-			auto const r = size_t(p.index());
-			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
-			if(internal.amount[r] > 0.0f) {
-				++moving;
-				differing += internal.province[r] != demographics::get_migration_target_plain(s, owner, p) ? 1 : 0;
-			}
-			if(abroad.amount[r] > 0.0f) {
-				++moving;
-				auto const nation = demographics::get_emigration_target_plain(s, owner, p, s.current_date.value);
-				auto const to = nation ? demographics::get_migration_target_plain(s, nation, p) : dcon::province_id{};
-				differing += abroad.province[r] != to ? 1 : 0;
-			}
-		}
-		EXPECT_GT(moving, 100u) << workers;
-		EXPECT_EQ(differing, 0u) << workers;
-	};
 	for(int32_t round = 0; round < 2; ++round) {
 		for(auto& world : worlds) {
 			for(bool const turned : { false, true }) {
@@ -321,11 +333,104 @@ TEST_F(movement_world, the_day_plans_draw_the_plain_destinations_plan_after_plan
 				}
 				for(uint32_t workers : { 1u, 4u }) {
 					SCOPED_TRACE(testing::Message() << "round " << round << (turned ? ", ranks turned" : ""));
-					expect_plain_draws(*world, workers);
+					expect_plans_draw_plain(*world, workers, false);
 				}
 			}
 			(void)day_test::play(*world, 4, 10);
 		}
+	}
+}
+
+// Every pop's migration weights (the provinces of its owner, then every nation), as bits, in an order
+// that changes owner and culture from pop to pop as often as it can: the plain evaluation, or through
+// the caches the plans use.
+std::vector<uint32_t> migration_weights(sys::state const& s, bool cached) {
+	auto const& c = s.container;
+	std::vector<uint32_t> out;
+	auto const& plan = trigger::pop_condition_plan_of(s);
+	trigger::shared_answers provinces(plan);
+	trigger::shared_answers nations(plan, provinces);
+	for(auto p : pops_in_order(s, true)) {
+		auto const type = c.pop.poptype[p];
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		auto weigh = [&](dcon::value_modifier_key w, bool same_owner, std::vector<int32_t> const& rows) {
+			if(!w)
+				return;
+			if(!cached) {
+				for(auto row : rows)
+					out.push_back(std::bit_cast<uint32_t>(trigger::evaluate_multiplicative_modifier(s, w, row, p.index(), no_slot)));
+				return;
+			}
+			trigger::candidate_modifier m(s, w, p.index(), same_owner, same_owner ? owner.index() : -1,
+				same_owner ? provinces : nations);
+			for(size_t i = 0; i < rows.size(); i += 4) {
+				int32_t lanes[4] = {-1, -1, -1, -1};
+				for(size_t k = 0; k < 4 && i + k < rows.size(); ++k)
+					lanes[k] = rows[i + k];
+				auto const v = m.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+				for(size_t k = 0; k < 4 && i + k < rows.size(); ++k)
+					out.push_back(std::bit_cast<uint32_t>(v[int32_t(k)]));
+			}
+		};
+		std::vector<int32_t> rows;
+		for(auto po : c.province_ownership_of_nation(owner))
+			rows.push_back(dcon::province_id(po).index());
+		weigh(c.pop_type.migration_target[type], true, rows);
+		rows.clear();
+		for(auto x : c.nation_range())
+			rows.push_back(x.index());
+		weigh(c.pop_type.country_migration_target[type], false, rows);
+	}
+	return out;
+}
+
+// The owned-province scopes of the migration weights kept for a pop group epoch, as the plans' threads
+// keep them: every weight bit for bit as the plain one, through the caches and plainly, and the day's
+// plans drawing the plain destinations on one worker and on four. Between two epochs the nations'
+// primary cultures turn, which changes the answers of the scopes that read the pop's culture: the
+// next epoch must not take the last one's.
+TEST_F(movement_world, owned_province_answers_kept_per_epoch_give_the_plain_weights_and_draws) {
+	auto world = day_test::build_generated_world(folder->path());
+	auto& s = *world;
+	auto& c = s.container;
+	vary_literacy(s);
+	std::vector<uint32_t> last;
+	for(int32_t round = 0; round < 2; ++round) {
+		SCOPED_TRACE(testing::Message() << "round " << round);
+		if(round > 0) {
+			std::vector<dcon::culture_id> cultures;
+			for(auto x : c.nation_range())
+				cultures.push_back(c.nation.primary_culture[x]);
+			for(auto x : c.nation_range())
+				c.nation.primary_culture[x] = cultures[(size_t(x.index()) + 1) % cultures.size()];
+		}
+		auto const plain = migration_weights(s, false);
+		if(round > 0) {
+			EXPECT_NE(plain, last) << "the turned cultures should change some weights";
+		}
+		last = plain;
+		{
+			trigger::pop_group_epoch const still(s);
+			auto const kept = trigger::owned_province_answers_of_epoch(s);
+			ASSERT_TRUE(kept.answers);
+			trigger::keeping_owned_province_answers const keep(kept.answers.get(), kept.generation);
+			EXPECT_EQ(migration_weights(s, true), plain);
+			EXPECT_EQ(migration_weights(s, false), plain);
+			// The weights' scopes that read the pop's culture were answered from the table.
+			auto const& k = *kept.answers;
+			size_t answered = 0;
+			for(uint32_t kind = 0; kind < k.kinds; ++kind) {
+				if(k.kind_keys[kind] != trigger::owned_answer_key::nation_and_pop_culture)
+					continue;
+				for(size_t i = k.kind_first[kind]; i < k.kind_first[kind + 1]; ++i)
+					answered += k.answers[i].load() >> 1 == kept.generation ? 1 : 0;
+			}
+			EXPECT_GT(answered, 10u);
+		}
+		for(uint32_t workers : {1u, 4u})
+			expect_plans_draw_plain(s, workers, true);
 	}
 }
 

@@ -1,7 +1,8 @@
 // The owned-province scopes answered once per nation while a list keeps them: every answer against
 // the plain evaluation on the small test world, in the scalar and four-lane forms, for scopes of the
 // same words at two places, of other words, nested, and asked with another `this`; after the state
-// changes and the list forgets, the new state's answers.
+// changes and the list forgets, the new state's answers; and asked with a pop in `this` and any
+// `from`, kept by what their members read of those or walked.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -122,6 +123,89 @@ TEST_F(answers_world, a_scope_asked_with_another_this_is_walked) {
 		}
 	}
 	EXPECT_GT(differing, 0u) << "some nation must answer otherwise for another this";
+}
+
+// A pop in `this` and any `from`: a scope whose members read neither is kept per nation, one that
+// reads of `this` only the pop's culture per nation and culture; one that reads more of the pop (its
+// owner's cores), reads `from`, or reads `this` both as a pop and as a nation is walked. Every answer
+// against the plain one, asked first with one pop and `from` and then with the others.
+TEST_F(answers_world, scopes_asked_for_a_pop_are_kept_by_what_their_members_read) {
+	constexpr uint16_t any_owned = scope_code::x_owned_province_scope_nation | is_existence_scope;
+	constexpr uint16_t any_core = scope_code::x_core_scope_province | is_existence_scope;
+	words const culture_of_this = {uint16_t(tc::is_primary_culture_nation_this_pop | eq | np)};
+	struct row {
+		words scope;
+		owned_answer_key key;
+	};
+	std::vector<row> const rows = {
+		{scope(any_owned, life_rating_at_least(30)), owned_answer_key::nation},
+		{scope(any_owned, scope(any_core, culture_of_this)), owned_answer_key::nation_and_pop_culture},
+		{scope(scope_code::x_owned_province_scope_nation,
+			 scope(any_core, {uint16_t(tc::is_accepted_culture_nation_this_pop | eq | np)})),
+			owned_answer_key::nation_and_pop_culture},
+		{scope(any_owned, {uint16_t(tc::is_core_province_this_pop | eq | np)}), owned_answer_key::self},
+		{scope(any_owned, scope(any_core, {uint16_t(tc::primary_culture_from_nation | eq | np)})), owned_answer_key::self},
+		{scope(any_owned, scope(any_core, scope(or_generic_scope,
+			 concat({culture_of_this, {uint16_t(tc::is_primary_culture_nation_this_nation | eq | np)}})))),
+			owned_answer_key::self},
+	};
+	std::vector<dcon::trigger_key> asked;
+	for(auto const& r : rows)
+		asked.push_back(sys::commit_trigger_data(ws, scope(scope_code::generic_scope, r.scope)));
+	// Some cores held by nations of the pops' cultures, so that the culture's answers differ.
+	for(int32_t p = 0; p < eval_test::pop_count; ++p)
+		c.pop.culture[nth<dcon::pop_id>(p)] = nth<dcon::culture_id>(p % eval_test::culture_count);
+	set_life_ratings({40, 10, 40, 40, 10, 10, 40, 10, 10});
+
+	owned_province_answers answers;
+	answers.clear();
+	for(auto key : asked)
+		answers.add_condition(ws, key);
+	answers.finish(ws);
+	for(size_t k = 0; k < rows.size(); ++k) {
+		int32_t const kind = answers.kind_of(condition_node(ws, asked[k]) + 2);
+		ASSERT_GE(kind, 0) << "scope " << k;
+		EXPECT_EQ(answers.kind_keys[size_t(kind)], rows[k].key) << "scope " << k;
+	}
+
+	constexpr int32_t froms = eval_test::nation_count + 1; // `from` -1, then each nation
+	auto at = [&](size_t k, int32_t n, int32_t t, int32_t f) {
+		return ((k * eval_test::nation_count + size_t(n)) * eval_test::pop_count + size_t(t)) * froms + size_t(f + 1);
+	};
+	std::vector<uint8_t> plain(rows.size() * eval_test::nation_count * eval_test::pop_count * froms);
+	for(size_t k = 0; k < rows.size(); ++k)
+		for(int32_t n = 0; n < eval_test::nation_count; ++n)
+			for(int32_t t = 0; t < eval_test::pop_count; ++t)
+				for(int32_t f = -1; f < eval_test::nation_count; ++f)
+					plain[at(k, n, t, f)] = evaluate(ws, asked[k], n, t, f) ? 1 : 0;
+	// Each scope's plain answers differ where what it reads differs: by pop for those reading the pop,
+	// by `from` for the one reading `from` (a kept answer taken for the wrong key would show).
+	auto differs = [&](size_t k, bool by_pop) {
+		for(int32_t n = 0; n < eval_test::nation_count; ++n)
+			for(int32_t t = 0; t < eval_test::pop_count; ++t)
+				for(int32_t f = -1; f < eval_test::nation_count; ++f)
+					if(plain[at(k, n, t, f)] != plain[at(k, n, by_pop ? 0 : t, by_pop ? f : -1)])
+						return true;
+		return false;
+	};
+	EXPECT_TRUE(differs(1, true));
+	EXPECT_TRUE(differs(2, true));
+	EXPECT_TRUE(differs(3, true));
+	EXPECT_TRUE(differs(4, false));
+	EXPECT_TRUE(differs(5, true));
+
+	keeping_owned_province_answers const keep(answers);
+	for(int32_t t = 0; t < eval_test::pop_count; ++t)
+		for(int32_t f = -1; f < eval_test::nation_count; ++f)
+			for(size_t k = 0; k < rows.size(); ++k)
+				for(int32_t n = 0; n < eval_test::nation_count; ++n)
+					EXPECT_EQ(evaluate(ws, asked[k], n, t, f), plain[at(k, n, t, f)] != 0)
+						<< "scope " << k << ", nation " << n << ", pop " << t << ", from " << f;
+	// The kept kinds were answered from the table.
+	size_t kept = 0;
+	for(size_t i = 0; i < answers.kind_first.back(); ++i)
+		kept += answers.answers[i].load() >> 1 == answers.generation ? 1 : 0;
+	EXPECT_GE(kept, size_t(eval_test::nation_count));
 }
 
 } // namespace
