@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "queries/nation_queries.hpp"
@@ -411,13 +412,84 @@ keeping_owned_province_answers::~keeping_owned_province_answers() {
 
 namespace {
 
+// The distinct core holders of a nation's owned provinces, in the order the walk meets them, kept on
+// the thread for the answers and generation it keeps (the state stands still meanwhile), so that the
+// scopes of several kinds or pop cultures asked of one nation walk its provinces and cores once. A
+// list is made under the serial of the answers and generation it was made for.
+struct kept_core_holders {
+	owned_province_answers const* answers = nullptr;
+	uint32_t generation = 0;
+	uint32_t serial = 0;
+	std::vector<uint32_t> made; // per nation: the serial of its list
+	std::vector<uint32_t> first;
+	std::vector<uint32_t> count;
+	std::vector<int32_t> holders;
+};
+thread_local kept_core_holders core_holders_of_thread;
+
+// Where the nation's list begins in the thread's holders, and its length.
+std::pair<uint32_t, uint32_t> owned_core_holders(owned_province_answers const& k, uint32_t generation, sys::state const& ws,
+	int32_t p) {
+	auto& m = core_holders_of_thread;
+	if(m.answers != &k || m.generation != generation || m.serial == 0) {
+		m.answers = &k;
+		m.generation = generation;
+		if(++m.serial == 0) {
+			std::fill(m.made.begin(), m.made.end(), 0u);
+			m.serial = 1;
+		}
+		m.holders.clear();
+	}
+	if(m.made.size() < k.nations) {
+		m.made.resize(k.nations, 0u);
+		m.first.resize(k.nations);
+		m.count.resize(k.nations);
+	}
+	auto const n = size_t(uint32_t(p));
+	if(m.made[n] != m.serial) {
+		auto const& c = ws.container;
+		size_t const first = m.holders.size();
+		for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p))) {
+			for(auto row : c.core_of_province(q)) {
+				auto const holder = c.identity_holder.nation[c.core.identity[row]];
+				if(!holder)
+					continue;
+				int32_t const h = holder.index();
+				if(std::find(m.holders.begin() + std::ptrdiff_t(first), m.holders.end(), h) == m.holders.end())
+					m.holders.push_back(h);
+			}
+		}
+		m.first[n] = uint32_t(first);
+		m.count[n] = uint32_t(m.holders.size() - first);
+		m.made[n] = m.serial;
+	}
+	return {m.first[n], m.count[n]};
+}
+
+// The scope walked while answers are kept: a sole any-core scope over the nation's kept core holders,
+// each tested once in the order the walk meets them (as any_core_holder_of_owned tests them). The
+// holders are read by place: a scope nested in the members adds other nations' lists meanwhile.
+bool walked_while_kept(owned_province_answers const& k, uint32_t generation, uint16_t const* node, sys::state const& ws,
+	int32_t p, int32_t t, int32_t f) {
+	auto const any_core = sole_any_core_member(node);
+	if(!any_core)
+		return over_nation_owned_provinces(node, ws, p, t, f);
+	auto const [first, count] = owned_core_holders(k, generation, ws, p);
+	for(uint32_t i = first; i < first + count; ++i)
+		if(evaluate_scope_members(any_core, ws, core_holders_of_thread.holders[i], t, f))
+			return true;
+	return false;
+}
+
 // The scope's answer from the table when it holds one of the kept generation for the nation (and
 // the key its members read); else walked, and kept where its key allows.
 [[gnu::noinline]] bool kept_over_nation_owned_provinces(owned_province_answers const& k, uint32_t generation,
 	uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
-	int32_t const kind = uint32_t(p) < k.nations ? k.kind_of(node) : -1;
-	if(kind < 0)
+	if(uint32_t(p) >= k.nations)
 		return over_nation_owned_provinces(node, ws, p, t, f);
+	int32_t const kind = k.kind_of(node);
+	if(kind < 0)
+		return walked_while_kept(k, generation, node, ws, p, t, f);
 	size_t at = k.kind_first[size_t(kind)];
 	switch(k.kind_keys[size_t(kind)]) {
 	case owned_answer_key::nation:
@@ -427,13 +499,13 @@ namespace {
 		auto const& c = ws.container;
 		uint32_t const culture = uint32_t(t) < c.pop_size() ? uint32_t(c.pop.culture[dcon::pop_id::from_index(t)].index()) : ~0u;
 		if(culture >= k.cultures)
-			return over_nation_owned_provinces(node, ws, p, t, f);
+			return walked_while_kept(k, generation, node, ws, p, t, f);
 		at += size_t(uint32_t(p)) * k.cultures + culture;
 		break;
 	}
 	case owned_answer_key::self:
 		if(p != t || f != -1)
-			return over_nation_owned_provinces(node, ws, p, t, f);
+			return walked_while_kept(k, generation, node, ws, p, t, f);
 		at += uint32_t(p);
 		break;
 	}
@@ -441,7 +513,7 @@ namespace {
 	uint32_t const kept = entry.load(std::memory_order_relaxed);
 	if(kept >> 1 == generation)
 		return (kept & 1u) != 0;
-	bool const answer = over_nation_owned_provinces(node, ws, p, t, f);
+	bool const answer = walked_while_kept(k, generation, node, ws, p, t, f);
 	entry.store(generation << 1 | (answer ? 1u : 0u), std::memory_order_relaxed);
 	return answer;
 }

@@ -128,7 +128,8 @@ TEST_F(answers_world, a_scope_asked_with_another_this_is_walked) {
 // A pop in `this` and any `from`: a scope whose members read neither is kept per nation, one that
 // reads of `this` only the pop's culture per nation and culture; one that reads more of the pop (its
 // owner's cores), reads `from`, or reads `this` both as a pop and as a nation is walked. Every answer
-// against the plain one, asked first with one pop and `from` and then with the others.
+// against the plain one, asked first with one pop and `from` and then with the others; and again after
+// provinces change hands (which changes the core holders each nation sees) and the list forgets.
 TEST_F(answers_world, scopes_asked_for_a_pop_are_kept_by_what_their_members_read) {
 	constexpr uint16_t any_owned = scope_code::x_owned_province_scope_nation | is_existence_scope;
 	constexpr uint16_t any_core = scope_code::x_core_scope_province | is_existence_scope;
@@ -142,6 +143,9 @@ TEST_F(answers_world, scopes_asked_for_a_pop_are_kept_by_what_their_members_read
 		{scope(any_owned, scope(any_core, culture_of_this)), owned_answer_key::nation_and_pop_culture},
 		{scope(scope_code::x_owned_province_scope_nation,
 			 scope(any_core, {uint16_t(tc::is_accepted_culture_nation_this_pop | eq | np)})),
+			owned_answer_key::nation_and_pop_culture},
+		// Nested: the inner scope, asked of each core holder, walks other nations meanwhile.
+		{scope(any_owned, scope(any_core, scope(any_owned, scope(any_core, culture_of_this)))),
 			owned_answer_key::nation_and_pop_culture},
 		{scope(any_owned, {uint16_t(tc::is_core_province_this_pop | eq | np)}), owned_answer_key::self},
 		{scope(any_owned, scope(any_core, {uint16_t(tc::primary_culture_from_nation | eq | np)})), owned_answer_key::self},
@@ -172,40 +176,55 @@ TEST_F(answers_world, scopes_asked_for_a_pop_are_kept_by_what_their_members_read
 	auto at = [&](size_t k, int32_t n, int32_t t, int32_t f) {
 		return ((k * eval_test::nation_count + size_t(n)) * eval_test::pop_count + size_t(t)) * froms + size_t(f + 1);
 	};
-	std::vector<uint8_t> plain(rows.size() * eval_test::nation_count * eval_test::pop_count * froms);
-	for(size_t k = 0; k < rows.size(); ++k)
-		for(int32_t n = 0; n < eval_test::nation_count; ++n)
-			for(int32_t t = 0; t < eval_test::pop_count; ++t)
-				for(int32_t f = -1; f < eval_test::nation_count; ++f)
-					plain[at(k, n, t, f)] = evaluate(ws, asked[k], n, t, f) ? 1 : 0;
+	auto plain_answers = [&] {
+		std::vector<uint8_t> plain(rows.size() * eval_test::nation_count * eval_test::pop_count * froms);
+		for(size_t k = 0; k < rows.size(); ++k)
+			for(int32_t n = 0; n < eval_test::nation_count; ++n)
+				for(int32_t t = 0; t < eval_test::pop_count; ++t)
+					for(int32_t f = -1; f < eval_test::nation_count; ++f)
+						plain[at(k, n, t, f)] = evaluate(ws, asked[k], n, t, f) ? 1 : 0;
+		return plain;
+	};
+	auto expect_kept_as_plain = [&](std::vector<uint8_t> const& plain) {
+		keeping_owned_province_answers const keep(answers);
+		for(int32_t t = 0; t < eval_test::pop_count; ++t)
+			for(int32_t f = -1; f < eval_test::nation_count; ++f)
+				for(size_t k = 0; k < rows.size(); ++k)
+					for(int32_t n = 0; n < eval_test::nation_count; ++n)
+						EXPECT_EQ(evaluate(ws, asked[k], n, t, f), plain[at(k, n, t, f)] != 0)
+							<< "scope " << k << ", nation " << n << ", pop " << t << ", from " << f;
+		// The kept kinds were answered from the table.
+		size_t kept = 0;
+		for(size_t i = 0; i < answers.kind_first.back(); ++i)
+			kept += answers.answers[i].load() >> 1 == answers.generation ? 1 : 0;
+		EXPECT_GE(kept, size_t(eval_test::nation_count));
+	};
+
+	auto const before = plain_answers();
 	// Each scope's plain answers differ where what it reads differs: by pop for those reading the pop,
 	// by `from` for the one reading `from` (a kept answer taken for the wrong key would show).
 	auto differs = [&](size_t k, bool by_pop) {
 		for(int32_t n = 0; n < eval_test::nation_count; ++n)
 			for(int32_t t = 0; t < eval_test::pop_count; ++t)
 				for(int32_t f = -1; f < eval_test::nation_count; ++f)
-					if(plain[at(k, n, t, f)] != plain[at(k, n, by_pop ? 0 : t, by_pop ? f : -1)])
+					if(before[at(k, n, t, f)] != before[at(k, n, by_pop ? 0 : t, by_pop ? f : -1)])
 						return true;
 		return false;
 	};
 	EXPECT_TRUE(differs(1, true));
 	EXPECT_TRUE(differs(2, true));
-	EXPECT_TRUE(differs(3, true));
-	EXPECT_TRUE(differs(4, false));
-	EXPECT_TRUE(differs(5, true));
+	EXPECT_TRUE(differs(4, true));
+	EXPECT_TRUE(differs(5, false));
+	EXPECT_TRUE(differs(6, true));
+	expect_kept_as_plain(before);
 
-	keeping_owned_province_answers const keep(answers);
-	for(int32_t t = 0; t < eval_test::pop_count; ++t)
-		for(int32_t f = -1; f < eval_test::nation_count; ++f)
-			for(size_t k = 0; k < rows.size(); ++k)
-				for(int32_t n = 0; n < eval_test::nation_count; ++n)
-					EXPECT_EQ(evaluate(ws, asked[k], n, t, f), plain[at(k, n, t, f)] != 0)
-						<< "scope " << k << ", nation " << n << ", pop " << t << ", from " << f;
-	// The kept kinds were answered from the table.
-	size_t kept = 0;
-	for(size_t i = 0; i < answers.kind_first.back(); ++i)
-		kept += answers.answers[i].load() >> 1 == answers.generation ? 1 : 0;
-	EXPECT_GE(kept, size_t(eval_test::nation_count));
+	// Nation 0's provinces (0, 1 and 7) go to nation 3.
+	for(int32_t p : {0, 1, 7})
+		c.province_ownership_set_nation(nth<dcon::province_id>(p), nth<dcon::nation_id>(3));
+	answers.forget();
+	auto const after = plain_answers();
+	EXPECT_NE(before, after) << "the change must move an answer, or keeping stale ones could not be caught";
+	expect_kept_as_plain(after);
 }
 
 } // namespace
