@@ -162,32 +162,40 @@ uint16_t const* sole_any_core_member(uint16_t const* node) noexcept {
 	return sole && (m[0] & code_mask) == codes::x_core_scope_province && (m[0] & is_existence_scope) ? m : nullptr;
 }
 
+// The core holders of the provinces nation p owns, province by province (a holder may repeat), until
+// visit(holder) gives false.
+template<typename Visit>
+void owned_provinces_core_holders(sys::state const& ws, int32_t p, Visit&& visit) {
+	auto const& c = ws.container;
+	for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p))) {
+		for(auto row : c.core_of_province(q)) {
+			auto const holder = c.identity_holder.nation[c.core.identity[row]];
+			if(holder && !visit(holder.index()))
+				return;
+		}
+	}
+}
+
 // Any core holder of any province the nation owns passes the any-core scope's members. The holders
 // repeat from province to province (the owner, its neighbours), and conditions only read the state,
 // so each holder is tested once: the answer of the province-by-province walk.
 bool any_core_holder_of_owned(uint16_t const* any_core, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
-	auto const& c = ws.container;
 	constexpr uint32_t kept = 32;
 	int32_t tested[kept];
 	uint32_t count = 0;
-	for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p))) {
-		for(auto row : c.core_of_province(q)) {
-			auto const holder = c.identity_holder.nation[c.core.identity[row]];
-			if(!holder)
-				continue;
-			int32_t const h = holder.index();
-			bool seen = false;
-			for(uint32_t k = 0; k < count && !seen; ++k)
-				seen = tested[k] == h;
-			if(seen)
-				continue;
-			if(evaluate_scope_members(any_core, ws, h, t, f))
-				return true;
-			if(count < kept)
-				tested[count++] = h;
-		}
-	}
-	return false;
+	bool found = false;
+	owned_provinces_core_holders(ws, p, [&](int32_t h) {
+		bool seen = false;
+		for(uint32_t k = 0; k < count && !seen; ++k)
+			seen = tested[k] == h;
+		if(seen)
+			return true;
+		found = evaluate_scope_members(any_core, ws, h, t, f);
+		if(count < kept)
+			tested[count++] = h;
+		return !found;
+	});
+	return found;
 }
 
 } // namespace
@@ -447,18 +455,12 @@ std::pair<uint32_t, uint32_t> owned_core_holders(owned_province_answers const& k
 	}
 	auto const n = size_t(uint32_t(p));
 	if(m.made[n] != m.serial) {
-		auto const& c = ws.container;
 		size_t const first = m.holders.size();
-		for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p))) {
-			for(auto row : c.core_of_province(q)) {
-				auto const holder = c.identity_holder.nation[c.core.identity[row]];
-				if(!holder)
-					continue;
-				int32_t const h = holder.index();
-				if(std::find(m.holders.begin() + std::ptrdiff_t(first), m.holders.end(), h) == m.holders.end())
-					m.holders.push_back(h);
-			}
-		}
+		owned_provinces_core_holders(ws, p, [&](int32_t h) {
+			if(std::find(m.holders.begin() + std::ptrdiff_t(first), m.holders.end(), h) == m.holders.end())
+				m.holders.push_back(h);
+			return true;
+		});
 		m.first[n] = uint32_t(first);
 		m.count[n] = uint32_t(m.holders.size() - first);
 		m.made[n] = m.serial;
