@@ -362,8 +362,14 @@ void owned_province_answers::finish(sys::state const& ws) {
 			: use == this_use::pop_culture            ? owned_answer_key::nation_and_pop_culture
 													  : owned_answer_key::self;
 	}
-	for(uint32_t k = 0; k < kinds; ++k)
+	// A kind kept per culture takes a row of cultures per nation while the table stays within
+	// most_kept_answers entries; past that it is kept for a nation asked for itself only.
+	for(uint32_t k = 0; k < kinds; ++k) {
+		if(kind_keys[k] == owned_answer_key::nation_and_pop_culture &&
+			kind_first[k] + size_t(nations) * (size_t(cultures) + size_t(kinds - k - 1)) > most_kept_answers)
+			kind_keys[k] = owned_answer_key::self;
 		kind_first[k + 1] = kind_first[k] + size_t(nations) * (kind_keys[k] == owned_answer_key::nation_and_pop_culture ? cultures : 1u);
+	}
 	scopes.erase(std::unique(scopes.begin(), scopes.end(), [](scope const& a, scope const& b) { return a.node == b.node; }),
 		scopes.end());
 	size_t slots = 16;

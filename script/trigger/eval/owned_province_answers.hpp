@@ -49,7 +49,8 @@ public:
 	uint32_t cultures = 0;
 	uint32_t generation = 0;
 	// Per kind: its key, and where its entries begin in `answers` (kinds + 1 of them): one per nation,
-	// or per nation a row of one per culture.
+	// or per nation a row of one per culture (while the table stays within most_kept_answers).
+	static constexpr size_t most_kept_answers = size_t(1) << 22;
 	std::vector<owned_answer_key> kind_keys;
 	std::vector<size_t> kind_first;
 	// Per kind and key, the generation of its answer times two plus the answer (generations start at
