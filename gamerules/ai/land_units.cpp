@@ -14,6 +14,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/paths.hpp"
+#include "platform/parallel.hpp"
 #include "queries/sort_keys.hpp"
 
 namespace ai {
@@ -80,7 +81,7 @@ struct unit_choices {
 	std::array<std::array<dcon::unit_type_id, variant_count>, group_count> type{};
 	std::array<std::array<float, variant_count>, group_count> score{};
 
-	dcon::unit_type_id& at(unit_group g, variant v) noexcept {
+	dcon::unit_type_id at(unit_group g, variant v) const noexcept {
 		return type[size_t(g)][v];
 	}
 };
@@ -142,9 +143,38 @@ std::array<int32_t, group_count> count_regiments(sys::state const& ws, dcon::nat
 	return counts;
 }
 
-void order_regiments(sys::state& ws, dcon::nation_id n, unit_choices& choices) {
-	auto& c = ws.container;
-	auto counts = count_regiments(ws, n);
+// A soldier pop that can back more regiments than it backs and has ordered: its variant and how many
+// more.
+struct soldier_pop {
+	dcon::pop_id pop;
+	variant v;
+	int32_t more;
+};
+
+// What a nation's orders are made of, found from the state as it stands: the orders of other nations
+// write land construction rows of their own pops only, which none of it reads.
+struct nation_look {
+	bool orders = false; // the nation may order
+	unit_choices choices;
+	std::array<int32_t, group_count> counts{};
+	std::vector<soldier_pop> pops; // in the order of the nation's provinces and of their pops
+};
+
+// Whether the nation orders this month: a computer nation with provinces, not disarmed, with no land
+// construction under way.
+bool may_order(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	if(!c.nation_is_valid(n) || c.nation.is_player_controlled.get(n) || c.province_ownership_of_nation(n).empty())
+		return false;
+	auto const disarmed = c.nation.disarmed_until[n];
+	return !(disarmed && disarmed > ws.current_date) && c.province_land_construction_of_nation(n).empty();
+}
+
+// The soldier pops of at least the minimum size in the provinces the nation owns and controls that can
+// back more regiments.
+void look_over_soldiers(sys::state const& ws, dcon::nation_id n, std::vector<soldier_pop>& out) {
+	auto const& c = ws.container;
+	out.clear();
 	auto const capital = c.nation.capital[n];
 	auto const soldiers = ws.culture_definitions.soldiers;
 	float const min_size = ws.defines.pop_min_size_for_regiment;
@@ -157,35 +187,46 @@ void order_regiments(sys::state& ws, dcon::nation_id n, unit_choices& choices) {
 			auto const pop = dcon::pop_id(located);
 			if(c.pop.poptype[pop] != soldiers || !(c.pop.size[pop] >= min_size))
 				continue;
+			int32_t const more = military::regiments_possible_from_pop(ws, pop) - int32_t(c.regiment_source_of_pop(pop).size()) -
+				int32_t(c.province_land_construction_of_pop(pop).size());
+			if(more <= 0)
+				continue;
 			bool const own_culture = nations::is_primary_or_accepted_culture(ws, n, c.pop.culture[pop]);
 			variant const v = own_culture ? (home ? any : overseas) : (home ? other_culture : overseas_other_culture);
+			out.push_back(soldier_pop{pop, v, more});
+		}
+	}
+}
 
-			int32_t const infantry = counts[size_t(unit_group::infantry)];
-			int32_t const support = counts[size_t(unit_group::support)];
-			int32_t const cavalry = counts[size_t(unit_group::cavalry)];
-			dcon::unit_type_id type;
-			// The infantry count against a fifth of the cavalry: cavalry is ordered while there is
-			// little of it and plenty of infantry to screen it.
-			if(infantry > support && choices.at(unit_group::support, v))
-				type = choices.at(unit_group::support, v);
-			else if(infantry > cavalry / 5 && choices.at(unit_group::cavalry, v))
-				type = choices.at(unit_group::cavalry, v);
-			else
-				type = choices.at(unit_group::infantry, v);
-			if(!type)
-				continue; // no type to raise (no irregular type defined)
+// Orders the regiments of the nation's soldier pops in turn, each of the type its group counts call
+// for as the orders before it left them.
+void order_regiments(sys::state& ws, dcon::nation_id n, nation_look const& look) {
+	auto& c = ws.container;
+	auto counts = look.counts;
+	auto const& choices = look.choices;
+	for(auto const& s : look.pops) {
+		int32_t const infantry = counts[size_t(unit_group::infantry)];
+		int32_t const support = counts[size_t(unit_group::support)];
+		int32_t const cavalry = counts[size_t(unit_group::cavalry)];
+		dcon::unit_type_id type;
+		// The infantry count against a fifth of the cavalry: cavalry is ordered while there is
+		// little of it and plenty of infantry to screen it.
+		if(infantry > support && choices.at(unit_group::support, s.v))
+			type = choices.at(unit_group::support, s.v);
+		else if(infantry > cavalry / 5 && choices.at(unit_group::cavalry, s.v))
+			type = choices.at(unit_group::cavalry, s.v);
+		else
+			type = choices.at(unit_group::infantry, s.v);
+		if(!type)
+			continue; // no type to raise (no irregular type defined)
 
-			int32_t const wanted = military::regiments_possible_from_pop(ws, pop);
-			int32_t const k = wanted - int32_t(c.regiment_source_of_pop(pop).size()) -
-				int32_t(c.province_land_construction_of_pop(pop).size());
-			auto const group = size_t(group_of(ws, type));
-			for(int32_t i = 0; i < k; ++i) {
-				auto const lc = c.create_province_land_construction(pop, n);
-				if(!lc)
-					return; // the construction table is full: nothing more is ordered
-				c.province_land_construction.type[lc] = type;
-				++counts[group];
-			}
+		auto const group = size_t(group_of(ws, type));
+		for(int32_t i = 0; i < s.more; ++i) {
+			auto const lc = c.create_province_land_construction(s.pop, n);
+			if(!lc)
+				return; // the construction table is full: nothing more is ordered
+			c.province_land_construction.type[lc] = type;
+			++counts[group];
 		}
 	}
 }
@@ -309,18 +350,33 @@ float unit_type_score(sys::state const& ws, dcon::nation_id n, dcon::unit_type_i
 	return std::isfinite(score) ? score : 1.0f;
 }
 
+// Each nation's choices, regiment counts and soldier pops that can back more regiments are found side
+// by side, then the nations order in id order (making the construction rows, most of what is left).
 void build_units(sys::state& ws) {
-	auto& c = ws.container;
-	for(uint32_t i = 0; i < c.nation_size(); ++i) {
-		auto const n = dcon::nation_id::from_index(int32_t(i));
-		if(!c.nation_is_valid(n) || c.nation.is_player_controlled.get(n) || c.province_ownership_of_nation(n).empty())
-			continue;
-		auto const disarmed = c.nation.disarmed_until[n];
-		if((disarmed && disarmed > ws.current_date) || !c.province_land_construction_of_nation(n).empty())
-			continue;
-		auto choices = choose_unit_types(ws, n);
-		order_regiments(ws, n, choices);
-	}
+	auto const& c = ws.container;
+	// The calling thread's list, named by reference: the workers fill it.
+	thread_local std::vector<nation_look> looks_of_thread;
+	auto& looks = looks_of_thread;
+	size_t const nations = c.nation_size();
+	if(looks.size() < nations)
+		looks.resize(nations);
+	sys::state const& read_only = ws;
+	parallel::for_each_range(0, nations, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			auto const n = dcon::nation_id::from_index(int32_t(i));
+			auto& look = looks[i];
+			look.orders = may_order(read_only, n);
+			look.pops.clear();
+			if(!look.orders)
+				continue;
+			look.choices = choose_unit_types(read_only, n);
+			look.counts = count_regiments(read_only, n);
+			look_over_soldiers(read_only, n, look.pops);
+		}
+	});
+	for(size_t i = 0; i < nations; ++i)
+		if(looks[i].orders)
+			order_regiments(ws, dcon::nation_id::from_index(int32_t(i)), looks[i]);
 }
 
 void merge_regiments(sys::state& ws) {

@@ -1,7 +1,8 @@
 // The computer players' land forces: ordering new regiments from soldier pops once a month, and
 // gathering single-regiment armies (newly raised ones) into nearby armies with room for them.
 // Regiments are ordered as land construction rows, which the economy completes; merging armies march
-// by their path and arrival date, moved by the daily movement step. Both steps run on the game thread.
+// by their path and arrival date, moved by the daily movement step. Both steps change the state on the
+// game thread; the nations' soldier pops are looked over side by side before the orders.
 #pragma once
 
 #include "core/state.hpp"

@@ -326,11 +326,16 @@ void update_mobilization(sys::state& ws) {
 				}
 			}
 		}
+		// Whether a province could raise a regiment matters only to a nation that would mobilise: the walk
+		// over the provinces' pops (all of them, for a nation that could raise none) is not made for
+		// the others.
 		int32_t possible = 0;
-		for(auto p : con.province_ownership_of_nation(n)) {
-			possible += military::mobilized_regiments_possible_from_province(ws, p);
-			if(possible > 0)
-				break;
+		if(mobilize) {
+			for(auto p : con.province_ownership_of_nation(n)) {
+				possible += military::mobilized_regiments_possible_from_province(ws, p);
+				if(possible > 0)
+					break;
+			}
 		}
 		if(possible > 0 && mobilize) {
 			if(!con.nation.is_mobilized.get(n))

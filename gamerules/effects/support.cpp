@@ -6,6 +6,7 @@
 
 #include <xmmintrin.h>
 
+#include "platform/parallel.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/effects/frame.hpp"
 
@@ -87,6 +88,10 @@ struct row_run {
 	uint32_t length;
 };
 inline constexpr uint32_t shortest_run = 4;
+// From this many divisions on, the options' columns are divided by a parallel loop: with the 48 options
+// of a generated world, a nation of 171 pops and more, whose divisions take tens of microseconds on one
+// thread and read pop rows other threads wrote.
+inline constexpr size_t least_divided_side_by_side = 8192;
 
 // raise_issue_share for each of a list of distinct pops. A pop's supports are its own, so the raise is
 // made for every pop first, and then each option's column is divided by the pops' totals four pops at
@@ -137,23 +142,35 @@ void raise_issue_share_of_pops(sys::state& ws, std::vector<dcon::pop_id> const& 
 		}
 		r = e;
 	}
-	uint32_t const options = ws.container.issue_option_size();
-	for(uint32_t i = 0; i < options; ++i) {
-		uint32_t const k = demographics::pop_key(ws, dcon::issue_option_id::from_index(int32_t(i))).value;
-		if(k == 0 || k > supports.key_count())
-			continue;
-		float* const column = supports.values(k);
-		for(auto const& run : runs) {
-			float* const values = column + run.row;
-			float const* const divisors = totals.data() + run.first;
-			uint32_t const whole = run.length - run.length % 4;
-			for(uint32_t j = 0; j < whole; j += 4)
-				_mm_storeu_ps(values + j, _mm_div_ps(_mm_loadu_ps(values + j), _mm_loadu_ps(divisors + j)));
-			for(uint32_t j = whole; j < run.length; ++j)
-				values[j] /= divisors[j];
+	// Each option's column is divided on its own, so a large nation's options are divided side by side
+	// (the lists are the calling thread's, named by reference for the other threads).
+	auto const& run_list = runs;
+	auto const& run_totals = totals;
+	auto const& other_rows = scattered_rows;
+	auto const& other_totals = scattered_totals;
+	auto divide_options = [&](size_t first_option, size_t last_option) {
+		for(size_t i = first_option; i < last_option; ++i) {
+			uint32_t const k = demographics::pop_key(ws, dcon::issue_option_id::from_index(int32_t(i))).value;
+			if(k == 0 || k > supports.key_count())
+				continue;
+			float* const column = supports.values(k);
+			for(auto const& run : run_list) {
+				float* const values = column + run.row;
+				float const* const divisors = run_totals.data() + run.first;
+				uint32_t const whole = run.length - run.length % 4;
+				for(uint32_t j = 0; j < whole; j += 4)
+					_mm_storeu_ps(values + j, _mm_div_ps(_mm_loadu_ps(values + j), _mm_loadu_ps(divisors + j)));
+				for(uint32_t j = whole; j < run.length; ++j)
+					values[j] /= divisors[j];
+			}
+			divide_rows(column, other_rows.data(), other_totals.data(), other_rows.size());
 		}
-		divide_rows(column, scattered_rows.data(), scattered_totals.data(), scattered_rows.size());
-	}
+	};
+	size_t const options = ws.container.issue_option_size();
+	if(n * options >= least_divided_side_by_side)
+		parallel::for_each_range(0, options, divide_options);
+	else
+		divide_options(0, options);
 }
 
 // Moves a fraction of a pop's support of one issue option to another.

@@ -11,6 +11,7 @@
 #include "gamerules/ai/land_units.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/crisis.hpp"
+#include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
@@ -507,6 +508,32 @@ TEST(ai_land_units, orders_on_the_fixture_world_keep_to_the_rules_of_raising) {
 		EXPECT_EQ(c.regiment_source_of_pop(pop).size() + c.province_land_construction_of_pop(pop).size(),
 			size_t(military::regiments_possible_from_pop(*ws, pop)));
 	}
+}
+
+TEST(ai_land_units, the_orders_on_the_fixture_world_do_not_depend_on_the_worker_count) {
+	// The nations' soldier pops are looked over side by side; the orders, row by row, are the same.
+	auto orders = [](uint32_t workers) {
+		auto ws = day_test::build_fixture_world();
+		auto& c = ws->container;
+		ws->defines.pop_size_per_regiment = 400.0f;
+		parallel::set_worker_count(workers);
+		{
+			parallel::ready_workers const ready;
+			parallel::for_each_range(0, 64, [](size_t, size_t) {});
+			ai::build_units(*ws);
+		}
+		parallel::set_worker_count(0);
+		std::vector<int32_t> out;
+		for(auto lc : c.province_land_construction_range()) {
+			out.push_back(c.province_land_construction.nation[lc].index());
+			out.push_back(int32_t(c.province_land_construction.pop[lc].index()));
+			out.push_back(c.province_land_construction.type[lc].index());
+		}
+		return out;
+	};
+	auto const one = orders(1);
+	ASSERT_FALSE(one.empty());
+	EXPECT_EQ(orders(4), one);
 }
 
 } // namespace

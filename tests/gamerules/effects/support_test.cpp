@@ -12,6 +12,7 @@
 #include "core/container_sizing.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/effects/interpreter.hpp"
+#include "platform/parallel.hpp"
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
@@ -244,7 +245,8 @@ TEST(support_effects, each_code_changes_exactly_its_cells) {
 // divided together and one left over, and a pop whose new total is not above 0 keeps its supports.
 // With ten more pops of consecutive rows in its first province (divided in place four at a time) the
 // same holds, and a pop in their middle whose total is not above 0 splits them into a run of four and
-// one of five.
+// one of five. With thousands more and 48 options, the options' columns are divided by four workers
+// side by side.
 TEST(support_effects, the_nation_issue_effect_gives_each_pop_what_the_pop_effect_gives_it) {
 	struct raise_case {
 		char const* what;
@@ -265,18 +267,24 @@ TEST(support_effects, the_nation_issue_effect_gives_each_pop_what_the_pop_effect
 		return out;
 	};
 	constexpr int32_t consecutive = 10;
-	for(int32_t const more : {0, consecutive})
+	constexpr int32_t side_by_side = 2500;
+	constexpr int32_t many_options = 48;
+	for(int32_t const more : {0, consecutive, side_by_side})
 		for(auto const& k : cases) {
-			SCOPED_TRACE(std::string(k.what) + (more != 0 ? ", with consecutive pops" : ""));
+			SCOPED_TRACE(std::string(k.what) + (more != 0 ? ", with consecutive pops" : "") +
+				(more == side_by_side ? ", 48 options on four workers" : ""));
 			auto world = [&] {
 				auto ws = make_world();
 				auto& c = ws->container;
+				if(more == side_by_side)
+					for(int32_t o = options; o < many_options; ++o)
+						(void)c.create_issue_option();
 				for(int32_t q = 0; q < more; ++q)
 					c.pop_set_province(c.create_pop(), nth<dcon::province_id>(0));
 				dcon::size_all_arrays(*ws);
 				uint32_t seed = 7u;
 				for(int32_t q = 0; q < int32_t(c.pop_size()); ++q)
-					for(int32_t o = 0; o < options; ++o) {
+					for(int32_t o = 0; o < int32_t(c.issue_option_size()); ++o) {
 						seed = seed * 1664525u + 1013904223u;
 						c.pop.demographics.get(nth<dcon::pop_id>(q), demographics::pop_key(*ws, nth<dcon::issue_option_id>(o))) =
 							float(seed >> 9) / float(1u << 23) * 0.7f;
@@ -290,8 +298,16 @@ TEST(support_effects, the_nation_issue_effect_gives_each_pop_what_the_pop_effect
 			};
 			auto by_nation = world();
 			auto const before = bits(*by_nation);
-			EXPECT_EQ(ec::execute(*by_nation, sys::commit_effect_data(*by_nation, with_float({ec::dominant_issue_nation, k.option_word}, k.amount)),
-				0, 2, 0, 7, 11), 0u);
+			{
+				// The workers are kept awake, so that they take their part of the options.
+				if(more == side_by_side)
+					parallel::set_worker_count(4);
+				parallel::ready_workers const ready;
+				parallel::for_each_range(0, 64, [](size_t, size_t) {});
+				EXPECT_EQ(ec::execute(*by_nation, sys::commit_effect_data(*by_nation, with_float({ec::dominant_issue_nation, k.option_word}, k.amount)),
+					0, 2, 0, 7, 11), 0u);
+			}
+			parallel::set_worker_count(0);
 			auto by_pop = world();
 			auto const each = sys::commit_effect_data(*by_pop, with_float({ec::dominant_issue_pop, k.option_word}, k.amount));
 			std::vector<int32_t> nation_pops = {0, 1, 7, 11, 12};
