@@ -777,6 +777,9 @@ struct lane_answers {
 	// with; an object of no epoch, or of another, lays them out anew.
 	uint64_t rows_epoch = 0;
 	uint64_t epoch_object = 0;
+	// The object whose groups' rows were begun for it last (null after they were laid out anew): an
+	// object whose groups' rows another has used since finds them again before it reads them.
+	void const* rows_user = nullptr;
 	// The layout of the rows last laid out: where each place's rows begin and how many words a row
 	// takes. Rows laid out otherwise are cleared first, so that no word of their answers reads as an
 	// object's number at the head of a row of the new layout.
@@ -1066,6 +1069,7 @@ void pop_group_conditions::take_rows_by_id(lane_answers& answers) noexcept {
 		size += size_t(ids[place]) * row_words[place];
 	}
 	ENGINE_ASSERT(size < (size_t(1) << 32), "the rows by id are indexed by 32 bits");
+	answers.rows_user = nullptr;
 	if(answers.by_id.size() < size)
 		answers.by_id.resize(size, 0u);
 	static_assert(std::size(lane_answers{}.layout_base) == places, "a layout has a row start per place");
@@ -1147,7 +1151,31 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	}
 	for(uint32_t g = 0; g < groups; ++g)
 		group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
+	group_count[place] = groups;
 	grouped_places |= uint8_t(1u << place);
+	if(place_kept_by_id(place) && row_words[place] != 0)
+		fix_rows(place);
+}
+
+void pop_group_conditions::fix_rows(uint32_t place) noexcept {
+	uint64_t* const rows = lane_store->by_id.data();
+	uint32_t const words = (row_words[place] - 1) / 2;
+	uint64_t const number = object_number;
+	for(uint32_t g = 0; g < group_count[place]; ++g) {
+		uint64_t* const row = rows + group_row_at[place][g];
+		if(row[0] != number) {
+			row[0] = number;
+			std::fill(row + 1, row + 1 + words, uint64_t(0));
+		}
+		group_row[place][g] = row;
+	}
+}
+
+void pop_group_conditions::claim_rows() noexcept {
+	for(uint32_t place = 0; place < places; ++place)
+		if((grouped_places >> place & 1) && place_kept_by_id(place) && row_words[place] != 0)
+			fix_rows(place);
+	lane_store->rows_user = this;
 }
 
 uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcept {
@@ -1200,14 +1228,16 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		}
 		made += evaluations;
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
-		// Kept for every id of the place the object saw: the id's row, begun anew where it is
-		// another object's. Only the groups of lanes still needed are visited, each from its first
-		// such lane (a segment's earlier members often leave few of the look's lanes). The groups
-		// whose ids were not answered yet are evaluated after, four at a time.
-		uint64_t* const rows = lane_store->by_id.data();
+		// Kept for every id of the place the object saw: the id's row, begun anew for this object
+		// when the place was grouped, and found again where another object used the rows since.
+		// Only the groups of lanes still needed are visited, each from its first such lane (a
+		// segment's earlier members often leave few of the look's lanes). The groups whose ids were
+		// not answered yet are evaluated after, four at a time.
+		if(lane_store->rows_user != this)
+			claim_rows();
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
-		uint32_t const* const row_at = group_row_at[place];
+		uint64_t* const* const row_of = group_row[place];
 		// The first lane of each group not answered yet, and its row, with room for the last one
 		// repeated up to a whole four.
 		uint8_t unanswered[max_lanes];
@@ -1218,9 +1248,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		// scope's step from the pop gives as the empty slot too), so the step is left out and the
 		// members are evaluated for the groups' objects.
 		bool const at_object = plan.at_object[m] != 0;
-		// Read once: the rows' stores may alias the object's number, and the count of answers found
-		// stays in a register.
-		uint64_t const number = object_number;
+		// The count of answers found stays in a register.
 		uint32_t const known_word = 1 + r / 64;
 		uint32_t const yes_word = 1 + words + r / 64;
 		uint32_t found_here = 0;
@@ -1228,12 +1256,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
 			uint64_t const lanes = lanes_of_group[g];
-			uint64_t* const row = rows + row_at[g];
-			if(row[0] != number) {
-				row[0] = number;
-				for(uint32_t w = 0; w < words; ++w)
-					row[1 + w] = 0;
-			}
+			uint64_t const* const row = row_of[g];
 			if(row[known_word] & bit) {
 				++found_here;
 				answered(lanes, (row[yes_word] & bit) != 0);
@@ -1246,7 +1269,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		found += found_here;
 		auto keep = [&](uint32_t lane, bool answer) {
 			uint32_t const g = group_of_lane[lane];
-			uint64_t* const row = rows + row_at[g];
+			uint64_t* const row = row_of[g];
 			row[known_word] |= bit;
 			uint64_t& held = row[yes_word];
 			held = answer ? held | bit : held & ~bit;

@@ -173,6 +173,10 @@ private:
 	// where its probe ends when no lane has that tag.
 	[[nodiscard]] uint32_t group_slot_of(uint32_t place, uint32_t tag) const noexcept;
 	void take_rows_by_id(lane_answers& answers) noexcept;
+	// The rows of the groups of a place kept by id, begun anew where they are another object's.
+	void fix_rows(uint32_t place) noexcept;
+	// fix_rows for every place grouped in the look, after another object on the thread used the rows.
+	void claim_rows() noexcept;
 	[[nodiscard]] uint32_t type_of_lanes() noexcept;
 	[[nodiscard]] uint32_t const* reduced_lane_program(uint32_t modifier, uint32_t at) noexcept;
 	template<bool multiply>
@@ -206,8 +210,12 @@ private:
 	static constexpr uint32_t group_slots = 2 * max_lanes;
 	static constexpr uint8_t no_group = 0xFF;
 	uint8_t group_slot[places][group_slots];
-	// Per place kept by id, where each group's row begins in the thread's rows by id.
+	// Per place kept by id, where each group's row begins in the thread's rows by id, and the row
+	// itself, begun anew for this object (its number at the head) when the place was grouped or the
+	// object took the rows back from another (claim_rows); each place's count of groups.
 	uint32_t group_row_at[places][max_lanes] = {};
+	uint64_t* group_row[places][max_lanes];
+	uint32_t group_count[places] = {};
 	// The places whose groups are found for the lanes looked at, as bits.
 	uint8_t grouped_places = 0;
 	// The tag of the lanes' one type, 0 where they have none, ~0 until found (type_of_lanes).

@@ -731,6 +731,66 @@ TEST(pop_groups, an_epochs_objects_share_the_answers_kept_by_id) {
 	EXPECT_EQ(ask("after the epoch, again"), first);
 }
 
+// Two objects alive on one thread at once, each asking of its own world (the same counts of ids, so
+// the same rows by id, but other ranks and life ratings): each reads only the answers kept for itself,
+// though the other's questions came between its own, in the look's first question and after it.
+TEST(pop_groups, interleaved_objects_keep_their_own_answers_by_id) {
+	grouped_world g[2];
+	std::vector<int32_t> rows;
+	for(auto& w : g) {
+		rows = pops_in_mixed_provinces(*w.world);
+		int32_t i = 0;
+		for(auto n : w.world->container.nation_range())
+			w.world->container.nation.rank[n] = uint16_t(1 + 2 * (i++ % 3));
+	}
+	// The second world's answers turned over: its owners' ranks and its provinces' life ratings.
+	auto& other = g[1].world->container;
+	for(auto n : other.nation_range())
+		other.nation.rank[n] = uint16_t(6 - other.nation.rank[n]);
+	for(auto p : other.province_range())
+		other.province.life_rating[p] = uint8_t(90 - other.province.life_rating[p]);
+	dcon::value_modifier_key keys[2][2];
+	for(uint32_t w = 0; w < 2; ++w) {
+		auto& ws = *g[w].world;
+		auto const of_owner = sys::commit_trigger_data(ws, country(ranked));
+		auto const of_province = sys::commit_trigger_data(ws, location(fertile));
+		keys[w][0] = eval_test::add_value_modifier(ws, 1.5f, 0.0f, { { 2.0f, of_owner }, { 0.5f, of_province } });
+		keys[w][1] = eval_test::add_value_modifier(ws, 1.25f, 0.0f, { { 3.0f, of_province }, { 0.75f, of_owner } });
+	}
+	trigger::pop_group_conditions a(*g[0].world);
+	trigger::pop_group_conditions b(*g[1].world);
+	trigger::pop_group_conditions* const objects[2] = { &a, &b };
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	uint32_t const half = lanes_count / 2;
+	std::vector<uint32_t> seen;
+	// Each object's lanes asked in two parts: its first question of the look, the other object's look
+	// and questions, then its second.
+	auto ask = [&](uint32_t w, uint32_t key, uint64_t lanes, char const* when) {
+		float out[lanes_count] = {};
+		objects[w]->multiplicative_lanes(keys[w][key], lanes, out);
+		for(uint32_t i = 0; i < lanes_count; ++i) {
+			if(!(lanes >> i & 1))
+				continue;
+			float const plain = trigger::evaluate_multiplicative_modifier(*g[w].world, keys[w][key], rows[i], rows[i], -1);
+			EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(plain))
+				<< "world " << w << ", lane " << i << ", " << when;
+			seen.push_back(std::bit_cast<uint32_t>(plain));
+		}
+	};
+	uint64_t const low = (uint64_t(1) << half) - 1;
+	a.look_at_lanes(rows.data(), nullptr, lanes_count);
+	ask(0, 0, low, "before the other's look");
+	b.look_at_lanes(rows.data(), nullptr, lanes_count);
+	ask(1, 0, ~uint64_t(0), "after the other's first question");
+	ask(0, 1, ~uint64_t(0), "after the other's look");
+	ask(1, 1, ~uint64_t(0), "after the other's second question");
+	a.look_at_lanes(rows.data(), nullptr, lanes_count);
+	ask(0, 0, ~uint64_t(0), "in a new look");
+	// The worlds' ranks and life ratings give the modifiers several values.
+	std::sort(seen.begin(), seen.end());
+	EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 4);
+}
+
 // The owners' and provinces' scopes from the pop in lanes of pops in every land province, one of them
 // unowned: the members are evaluated for the groups' owners and provinces themselves, four at a time
 // and one left over, and give the plain answers; the lanes of the unowned province take the answer
