@@ -1153,8 +1153,12 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 		group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
 	group_count[place] = groups;
 	grouped_places |= uint8_t(1u << place);
-	if(place_kept_by_id(place) && row_words[place] != 0)
+	if(place_kept_by_id(place) && row_words[place] != 0) {
 		fix_rows(place);
+		// Rows begun anew for this object may be rows another object holds: it finds its own again.
+		if(lane_store->rows_user != this)
+			lane_store->rows_user = nullptr;
+	}
 }
 
 void pop_group_conditions::fix_rows(uint32_t place) noexcept {
