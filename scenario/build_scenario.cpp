@@ -462,7 +462,7 @@ pop_history_listing list_pop_folder(sys::state const& s, std::string const& name
 	return result;
 }
 
-// A pop history file, opened (the text is its), and read ahead when a worker opened it.
+// A pop history file, opened (its text lies in the file), and read ahead when a worker opened it.
 struct pop_history_file {
 	std::optional<fs::file> file;
 	pop_history_reading reading;
