@@ -32,6 +32,7 @@
 #include "scenario/nations/leader_portraits.hpp"
 #include "scenario/politics/politics.hpp"
 #include "scenario/registries.hpp"
+#include "scenario/work_ahead.hpp"
 #include "serialization/kept_container.hpp"
 
 namespace parsers {
@@ -307,30 +308,44 @@ void check_unit_roles(sys::state& s, error_handler& err) {
 		err.error(no_artillery, {}, 0);
 }
 
-// The files of one sub-folder of the province history, listed and opened.
-struct province_history_folder {
-	std::vector<fs::found_file> tables; // .csv
-	std::vector<std::optional<fs::file>> opened_tables;
-	std::vector<std::string> table_names; // absolute
-	std::vector<fs::found_file> files; // .txt
-	std::vector<std::optional<fs::file>> opened;
-	std::vector<std::string> names; // the files' own names, narrow
+// The province history's files, listed: of each sub-folder its tables (.csv), then its text files
+// (.txt), in list order.
+struct province_history_listing {
+	struct folder {
+		size_t tables = 0;
+		size_t files = 0;
+	};
+	std::vector<folder> folders;
+	std::vector<fs::found_file> files;
+	std::vector<std::string> names; // a table's absolute, a text file's own, narrow
 };
 
-std::vector<province_history_folder> list_and_open_province_history(sys::state const& s) {
-	std::vector<province_history_folder> out;
+province_history_listing list_province_history(sys::state const& s) {
+	province_history_listing out;
 	for(auto const& sub : fs::list_folders(folder_at(s, "history\\provinces"))) {
-		auto& f = out.emplace_back();
-		f.tables = fs::list_files(sub, ".csv");
-		f.opened_tables = open_all(f.tables);
-		for(auto const& table : f.tables)
-			f.table_names.push_back(absolute_name(table));
-		f.files = fs::list_files(sub, ".txt");
-		f.opened = open_all(f.files);
-		for(auto const& file : f.files)
-			f.names.push_back(text::wide_to_narrow(file.name()));
+		auto tables = fs::list_files(sub, ".csv");
+		auto files = fs::list_files(sub, ".txt");
+		out.folders.push_back({tables.size(), files.size()});
+		for(auto& table : tables) {
+			out.names.push_back(absolute_name(table));
+			out.files.push_back(std::move(table));
+		}
+		for(auto& file : files) {
+			out.names.push_back(text::wide_to_narrow(file.name()));
+			out.files.push_back(std::move(file));
+		}
 	}
 	return out;
+}
+
+// The province history's files, opened on the worker pool ahead of their step; the step reads them
+// as they come (see work_ahead).
+using province_history_ahead = work_ahead<province_history_listing, std::optional<fs::file>>;
+
+province_history_ahead province_history_files(sys::state const& s) {
+	return province_history_ahead([&s] { return list_province_history(s); },
+		[](province_history_listing const& l) { return l.files.size(); },
+		[](province_history_listing const& l, size_t i) { return l.files[i].open(); });
 }
 
 // Work of a later step done on a thread of its own while the steps before it run; take() waits for
@@ -366,24 +381,30 @@ private:
 	result_type result;
 };
 
-void read_province_history(error_handler& err, scenario_building_context& context, std::vector<province_history_folder> folders) {
-	for(auto const& sub : folders) {
-		for(size_t i = 0; i < sub.tables.size(); ++i) {
-			if(!sub.opened_tables[i])
+void read_province_history(error_handler& err, scenario_building_context& context, province_history_ahead& ahead) {
+	auto const& listing = ahead.the_list();
+	size_t at = 0;
+	for(auto const& sub : listing.folders) {
+		for(size_t i = 0; i < sub.tables; ++i, ++at) {
+			auto const table = ahead.take(at);
+			if(!table)
 				continue;
-			err.file_name = sub.table_names[i];
-			read_province_history_csv(text_of(*sub.opened_tables[i]), err, context);
+			err.file_name = listing.names[at];
+			read_province_history_csv(text_of(*table), err, context);
 		}
-		// Every file was opened; those that name no province are not read.
-		for(size_t i = 0; i < sub.files.size(); ++i) {
-			auto const& name = sub.names[i];
+		// Those that name no province are not read.
+		for(size_t i = 0; i < sub.files; ++i, ++at) {
+			auto const& name = listing.names[at];
 			auto const province = province_history_file_province(context, name);
-			if(!province)
+			if(!province) {
+				ahead.skip(at);
 				continue;
-			if(!sub.opened[i])
+			}
+			auto const file = ahead.take(at);
+			if(!file)
 				continue;
 			err.file_name = name;
-			auto gen = generator_of(*sub.opened[i]);
+			auto gen = generator_of(*file);
 			read_province_history(gen, err, context, province);
 		}
 	}
@@ -422,26 +443,59 @@ scripted_files list_and_open_scripted_files(sys::state const& s) {
 	return result;
 }
 
-// A pop history folder's files, opened (the texts are theirs), and read ahead.
-struct pop_history_folder {
-	opened_folder files;  // .txt
-	opened_folder tables; // .csv
-	std::vector<pop_history_text> texts;
+// A pop history folder's files, listed: the text files, then the tables, each in list order.
+struct pop_history_listing {
+	std::vector<fs::found_file> files;
+	std::vector<std::string> names; // absolute
+	size_t text_files = 0;
+};
+
+pop_history_listing list_pop_folder(sys::state const& s, std::string const& name) {
+	auto const folder = fs::subfolder(folder_at(s, "history\\pops"), name);
+	pop_history_listing result;
+	result.files = fs::list_files(folder, ".txt");
+	result.text_files = result.files.size();
+	for(auto& table : fs::list_files(folder, ".csv"))
+		result.files.push_back(std::move(table));
+	for(auto const& f : result.files)
+		result.names.push_back(absolute_name(f));
+	return result;
+}
+
+// A pop history file, opened (its text lies in the file), and read ahead when a worker opened it.
+struct pop_history_file {
+	std::optional<fs::file> file;
 	pop_history_reading reading;
 };
 
-pop_history_folder open_and_read_pop_folder(std::string const& name, scenario_building_context& context) {
-	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
-	pop_history_folder result;
-	result.files = list_and_open(folder, ".txt");
-	result.tables = list_and_open(folder, ".csv");
-	// The text files, then the tables, each in list order; one that does not open is left out.
-	for(auto const* f : {&result.files, &result.tables})
-		for(size_t i = 0; i < f->files.size(); ++i)
-			if(f->opened[i])
-				result.texts.push_back({text_of(*f->opened[i]), absolute_name(f->files[i]), f == &result.tables});
-	result.reading = read_pop_history_ahead(result.texts, context);
-	return result;
+pop_history_text text_of(pop_history_listing const& listing, size_t i, fs::file const& file) {
+	return pop_history_text{text_of(file), listing.names[i], i >= listing.text_files};
+}
+
+// A pop history folder's files, opened and read ahead on the worker pool; the step makes them as
+// they come (see work_ahead): a file it opens itself it reads then.
+using pop_history_ahead = work_ahead<pop_history_listing, pop_history_file>;
+
+pop_history_ahead pop_history_files(scenario_building_context& context, std::string name) {
+	return pop_history_ahead([&s = context.state, name = std::move(name)] { return list_pop_folder(s, name); },
+		[](pop_history_listing const& l) { return l.files.size(); },
+		[&context](pop_history_listing const& l, size_t i) {
+			pop_history_file result{l.files[i].open(), {}};
+			if(result.file)
+				result.reading = read_pop_history_ahead(text_of(l, i, *result.file), context);
+			return result;
+		});
+}
+
+void make_pop_history(error_handler& err, scenario_building_context& context, pop_history_ahead& ahead) {
+	auto const& listing = ahead.the_list();
+	pop_history_maker maker(context);
+	for(size_t i = 0; i < listing.files.size(); ++i) {
+		// A file that does not open is left out.
+		auto const f = ahead.take(i);
+		if(f.file)
+			maker.make(text_of(listing, i, *f.file), f.reading.get(), err);
+	}
 }
 
 std::string own_pop_folder_name(sys::state const& s) {
@@ -449,13 +503,14 @@ std::string own_pop_folder_name(sys::state const& s) {
 }
 
 // The bookmark's own pops first; 1836.1.1 fills in only the provinces that got none from it.
-void read_pop_history(error_handler& err, scenario_building_context& context, pop_history_folder own_folder) {
-	make_pop_history(own_folder.reading, own_folder.texts, err, context);
+void read_pop_history(error_handler& err, scenario_building_context& context, pop_history_ahead& own_folder) {
+	make_pop_history(err, context, own_folder);
 	if(own_pop_folder_name(context.state) == "1836.1.1")
 		return;
 	skip_pop_history_of_provinces_with_pops(context);
-	auto const fallback = open_and_read_pop_folder("1836.1.1", context);
-	make_pop_history(fallback.reading, fallback.texts, err, context);
+	auto fallback = pop_history_files(context, "1836.1.1");
+	fallback.start();
+	make_pop_history(err, context, fallback);
 	clear_pop_history_skips(context);
 }
 
@@ -701,13 +756,14 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	auto& context = *made_context;
 	// The province history files are listed and opened while the steps before them run: on a
 	// full-size world they are thousands of small files, whose system calls would otherwise hold the
-	// build up. The step decides which of them it reads, in list order.
+	// build up. The step decides which of them it reads, in list order, and opens any that no worker
+	// has come to yet itself.
 	prefetch<opened_step_files> step_files_ahead([&s] { return open_step_files(s); });
 	step_files_ahead.start();
 	// The pictures the technologies may have are looked for while the steps up to theirs run.
 	prefetch<known_files> technology_pictures([&s] { return look_for_technology_pictures(s); });
 	technology_pictures.start();
-	prefetch<std::vector<province_history_folder>> province_history([&s] { return list_and_open_province_history(s); });
+	auto province_history = province_history_files(s);
 	if(history)
 		province_history.start();
 	// The map, then its images on their own thread while the interface files are read. The text keys
@@ -797,8 +853,7 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	// pop history run: the reading ahead reads only what the steps after the rebel types leave alone
 	// (see read_pop_history_ahead). It starts after the widths, whose fresh arrays it would otherwise
 	// fault in beside.
-	prefetch<pop_history_folder> pop_history(
-		[&context] { return open_and_read_pop_folder(own_pop_folder_name(context.state), context); });
+	auto pop_history = pop_history_files(context, own_pop_folder_name(s));
 	if(history)
 		pop_history.start();
 	make_government_names(context);
@@ -808,11 +863,11 @@ void build_steps(state& s, parsers::error_handler& err, year_month_day bookmark_
 	step_done(options, "country files");
 	// Province and pop history, pop type files.
 	if(history) {
-		read_province_history(err, context, province_history.take());
+		read_province_history(err, context, province_history);
 		step_done(options, "province history");
 		culture::set_default_issue_and_reform_options(s);
 		step_done(options, "default issues");
-		read_pop_history(err, context, pop_history.take());
+		read_pop_history(err, context, pop_history);
 		step_done(options, "pop history");
 	}
 	read_poptype_files(err, context, poptype_files.take());
@@ -930,9 +985,13 @@ bool history_readers::read(parsers::error_handler& err) {
 	s.national_definitions.global_flag_variables = kept->global_flags;
 	auto& context = *kept->context;
 	// The build's history steps in its order; those between them read no history and were run.
-	read_province_history(err, context, list_and_open_province_history(s));
+	auto province_history = province_history_files(s);
+	province_history.start();
+	read_province_history(err, context, province_history);
 	culture::set_default_issue_and_reform_options(s);
-	read_pop_history(err, context, open_and_read_pop_folder(own_pop_folder_name(s), context));
+	auto pop_history = pop_history_files(context, own_pop_folder_name(s));
+	pop_history.start();
+	read_pop_history(err, context, pop_history);
 	auto const history_files_read = list_and_open_history_files(s);
 	read_oob_files(err, context, history_files_read);
 	build_options const none;

@@ -32,4 +32,8 @@ void make_reserved_commodity(scenario_building_context& context) {
 		(void)context.state.container.create_commodity();
 }
 
+dcon::unit_name_id add_unit_name(sys::state& state, std::string_view game_text) {
+	return text::game_text_is_utf8_as_is(game_text) ? state.add_unit_name_utf8(game_text) : state.add_unit_name(game_text);
+}
+
 } // namespace parsers

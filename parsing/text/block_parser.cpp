@@ -26,6 +26,9 @@ bool run_block(block_view const& b, token_generator& gen, error_handler& err, vo
 	}
 	++gen.nesting;
 
+	// Each key's relation and value (or "{") are taken with get(), not looked at first: the same
+	// tokens in the same order, without moving them through the look-ahead slots. A token that is
+	// no relation is put back for the next turn.
 	token_and_type t = gen.get();
 	while(t.type != token_type::close_brace && t.type != token_type::end_of_file) {
 		if(t.type == token_type::open_brace) {
@@ -35,14 +38,17 @@ bool run_block(block_view const& b, token_generator& gen, error_handler& err, vo
 				err.unhandled_free_group(t);
 				gen.discard_group();
 			}
-		} else if(gen.peek().type != token_type::special_identifier) {
+			t = gen.get();
+			continue;
+		}
+		token_and_type const relation = gen.get();
+		if(relation.type != token_type::special_identifier) {
+			gen.put_back(relation);
 			if(b.free_value)
 				b.free_value(result, t, err, ctx);
 			else
 				err.unhandled_free_value(t);
-		} else if(gen.peek_second().type == token_type::open_brace) {
-			gen.get();
-			gen.get();
+		} else if(token_and_type const v = gen.get(); v.type == token_type::open_brace) {
 			if(auto const* e = find_key(b.groups, b.group_count, b.group_slots, b.group_slot_mask, t.content)) {
 				if(e->call)
 					e->call(result, gen, err, t.line, ctx);
@@ -55,9 +61,10 @@ bool run_block(block_view const& b, token_generator& gen, error_handler& err, vo
 				gen.discard_group();
 			}
 		} else {
-			token_and_type const relation = gen.get();
-			association_type const a = parse_association_type(relation.content, relation.line, err);
-			token_and_type const v = gen.get();
+			// "=" is nearly every relation: read here, the others by the reader.
+			association_type const a = relation.content.size() == 1 && relation.content[0] == '='
+				? association_type::eq_default
+				: parse_association_type(relation.content, relation.line, err);
 			if(auto const* e = find_key(b.values, b.value_count, b.value_slots, b.value_slot_mask, t.content)) {
 				if(e->call)
 					e->call(result, a, v, err, t.line, ctx);

@@ -124,7 +124,9 @@ inline char const* line_end_or(char const* p, char const* const e, char quote) n
 
 } // namespace
 
-token_and_type token_generator::internal_next() noexcept {
+// Starts a cache line: placed wherever the link put it, the same code lexed up to 7 % slower after
+// changes elsewhere in the program.
+[[gnu::aligned(64)]] token_and_type token_generator::internal_next() noexcept {
 	char const* p = position;
 	char const* const e = file_end;
 	int32_t line = current_line;

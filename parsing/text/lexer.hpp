@@ -60,6 +60,12 @@ public:
 			peek_2 = internal_next();
 		return peek_2;
 	}
+	// Puts back the token the last get() gave, for the next get() (or peek()) to give again. Only
+	// right after a get(), which always leaves the second slot empty.
+	void put_back(token_and_type t) noexcept {
+		peek_2 = peek_1;
+		peek_1 = t;
+	}
 	// Skips the rest of a group whose "{" has been consumed, through its matching "}" or to the
 	// end of the text, leaving the generator (position, line, look-ahead) as taking its tokens
 	// one by one would, but with a plain scan of the bytes. Any depth of nesting is safe.

@@ -43,31 +43,28 @@ constexpr bool is_digit(char c) noexcept {
 }
 
 // Reads the leading digits of the text, after one optional sign when signs are allowed.
-// has_digits is false when no digit is there; out_of_range is set once the value passes limit.
+// has_digits is false when no digit is there; out_of_range is set once the value passes limit, and
+// the value is then the first that did (the digits after it are not added).
 struct leading_number {
 	bool has_digits = false;
 	bool out_of_range = false;
 	int64_t value = 0;
 };
-leading_number read_leading(std::string_view text, bool allow_sign, int64_t limit) noexcept {
-	leading_number r;
+[[gnu::always_inline]] inline leading_number read_leading(std::string_view text, bool allow_sign, int64_t limit) noexcept {
 	size_t i = 0;
 	bool negative = false;
 	if(allow_sign && i < text.size() && (text[i] == '-' || text[i] == '+')) {
 		negative = text[i] == '-';
 		++i;
 	}
+	size_t const first_digit = i;
+	// The limits are at most 2^32: a value at most the limit takes another digit without overflow.
 	int64_t v = 0;
 	for(; i < text.size() && is_digit(text[i]); ++i) {
-		r.has_digits = true;
-		if(!r.out_of_range) {
+		if(v <= limit)
 			v = v * 10 + (text[i] - '0');
-			if(v > limit)
-				r.out_of_range = true;
-		}
 	}
-	r.value = negative ? -v : v;
-	return r;
+	return leading_number{i > first_digit, v > limit, negative ? -v : v};
 }
 
 } // namespace
@@ -161,20 +158,28 @@ void report_past_32_bits(std::string_view text, int32_t line, error_handler& err
 
 int32_t parse_checked_int(std::string_view text, int32_t line, error_handler& err) {
 	leading_number const n = read_leading(text, true, int64_t(std::numeric_limits<int32_t>::max()) + 1);
-	if(n.has_digits && (n.out_of_range || n.value > std::numeric_limits<int32_t>::max() || n.value < std::numeric_limits<int32_t>::min())) {
+	if(!n.has_digits) {
+		err.bad_int(text, line);
+		return 0;
+	}
+	if(n.out_of_range || n.value > std::numeric_limits<int32_t>::max() || n.value < std::numeric_limits<int32_t>::min()) {
 		report_past_32_bits(text, line, err);
 		return 0;
 	}
-	return parse_int(text, line, err);
+	return int32_t(n.value);
 }
 
 uint32_t parse_checked_uint(std::string_view text, int32_t line, error_handler& err) {
 	leading_number const n = read_leading(text, false, int64_t(std::numeric_limits<uint32_t>::max()));
-	if(n.has_digits && n.out_of_range) {
+	if(!n.has_digits) {
+		err.bad_unsigned_int(text, line);
+		return 0;
+	}
+	if(n.out_of_range) {
 		report_past_32_bits(text, line, err);
 		return 0;
 	}
-	return parse_uint(text, line, err);
+	return uint32_t(n.value);
 }
 
 uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err) {

@@ -3,6 +3,7 @@
 #include "parsing/definitions/colours.hpp"
 #include "platform/code_pages.hpp"
 #include "scenario/culture/culture.hpp"
+#include "scenario/registries.hpp"
 
 namespace parsers {
 namespace {
@@ -56,7 +57,7 @@ inline constexpr auto religion_file = make_block<no_result, scenario_building_co
 
 void add_name(names_list_context& c, std::string_view name) {
 	auto& state = c.outer_context.state;
-	auto const id = state.add_unit_name(name);
+	auto const id = add_unit_name(state, name);
 	if(c.first_names)
 		state.container.culture.first_names.push_back(c.id, id);
 	else

@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,22 +65,34 @@ struct pop_history_text {
 	bool table = false;
 };
 void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context);
-// The two halves of parse_pop_history_files. The reading ahead reads only the context's names, its
-// province numbers and the skipped provinces, none of which the building changes after the pop types
-// and the rebel types are read, so it may run beside the steps after those; the making then makes
-// the pops of the same files, in list order, on the build's own thread.
-struct pop_history_read_ahead;
-struct pop_history_reading {
-	pop_history_reading();
-	pop_history_reading(pop_history_reading&&) noexcept;
-	pop_history_reading& operator=(pop_history_reading&&) noexcept;
-	~pop_history_reading();
-	std::vector<pop_history_read_ahead> files; // per file of the list
+// The two halves of parse_pop_history_files, a file at a time. The reading ahead reads only the
+// context's names, its province numbers and the skipped provinces, none of which the building
+// changes after the pop types and the rebel types are read, so it may run beside the steps after
+// those and beside the making of other files; the making then makes the pops of the files, in list
+// order, on the build's own thread.
+struct pop_history_read_ahead; // a file's checked pops, and whether its reading made no report
+struct pop_history_read_ahead_deleter {
+	void operator()(pop_history_read_ahead* reading) const noexcept;
 };
-[[nodiscard]] pop_history_reading read_pop_history_ahead(std::vector<pop_history_text> const& files,
-	scenario_building_context& context);
-void make_pop_history(pop_history_reading const& reading, std::vector<pop_history_text> const& files, error_handler& err,
-	scenario_building_context& context);
+using pop_history_reading = std::unique_ptr<pop_history_read_ahead, pop_history_read_ahead_deleter>;
+[[nodiscard]] pop_history_reading read_pop_history_ahead(pop_history_text const& file, scenario_building_context& context);
+// Makes the pops of the files given to it, in the order given, with one index of the pops made
+// while it lives (on one thread; one at a time).
+struct pop_history_index;
+class pop_history_maker {
+public:
+	explicit pop_history_maker(scenario_building_context& context);
+	~pop_history_maker();
+	pop_history_maker(pop_history_maker const&) = delete;
+	pop_history_maker& operator=(pop_history_maker const&) = delete;
+	// The file's pops: those of its reading ahead when that made no report, else (and without a
+	// reading) the file read here, with its reports.
+	void make(pop_history_text const& file, pop_history_read_ahead const* reading, error_handler& err);
+
+private:
+	scenario_building_context& context;
+	std::unique_ptr<pop_history_index> index;
+};
 // A pop history CSV file: 6 columns, no header; reports name line 0.
 void parse_pop_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context);

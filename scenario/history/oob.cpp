@@ -8,6 +8,7 @@
 #include "parsing/text/values.hpp"
 #include "scenario/history/history.hpp"
 #include "scenario/history/history_common.hpp"
+#include "scenario/registries.hpp"
 
 namespace parsers {
 
@@ -111,7 +112,7 @@ void oob_leader_type(oob_leader& l, std::string_view value, error_handler& err, 
 namespace {
 
 void leader_name(oob_leader& l, std::string_view name, oob_file_context& ctx) {
-	l.name = ctx.outer_context.state.add_unit_name(name);
+	l.name = add_unit_name(ctx.outer_context.state, name);
 }
 void leader_date(oob_leader& l, sys::year_month_day d, oob_file_context& ctx) {
 	l.since = sys::date(d, ctx.outer_context.state.start_date);
@@ -203,10 +204,10 @@ void oob_regiment_home(regiment_context& ctx, int32_t n, error_handler& err, int
 namespace {
 
 void regiment_name(regiment_context& ctx, std::string_view name) {
-	ctx.outer_context.state.container.regiment.name[ctx.id] = ctx.outer_context.state.add_unit_name(name);
+	ctx.outer_context.state.container.regiment.name[ctx.id] = add_unit_name(ctx.outer_context.state, name);
 }
 void ship_name(ship_context& ctx, std::string_view name) {
-	ctx.outer_context.state.container.ship.name[ctx.id] = ctx.outer_context.state.add_unit_name(name);
+	ctx.outer_context.state.container.ship.name[ctx.id] = add_unit_name(ctx.outer_context.state, name);
 }
 
 constexpr auto regiment_block = make_block<no_result, regiment_context>(value<&regiment_name>("name"),
@@ -240,10 +241,10 @@ namespace {
 
 
 void army_name(army_context& ctx, std::string_view name) {
-	ctx.outer_context.state.container.army.name[ctx.id] = ctx.outer_context.state.add_unit_name(name);
+	ctx.outer_context.state.container.army.name[ctx.id] = add_unit_name(ctx.outer_context.state, name);
 }
 void navy_name(navy_context& ctx, std::string_view name) {
-	ctx.outer_context.state.container.navy.name[ctx.id] = ctx.outer_context.state.add_unit_name(name);
+	ctx.outer_context.state.container.navy.name[ctx.id] = add_unit_name(ctx.outer_context.state, name);
 }
 
 void army_regiment(army_context& ctx, token_generator& gen, error_handler& err, int32_t line) {

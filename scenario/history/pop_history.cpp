@@ -421,60 +421,61 @@ struct pop_history_read_ahead {
 	bool clean = false;
 };
 
-pop_history_reading::pop_history_reading() = default;
-pop_history_reading::pop_history_reading(pop_history_reading&&) noexcept = default;
-pop_history_reading& pop_history_reading::operator=(pop_history_reading&&) noexcept = default;
-pop_history_reading::~pop_history_reading() = default;
+void pop_history_read_ahead_deleter::operator()(pop_history_read_ahead* reading) const noexcept {
+	delete reading;
+}
 
-pop_history_reading read_pop_history_ahead(std::vector<pop_history_text> const& files, scenario_building_context& context) {
+pop_history_reading read_pop_history_ahead(pop_history_text const& file, scenario_building_context& context) {
 	// Reading a file reads only what no other file's pops change (the names, the provinces and the
 	// skipped ones), so each is read on its own; a file whose reading made no report gives the same
 	// pops in the same order when they are made afterwards, and every other file is read in its turn.
-	pop_history_reading reading;
-	reading.files.resize(files.size());
-	auto& ahead = reading.files;
-	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			error_handler quiet;
-			auto const text = files[i].text;
-			if(files[i].table) {
-				read_pop_csv(text.data(), text.data() + text.size(), quiet, context, &ahead[i].pops);
-			} else {
-				token_generator gen(text);
-				pop_file_reading file_reading{context, ahead[i].pops};
-				parse_file(pending_pop_file_block, gen, quiet, file_reading);
-			}
-			ahead[i].clean = quiet.errors().empty() && quiet.warnings().empty() && !quiet.fatal;
-		}
-	});
+	pop_history_reading reading(new pop_history_read_ahead);
+	error_handler quiet;
+	if(file.table) {
+		read_pop_csv(file.text.data(), file.text.data() + file.text.size(), quiet, context, &reading->pops);
+	} else {
+		token_generator gen(file.text);
+		pop_file_reading file_reading{context, reading->pops};
+		parse_file(pending_pop_file_block, gen, quiet, file_reading);
+	}
+	reading->clean = quiet.errors().empty() && quiet.warnings().empty() && !quiet.fatal;
 	return reading;
 }
 
-void make_pop_history(pop_history_reading const& reading, std::vector<pop_history_text> const& files, error_handler& err,
-	scenario_building_context& context) {
-	ENGINE_ASSERT(reading.files.size() == files.size(), "the pop history is made from the files it read ahead");
-	history_pops_scope const index;
-	for(size_t i = 0; i < files.size(); ++i) {
-		err.file_name = files[i].name;
-		if(!reading.files[i].clean) {
-			auto const text = files[i].text;
-			if(files[i].table) {
-				read_pop_csv(text.data(), text.data() + text.size(), err, context, nullptr);
-			} else {
-				token_generator gen(text);
-				parse_pop_history_file(gen, err, context);
-			}
-			continue;
+struct pop_history_index {
+	history_pops_scope scope;
+};
+
+pop_history_maker::pop_history_maker(scenario_building_context& context)
+	: context(context), index(std::make_unique<pop_history_index>()) { }
+pop_history_maker::~pop_history_maker() = default;
+
+void pop_history_maker::make(pop_history_text const& file, pop_history_read_ahead const* reading, error_handler& err) {
+	err.file_name = file.name;
+	if(!reading || !reading->clean) {
+		if(file.table) {
+			read_pop_csv(file.text.data(), file.text.data() + file.text.size(), err, context, nullptr);
+		} else {
+			token_generator gen(file.text);
+			parse_pop_history_file(gen, err, context);
 		}
-		for(auto const& pop : reading.files[i].pops) {
-			pop_history_province_context ctx{context, pop.province};
-			add_history_pop(pop.type_name, pop.type, pop.entry, err, pop.line, ctx, pop.row_line);
-		}
+		return;
+	}
+	for(auto const& pop : reading->pops) {
+		pop_history_province_context ctx{context, pop.province};
+		add_history_pop(pop.type_name, pop.type, pop.entry, err, pop.line, ctx, pop.row_line);
 	}
 }
 
 void parse_pop_history_files(std::vector<pop_history_text> const& files, error_handler& err, scenario_building_context& context) {
-	make_pop_history(read_pop_history_ahead(files, context), files, err, context);
+	std::vector<pop_history_reading> ahead(files.size());
+	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			ahead[i] = read_pop_history_ahead(files[i], context);
+	});
+	pop_history_maker maker(context);
+	for(size_t i = 0; i < files.size(); ++i)
+		maker.make(files[i], ahead[i].get(), err);
 }
 
 void skip_pop_history_of_provinces_with_pops(scenario_building_context& context) {

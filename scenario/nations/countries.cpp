@@ -15,6 +15,7 @@
 #include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
 #include "platform/parallel.hpp"
+#include "scenario/registries.hpp"
 
 namespace parsers {
 
@@ -158,7 +159,7 @@ void append_unit_names(unit_names_context& context, std::string_view type_name, 
 		}
 	}
 	for(size_t i = 0; i < adding; ++i) {
-		auto const id = state.add_unit_name(context.names[i]);
+		auto const id = add_unit_name(state, context.names[i]);
 		if(!first)
 			first = id;
 	}

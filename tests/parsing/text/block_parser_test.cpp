@@ -132,6 +132,21 @@ TEST(block_parser, readers_fields_and_handlers) {
 	EXPECT_EQ(r.ctx.calls, (std::vector<std::string>{"int 12", "flag 1 rel 5 line 1", "text [q w] line 1", "finish"}));
 }
 
+TEST(block_parser, a_value_key_is_given_its_relation) {
+	struct c {
+		char const* relation;
+		association_type given;
+	};
+	for(auto const& [relation, given] : {c{"=", association_type::eq_default}, c{"==", association_type::eq},
+			c{"<", association_type::lt}, c{"<=", association_type::le}, c{">", association_type::gt},
+			c{">=", association_type::ge}, c{"!=", association_type::ne}, c{"<>", association_type::ne}}) {
+		auto r = run_file("flag " + std::string(relation) + " yes");
+		EXPECT_EQ(r.ctx.calls, (std::vector<std::string>{"flag 1 rel " + std::to_string(int(given)) + " line 1", "finish"}))
+			<< relation;
+		EXPECT_TRUE(r.err.errors().empty()) << relation << ": " << r.err.errors();
+	}
+}
+
 TEST(block_parser, value_and_group_tables_are_separate) {
 	auto r = run_file("text = { a b } text = plain inner > { a { b } } raw = { first x } dropped != { q }");
 	EXPECT_EQ(r.ctx.calls,

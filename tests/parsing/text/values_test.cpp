@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace text_values_test {
 
@@ -83,6 +88,83 @@ TEST(values, parse_uint) {
 		parsers::error_handler err("f");
 		EXPECT_EQ(parsers::parse_uint(text, 1, err), expected) << text;
 		EXPECT_EQ(!err.errors().empty(), reported) << text;
+	}
+}
+
+// The leading number of a text by std::from_chars on its run of digits: whether it has digits, and
+// its value where it fits 64 bits (a run of more than 18 digits after its leading zeros does not).
+struct reference_number {
+	bool has_digits = false;
+	bool fits = false;
+	int64_t value = 0;
+};
+reference_number reference(std::string_view text, bool allow_sign) {
+	size_t i = 0;
+	bool negative = false;
+	if(allow_sign && !text.empty() && (text[0] == '-' || text[0] == '+')) {
+		negative = text[0] == '-';
+		i = 1;
+	}
+	size_t end = i;
+	while(end < text.size() && text[end] >= '0' && text[end] <= '9')
+		++end;
+	size_t significant = i;
+	while(significant < end && text[significant] == '0')
+		++significant;
+	reference_number r;
+	r.has_digits = end > i;
+	r.fits = end - significant <= 18;
+	if(r.has_digits && r.fits) {
+		(void)std::from_chars(text.data() + i, text.data() + end, r.value);
+		r.value = negative ? -r.value : r.value;
+	}
+	return r;
+}
+
+// Every text of up to five characters from signs, digits and other bytes, and texts about the limits:
+// the integer readers give what the reference reads, and report what it says they should.
+TEST(values, integer_readers_against_a_reference) {
+	std::vector<std::string> texts = {"2147483647", "2147483648", "-2147483648", "-2147483649", "+2147483647", "4294967295",
+		"4294967296", "-4294967295", "00000000000000000000004294967295", "99999999999999999999999", "18446744073709551616", "18446744073709551617", "4294967295x", "12.5"};
+	std::string const alphabet = "-+019x ";
+	std::vector<std::string> shorter = {""};
+	for(size_t length = 0; length < 5; ++length) {
+		std::vector<std::string> longer;
+		for(auto const& t : shorter)
+			for(char c : alphabet)
+				longer.push_back(t + c);
+		texts.insert(texts.end(), shorter.begin(), shorter.end());
+		shorter = std::move(longer);
+	}
+	texts.insert(texts.end(), shorter.begin(), shorter.end());
+	constexpr int64_t int_min = std::numeric_limits<int32_t>::min();
+	constexpr int64_t int_max = std::numeric_limits<int32_t>::max();
+	constexpr int64_t uint_max = std::numeric_limits<uint32_t>::max();
+	for(auto const& text : texts) {
+		auto const as_int = reference(text, true);
+		bool const int_fits = as_int.fits && as_int.value >= int_min && as_int.value <= int_max;
+		auto const as_uint = reference(text, false);
+		bool const uint_fits = as_uint.fits && as_uint.value <= uint_max;
+
+		parsers::error_handler plain("f");
+		EXPECT_EQ(parsers::parse_int(text, 2, plain), int_fits ? int32_t(as_int.value) : 0) << text;
+		EXPECT_EQ(!plain.errors().empty(), !as_int.has_digits) << text;
+		parsers::error_handler checked("f");
+		EXPECT_EQ(parsers::parse_checked_int(text, 2, checked), int_fits ? int32_t(as_int.value) : 0) << text;
+		if(as_int.has_digits && !int_fits)
+			EXPECT_EQ(checked.errors(), "the number " + text + " does not fit 32 bits and is read as 0 on line 2 of file f\n");
+		else
+			EXPECT_EQ(checked.errors(), plain.errors()) << text;
+
+		parsers::error_handler plain_u("f");
+		EXPECT_EQ(parsers::parse_uint(text, 2, plain_u), uint_fits ? uint32_t(as_uint.value) : 0u) << text;
+		EXPECT_EQ(!plain_u.errors().empty(), !as_uint.has_digits) << text;
+		parsers::error_handler checked_u("f");
+		EXPECT_EQ(parsers::parse_checked_uint(text, 2, checked_u), uint_fits ? uint32_t(as_uint.value) : 0u) << text;
+		if(as_uint.has_digits && !uint_fits)
+			EXPECT_EQ(checked_u.errors(), "the number " + text + " does not fit 32 bits and is read as 0 on line 2 of file f\n");
+		else
+			EXPECT_EQ(checked_u.errors(), plain_u.errors()) << text;
 	}
 }
 

@@ -226,19 +226,35 @@ TEST(pop_history, files_read_side_by_side_give_the_pops_and_reports_of_reading_t
 	EXPECT_NE(expected.find("its size is added to the first (g.csv line 3)"), std::string::npos);
 	EXPECT_NE(expected.find("Pop with invalid size -5.000000 (h.csv line 0)"), std::string::npos);
 
+	std::vector<parsers::pop_history_text> files;
+	for(size_t i = 0; i < texts.size(); ++i)
+		files.push_back({texts[i], names[i], false});
+	for(size_t i = 0; i < tables.size(); ++i)
+		files.push_back({tables[i], names[texts.size() + i], true});
 	for(uint32_t workers : {1u, 8u}) {
 		SCOPED_TRACE(workers);
 		world w;
 		w.c.province_ownership_set_nation(dcon::province_id(1), w.rus);
-		std::vector<parsers::pop_history_text> files;
-		for(size_t i = 0; i < texts.size(); ++i)
-			files.push_back({texts[i], names[i], false});
-		for(size_t i = 0; i < tables.size(); ++i)
-			files.push_back({tables[i], names[texts.size() + i], true});
 		parsers::error_handler err;
 		parallel::set_worker_count(workers);
 		parsers::parse_pop_history_files(files, err, w.context);
 		parallel::set_worker_count(0);
+		EXPECT_EQ(pops_and_reports(w, err), expected);
+	}
+
+	// Files the build's thread opened itself have no reading ahead: they are read as they are made,
+	// between files made from their readings.
+	for(size_t first_unread : {0u, 1u}) {
+		SCOPED_TRACE(first_unread);
+		world w;
+		w.c.province_ownership_set_nation(dcon::province_id(1), w.rus);
+		std::vector<parsers::pop_history_reading> ahead;
+		for(size_t i = 0; i < files.size(); ++i)
+			ahead.push_back(i % 2 == first_unread ? nullptr : parsers::read_pop_history_ahead(files[i], w.context));
+		parsers::error_handler err;
+		parsers::pop_history_maker maker(w.context);
+		for(size_t i = 0; i < files.size(); ++i)
+			maker.make(files[i], ahead[i].get(), err);
 		EXPECT_EQ(pops_and_reports(w, err), expected);
 	}
 }

@@ -2,6 +2,8 @@
 #include "scenario/nations/countries.hpp"
 #include "core/make_state.hpp"
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,22 @@ TEST(registries, base_unit_types_and_government_names) {
 	EXPECT_EQ(state->to_string_view(ni.government_name.get(arn, republic)), "ARN_republic");
 	EXPECT_EQ(state->to_string_view(ni.government_adjective.get(arn, republic)), "ARN_republic_ADJ");
 	EXPECT_EQ(state->to_string_view(ni.government_ruler_name.get(arn, republic)), "ARN_republic_ruler");
+}
+
+TEST(registries, unit_names_of_game_text_are_what_converting_every_text_gives) {
+	// Plain text, bytes the code page changes (a control byte, a zero byte, Latin-1 letters, the
+	// section sign), and none.
+	std::vector<std::string> const texts = {"Ironsides", "1st Army", "", std::string("nul\0x", 5), "a\x05b", "caf\xe9",
+		"\xa7x", "tab\there", "Kaiser Wilhelm der Gro\xdf" "e"};
+	auto fast = sys::make_state();
+	auto plain = sys::make_state();
+	for(auto const& text : texts) {
+		auto const id = parsers::add_unit_name(*fast, text);
+		EXPECT_EQ(id, plain->add_unit_name(text)) << text;
+		EXPECT_EQ(fast->to_string_view(id), plain->to_string_view(id)) << text;
+	}
+	EXPECT_EQ(fast->unit_names.text, plain->unit_names.text);
+	EXPECT_EQ(fast->unit_names.offsets, plain->unit_names.offsets);
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+// Work on the items of a list done ahead on the worker pool, taken in list order by a step that may
+// do an item itself.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
+
+namespace parsers {
+
+// A thread of its own makes the list, then has the worker pool do its items in list order. The step
+// that needs the results takes them in list order: an item no worker has started it does itself, so
+// that it waits only for a worker busy with the very item it needs, never for the pool to come to the
+// rest (the pool is often full with other work). An item's result is the same whoever does it, so
+// what the step reads does not depend on timing; what the work reads must stay as it is until the
+// step has taken or skipped every item. Without a thread (start not called, or no thread could be
+// started) the step makes the list and does every item itself.
+template<typename list_type, typename result_type>
+class work_ahead {
+public:
+	using list_maker = std::function<list_type()>;
+	using item_counter = std::function<size_t(list_type const&)>;
+	using item_work = std::function<result_type(list_type const&, size_t)>;
+
+	work_ahead(list_maker make, item_counter count, item_work work)
+		: make(std::move(make)), count(std::move(count)), work(std::move(work)) { }
+	work_ahead(work_ahead const&) = delete;
+	work_ahead& operator=(work_ahead const&) = delete;
+	~work_ahead() {
+		if(thread.joinable())
+			thread.join();
+	}
+
+	void start() {
+		ENGINE_ASSERT(!thread.joinable() && !listed, "work ahead starts once, before the step lists");
+		try {
+			thread = std::thread([this] {
+				make_list();
+				ready.store(1, std::memory_order_release);
+				ready.notify_all();
+				parallel::for_each_in_order(items, [this](size_t i) {
+					uint32_t expected = item_free;
+					if(!states[i].compare_exchange_strong(expected, item_busy, std::memory_order_relaxed))
+						return;
+					results[i] = work(list, i);
+					states[i].store(item_done, std::memory_order_release);
+					states[i].notify_all();
+				});
+			});
+		} catch(std::system_error const&) {
+		}
+	}
+
+	// The list, once made: waited for, or made here without a thread.
+	list_type const& the_list() {
+		if(!listed) {
+			if(thread.joinable()) {
+				while(ready.load(std::memory_order_acquire) == 0)
+					ready.wait(0, std::memory_order_acquire);
+			} else {
+				make_list();
+			}
+			listed = true;
+		}
+		return list;
+	}
+	[[nodiscard]] size_t size() {
+		return the_list(), items;
+	}
+
+	// Item i's result, done by a worker (waited for while one is busy with it) or done here.
+	[[nodiscard]] result_type take(size_t i) {
+		ENGINE_ASSERT(listed && i < items, "an item of the list is taken after the list is made");
+		uint32_t expected = item_free;
+		if(states[i].compare_exchange_strong(expected, item_taken, std::memory_order_relaxed))
+			return work(list, i);
+		while((expected = states[i].load(std::memory_order_acquire)) != item_done)
+			states[i].wait(expected, std::memory_order_acquire);
+		return std::exchange(results[i], result_type{});
+	}
+	// Item i not wanted: no worker starts it after this (one already done is dropped).
+	void skip(size_t i) {
+		ENGINE_ASSERT(listed && i < items, "an item of the list is skipped after the list is made");
+		uint32_t expected = item_free;
+		if(!states[i].compare_exchange_strong(expected, item_taken, std::memory_order_acquire) && expected == item_done)
+			results[i] = result_type{};
+	}
+
+private:
+	static constexpr uint32_t item_free = 0;
+	static constexpr uint32_t item_busy = 1;  // a worker does it
+	static constexpr uint32_t item_done = 2;  // by a worker, the result waiting
+	static constexpr uint32_t item_taken = 3; // the step's own
+
+	void make_list() {
+		list = make();
+		items = count(list);
+		results.resize(items);
+		states = std::make_unique<std::atomic<uint32_t>[]>(items);
+	}
+
+	list_maker make;
+	item_counter count;
+	item_work work;
+	list_type list;
+	size_t items = 0;
+	std::vector<result_type> results;
+	std::unique_ptr<std::atomic<uint32_t>[]> states;
+	std::atomic<uint32_t> ready{0};
+	bool listed = false; // the step's: it has the list
+	std::thread thread;
+};
+
+} // namespace parsers
