@@ -94,6 +94,9 @@ struct production_detail::market_pass {
 	std::vector<float> world;
 	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
+	// Each good's walk that passes the last rank ends with the world pool's update of the good (see
+	// run_started_market_pass).
+	bool pools_at_end = false;
 	// The tasks that add the turns' additions to the category sums: a category's goods [first, last),
 	// the tasks with the most amounts first.
 	struct category_task {
@@ -245,7 +248,10 @@ struct production_detail::market_pass {
 	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
 	// good moved (stopped_at[i], else `to`). The good's values as the walk found them are kept, for
 	// move_good_values to put back. The good's world pool sits beside other goods' in memory, so the
-	// walk works on its own copy.
+	// walk works on its own copy. With pools_at_end, a walk past the last rank then moves the good's
+	// domestic pools to its world pool, on the rows the walk has just read and written: a good whose
+	// walk is taken again is first put back, its pools and world pool with it, so each good's pools
+	// are moved once, by its last walk (or after the walks, see run_started).
 	void walk_good(sys::state& ws, uint32_t i, size_t from, size_t to) {
 		auto& c = ws.container;
 		uint32_t const slots = c.nation_size();
@@ -265,6 +271,8 @@ struct production_detail::market_pass {
 				production_detail::clear_national_market_good(ws, n, leaders[r], k, multipliers[r], world_pool);
 		}
 		c.commodity.global_market_pool[k] = world_pool;
+		if(pools_at_end && stopped_at[i] == ranked.size())
+			update_global_market_pool(ws, k);
 	}
 
 	// Every good's walk from `from`, side by side; returns the first rank any walk stopped at.
@@ -333,9 +341,10 @@ struct production_detail::market_pass {
 	}
 
 	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks,
-		size_t beside_count, parallel::function_ref<void(size_t)> beside) {
+		bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
 		auto& c = ws.container;
 		finishing = 0;
+		pools_at_end = moving_pools;
 		ranked.clear();
 		for(auto n : ws.nations_by_rank) {
 			if(!n)
@@ -415,6 +424,11 @@ struct production_detail::market_pass {
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
 			from = size_t(stop) + 1;
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
+		}
+		// After a turn worked out again at the last rank no walk passes it: the pools move here.
+		if(pools_at_end && from == count) {
+			for(uint32_t i = 0; i < goods; ++i)
+				update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
 		}
 		// The finishing tasks add the turns again from the checkpoint at or below the first turn worked
 		// out again: that turn and the turns after it may have made other additions.
@@ -509,12 +523,12 @@ void production_detail::start_market_pass_part(sys::state const& ws, market_pass
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
 	nation_blocks const& blocks) {
-	return pass.run_started(ws, needs, blocks, 0, [](size_t) { });
+	return pass.run_started(ws, needs, blocks, false, 0, [](size_t) { });
 }
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
-	nation_blocks const& blocks, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
-	return pass.run_started(ws, needs, blocks, beside_count, beside);
+	nation_blocks const& blocks, bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
+	return pass.run_started(ws, needs, blocks, moving_pools, beside_count, beside);
 }
 
 size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {

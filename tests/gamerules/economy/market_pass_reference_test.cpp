@@ -577,9 +577,10 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		auto plain = varied_world();
 		auto fast = varied_world();
 		auto parts = varied_world();
+		auto moved = varied_world();
 		auto const nations = ranked(*plain);
 		ASSERT_GT(nations.size(), 3u);
-		for(auto* ws : {plain.get(), fast.get(), parts.get()}) {
+		for(auto* ws : {plain.get(), fast.get(), parts.get(), moved.get()}) {
 			auto& c = ws->container;
 			for(size_t m = 1; m <= r.members; ++m)
 				c.nation.in_sphere_of[nations[m]] = nations[0];
@@ -697,6 +698,18 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		for(size_t t = finishing; t-- > 0;)
 			finish_market_pass_task(*parts, pass, t);
 		EXPECT_EQ(take(*parts), take(*plain));
+
+		// Each good's pools moved to its world pool by its last walk, the walks past a turn worked out
+		// again put back first, leave what the world pools' update leaves after the pass.
+		size_market_pass(*moved, pass);
+		for(uint32_t part = 0; part < market_pass_start_parts; ++part)
+			start_market_pass_part(*moved, pass, part);
+		EXPECT_EQ(run_started_market_pass(*moved, pass, index, blocks, true, 0, [](size_t) { }), again);
+		for(size_t t = 0; t < market_pass_finishing_tasks(pass); ++t)
+			finish_market_pass_task(*moved, pass, t);
+		for(auto k : plain->container.commodity_range())
+			economy::update_global_market_pool(*plain, k);
+		EXPECT_EQ(take(*moved), take(*plain));
 	}
 }
 
