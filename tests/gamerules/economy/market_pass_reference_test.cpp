@@ -659,16 +659,33 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			return bits;
 		};
 
+		// A turn is worked out again where its prices at its place differ in any bit from those of the
+		// pools as the pass found them, which every turn is first worked out at.
+		auto const& pc = plain->container;
+		auto prices_of = [&](dcon::nation_id n) {
+			std::vector<uint32_t> bits;
+			append_bits(bits, pc.commodity_size(),
+				[&](uint32_t i) { return pc.nation.effective_prices.get(n, dcon::commodity_id::from_index(int32_t(i))); });
+			return bits;
+		};
+		std::vector<std::vector<uint32_t>> found_prices;
+		for(auto n : nations) {
+			economy::update_effective_prices(*plain, n);
+			found_prices.push_back(prices_of(n));
+		}
 		economy::needs_index index;
 		index.build(*plain);
-		for(auto n : nations) {
-			work_out_market_turn(*plain, n, index);
-			economy::clear_national_market(*plain, n, economy::import_price_multiplier(*plain, n));
+		uint32_t moved_turns = 0;
+		for(size_t i = 0; i < nations.size(); ++i) {
+			work_out_market_turn(*plain, nations[i], index);
+			moved_turns += prices_of(nations[i]) != found_prices[i] ? 1 : 0;
+			economy::clear_national_market(*plain, nations[i], economy::import_price_multiplier(*plain, nations[i]));
 		}
 		nation_blocks blocks;
 		blocks.build(*fast);
 		uint32_t const again = run_ranked_market_pass(*fast, index, blocks);
 		EXPECT_EQ(take(*fast), take(*plain));
+		EXPECT_EQ(again, moved_turns);
 		if(r.least_again > 0)
 			EXPECT_GE(again, r.least_again);
 		else
