@@ -234,9 +234,24 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 }
 
 void resolve_constructions(sys::state& ws) {
+	auto& c = ws.container;
 	resolve_land_constructions(ws);
+	// Each land province's first naval construction, the provinces in id order. A province without
+	// one has nothing to resolve, and resolving one only removes that province's construction: so
+	// only the land provinces that hold one are taken, found from the few constructions rather than
+	// by a look at every province's list.
 	uint32_t const land = provinces::land_province_count(ws);
-	for(uint32_t i = 0; i < land; ++i)
+	thread_local std::vector<uint16_t> building_ships_of_thread;
+	auto& building_ships = building_ships_of_thread;
+	building_ships.clear();
+	for(uint32_t i = 0; i < c.province_naval_construction_size(); ++i) {
+		auto const p = c.province_naval_construction.province[dcon::province_naval_construction_id::from_index(int32_t(i))];
+		if(p && uint32_t(p.index()) < land)
+			building_ships.push_back(uint16_t(p.index()));
+	}
+	std::sort(building_ships.begin(), building_ships.end());
+	building_ships.erase(std::unique(building_ships.begin(), building_ships.end()), building_ships.end());
+	for(uint16_t const i : building_ships)
 		resolve_naval_construction(ws, dcon::province_id::from_index(int32_t(i)));
 	resolve_province_building_constructions(ws);
 	resolve_state_building_constructions(ws);

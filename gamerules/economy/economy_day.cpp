@@ -170,24 +170,24 @@ void daily_update(sys::state& ws, bool presimulation) {
 	ledger_detail::note_market_pass_start(ws);
 	// RGO production runs beside the market pass, in its tasks that add the turns' demand by category,
 	// where the workers would otherwise wait for the longest adding; only the settlement reads it.
-	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks, production_detail::rgo_production_tasks(ws),
-		[&](size_t task) { production_detail::rgo_production_task(ws, booking, task); });
+	// The pass moves each good's domestic pools to its world pool at the end of the good's last walk,
+	// unless a ledger looks at the pools as the pass leaves them.
+	bool const pools_in_pass = !ledger_detail::attached(ws);
+	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks, pools_in_pass,
+		production_detail::rgo_production_tasks(ws), [&](size_t task) { production_detail::rgo_production_task(ws, booking, task); });
 	ledger_detail::note_market_pass_end(ws);
 
-	// The world pools with the booking's look at them run beside the goods' parts of the needs
-	// weights: neither reads what the other writes. The settlements change no price: those parts of
-	// the needs weights' drift are built once for all of them.
+	if(!pools_in_pass) {
+		for(uint32_t i = 0; i < commodities; ++i)
+			update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
+	}
+	// Every good's pools are +0 now; the booking looks only at those of keys past the goods. The
+	// settlements change no price: the goods' parts of the needs weights' drift are built once for
+	// all of them.
+	booking.find_pools_and_goods(ws, commodities);
 	thread_local needs_weight_goods weight_goods_of_thread;
 	auto& weight_goods = weight_goods_of_thread;
-	parallel::for_each_in_order(2, [&](size_t task) {
-		if(task == 0) {
-			for(uint32_t i = 0; i < commodities; ++i)
-				update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
-			booking.find_pools_and_goods(ws);
-		} else {
-			weight_goods.build(ws);
-		}
-	});
+	weight_goods.build(ws);
 	// The market pass's finishing tasks (the world's demand by category, where turns were worked out
 	// again) and the government incomes of no nation run beside the settlements, which read neither
 	// the demand by category nor the pops outside their provinces. The other government incomes are

@@ -3,6 +3,7 @@
 #include "gamerules/economy/economy.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -65,9 +66,10 @@ float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noex
 //
 // Checking a price and clearing touch one good's values only, and neither reads the demand by
 // category, so while every turn keeps its work the goods go through the ranks side by side, each
-// walk stopping at its first price that moved, and beside them one task per category adds the turns'
-// additions to that category's demand in rank order. When a walk stops, the goods' values and the sums
-// are put back as found and the ranks are taken one by one as above.
+// walk stopping at its first price that moved (or where a walk beside it found one), and beside them
+// one task per category adds the turns' additions to that category's demand in rank order. At the
+// first price that moved, the walks past it are put back and taken again up to it, that turn is
+// worked out again and the goods walk on from the next rank.
 struct production_detail::market_pass {
 	std::vector<dcon::nation_id> ranked;
 	// What working out a turn changes in place, as the day found it.
@@ -94,6 +96,36 @@ struct production_detail::market_pass {
 	std::vector<float> world;
 	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
+	// The lowest rank at which a walk of the goods side by side found a price that moved, so far.
+	// Every walk past it would be put back and taken again, so the other walks stop there too (see
+	// walk_good).
+	std::atomic<uint32_t> lowest_stop{~0u};
+	// The goods in the order their walks are taken: those whose walks last found a price that moved
+	// first, so that the other walks find their stop soon (the order changes what is walked again,
+	// not the result).
+	std::vector<uint32_t> walk_order;
+	std::vector<uint32_t> reordered;  // scratch of order_walks
+	std::vector<uint8_t> moved;       // by commodity index: its walk found a price that moved
+	// Puts the goods whose walks found a price that moved first, the others after them, each in the
+	// order they had.
+	void order_walks() {
+		if(std::find(moved.begin(), moved.end(), uint8_t(1)) == moved.end())
+			return;
+		reordered.clear();
+		for(uint32_t i : walk_order) {
+			if(moved[i] != 0)
+				reordered.push_back(i);
+		}
+		for(uint32_t i : walk_order) {
+			if(moved[i] == 0)
+				reordered.push_back(i);
+		}
+		walk_order.swap(reordered);
+		std::fill(moved.begin(), moved.end(), uint8_t(0));
+	}
+	// Each good's walk that passes the last rank ends with the world pool's update of the good (see
+	// run_started_market_pass).
+	bool pools_at_end = false;
 	// The tasks that add the turns' additions to the category sums: a category's goods [first, last),
 	// the tasks with the most amounts first.
 	struct category_task {
@@ -245,7 +277,20 @@ struct production_detail::market_pass {
 	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
 	// good moved (stopped_at[i], else `to`). The good's values as the walk found them are kept, for
 	// move_good_values to put back. The good's world pool sits beside other goods' in memory, so the
-	// walk works on its own copy.
+	// walk works on its own copy. With pools_at_end, a walk past the last rank then moves the good's
+	// domestic pools to its world pool, on the rows the walk has just read and written: a good whose
+	// walk is taken again is first put back, its pools and world pool with it, so each good's pools
+	// are moved once, by its last walk (or after the walks, see run_started). Where the good's prices
+	// at the ranks [from, to) are known to hold, `checking` false, the walk only clears them.
+	//
+	// A checking walk also stops at the lowest rank any walk beside it has stopped at so far
+	// (lowest_stop), its prices there unchecked. What the pass does with the walks depends only on
+	// where they stopped against the first rank at which a price moved: that rank is the lowest stop
+	// once every walk is done, since a walk stops below its own first moved price only at a rank
+	// where another walk found one, and the walks stopped above it are put back and taken again. So
+	// how far the walks beside one another got first changes how much is walked again, not a bit of
+	// the result.
+	template<bool checking = true>
 	void walk_good(sys::state& ws, uint32_t i, size_t from, size_t to) {
 		auto& c = ws.container;
 		uint32_t const slots = c.nation_size();
@@ -255,24 +300,55 @@ struct production_detail::market_pass {
 		float world_pool = world[i];
 		stopped_at[i] = uint32_t(to);
 		for(size_t r = from; r < to; ++r) {
+			if constexpr(checking) {
+				if(r >= lowest_stop.load(std::memory_order_relaxed)) {
+					stopped_at[i] = uint32_t(r);
+					break;
+				}
+			}
 			auto const n = ranked[r];
-			if(!production_detail::effective_price_holds(ws, n, leaders[r], k, multipliers[r], found_demand[n.index()],
-				world_pool)) {
-				stopped_at[i] = uint32_t(r);
-				break;
+			if constexpr(checking) {
+				if(!production_detail::effective_price_holds(ws, n, leaders[r], k, multipliers[r], found_demand[n.index()],
+					world_pool)) {
+					stopped_at[i] = uint32_t(r);
+					moved[i] = 1;
+					uint32_t lowest = lowest_stop.load(std::memory_order_relaxed);
+					while(uint32_t(r) < lowest &&
+						!lowest_stop.compare_exchange_weak(lowest, uint32_t(r), std::memory_order_relaxed)) {
+					}
+					break;
+				}
 			}
 			if(k != money) // money is not traded
 				production_detail::clear_national_market_good(ws, n, leaders[r], k, multipliers[r], world_pool);
 		}
 		c.commodity.global_market_pool[k] = world_pool;
+		if(pools_at_end && stopped_at[i] == ranked.size())
+			update_global_market_pool(ws, k);
 	}
 
-	// Every good's walk from `from`, side by side; returns the first rank any walk stopped at.
+	// Every good's walk from `from`; returns the first rank any walk stopped at. The good first in
+	// walk_order walks first, on this thread: where it stops within a few ranks (as it mostly does
+	// where many turns are worked out again), the other walks stop there too and go on this thread,
+	// where a loop over them would cost more than they do. Else they go side by side.
 	uint32_t walk_goods(sys::state& ws, size_t from) {
 		uint32_t const goods = ws.container.commodity_size();
-		parallel::for_each_in_order(goods, [&](size_t i) { walk_good(ws, uint32_t(i), from, ranked.size()); });
-		return goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(ranked.size());
+		if(goods == 0)
+			return uint32_t(ranked.size());
+		lowest_stop.store(~0u, std::memory_order_relaxed);
+		walk_good(ws, walk_order[0], from, ranked.size());
+		uint32_t const first_stop = lowest_stop.load(std::memory_order_relaxed);
+		if(first_stop != ~0u && size_t(first_stop - from) * (goods - 1) <= few_walk_steps) {
+			for(uint32_t i = 1; i < goods; ++i)
+				walk_good(ws, walk_order[i], from, ranked.size());
+		} else {
+			parallel::for_each_in_order(goods - 1, [&](size_t i) { walk_good(ws, walk_order[i + 1], from, ranked.size()); });
+		}
+		order_walks();
+		return *std::min_element(stopped_at.begin(), stopped_at.end());
 	}
+	// The ranks the walks after the first one take, in all, below which they go on one thread.
+	static constexpr size_t few_walk_steps = 256;
 
 	// One category's sums at a checkpoint, by commodity index.
 	float* checkpoint(size_t index, uint32_t category, uint32_t goods) {
@@ -333,9 +409,10 @@ struct production_detail::market_pass {
 	}
 
 	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks,
-		size_t beside_count, parallel::function_ref<void(size_t)> beside) {
+		bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
 		auto& c = ws.container;
 		finishing = 0;
+		pools_at_end = moving_pools;
 		ranked.clear();
 		for(auto n : ws.nations_by_rank) {
 			if(!n)
@@ -371,6 +448,12 @@ struct production_detail::market_pass {
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
+		if(walk_order.size() != goods) {
+			walk_order.resize(goods);
+			for(uint32_t i = 0; i < goods; ++i)
+				walk_order[i] = i;
+			moved.assign(goods, 0);
+		}
 		spacing = std::max<size_t>(count / checkpoint_count, 1);
 		checkpoint_categories = categories;
 		checkpoints.resize(checkpoint_count * categories * size_t(goods));
@@ -381,33 +464,40 @@ struct production_detail::market_pass {
 		move_category_sums(ws, category_sums.data(), false);
 		make_category_tasks(categories, goods);
 		size_t const adding = category_tasks.size();
+		lowest_stop.store(~0u, std::memory_order_relaxed);
 		parallel::for_each_in_order(adding + goods + beside_count, [&](size_t task) {
 			if(task < adding)
 				add_turns(ws, category_tasks[task], 0, true);
 			else if(task < adding + goods)
-				walk_good(ws, uint32_t(task - adding), 0, count);
+				walk_good(ws, walk_order[task - adding], 0, count);
 			else
 				beside(task - adding - goods);
 		});
+		order_walks();
 		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
 		if(stop == count)
 			return 0;
 
 		// A walk stopped, so the turn at the first stop must be worked out again at its place: every
 		// good that walked past it goes back to its values as its walk found them and walks again up
-		// to that rank (where every price held); then that turn is put back, worked out again and its
-		// market cleared, and the goods walk on side by side from the next rank. Nothing here reads
-		// the category sums, which the finishing tasks add again.
+		// to that rank; then that turn is put back, worked out again and its market cleared, and the
+		// goods walk on from the next rank (see walk_goods). Nothing here reads the category sums, which
+		// the finishing tasks add again. A walk taken again clears the ranks it cleared before from the
+		// same values, and no turn among them has changed since, so every price there holds again: it
+		// is not checked.
 		uint32_t worked_again = 0;
 		size_t from = 0;
 		resume = std::min<size_t>(stop / spacing, checkpoint_count) * spacing;
 		while(stop < count) {
-			parallel::for_each_in_order(goods, [&](size_t i) {
-				if(stopped_at[i] == stop)
-					return; // stopped right there: its values are those at that rank already
-				move_good_values(ws, uint32_t(i), true);
-				walk_good(ws, uint32_t(i), from, stop);
-			});
+			// Most walks stopped right there (see walk_good): their values are those at that rank already.
+			if(std::any_of(stopped_at.begin(), stopped_at.end(), [stop](uint32_t at) { return at != stop; })) {
+				parallel::for_each_in_order(goods, [&](size_t i) {
+					if(stopped_at[i] == stop)
+						return;
+					move_good_values(ws, uint32_t(i), true);
+					walk_good<false>(ws, uint32_t(i), from, stop);
+				});
+			}
 			auto const n = ranked[stop];
 			put_back(ws, n);
 			work_out(ws, stop, needs);
@@ -415,6 +505,11 @@ struct production_detail::market_pass {
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
 			from = size_t(stop) + 1;
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
+		}
+		// After a turn worked out again at the last rank no walk passes it: the pools move here.
+		if(pools_at_end && from == count) {
+			for(uint32_t i = 0; i < goods; ++i)
+				update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
 		}
 		// The finishing tasks add the turns again from the checkpoint at or below the first turn worked
 		// out again: that turn and the turns after it may have made other additions.
@@ -509,12 +604,12 @@ void production_detail::start_market_pass_part(sys::state const& ws, market_pass
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
 	nation_blocks const& blocks) {
-	return pass.run_started(ws, needs, blocks, 0, [](size_t) { });
+	return pass.run_started(ws, needs, blocks, false, 0, [](size_t) { });
 }
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
-	nation_blocks const& blocks, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
-	return pass.run_started(ws, needs, blocks, beside_count, beside);
+	nation_blocks const& blocks, bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
+	return pass.run_started(ws, needs, blocks, moving_pools, beside_count, beside);
 }
 
 size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {

@@ -368,9 +368,10 @@ uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index 
 // The same, running beside(i) for every i in [0, beside_count) in the tasks that first add the
 // turns' demand by category and walk the goods through the ranks, after theirs: those tasks leave
 // workers waiting for the longest adding. The work beside them must neither read nor write what the
-// pass does.
+// pass does. With `moving_pools`, the pass ends with every good's world pool updated as
+// update_global_market_pool does, each good's in the task of its last walk, which has its rows at hand.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks,
-	size_t beside_count, parallel::function_ref<void(size_t)> beside);
+	bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside);
 [[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;
 // The artisan spreads the pass's turns kept, for the settlements that follow it.
 [[nodiscard]] artisan_spread const& market_pass_artisan_spread(market_pass const& pass) noexcept;
@@ -391,6 +392,9 @@ struct rgo_booking {
 	std::vector<uint32_t> worked_goods; // by index, in order: the goods booked in every province
 	// Finds the pools and the goods, after the market pass.
 	void find_pools_and_goods(sys::state const& ws);
+	// The same where the goods of index below `moved_goods` have just had their pools moved to the
+	// world pools (update_global_market_pool leaves each of them +0): their rows are not read.
+	void find_pools_and_goods(sys::state const& ws, uint32_t moved_goods);
 };
 // update_rgo_production, noting in `booking` the provinces whose other goods it valued.
 void update_rgo_production(sys::state& ws, rgo_booking& booking);

@@ -406,11 +406,16 @@ void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
 }
 
 void production_detail::rgo_booking::find_pools_and_goods(sys::state const& ws) {
+	find_pools_and_goods(ws, 0);
+}
+
+void production_detail::rgo_booking::find_pools_and_goods(sys::state const& ws, uint32_t moved_goods) {
 	auto const& c = ws.container;
 	uint32_t const nations = c.nation_size();
 	pools_plain.assign(nations, 1);
 	auto const& pools = c.nation.domestic_market_pool;
-	for(uint32_t key = 1; key <= pools.key_count(); ++key) {
+	// Good i's pools are the key i + 1.
+	for(uint32_t key = moved_goods + 1; key <= pools.key_count(); ++key) {
 		float const* const row = pools.values(key) + 1;
 		for(uint32_t i = 0; i < nations; ++i) {
 			if(std::isnan(row[i]) || std::bit_cast<uint32_t>(row[i]) == 0x80000000u)

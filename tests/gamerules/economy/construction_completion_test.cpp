@@ -7,6 +7,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace economy_construction_completion_test {
@@ -123,6 +124,48 @@ TEST(ConstructionCompletion, PaidConstructionsBecomeUnitsBuildingsAndFactories) 
 	using t = notification::message_type;
 	EXPECT_EQ(drain_types(*ws), (std::vector<uint8_t>{uint8_t(t::army_built), uint8_t(t::navy_built),
 								   uint8_t(t::rr_complete), uint8_t(t::fort_complete), uint8_t(t::factory_complete)}));
+}
+
+// Each land province's first naval construction is resolved, the provinces in id order, as a look at
+// every land province's list resolves them: the ships come in that order, whatever order the
+// constructions were made in, and a province's second construction and the unpaid ones wait.
+TEST(ConstructionCompletion, ShipsComeInProvinceOrderAsEveryProvinceLooked) {
+	struct order {
+		int32_t province;
+		float paid; // times the frigate's cost
+	};
+	auto make = [](std::vector<order> const& orders) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		for(auto const& o : orders) {
+			auto const nc = c.create_province_naval_construction(prov(o.province), nation(0));
+			c.province_naval_construction.type[nc] = unit(frigate);
+			c.province_naval_construction.purchased_goods[nc] =
+				scaled(ws->military_definitions.unit_definitions[frigate].build_cost, o.paid);
+		}
+		return ws;
+	};
+	auto outcome = [](sys::state const& ws) {
+		auto const& c = ws.container;
+		std::vector<int32_t> out;
+		for(auto ship : c.ship_range())
+			out.push_back(c.navy_get_location(c.ship_get_navy(ship)).index());
+		out.push_back(-1);
+		for(uint32_t i = 0; i < c.province_naval_construction_size(); ++i)
+			out.push_back(c.province_naval_construction.province[dcon::province_naval_construction_id::from_index(int32_t(i))].index());
+		return out;
+	};
+	std::vector<order> const orders{{5, 2.0f}, {1, 2.0f}, {3, 0.5f}, {2, 2.0f}, {2, 2.0f}, {7, 2.0f}, {1, 2.0f}};
+	auto plain = make(orders);
+	auto day = make(orders);
+	for(int32_t p = 0; p < first_sea; ++p)
+		economy::resolve_naval_construction(*plain, prov(p));
+	economy::resolve_constructions(*day);
+	auto const expected = outcome(*plain);
+	EXPECT_EQ(outcome(*day), expected);
+	// Four ships, from provinces 1, 2, 5 and 7; a construction of 1, 2 and 3 waits.
+	EXPECT_EQ(std::count(expected.begin(), expected.end(), -1), 1);
+	EXPECT_EQ(std::find(expected.begin(), expected.end(), -1) - expected.begin(), 4);
 }
 
 TEST(ConstructionCompletion, InstantSwitchesServeEveryPlayersNation) {

@@ -577,9 +577,10 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		auto plain = varied_world();
 		auto fast = varied_world();
 		auto parts = varied_world();
+		auto moved = varied_world();
 		auto const nations = ranked(*plain);
 		ASSERT_GT(nations.size(), 3u);
-		for(auto* ws : {plain.get(), fast.get(), parts.get()}) {
+		for(auto* ws : {plain.get(), fast.get(), parts.get(), moved.get()}) {
 			auto& c = ws->container;
 			for(size_t m = 1; m <= r.members; ++m)
 				c.nation.in_sphere_of[nations[m]] = nations[0];
@@ -658,16 +659,33 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			return bits;
 		};
 
+		// A turn is worked out again where its prices at its place differ in any bit from those of the
+		// pools as the pass found them, which every turn is first worked out at.
+		auto const& pc = plain->container;
+		auto prices_of = [&](dcon::nation_id n) {
+			std::vector<uint32_t> bits;
+			append_bits(bits, pc.commodity_size(),
+				[&](uint32_t i) { return pc.nation.effective_prices.get(n, dcon::commodity_id::from_index(int32_t(i))); });
+			return bits;
+		};
+		std::vector<std::vector<uint32_t>> found_prices;
+		for(auto n : nations) {
+			economy::update_effective_prices(*plain, n);
+			found_prices.push_back(prices_of(n));
+		}
 		economy::needs_index index;
 		index.build(*plain);
-		for(auto n : nations) {
-			work_out_market_turn(*plain, n, index);
-			economy::clear_national_market(*plain, n, economy::import_price_multiplier(*plain, n));
+		uint32_t moved_turns = 0;
+		for(size_t i = 0; i < nations.size(); ++i) {
+			work_out_market_turn(*plain, nations[i], index);
+			moved_turns += prices_of(nations[i]) != found_prices[i] ? 1 : 0;
+			economy::clear_national_market(*plain, nations[i], economy::import_price_multiplier(*plain, nations[i]));
 		}
 		nation_blocks blocks;
 		blocks.build(*fast);
 		uint32_t const again = run_ranked_market_pass(*fast, index, blocks);
 		EXPECT_EQ(take(*fast), take(*plain));
+		EXPECT_EQ(again, moved_turns);
 		if(r.least_again > 0)
 			EXPECT_GE(again, r.least_again);
 		else
@@ -697,6 +715,18 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		for(size_t t = finishing; t-- > 0;)
 			finish_market_pass_task(*parts, pass, t);
 		EXPECT_EQ(take(*parts), take(*plain));
+
+		// Each good's pools moved to its world pool by its last walk, the walks past a turn worked out
+		// again put back first, leave what the world pools' update leaves after the pass.
+		size_market_pass(*moved, pass);
+		for(uint32_t part = 0; part < market_pass_start_parts; ++part)
+			start_market_pass_part(*moved, pass, part);
+		EXPECT_EQ(run_started_market_pass(*moved, pass, index, blocks, true, 0, [](size_t) { }), again);
+		for(size_t t = 0; t < market_pass_finishing_tasks(pass); ++t)
+			finish_market_pass_task(*moved, pass, t);
+		for(auto k : plain->container.commodity_range())
+			economy::update_global_market_pool(*plain, k);
+		EXPECT_EQ(take(*moved), take(*plain));
 	}
 }
 
