@@ -2,10 +2,12 @@
 // do an item itself.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -22,7 +24,9 @@ namespace parsers {
 // rest (the pool is often full with other work). An item's result is the same whoever does it, so
 // what the step reads does not depend on timing; what the work reads must stay as it is until the
 // step has taken or skipped every item. Without a thread (start not called, or no thread could be
-// started) the step makes the list and does every item itself.
+// started) the step makes the list and does every item itself. The step waits on a condition
+// variable: waiting on the item's atomic itself once slept through the wake-up, until a signal woke
+// the build.
 template<typename list_type, typename result_type>
 class work_ahead {
 public:
@@ -45,14 +49,14 @@ public:
 			thread = std::thread([this] {
 				make_list();
 				ready.store(1, std::memory_order_release);
-				ready.notify_all();
+				wake_all();
 				parallel::for_each_in_order(items, [this](size_t i) {
 					uint32_t expected = item_free;
 					if(!states[i].compare_exchange_strong(expected, item_busy, std::memory_order_relaxed))
 						return;
 					results[i] = work(list, i);
 					states[i].store(item_done, std::memory_order_release);
-					states[i].notify_all();
+					wake_all();
 				});
 			});
 		} catch(std::system_error const&) {
@@ -63,8 +67,8 @@ public:
 	list_type const& the_list() {
 		if(!listed) {
 			if(thread.joinable()) {
-				while(ready.load(std::memory_order_acquire) == 0)
-					ready.wait(0, std::memory_order_acquire);
+				std::unique_lock hold(waking);
+				woken.wait(hold, [this] { return ready.load(std::memory_order_acquire) != 0; });
 			} else {
 				make_list();
 			}
@@ -80,10 +84,12 @@ public:
 	[[nodiscard]] result_type take(size_t i) {
 		ENGINE_ASSERT(listed && i < items, "an item of the list is taken after the list is made");
 		uint32_t expected = item_free;
-		if(states[i].compare_exchange_strong(expected, item_taken, std::memory_order_relaxed))
+		if(states[i].compare_exchange_strong(expected, item_taken, std::memory_order_acquire))
 			return work(list, i);
-		while((expected = states[i].load(std::memory_order_acquire)) != item_done)
-			states[i].wait(expected, std::memory_order_acquire);
+		if(expected != item_done) {
+			std::unique_lock hold(waking);
+			woken.wait(hold, [&] { return states[i].load(std::memory_order_acquire) == item_done; });
+		}
 		return std::exchange(results[i], result_type{});
 	}
 	// Item i not wanted: no worker starts it after this (one already done is dropped).
@@ -100,6 +106,13 @@ private:
 	static constexpr uint32_t item_done = 2;  // by a worker, the result waiting
 	static constexpr uint32_t item_taken = 3; // the step's own
 
+	// After a change the step may wait for: a step that found no change under the lock is waiting by
+	// the time the lock is taken here.
+	void wake_all() {
+		{ std::lock_guard const hold(waking); }
+		woken.notify_all();
+	}
+
 	void make_list() {
 		list = make();
 		items = count(list);
@@ -115,6 +128,8 @@ private:
 	std::vector<result_type> results;
 	std::unique_ptr<std::atomic<uint32_t>[]> states;
 	std::atomic<uint32_t> ready{0};
+	std::mutex waking;
+	std::condition_variable woken;
 	bool listed = false; // the step's: it has the list
 	std::thread thread;
 };

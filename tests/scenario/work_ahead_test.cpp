@@ -104,6 +104,34 @@ TEST(work_ahead, the_step_waits_for_an_item_a_worker_is_doing) {
 	EXPECT_EQ(done.load(), 2);
 }
 
+// Many short lists whose items the workers are still doing when the step comes to them: every wait
+// for a busy item ends (a lost wake-up hangs here).
+TEST(work_ahead, every_wait_for_a_busy_item_ends) {
+	parallel::set_worker_count(8);
+	constexpr size_t short_list = 16;
+	uint64_t waited = 0;
+	for(int32_t round = 0; round < 1000; ++round) {
+		parsers::work_ahead<size_t, uint64_t> ahead([] { return short_list; }, [](size_t n) { return n; },
+			[](size_t, size_t i) {
+				// Tens of microseconds, so that the step often finds the item busy and goes to sleep on it.
+				auto const until = std::chrono::steady_clock::now() + std::chrono::microseconds(20 + 20 * (i % 3));
+				while(std::chrono::steady_clock::now() < until) {
+				}
+				return item_value(i);
+			});
+		ahead.start();
+		ASSERT_EQ(ahead.size(), short_list);
+		for(size_t i = 0; i < short_list; ++i) {
+			auto const t0 = std::chrono::steady_clock::now();
+			ASSERT_EQ(ahead.take(i), item_value(i)) << "round " << round << ", item " << i;
+			waited += std::chrono::steady_clock::now() - t0 > std::chrono::microseconds(1) ? 1u : 0u;
+		}
+	}
+	parallel::set_worker_count(0);
+	// The step did wait for workers, so the waits were tried.
+	EXPECT_GT(waited, 0u);
+}
+
 } // namespace
 
 } // namespace work_ahead_test
