@@ -1044,21 +1044,14 @@ namespace {
 
 // What a list of the migration weights' scopes was made from: a change of any of these lists them anew.
 struct listed_conditions {
-	uint16_t const* words = nullptr;
-	size_t word_count = 0;
-	size_t key_count = 0;
-	sys::value_modifier_segment const* segments = nullptr;
-	size_t segment_count = 0;
-	uint32_t load_generation = 0;
+	stored_conditions_mark stored;
 	uint32_t pop_types = 0;
 	uint32_t nations = 0;
 	uint32_t cultures = 0;
 
 	explicit listed_conditions(sys::state const& ws) noexcept
-		: words(ws.trigger_data.data()), word_count(ws.trigger_data.size()), key_count(ws.trigger_data_indices.size()),
-		  segments(ws.value_modifier_segments.data()), segment_count(ws.value_modifier_segments.size()),
-		  load_generation(ws.load_generation.load(std::memory_order_relaxed)), pop_types(ws.container.pop_type_size()),
-		  nations(ws.container.nation_size()), cultures(ws.container.culture_size()) { }
+		: stored(ws), pop_types(ws.container.pop_type_size()), nations(ws.container.nation_size()),
+		  cultures(ws.container.culture_size()) { }
 	[[nodiscard]] bool operator==(listed_conditions const&) const noexcept = default;
 };
 

@@ -163,20 +163,18 @@ uint8_t finest_reads(uint8_t r) noexcept {
 
 } // namespace
 
+stored_conditions_mark::stored_conditions_mark(sys::state const& ws) noexcept
+	: words(ws.trigger_data.data()), word_count(ws.trigger_data.size()), key_count(ws.trigger_data_indices.size()),
+	  segments(ws.value_modifier_segments.data()), segment_count(ws.value_modifier_segments.size()),
+	  modifier_count(ws.value_modifiers.size()), load_generation(ws.load_generation.load(std::memory_order_relaxed)) { }
+
 uint8_t pop_group_reads(uint16_t const* node) noexcept {
 	return finest_reads(read_as(node, seen::pop, pop_reads::pop));
 }
 
 
-struct pop_condition_plan {
-	// What the plan was made from: a change of any of these makes it anew.
-	uint16_t const* words = nullptr;
-	size_t word_count = 0;
-	size_t key_count = 0;
-	sys::value_modifier_segment const* segments = nullptr;
-	size_t segment_count = 0;
-	size_t modifier_count = 0;
-	uint32_t load_generation = 0;
+// What the plan was made from is its mark: a change of the stored conditions makes it anew.
+struct pop_condition_plan : stored_conditions_mark {
 	// The plan's number, new each time a plan is made (for the whole process): what is kept from a
 	// plan elsewhere is known by it.
 	uint64_t serial = 0;
@@ -315,10 +313,7 @@ bool reads_pop_support(uint16_t const* node) noexcept {
 }
 
 bool plan_fits(pop_condition_plan const& plan, sys::state const& ws) noexcept {
-	return plan.words == ws.trigger_data.data() && plan.word_count == ws.trigger_data.size() &&
-		plan.key_count == ws.trigger_data_indices.size() && plan.segments == ws.value_modifier_segments.data() &&
-		plan.segment_count == ws.value_modifier_segments.size() && plan.modifier_count == ws.value_modifiers.size() &&
-		plan.load_generation == ws.load_generation.load(std::memory_order_relaxed);
+	return static_cast<stored_conditions_mark const&>(plan) == stored_conditions_mark(ws);
 }
 
 void list_shared_members(pop_condition_plan& plan, sys::state const& ws);
@@ -342,13 +337,7 @@ uint32_t match_tag_of(uint16_t const* node) noexcept {
 std::atomic<uint64_t> plans_made{ 0 };
 
 void make_plan(pop_condition_plan& plan, sys::state const& ws) {
-	plan.words = ws.trigger_data.data();
-	plan.word_count = ws.trigger_data.size();
-	plan.key_count = ws.trigger_data_indices.size();
-	plan.segments = ws.value_modifier_segments.data();
-	plan.segment_count = ws.value_modifier_segments.size();
-	plan.modifier_count = ws.value_modifiers.size();
-	plan.load_generation = ws.load_generation.load(std::memory_order_relaxed);
+	static_cast<stored_conditions_mark&>(plan) = stored_conditions_mark(ws);
 	plan.serial = plans_made.fetch_add(1, std::memory_order_relaxed) + 1;
 
 	size_t const keys = plan.key_count;

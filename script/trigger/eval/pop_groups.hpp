@@ -41,9 +41,26 @@
 
 namespace sys {
 struct state;
+struct value_modifier_segment;
 }
 
 namespace trigger {
+
+// Which stored conditions something was made from: a load, or conditions or value modifiers stored
+// since, change it, and what was made from the old ones is made anew.
+struct stored_conditions_mark {
+	uint16_t const* words = nullptr;
+	size_t word_count = 0;
+	size_t key_count = 0;
+	sys::value_modifier_segment const* segments = nullptr;
+	size_t segment_count = 0;
+	size_t modifier_count = 0;
+	uint32_t load_generation = 0;
+
+	stored_conditions_mark() = default;
+	explicit stored_conditions_mark(sys::state const& ws) noexcept;
+	[[nodiscard]] bool operator==(stored_conditions_mark const&) const noexcept = default;
+};
 
 // What a condition reads of its pop, as bits.
 namespace pop_reads {
