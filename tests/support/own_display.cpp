@@ -48,6 +48,23 @@ Window titled_below(Display* d, Window w, char const* title, int depth) {
 	return found;
 }
 
+// A window the program destroys between the walk's listing and its look at the window's name (a
+// program's start makes and drops windows) fails that request: the walk passes over it, where the
+// library's own handler would end the test process and leave the display and the program running.
+int pass_over_error(Display*, XErrorEvent*) {
+	return 0;
+}
+
+// titled_below with failed requests passed over, and every request answered before the handler
+// goes back.
+Window find_titled(Display* d, char const* title) {
+	auto const previous = XSetErrorHandler(pass_over_error);
+	Window const found = titled_below(d, DefaultRootWindow(d), title, 1);
+	XSync(d, False);
+	XSetErrorHandler(previous);
+	return found;
+}
+
 } // namespace
 
 bool virtual_display_program_found() {
@@ -109,7 +126,7 @@ bool own_display::has_window(char const* title) const {
 	Display* d = XOpenDisplay(name_.c_str());
 	if(!d)
 		return false;
-	bool const found = titled_below(d, DefaultRootWindow(d), title, 1) != 0;
+	bool const found = find_titled(d, title) != 0;
 	XCloseDisplay(d);
 	return found;
 }
@@ -120,7 +137,7 @@ bool own_display::close_window(char const* title) const {
 	Display* d = XOpenDisplay(name_.c_str());
 	if(!d)
 		return false;
-	Window const w = titled_below(d, DefaultRootWindow(d), title, 1);
+	Window const w = find_titled(d, title);
 	if(w) {
 		// As a window manager's close button asks it.
 		XEvent e{};
