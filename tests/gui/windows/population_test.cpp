@@ -304,6 +304,52 @@ TEST(population_window, growth_frames_by_the_truncated_growth) {
 		EXPECT_EQ(ui::growth_frame(int64_t(r.growth)), r.frame) << r.growth;
 }
 
+// Each sort button stands over the column it sorts: the column starts under its button (a text may
+// start a few pixels before an icon button) and ends before the next button, the last before the
+// list's right edge.
+TEST(population_window, each_sort_button_stands_over_the_column_it_sorts) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	ASSERT_FALSE(w.window->pop_list->rows.empty());
+	auto* row = w.window->pop_list->rows[0];
+	int32_t const row_x = w.window->pop_list->base_data.position_x + row->base_data.position_x;
+	int32_t const list_right = w.window->pop_list->base_data.position_x + w.window->pop_list->base_data.size_x;
+	struct column {
+		char const* button;
+		char const* element;
+	};
+	column const columns[] = {{"sortby_size_button", "pop_size"}, {"sortby_type_button", "pop_type"},
+		{"sortby_nationality_button", "pop_nation"}, {"sortby_religion_button", "pop_religion"},
+		{"sortby_location_button", "pop_location"}, {"sortby_mil_button", "pop_mil"}, {"sortby_con_button", "pop_con"},
+		{"sortby_ideology_button", "pop_ideology"}, {"sortby_issues_button", "pop_issues"},
+		{"sortby_unemployment_button", "pop_unemployment_bar"}, {"sortby_cash_button", "pop_cash"},
+		{"sortby_subsistence_button", "lifeneed_progress"}, {"sortby_eve_button", "eveneed_progress"},
+		{"sortby_luxury_button", "luxneed_progress"}, {"sortby_revoltrisk_button", "pop_revolt"},
+		{"sortby_change_button", "growth_indicator"}, {"sortby_literacy_button", "pop_literacy"}};
+	constexpr int32_t lead = 4;
+	for(size_t i = 0; i < std::size(columns); ++i) {
+		auto* b = w.window->find_child_by_name(s, columns[i].button);
+		auto* e = row->find_child_by_name(s, columns[i].element);
+		ASSERT_TRUE(b && e) << columns[i].button;
+		auto const& bd = b->base_data;
+		auto const& ed = e->base_data;
+		ASSERT_GT(bd.size_x, 0) << columns[i].button;
+		ASSERT_GT(ed.size_x, 0) << columns[i].element;
+		int32_t const left = row_x + ed.position_x;
+		int32_t const right = left + ed.size_x;
+		int32_t const next = i + 1 < std::size(columns)
+			? w.window->find_child_by_name(s, columns[i + 1].button)->base_data.position_x
+			: list_right;
+		EXPECT_GE(left, bd.position_x - lead) << columns[i].element;
+		EXPECT_LT(left, bd.position_x + bd.size_x) << columns[i].element;
+		EXPECT_LE(right, next) << columns[i].element;
+	}
+	// After the rebel type, the movements and the flag end before the growth's button.
+	auto const& flag = row->find_child_by_name(s, "pop_movement_flag")->base_data;
+	EXPECT_LE(row_x + flag.position_x + flag.size_x, w.window->find_child_by_name(s, "sortby_change_button")->base_data.position_x);
+}
+
 TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employed) {
 	population_world w;
 	ASSERT_TRUE(w && w.window);
@@ -317,7 +363,7 @@ TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employ
 	ASSERT_TRUE(bar && life);
 	EXPECT_EQ(bar->base_data.size_x, 13);
 	EXPECT_EQ(bar->base_data.size_y, 25);
-	EXPECT_EQ(bar->base_data.position_x, 460 - 14);
+	EXPECT_EQ(bar->base_data.position_x, 468 - 14);
 	// Inside its row, which is as tall as the bar: it ran 5 pixels into the next 20-pixel row.
 	EXPECT_GE(bar->base_data.position_y, 0);
 	EXPECT_LE(bar->base_data.position_y + bar->base_data.size_y, row->base_data.size_y);
