@@ -555,6 +555,28 @@ TEST(trade_goods_panes, entries_fill_rows_of_the_pane_width_and_a_hidden_one_tak
 	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {68, 0}, {0, 36}}));
 }
 
+// The panes hold six rows of entries and end above the needs lists, which end inside the window:
+// no entry covers a list's row.
+TEST(trade_goods_panes, six_rows_fit_above_the_needs_lists) {
+	pane_world w;
+	ASSERT_TRUE(w);
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	for(size_t l = 3; l < 6; ++l) {
+		auto* list = window->list_elements[l];
+		ASSERT_NE(list, nullptr);
+		auto const& ld = list->base_data;
+		EXPECT_LE(ld.position_y + ld.size_y, window->base_data.size_y) << l;
+		for(auto* pane : window->panes) {
+			ASSERT_NE(pane, nullptr);
+			auto const& pd = pane->base_data;
+			EXPECT_GE(pd.size_y, 6 * 36 + 1);
+			bool const beside = pd.position_x + pd.size_x <= ld.position_x || ld.position_x + ld.size_x <= pd.position_x;
+			EXPECT_TRUE(beside || pd.position_y + pd.size_y <= ld.position_y) << l;
+		}
+	}
+}
+
 TEST(trade_goods_panes, the_tint_follows_the_demand_met_and_the_colour_blind_mode) {
 	auto const rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; };
 	struct row {
