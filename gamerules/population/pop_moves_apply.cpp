@@ -288,6 +288,10 @@ struct batch_scratch {
 	// the other. Where a mover's receiver is to be made, its key sits at the same place as its record.
 	std::vector<mover> movers;
 	std::vector<missing_receiver> to_make;
+	// The moves in row order, each with its receiver: written by this thread alone, so that it never
+	// stores into the lines the workers wrote (a store there waits for the line to be taken back from
+	// their caches, and the next read of the record waits for that store).
+	std::vector<mover> moves;
 	std::vector<uint32_t> block_movers;
 	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
 	std::vector<made_receiver> made;
@@ -344,8 +348,10 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(scratch.movers.size() < places) {
 		scratch.movers.resize(places + places / 8);
 		scratch.to_make.resize(places + places / 8);
+		scratch.moves.resize(places + places / 8);
 	}
 	mover* const movers = scratch.movers.data();
+	mover* const moves = scratch.moves.data();
 	missing_receiver* const to_make = scratch.to_make.data();
 	scratch.block_movers.resize(blocks);
 	uint32_t* const block_movers = scratch.block_movers.data();
@@ -379,8 +385,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 
 	// The missing ones, made in the order of the rows that first need them, with the first one's
 	// literacy: the ids that making them one row after the other gives. The movers that have a receiver
-	// are gathered to the list's front in the same order: block j's list starts at place 16 j,
-	// past the at most 16 movers of each block before it, so each is written over a place already read.
+	// are gathered into the moves in the same order.
 	uint32_t const first_new = c.pop_size();
 	if(scratch.first_made.size() < c.province_size())
 		scratch.first_made.resize(c.province_size(), -1);
@@ -406,15 +411,16 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 		}
 		uint32_t const first = j * rotation_block_size;
 		for(uint32_t i = first; i < first + block_movers[j]; ++i) {
-			if(movers[i].receiver == receiver_to_make) {
+			mover m = movers[i];
+			if(m.receiver == receiver_to_make) {
 				receiver_key const& k = to_make[i].key;
 				auto& head = scratch.first_made[size_t(k.location.index())];
-				int32_t m = head;
-				while(m >= 0 && !(scratch.made[size_t(m)].key == k))
-					m = scratch.made[size_t(m)].next;
+				int32_t made = head;
+				while(made >= 0 && !(scratch.made[size_t(made)].key == k))
+					made = scratch.made[size_t(made)].next;
 				dcon::pop_id into;
-				if(m >= 0) {
-					into = scratch.made[size_t(m)].pop;
+				if(made >= 0) {
+					into = scratch.made[size_t(made)].pop;
 				} else {
 					into = make_pop(ws, k.location, k.culture, k.religion, k.type, to_make[i].literacy, to_make[i].accepted);
 					scratch.made.push_back(made_receiver{ k, into, head });
@@ -422,9 +428,9 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 				}
 				if(!into)
 					continue;
-				movers[i].receiver = uint32_t(into.index()) + 1;
+				m.receiver = uint32_t(into.index()) + 1;
 			}
-			movers[moving++] = movers[i];
+			moves[moving++] = m;
 		}
 	}
 	for(auto const& m : scratch.made)
@@ -437,11 +443,11 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	float* const sizes = c.pop.size.rows();
 	for(uint32_t i = 0; i < moving; ++i) {
 		if(i + moves_ahead < moving) {
-			mover const& ahead = movers[i + moves_ahead];
+			mover const& ahead = moves[i + moves_ahead];
 			__builtin_prefetch(sizes + ahead.row, 1);
 			__builtin_prefetch(sizes + (ahead.receiver - 1), 1);
 		}
-		mover const& m = movers[i];
+		mover const& m = moves[i];
 		move(dcon::pop_id::from_index(int32_t(m.row)), m.amount, dcon::pop_id::from_index(int32_t(m.receiver - 1)), m.from,
 			m.to);
 	}
