@@ -129,6 +129,55 @@ TEST(production_rgo, a_map_without_sea_hires_in_every_province) {
 	EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), 1000.0f);
 }
 
+// The day's hiring, whose walk that makes the goods a province does not work +0 also sums yesterday's
+// jobs from the rows as it finds them, against the plain hiring province by province: the stale
+// employment under other goods counts among yesterday's jobs. On a world whose land fills whole
+// vectors of provinces and on one whose last two land provinces, given an owner, are past them.
+TEST(production_rgo, the_days_hiring_sums_the_rows_it_clears) {
+	auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+	for(int32_t const extra : {0, 3}) {
+		world day(extra), plain(extra);
+		int32_t const land = day.state().province_definitions.first_sea_province.index();
+		for(world* w : {&day, &plain}) {
+			auto& c = w->con();
+			for(int32_t i = 0; i < land; ++i) {
+				auto const p = prov(i);
+				c.province.rgo[p] = i % 3 == 0 ? w->iron : w->grain;
+				c.province.rgo_size[p] = 30000.0f + 1000.0f * float(i);
+				float stale = 100.0f * float(i + 1);
+				for(auto k : {w->grain, w->iron, w->cloth, w->steel})
+					c.province.rgo_employment_per_good.get(p, k) = stale += 250.0f;
+				w->add_pop(p, w->slaves, 2000.0f + 100.0f * float(i));
+				w->add_pop(p, w->farmers, 9000.0f + 500.0f * float(i));
+			}
+			for(int32_t i : {land - 2, land - 1})
+				c.province_ownership_set_nation(prov(i), nation(2));
+		}
+		ASSERT_EQ(land % 4, extra == 0 ? 0 : 2);
+		economy::update_rgo_employment(day.state());
+		for(int32_t i = 0; i < land; ++i)
+			economy::update_province_rgo_employment(plain.state(), prov(i));
+		auto const& a = plain.con();
+		auto const& b = day.con();
+		int32_t partly = 0;
+		for(int32_t i = 0; i < land; ++i) {
+			auto const p = prov(i);
+			EXPECT_EQ(bits(a.province.rgo_employment[p]), bits(b.province.rgo_employment[p])) << extra << ", province " << i;
+			for(uint32_t g = 0; g < a.commodity_size(); ++g) {
+				auto const k = dcon::commodity_id::from_index(int32_t(g));
+				EXPECT_EQ(bits(a.province.rgo_employment_per_good.get(p, k)), bits(b.province.rgo_employment_per_good.get(p, k)))
+					<< extra << ", province " << i << ", good " << g;
+			}
+			for(auto pop : a.pop_location_of_province(p)) {
+				EXPECT_EQ(bits(a.pop.employment[pop]), bits(b.pop.employment[pop])) << extra << ", province " << i;
+				partly += a.pop.employment[pop] > 0.0f && a.pop.employment[pop] < a.pop.size[pop];
+			}
+		}
+		// Yesterday's jobs fall within the workforce somewhere, so that every stale row shows in them.
+		EXPECT_GT(partly, 0) << extra;
+	}
+}
+
 TEST(production_rgo, production_is_jobs_times_output_factor_and_never_nan) {
 	struct row {
 		const char* what;
