@@ -350,13 +350,26 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 }
 
 namespace {
-// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
+// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded (as
+// goods_outputs_bounded finds it, good by good over the nations' rows).
 void mark_ranked_owners(sys::state const& ws, std::vector<uint8_t>& ranked) {
-	ranked.assign(ws.container.nation_size(), 0);
+	auto const& c = ws.container;
+	uint32_t const nations = c.nation_size();
+	thread_local std::vector<uint8_t> bounded_of_thread;
+	auto& all_bounded = bounded_of_thread;
+	all_bounded.assign(nations, 1);
+	auto const& outputs = c.nation.rgo_goods_output;
+	uint32_t const keys = std::min(c.commodity_size(), outputs.key_count());
+	for(uint32_t key = 1; key <= keys; ++key) {
+		float const* const row = outputs.values(key) + 1;
+		for(uint32_t i = 0; i < nations; ++i)
+			all_bounded[i] = uint8_t(all_bounded[i] & uint8_t(bounded(row[i])));
+	}
+	ranked.assign(nations, 0);
 	for(auto n : ws.nations_by_rank) {
 		if(!n)
 			break;
-		ranked[n.index()] = goods_outputs_bounded(ws, n) ? 2 : 1;
+		ranked[n.index()] = all_bounded[n.index()] ? 2 : 1;
 	}
 }
 
