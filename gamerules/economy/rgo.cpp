@@ -109,28 +109,61 @@ void rgo_jobs_of(sys::state const& ws, size_t first, size_t last, std::vector<fl
 }
 thread_local std::vector<float> jobs_of_thread;
 
-// Under every key of `rows` whose value is not own[j], row first + j is made +0 in each province
-// whose own[j] is at least 0 (a province of own[j] < 0 is left alone; own 0 is the null key, so a
-// province without a good has all its rows made +0): key by key over the provinces' rows.
-template<typename Rows>
-void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t first, size_t last) noexcept {
+// Where own[j] is at least 0 and not the key, a province's value in a row of that key is made +0 (a
+// province of own[j] < 0 is left alone; own 0 is the null key, so a province without a good has all
+// its rows made +0). Four provinces at a time: keep_lanes gives the lanes kept, zero_unkept applies
+// them to a row, storing only where it changes, so that rows already +0 stay clean in the cache.
+inline __m128 keep_lanes(int32_t const* own, __m128i key) noexcept {
+	__m128i const o = _mm_loadu_si128(reinterpret_cast<__m128i const*>(own));
+	return _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), o), _mm_cmpeq_epi32(o, key)));
+}
+inline __m128 zero_unkept(float* row, __m128 keep) noexcept {
+	__m128 const v = _mm_loadu_ps(row);
+	__m128 const kept = _mm_and_ps(v, keep);
+	if(_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(kept), _mm_castps_si128(v))) != 0xFFFF)
+		_mm_storeu_ps(row, kept);
+	return v;
+}
+inline float zero_unkept(float& value, int32_t own, uint32_t key) noexcept {
+	float const v = value;
+	value = own >= 0 && own != int32_t(key) ? 0.0f : v;
+	return v;
+}
+
+// The goods the provinces [first, last) do not work made +0 under every key of `rows` up to `count`
+// (see keep_lanes), key by key over the provinces' rows. With `summing`, each province's rows as
+// found are first added to sums[j] key by key, as rgo_jobs_of adds them, in the same walk. With
+// `also`, the rows of its keys up to `also_count` (at most `count`) are made +0 in the same walk.
+template<bool summing, typename Rows, typename Also = Rows>
+void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t first, size_t last, float* sums = nullptr,
+	Also* also = nullptr, uint32_t also_count = 0) noexcept {
+	ENGINE_ASSERT(also_count <= count, "the second rows' keys are among the first's");
 	size_t const n = last - first;
-	for(uint32_t key = 1; key <= count; ++key) {
-		float* const row = rows.values(key) + 1 + first;
+	auto const walk = [&]<bool both>(float* row, float* other, uint32_t key) {
 		__m128i const k = _mm_set1_epi32(int32_t(key));
 		size_t j = 0;
 		for(; j + 4 <= n; j += 4) {
-			__m128i const o = _mm_loadu_si128(reinterpret_cast<__m128i const*>(own + j));
-			// Kept where own is below 0 or is the key: the rows made +0 are the others.
-			__m128 const keep = _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), o), _mm_cmpeq_epi32(o, k)));
-			__m128 const v = _mm_loadu_ps(row + j);
-			// Stored only where a row changes, so that rows already +0 stay clean in the cache.
-			__m128 const kept = _mm_and_ps(v, keep);
-			if(_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(kept), _mm_castps_si128(v))) != 0xFFFF)
-				_mm_storeu_ps(row + j, kept);
+			__m128 const keep = keep_lanes(own + j, k);
+			__m128 const v = zero_unkept(row + j, keep);
+			if constexpr(summing)
+				_mm_storeu_ps(sums + j, _mm_add_ps(_mm_loadu_ps(sums + j), v));
+			if constexpr(both)
+				zero_unkept(other + j, keep);
 		}
-		for(; j < n; ++j)
-			row[j] = own[j] >= 0 && own[j] != int32_t(key) ? 0.0f : row[j];
+		for(; j < n; ++j) {
+			float const v = zero_unkept(row[j], own[j], key);
+			if constexpr(summing)
+				sums[j] += v;
+			if constexpr(both)
+				zero_unkept(other[j], own[j], key);
+		}
+	};
+	for(uint32_t key = 1; key <= count; ++key) {
+		float* const row = rows.values(key) + 1 + first;
+		if(also && key <= also_count)
+			walk.template operator()<true>(row, also->values(key) + 1 + first, key);
+		else
+			walk.template operator()<false>(row, nullptr, key);
 	}
 }
 thread_local std::vector<int32_t> own_goods_of_thread;
@@ -209,17 +242,18 @@ void employment_detail::hire_for_rgos(sys::state& ws, rgo_hiring& out) {
 	hiring.assign(size_t(count) + 1, 0);
 	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_employment_per_good.key_count());
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
-		auto& jobs = jobs_of_thread;
-		rgo_jobs_of(ws, begin, end, jobs);
 		// The goods an owned province does not work employ no one: made +0 row by row first, the
-		// province's own good is then hired for on its own.
+		// province's own good is then hired for on its own. The same walk over the rows sums yesterday's
+		// jobs.
 		auto& own = own_goods_of_thread;
 		own.resize(end - begin);
 		for(size_t i = begin; i < end; ++i) {
 			auto const p = dcon::province_id::from_index(int32_t(i));
 			own[i - begin] = c.province_ownership.nation[p] ? int32_t(c.province.rgo[p].value) : -1;
 		}
-		zero_other_goods(c.province.rgo_employment_per_good, goods, own.data(), begin, end);
+		auto& jobs = jobs_of_thread;
+		jobs.assign(end - begin, 0.0f);
+		zero_other_goods<true>(c.province.rgo_employment_per_good, goods, own.data(), begin, end, jobs.data());
 		for(size_t i = begin; i < end; ++i) {
 			rgo_workers_employed e;
 			bool const hired = province_rgo_hiring(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin], true, e);
@@ -316,13 +350,26 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 }
 
 namespace {
-// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded.
+// By nation: 0 unranked, 1 ranked, 2 ranked with every goods output modifier bounded (as
+// goods_outputs_bounded finds it, good by good over the nations' rows).
 void mark_ranked_owners(sys::state const& ws, std::vector<uint8_t>& ranked) {
-	ranked.assign(ws.container.nation_size(), 0);
+	auto const& c = ws.container;
+	uint32_t const nations = c.nation_size();
+	thread_local std::vector<uint8_t> bounded_of_thread;
+	auto& all_bounded = bounded_of_thread;
+	all_bounded.assign(nations, 1);
+	auto const& outputs = c.nation.rgo_goods_output;
+	uint32_t const keys = std::min(c.commodity_size(), outputs.key_count());
+	for(uint32_t key = 1; key <= keys; ++key) {
+		float const* const row = outputs.values(key) + 1;
+		for(uint32_t i = 0; i < nations; ++i)
+			all_bounded[i] = uint8_t(all_bounded[i] & uint8_t(bounded(row[i])));
+	}
+	ranked.assign(nations, 0);
 	for(auto n : ws.nations_by_rank) {
 		if(!n)
 			break;
-		ranked[n.index()] = goods_outputs_bounded(ws, n) ? 2 : 1;
+		ranked[n.index()] = all_bounded[n.index()] ? 2 : 1;
 	}
 }
 
@@ -343,9 +390,13 @@ void rgo_production_of(sys::state& ws, std::vector<uint8_t> const& ranked, rgo_b
 		bool const zeroed = n && ranked[n.index()] == 2 && others_produce_nothing(ws, p, n, true);
 		own[i - first] = zeroed ? int32_t(c.province.rgo[p].value) : -1;
 	}
-	zero_other_goods(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
+	// With a booking, the profits of those goods are +0 as well: both in one walk over the keys.
+	if(booking)
+		zero_other_goods<false>(c.province.rgo_actual_production_per_good, goods, own.data(), first, last, nullptr,
+			&c.province.rgo_profit_per_good, booked_goods(ws));
+	else
+		zero_other_goods<false>(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
 	if(booking) {
-		zero_other_goods(c.province.rgo_profit_per_good, booked_goods(ws), own.data(), first, last);
 		for(size_t i = first; i < last; ++i)
 			booking->others_valued[i] = own[i - first] >= 0 ? 1 : 0;
 	}

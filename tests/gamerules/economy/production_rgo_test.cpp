@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,55 @@ TEST(production_rgo, a_map_without_sea_hires_in_every_province) {
 	EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), 1000.0f);
 }
 
+// The day's hiring, whose walk that makes the goods a province does not work +0 also sums yesterday's
+// jobs from the rows as it finds them, against the plain hiring province by province: the stale
+// employment under other goods counts among yesterday's jobs. On a world whose land fills whole
+// vectors of provinces and on one whose last two land provinces, given an owner, are past them.
+TEST(production_rgo, the_days_hiring_sums_the_rows_it_clears) {
+	auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+	for(int32_t const extra : {0, 3}) {
+		world day(extra), plain(extra);
+		int32_t const land = day.state().province_definitions.first_sea_province.index();
+		for(world* w : {&day, &plain}) {
+			auto& c = w->con();
+			for(int32_t i = 0; i < land; ++i) {
+				auto const p = prov(i);
+				c.province.rgo[p] = i % 3 == 0 ? w->iron : w->grain;
+				c.province.rgo_size[p] = 30000.0f + 1000.0f * float(i);
+				float stale = 100.0f * float(i + 1);
+				for(auto k : {w->grain, w->iron, w->cloth, w->steel})
+					c.province.rgo_employment_per_good.get(p, k) = stale += 250.0f;
+				w->add_pop(p, w->slaves, 2000.0f + 100.0f * float(i));
+				w->add_pop(p, w->farmers, 9000.0f + 500.0f * float(i));
+			}
+			for(int32_t i : {land - 2, land - 1})
+				c.province_ownership_set_nation(prov(i), nation(2));
+		}
+		ASSERT_EQ(land % 4, extra == 0 ? 0 : 2);
+		economy::update_rgo_employment(day.state());
+		for(int32_t i = 0; i < land; ++i)
+			economy::update_province_rgo_employment(plain.state(), prov(i));
+		auto const& a = plain.con();
+		auto const& b = day.con();
+		int32_t partly = 0;
+		for(int32_t i = 0; i < land; ++i) {
+			auto const p = prov(i);
+			EXPECT_EQ(bits(a.province.rgo_employment[p]), bits(b.province.rgo_employment[p])) << extra << ", province " << i;
+			for(uint32_t g = 0; g < a.commodity_size(); ++g) {
+				auto const k = dcon::commodity_id::from_index(int32_t(g));
+				EXPECT_EQ(bits(a.province.rgo_employment_per_good.get(p, k)), bits(b.province.rgo_employment_per_good.get(p, k)))
+					<< extra << ", province " << i << ", good " << g;
+			}
+			for(auto pop : a.pop_location_of_province(p)) {
+				EXPECT_EQ(bits(a.pop.employment[pop]), bits(b.pop.employment[pop])) << extra << ", province " << i;
+				partly += a.pop.employment[pop] > 0.0f && a.pop.employment[pop] < a.pop.size[pop];
+			}
+		}
+		// Yesterday's jobs fall within the workforce somewhere, so that every stale row shows in them.
+		EXPECT_GT(partly, 0) << extra;
+	}
+}
+
 TEST(production_rgo, production_is_jobs_times_output_factor_and_never_nan) {
 	struct row {
 		const char* what;
@@ -225,25 +275,34 @@ TEST(production_rgo, starting_sizes_from_the_workforce_and_the_first_hiring) {
 // The day's RGO production and booking (production_detail::update_rgo_production with its booking)
 // against the plain ones, bit for bit: stale values under the goods a province does not work,
 // gold (a money good) after the provinces' own goods, a province whose good comes between the
-// worked goods, and the cases that must be booked good by good.
+// worked goods, and the cases that must be booked good by good; with sea and on a map without it.
 TEST(production_rgo, the_days_booking_is_the_plain_booking) {
 	struct row {
 		const char* what;
 		float cloth_price, steel_price;
 		float cloth_pool;           // nation 0's
 		float steel_output;         // nation 1's rgo_goods_output of steel
+		float radio_output;         // and of radio, the last good
 		bool nation0_fast, nation1_fast;
 	};
 	float const nan = std::nanf("");
 	row const rows[] = {
-		{"every good booked once", 2.0f, 3.0f, 1.0f, 0.0f, true, true},
-		{"a negative price values a zero at -0", -2.0f, 3.0f, 1.0f, 0.0f, true, true},
-		{"a price of NaN", 2.0f, nan, 1.0f, 0.0f, true, true},
-		{"a pool of -0 would become +0", 2.0f, 3.0f, -0.0f, 0.0f, false, true},
-		{"an unbounded output modifier", 2.0f, 3.0f, 1.0f, INFINITY, true, false},
+		{"every good booked once", 2.0f, 3.0f, 1.0f, 0.0f, 0.0f, true, true},
+		{"a negative price values a zero at -0", -2.0f, 3.0f, 1.0f, 0.0f, 0.0f, true, true},
+		{"a price of NaN", 2.0f, nan, 1.0f, 0.0f, 0.0f, true, true},
+		{"a pool of -0 would become +0", 2.0f, 3.0f, -0.0f, 0.0f, 0.0f, false, true},
+		{"an unbounded output modifier", 2.0f, 3.0f, 1.0f, INFINITY, 0.0f, true, false},
+		{"an output modifier of NaN of the last good", 2.0f, 3.0f, 1.0f, 0.0f, nan, true, false},
 	};
-	auto make = [](world& w, row const& r) {
+	// Without sea the last two provinces are land too, owned, past the last whole vector of provinces.
+	auto make = [](world& w, row const& r, bool sea) {
 		auto& c = w.con();
+		if(!sea) {
+			w.state().province_definitions.first_sea_province = dcon::province_id{};
+			for(int32_t i : {world::land_count, world::land_count + 1})
+				c.province_ownership_set_nation(prov(i), nation(i % 2));
+		}
+		int32_t const lands = sea ? world::land_count : world::land_count + 2;
 		w.state().nations_by_rank = {nation(1), nation(0), nation(2)};
 		auto const goods = {w.money, w.grain, w.iron, w.cloth, w.steel, w.gold, w.radio};
 		dcon::commodity_id const own[] = {w.grain, w.iron, w.steel, w.gold, w.iron, dcon::commodity_id{}, w.grain, w.iron};
@@ -252,13 +311,13 @@ TEST(production_rgo, the_days_booking_is_the_plain_booking) {
 			c.commodity.current_price[k] = price += 0.5f;
 		c.commodity.current_price[w.cloth] = r.cloth_price;
 		c.commodity.current_price[w.steel] = r.steel_price;
-		for(int32_t i = 0; i < world::land_count; ++i) {
+		for(int32_t i = 0; i < lands; ++i) {
 			auto const p = prov(i);
-			c.province.rgo[p] = own[i];
+			c.province.rgo[p] = own[i % world::land_count];
 			c.province.rgo_size[p] = 40000.0f + 1000.0f * float(i);
 			float stale = 0.25f * float(i + 1);
 			for(auto k : goods) {
-				c.province.rgo_employment_per_good.get(p, k) = k == own[i] ? 30000.0f : 0.0f;
+				c.province.rgo_employment_per_good.get(p, k) = k == own[i % world::land_count] ? 30000.0f : 0.0f;
 				c.province.rgo_actual_production_per_good.get(p, k) = stale += 1.0f;
 				c.province.rgo_profit_per_good.get(p, k) = -stale;
 			}
@@ -269,50 +328,55 @@ TEST(production_rgo, the_days_booking_is_the_plain_booking) {
 		}
 		c.nation.domestic_market_pool.get(nation(0), w.cloth) = r.cloth_pool;
 		c.nation.rgo_goods_output.get(nation(1), w.steel) = r.steel_output;
+		c.nation.rgo_goods_output.get(nation(1), w.radio) = r.radio_output;
 		w.treasury(nation(0)) = 10.0f;
 		w.treasury(nation(1)) = 20.0f;
 	};
 	auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
-	for(auto const& r : rows) {
-		world plain, day;
-		make(plain, r);
-		make(day, r);
-		economy::update_rgo_production(plain.state());
-		economy::production_detail::rgo_booking booking;
-		economy::production_detail::update_rgo_production(day.state(), booking);
-		booking.find_pools_and_goods(day.state());
-		EXPECT_EQ(booking.pools_plain[0] != 0, r.nation0_fast) << r.what;
-		EXPECT_EQ(booking.others_valued[size_t(prov(3).index())] != 0, r.nation1_fast) << r.what;
-		for(int32_t i = 0; i < world::land_count; ++i) {
-			auto const p = prov(i);
-			auto const n = plain.con().province_ownership.nation[p];
-			if(!n)
-				continue;
-			economy::book_rgo_output(plain.state(), p, n);
-			economy::production_detail::book_rgo_output(day.state(), p, n, booking);
-		}
-		auto const& a = plain.con();
-		auto const& b = day.con();
-		for(int32_t i = 0; i < world::land_count; ++i) {
-			auto const p = prov(i);
-			EXPECT_EQ(bits(a.province.rgo_full_profit[p]), bits(b.province.rgo_full_profit[p])) << r.what << ", province " << i;
-			for(uint32_t g = 0; g < a.commodity_size(); ++g) {
-				auto const k = dcon::commodity_id::from_index(int32_t(g));
-				EXPECT_EQ(bits(a.province.rgo_actual_production_per_good.get(p, k)),
-					bits(b.province.rgo_actual_production_per_good.get(p, k))) << r.what << ", province " << i << ", good " << g;
-				EXPECT_EQ(bits(a.province.rgo_profit_per_good.get(p, k)), bits(b.province.rgo_profit_per_good.get(p, k)))
-					<< r.what << ", province " << i << ", good " << g;
+	for(bool const sea : {true, false}) {
+		for(auto const& r : rows) {
+			int32_t const lands = sea ? world::land_count : world::land_count + 2;
+			std::string const what = std::string(r.what) + (sea ? "" : ", without sea");
+			world plain, day;
+			make(plain, r, sea);
+			make(day, r, sea);
+			economy::update_rgo_production(plain.state());
+			economy::production_detail::rgo_booking booking;
+			economy::production_detail::update_rgo_production(day.state(), booking);
+			booking.find_pools_and_goods(day.state());
+			EXPECT_EQ(booking.pools_plain[0] != 0, r.nation0_fast) << what;
+			EXPECT_EQ(booking.others_valued[size_t(prov(3).index())] != 0, r.nation1_fast) << what;
+			for(int32_t i = 0; i < lands; ++i) {
+				auto const p = prov(i);
+				auto const n = plain.con().province_ownership.nation[p];
+				if(!n)
+					continue;
+				economy::book_rgo_output(plain.state(), p, n);
+				economy::production_detail::book_rgo_output(day.state(), p, n, booking);
 			}
-		}
-		for(int32_t n = 0; n < 3; ++n) {
-			for(uint32_t g = 0; g < a.commodity_size(); ++g) {
-				auto const k = dcon::commodity_id::from_index(int32_t(g));
-				EXPECT_EQ(bits(a.nation.domestic_market_pool.get(nation(n), k)), bits(b.nation.domestic_market_pool.get(nation(n), k)))
-					<< r.what << ", nation " << n << ", good " << g;
+			auto const& a = plain.con();
+			auto const& b = day.con();
+			for(int32_t i = 0; i < lands; ++i) {
+				auto const p = prov(i);
+				EXPECT_EQ(bits(a.province.rgo_full_profit[p]), bits(b.province.rgo_full_profit[p])) << what << ", province " << i;
+				for(uint32_t g = 0; g < a.commodity_size(); ++g) {
+					auto const k = dcon::commodity_id::from_index(int32_t(g));
+					EXPECT_EQ(bits(a.province.rgo_actual_production_per_good.get(p, k)),
+						bits(b.province.rgo_actual_production_per_good.get(p, k))) << what << ", province " << i << ", good " << g;
+					EXPECT_EQ(bits(a.province.rgo_profit_per_good.get(p, k)), bits(b.province.rgo_profit_per_good.get(p, k)))
+						<< what << ", province " << i << ", good " << g;
+				}
 			}
-			EXPECT_EQ(bits(plain.treasury(nation(n))), bits(day.treasury(nation(n)))) << r.what << ", nation " << n;
+			for(int32_t n = 0; n < 3; ++n) {
+				for(uint32_t g = 0; g < a.commodity_size(); ++g) {
+					auto const k = dcon::commodity_id::from_index(int32_t(g));
+					EXPECT_EQ(bits(a.nation.domestic_market_pool.get(nation(n), k)), bits(b.nation.domestic_market_pool.get(nation(n), k)))
+						<< what << ", nation " << n << ", good " << g;
+				}
+				EXPECT_EQ(bits(plain.treasury(nation(n))), bits(day.treasury(nation(n)))) << what << ", nation " << n;
+			}
+			EXPECT_GT(day.treasury(nation(1)), 20.0f) << what << ": gold becomes cash";
 		}
-		EXPECT_GT(day.treasury(nation(1)), 20.0f) << r.what << ": gold becomes cash";
 	}
 }
 
