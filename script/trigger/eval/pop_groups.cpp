@@ -1231,8 +1231,8 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint64_t* const* const row_of = group_row[place];
-		// The first lane of each group not answered yet, and its row, with room for the last one
-		// repeated up to a whole four.
+		// The first lane of each group not answered yet, the group, and its row, with room for the
+		// last row repeated up to a whole four.
 		uint8_t unanswered[max_lanes];
 		uint8_t unanswered_group[max_lanes];
 		int32_t unanswered_rows[max_lanes + 3];
