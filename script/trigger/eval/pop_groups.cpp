@@ -1231,9 +1231,10 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint32_t const words = (row_words[place] - 1) / 2;
 		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint64_t* const* const row_of = group_row[place];
-		// The first lane of each group not answered yet, and its row, with room for the last one
-		// repeated up to a whole four.
+		// The first lane of each group not answered yet, the group, and its row, with room for the
+		// last row repeated up to a whole four.
 		uint8_t unanswered[max_lanes];
+		uint8_t unanswered_group[max_lanes];
 		int32_t unanswered_rows[max_lanes + 3];
 		uint32_t unanswered_count = 0;
 		// A member that is the pop's scope to its owner or to its province is that scope's members
@@ -1245,35 +1246,47 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		uint32_t const known_word = 1 + r / 64;
 		uint32_t const yes_word = 1 + words + r / 64;
 		uint32_t found_here = 0;
+		// The lanes of the groups visited: all of them are known once the listed ones are evaluated.
+		uint64_t listed = 0;
 		while(need) {
 			uint32_t const lane = uint32_t(std::countr_zero(need));
 			uint32_t const g = group_of_lane[lane];
 			uint64_t const lanes = lanes_of_group[g];
 			uint64_t const* const row = row_of[g];
+			need &= ~lanes;
+			listed |= lanes;
 			if(row[known_word] & bit) {
 				++found_here;
-				answered(lanes, (row[yes_word] & bit) != 0);
+				if(row[yes_word] & bit)
+					yes_now |= lanes;
 			} else {
 				unanswered[unanswered_count] = uint8_t(lane);
+				unanswered_group[unanswered_count] = uint8_t(g);
 				unanswered_rows[unanswered_count++] = at_object ? int32_t(tag_of_group[g]) - 2 : lane_rows[lane];
-				need &= ~lanes;
 			}
 		}
+		known_now |= listed;
 		found += found_here;
-		auto keep = [&](uint32_t lane, bool answer) {
-			uint32_t const g = group_of_lane[lane];
+		// The answer of the i-th group listed, kept in its row.
+		auto keep = [&](uint32_t i, bool answer) {
+			uint32_t const g = unanswered_group[i];
 			uint64_t* const row = row_of[g];
 			row[known_word] |= bit;
 			uint64_t& held = row[yes_word];
-			held = answer ? held | bit : held & ~bit;
-			answered(lanes_of_group[g], answer);
+			if(answer) {
+				held |= bit;
+				yes_now |= lanes_of_group[g];
+			} else
+				held &= ~bit;
 		};
 		// The member reads only the place's object, nothing of `this` (else it would be the pop's own),
 		// so one `this` serves four lanes; a lane left over alone is evaluated alone.
 		uint32_t i = 0;
 		if(unanswered_count >= 2) {
-			for(uint32_t k = unanswered_count; k < unanswered_count + 3; ++k)
-				unanswered_rows[k] = unanswered_rows[unanswered_count - 1];
+			int32_t const last_row = unanswered_rows[unanswered_count - 1];
+			unanswered_rows[unanswered_count] = last_row;
+			unanswered_rows[unanswered_count + 1] = last_row;
+			unanswered_rows[unanswered_count + 2] = last_row;
 			auto const four = gathered_trigger_functions[node[0] & code_mask];
 			for(; i + 1 < unanswered_count; i += 4) {
 				uint32_t const n = std::min(4u, unanswered_count - i);
@@ -1284,16 +1297,16 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 												: four(node, ws, gathered_slots(primaries), this_slot, -1))
 										 .bits();
 				for(uint32_t k = 0; k < n; ++k)
-					keep(unanswered[i + k], (yes >> k & 1) != 0);
+					keep(i + k, (yes >> k & 1) != 0);
 			}
 		}
 		for(; i < unanswered_count; ++i) {
 			uint32_t const lane = unanswered[i];
 			if(at_object) {
 				++made;
-				keep(lane, evaluate_scope_members(node, ws, unanswered_rows[i], lane_this[lane], -1));
+				keep(i, evaluate_scope_members(node, ws, unanswered_rows[i], lane_this[lane], -1));
 			} else
-				keep(lane, evaluated(lane));
+				keep(i, evaluated(lane));
 		}
 	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
 		// The lanes of the compared id, and the others: each answered from one lane of theirs.
