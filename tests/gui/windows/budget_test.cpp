@@ -83,6 +83,35 @@ TEST(budget_window, opens_with_every_slider_and_line_of_its_definition) {
 		EXPECT_TRUE(b->parent != w.window || b->base_data.name != w.s().find_key("take_loan").value);
 }
 
+// The three strata charts stand side by side inside the window, right of the lines' values.
+TEST(budget_window, the_strata_charts_stand_apart_inside_the_window) {
+	budget_world w;
+	ASSERT_TRUE(w && w.window);
+	auto const charts = all_of<ui::strata_needs_chart>(*w.window);
+	ASSERT_EQ(charts.size(), 3u);
+	int32_t right_of_last = 0;
+	for(uint8_t k = 0; k < 3; ++k) {
+		ui::strata_needs_chart const* chart = nullptr;
+		for(auto* c : charts)
+			if(c->strata == k)
+				chart = c;
+		ASSERT_NE(chart, nullptr) << int32_t(k);
+		auto const& d = chart->base_data;
+		EXPECT_GE(d.position_x, right_of_last) << int32_t(k);
+		EXPECT_LE(d.position_x + d.size_x, w.window->base_data.size_x) << int32_t(k);
+		right_of_last = d.position_x + d.size_x;
+	}
+	for(auto* l : all_of<ui::budget_scaled_text>(*w.window)) {
+		auto const& t = l->base_data;
+		for(auto* c : charts) {
+			auto const& d = c->base_data;
+			bool const apart = t.position_x + t.size_x <= d.position_x || d.position_x + d.size_x <= t.position_x
+				|| t.position_y + t.size_y <= d.position_y || d.position_y + d.size_y <= t.position_y;
+			EXPECT_TRUE(apart) << l->kind->name;
+		}
+	}
+}
+
 // A slider whose definition steps by 10 keeps its thumb at ten raw units per percent: the tooltip,
 // the preview and the command all read raw / step.
 TEST(budget_window, a_slider_with_a_step_posts_the_setting_its_thumb_shows) {
