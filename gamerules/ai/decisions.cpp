@@ -7,6 +7,8 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "platform/parallel.hpp"
+#include "script/effect/codes.hpp"
+#include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/owned_province_answers.hpp"
 #include "text/lines.hpp"
@@ -25,7 +27,137 @@ struct decision_keys {
 	dcon::trigger_key allow;
 	dcon::value_modifier_key ai_will_do;
 	dcon::effect_key effect;
+	// Every owned-province scope of potential and allow reads only lasting values (reads_lasting_values).
+	bool lasting_scopes;
+	// The effect writes none of those values (leaves_lasting_values).
+	bool effect_leaves_lasting;
 };
+
+// Whether a condition node reads only values that no effect of leaves_lasting_values writes: which
+// provinces a nation owns, the provinces' owners, cores and their holders, a province's coast and
+// continent, and the nations' capital, primary culture, religion, government, civilisation and great
+// power standing.
+bool reads_lasting_values(uint16_t const* node) noexcept {
+	switch(node[0] & trigger::code_mask) {
+	case trigger::codes::is_core_province_this_nation:
+	case trigger::codes::is_core_tag_province:
+	case trigger::codes::is_coastal_province:
+	case trigger::codes::continent_province:
+	case trigger::codes::is_capital_province:
+	case trigger::codes::is_primary_culture_nation_this_nation:
+	case trigger::codes::religion_nation:
+	case trigger::codes::government_nation:
+	case trigger::codes::civilized_nation:
+	case trigger::codes::is_greater_power_nation:
+		return true;
+	case trigger::codes::generic_scope:
+	case trigger::codes::x_owned_province_scope_nation:
+	case trigger::codes::x_core_scope_province:
+	case trigger::codes::owner_scope_province: {
+		uint16_t const* const end = node + 1 + node[1];
+		for(uint16_t const* m = node + 2; m < end; m += trigger::node_length(m))
+			if(!reads_lasting_values(m))
+				return false;
+		return true;
+	}
+	default:
+		return false;
+	}
+}
+// Whether every owned-province scope of a condition (nested ones too) reads only lasting values.
+bool owned_scopes_read_lasting_values(uint16_t const* node) noexcept {
+	uint16_t const c = node[0] & trigger::code_mask;
+	if(c < trigger::first_scope_code)
+		return true;
+	if(c == trigger::codes::x_owned_province_scope_nation)
+		return reads_lasting_values(node);
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + (trigger::scope_has_parameter(node[0]) ? 3 : 2); m < end; m += trigger::node_length(m))
+		if(!owned_scopes_read_lasting_values(m))
+			return false;
+	return true;
+}
+bool condition_reads_lasting_values(sys::state const& ws, dcon::trigger_key key) noexcept {
+	return !key || owned_scopes_read_lasting_values(trigger::condition_node(ws, key));
+}
+
+bool effect_leaves_lasting_values(sys::state const& ws, dcon::effect_key key, int32_t depth) noexcept;
+
+// Whether an effect node writes none of the values of reads_lasting_values, whatever objects its scopes
+// pick: flags, money, prestige, infamy, war exhaustion, plurality, research points, modifiers, the
+// pops' moods and issue support, a province's life rating, resource, resource size, fort and railroad,
+// and a political issue's option where the option's own effect writes none either (the rules it
+// changes free slaves and end subsidies at most). Its limits only read.
+bool leaves_lasting_values(sys::state const& ws, uint16_t const* node, int32_t depth) noexcept {
+	uint16_t const c = node[0] & effect::code_mask;
+	switch(c) {
+	case effect::political_reform_nation: {
+		uint16_t const word = node[1];
+		if(word == 0 || word > ws.container.issue_option_size())
+			return true;
+		auto const o = dcon::issue_option_id(dcon::issue_option_id::value_base_t(word));
+		return effect_leaves_lasting_values(ws, ws.container.issue_option.on_execute_effect[o], depth + 1);
+	}
+	case effect::set_country_flag_nation:
+	case effect::clr_country_flag:
+	case effect::set_province_flag:
+	case effect::set_global_flag:
+	case effect::clr_global_flag:
+	case effect::treasury_nation:
+	case effect::war_exhaustion:
+	case effect::prestige:
+	case effect::badboy:
+	case effect::plurality:
+	case effect::research_points:
+	case effect::years_of_research:
+	case effect::add_country_modifier_nation:
+	case effect::add_country_modifier_timed_nation:
+	case effect::remove_country_modifier:
+	case effect::add_province_modifier_province:
+	case effect::add_province_modifier_timed_province:
+	case effect::militancy_pop:
+	case effect::consciousness_pop:
+	case effect::dominant_issue_nation:
+	case effect::life_rating_province:
+	case effect::trade_goods:
+	case effect::rgo_size:
+	case effect::fort_province:
+	case effect::infrastructure_province:
+		return true;
+	case effect::random_list_scope: {
+		// After the total: each entry's chance, then its effect.
+		uint16_t const* const end = node + node[1] + 1;
+		for(uint16_t const* e = node + 3; e < end; e += 1 + effect::node_length(e + 1))
+			if(!leaves_lasting_values(ws, e + 1, depth))
+				return false;
+		return true;
+	}
+	case effect::generic_scope:
+	case effect::if_scope:
+	case effect::else_if_scope:
+	case effect::random_scope:
+	case effect::capital_scope:
+	case effect::capital_scope_province:
+	case effect::owner_scope_province:
+	case effect::x_pop_scope_nation:
+	case effect::x_pop_scope_state:
+	case effect::x_pop_scope_province:
+	case effect::x_owned_scope_nation:
+	case effect::x_owned_scope_state: {
+		uint16_t const* const end = node + node[1] + 1;
+		for(uint16_t const* m = node + 2 + effect::scope_extra_header_words(node[0]); m < end; m += effect::node_length(m))
+			if(!leaves_lasting_values(ws, m, depth))
+				return false;
+		return true;
+	}
+	default:
+		return false;
+	}
+}
+// An option's effect may enact another option: past a few such steps the effect is taken to write them.
+bool effect_leaves_lasting_values(sys::state const& ws, dcon::effect_key key, int32_t depth) noexcept {
+	return !key || (depth <= 4 && leaves_lasting_values(ws, ws.effect_data.data() + ws.effect_data_indices[key.value], depth));
+}
 
 // The second random value of n's decision d, as the player's decision command draws it.
 uint32_t second_random_value(dcon::nation_id n, dcon::decision_id d) noexcept {
@@ -141,7 +273,8 @@ constexpr size_t least_tested_ahead = 1024;
 // run as long as no effect runs, and after one the rest are dropped and the walk tests in turn again.
 // The tests run at most one and a half times as often as in turn, and mostly once. Between two
 // effects the tests share the answers of the conditions' owned-province scopes: scopes of the same
-// words (many decisions ask the same) are walked once per nation.
+// words (many decisions ask the same) are walked once per nation. The scopes that read only lasting
+// values keep their answers across the effects that write none of them (most of the first day's).
 void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
 	int32_t const nations = int32_t(con.nation_size());
@@ -168,21 +301,15 @@ void take_ai_decisions(sys::state& ws) {
 	};
 	decisions.clear();
 	for(auto id : con.decision_range()) {
-		decision_keys const d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
-			con.decision.effect[id]};
-		if(d.effect)
-			decisions.push_back(d);
+		decision_keys d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
+			con.decision.effect[id], false, false};
+		if(!d.effect)
+			continue;
+		d.lasting_scopes = condition_reads_lasting_values(ws, d.potential) && condition_reads_lasting_values(ws, d.allow);
+		d.effect_leaves_lasting = effect_leaves_lasting_values(ws, d.effect, 0);
+		decisions.push_back(d);
 	}
 	size_t const pairs = decisions.size() * blocks;
-	// The owned-province scopes of the conditions, each answered once per nation until an effect runs.
-	thread_local trigger::owned_province_answers owned_of_thread;
-	auto& owned = owned_of_thread;
-	owned.clear();
-	for(auto const& d : decisions) {
-		owned.add_condition(ws, d.potential);
-		owned.add_condition(ws, d.allow);
-	}
-	owned.finish(ws);
 	// A (decision, block) pair by its place in the walk, stepped without a division per pair.
 	struct cursor {
 		size_t decision;
@@ -194,12 +321,35 @@ void take_ai_decisions(sys::state& ws) {
 			}
 		}
 	};
+	// The owned-province scopes of the conditions, each answered once per nation until an effect runs;
+	// those of the decisions whose scopes read only lasting values are kept apart, until an effect that
+	// may write such a value runs (most effects write none).
+	thread_local trigger::owned_province_answers owned_of_thread;
+	thread_local trigger::owned_province_answers lasting_of_thread;
+	auto& owned = owned_of_thread;
+	auto& lasting = lasting_of_thread;
+	owned.clear();
+	lasting.clear();
+	for(auto const& d : decisions) {
+		auto& list = d.lasting_scopes ? lasting : owned;
+		list.add_condition(ws, d.potential);
+		list.add_condition(ws, d.allow);
+	}
+	owned.finish(ws);
+	lasting.finish(ws);
+	auto after_effect = [&](cursor c) {
+		++effects;
+		owned.forget();
+		if(!decisions[c.decision].effect_leaves_lasting)
+			lasting.forget();
+	};
 	auto at = [&](size_t pair) { return cursor{pair / blocks, pair % blocks}; };
 	// Only the four-lane tests keep answers: the tests again after an effect and the effects themselves
 	// read a state that changes under them.
 	auto lanes_of = [&](sys::state const& now, cursor c) {
-		trigger::keeping_owned_province_answers const keep(owned);
-		return block_lanes(now, decisions[c.decision], int32_t(c.block) * 4, open[c.block]);
+		auto const& d = decisions[c.decision];
+		trigger::keeping_owned_province_answers const keep(d.lasting_scopes ? lasting : owned);
+		return block_lanes(now, d, int32_t(c.block) * 4, open[c.block]);
 	};
 	auto take = [&](cursor c, uint8_t bits) { return take_block(ws, decisions[c.decision], int32_t(c.block) * 4, bits); };
 	size_t since_effect = 0;
@@ -209,10 +359,8 @@ void take_ai_decisions(sys::state& ws) {
 		if(window < least_tested_ahead) {
 			refresh(walk.block);
 			bool const ran = take(walk, lanes_of(ws, walk));
-			if(ran) {
-				++effects;
-				owned.forget();
-			}
+			if(ran)
+				after_effect(walk);
 			since_effect = ran ? 0 : since_effect + 1;
 			++q;
 			walk.step(blocks);
@@ -229,16 +377,16 @@ void take_ai_decisions(sys::state& ws) {
 		});
 		size_t k = 0;
 		bool ran = false;
+		cursor last = walk;
 		while(k < window && !ran) {
+			last = walk;
 			ran = take(walk, ahead[k]);
 			++k;
 			walk.step(blocks);
 		}
 		q += k;
-		if(ran) {
-			++effects;
-			owned.forget();
-		}
+		if(ran)
+			after_effect(last);
 		since_effect = ran ? 0 : since_effect + k;
 	}
 }

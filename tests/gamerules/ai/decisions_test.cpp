@@ -2,6 +2,7 @@
 // owns nothing). Nation 5 is the local player's, so the notifications reach the ring.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/container_sizing.hpp"
@@ -50,6 +51,17 @@ struct decision_world : world {
 		for(auto const& r : state().scheduled_national_events)
 			out.push_back(r.n.index());
 		return out;
+	}
+	// `count` decisions that no nation passes, whose effect sets global flag 1.
+	void add_fillers(int32_t count) {
+		auto& c = con();
+		auto const never = condition(false);
+		auto const flag = sys::commit_effect_data(state(), {effect::set_global_flag, 1});
+		for(int32_t i = 0; i < count; ++i) {
+			auto const d = c.create_decision();
+			c.decision.potential[d] = never;
+			c.decision.effect[d] = flag;
+		}
 	}
 	// Global flag 1 is set (or clear, for `set` false).
 	dcon::trigger_key flag_is(bool set) {
@@ -226,17 +238,8 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 		decision_world w;
 		auto& c = w.con();
 		auto& s = w.state();
-		auto const never = w.condition(false);
-		auto const filler_effect = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-		auto fillers = [&](int32_t count) {
-			for(int32_t i = 0; i < count; ++i) {
-				auto const d = c.create_decision();
-				c.decision.potential[d] = never;
-				c.decision.effect[d] = filler_effect;
-			}
-		};
 		(void)c.create_decision();
-		fillers(k.before);
+		w.add_fillers(k.before);
 		// The setter's and the refused decision's scopes have the same words: an answer kept before the
 		// effect must not be taken after it.
 		auto flag_is = [&](bool set) { return k.in_provinces ? w.flag_in_any_owned_province(set) : w.flag_is(set); };
@@ -249,7 +252,7 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 		auto const refused = c.create_decision();
 		c.decision.potential[refused] = flag_is(false);
 		c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
-		fillers(k.after);
+		w.add_fillers(k.after);
 
 		ai::take_ai_decisions(s);
 
@@ -279,6 +282,53 @@ TEST_P(ai_decisions_workers, a_nation_left_without_provinces_by_an_effect_takes_
 
 	EXPECT_EQ(c.nation.owned_province_count[nation(4)], 0);
 	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+// The answers of owned-province scopes that read only cores, ownership and the nations' standing are
+// kept across effects that leave those alone (setting a global flag), and asked again after an effect
+// that may change them. Nation 4 alone is civilised: the first decision asks every nation whether it
+// holds a core in its provinces (none does), the second (nation 4's, in the walk's last block) gives
+// nation 4 cores on its provinces, and the third asks the first's question again, its effect setting a
+// global flag. The cores come from the effect itself or from the effect of the political issue option
+// it enacts. Deep in a long walk (1,100 decisions before them and 1,000 after that no nation passes)
+// the three decisions' pairs are tested ahead, from the state before the cores.
+TEST_P(ai_decisions_workers, kept_owned_province_answers_are_asked_again_after_an_effect_on_cores) {
+	for(auto const& [fillers, by_option] : {std::pair{0, false}, std::pair{1100, false}, std::pair{0, true}, std::pair{1100, true}}) {
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		auto const issue = c.create_issue();
+		auto const option = c.create_issue_option();
+		c.issue.options[issue][0] = option;
+		c.issue_option.parent_issue[option] = issue;
+		dcon::size_all_arrays(s);
+		auto const cores = sys::commit_effect_data(s, {effect::x_owned_scope_nation, 2, effect::add_core_this_nation});
+		c.issue_option.on_execute_effect[option] = cores;
+		auto const any_core_of_self = sys::commit_trigger_data(s, {uint16_t(trigger::scope_code::x_owned_province_scope_nation |
+			trigger::is_existence_scope), 2, uint16_t(trigger::codes::is_core_province_this_nation | trigger::association_eq |
+			trigger::no_payload)});
+		auto const flag = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+		for(int32_t n = 0; n < nation_count; ++n)
+			c.nation.is_civilized.set(nation(n), n == 4);
+		(void)c.create_decision();
+		w.add_fillers(fillers);
+		auto const asks = c.create_decision();
+		c.decision.potential[asks] = any_core_of_self;
+		c.decision.effect[asks] = flag;
+		auto const coring = c.create_decision();
+		c.decision.potential[coring] = sys::commit_trigger_data(s,
+			{uint16_t(trigger::codes::civilized_nation | trigger::association_eq | trigger::no_payload)});
+		c.decision.effect[coring] = by_option ? sys::commit_effect_data(s, {effect::political_reform_nation, option.value}) : cores;
+		auto const asks_again = c.create_decision();
+		c.decision.potential[asks_again] = any_core_of_self;
+		c.decision.effect[asks_again] = flag;
+		w.add_fillers(fillers * 10 / 11);
+
+		ai::take_ai_decisions(s);
+
+		EXPECT_EQ(w.notified(), (std::vector<int32_t>{4, 4})) << fillers << by_option;
+		EXPECT_EQ(c.nation.issues.get(nation(4), issue), by_option ? option : dcon::issue_option_id{}) << fillers;
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));
