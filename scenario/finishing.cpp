@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -336,18 +338,49 @@ void apply_starting_technologies(state& s) {
 				culture::apply_technology(s, n, t);
 }
 
+namespace {
+
+// The nations in use, in id order, and the same as a mask of 64 nation indices a word.
+struct nations_in_use {
+	std::vector<dcon::nation_id> ids;
+	std::vector<uint64_t> mask;
+
+	explicit nations_in_use(dcon::data_container const& c) : mask((size_t(c.nation_size()) + 63) / 64, 0) {
+		for(auto n : c.nation_range()) {
+			ids.push_back(n);
+			mask[size_t(n.index()) / 64] |= uint64_t(1) << (n.index() % 64);
+		}
+	}
+	// How many nations in use have their bit set in a bit row of the nation kind (bit k of byte k / 8
+	// is nation index k); the row's bytes run at least to a whole 64 bytes past the last nation.
+	uint32_t holding(uint8_t const* bits) const noexcept {
+		uint32_t count = 0;
+		for(size_t w = 0; w < mask.size(); ++w) {
+			uint64_t word = 0;
+			for(size_t b = 0; b < 8; ++b)
+				word |= uint64_t(bits[w * 8 + b]) << (8 * b);
+			count += uint32_t(std::popcount(word & mask[w]));
+		}
+		return count;
+	}
+};
+
+} // namespace
+
 // A nation starts with every invention whose condition it meets and whose chance is above 0 (no
 // condition: met; no chance: 1, as the monthly discovery reads them), and with those the history
 // gave it; each held invention's effects are applied, invention by invention.
 // The holders of an invention are counted once for it: a grant adds the nation to them, and nothing
-// the conditions or the grants do gives another nation the invention or takes it away.
+// the conditions or the grants do gives another nation the invention or takes it away. Nothing here
+// makes or removes a nation, so the nations in use are listed once.
 void apply_starting_inventions(state& s) {
 	auto& c = s.container;
+	nations_in_use const nations(c);
 	for(auto i : c.invention_range()) {
 		auto const limit = c.invention.limit[i];
 		auto const chance = c.invention.chance[i];
-		uint32_t holders = culture::invention_holders(s, i);
-		for(auto n : c.nation_range()) {
+		uint32_t holders = nations.holding(c.nation.active_inventions.bits(i.value));
+		for(auto n : nations.ids) {
 			int32_t const slot = n.index();
 			bool const allowed = !limit || trigger::evaluate(s, limit, slot, slot, -1);
 			if(allowed && (!chance || trigger::evaluate_additive_modifier(s, chance, slot, slot, -1) > 0.0f) &&
