@@ -378,15 +378,19 @@ void make_unit_names_list(std::string_view unit_type, token_generator& gen, erro
 void make_government_names(scenario_building_context& context) {
 	auto& state = context.state;
 	auto& ni = state.container.national_identity;
+	// One buffer for every key: TAG_government, then the same with _ADJ and with _ruler.
+	std::string key;
 	for(auto id : state.container.national_identity_range()) {
 		auto const tag = nations::identifying_int_to_tag(ni.identifying_int[id]);
 		for(auto const& [name, government] : context.map_of_governments) {
 			if(government.value > ni.government_name.key_count())
 				continue;
-			auto const base = tag + "_" + name;
-			ni.government_name.get(id, government) = state.add_key_win1252(base);
-			ni.government_adjective.get(id, government) = state.add_key_win1252(base + "_ADJ");
-			ni.government_ruler_name.get(id, government) = state.add_key_win1252(base + "_ruler");
+			key.assign(tag).append("_").append(name);
+			size_t const base = key.size();
+			ni.government_name.get(id, government) = state.add_key_win1252(key);
+			ni.government_adjective.get(id, government) = state.add_key_win1252(key.append("_ADJ"));
+			key.resize(base);
+			ni.government_ruler_name.get(id, government) = state.add_key_win1252(key.append("_ruler"));
 		}
 	}
 }
