@@ -111,6 +111,26 @@ TEST(finishing_start, starting_shared_prestige_is_split_among_the_holders_so_far
 	}
 }
 
+// The holders so far are counted over every nation in use, not only the first 64: two nations past
+// them hold the invention from the history, so the six granted at the start share with 2 to 7 others.
+TEST(finishing_start, starting_shared_prestige_counts_holders_past_the_first_64_nations) {
+	research_test::world w;
+	auto& c = w.con();
+	auto const prestige_slot = dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::prestige));
+	c.invention.chance[w.inv_shared] = w.chance(0.0f, 1.0f); // the added nations are uncivilised: refused
+	while(c.nation_size() < 130)
+		ASSERT_TRUE(c.create_nation());
+	c.nation.active_inventions.set(dcon::nation_id::from_index(70), w.inv_shared, true);
+	c.nation.active_inventions.set(dcon::nation_id::from_index(129), w.inv_shared, true);
+	for(int32_t n = 0; n < research_test::nation_count; ++n) {
+		c.nation.modifier_values.get(research_test::nation(n), prestige_slot) = 0.375f;
+		c.nation.prestige[research_test::nation(n)] = 0.0f;
+	}
+	sys::apply_starting_inventions(w.state());
+	for(int32_t n = 0; n < research_test::nation_count; ++n)
+		EXPECT_FLOAT_EQ(c.nation.prestige[research_test::nation(n)], 10.0f / float(n + 3) * 1.5f) << "nation " << n;
+}
+
 // The great powers of the start are the first nations of the ranking, as many as the define allows,
 // in rank order, each with its bit; every pop of positive size holds issue opinions that sum to 1 (the fixture's ideologies all
 // wait for a date, so none is enabled at the start).
