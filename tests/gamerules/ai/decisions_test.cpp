@@ -337,7 +337,7 @@ TEST_P(ai_decisions_workers, kept_owned_province_answers_are_asked_again_after_a
 // second), writes a value of itself; a reader decision after it asks for that value, of itself or of
 // another nation through a scope. Every pair is tested ahead from the state before the writer's effect,
 // so a reader whose answer is kept wrongly is taken by the nations of the state before it. Nation 4 is
-// a vassal of nation 0.
+// a vassal of nation 0; a writer's capital scope writes of its own where it owns its capital.
 TEST_P(ai_decisions_workers, a_later_condition_that_reads_what_an_effect_wrote_is_tested_again) {
 	using namespace trigger;
 	auto const ge = association_ge;
@@ -354,6 +354,7 @@ TEST_P(ai_decisions_workers, a_later_condition_that_reads_what_an_effect_wrote_i
 		std::vector<uint16_t> potential; // empty: none
 		bool in_weight;                  // the potential is instead the condition of a weight of 0
 		std::vector<int32_t> expected;
+		int32_t capital = -1; // the writer's capital, where not its own
 	};
 	auto scoped = [](uint16_t scope, std::vector<uint16_t> members) {
 		std::vector<uint16_t> out = {scope, uint16_t(members.size() + 1)};
@@ -361,6 +362,8 @@ TEST_P(ai_decisions_workers, a_later_condition_that_reads_what_an_effect_wrote_i
 		return out;
 	};
 	std::vector<uint16_t> const flag_2 = {uint16_t(codes::has_country_flag_nation | association_eq), 2};
+	std::vector<uint16_t> const rated = scoped(uint16_t(scope_code::x_owned_province_scope_nation | is_existence_scope),
+		{uint16_t(codes::life_rating_province | ge), 5});
 	std::vector<read_case> const cases = {
 		{"its own flag", 4, {effect::set_country_flag_nation, 2}, flag_2, false, {4}},
 		{"its own flag, of the owner of its provinces", 4, {effect::set_country_flag_nation, 2},
@@ -375,6 +378,9 @@ TEST_P(ai_decisions_workers, a_later_condition_that_reads_what_an_effect_wrote_i
 		{"a flag set in an owned province's owner", 0,
 			scoped(effect::x_owned_scope_nation, scoped(effect::owner_scope_province, {effect::set_country_flag_nation, 2})),
 			flag_2, false, {0}},
+		{"its own capital's life rating", 4, scoped(effect::capital_scope, {effect::life_rating_province, 10}), rated, false, {4}},
+		{"a capital owned by another nation", 4, scoped(effect::capital_scope, {effect::life_rating_province, 10}), rated, false,
+			{0}, 0},
 	};
 	for(auto const& k : cases) {
 		decision_world w;
@@ -384,6 +390,8 @@ TEST_P(ai_decisions_workers, a_later_condition_that_reads_what_an_effect_wrote_i
 		dcon::size_all_arrays(s);
 		c.nation.flag_variables.set(nation(k.writer), dcon::national_flag_key(1), true);
 		c.nation_set_ruler(nation(4), nation(0));
+		if(k.capital >= 0)
+			c.nation.capital[nation(k.writer)] = prov(k.capital);
 		(void)c.create_decision();
 		auto const writer = c.create_decision();
 		c.decision.potential[writer] = sys::commit_trigger_data(s, {uint16_t(codes::has_country_flag_nation | association_eq), 1});
