@@ -14,7 +14,6 @@
 #include "text/lines.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <type_traits>
 #include <vector>
 
@@ -583,10 +582,10 @@ constexpr size_t least_tested_ahead = 1024;
 
 // Every decision with an effect in id order, each over the blocks of four nation rows in order: a
 // block's tests read the state as the effects before it left it. The tests of the (decision, block)
-// pairs ahead are run at once from the state as it stands, in parallel, and each answer is kept with
-// the number of effects that had run when it was found: the walk takes a kept answer as long as no
-// effect since wrote a value class its conditions read (of any object, or of a nation of its block and
-// what that nation owns), and else tests the pair in turn. Between two effects the tests share the
+// pairs ahead are run at once from the state as it stands, in parallel, and the walk takes a kept
+// answer as long as no effect since the loop that found it wrote a value class its conditions read (of
+// any object, or of a nation of its block and what that nation owns), and else tests the pair in
+// turn. Between two effects the tests share the
 // answers of the conditions' owned-province scopes: scopes of the same words (many decisions ask the
 // same) are walked once per nation. The scopes that read only lasting values keep their answers across
 // the effects that write none of them (most of the first day's).
@@ -597,15 +596,12 @@ void take_ai_decisions(sys::state& ws) {
 	// The calling thread's lists, named by reference: the tests ahead read them on other threads.
 	thread_local std::vector<decision_keys> decisions_of_thread;
 	thread_local std::vector<uint8_t> ahead_of_thread;
-	thread_local std::vector<uint32_t> tested_of_thread;
-	thread_local std::vector<uint32_t> written_in_block_of_thread;
+	thread_local std::vector<uint64_t> written_in_block_of_thread;
 	thread_local std::vector<uint8_t> open_of_thread;
 	thread_local std::vector<uint32_t> open_since_of_thread;
 	auto& decisions = decisions_of_thread;
-	// Per pair tested ahead: the lanes found, and the number of effects that had run when they were
-	// found.
+	// Per pair tested ahead: the lanes found.
 	auto& ahead = ahead_of_thread;
-	auto& tested = tested_of_thread;
 	// Each block's open nations, found again on its first test after an effect: `open_since` holds the
 	// number of effects that had run when they were found.
 	auto& open = open_of_thread;
@@ -644,13 +640,12 @@ void take_ai_decisions(sys::state& ws) {
 	}
 	size_t const pairs = decisions.size() * blocks;
 	ahead.resize(pairs);
-	tested.resize(pairs);
-	// Per value class, the number of the last effect that wrote it of any object or of any nation's own,
-	// of any object only, and per block of the nations of the block and what they own.
-	uint32_t written[64] = {};
-	uint32_t written_anywhere[64] = {};
+	// The value classes written since the latest loop of tests ahead: of any object or of any nation's
+	// own, of any object, and per block of the nations of the block and what they own.
+	uint64_t written = 0;
+	uint64_t written_anywhere = 0;
 	auto& written_in_block = written_in_block_of_thread;
-	written_in_block.assign(blocks * 64, 0);
+	written_in_block.assign(blocks, 0);
 	// A (decision, block) pair by its place in the walk, stepped without a division per pair.
 	struct cursor {
 		size_t decision;
@@ -688,35 +683,15 @@ void take_ai_decisions(sys::state& ws) {
 		uint64_t own = d.writes_own;
 		if(d.writes_own_capital != 0)
 			(capitals_owned(ws, int32_t(c.block) * 4) ? own : anywhere) |= d.writes_own_capital;
-		for(uint64_t b = anywhere; b != 0; b &= b - 1) {
-			int const k = std::countr_zero(b);
-			written[k] = effects;
-			written_anywhere[k] = effects;
-		}
-		uint32_t* const in_block = written_in_block.data() + c.block * 64;
-		for(uint64_t b = own; b != 0; b &= b - 1) {
-			int const k = std::countr_zero(b);
-			written[k] = effects;
-			in_block[k] = effects;
-		}
+		written |= anywhere | own;
+		written_anywhere |= anywhere;
+		written_in_block[c.block] |= own;
 	};
-	// Whether the kept lanes of a pair tested ahead still are the state's answers: no effect since they
-	// were found wrote what the pair's conditions read.
-	auto kept = [&](size_t pair, cursor c) {
-		uint32_t const since = tested[pair];
-		if(since == effects)
-			return true;
+	// Whether the kept lanes of a pair tested in the latest loop ahead still are the state's answers: no
+	// effect since wrote what the pair's conditions read.
+	auto kept = [&](cursor c) {
 		auto const& d = decisions[c.decision];
-		for(uint64_t b = d.reads_any; b != 0; b &= b - 1)
-			if(written[std::countr_zero(b)] > since)
-				return false;
-		uint32_t const* const in_block = written_in_block.data() + c.block * 64;
-		for(uint64_t b = d.reads_own; b != 0; b &= b - 1) {
-			int const k = std::countr_zero(b);
-			if(written_anywhere[k] > since || in_block[k] > since)
-				return false;
-		}
-		return true;
+		return (d.reads_any & written) == 0 && (d.reads_own & (written_anywhere | written_in_block[c.block])) == 0;
 	};
 	auto at = [&](size_t pair) { return cursor{pair / blocks, pair % blocks}; };
 	// Only the four-lane tests keep answers: the tests again after an effect and the effects themselves
@@ -751,18 +726,18 @@ void take_ai_decisions(sys::state& ws) {
 			for(size_t b = 0; b < blocks && b < end - q; ++b)
 				refresh((walk.block + b) % blocks);
 			sys::state const& now = ws;
-			uint32_t const found = effects;
 			parallel::for_each_range(q, end, [&](size_t begin, size_t stop) {
 				cursor c = at(begin);
-				for(size_t k = begin; k < stop; ++k, c.step(blocks)) {
+				for(size_t k = begin; k < stop; ++k, c.step(blocks))
 					ahead[k] = lanes_of(now, c);
-					tested[k] = found;
-				}
 			});
+			written = 0;
+			written_anywhere = 0;
+			std::fill(written_in_block.begin(), written_in_block.end(), 0);
 			ahead_begin = q;
 			ahead_end = end;
 			bits = ahead[q];
-		} else if(kept(q, walk)) {
+		} else if(kept(walk)) {
 			bits = ahead[q];
 		} else {
 			++stale;
