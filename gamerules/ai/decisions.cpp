@@ -176,7 +176,7 @@ bool effect_leaves_lasting_values(sys::state const& ws, dcon::effect_key key, in
 namespace value_class {
 // Everything no listed effect writes: which provinces a nation owns and what it holds (cores, coasts,
 // continents, capitals), its tag, cultures, religion, government, civilisation, great power standing,
-// wars and overlord, its pops' demographics, and the nations that may take decisions at all.
+// wars and overlord, its pops' literacy, and the nations that may take decisions at all.
 constexpr uint64_t lasting = 1ull << 0;
 constexpr uint64_t money = 1ull << 1;
 constexpr uint64_t war_exhaustion = 1ull << 2;
