@@ -31,6 +31,15 @@ struct decision_keys {
 	bool lasting_scopes;
 	// The effect writes none of those values (leaves_lasting_values).
 	bool effect_leaves_lasting;
+	// The value classes potential, allow and ai_will_do read of the nation tested and what it owns, and
+	// of any object; those the effect writes of the nation taking it and what it owns, and of any object.
+	uint64_t reads_own;
+	uint64_t reads_any;
+	uint64_t writes_own;
+	uint64_t writes_any;
+	// What the effect writes in its capital scopes: of the nation's own where the nations of its block
+	// own their capitals, else of any object.
+	uint64_t writes_own_capital;
 };
 
 // Whether a condition node reads only values that no effect of leaves_lasting_values writes: which
@@ -44,6 +53,7 @@ bool reads_lasting_values(uint16_t const* node) noexcept {
 	case trigger::codes::is_coastal_province:
 	case trigger::codes::continent_province:
 	case trigger::codes::is_capital_province:
+	case trigger::codes::is_primary_culture_nation:
 	case trigger::codes::is_primary_culture_nation_this_nation:
 	case trigger::codes::religion_nation:
 	case trigger::codes::government_nation:
@@ -159,6 +169,295 @@ bool effect_leaves_lasting_values(sys::state const& ws, dcon::effect_key key, in
 	return !key || (depth <= 4 && leaves_lasting_values(ws, ws.effect_data.data() + ws.effect_data_indices[key.value], depth));
 }
 
+// What the conditions read and the effects write, as classes of values, one bit each: a kept answer of
+// a condition stands after an effect that writes none of the classes it reads. A class is read (or
+// written) either of the nation tested (or taking the decision) and what it owns, which another
+// nation's effect cannot touch, or of any object.
+namespace value_class {
+// Everything no listed effect writes: which provinces a nation owns and what it holds (cores, coasts,
+// continents, capitals), its tag, cultures, religion, government, civilisation, great power standing,
+// wars and overlord, its pops' literacy, and the nations that may take decisions at all.
+constexpr uint64_t lasting = 1ull << 0;
+constexpr uint64_t money = 1ull << 1;
+constexpr uint64_t war_exhaustion = 1ull << 2;
+constexpr uint64_t prestige = 1ull << 3;
+constexpr uint64_t infamy = 1ull << 4;
+constexpr uint64_t plurality = 1ull << 5;
+constexpr uint64_t research_points = 1ull << 6;
+constexpr uint64_t country_modifiers = 1ull << 7;
+constexpr uint64_t province_modifiers = 1ull << 8;
+// The pops' militancy and consciousness, and the averages of them.
+constexpr uint64_t moods = 1ull << 9;
+constexpr uint64_t issue_support = 1ull << 10;
+constexpr uint64_t life_rating = 1ull << 11;
+// A province's resource and its size, and the pop types that follow the resource.
+constexpr uint64_t resources = 1ull << 12;
+constexpr uint64_t buildings = 1ull << 13;
+// The issue options and the rules, slaves and subsidies they make.
+constexpr uint64_t laws = 1ull << 14;
+constexpr uint64_t province_flags = 1ull << 15;
+// A nation flag by its key, and a global flag, folded into these bits (flags that share a bit are read
+// and written as one).
+constexpr int32_t first_country_flag = 16;
+constexpr int32_t country_flag_bits = 32;
+constexpr int32_t first_global_flag = first_country_flag + country_flag_bits;
+constexpr int32_t global_flag_bits = 16;
+static_assert(first_global_flag + global_flag_bits == 64);
+constexpr uint64_t all = ~uint64_t(0);
+constexpr uint64_t country_flag(uint16_t key) noexcept {
+	return 1ull << (first_country_flag + key % country_flag_bits);
+}
+constexpr uint64_t global_flag(uint16_t key) noexcept {
+	return 1ull << (first_global_flag + key % global_flag_bits);
+}
+} // namespace value_class
+
+// Where a condition reads or an effect writes: the nation tested (or taking the decision) and what it
+// owns, the same where the nation owns its capital (an effect's capital scopes), or any object.
+enum class reach : uint8_t { own, own_capital, any };
+
+// Classes read or written, by reach.
+struct class_masks {
+	uint64_t own = 0;
+	uint64_t own_capital = 0;
+	uint64_t any = 0;
+	// Global flags belong to no object.
+	void add(uint64_t bits, reach r) noexcept {
+		constexpr uint64_t global_flags = ((1ull << value_class::global_flag_bits) - 1) << value_class::first_global_flag;
+		any |= bits & global_flags;
+		(r == reach::own ? own : r == reach::own_capital ? own_capital : any) |= bits & ~global_flags;
+	}
+};
+
+// The classes a condition leaf reads of its main slot; all of them for a code not listed.
+uint64_t leaf_reads(uint16_t const* node) noexcept {
+	using namespace value_class;
+	switch(node[0] & trigger::code_mask) {
+	case trigger::codes::always:
+	case trigger::codes::year:
+		return 0;
+	case trigger::codes::has_country_flag_nation:
+		return country_flag(node[1]);
+	case trigger::codes::has_global_flag:
+		return global_flag(node[1]);
+	case trigger::codes::money_nation:
+		return money;
+	case trigger::codes::war_exhaustion_nation:
+		return war_exhaustion;
+	case trigger::codes::prestige_nation:
+		return prestige;
+	case trigger::codes::badboy_nation:
+		return infamy;
+	case trigger::codes::plurality_nation:
+		return plurality;
+	case trigger::codes::has_country_modifier_nation:
+		return country_modifiers;
+	case trigger::codes::has_province_modifier_province:
+		return province_modifiers;
+	case trigger::codes::average_militancy_nation:
+	case trigger::codes::average_consciousness_nation:
+		return moods;
+	case trigger::codes::life_rating_province:
+		return life_rating;
+	case trigger::codes::trade_goods_province:
+		return resources;
+	case trigger::codes::is_core_province_this_nation:
+	case trigger::codes::is_core_tag_province:
+	case trigger::codes::is_coastal_province:
+	case trigger::codes::continent_province:
+	case trigger::codes::is_capital_province:
+	case trigger::codes::is_primary_culture_nation:
+	case trigger::codes::is_primary_culture_nation_this_nation:
+	case trigger::codes::religion_nation:
+	case trigger::codes::government_nation:
+	case trigger::codes::civilized_nation:
+	case trigger::codes::is_greater_power_nation:
+	case trigger::codes::tag_tag_nation:
+	case trigger::codes::is_vassal_nation:
+	case trigger::codes::war_nation:
+	case trigger::codes::owns_nation:
+	case trigger::codes::literacy_nation:
+		return lasting;
+	default:
+		return all;
+	}
+}
+// Adds what a condition node reads; `own`: its main slot is the nation tested or what it owns.
+void add_reads(uint16_t const* node, bool own, class_masks& m) noexcept {
+	reach const r = own ? reach::own : reach::any;
+	uint16_t const c = node[0] & trigger::code_mask;
+	if(c < trigger::first_scope_code) {
+		uint64_t const bits = leaf_reads(node);
+		if(bits == value_class::all)
+			m.any = value_class::all;
+		else
+			m.add(bits, r);
+		return;
+	}
+	bool inner = false;
+	switch(c) {
+	case trigger::codes::generic_scope:
+	// The provinces a nation owns, the pops of a nation or of a province, and the owner of a province.
+	case trigger::codes::x_owned_province_scope_nation:
+	case trigger::codes::x_pop_scope_nation:
+	case trigger::codes::x_pop_scope_province:
+	case trigger::codes::owner_scope_province:
+		inner = own;
+		break;
+	// Objects another nation may own or be.
+	case trigger::codes::x_core_scope_province:
+	case trigger::codes::x_core_scope_nation:
+	case trigger::codes::capital_scope:
+	case trigger::codes::x_neighbor_country_scope_nation:
+	case trigger::codes::x_greater_power_scope:
+	case trigger::codes::overlord_scope:
+		break;
+	default:
+		m.any = value_class::all;
+		return;
+	}
+	// Which objects a scope walks is lasting.
+	m.any |= value_class::lasting;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* n = node + (trigger::scope_has_parameter(node[0]) ? 3 : 2); n < end; n += trigger::node_length(n))
+		add_reads(n, inner, m);
+}
+void add_condition_reads(sys::state const& ws, dcon::trigger_key key, class_masks& m) noexcept {
+	if(key)
+		add_reads(trigger::condition_node(ws, key), true, m);
+}
+void add_modifier_reads(sys::state const& ws, dcon::value_modifier_key key, class_masks& m) noexcept {
+	if(!key)
+		return;
+	auto const& vm = ws.value_modifiers[key.index()];
+	for(uint32_t i = vm.first_segment_offset; i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i)
+		add_condition_reads(ws, ws.value_modifier_segments[i].condition, m);
+}
+
+void add_effect_writes(sys::state const& ws, dcon::effect_key key, reach where, class_masks& m, int32_t depth) noexcept;
+
+// Adds what an effect node writes; `where`: where its slot is. Its limits only read.
+void add_writes(sys::state const& ws, uint16_t const* node, reach where, class_masks& m, int32_t depth) noexcept {
+	using namespace value_class;
+	uint16_t const c = node[0] & effect::code_mask;
+	switch(c) {
+	case effect::political_reform_nation: {
+		// The option, the rules it makes and the nation's modifier values built again; then the option's
+		// own effect.
+		m.add(laws | country_modifiers, where);
+		uint16_t const word = node[1];
+		if(word != 0 && word <= ws.container.issue_option_size())
+			add_effect_writes(ws, ws.container.issue_option.on_execute_effect[dcon::issue_option_id(dcon::issue_option_id::value_base_t(word))], where, m, depth + 1);
+		return;
+	}
+	case effect::set_country_flag_nation:
+	case effect::clr_country_flag:
+		m.add(country_flag(node[1]), where);
+		return;
+	case effect::set_global_flag:
+	case effect::clr_global_flag:
+		m.add(global_flag(node[1]), where);
+		return;
+	case effect::set_province_flag:
+		m.add(province_flags, where);
+		return;
+	case effect::treasury_nation:
+		m.add(money, where);
+		return;
+	case effect::war_exhaustion:
+		m.add(war_exhaustion, where);
+		return;
+	case effect::prestige:
+		m.add(prestige, where);
+		return;
+	case effect::badboy:
+		m.add(infamy, where);
+		return;
+	case effect::plurality:
+		m.add(plurality, where);
+		return;
+	case effect::research_points:
+	case effect::years_of_research:
+		m.add(research_points, where);
+		return;
+	case effect::add_country_modifier_nation:
+	case effect::add_country_modifier_timed_nation:
+	case effect::remove_country_modifier:
+		m.add(country_modifiers, where);
+		return;
+	case effect::add_province_modifier_province:
+	case effect::add_province_modifier_timed_province:
+		m.add(province_modifiers, where);
+		return;
+	case effect::militancy_pop:
+	case effect::consciousness_pop:
+		m.add(moods, where);
+		return;
+	case effect::dominant_issue_nation:
+		m.add(issue_support, where);
+		return;
+	case effect::life_rating_province:
+		m.add(life_rating, where);
+		return;
+	case effect::trade_goods:
+	case effect::rgo_size:
+		m.add(resources, where);
+		return;
+	case effect::fort_province:
+	case effect::infrastructure_province:
+		m.add(buildings, where);
+		return;
+	case effect::random_list_scope: {
+		// After the total: each entry's chance, then its effect.
+		uint16_t const* const end = node + node[1] + 1;
+		for(uint16_t const* e = node + 3; e < end; e += 1 + effect::node_length(e + 1))
+			add_writes(ws, e + 1, where, m, depth);
+		return;
+	}
+	default:
+		break;
+	}
+	reach inner = reach::any;
+	switch(c) {
+	case effect::generic_scope:
+	case effect::if_scope:
+	case effect::else_if_scope:
+	case effect::random_scope:
+	// The provinces a nation owns, the pops of a nation or of a province, and the owner of a province.
+	case effect::x_owned_scope_nation:
+	case effect::x_pop_scope_nation:
+	case effect::x_pop_scope_province:
+	case effect::owner_scope_province:
+		inner = where;
+		break;
+	// The capital of the nation, or of the owner of its province.
+	case effect::capital_scope:
+	case effect::capital_scope_province:
+		inner = where == reach::any ? reach::any : reach::own_capital;
+		break;
+	// Objects another nation may own.
+	case effect::x_pop_scope_state:
+	case effect::x_owned_scope_state:
+		break;
+	default:
+		m.any = all;
+		return;
+	}
+	uint16_t const* const end = node + node[1] + 1;
+	for(uint16_t const* n = node + 2 + effect::scope_extra_header_words(node[0]); n < end; n += effect::node_length(n))
+		add_writes(ws, n, inner, m, depth);
+}
+// An option's effect may enact another option: past a few such steps the effect is taken to write
+// everything.
+void add_effect_writes(sys::state const& ws, dcon::effect_key key, reach where, class_masks& m, int32_t depth) noexcept {
+	if(!key)
+		return;
+	if(depth > 4)
+		m.any = value_class::all;
+	else
+		add_writes(ws, ws.effect_data.data() + ws.effect_data_indices[key.value], where, m, depth);
+}
+
 // The second random value of n's decision d, as the player's decision command draws it.
 uint32_t second_random_value(dcon::nation_id n, dcon::decision_id d) noexcept {
 	return (uint32_t(n.index()) * 16u) ^ uint32_t(d.index());
@@ -258,23 +557,38 @@ bool take_block(sys::state& ws, decision_keys const& d, int32_t first, uint8_t b
 	return ran;
 }
 
-// Tests run ahead are worth a parallel loop from this many (decision, block) pairs on. A loop over
-// fewer takes longer on eight workers than the same tests in turn on the game thread (the workers read
-// the rows the effects just wrote, and each loop's start and end cost microseconds), and every test
-// made ahead beyond the next effect is thrown away.
+// Whether every nation of the block starting at row `first` owns its capital, if it has one.
+bool capitals_owned(sys::state const& ws, int32_t first) noexcept {
+	auto const& con = ws.container;
+	int32_t const live = std::min(int32_t(con.nation_size()) - first, 4);
+	for(int32_t j = 0; j < live; ++j) {
+		auto const n = dcon::nation_id::from_index(first + j);
+		if(!con.nation_is_valid(n))
+			continue;
+		auto const capital = con.nation.capital[n];
+		if(capital && con.province_ownership.nation[capital] != n)
+			return false;
+	}
+	return true;
+}
+
+// The fewest pairs whose tests run ahead in one parallel loop. A loop over fewer takes longer on eight
+// workers than the same tests in turn on the game thread (the workers read the rows the effects just
+// wrote, and each loop's start and end cost microseconds); a test made ahead that an effect before its
+// pair makes stale is made again in turn.
 constexpr size_t least_tested_ahead = 1024;
 
 } // namespace
 
 // Every decision with an effect in id order, each over the blocks of four nation rows in order: a
-// block's tests read the state as the effects before it left it. Effects are rare after the first
-// days, so the tests of the (decision, block) pairs ahead are run at once from the state as it stands,
-// half as many pairs as the walk has passed since the last effect: they are the tests the walk would
-// run as long as no effect runs, and after one the rest are dropped and the walk tests in turn again.
-// The tests run at most one and a half times as often as in turn, and mostly once. Between two
-// effects the tests share the answers of the conditions' owned-province scopes: scopes of the same
-// words (many decisions ask the same) are walked once per nation. The scopes that read only lasting
-// values keep their answers across the effects that write none of them (most of the first day's).
+// block's tests read the state as the effects before it left it. The tests of the (decision, block)
+// pairs ahead are run at once from the state as it stands, in parallel, and the walk takes a kept
+// answer as long as no effect since the loop that found it wrote a value class its conditions read (of
+// any object, or of a nation of its block and what that nation owns), and else tests the pair in
+// turn. Between two effects the tests share the
+// answers of the conditions' owned-province scopes: scopes of the same words (many decisions ask the
+// same) are walked once per nation. The scopes that read only lasting values keep their answers across
+// the effects that write none of them (most of the first day's).
 void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
 	int32_t const nations = int32_t(con.nation_size());
@@ -282,9 +596,11 @@ void take_ai_decisions(sys::state& ws) {
 	// The calling thread's lists, named by reference: the tests ahead read them on other threads.
 	thread_local std::vector<decision_keys> decisions_of_thread;
 	thread_local std::vector<uint8_t> ahead_of_thread;
+	thread_local std::vector<uint64_t> written_in_block_of_thread;
 	thread_local std::vector<uint8_t> open_of_thread;
 	thread_local std::vector<uint32_t> open_since_of_thread;
 	auto& decisions = decisions_of_thread;
+	// Per pair tested ahead: the lanes found.
 	auto& ahead = ahead_of_thread;
 	// Each block's open nations, found again on its first test after an effect: `open_since` holds the
 	// number of effects that had run when they were found.
@@ -302,14 +618,34 @@ void take_ai_decisions(sys::state& ws) {
 	decisions.clear();
 	for(auto id : con.decision_range()) {
 		decision_keys d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
-			con.decision.effect[id], false, false};
+			con.decision.effect[id], false, false, 0, 0, 0, 0, 0};
 		if(!d.effect)
 			continue;
 		d.lasting_scopes = condition_reads_lasting_values(ws, d.potential) && condition_reads_lasting_values(ws, d.allow);
 		d.effect_leaves_lasting = effect_leaves_lasting_values(ws, d.effect, 0);
+		// Which nations are open is lasting.
+		class_masks reads;
+		reads.any = value_class::lasting;
+		add_condition_reads(ws, d.potential, reads);
+		add_condition_reads(ws, d.allow, reads);
+		add_modifier_reads(ws, d.ai_will_do, reads);
+		class_masks writes;
+		add_effect_writes(ws, d.effect, reach::own, writes, 0);
+		d.reads_any = reads.any;
+		d.reads_own = reads.own & ~reads.any;
+		d.writes_any = writes.any;
+		d.writes_own = writes.own & ~writes.any;
+		d.writes_own_capital = writes.own_capital & ~writes.any;
 		decisions.push_back(d);
 	}
 	size_t const pairs = decisions.size() * blocks;
+	ahead.resize(pairs);
+	// The value classes written since the latest loop of tests ahead: of any object or of any nation's
+	// own, of any object, and per block of the nations of the block and what they own.
+	uint64_t written = 0;
+	uint64_t written_anywhere = 0;
+	auto& written_in_block = written_in_block_of_thread;
+	written_in_block.assign(blocks, 0);
 	// A (decision, block) pair by its place in the walk, stepped without a division per pair.
 	struct cursor {
 		size_t decision;
@@ -340,8 +676,22 @@ void take_ai_decisions(sys::state& ws) {
 	auto after_effect = [&](cursor c) {
 		++effects;
 		owned.forget();
-		if(!decisions[c.decision].effect_leaves_lasting)
+		auto const& d = decisions[c.decision];
+		if(!d.effect_leaves_lasting)
 			lasting.forget();
+		uint64_t anywhere = d.writes_any;
+		uint64_t own = d.writes_own;
+		if(d.writes_own_capital != 0)
+			(capitals_owned(ws, int32_t(c.block) * 4) ? own : anywhere) |= d.writes_own_capital;
+		written |= anywhere | own;
+		written_anywhere |= anywhere;
+		written_in_block[c.block] |= own;
+	};
+	// Whether the kept lanes of a pair tested in the latest loop ahead still are the state's answers: no
+	// effect since wrote what the pair's conditions read.
+	auto kept = [&](cursor c) {
+		auto const& d = decisions[c.decision];
+		return (d.reads_any & written) == 0 && (d.reads_own & (written_anywhere | written_in_block[c.block])) == 0;
 	};
 	auto at = [&](size_t pair) { return cursor{pair / blocks, pair % blocks}; };
 	// Only the four-lane tests keep answers: the tests again after an effect and the effects themselves
@@ -352,42 +702,50 @@ void take_ai_decisions(sys::state& ws) {
 		return block_lanes(now, d, int32_t(c.block) * 4, open[c.block]);
 	};
 	auto take = [&](cursor c, uint8_t bits) { return take_block(ws, decisions[c.decision], int32_t(c.block) * 4, bits); };
-	size_t since_effect = 0;
+	// The pairs before `ahead_end` were tested ahead, from `ahead_begin` on in the latest loop; a stale
+	// answer among them is tested again in turn. A loop that left few stale answers is followed by one
+	// twice as long (most days after the first take few decisions), one that left many by one half as
+	// long.
+	size_t ahead_begin = 0;
+	size_t ahead_end = 0;
+	size_t loop = least_tested_ahead;
+	size_t stale = 0;
 	cursor walk = at(0);
-	for(size_t q = 0; q < pairs;) {
-		size_t const window = std::min(since_effect / 2, pairs - q);
-		if(window < least_tested_ahead) {
+	for(size_t q = 0; q < pairs; ++q, walk.step(blocks)) {
+		uint8_t bits = 0;
+		if(q >= ahead_end) {
+			if(q != 0) {
+				size_t const passed = ahead_end - ahead_begin;
+				if(stale * 32 <= passed)
+					loop = std::min(loop * 2, pairs);
+				else if(stale * 8 > passed)
+					loop = std::max(loop / 2, least_tested_ahead);
+			}
+			stale = 0;
+			size_t const end = std::min(pairs, q + loop);
+			for(size_t b = 0; b < blocks && b < end - q; ++b)
+				refresh((walk.block + b) % blocks);
+			sys::state const& now = ws;
+			parallel::for_each_range(q, end, [&](size_t begin, size_t stop) {
+				cursor c = at(begin);
+				for(size_t k = begin; k < stop; ++k, c.step(blocks))
+					ahead[k] = lanes_of(now, c);
+			});
+			written = 0;
+			written_anywhere = 0;
+			std::fill(written_in_block.begin(), written_in_block.end(), 0);
+			ahead_begin = q;
+			ahead_end = end;
+			bits = ahead[q];
+		} else if(kept(walk)) {
+			bits = ahead[q];
+		} else {
+			++stale;
 			refresh(walk.block);
-			bool const ran = take(walk, lanes_of(ws, walk));
-			if(ran)
-				after_effect(walk);
-			since_effect = ran ? 0 : since_effect + 1;
-			++q;
-			walk.step(blocks);
-			continue;
+			bits = lanes_of(ws, walk);
 		}
-		ahead.resize(window);
-		for(size_t b = 0; b < blocks && b < window; ++b)
-			refresh((walk.block + b) % blocks);
-		sys::state const& now = ws;
-		parallel::for_each_range(0, window, [&](size_t begin, size_t end) {
-			cursor c = at(q + begin);
-			for(size_t k = begin; k < end; ++k, c.step(blocks))
-				ahead[k] = lanes_of(now, c);
-		});
-		size_t k = 0;
-		bool ran = false;
-		cursor last = walk;
-		while(k < window && !ran) {
-			last = walk;
-			ran = take(walk, ahead[k]);
-			++k;
-			walk.step(blocks);
-		}
-		q += k;
-		if(ran)
-			after_effect(last);
-		since_effect = ran ? 0 : since_effect + k;
+		if(take(walk, bits))
+			after_effect(walk);
 	}
 }
 

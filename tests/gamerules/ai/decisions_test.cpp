@@ -2,6 +2,7 @@
 // owns nothing). Nation 5 is the local player's, so the notifications reach the ring.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -328,6 +329,84 @@ TEST_P(ai_decisions_workers, kept_owned_province_answers_are_asked_again_after_a
 
 		EXPECT_EQ(w.notified(), (std::vector<int32_t>{4, 4})) << fillers << by_option;
 		EXPECT_EQ(c.nation.issues.get(nation(4), issue), by_option ? option : dcon::issue_option_id{}) << fillers;
+	}
+}
+
+// A kept answer is taken again only where no effect since wrote what its conditions read. A writer
+// decision, taken by the one nation with nation flag 1 (nation 0 of the first block or nation 4 of the
+// second), writes a value of itself; a reader decision after it asks for that value, of itself or of
+// another nation through a scope. Every pair is tested ahead from the state before the writer's effect,
+// so a reader whose answer is kept wrongly is taken by the nations of the state before it. Nation 4 is
+// a vassal of nation 0; a writer's capital scope writes of its own where it owns its capital.
+TEST_P(ai_decisions_workers, a_later_condition_that_reads_what_an_effect_wrote_is_tested_again) {
+	using namespace trigger;
+	auto const ge = association_ge;
+	uint16_t const five_low = uint16_t(std::bit_cast<uint32_t>(5.0f) & 0xFFFF);
+	uint16_t const five_high = uint16_t(std::bit_cast<uint32_t>(5.0f) >> 16);
+	uint16_t const ten_low = uint16_t(std::bit_cast<uint32_t>(10.0f) & 0xFFFF);
+	uint16_t const ten_high = uint16_t(std::bit_cast<uint32_t>(10.0f) >> 16);
+	std::vector<uint16_t> const exhausted = {uint16_t(codes::war_exhaustion_nation | ge), five_low, five_high};
+	std::vector<uint16_t> const add_exhaustion = {effect::war_exhaustion, ten_low, ten_high};
+	struct read_case {
+		char const* what;
+		int32_t writer; // the nation with flag 1
+		std::vector<uint16_t> effect;
+		std::vector<uint16_t> potential; // empty: none
+		bool in_weight;                  // the potential is instead the condition of a weight of 0
+		std::vector<int32_t> expected;
+		int32_t capital = -1; // the writer's capital, where not its own
+	};
+	auto scoped = [](uint16_t scope, std::vector<uint16_t> members) {
+		std::vector<uint16_t> out = {scope, uint16_t(members.size() + 1)};
+		out.insert(out.end(), members.begin(), members.end());
+		return out;
+	};
+	std::vector<uint16_t> const flag_2 = {uint16_t(codes::has_country_flag_nation | association_eq), 2};
+	std::vector<uint16_t> const rated = scoped(uint16_t(scope_code::x_owned_province_scope_nation | is_existence_scope),
+		{uint16_t(codes::life_rating_province | ge), 5});
+	std::vector<read_case> const cases = {
+		{"its own flag", 4, {effect::set_country_flag_nation, 2}, flag_2, false, {4}},
+		{"its own flag, of the owner of its provinces", 4, {effect::set_country_flag_nation, 2},
+			scoped(uint16_t(scope_code::x_owned_province_scope_nation | is_existence_scope),
+				scoped(scope_code::owner_scope_province, flag_2)),
+			false, {4}},
+		{"its own war exhaustion", 0, add_exhaustion, exhausted, false, {0}},
+		{"its own war exhaustion, in a weight", 0, add_exhaustion, exhausted, true, {1, 2, 3, 4}},
+		{"its overlord's war exhaustion", 0, add_exhaustion, scoped(scope_code::overlord_scope, exhausted), false, {4}},
+		{"a global flag", 4, {effect::set_global_flag, 1},
+			{uint16_t(codes::has_global_flag | association_eq), 1}, false, {0, 1, 2, 3, 4}},
+		{"a flag set in an owned province's owner", 0,
+			scoped(effect::x_owned_scope_nation, scoped(effect::owner_scope_province, {effect::set_country_flag_nation, 2})),
+			flag_2, false, {0}},
+		{"its own capital's life rating", 4, scoped(effect::capital_scope, {effect::life_rating_province, 10}), rated, false, {4}},
+		{"a capital owned by another nation", 4, scoped(effect::capital_scope, {effect::life_rating_province, 10}), rated, false,
+			{0}, 0},
+	};
+	for(auto const& k : cases) {
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		s.national_definitions.flag_variable_names.resize(2);
+		dcon::size_all_arrays(s);
+		c.nation.flag_variables.set(nation(k.writer), dcon::national_flag_key(1), true);
+		c.nation_set_ruler(nation(4), nation(0));
+		if(k.capital >= 0)
+			c.nation.capital[nation(k.writer)] = prov(k.capital);
+		(void)c.create_decision();
+		auto const writer = c.create_decision();
+		c.decision.potential[writer] = sys::commit_trigger_data(s, {uint16_t(codes::has_country_flag_nation | association_eq), 1});
+		c.decision.effect[writer] = sys::commit_effect_data(s, k.effect);
+		auto const reader = c.create_decision();
+		auto const condition = sys::commit_trigger_data(s, k.potential);
+		if(k.in_weight)
+			c.decision.ai_will_do[reader] = w.weight(1.0f, condition);
+		else
+			c.decision.potential[reader] = condition;
+		c.decision.effect[reader] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
+
+		ai::take_ai_decisions(s);
+
+		EXPECT_EQ(w.takers(), k.expected) << k.what;
 	}
 }
 
