@@ -2,6 +2,7 @@
 // toward what the state's factory workers allow, the workers' employment, hiring priorities, the
 // monthly closing of idle loss-making factories in crowded states, and the factory counts.
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <vector>
 
@@ -202,7 +203,11 @@ void employ_rows(sys::state& ws, std::span<uint8_t const> types, uint8_t const* 
 			if constexpr(with_factories) {
 				uint32_t const s = factories->province_state[p];
 				auto const& e = factories->employed[s];
-				float const share = (kind & takes::primary) ? e.primary : e.secondary;
+				// Chosen by a mask: primary and secondary workers alternate with no pattern, and a
+				// branch on them mispredicted about every second row.
+				uint32_t const secondary = uint32_t((kind & takes::primary) == 0) * ~uint32_t(0);
+				float const share = std::bit_cast<float>(
+					(std::bit_cast<uint32_t>(e.primary) & ~secondary) | (std::bit_cast<uint32_t>(e.secondary) & secondary));
 				bool const hires = (kind & takes::factory) != 0 && s != factories->no_state;
 				v = hires ? share * size[i] : v;
 			}
