@@ -1,8 +1,9 @@
 // The day's employment in two halves, so that one pass may run the RGOs' and the factories' together:
 // the hiring of every province's RGO and every state's factories (neither reads what the other
-// writes, nor any pop's employment), then one walk over the pop rows in which each worker takes its
+// writes, nor any pop's employment), then walks over the pop rows in which each worker takes its
 // province's RGO share, then its state's factory share (a type may take both: the factory's share is
-// the one it keeps where its state hires).
+// the one it keeps where its state hires). Where no type takes both, each half's walk follows its own
+// hiring, the two side by side; else one walk follows both.
 #pragma once
 #include <cstdint>
 #include <vector>

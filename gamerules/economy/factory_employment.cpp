@@ -2,6 +2,7 @@
 // toward what the state's factory workers allow, the workers' employment, hiring priorities, the
 // monthly closing of idle loss-making factories in crowded states, and the factory counts.
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <vector>
 
@@ -202,7 +203,11 @@ void employ_rows(sys::state& ws, std::span<uint8_t const> types, uint8_t const* 
 			if constexpr(with_factories) {
 				uint32_t const s = factories->province_state[p];
 				auto const& e = factories->employed[s];
-				float const share = (kind & takes::primary) ? e.primary : e.secondary;
+				// Chosen by a mask: primary and secondary workers alternate with no pattern, and a
+				// branch on them mispredicted about every second row.
+				uint32_t const secondary = uint32_t((kind & takes::primary) == 0) * ~uint32_t(0);
+				float const share = std::bit_cast<float>(
+					(std::bit_cast<uint32_t>(e.primary) & ~secondary) | (std::bit_cast<uint32_t>(e.secondary) & secondary));
 				bool const hires = (kind & takes::factory) != 0 && s != factories->no_state;
 				v = hires ? share * size[i] : v;
 			}
@@ -215,25 +220,28 @@ void employ_rows(sys::state& ws, std::span<uint8_t const> types, uint8_t const* 
 
 void employment_detail::employ_pops(sys::state& ws, rgo_hiring const* rgos, factory_hiring const* factories) {
 	// The rows of the types either half employs (each pop's employment is its own, so the order of the
-	// rows does not matter), and what each type takes.
-	thread_local std::vector<uint8_t> types_of_thread;
-	auto& types = types_of_thread;
-	types.clear();
+	// rows does not matter), each listed once, and what each type takes. The list is the call's own:
+	// a thread that waits inside one half's walk may run the other's.
 	uint8_t kind_of[256] = {};
+	uint8_t listed[256];
+	size_t count = 0;
+	auto const list = [&](uint8_t t, uint8_t kind) {
+		if(kind_of[t] == 0)
+			listed[count++] = t;
+		kind_of[t] = uint8_t(kind_of[t] | kind);
+	};
 	auto const& cd = ws.culture_definitions;
 	if(rgos) {
 		for(uint8_t const t : rgos->types) {
-			types.push_back(t);
 			bool const slaves = cd.slaves && t == cd.slaves.value;
-			kind_of[t] = uint8_t(kind_of[t] | (slaves ? takes::rgo_slaves : takes::rgo_workers));
+			list(t, slaves ? takes::rgo_slaves : takes::rgo_workers);
 		}
 	}
 	if(factories) {
-		for(uint8_t const t : factories->types) {
-			types.push_back(t);
-			kind_of[t] = uint8_t(kind_of[t] | (t == cd.primary_factory_worker.value ? takes::primary : takes::secondary));
-		}
+		for(uint8_t const t : factories->types)
+			list(t, t == cd.primary_factory_worker.value ? takes::primary : takes::secondary);
 	}
+	std::span<uint8_t const> const types(listed, count);
 	if(rgos && factories)
 		employ_rows<true, true>(ws, types, kind_of, rgos, factories);
 	else if(rgos)
@@ -255,6 +263,25 @@ void update_factory_employment(sys::state& ws) {
 void update_employment(sys::state& ws) {
 	auto& rgos = rgo_hiring_of_thread;
 	auto& factories = factory_hiring_of_thread;
+	// Where no type takes both shares, each half's walk writes only its own types' rows: it follows its
+	// own hiring, and the factories' walk runs while the RGOs still hire.
+	auto const& cd = ws.culture_definitions;
+	auto const takes_both = [&](dcon::pop_type_id t) {
+		return t && ((cd.slaves && t == cd.slaves) || ws.container.pop_type.is_paid_rgo_worker.get(t));
+	};
+	if(!takes_both(cd.primary_factory_worker) && !takes_both(cd.secondary_factory_worker)) {
+		parallel::invoke({
+			[&] {
+				employment_detail::hire_for_rgos(ws, rgos);
+				employment_detail::employ_pops(ws, &rgos, nullptr);
+			},
+			[&] {
+				employment_detail::hire_for_factories(ws, factories);
+				employment_detail::employ_pops(ws, nullptr, &factories);
+			},
+		});
+		return;
+	}
 	parallel::invoke({ [&] { employment_detail::hire_for_rgos(ws, rgos); },
 		[&] { employment_detail::hire_for_factories(ws, factories); } });
 	employment_detail::employ_pops(ws, &rgos, &factories);

@@ -168,12 +168,50 @@ void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t fir
 }
 thread_local std::vector<int32_t> own_goods_of_thread;
 
+// The hiring's walk: yesterday's jobs of the provinces [first, last) into sums[0, last - first), each
+// province's rows under the keys 1 to `count` added in key order from +0 as rgo_jobs_of adds them, and
+// the goods they do not work made +0 (see keep_lanes) in the same walk. Four provinces at a time take
+// every key, their sums and goods held in registers.
+template<typename Rows>
+void sum_and_zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t first, size_t last, float* sums) noexcept {
+	size_t const n = last - first;
+	if(count == 0) {
+		std::fill(sums, sums + n, 0.0f);
+		return;
+	}
+	// The keys' rows lie one stride apart.
+	float* const row_1 = rows.values(1) + 1 + first;
+	constexpr size_t key_step = Rows::stride / sizeof(float);
+	static_assert(Rows::stride % sizeof(float) == 0);
+	size_t j = 0;
+	for(; j + 4 <= n; j += 4) {
+		__m128i const o = _mm_loadu_si128(reinterpret_cast<__m128i const*>(own + j));
+		__m128i const unowned = _mm_cmpgt_epi32(_mm_setzero_si128(), o);
+		__m128 sum = _mm_setzero_ps();
+		__m128i key = _mm_set1_epi32(1);
+		float* row = row_1 + j;
+		for(uint32_t k = 0; k < count; ++k, row += key_step) {
+			__m128 const keep = _mm_castsi128_ps(_mm_or_si128(unowned, _mm_cmpeq_epi32(o, key)));
+			sum = _mm_add_ps(sum, zero_unkept(row, keep));
+			key = _mm_add_epi32(key, _mm_set1_epi32(1));
+		}
+		_mm_storeu_ps(sums + j, sum);
+	}
+	for(; j < n; ++j) {
+		float sum = 0.0f;
+		float* row = row_1 + j;
+		for(uint32_t key = 1; key <= count; ++key, row += key_step)
+			sum += zero_unkept(*row, own[j], key);
+		sums[j] = sum;
+	}
+}
+
 using employment_detail::rgo_workers_employed;
 using employment_detail::rgo_worker_employment;
 
 // The province's RGO employment, from its jobs of yesterday, and the shares of its workers employed
 // (none without owner: nothing is written then, and false is returned); with `others_zeroed`, every
-// good's employment but the province's own is already +0 (zero_other_goods).
+// good's employment but the province's own is already +0 (sum_and_zero_other_goods).
 bool province_rgo_hiring(sys::state& ws, dcon::province_id p, float jobs, bool others_zeroed, rgo_workers_employed& e) {
 	auto& c = ws.container;
 	auto const owner = c.province_ownership.nation[p];
@@ -242,9 +280,8 @@ void employment_detail::hire_for_rgos(sys::state& ws, rgo_hiring& out) {
 	hiring.assign(size_t(count) + 1, 0);
 	uint32_t const goods = std::min(c.commodity_size(), c.province.rgo_employment_per_good.key_count());
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
-		// The goods an owned province does not work employ no one: made +0 row by row first, the
-		// province's own good is then hired for on its own. The same walk over the rows sums yesterday's
-		// jobs.
+		// The goods an owned province does not work employ no one: made +0 first, in the walk that sums
+		// yesterday's jobs; the province's own good is then hired for on its own.
 		auto& own = own_goods_of_thread;
 		own.resize(end - begin);
 		for(size_t i = begin; i < end; ++i) {
@@ -252,8 +289,8 @@ void employment_detail::hire_for_rgos(sys::state& ws, rgo_hiring& out) {
 			own[i - begin] = c.province_ownership.nation[p] ? int32_t(c.province.rgo[p].value) : -1;
 		}
 		auto& jobs = jobs_of_thread;
-		jobs.assign(end - begin, 0.0f);
-		zero_other_goods<true>(c.province.rgo_employment_per_good, goods, own.data(), begin, end, jobs.data());
+		jobs.resize(end - begin);
+		sum_and_zero_other_goods(c.province.rgo_employment_per_good, goods, own.data(), begin, end, jobs.data());
 		for(size_t i = begin; i < end; ++i) {
 			rgo_workers_employed e;
 			bool const hired = province_rgo_hiring(ws, dcon::province_id::from_index(int32_t(i)), jobs[i - begin], true, e);

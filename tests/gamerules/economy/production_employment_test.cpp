@@ -138,6 +138,26 @@ TEST(production_employment, with_enough_workers_employment_approaches_the_produc
 	EXPECT_NEAR(c.factory.primary_employment[h.losing], 1.0f, 1e-6f);
 }
 
+// With enough workers the state takes 24 % of its craftsmen and 6 % of its clerks: each kind of
+// factory worker keeps its own share in the state's own pass, in the day's factory walk and in the
+// day's whole employment.
+TEST(production_employment, primary_and_secondary_workers_take_their_own_shares_in_every_pass) {
+	using pass = void (*)(hiring_state&);
+	pass const passes[] = {
+		[](hiring_state& h) { h.run(); },
+		[](hiring_state& h) { economy::update_factory_employment(h.w.state()); },
+		[](hiring_state& h) { economy::update_employment(h.w.state()); },
+	};
+	for(size_t i = 0; i < std::size(passes); ++i) {
+		hiring_state h(100000.0f, 100000.0f);
+		passes[i](h);
+		auto const& c = h.w.con();
+		EXPECT_FLOAT_EQ(c.pop.employment[h.craftsmen_a], 0.24f * 60000.0f) << "pass " << i;
+		EXPECT_FLOAT_EQ(c.pop.employment[h.craftsmen_b], 0.24f * 40000.0f) << "pass " << i;
+		EXPECT_FLOAT_EQ(c.pop.employment[h.clerks], 0.06f * 100000.0f) << "pass " << i;
+	}
+}
+
 TEST(production_employment, a_state_without_factory_workers_counts_them_all_employed) {
 	hiring_state h(0.0f, 0.0f);
 	auto& c = h.w.con();
