@@ -131,12 +131,11 @@ inline float zero_unkept(float& value, int32_t own, uint32_t key) noexcept {
 }
 
 // The goods the provinces [first, last) do not work made +0 under every key of `rows` up to `count`
-// (see keep_lanes), key by key over the provinces' rows. With `summing`, each province's rows as
-// found are first added to sums[j] key by key, as rgo_jobs_of adds them, in the same walk. With
-// `also`, the rows of its keys up to `also_count` (at most `count`) are made +0 in the same walk.
-template<bool summing, typename Rows, typename Also = Rows>
-void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t first, size_t last, float* sums = nullptr,
-	Also* also = nullptr, uint32_t also_count = 0) noexcept {
+// (see keep_lanes), key by key over the provinces' rows. With `also`, the rows of its keys up to
+// `also_count` (at most `count`) are made +0 in the same walk.
+template<typename Rows, typename Also = Rows>
+void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t first, size_t last, Also* also = nullptr,
+	uint32_t also_count = 0) noexcept {
 	ENGINE_ASSERT(also_count <= count, "the second rows' keys are among the first's");
 	size_t const n = last - first;
 	auto const walk = [&]<bool both>(float* row, float* other, uint32_t key) {
@@ -144,16 +143,12 @@ void zero_other_goods(Rows& rows, uint32_t count, int32_t const* own, size_t fir
 		size_t j = 0;
 		for(; j + 4 <= n; j += 4) {
 			__m128 const keep = keep_lanes(own + j, k);
-			__m128 const v = zero_unkept(row + j, keep);
-			if constexpr(summing)
-				_mm_storeu_ps(sums + j, _mm_add_ps(_mm_loadu_ps(sums + j), v));
+			zero_unkept(row + j, keep);
 			if constexpr(both)
 				zero_unkept(other + j, keep);
 		}
 		for(; j < n; ++j) {
-			float const v = zero_unkept(row[j], own[j], key);
-			if constexpr(summing)
-				sums[j] += v;
+			zero_unkept(row[j], own[j], key);
 			if constexpr(both)
 				zero_unkept(other[j], own[j], key);
 		}
@@ -429,10 +424,10 @@ void rgo_production_of(sys::state& ws, std::vector<uint8_t> const& ranked, rgo_b
 	}
 	// With a booking, the profits of those goods are +0 as well: both in one walk over the keys.
 	if(booking)
-		zero_other_goods<false>(c.province.rgo_actual_production_per_good, goods, own.data(), first, last, nullptr,
+		zero_other_goods(c.province.rgo_actual_production_per_good, goods, own.data(), first, last,
 			&c.province.rgo_profit_per_good, booked_goods(ws));
 	else
-		zero_other_goods<false>(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
+		zero_other_goods(c.province.rgo_actual_production_per_good, goods, own.data(), first, last);
 	if(booking) {
 		for(size_t i = first; i < last; ++i)
 			booking->others_valued[i] = own[i - first] >= 0 ? 1 : 0;
