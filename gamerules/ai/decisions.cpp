@@ -334,11 +334,66 @@ void add_modifier_reads(sys::state const& ws, dcon::value_modifier_key key, clas
 		add_condition_reads(ws, ws.value_modifier_segments[i].condition, m);
 }
 
+// The classes an effect leaf writes of its slot; none for a code not listed (a scope, or one that
+// writes what no class names).
+uint64_t leaf_writes(uint16_t const* node) noexcept {
+	using namespace value_class;
+	switch(node[0] & effect::code_mask) {
+	case effect::set_country_flag_nation:
+	case effect::clr_country_flag:
+		return country_flag(node[1]);
+	case effect::set_global_flag:
+	case effect::clr_global_flag:
+		return global_flag(node[1]);
+	case effect::set_province_flag:
+		return province_flags;
+	case effect::treasury_nation:
+		return money;
+	case effect::war_exhaustion:
+		return war_exhaustion;
+	case effect::prestige:
+		return prestige;
+	case effect::badboy:
+		return infamy;
+	case effect::plurality:
+		return plurality;
+	case effect::research_points:
+	case effect::years_of_research:
+		return research_points;
+	case effect::add_country_modifier_nation:
+	case effect::add_country_modifier_timed_nation:
+	case effect::remove_country_modifier:
+		return country_modifiers;
+	case effect::add_province_modifier_province:
+	case effect::add_province_modifier_timed_province:
+		return province_modifiers;
+	case effect::militancy_pop:
+	case effect::consciousness_pop:
+		return moods;
+	case effect::dominant_issue_nation:
+		return issue_support;
+	case effect::life_rating_province:
+		return life_rating;
+	case effect::trade_goods:
+	case effect::rgo_size:
+		return resources;
+	case effect::fort_province:
+	case effect::infrastructure_province:
+		return buildings;
+	default:
+		return 0;
+	}
+}
+
 void add_effect_writes(sys::state const& ws, dcon::effect_key key, reach where, class_masks& m, int32_t depth) noexcept;
 
 // Adds what an effect node writes; `where`: where its slot is. Its limits only read.
 void add_writes(sys::state const& ws, uint16_t const* node, reach where, class_masks& m, int32_t depth) noexcept {
 	using namespace value_class;
+	if(uint64_t const bits = leaf_writes(node); bits != 0) {
+		m.add(bits, where);
+		return;
+	}
 	uint16_t const c = node[0] & effect::code_mask;
 	switch(c) {
 	case effect::political_reform_nation: {
@@ -350,63 +405,6 @@ void add_writes(sys::state const& ws, uint16_t const* node, reach where, class_m
 			add_effect_writes(ws, ws.container.issue_option.on_execute_effect[dcon::issue_option_id(dcon::issue_option_id::value_base_t(word))], where, m, depth + 1);
 		return;
 	}
-	case effect::set_country_flag_nation:
-	case effect::clr_country_flag:
-		m.add(country_flag(node[1]), where);
-		return;
-	case effect::set_global_flag:
-	case effect::clr_global_flag:
-		m.add(global_flag(node[1]), where);
-		return;
-	case effect::set_province_flag:
-		m.add(province_flags, where);
-		return;
-	case effect::treasury_nation:
-		m.add(money, where);
-		return;
-	case effect::war_exhaustion:
-		m.add(war_exhaustion, where);
-		return;
-	case effect::prestige:
-		m.add(prestige, where);
-		return;
-	case effect::badboy:
-		m.add(infamy, where);
-		return;
-	case effect::plurality:
-		m.add(plurality, where);
-		return;
-	case effect::research_points:
-	case effect::years_of_research:
-		m.add(research_points, where);
-		return;
-	case effect::add_country_modifier_nation:
-	case effect::add_country_modifier_timed_nation:
-	case effect::remove_country_modifier:
-		m.add(country_modifiers, where);
-		return;
-	case effect::add_province_modifier_province:
-	case effect::add_province_modifier_timed_province:
-		m.add(province_modifiers, where);
-		return;
-	case effect::militancy_pop:
-	case effect::consciousness_pop:
-		m.add(moods, where);
-		return;
-	case effect::dominant_issue_nation:
-		m.add(issue_support, where);
-		return;
-	case effect::life_rating_province:
-		m.add(life_rating, where);
-		return;
-	case effect::trade_goods:
-	case effect::rgo_size:
-		m.add(resources, where);
-		return;
-	case effect::fort_province:
-	case effect::infrastructure_province:
-		m.add(buildings, where);
-		return;
 	case effect::random_list_scope: {
 		// After the total: each entry's chance, then its effect.
 		uint16_t const* const end = node + node[1] + 1;
