@@ -175,6 +175,10 @@ constexpr uint8_t secondary = 8;
 constexpr uint8_t factory = primary | secondary;
 } // namespace takes
 
+// The pop rows a task of the walk takes: 128 lines of a pop column. Tasks of a line or a few (some 700
+// a walk on the full-size world) cost the workers more in passing them to one another than their rows.
+inline constexpr size_t pops_per_walk_task = 128 * parallel::ids_per_line;
+
 // The walk over the rows of the types in `types`, with the halves given. Each row's value is chosen
 // rather than branched to: the rows of the halves' types follow no pattern. A row it does not change
 // is written with its own value.
@@ -187,7 +191,7 @@ void employ_rows(sys::state& ws, std::span<uint8_t const> types, uint8_t const* 
 	auto const* const size = c.pop.size.values() + 1;
 	auto const* const location = c.pop_location.province.values() + 1;
 	float* const employment = c.pop.employment.values() + 1;
-	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, c.pop_size(), pops_per_walk_task, [&](size_t first, size_t last) {
 		dcon::for_each_row_holding(type, first, last, types, [&](size_t i) {
 			uint32_t const p = location[i].value;
 			uint8_t const kind = kind_of[type[i]];
