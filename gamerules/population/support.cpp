@@ -1424,7 +1424,7 @@ void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last
 	// A block's weights read of the new pops only its own rows, which the table's size already
 	// counts: a block goes to the weighing once its last row is made. The blocks are whole bytes and
 	// words of the bit columns, so the making and the weighing never write the same one. Task 0
-	// makes the rows (on one worker, before the others).
+	// makes the rows (on one worker, before the others), then weighs the blocks still left.
 	constexpr uint32_t block = uint32_t(new_pops_per_block);
 	uint32_t const first_block = first_row / block;
 	uint32_t const blocks = (last_row - 1) / block + 1 - first_block;
@@ -1437,7 +1437,6 @@ void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last
 				if((r + 1) % block == 0 || r + 1 == last_row)
 					made.store(r + 1, std::memory_order_release);
 			}
-			return;
 		}
 		std::optional<trigger::pop_group_conditions> conditions;
 		for(uint32_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
