@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -1438,15 +1437,17 @@ void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last
 					made.store(r + 1, std::memory_order_release);
 			}
 		}
-		std::optional<trigger::pop_group_conditions> conditions;
-		for(uint32_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+		// The answers kept for a task's blocks are made only by a task that takes one.
+		uint32_t b = next.fetch_add(1, std::memory_order_relaxed);
+		if(b >= blocks)
+			return;
+		trigger::pop_group_conditions conditions(ws);
+		for(; b < blocks; b = next.fetch_add(1, std::memory_order_relaxed)) {
 			uint32_t const first = std::max(first_row, (first_block + b) * block);
 			uint32_t const last = std::min(last_row, (first_block + b + 1) * block);
 			while(made.load(std::memory_order_acquire) < last)
 				_mm_pause();
-			if(!conditions)
-				conditions.emplace(ws);
-			set_initial_support(ws, first, last, *conditions);
+			set_initial_support(ws, first, last, conditions);
 		}
 	});
 }
