@@ -234,6 +234,10 @@ struct receiver_key {
 // Below this many planned moves in a slice, the receivers are looked up on the calling thread.
 constexpr uint32_t few_planned_moves = 64;
 
+// Blocks of the slice whose receivers a task looks up at least: a block's few movers take a
+// microsecond or two, about what the scheduler spends on a range of its own.
+constexpr size_t looked_up_together = 4;
+
 // What the batch knows of each mover's receiver: a pop (its index + 1) or one to be made.
 constexpr uint32_t receiver_to_make = ~0u;
 
@@ -383,7 +387,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(planned < few_planned_moves)
 		look_up(0, blocks);
 	else
-		parallel::for_each_range(0, blocks, look_up);
+		parallel::for_each_block_range(0, blocks, looked_up_together, look_up);
 
 	// The missing ones, counted by the table in the order of the rows that first need them, with the
 	// first one's literacy: the ids that making them one row after the other gives. The movers that
