@@ -1422,8 +1422,9 @@ void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last
 	}
 	// A block's weights read of the new pops only its own rows, which the table's size already
 	// counts: a block goes to the weighing once its last row is made. The blocks are whole bytes and
-	// words of the bit columns, so the making and the weighing never write the same one. Task 0
-	// makes the rows (on one worker, before the others), then weighs the blocks still left.
+	// words of the bit columns, so the making and the weighing never write the same one. Task 0,
+	// the first one a thread takes, makes the rows, then weighs the blocks still left (all made by
+	// then); the others wait for each block they take to be made.
 	constexpr uint32_t block = uint32_t(new_pops_per_block);
 	uint32_t const first_block = first_row / block;
 	uint32_t const blocks = (last_row - 1) / block + 1 - first_block;
