@@ -1414,10 +1414,14 @@ void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last
 	ENGINE_ASSERT(first_row <= last_row && last_row <= ws.container.pop_size(), "the new pops are rows of the table");
 	if(first_row == last_row)
 		return;
-	if(weighs_new_pops_by_type(ws) || value_modifiers_walk_pops(ws)) {
+	bool const by_type = weighs_new_pops_by_type(ws);
+	if(by_type || value_modifiers_walk_pops(ws)) {
 		for(uint32_t r = first_row; r < last_row; ++r)
 			make(r);
-		set_initial_support(ws, first_row, last_row);
+		if(by_type)
+			weigh_new_pops_by_type(ws, first_row, last_row);
+		else
+			weigh_new_pops_by_block(ws, first_row, last_row);
 		return;
 	}
 	// A block's weights read of the new pops only its own rows, which the table's size already
