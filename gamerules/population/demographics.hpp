@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "platform/parallel.hpp"
 #include "queries/demographics.hpp"
 
 namespace trigger {
@@ -138,5 +139,12 @@ void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row, 
 // one type and owner are weighed together wherever their rows lie. The shares are those each pop
 // gets on its own, bit for bit.
 void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row);
+// Rows [first_row, last_row), already counted by the table but empty, made by make(row) one after
+// another in increasing order on one thread, and given their support as set_initial_support gives
+// it once they are all made. Where no weight can tell whether the later rows are made yet (no
+// condition walks a place's pops) and the new pops are weighed block by block, each whole block of
+// rows is weighed on other threads as soon as it is made.
+void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row,
+	parallel::function_ref<void(uint32_t)> make);
 
 } // namespace demographics

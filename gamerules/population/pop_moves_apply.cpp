@@ -234,6 +234,10 @@ struct receiver_key {
 // Below this many planned moves in a slice, the receivers are looked up on the calling thread.
 constexpr uint32_t few_planned_moves = 64;
 
+// Blocks of the slice whose receivers a task looks up at least: a block's few movers take a
+// microsecond or two, about what the scheduler spends on a range of its own.
+constexpr size_t looked_up_together = 4;
+
 // What the batch knows of each mover's receiver: a pop (its index + 1) or one to be made.
 constexpr uint32_t receiver_to_make = ~0u;
 
@@ -266,10 +270,11 @@ struct missing_receiver {
 
 // The plan's amounts of the blocks this far ahead of the one counted are fetched while it is counted.
 constexpr uint32_t counted_ahead = 8;
-// The movers' lists of the blocks this far ahead of the one made are fetched while it is made, and the
-// province lists that the makes of the blocks lists_ahead ahead add to.
+// The movers' lists of the blocks this far ahead of the one whose receivers are counted are fetched
+// while it is counted.
 constexpr uint32_t blocks_ahead = 4;
-constexpr uint32_t lists_ahead = 2;
+// The province lists that the new pops this far ahead of the one made add to are fetched for writing.
+constexpr uint32_t lists_ahead = 4;
 // Fetches the cache lines of n records from `first` on.
 template<typename T>
 void fetch_lines(T const* first, uint32_t n) noexcept {
@@ -295,6 +300,7 @@ struct batch_scratch {
 	std::vector<uint32_t> block_movers;
 	std::vector<int32_t> first_made;   // by province: the newest pop made there, or -1
 	std::vector<made_receiver> made;
+	std::vector<uint32_t> new_rows;    // by new row: the place of the key it is made with
 };
 batch_scratch& scratch_of_thread() {
 	thread_local batch_scratch scratch;
@@ -381,15 +387,16 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	if(planned < few_planned_moves)
 		look_up(0, blocks);
 	else
-		parallel::for_each_range(0, blocks, look_up);
+		parallel::for_each_block_range(0, blocks, looked_up_together, look_up);
 
-	// The missing ones, made in the order of the rows that first need them, with the first one's
-	// literacy: the ids that making them one row after the other gives. The movers that have a receiver
-	// are gathered into the moves in the same order.
+	// The missing ones, counted by the table in the order of the rows that first need them, with the
+	// first one's literacy: the ids that making them one row after the other gives. The movers that
+	// have a receiver are gathered into the moves in the same order.
 	uint32_t const first_new = c.pop_size();
 	if(scratch.first_made.size() < c.province_size())
 		scratch.first_made.resize(c.province_size(), -1);
 	scratch.made.clear();
+	scratch.new_rows.clear();
 	uint32_t moving = 0;
 	for(uint32_t j = 0; j < blocks; ++j) {
 		// The lists of the blocks a few ahead, written on other threads.
@@ -397,17 +404,6 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 			uint32_t const ahead = (j + blocks_ahead) * rotation_block_size;
 			fetch_lines(movers + ahead, block_movers[j + blocks_ahead]);
 			fetch_lines(to_make + ahead, block_movers[j + blocks_ahead]);
-		}
-		// The province lists that the makes of a nearer block add to.
-		if(j + lists_ahead < blocks) {
-			uint32_t const ahead = (j + lists_ahead) * rotation_block_size;
-			for(uint32_t i = ahead; i < ahead + block_movers[j + lists_ahead]; ++i) {
-				if(movers[i].receiver != receiver_to_make || to_make[i].province_pops.empty())
-					continue;
-				auto const list = to_make[i].province_pops;
-				__builtin_prefetch(reinterpret_cast<std::byte const*>(list.data()) - dcon::pool_slot_bytes, 1);
-				__builtin_prefetch(list.data() + list.size(), 1);
-			}
 		}
 		uint32_t const first = j * rotation_block_size;
 		for(uint32_t i = first; i < first + block_movers[j]; ++i) {
@@ -422,7 +418,10 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 				if(made >= 0) {
 					into = scratch.made[size_t(made)].pop;
 				} else {
-					into = make_pop(ws, k.location, k.culture, k.religion, k.type, to_make[i].literacy, to_make[i].accepted);
+					// Counted now, made below; a full table fails every later pop as well.
+					into = c.create_pop();
+					if(into)
+						scratch.new_rows.push_back(i);
 					scratch.made.push_back(made_receiver{ k, into, head });
 					head = int32_t(scratch.made.size() - 1);
 				}
@@ -435,8 +434,29 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	}
 	for(auto const& m : scratch.made)
 		scratch.first_made[size_t(m.key.location.index())] = -1;
-	// Each new pop's support reads only the unchanged state and writes only its own row.
-	set_initial_support(ws, first_new, c.pop_size());
+	// The new rows made as make_pop makes them, one after another; each new pop's support reads only
+	// the unchanged state and its own row, and writes only its own row.
+	uint32_t const* const new_rows = scratch.new_rows.data();
+	uint32_t const new_count = uint32_t(scratch.new_rows.size());
+	make_with_initial_support(ws, first_new, c.pop_size(), [&](uint32_t row) {
+		uint32_t const n = row - first_new;
+		// The province list that the make of a later row adds to.
+		if(n + lists_ahead < new_count) {
+			auto const list = to_make[new_rows[n + lists_ahead]].province_pops;
+			if(!list.empty()) {
+				__builtin_prefetch(reinterpret_cast<std::byte const*>(list.data()) - dcon::pool_slot_bytes, 1);
+				__builtin_prefetch(list.data() + list.size(), 1);
+			}
+		}
+		missing_receiver const& m = to_make[new_rows[n]];
+		auto const p = dcon::pop_id::from_index(int32_t(row));
+		c.pop.poptype[p] = m.key.type;
+		c.pop.culture[p] = m.key.culture;
+		c.pop.religion[p] = m.key.religion;
+		c.pop.literacy[p] = m.literacy;
+		c.pop_set_province(p, m.key.location);
+		c.pop.is_primary_or_accepted_culture.set(p, m.accepted);
+	});
 
 	// The moves, in row order. The size lines of the movers a few places ahead are fetched while these
 	// move: their rows lie far apart and were last written on other threads.

@@ -1,12 +1,14 @@
 // The pops' support for ideologies and issue options: the attraction weights of a slice of pops,
 // the daily blend of the shares towards the normalised weights, and a new pop's first shares.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include "core/ve/ve.hpp"
@@ -15,6 +17,7 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
 
@@ -1326,24 +1329,131 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	});
 }
 
+// Whether the new pops are weighed by type and owner wherever their rows lie: where no weight reads
+// a pop's shares and the weights are many.
+bool weighs_new_pops_by_type(sys::state const& ws) {
+	auto const weights = support_weights(ws);
+	return !weights.read_shares && weights.segments >= many_support_segments;
+}
+
+// Whether a condition node walks the pops of a nation, a state or a province, or tests a scripted
+// condition (which may).
+bool walks_pops(uint16_t const* node) noexcept {
+	uint16_t const c = node[0] & trigger::code_mask;
+	if(c == trigger::codes::test)
+		return true;
+	if(c < trigger::first_scope_code)
+		return false;
+	if(c == trigger::codes::x_pop_scope_province || c == trigger::codes::x_pop_scope_state ||
+		c == trigger::codes::x_pop_scope_nation)
+		return true;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* n = node + (trigger::scope_has_parameter(node[0]) ? 3 : 2); n < end; n += trigger::node_length(n))
+		if(walks_pops(n))
+			return true;
+	return false;
+}
+
+// Whether a condition of any value modifier walks pops: such a weight of a new pop would see the
+// pops made after it. Found again only when the stored conditions have changed.
+bool value_modifiers_walk_pops(sys::state const& ws) {
+	struct found {
+		trigger::stored_conditions_mark mark;
+		bool known = false;
+		bool walks = true;
+	};
+	thread_local found kept;
+	trigger::stored_conditions_mark const now(ws);
+	if(kept.known && kept.mark == now)
+		return kept.walks;
+	bool walks = false;
+	for(auto const& vm : ws.value_modifiers) {
+		for(uint32_t i = vm.first_segment_offset; !walks && i < uint32_t(vm.first_segment_offset) + vm.segments_count; ++i) {
+			auto const k = i < ws.value_modifier_segments.size() ? ws.value_modifier_segments[i].condition : dcon::trigger_key{};
+			walks = k && walks_pops(trigger::condition_node(ws, k));
+		}
+		if(walks)
+			break;
+	}
+	kept = found{ now, true, walks };
+	return walks;
+}
+
+// The support of rows [first_row, last_row), blocks of rows side by side, as in each pop's own weighing.
+void weigh_new_pops_by_block(sys::state& ws, uint32_t first_row, uint32_t last_row) {
+	constexpr size_t block = new_pops_per_block;
+	parallel::for_each_block_range(first_row, last_row, block, [&](size_t first, size_t last) {
+		trigger::pop_group_conditions conditions(ws);
+		for(size_t q = first; q < last; q = std::min(last, (q / block + 1) * block))
+			set_initial_support(ws, uint32_t(q), uint32_t(std::min(last, (q / block + 1) * block)), conditions);
+	});
+}
+
+// Tasks that weigh the blocks of new pops while they are made: enough to follow the making, which
+// makes a block in a few microseconds where weighing it takes tens.
+constexpr size_t block_weighers = 7;
+
 } // namespace
 
 void set_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row) {
 	ENGINE_ASSERT(first_row <= last_row && last_row <= ws.container.pop_size(), "the new pops are rows of the table");
 	if(first_row == last_row)
 		return;
-	if(auto const weights = support_weights(ws); !weights.read_shares && weights.segments >= many_support_segments) {
+	if(weighs_new_pops_by_type(ws)) {
 		weigh_new_pops_by_type(ws, first_row, last_row);
 		return;
 	}
 	// Each weight may read the shares written before it, or the weights are few (each pop's own
 	// place members, answered for the neighbouring rows of a block, cost more than folding them):
 	// the pops' shares are written as in their own weighing, blocks of rows side by side.
-	constexpr size_t block = new_pops_per_block;
-	parallel::for_each_block_range(first_row, last_row, block, [&](size_t first, size_t last) {
+	weigh_new_pops_by_block(ws, first_row, last_row);
+}
+
+void make_with_initial_support(sys::state& ws, uint32_t first_row, uint32_t last_row,
+	parallel::function_ref<void(uint32_t)> make) {
+	ENGINE_ASSERT(first_row <= last_row && last_row <= ws.container.pop_size(), "the new pops are rows of the table");
+	if(first_row == last_row)
+		return;
+	bool const by_type = weighs_new_pops_by_type(ws);
+	if(by_type || value_modifiers_walk_pops(ws)) {
+		for(uint32_t r = first_row; r < last_row; ++r)
+			make(r);
+		if(by_type)
+			weigh_new_pops_by_type(ws, first_row, last_row);
+		else
+			weigh_new_pops_by_block(ws, first_row, last_row);
+		return;
+	}
+	// A block's weights read of the new pops only its own rows, which the table's size already
+	// counts: a block goes to the weighing once its last row is made. The blocks are whole bytes and
+	// words of the bit columns, so the making and the weighing never write the same one. Task 0,
+	// the first one a thread takes, makes the rows, then weighs the blocks still left (all made by
+	// then); the others wait for each block they take to be made.
+	constexpr uint32_t block = uint32_t(new_pops_per_block);
+	uint32_t const first_block = first_row / block;
+	uint32_t const blocks = (last_row - 1) / block + 1 - first_block;
+	std::atomic<uint32_t> made{ first_row };
+	std::atomic<uint32_t> next{ 0 };
+	parallel::for_each_in_order(1 + std::min(size_t(blocks), block_weighers), [&](size_t task) {
+		if(task == 0) {
+			for(uint32_t r = first_row; r < last_row; ++r) {
+				make(r);
+				if((r + 1) % block == 0 || r + 1 == last_row)
+					made.store(r + 1, std::memory_order_release);
+			}
+		}
+		// The answers kept for a task's blocks are made only by a task that takes one.
+		uint32_t b = next.fetch_add(1, std::memory_order_relaxed);
+		if(b >= blocks)
+			return;
 		trigger::pop_group_conditions conditions(ws);
-		for(size_t q = first; q < last; q = std::min(last, (q / block + 1) * block))
-			set_initial_support(ws, uint32_t(q), uint32_t(std::min(last, (q / block + 1) * block)), conditions);
+		for(; b < blocks; b = next.fetch_add(1, std::memory_order_relaxed)) {
+			uint32_t const first = std::max(first_row, (first_block + b) * block);
+			uint32_t const last = std::min(last_row, (first_block + b + 1) * block);
+			while(made.load(std::memory_order_acquire) < last)
+				_mm_pause();
+			set_initial_support(ws, first, last, conditions);
+		}
 	});
 }
 

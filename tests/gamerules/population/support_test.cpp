@@ -2,14 +2,18 @@
 // shares, and the same bytes for one and four workers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/codes.hpp"
 #include "script/trigger/eval/pop_groups.hpp"
+#include "script/trigger/store.hpp"
 #include "sums_world.hpp"
 #include "tests/gamerules/own_share_weights.hpp"
 
@@ -326,6 +330,51 @@ TEST(support, new_pops_weighed_together_get_their_own_shares) {
 				EXPECT_EQ(bits_of(row), alone[row]) << "row " << row << " of all at " << workers << " workers";
 		}
 		parallel::set_worker_count(0);
+	}
+}
+
+// New pops made one by one while their support is weighed on four workers: 64 pops of type 1 in
+// province 0 (rows 0 to 63, one whole block, weighed while the rest are made), then one of type 2
+// there, made only after a pause. Type 1 weighs ideology 1 by 1 and ideology 0 by 1, or, with a
+// weight that walks the province's pops, by 3 where a pop of type 2 lives there. That weight must
+// see the last pop however late it is made: 0.75 and 0.25, where the plain weights give 0.5 each.
+TEST(support, new_pops_weighed_while_they_are_made) {
+	for(bool const walking : { false, true }) {
+		SCOPED_TRACE(walking ? "a weight that walks the province's pops" : "plain weights");
+		support_world w;
+		auto& c = w.c;
+		c.pop_type.ideology.get(pop_type(1), ideology(1)) = constant(w.s, 1.0f);
+		if(walking) {
+			// In the pop's province, any pop of type 2.
+			auto const any_type_2_here = sys::commit_trigger_data(w.s,
+				{ uint16_t(trigger::codes::location_scope), 5, uint16_t(trigger::codes::x_pop_scope_province | trigger::is_existence_scope),
+					3, uint16_t(trigger::codes::has_pop_type_pop | trigger::association_eq), uint16_t(pop_type(2).value) });
+			sys::value_modifier_description d;
+			d.factor = 1.0f;
+			d.first_segment_offset = uint16_t(w.s.value_modifier_segments.size());
+			d.segments_count = 1;
+			w.s.value_modifier_segments.push_back(sys::value_modifier_segment{ 3.0f, any_type_2_here });
+			w.s.value_modifiers.push_back(d);
+			c.pop_type.ideology.get(pop_type(1), ideology(0)) = dcon::value_modifier_key(uint16_t(w.s.value_modifiers.size()));
+		}
+		constexpr uint32_t pops = 65;
+		for(uint32_t i = 0; i < pops; ++i)
+			(void)c.create_pop();
+		parallel::set_worker_count(4);
+		demographics::make_with_initial_support(w.s, 0, pops, [&](uint32_t row) {
+			if(row == pops - 1)
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			auto const p = dcon::pop_id::from_index(int32_t(row));
+			c.pop.poptype[p] = pop_type(row == pops - 1 ? 2 : 1);
+			c.pop_set_province(p, prov(0));
+		});
+		parallel::set_worker_count(0);
+		for(uint32_t row = 0; row + 1 < pops; ++row) {
+			auto const p = dcon::pop_id::from_index(int32_t(row));
+			EXPECT_EQ(w.share(p, ideology(0)), walking ? 0.75f : 0.5f) << "row " << row;
+			EXPECT_EQ(w.share(p, ideology(1)), walking ? 0.25f : 0.5f) << "row " << row;
+			EXPECT_TRUE(c.pop.ideology_support_changed.get(p)) << "row " << row;
+		}
 	}
 }
 
