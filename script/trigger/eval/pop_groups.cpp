@@ -1152,25 +1152,33 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	std::memset(group_at, no_group, sizeof(group_slot[place]));
 	uint32_t tag_of_lane[max_lanes];
 	place_tags(c, lane_rows, lane_count, place, tag_of_lane);
+	// Neighbouring lanes mostly share their places: a run of lanes of one tag takes the group of its
+	// first, and its lanes join the group at the run's end.
+	uint8_t* const group_of_lane = lane_group[place];
+	uint32_t g = 0;
+	uint32_t run_tag = 0;
+	uint64_t run_lanes = 0;
 	for(uint32_t i = 0; i < lane_count; ++i) {
-		uint64_t const bit = uint64_t(1) << i;
 		uint32_t const tag = tag_of_lane[i];
-		// Neighbouring lanes mostly share their places: the previous lane's group first.
-		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
-		if(!(g < groups && group_tags[place][g] == tag)) {
+		if(run_lanes == 0 || tag != run_tag) {
+			if(run_lanes != 0)
+				group_lanes_of[place][g] |= run_lanes;
 			uint32_t const s = group_slot_of(place, tag);
-			if(group_at[s] == no_group)
+			if(group_at[s] == no_group) {
 				group_at[s] = uint8_t(groups);
+				group_tags[place][groups] = tag;
+				group_lanes_of[place][groups] = 0;
+				++groups;
+			}
 			g = group_at[s];
+			run_tag = tag;
+			run_lanes = 0;
 		}
-		if(g == groups) {
-			group_tags[place][g] = tag;
-			group_lanes_of[place][g] = 0;
-			++groups;
-		}
-		group_lanes_of[place][g] |= bit;
-		lane_group[place][i] = uint8_t(g);
+		run_lanes |= uint64_t(1) << i;
+		group_of_lane[i] = uint8_t(g);
 	}
+	if(run_lanes != 0)
+		group_lanes_of[place][g] |= run_lanes;
 	for(uint32_t g = 0; g < groups; ++g)
 		group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
 	group_count[place] = groups;
