@@ -601,23 +601,52 @@ place_summary const& candidate_modifier::summary_of(uint32_t place, int32_t prim
 		++cache->found;
 		return s;
 	}
-	// The place's members segment by segment, each segment's until one decides it.
+	// The place's members segment by segment, each segment's until one decides it. The items lie in
+	// segment order: each word of the sets is walked through with its bits in registers. The members
+	// of a place with ids are all answered in the pop's one row of it.
 	segment_set decided;
 	segment_set holding;
 	uint32_t const* const items = planned->summary_items;
-	for(uint32_t k = planned->summary_first[place]; k < planned->summary_first[place + 1]; ++k) {
-		uint32_t const item = items[k];
-		uint32_t const i = item >> summary_item::segment_shift & summary_item::segment_mask;
-		if(((skipped.bits[i / 64] | decided.bits[i / 64]) >> (i % 64) & 1) != 0)
-			continue;
-		bool const yes = listed_member_holds(item & summary_item::reference_mask, primary, rows);
-		bool const group = (item & summary_item::group) != 0;
-		bool const disjunctive = (item & summary_item::disjunctive) != 0;
-		if(group && yes != disjunctive)
-			continue;
-		decided.add(i);
-		if(group ? disjunctive : yes)
-			holding.add(i);
+	uint32_t* const row = rows[place];
+	auto holds = [&](uint32_t j) {
+		if(!row)
+			return listed_member_holds(j, primary, rows);
+		uint32_t& answer = row[planned->shared_ranks[j]];
+		if((answer >> 1) == table_object) {
+			++cache->found;
+			return (answer & 1) != 0;
+		}
+		++cache->made;
+		uint16_t const* const node = ws.trigger_data.data() + planned->member_nodes[planned->shared_refs[j] >> 4];
+		bool const yes = evaluate_node(node, ws, primary, this_slot, from_slot);
+		answer = table_object << 1 | uint32_t(yes);
+		return yes;
+	};
+	uint32_t k = planned->summary_first[place];
+	uint32_t const end = planned->summary_first[place + 1];
+	for(uint32_t word = 0; word < segment_set::words && k < end; ++word) {
+		uint64_t const skip = skipped.bits[word];
+		uint64_t decided_here = 0;
+		uint64_t holding_here = 0;
+		for(; k < end; ++k) {
+			uint32_t const item = items[k];
+			uint32_t const i = item >> summary_item::segment_shift & summary_item::segment_mask;
+			if(i / 64 != word)
+				break; // the next word's first item
+			uint64_t const bit = uint64_t(1) << (i % 64);
+			if((skip | decided_here) & bit)
+				continue;
+			bool const yes = holds(item & summary_item::reference_mask);
+			bool const group = (item & summary_item::group) != 0;
+			bool const disjunctive = (item & summary_item::disjunctive) != 0;
+			if(group && yes != disjunctive)
+				continue;
+			decided_here |= bit;
+			if(group ? disjunctive : yes)
+				holding_here |= bit;
+		}
+		decided.bits[word] = decided_here;
+		holding.bits[word] = holding_here;
 	}
 	s = place_summary{ table_object, decided, holding };
 	return s;

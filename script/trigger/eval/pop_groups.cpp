@@ -197,6 +197,9 @@ struct pop_condition_plan : stored_conditions_mark {
 	// reduced_lane_program). The year and month members among them.
 	std::vector<uint8_t> fixed_by_type_and_date;
 	std::vector<uint32_t> date_members;
+	// Per member: whether it is a comparison of a value of the pop alone (reads_pop_value_alone),
+	// which reads nothing of `this` or `from`.
+	std::vector<uint8_t> pop_value_alone;
 
 	// Per value modifier (by index): where its program begins in `program`. A program is its factor
 	// and base (as bits) and its count of segments with a condition, then per such segment, in
@@ -217,7 +220,8 @@ struct pop_condition_plan : stored_conditions_mark {
 	// count of ranked members per place.
 	std::vector<uint32_t> rank;
 	// Per ranked member: whether it is the pop's scope to its owner (a member of the owner) or to its
-	// province (a member of the province), evaluated as that scope's members for the object itself.
+	// province (a member of the province), evaluated as that scope's members for the object itself
+	// (object_members), or as its one member itself (object_member).
 	std::vector<uint8_t> at_object;
 	uint32_t ranked[8] = {};
 
@@ -285,6 +289,10 @@ constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, sh
 constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
 
 constexpr uint32_t no_program = ~0u;
+// How a ranked member of the owner or the province is evaluated (pop_condition_plan::at_object):
+// for the pop, as the scope's members for the object, or as the scope's one member for the object.
+constexpr uint8_t object_members = 1;
+constexpr uint8_t object_member = 2;
 constexpr uint32_t no_rank = ~0u;
 
 // The owners' and provinces' members: lanes of one type lie in a few owners and many provinces, and
@@ -333,6 +341,23 @@ uint32_t match_tag_of(uint16_t const* node) noexcept {
 	}
 }
 
+// Whether a node compares a value of its pop (the primary) and reads nothing else: not `this`, not
+// `from`, nothing of another object. Its lanes may go through the gathered form four at a time with
+// any `this`.
+bool reads_pop_value_alone(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case codes::literacy_pop:
+	case codes::militancy_pop:
+	case codes::consciousness_pop:
+	case codes::life_needs_pop:
+	case codes::everyday_needs_pop:
+	case codes::luxury_needs_pop:
+		return true;
+	default:
+		return false;
+	}
+}
+
 // Plans are numbered for the whole process, so that no two plans share a number.
 std::atomic<uint64_t> plans_made{ 0 };
 
@@ -350,6 +375,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 	plan.support_readers.clear();
 	plan.fixed_by_type_and_date.clear();
 	plan.date_members.clear();
+	plan.pop_value_alone.clear();
 	// Members alike word for word are one member: they give the same answer for the same slots.
 	std::unordered_map<std::string_view, uint32_t> known;
 	std::vector<uint32_t> of_key;
@@ -367,6 +393,7 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 			if(of_date)
 				plan.date_members.push_back(uint32_t(plan.at.size() - 1));
 			plan.fixed_by_type_and_date.push_back(of_date || (plan.place.back() == of_type && plan.match_tag.back() != 0));
+			plan.pop_value_alone.push_back(reads_pop_value_alone(node));
 		}
 		return it->second;
 	};
@@ -403,9 +430,15 @@ void make_plan(pop_condition_plan& plan, sys::state const& ws) {
 		if(reads_shares[m] || !place_kept_by_id(plan.place[m]))
 			continue;
 		plan.rank[m] = plan.ranked[plan.place[m]]++;
-		uint16_t const code = ws.trigger_data[plan.at[m]] & code_mask;
-		plan.at_object[m] = (plan.place[m] == of_nation && code == codes::country_scope_pop) ||
-			(plan.place[m] == of_province && code == codes::location_scope);
+		uint16_t const* const node = ws.trigger_data.data() + plan.at[m];
+		uint16_t const code = node[0] & code_mask;
+		if((plan.place[m] == of_nation && code == codes::country_scope_pop) ||
+			(plan.place[m] == of_province && code == codes::location_scope)) {
+			// A scope of one member combines it with nothing: its answer is the member's.
+			uint16_t const* const first = node + (scope_has_parameter(node[0]) ? 3 : 2);
+			bool const one_member = first < node + 1 + node[1] && first + node_length(first) == node + 1 + node[1];
+			plan.at_object[m] = one_member && first == node + 2 ? object_member : object_members;
+		}
 	}
 
 	plan.program_at.assign(plan.modifier_count, 0);
@@ -1119,25 +1152,33 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	std::memset(group_at, no_group, sizeof(group_slot[place]));
 	uint32_t tag_of_lane[max_lanes];
 	place_tags(c, lane_rows, lane_count, place, tag_of_lane);
+	// Neighbouring lanes mostly share their places: a run of lanes of one tag takes the group of its
+	// first, and its lanes join the group at the run's end.
+	uint8_t* const group_of_lane = lane_group[place];
+	uint32_t g = 0;
+	uint32_t run_tag = 0;
+	uint64_t run_lanes = 0;
 	for(uint32_t i = 0; i < lane_count; ++i) {
-		uint64_t const bit = uint64_t(1) << i;
 		uint32_t const tag = tag_of_lane[i];
-		// Neighbouring lanes mostly share their places: the previous lane's group first.
-		uint32_t g = i > 0 ? lane_group[place][i - 1] : 0;
-		if(!(g < groups && group_tags[place][g] == tag)) {
+		if(run_lanes == 0 || tag != run_tag) {
+			if(run_lanes != 0)
+				group_lanes_of[place][g] |= run_lanes;
 			uint32_t const s = group_slot_of(place, tag);
-			if(group_at[s] == no_group)
+			if(group_at[s] == no_group) {
 				group_at[s] = uint8_t(groups);
+				group_tags[place][groups] = tag;
+				group_lanes_of[place][groups] = 0;
+				++groups;
+			}
 			g = group_at[s];
+			run_tag = tag;
+			run_lanes = 0;
 		}
-		if(g == groups) {
-			group_tags[place][g] = tag;
-			group_lanes_of[place][g] = 0;
-			++groups;
-		}
-		group_lanes_of[place][g] |= bit;
-		lane_group[place][i] = uint8_t(g);
+		run_lanes |= uint64_t(1) << i;
+		group_of_lane[i] = uint8_t(g);
 	}
+	if(run_lanes != 0)
+		group_lanes_of[place][g] |= run_lanes;
 	for(uint32_t g = 0; g < groups; ++g)
 		group_row_at[place][g] = row_base[place] + group_tags[place][g] * row_words[place];
 	group_count[place] = groups;
@@ -1210,16 +1251,41 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	if(place == of_pop) {
 		// Every lane needed is answered: they are known at once, and each adds its answer. The count
 		// of evaluations stays in a register across the calls.
-		auto const test = test_of();
 		known_now |= need;
-		uint32_t evaluations = 0;
-		for(; need; need &= need - 1) {
-			uint32_t const lane = uint32_t(std::countr_zero(need));
-			++evaluations;
-			if(test(node, ws, lane_rows[lane], lane_this[lane], -1))
-				yes_now |= uint64_t(1) << lane;
+		if(plan.pop_value_alone[m] && (need & (need - 1)) != 0) {
+			// A value of the pop alone: the lanes needed four at a time through the gathered form
+			// (one `this` serves, it is not read), the last row repeated up to a whole four.
+			int32_t needed_rows[max_lanes + 3];
+			uint8_t needed_lane[max_lanes];
+			uint32_t n = 0;
+			for(uint64_t l = need; l; l &= l - 1) {
+				uint32_t const lane = uint32_t(std::countr_zero(l));
+				needed_lane[n] = uint8_t(lane);
+				needed_rows[n++] = lane_rows[lane];
+			}
+			needed_rows[n] = needed_rows[n + 1] = needed_rows[n + 2] = needed_rows[n - 1];
+			auto const four = gathered_trigger_functions[node[0] & code_mask];
+			int32_t const this_slot = lane_this[needed_lane[0]];
+			for(uint32_t i = 0; i < n; i += 4) {
+				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(needed_rows + i)));
+				uint32_t const yes = four(node, ws, gathered_slots(primaries), this_slot, -1).bits();
+				uint32_t const lanes = std::min(4u, n - i);
+				for(uint32_t k = 0; k < lanes; ++k)
+					if(yes >> k & 1)
+						yes_now |= uint64_t(1) << needed_lane[i + k];
+			}
+			made += n;
+		} else {
+			auto const test = test_of();
+			uint32_t evaluations = 0;
+			for(; need; need &= need - 1) {
+				uint32_t const lane = uint32_t(std::countr_zero(need));
+				++evaluations;
+				if(test(node, ws, lane_rows[lane], lane_this[lane], -1))
+					yes_now |= uint64_t(1) << lane;
+			}
+			made += evaluations;
 		}
-		made += evaluations;
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew for this object
 		// when the place was grouped, and found again where another object used the rows since.
@@ -1242,6 +1308,10 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		// scope's step from the pop gives as the empty slot too), so the step is left out and the
 		// members are evaluated for the groups' objects.
 		bool const at_object = plan.at_object[m] != 0;
+		// What is evaluated for the unanswered groups: the member, its scope's members, or the
+		// scope's one member (which the tables dispatch as the member itself is).
+		bool const combined = plan.at_object[m] == object_members;
+		uint16_t const* const asked = plan.at_object[m] == object_member ? node + 2 : node;
 		// The count of answers found stays in a register.
 		uint32_t const known_word = 1 + r / 64;
 		uint32_t const yes_word = 1 + words + r / 64;
@@ -1287,14 +1357,14 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			unanswered_rows[unanswered_count] = last_row;
 			unanswered_rows[unanswered_count + 1] = last_row;
 			unanswered_rows[unanswered_count + 2] = last_row;
-			auto const four = gathered_trigger_functions[node[0] & code_mask];
+			auto const four = gathered_trigger_functions[asked[0] & code_mask];
 			for(; i + 1 < unanswered_count; i += 4) {
 				uint32_t const n = std::min(4u, unanswered_count - i);
 				made += n;
 				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(unanswered_rows + i)));
 				int32_t const this_slot = lane_this[unanswered[i]];
-				uint32_t const yes = (at_object ? evaluate_scope_members_gathered(node, ws, gathered_slots(primaries), this_slot, -1)
-												: four(node, ws, gathered_slots(primaries), this_slot, -1))
+				uint32_t const yes = (combined ? evaluate_scope_members_gathered(node, ws, gathered_slots(primaries), this_slot, -1)
+											   : four(asked, ws, gathered_slots(primaries), this_slot, -1))
 										 .bits();
 				for(uint32_t k = 0; k < n; ++k)
 					keep(i + k, (yes >> k & 1) != 0);
@@ -1302,11 +1372,9 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		}
 		for(; i < unanswered_count; ++i) {
 			uint32_t const lane = unanswered[i];
-			if(at_object) {
-				++made;
-				keep(i, evaluate_scope_members(node, ws, unanswered_rows[i], lane_this[lane], -1));
-			} else
-				keep(i, evaluated(lane));
+			++made;
+			keep(i, combined ? evaluate_scope_members(node, ws, unanswered_rows[i], lane_this[lane], -1)
+							 : scalar_trigger_functions[asked[0] & code_mask](asked, ws, unanswered_rows[i], lane_this[lane], -1));
 		}
 	} else if(uint32_t const target = plan.match_tag[m]; target != 0) {
 		// The lanes of the compared id, and the others: each answered from one lane of theirs.

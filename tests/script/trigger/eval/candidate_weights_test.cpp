@@ -311,6 +311,9 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	auto const nation_weight = weight_of(nation_kinds, 90);
 	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = province_weight;
 	c.pop_type.country_migration_target[nth<dcon::pop_type_id>(0)] = nation_weight;
+	// And the owner's and the date's decisions past 64 segments, in both words of their sets.
+	auto const long_province_weight = weight_of(province_kinds, 90);
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(1)] = long_province_weight;
 
 	// A nation made after the plan is weighed too, with no row of kept candidate parts: its lanes
 	// are evaluated, beside a nation whose parts are kept.
@@ -329,6 +332,11 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 		SCOPED_TRACE(pass);
 		weigh_every_pop(ws, province_weight, nation_weight, caches, compared, differing);
 		EXPECT_GT(caches.provinces.hits(), 0u);
+		auto const* const long_planned = trigger::stored_candidate_plan(plan, long_province_weight, true);
+		ASSERT_NE(long_planned, nullptr);
+		EXPECT_NE(long_planned->summarized_places & (1u << trigger::shared_place::candidate_owner), 0u);
+		cache_pairs long_caches(plan);
+		weigh_every_pop(ws, long_province_weight, nation_weight, long_caches, compared, differing);
 		// A year on: the date's segments answer the other way.
 		ws.current_date = ws.current_date + 366;
 	}

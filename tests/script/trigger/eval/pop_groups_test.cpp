@@ -478,6 +478,71 @@ TEST(pop_groups, lanes_in_many_provinces_are_the_plain_ones) {
 	EXPECT_EQ(look.misses(), lanes_count);
 }
 
+// The pop's own values (literacy, militancy, consciousness and its needs) compared alone, for lanes
+// whose `this` is another pop: the lanes asked, from one to all, give the plain answers, those that
+// a look asks four at a time with the last row repeated as those it asks alone.
+TEST(pop_groups, lanes_of_the_pops_own_values_are_the_plain_ones) {
+	auto world = eval_test::make_world();
+	auto& ws = *world;
+	auto& c = ws.container;
+	constexpr uint32_t lanes_count = trigger::pop_group_conditions::max_lanes;
+	auto const rows = pops_in_provinces(ws, 8);
+	std::vector<int32_t> this_slots(rows.rbegin(), rows.rend());
+	for(uint32_t i = 0; i < lanes_count; ++i) {
+		auto const p = dcon::pop_id::from_index(int32_t(i));
+		uint32_t const mix = i * 0x2545F491u;
+		c.pop.literacy[p] = float(mix >> 11 & 7u) / 8.0f;
+		c.pop.militancy[p] = float(mix >> 14 & 7u);
+		c.pop.consciousness[p] = float(mix >> 17 & 7u);
+		c.pop.life_needs_satisfaction[p] = float(mix >> 20 & 7u) / 8.0f;
+		c.pop.everyday_needs_satisfaction[p] = float(mix >> 23 & 7u) / 8.0f;
+		c.pop.luxury_needs_satisfaction[p] = float(mix >> 26 & 7u) / 8.0f;
+	}
+	auto value_is = [](uint16_t code, uint16_t association, float v) {
+		auto const bits = std::bit_cast<uint32_t>(v);
+		return words{ uint16_t(code | association), uint16_t(bits & 0xFFFF), uint16_t(bits >> 16) };
+	};
+	constexpr uint16_t lt = trigger::association_lt;
+	struct value_case {
+		char const* what;
+		words condition;
+	};
+	value_case const cases[] = {
+		{ "literacy", value_is(tc::literacy_pop, ge, 0.5f) },
+		{ "militancy", value_is(tc::militancy_pop, lt, 3.0f) },
+		{ "consciousness", value_is(tc::consciousness_pop, ge, 4.0f) },
+		{ "life needs", value_is(tc::life_needs_pop, ge, 0.5f) },
+		{ "everyday needs", value_is(tc::everyday_needs_pop, lt, 0.25f) },
+		{ "luxury needs", value_is(tc::luxury_needs_pop, ge, 0.625f) },
+		{ "literacy and militancy", all(concat({ value_is(tc::literacy_pop, ge, 0.25f), value_is(tc::militancy_pop, ge, 2.0f) })) },
+	};
+	uint64_t every_third = 0;
+	for(uint32_t i = 0; i < lanes_count; i += 3)
+		every_third |= uint64_t(1) << i;
+	uint64_t const asked_lanes[] = { uint64_t(1) << 9, 0b11, 0b1011, 0b1101'0011, every_third, ~uint64_t(0) };
+	for(auto const& vc : cases) {
+		dcon::value_modifier_key const key = eval_test::add_value_modifier(ws, 1.5f, 0.0f,
+			{ { 2.0f, sys::commit_trigger_data(ws, vc.condition) }, { 0.75f, sys::commit_trigger_data(ws, vc.condition) } });
+		uint32_t holding = 0;
+		for(uint64_t const asked : asked_lanes) {
+			trigger::pop_group_conditions lanes(ws);
+			lanes.look_at_lanes(rows.data(), this_slots.data(), lanes_count);
+			float out[lanes_count] = {};
+			lanes.multiplicative_lanes(key, asked, out);
+			for(uint32_t i = 0; i < lanes_count; ++i) {
+				float const plain = trigger::evaluate_multiplicative_modifier(ws, key, rows[i], this_slots[i], -1);
+				float const expected = asked >> i & 1 ? plain : 0.0f;
+				EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(expected))
+					<< vc.what << ", lane " << i << " of " << std::popcount(asked) << " asked";
+				holding += asked == ~uint64_t(0) && plain != 1.5f ? 1 : 0;
+			}
+		}
+		// Both answers are given.
+		EXPECT_GT(holding, 0u) << vc.what;
+		EXPECT_LT(holding, lanes_count) << vc.what;
+	}
+}
+
 // Lanes of two pops a province (lanes i and i + 32), literate or not and the provinces fertile or
 // coastal or not without a pattern: a province member that a segment's literacy leaves to some of
 // the lanes is answered for their provinces only, and the others' later; looks at overlapping halves
@@ -821,7 +886,10 @@ TEST(pop_groups, lanes_of_owners_and_provinces_are_the_plain_ones) {
 			// evaluated for the pops, not for the owners or provinces.
 			{ 1.5f, sys::commit_trigger_data(ws, civilized_owner) },
 			{ 0.8f, sys::commit_trigger_data(ws, any_of(concat({ location(fertile), location(coastal) }))) },
-			{ 1.1f, sys::commit_trigger_data(ws, any_of(concat({ country(unranked), civilized_owner }))) } });
+			{ 1.1f, sys::commit_trigger_data(ws, any_of(concat({ country(unranked), civilized_owner }))) },
+			// An or-scope of one member is that member; an empty scope holds for every owner.
+			{ 0.9f, sys::commit_trigger_data(ws, scope(tc::country_scope_pop | trigger::is_disjunctive_scope, ranked)) },
+			{ 1.2f, sys::commit_trigger_data(ws, country({})) } });
 	std::vector<uint32_t> seen;
 	for(uint32_t count : { 5u, 10u, lanes_count }) {
 		trigger::pop_group_conditions lanes(ws);
