@@ -313,6 +313,10 @@ void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
 template<typename candidate_id, typename result_column, typename row_of>
 void dominant_of_shares(sys::state const& ws, result_column& result, uint32_t objects, uint32_t candidates,
 	std::span<uint8_t const> zero_rows, row_of const& row) {
+	if(zero_rows.empty()) {
+		dominant<candidate_id>(result, objects, candidates, row);
+		return;
+	}
 	auto const is_zero = [&](candidate_id x) {
 		auto const k = pop_key(ws, x);
 		return k.value < zero_rows.size() && zero_rows[k.value] != 0;

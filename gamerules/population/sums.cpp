@@ -485,6 +485,7 @@ bool row_is_zero(float const* row, uint32_t n) noexcept {
 	uint32_t i = 0;
 	for(; i + step <= n; i += step) {
 		__m128i bits = _mm_setzero_si128();
+#pragma GCC unroll 16
 		for(uint32_t j = 0; j < step; j += 4)
 			bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<__m128i const*>(row + i + j)));
 		bits = _mm_and_si128(bits, magnitude);
