@@ -653,9 +653,12 @@ constexpr finishing_step finishing_steps[] = {
 	// satisfactions (with their savings, which no key reads); the pops' starting support writes only
 	// their ideology and issue shares (and their support marks). Neither writes a pop's size, type,
 	// culture, religion, province, movement, consciousness, militancy or literacy, nor the provinces'
-	// owners, states, colonial marks or the accepted cultures. So only the keys of those three columns
-	// and the shares' dominant values are recounted; every other key and value is what the first
-	// recount made, which is what a full one would make again.
+	// owners, states, colonial marks or the accepted cultures, nor any sum. So only the keys of those
+	// three columns and the shares' dominant values are recounted; every other key and value is what
+	// the first recount made, which is what a full one would make again. What reads the sums between
+	// the two (the RGO sizes and the RGOs', factories' and artisans' hiring read the types' sizes; the
+	// support's conditions may read any key or dominant value) reads the first recount's values, as
+	// before.
 	{"demographics again", [](finishing& f) {
 		demographics::regenerate_from_changed_pop_data(f.s, {.employment = true, .needs = true, .shares = true});
 		return true;

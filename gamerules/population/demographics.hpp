@@ -40,8 +40,8 @@ struct changed_pop_columns {
 };
 // Recomputes the keys summed from the columns in `changed`, and, for the shares, the dominant
 // ideologies and issue options of provinces, states, nations and pops. Every other key and value is
-// left as it is: it equals what a full rebuild gives as long as nothing it is made from (see
-// regenerate_from_pop_data) changed since the last one.
+// left as it is: it equals what a full rebuild gives as long as none of the pop, province, state and
+// nation columns it is made from changed since the last full rebuild.
 void regenerate_from_changed_pop_data(sys::state& ws, changed_pop_columns changed);
 
 // The daily step: the fixed and pop-type keys (the first `daily_keys`) every day, the others one
