@@ -645,29 +645,39 @@ void regenerate_from_changed_pop_data(sys::state& ws, changed_pop_columns change
 	auto const& con = ws.container;
 	uint32_t const types = con.pop_type_size();
 	uint32_t const first_share = uint32_t(fixed_key_count) + 2 * types + con.culture_size();
-	sum_keys(ws, [&](key_selection& sel) {
-		if(changed.employment) {
-			sel.add(ws, uint32_t(employed));
-			for(uint32_t t = 0; t < types; ++t)
-				sel.add(ws, uint32_t(fixed_key_count) + types + t);
-		}
-		if(changed.needs) {
-			for(int32_t position = poor_life_needs; position <= rich_luxury_needs; ++position)
-				sel.add(ws, uint32_t(position));
-		}
-		if(changed.shares) {
-			for(uint32_t share = 0; share < pop_demographics_size(ws); ++share)
-				sel.add(ws, first_share + share);
-		}
-	});
-	if(!changed.shares)
+	auto sums = [&] {
+		sum_keys(ws, [&](key_selection& sel) {
+			if(changed.employment) {
+				sel.add(ws, uint32_t(employed));
+				for(uint32_t t = 0; t < types; ++t)
+					sel.add(ws, uint32_t(fixed_key_count) + types + t);
+			}
+			if(changed.needs) {
+				for(int32_t position = poor_life_needs; position <= rich_luxury_needs; ++position)
+					sel.add(ws, uint32_t(position));
+			}
+			if(changed.shares) {
+				for(uint32_t share = 0; share < pop_demographics_size(ws); ++share)
+					sel.add(ws, first_share + share);
+			}
+		});
+	};
+	if(!changed.shares) {
+		sums();
 		return;
+	}
+	// The pops' own dominant values read no sums: they are made beside them.
+	auto pop_parts = [&] {
+		regenerate_aggregate_part(ws, aggregate_part::pop_issue_option);
+		regenerate_aggregate_part(ws, aggregate_part::pop_ideology);
+	};
+	parallel::invoke({ sums, pop_parts });
 	using enum aggregate_part;
-	constexpr aggregate_part of_shares[] = { province_ideology, state_ideology, nation_ideology, province_issue_option,
-		state_issue_option, nation_issue_option, pop_issue_option, pop_ideology };
-	parallel::for_each_range(0, std::size(of_shares), [&](size_t first, size_t last) {
+	constexpr aggregate_part of_sums[] = { province_ideology, state_ideology, nation_ideology, province_issue_option,
+		state_issue_option, nation_issue_option };
+	parallel::for_each_range(0, std::size(of_sums), [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
-			regenerate_aggregate_part(ws, of_shares[part]);
+			regenerate_aggregate_part(ws, of_sums[part]);
 	});
 }
 
