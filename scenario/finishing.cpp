@@ -648,7 +648,21 @@ constexpr finishing_step finishing_steps[] = {
 	}},
 	{"economy", [](finishing& f) { economy::initialize(f.s); return true; }},
 	{"pop ideologies and issues", [](finishing& f) { culture::init_pop_ideology_and_issue_support(f.s); return true; }},
-	{"demographics again", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); return true; }},
+	// Between the two recounts the economy writes, of what the sums and their dominant values are made
+	// from, only the pops' employment (the RGOs' and factories' hiring) and their three needs
+	// satisfactions (with their savings, which no key reads); the pops' starting support writes only
+	// their ideology and issue shares (and their support marks). Neither writes a pop's size, type,
+	// culture, religion, province, movement, consciousness, militancy or literacy, nor the provinces'
+	// owners, states, colonial marks or the accepted cultures, nor any sum. So only the keys of those
+	// three columns and the shares' dominant values are recounted; every other key and value is what
+	// the first recount made, which is what a full one would make again. What reads the sums between
+	// the two (the RGO sizes and the RGOs', factories' and artisans' hiring read the types' sizes; the
+	// support's conditions may read any key or dominant value) reads the first recount's values, as
+	// before.
+	{"demographics again", [](finishing& f) {
+		demographics::regenerate_from_changed_pop_data(f.s, {.employment = true, .needs = true, .shares = true});
+		return true;
+	}},
 	// The starting sliders the economy set, into the bounds of the rebuilt tables (the refresh after
 	// a load keeps saved sliders as they are).
 	{"budget bounds", [](finishing& f) { economy::bound_all_budget_settings(f.s); return true; }},

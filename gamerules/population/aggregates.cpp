@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <emmintrin.h>
+#include <span>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -306,9 +307,33 @@ void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
 	}
 }
 
+// `dominant` over ideologies or issue options, where a candidate marked in `zero_rows` (by 1-based pop
+// key) is 0 in every pop, province, state and nation: it is above 0 nowhere, so it would change no
+// running maximum, and it is passed over; with no other candidate every value stays as it is.
+template<typename candidate_id, typename result_column, typename row_of>
+void dominant_of_shares(sys::state const& ws, result_column& result, uint32_t objects, uint32_t candidates,
+	std::span<uint8_t const> zero_rows, row_of const& row) {
+	if(zero_rows.empty()) {
+		dominant<candidate_id>(result, objects, candidates, row);
+		return;
+	}
+	auto const is_zero = [&](candidate_id x) {
+		auto const k = pop_key(ws, x);
+		return k.value < zero_rows.size() && zero_rows[k.value] != 0;
+	};
+	for(uint32_t x = 0; x < candidates; ++x) {
+		if(is_zero(candidate_id::from_index(int32_t(x))))
+			continue;
+		dominant<candidate_id>(result, objects, candidates,
+			[&](candidate_id y) -> float const* { return is_zero(y) ? nullptr : row(y); });
+		return;
+	}
+}
+
 // In the day, the pops' dominant issue option and ideology are recomputed for the pops whose support
-// changed since the last day; after a rebuild, for every pop.
-void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
+// changed since the last day; after a rebuild, for every pop, passing over the candidates of
+// `zero_rows`.
+void run_part(sys::state& ws, aggregate_part part, bool in_tick, std::span<uint8_t const> zero_rows = {}) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
 	uint32_t const states = con.state_instance_size();
@@ -352,27 +377,27 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 			[&](dcon::religion_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case province_ideology:
-		dominant<dcon::ideology_id>(con.province.dominant_ideology, land, ideologies,
+		dominant_of_shares<dcon::ideology_id>(ws, con.province.dominant_ideology, land, ideologies, zero_rows,
 			[&](dcon::ideology_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case state_ideology:
-		dominant<dcon::ideology_id>(con.state_instance.dominant_ideology, states, ideologies,
+		dominant_of_shares<dcon::ideology_id>(ws, con.state_instance.dominant_ideology, states, ideologies, zero_rows,
 			[&](dcon::ideology_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case nation_ideology:
-		dominant<dcon::ideology_id>(con.nation.dominant_ideology, nations, ideologies,
+		dominant_of_shares<dcon::ideology_id>(ws, con.nation.dominant_ideology, nations, ideologies, zero_rows,
 			[&](dcon::ideology_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case province_issue_option:
-		dominant<dcon::issue_option_id>(con.province.dominant_issue_option, land, options,
+		dominant_of_shares<dcon::issue_option_id>(ws, con.province.dominant_issue_option, land, options, zero_rows,
 			[&](dcon::issue_option_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case state_issue_option:
-		dominant<dcon::issue_option_id>(con.state_instance.dominant_issue_option, states, options,
+		dominant_of_shares<dcon::issue_option_id>(ws, con.state_instance.dominant_issue_option, states, options, zero_rows,
 			[&](dcon::issue_option_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case nation_issue_option:
-		dominant<dcon::issue_option_id>(con.nation.dominant_issue_option, nations, options,
+		dominant_of_shares<dcon::issue_option_id>(ws, con.nation.dominant_issue_option, nations, options, zero_rows,
 			[&](dcon::issue_option_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case pop_issue_option: {
@@ -381,7 +406,7 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 			dominant_of_changed<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop.issue_support_changed,
 				con.pop_size(), options, row);
 		else
-			dominant<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop_size(), options, row);
+			dominant_of_shares<dcon::issue_option_id>(ws, con.pop.dominant_issue_option, con.pop_size(), options, zero_rows, row);
 		break;
 	}
 	case pop_ideology: {
@@ -390,7 +415,7 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick) {
 			dominant_of_changed<dcon::ideology_id>(con.pop.dominant_ideology, con.pop.ideology_support_changed,
 				con.pop_size(), ideologies, row);
 		else
-			dominant<dcon::ideology_id>(con.pop.dominant_ideology, con.pop_size(), ideologies, row);
+			dominant_of_shares<dcon::ideology_id>(ws, con.pop.dominant_ideology, con.pop_size(), ideologies, zero_rows, row);
 		break;
 	}
 	case non_colonial_population:
@@ -425,9 +450,13 @@ void regenerate_aggregate_part_in_tick(sys::state& ws, aggregate_part part) {
 }
 
 void regenerate_aggregates(sys::state& ws) {
+	regenerate_aggregates(ws, {});
+}
+
+void regenerate_aggregates(sys::state& ws, std::vector<uint8_t> const& zero_rows) {
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
-			run_part(ws, aggregate_part(part), false);
+			run_part(ws, aggregate_part(part), false, zero_rows);
 	});
 }
 

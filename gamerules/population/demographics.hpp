@@ -28,8 +28,22 @@ void sum_key(sys::state& ws, dcon::demographic_key_key key);
 // Recomputes the key at a 0-based position (nothing past the last).
 void regenerate_key(sys::state& ws, uint32_t position);
 // Every key, in one pass over each province's pops (provinces in parallel), then every aggregate part:
-// after a build, a load or a resync.
+// after a build, a load or a resync. A share key that is 0 in every pop (while every size is finite)
+// is set to 0 without a walk, and its candidate is passed over by the dominant values: it can win
+// nowhere.
 void regenerate_from_pop_data(sys::state& ws);
+
+// The pop columns a step may have written since the last full rebuild, by the keys summed from them.
+struct changed_pop_columns {
+	bool employment = false; // pop.employment: the employed, and each type's employed
+	bool needs = false;      // the three needs satisfactions: each strata's life, everyday and luxury needs
+	bool shares = false;     // pop.demographics: the ideology and issue option keys
+};
+// Recomputes the keys summed from the columns in `changed`, and, for the shares, the dominant
+// ideologies and issue options of provinces, states, nations and pops. Every other key and value is
+// left as it is: it equals what a full rebuild gives as long as none of the pop, province, state and
+// nation columns it is made from changed since the last full rebuild.
+void regenerate_from_changed_pop_data(sys::state& ws, changed_pop_columns changed);
 
 // The daily step: the fixed and pop-type keys (the first `daily_keys`) every day, the others one
 // eighth a day by the date, then every aggregate part.
@@ -90,6 +104,9 @@ void regenerate_aggregate_part(sys::state& ws, aggregate_part part);
 void regenerate_aggregate_part_in_tick(sys::state& ws, aggregate_part part);
 // Every part, one parallel task each.
 void regenerate_aggregates(sys::state& ws);
+// The same, where `zero_rows` (by 1-based pop key; shorter: not known) marks the share rows that are 0
+// in every pop and whose keys are 0 in every province, state and nation: they win no dominant value.
+void regenerate_aggregates(sys::state& ws, std::vector<uint8_t> const& zero_rows);
 
 // The provinces' dominant accepted culture (`aggregate_part::province_accepted_culture`) in two
 // halves, so that the day lists the accepted cultures, which reads no sums, beside the sums: the

@@ -10,6 +10,7 @@
 #include "gamerules/population/demographics.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <span>
 #include <vector>
@@ -40,6 +41,7 @@ struct key_selection {
 	std::vector<uint32_t> by_religion;    // by raw religion id
 	std::vector<float const*> share_rows; // a selected ideology or option key's pop shares, by pop row
 	std::vector<uint32_t> share_slots;
+	std::vector<uint32_t> share_pop_keys; // the 1-based pop key of each share row
 	std::vector<uint8_t> unemployable; // by raw pop type id: the type counts unemployment
 	// By raw pop type id: the lanes a pop of the type adds to the total, the employable and the
 	// employed (the employable lane clear where the type counts no unemployment).
@@ -52,6 +54,7 @@ struct key_selection {
 		keys.clear();
 		share_rows.clear();
 		share_slots.clear();
+		share_pop_keys.clear();
 		any_fixed = false;
 		std::fill(std::begin(fixed), std::end(fixed), unclaimed);
 		by_type.assign(size_t(types) + 1, unclaimed);
@@ -111,6 +114,7 @@ struct key_selection {
 			if(share_key <= con.pop.demographics.key_count()) {
 				share_rows.push_back(con.pop.demographics.values(share_key) + 1);
 				share_slots.push_back(slot);
+				share_pop_keys.push_back(share_key);
 			}
 			return;
 		}
@@ -407,6 +411,8 @@ struct sum_scratch {
 	key_selection selection;
 	sum_columns columns;
 	std::vector<sum_walk_task> tasks;
+	std::vector<uint32_t> summed_keys; // the keys whose states and nations are summed from their provinces
+	std::vector<uint8_t> zero;         // by share row: every pop's share is 0
 	bool in_use = false;
 };
 sum_scratch& scratch() {
@@ -472,10 +478,93 @@ void sum_states_and_nations(sys::state& ws, uint32_t const* keys, uint32_t count
 	}
 }
 
+// Whether every value of a row is +0 or -0, 64 values a step, stopping at the first step with another.
+bool row_is_zero(float const* row, uint32_t n) noexcept {
+	constexpr uint32_t step = 64;
+	__m128i const magnitude = _mm_set1_epi32(0x7FFFFFFF);
+	uint32_t i = 0;
+	for(; i + step <= n; i += step) {
+		__m128i bits = _mm_setzero_si128();
+#pragma GCC unroll 16
+		for(uint32_t j = 0; j < step; j += 4)
+			bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<__m128i const*>(row + i + j)));
+		bits = _mm_and_si128(bits, magnitude);
+		if(_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xFFFF)
+			return false;
+	}
+	for(; i < n; ++i)
+		if((std::bit_cast<uint32_t>(row[i]) & 0x7FFFFFFFu) != 0)
+			return false;
+	return true;
+}
+
+bool every_size_is_finite(dcon::data_container const& con) noexcept {
+	float const* const size = con.pop.size.values() + 1;
+	uint32_t const pops = con.pop_size();
+	uint32_t infinite_or_nan = 0;
+	for(uint32_t i = 0; i < pops; ++i)
+		infinite_or_nan |= uint32_t((std::bit_cast<uint32_t>(size[i]) & 0x7F800000u) == 0x7F800000u);
+	return infinite_or_nan == 0;
+}
+
+// A share key whose row is 0 in every pop while every size is finite sums to +0 in every province,
+// state and nation: each pop adds a size times a zero, a zero, to a sum that starts at +0, and +0
+// plus either zero is +0. Such a key's columns are set to +0 over the ranges its walk and its state
+// and nation sum would store, and it takes no walk. Its pop key is marked in `zero_rows` (by 1-based
+// pop key) and left out of `summed_keys`, which holds the selection's keys on entry. Where some size
+// is not finite, nothing is marked.
+void zero_fill_empty_shares(sys::state& ws, sum_scratch& sc, std::vector<uint8_t>& zero_rows) {
+	auto& con = ws.container;
+	auto& sel = sc.selection;
+	zero_rows.assign(size_t(con.pop.demographics.key_count()) + 1, 0);
+	uint32_t const rows = uint32_t(sel.share_rows.size());
+	if(rows == 0 || !every_size_is_finite(con))
+		return;
+	auto& zero = sc.zero;
+	zero.assign(rows, 0);
+	uint32_t const pops = con.pop_size();
+	uint32_t const provinces = con.province_size();
+	uint32_t const states = con.state_instance_size();
+	uint32_t const nations = con.nation_size();
+	parallel::for_each_range(0, rows, [&](size_t first, size_t last) {
+		for(size_t r = first; r < last; ++r) {
+			if(!row_is_zero(sel.share_rows[r], pops))
+				continue;
+			zero[r] = 1;
+			uint32_t const k = sel.keys[sel.share_slots[r]];
+			float* const in_provinces = con.province.demographics.values(k);
+			float* const in_states = con.state_instance.demographics.values(k);
+			float* const in_nations = con.nation.demographics.values(k);
+			std::fill(in_provinces + 1, in_provinces + 1 + provinces, 0.0f);
+			std::fill(in_states + 1, in_states + 1 + states, 0.0f);
+			std::fill(in_nations + 1, in_nations + 1 + nations, 0.0f);
+		}
+	});
+	// The keys left keep their walks and their state and nation sums, in the same order.
+	std::vector<uint32_t>& summed = sc.summed_keys;
+	uint32_t kept = 0;
+	for(uint32_t r = 0; r < rows; ++r) {
+		if(zero[r]) {
+			zero_rows[sel.share_pop_keys[r]] = 1;
+			summed[sel.share_slots[r]] = 0;
+			continue;
+		}
+		sel.share_rows[kept] = sel.share_rows[r];
+		sel.share_slots[kept] = sel.share_slots[r];
+		sel.share_pop_keys[kept] = sel.share_pop_keys[r];
+		++kept;
+	}
+	sel.share_rows.resize(kept);
+	sel.share_slots.resize(kept);
+	sel.share_pop_keys.resize(kept);
+	summed.erase(std::remove(summed.begin(), summed.end(), 0u), summed.end());
+}
+
 // Recomputes the keys at the positions `select(selection)` adds: every province (sea provinces too, so
-// a pop left in a sea province does not carry yesterday's sum), then the states and nations.
+// a pop left in a sea province does not carry yesterday's sum), then the states and nations. With
+// `zero_rows`, share keys that are 0 in every pop are filled instead of summed, and marked there.
 template<typename F>
-void sum_keys(sys::state& ws, F const& select) {
+void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows = nullptr) {
 	auto& sc = scratch();
 	ENGINE_ASSERT(!sc.in_use, "the demographic sums do not run inside themselves");
 	sc.in_use = true;
@@ -484,6 +573,10 @@ void sum_keys(sys::state& ws, F const& select) {
 	select(sel);
 	sel.finish();
 	if(sel.sink != 0) {
+		auto& summed = sc.summed_keys;
+		summed.assign(sel.keys.begin(), sel.keys.end());
+		if(zero_rows)
+			zero_fill_empty_shares(ws, sc, *zero_rows);
 		auto& cols = sc.columns;
 		cols.resolve(ws, sel);
 		auto& tasks = sc.tasks;
@@ -505,10 +598,11 @@ void sum_keys(sys::state& ws, F const& select) {
 			tasks.push_back(sum_walk_task{ sum_walk::cultures_and_religions });
 		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
 		constexpr uint32_t per_group = keys_per_state_walk;
-		parallel::for_each_range(0, (sel.sink + per_group - 1) / per_group, [&](size_t first, size_t last) {
+		uint32_t const count = uint32_t(summed.size());
+		parallel::for_each_range(0, (count + per_group - 1) / per_group, [&](size_t first, size_t last) {
 			for(size_t group = first; group < last; ++group)
-				sum_states_and_nations(ws, sel.keys.data() + group * per_group,
-					std::min<uint32_t>(per_group, sel.sink - uint32_t(group) * per_group));
+				sum_states_and_nations(ws, summed.data() + group * per_group,
+					std::min<uint32_t>(per_group, count - uint32_t(group) * per_group));
 		});
 	}
 	sc.in_use = false;
@@ -539,11 +633,52 @@ void sum_key(sys::state& ws, dcon::demographic_key_key k) {
 
 void regenerate_from_pop_data(sys::state& ws) {
 	uint32_t const count = size(ws);
+	thread_local std::vector<uint8_t> zero_rows;
 	sum_keys(ws, [&](key_selection& sel) {
 		for(uint32_t position = 0; position < count; ++position)
 			sel.add(ws, position);
+	}, &zero_rows);
+	regenerate_aggregates(ws, zero_rows);
+}
+
+void regenerate_from_changed_pop_data(sys::state& ws, changed_pop_columns changed) {
+	auto const& con = ws.container;
+	uint32_t const types = con.pop_type_size();
+	uint32_t const first_share = uint32_t(fixed_key_count) + 2 * types + con.culture_size();
+	auto sums = [&] {
+		sum_keys(ws, [&](key_selection& sel) {
+			if(changed.employment) {
+				sel.add(ws, uint32_t(employed));
+				for(uint32_t t = 0; t < types; ++t)
+					sel.add(ws, uint32_t(fixed_key_count) + types + t);
+			}
+			if(changed.needs) {
+				for(int32_t position = poor_life_needs; position <= rich_luxury_needs; ++position)
+					sel.add(ws, uint32_t(position));
+			}
+			if(changed.shares) {
+				for(uint32_t share = 0; share < pop_demographics_size(ws); ++share)
+					sel.add(ws, first_share + share);
+			}
+		});
+	};
+	if(!changed.shares) {
+		sums();
+		return;
+	}
+	// The pops' own dominant values read no sums: they are made beside them.
+	auto pop_parts = [&] {
+		regenerate_aggregate_part(ws, aggregate_part::pop_issue_option);
+		regenerate_aggregate_part(ws, aggregate_part::pop_ideology);
+	};
+	parallel::invoke({ sums, pop_parts });
+	using enum aggregate_part;
+	constexpr aggregate_part of_sums[] = { province_ideology, state_ideology, nation_ideology, province_issue_option,
+		state_issue_option, nation_issue_option };
+	parallel::for_each_range(0, std::size(of_sums), [&](size_t first, size_t last) {
+		for(size_t part = first; part < last; ++part)
+			regenerate_aggregate_part(ws, of_sums[part]);
 	});
-	regenerate_aggregates(ws);
 }
 
 tick_keys tick_keys_for(sys::state& ws) {

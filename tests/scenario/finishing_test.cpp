@@ -1,15 +1,19 @@
 // The finishing steps: a nation with provinces and no government ends the build as a fatal problem;
-// a built world's keyed arrays have the widths of the schema.
+// a built world's keyed arrays have the widths of the schema; the second demographic recount equals
+// a full one.
 #include "scenario/finishing.hpp"
 #include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "queries/demographics.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/build_scenario.hpp"
@@ -114,6 +118,103 @@ TEST(finish_scenario, every_keyed_array_of_the_fixture_world_has_its_schema_widt
 	EXPECT_GT(c.nation.unit_stats.key_count(), 0u);
 	EXPECT_EQ(c.nation.modifier_values.key_count(), 126u);
 	EXPECT_EQ(c.province.modifier_values.key_count(), 51u);
+}
+
+// The demographic sums and the values derived from them, as bits, one named column each.
+struct demographic_column {
+	std::string name;
+	std::vector<uint32_t> bits;
+};
+std::vector<demographic_column> demographic_columns(sys::state const& s) {
+	auto const& c = s.container;
+	std::vector<demographic_column> out;
+	auto add = [&](std::string name, auto const* values, uint32_t count) {
+		auto& column = out.emplace_back(demographic_column{ std::move(name), {} });
+		for(uint32_t i = 1; i <= count; ++i) {
+			uint32_t v = 0;
+			std::memcpy(&v, values + i, sizeof(values[i]));
+			column.bits.push_back(v);
+		}
+	};
+	for(uint32_t k = 1; k <= c.province.demographics.key_count(); ++k) {
+		add("province key " + std::to_string(k), c.province.demographics.values(k), c.province_size());
+		add("state key " + std::to_string(k), c.state_instance.demographics.values(k), c.state_instance_size());
+		add("nation key " + std::to_string(k), c.nation.demographics.values(k), c.nation_size());
+	}
+	add("province culture", c.province.dominant_culture.values(), c.province_size());
+	add("province religion", c.province.dominant_religion.values(), c.province_size());
+	add("province ideology", c.province.dominant_ideology.values(), c.province_size());
+	add("province option", c.province.dominant_issue_option.values(), c.province_size());
+	add("province accepted culture", c.province.dominant_accepted_culture.values(), c.province_size());
+	add("state culture", c.state_instance.dominant_culture.values(), c.state_instance_size());
+	add("state religion", c.state_instance.dominant_religion.values(), c.state_instance_size());
+	add("state ideology", c.state_instance.dominant_ideology.values(), c.state_instance_size());
+	add("state option", c.state_instance.dominant_issue_option.values(), c.state_instance_size());
+	add("nation culture", c.nation.dominant_culture.values(), c.nation_size());
+	add("nation religion", c.nation.dominant_religion.values(), c.nation_size());
+	add("nation ideology", c.nation.dominant_ideology.values(), c.nation_size());
+	add("nation option", c.nation.dominant_issue_option.values(), c.nation_size());
+	add("non-colonial population", c.nation.non_colonial_population.values(), c.nation_size());
+	add("non-colonial bureaucrats", c.nation.non_colonial_bureaucrats.values(), c.nation_size());
+	add("pop ideology", c.pop.dominant_ideology.values(), c.pop_size());
+	add("pop option", c.pop.dominant_issue_option.values(), c.pop_size());
+	return out;
+}
+
+// The build's second demographic recount sums only the keys of the pop columns that the steps since
+// the first write: every key and derived value it leaves is what a full recount of the same state
+// makes, bit for bit. The fixture's steps between change keys of each of those columns (the employed,
+// the needs, the shares), so a recount that left one of them out would show.
+TEST(finish_scenario, the_second_demographic_recount_equals_a_full_one) {
+	scenario_test::build_fixture w;
+	auto& s = *w.state;
+	std::vector<demographic_column> first, second, full;
+	sys::build_options options;
+	options.step_done = [&](std::string_view step) {
+		if(step == "finishing: demographics")
+			first = demographic_columns(s);
+		if(step == "finishing: demographics again") {
+			second = demographic_columns(s);
+			demographics::regenerate_from_pop_data(s);
+			full = demographic_columns(s);
+		}
+	};
+	{
+		scenario_test::in_folder here(test_support::data_path("mini_world"));
+		ASSERT_TRUE(s.file_roots.add_root("."));
+		sys::build_scenario(s, w.err, {1836, 1, 1}, options);
+	}
+	ASSERT_FALSE(w.err.fatal) << w.err.errors();
+	ASSERT_FALSE(full.empty());
+	ASSERT_EQ(second.size(), full.size());
+	ASSERT_EQ(first.size(), full.size());
+	for(size_t i = 0; i < full.size(); ++i)
+		EXPECT_EQ(second[i].bits, full[i].bits) << full[i].name;
+
+	auto const& c = s.container;
+	auto const changed = [&](int32_t position) {
+		std::string const name = "province key " + std::to_string(position + 1);
+		for(size_t i = 0; i < full.size(); ++i)
+			if(full[i].name == name)
+				return first[i].bits != full[i].bits;
+		return false;
+	};
+	// The keys of each column the steps between write, as 0-based positions: some of each changed.
+	uint32_t const types = c.pop_type_size();
+	uint32_t const first_share = uint32_t(demographics::fixed_key_count) + 2 * types + c.culture_size();
+	struct column_keys {
+		char const* name;
+		std::vector<int32_t> positions;
+	};
+	column_keys groups[] = { { "employment", { demographics::employed } }, { "needs", {} }, { "shares", {} } };
+	for(auto t : c.pop_type_range())
+		groups[0].positions.push_back(demographics::to_employment_key(s, t).index());
+	for(int32_t k = demographics::poor_life_needs; k <= demographics::rich_luxury_needs; ++k)
+		groups[1].positions.push_back(k);
+	for(uint32_t k = 0; k < demographics::pop_demographics_size(s); ++k)
+		groups[2].positions.push_back(int32_t(first_share + k));
+	for(auto const& g : groups)
+		EXPECT_TRUE(std::any_of(g.positions.begin(), g.positions.end(), changed)) << g.name;
 }
 
 } // namespace

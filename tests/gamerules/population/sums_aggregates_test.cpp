@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "gamerules/population/demographics.hpp"
 #include "queries/nation_queries.hpp"
@@ -417,6 +419,89 @@ TEST(aggregates, non_colonial_population_and_bureaucrats) {
 			EXPECT_EQ(c.nation.non_colonial_bureaucrats[nation(n)], with_bureaucrats ? population[n] / 100.0f : 0.0f)
 				<< "nation " << n;
 		}
+	}
+}
+
+// A full rebuild passes over the shares that are 0 in every pop: with some of them, and with every
+// ideology, each pop's, land province's, state's and nation's dominant ideology and issue option is
+// that of a plain walk over the shares and sums (nothing above 0 keeps the old result).
+TEST(aggregates, a_full_rebuild_passes_over_shares_of_zeros) {
+	struct zero_case {
+		char const* name;
+		std::vector<int32_t> ideologies; // the rows that are 0 in every pop
+		std::vector<int32_t> options;
+	};
+	zero_case const cases[] = {
+		{ "the first ideology and two options", { 0 }, { 0, 3 } },
+		{ "every ideology", { 0, 1, 2 }, { 5 } },
+	};
+	constexpr uint8_t before = 2;
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		world w;
+		w.add_random_pops(9, 60);
+		auto& c = w.c;
+		for(auto const& [rows, first] : { std::pair{ &k.ideologies, 0 }, std::pair{ &k.options, int32_t(c.ideology_size()) } })
+			for(int32_t r : *rows)
+				std::fill_n(c.pop.demographics.values(uint32_t(first + r + 1)) + 1, c.pop_size(), 0.0f);
+		for(auto p : c.pop_range()) {
+			c.pop.dominant_ideology[p] = dcon::ideology_id(before);
+			c.pop.dominant_issue_option[p] = dcon::issue_option_id(before);
+		}
+		for(int32_t p = 0; p < land_count; ++p) {
+			c.province.dominant_ideology[prov(p)] = dcon::ideology_id(before);
+			c.province.dominant_issue_option[prov(p)] = dcon::issue_option_id(before);
+		}
+		for(int32_t x = 0; x < state_count; ++x) {
+			c.state_instance.dominant_ideology[state(x)] = dcon::ideology_id(before);
+			c.state_instance.dominant_issue_option[state(x)] = dcon::issue_option_id(before);
+		}
+		for(int32_t n = 0; n < nation_count; ++n) {
+			c.nation.dominant_ideology[nation(n)] = dcon::ideology_id(before);
+			c.nation.dominant_issue_option[nation(n)] = dcon::issue_option_id(before);
+		}
+		demographics::regenerate_from_pop_data(w.s);
+
+		// The first largest value above 0 by raw id, else `before`.
+		auto const plain = [&](uint32_t candidates, auto const& value) {
+			float best = 0.0f;
+			uint32_t winner = before;
+			for(uint32_t x = 0; x < candidates; ++x)
+				if(best < value(x)) {
+					best = value(x);
+					winner = x + 1;
+				}
+			return winner;
+		};
+		uint32_t const ideologies = c.ideology_size();
+		uint32_t const options = c.issue_option_size();
+		auto const ideology = [](uint32_t x) { return dcon::ideology_id::from_index(int32_t(x)); };
+		auto const option = [](uint32_t x) { return dcon::issue_option_id::from_index(int32_t(x)); };
+		for(auto p : c.pop_range()) {
+			EXPECT_EQ(c.pop.dominant_ideology[p].value,
+				plain(ideologies, [&](uint32_t x) { return c.pop.demographics.get(p, demographics::pop_key(w.s, ideology(x))); }))
+				<< "pop " << p.index();
+			EXPECT_EQ(c.pop.dominant_issue_option[p].value,
+				plain(options, [&](uint32_t x) { return c.pop.demographics.get(p, demographics::pop_key(w.s, option(x))); }))
+				<< "pop " << p.index();
+		}
+		auto const expect_level = [&](char const* level, auto& a, auto& dominant_ideology, auto& dominant_option, auto id, int32_t count) {
+			for(int32_t i = 0; i < count; ++i) {
+				auto const o = id(i);
+				EXPECT_EQ(dominant_ideology[o].value,
+					plain(ideologies, [&](uint32_t x) { return a.get(o, demographics::to_key(w.s, ideology(x))); }))
+					<< level << " " << i;
+				EXPECT_EQ(dominant_option[o].value,
+					plain(options, [&](uint32_t x) { return a.get(o, demographics::to_key(w.s, option(x))); }))
+					<< level << " " << i;
+			}
+		};
+		expect_level("province", c.province.demographics, c.province.dominant_ideology, c.province.dominant_issue_option,
+			[](int32_t i) { return prov(i); }, land_count);
+		expect_level("state", c.state_instance.demographics, c.state_instance.dominant_ideology,
+			c.state_instance.dominant_issue_option, [](int32_t i) { return state(i); }, state_count);
+		expect_level("nation", c.nation.demographics, c.nation.dominant_ideology, c.nation.dominant_issue_option,
+			[](int32_t i) { return nation(i); }, nation_count);
 	}
 }
 

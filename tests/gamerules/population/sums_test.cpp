@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include "core/make_state.hpp"
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -102,12 +104,14 @@ void expect_matches_recount(world const& w) {
 		SCOPED_TRACE(testing::Message() << "key position " << position);
 		auto const e = recount(w, position);
 		uint32_t const k = position + 1;
+		// Bit for bit: a zero's sign and a not-a-number's bits count too.
+		auto const bits = [](float v) { return std::bit_cast<uint32_t>(v); };
 		for(uint32_t p = 0; p < c.province_size(); ++p)
-			EXPECT_EQ(c.province.demographics.values(k)[p + 1], e.provinces[p]) << "province " << p;
+			EXPECT_EQ(bits(c.province.demographics.values(k)[p + 1]), bits(e.provinces[p])) << "province " << p;
 		for(uint32_t s = 0; s < c.state_instance_size(); ++s)
-			EXPECT_EQ(c.state_instance.demographics.values(k)[s + 1], e.states[s]) << "state " << s;
+			EXPECT_EQ(bits(c.state_instance.demographics.values(k)[s + 1]), bits(e.states[s])) << "state " << s;
 		for(uint32_t n = 0; n < c.nation_size(); ++n)
-			EXPECT_EQ(c.nation.demographics.values(k)[n + 1], e.nations[n]) << "nation " << n;
+			EXPECT_EQ(bits(c.nation.demographics.values(k)[n + 1]), bits(e.nations[n])) << "nation " << n;
 	}
 }
 
@@ -127,6 +131,46 @@ TEST_P(sums_property, every_key_equals_the_recount_from_the_pops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(random_worlds, sums_property, testing::Values(1u, 2u, 3u, 17u, 4242u));
+
+// A full rebuild sets a share key that is 0 in every pop to 0 without its walk, while every size is
+// finite: over 100 pops (a 64-value step of the check and a ragged end), each case's keys still equal
+// the recount, stale values cleared, and a share in a single pop anywhere keeps its key summed.
+TEST(sums, share_keys_of_zeros_equal_the_recount) {
+	struct zero_case {
+		char const* name;
+		int32_t share_in_pop[3]; // rows 0, 1 and 2 keep a share only in this pop (-1: none); the rest are 0
+		float infinite_size;     // pop 5's size where not 0
+	};
+	float const inf = std::numeric_limits<float>::infinity();
+	zero_case const cases[] = {
+		{ "every row 0", { -1, -1, -1 }, 0.0f },
+		{ "a share in the first pop, one in the step, one in the ragged end", { 0, 63, 99 }, 0.0f },
+		{ "a share only past the first step", { -1, 64, -1 }, 0.0f },
+		{ "zeros times an infinite size are not 0", { -1, -1, -1 }, inf },
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		world w;
+		w.add_random_pops(5, 100);
+		auto& c = w.c;
+		// The pops that show a case live in a province of a state.
+		for(int32_t i : { 0, 5, 63, 64, 99 })
+			c.pop_set_province(nth<dcon::pop_id>(i), prov(1));
+		uint32_t const rows = demographics::pop_demographics_size(w.s);
+		for(uint32_t r = 1; r <= rows; ++r)
+			for(uint32_t i = 0; i < c.pop_size(); ++i) {
+				float& share = c.pop.demographics.values(r)[i + 1];
+				bool const kept = r <= 3 && int32_t(i) == k.share_in_pop[r - 1];
+				// Some zeros negative: a size times -0 adds -0, and the sum stays +0.
+				share = kept ? 0.5f : (i % 3 == 0 ? -0.0f : 0.0f);
+			}
+		if(k.infinite_size != 0.0f)
+			c.pop.size[nth<dcon::pop_id>(5)] = k.infinite_size;
+		w.fill_with_garbage();
+		demographics::regenerate_from_pop_data(w.s);
+		expect_matches_recount(w);
+	}
+}
 
 TEST(sums, sea_provinces_are_cleared_and_reach_no_state) {
 	world w;
