@@ -1254,7 +1254,8 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		known_now |= need;
 		if(plan.pop_value_alone[m] && (need & (need - 1)) != 0) {
 			// A value of the pop alone: the lanes needed four at a time through the gathered form
-			// (one `this` serves, it is not read), the last row repeated up to a whole four.
+			// (one `this` serves, it is not read), the last row repeated up to a whole four. The i-th
+			// lane's answer is bit i of `listed_yes`; the lanes that hold are then set from it.
 			int32_t needed_rows[max_lanes + 3];
 			uint8_t needed_lane[max_lanes];
 			uint32_t n = 0;
@@ -1266,14 +1267,16 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			needed_rows[n] = needed_rows[n + 1] = needed_rows[n + 2] = needed_rows[n - 1];
 			auto const four = gathered_trigger_functions[node[0] & code_mask];
 			int32_t const this_slot = lane_this[needed_lane[0]];
+			uint64_t listed_yes = 0;
 			for(uint32_t i = 0; i < n; i += 4) {
 				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(needed_rows + i)));
-				uint32_t const yes = four(node, ws, gathered_slots(primaries), this_slot, -1).bits();
-				uint32_t const lanes = std::min(4u, n - i);
-				for(uint32_t k = 0; k < lanes; ++k)
-					if(yes >> k & 1)
-						yes_now |= uint64_t(1) << needed_lane[i + k];
+				listed_yes |= uint64_t(four(node, ws, gathered_slots(primaries), this_slot, -1).bits()) << i;
 			}
+			// The bits past the n-th are the repeated rows' answers.
+			if(n < 64)
+				listed_yes &= (uint64_t(1) << n) - 1;
+			for(; listed_yes; listed_yes &= listed_yes - 1)
+				yes_now |= uint64_t(1) << needed_lane[std::countr_zero(listed_yes)];
 			made += n;
 		} else {
 			auto const test = test_of();
