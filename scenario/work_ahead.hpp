@@ -25,9 +25,9 @@ namespace parsers {
 // core mid-item held the step 1 to 10 ms). A worker that finishes an item the step took meanwhile
 // drops its result. An item's result is the same whoever does it, and the work may run for one item
 // on a worker and on the step at once, so what the step reads does not depend on timing; what the
-// work reads must stay as it is until the step has taken or skipped every item and the work ahead is
-// gone. Without a thread (start not called, or no thread could be started) the step makes the list
-// and does every item itself. The step waits on a condition variable only for the list.
+// work reads must stay as it is until the step has taken or skipped every item and called settle (or
+// the work ahead is gone). Without a thread (start not called, or no thread could be started) the
+// step makes the list and does every item itself.
 template<typename list_type, typename result_type>
 class work_ahead {
 public:
@@ -52,14 +52,18 @@ public:
 				ready.store(1, std::memory_order_release);
 				wake_all();
 				parallel::for_each_in_order(items, [this](size_t i) {
+					// Counted before the item can be had, so that settle sees every worker that may do one.
+					in_hand.fetch_add(1);
 					uint32_t expected = item_free;
-					if(!states[i].compare_exchange_strong(expected, item_busy, std::memory_order_relaxed))
-						return;
-					results[i] = work(list, i);
-					// The step does not read the result of an item it took while this worker was busy with it.
-					expected = item_busy;
-					if(!states[i].compare_exchange_strong(expected, item_done, std::memory_order_release, std::memory_order_relaxed))
-						results[i] = result_type{};
+					if(states[i].compare_exchange_strong(expected, item_busy, std::memory_order_release, std::memory_order_relaxed)) {
+						results[i] = work(list, i);
+						// The step does not read the result of an item it took while this worker was busy with it.
+						expected = item_busy;
+						if(!states[i].compare_exchange_strong(expected, item_done, std::memory_order_release, std::memory_order_relaxed))
+							results[i] = result_type{};
+					}
+					if(in_hand.fetch_sub(1) == 1 && settling.load())
+						wake_all();
 				});
 			});
 		} catch(std::system_error const&) {
@@ -94,6 +98,16 @@ public:
 			return work(list, i);
 		ENGINE_ASSERT(expected == item_done, "an item is taken once");
 		return std::exchange(results[i], result_type{});
+	}
+	// Once every item is taken or skipped: waits for the workers still doing an item the step took
+	// from them, after which nothing reads what the work reads.
+	void settle() {
+		if(!thread.joinable())
+			return;
+		// In one order with the workers' counts (seq_cst), so that the last worker sees the step settling.
+		settling.store(true);
+		std::unique_lock hold(waking);
+		woken.wait(hold, [this] { return in_hand.load() == 0; });
 	}
 	// Item i not wanted: no worker starts it after this (one already done is dropped, one in hand is
 	// dropped by its worker).
@@ -136,6 +150,8 @@ private:
 	std::vector<result_type> results;
 	std::unique_ptr<std::atomic<uint32_t>[]> states;
 	std::atomic<uint32_t> ready{0};
+	std::atomic<int32_t> in_hand{0}; // workers at an item
+	std::atomic<bool> settling{false};
 	std::mutex waking;
 	std::condition_variable woken;
 	bool listed = false; // the step's: it has the list

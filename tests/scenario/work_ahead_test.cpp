@@ -79,7 +79,7 @@ TEST(work_ahead, every_item_is_done_once_and_taken_as_done_in_turn) {
 	}
 }
 
-TEST(work_ahead, the_step_does_an_item_a_worker_is_stuck_on_and_the_late_result_is_dropped) {
+TEST(work_ahead, the_step_does_an_item_a_worker_is_stuck_on_and_settles_after_it) {
 	auto const step_thread = std::this_thread::get_id();
 	std::atomic<bool> begun{false};
 	std::atomic<bool> release{false};
@@ -118,11 +118,18 @@ TEST(work_ahead, the_step_does_an_item_a_worker_is_stuck_on_and_the_late_result_
 		EXPECT_EQ(first ? *first : -1, 40);
 		auto const second = ahead.take(1);
 		EXPECT_EQ(second ? *second : -1, 41);
-		release = true;
+		// Settling waits for the worker still at item 0.
+		EXPECT_EQ(done.load(), 2);
+		std::thread late([&] {
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			release = true;
+		});
+		ahead.settle();
+		EXPECT_EQ(done.load(), 3);
+		late.join();
 	}
 	releaser.join();
-	// The worker finished item 0 after the step took it; its result went with the work ahead.
-	EXPECT_EQ(done.load(), 3);
+	// The worker's late result went with the work ahead.
 	ASSERT_EQ(made.size(), 3u);
 	size_t alive = 0;
 	for(auto const& m : made)
@@ -152,6 +159,8 @@ TEST(work_ahead, items_the_workers_are_doing_are_taken_with_their_results) {
 			ASSERT_EQ(ahead.take(i), item_value(i)) << "round " << round << ", item " << i;
 			waited += std::chrono::steady_clock::now() - t0 > std::chrono::microseconds(1) ? 1u : 0u;
 		}
+		// Workers may still be at items the step took from them: settling ends (a lost wake-up hangs here).
+		ahead.settle();
 	}
 	parallel::set_worker_count(0);
 	// The step came to items not yet done, so the race was run.
