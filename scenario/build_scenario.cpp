@@ -496,6 +496,8 @@ void make_pop_history(error_handler& err, scenario_building_context& context, po
 		if(f.file)
 			maker.make(text_of(listing, i, *f.file), f.reading.get(), err);
 	}
+	// The steps after this change what the reading ahead reads.
+	ahead.settle();
 }
 
 std::string own_pop_folder_name(sys::state const& s) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -64,56 +65,88 @@ TEST(work_ahead, every_item_is_done_once_and_taken_as_done_in_turn) {
 			}
 			parallel::set_worker_count(0);
 			EXPECT_EQ(counts.lists.load(), 1);
+			// Without the thread the step alone does each item; with it, an item the step came to while a
+			// worker was busy with it is done by both.
+			int32_t const most = started ? 2 : 1;
 			for(size_t i = 0; i < items; ++i) {
 				if(i % 3 == 1)
-					EXPECT_LE(counts.done[i].load(), 1) << i;
+					EXPECT_LE(counts.done[i].load(), most) << i;
 				else
-					EXPECT_EQ(counts.done[i].load(), 1) << i;
+					EXPECT_GE(counts.done[i].load(), 1) << i;
+				EXPECT_LE(counts.done[i].load(), most) << i;
 			}
 		}
 	}
 }
 
-TEST(work_ahead, the_step_waits_for_an_item_a_worker_is_doing) {
+TEST(work_ahead, the_step_does_an_item_a_worker_is_stuck_on_and_settles_after_it) {
+	auto const step_thread = std::this_thread::get_id();
 	std::atomic<bool> begun{false};
 	std::atomic<bool> release{false};
 	std::atomic<int32_t> done{0};
-	parsers::work_ahead<int32_t, int32_t> ahead([] { return 2; }, [](int32_t n) { return size_t(n); },
-		[&](int32_t, size_t i) {
-			if(i == 0) {
-				begun = true;
-				while(!release)
-					std::this_thread::yield();
-			}
-			++done;
-			return int32_t(i) + 40;
+	std::mutex made_lock;
+	std::vector<std::weak_ptr<int32_t>> made;
+	std::thread releaser;
+	{
+		parsers::work_ahead<int32_t, std::shared_ptr<int32_t>> ahead([] { return 2; }, [](int32_t n) { return size_t(n); },
+			[&](int32_t, size_t i) {
+				// Item 0 holds the worker that has it until the test lets it go; the step is never held.
+				if(i == 0 && std::this_thread::get_id() != step_thread) {
+					begun = true;
+					while(!release)
+						std::this_thread::yield();
+				}
+				++done;
+				auto result = std::make_shared<int32_t>(int32_t(i) + 40);
+				std::lock_guard const hold(made_lock);
+				made.push_back(result);
+				return result;
+			});
+		ahead.start();
+		(void)ahead.size();
+		while(!begun)
+			std::this_thread::yield();
+		// A step that waited for the worker would be let go only by this, two seconds on.
+		releaser = std::thread([&] {
+			auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+			while(!release && std::chrono::steady_clock::now() < until)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			release = true;
 		});
-	ahead.start();
-	(void)ahead.size();
-	while(!begun)
-		std::this_thread::yield();
-	// The item is a worker's now: the step takes its result once the worker lets it go.
-	std::thread releaser([&] {
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		release = true;
-	});
-	EXPECT_EQ(ahead.take(0), 40);
-	EXPECT_TRUE(release.load());
-	EXPECT_EQ(ahead.take(1), 41);
+		auto const first = ahead.take(0);
+		EXPECT_FALSE(release.load()) << "the step waited for the worker";
+		EXPECT_EQ(first ? *first : -1, 40);
+		auto const second = ahead.take(1);
+		EXPECT_EQ(second ? *second : -1, 41);
+		// Settling waits for the worker still at item 0.
+		EXPECT_EQ(done.load(), 2);
+		std::thread late([&] {
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			release = true;
+		});
+		ahead.settle();
+		EXPECT_EQ(done.load(), 3);
+		late.join();
+	}
 	releaser.join();
-	EXPECT_EQ(done.load(), 2);
+	// The worker's late result went with the work ahead.
+	ASSERT_EQ(made.size(), 3u);
+	size_t alive = 0;
+	for(auto const& m : made)
+		alive += m.expired() ? 0u : 1u;
+	EXPECT_EQ(alive, 0u);
 }
 
-// Many short lists whose items the workers are still doing when the step comes to them: every wait
-// for a busy item ends (a lost wake-up hangs here).
-TEST(work_ahead, every_wait_for_a_busy_item_ends) {
+// Many short lists whose items the workers are still doing when the step comes to them: the step and
+// a worker race for each such item, and the step gets the item's result whichever wins.
+TEST(work_ahead, items_the_workers_are_doing_are_taken_with_their_results) {
 	parallel::set_worker_count(8);
 	constexpr size_t short_list = 16;
 	uint64_t waited = 0;
 	for(int32_t round = 0; round < 1000; ++round) {
 		parsers::work_ahead<size_t, uint64_t> ahead([] { return short_list; }, [](size_t n) { return n; },
 			[](size_t, size_t i) {
-				// Tens of microseconds, so that the step often finds the item busy and goes to sleep on it.
+				// Tens of microseconds, so that the step often finds the item busy.
 				auto const until = std::chrono::steady_clock::now() + std::chrono::microseconds(20 + 20 * (i % 3));
 				while(std::chrono::steady_clock::now() < until) {
 				}
@@ -126,9 +159,11 @@ TEST(work_ahead, every_wait_for_a_busy_item_ends) {
 			ASSERT_EQ(ahead.take(i), item_value(i)) << "round " << round << ", item " << i;
 			waited += std::chrono::steady_clock::now() - t0 > std::chrono::microseconds(1) ? 1u : 0u;
 		}
+		// Workers may still be at items the step took from them: settling ends (a lost wake-up hangs here).
+		ahead.settle();
 	}
 	parallel::set_worker_count(0);
-	// The step did wait for workers, so the waits were tried.
+	// The step came to items not yet done, so the race was run.
 	EXPECT_GT(waited, 0u);
 }
 
