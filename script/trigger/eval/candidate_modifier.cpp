@@ -47,13 +47,24 @@ static_assert(!scope_has_parameter(codes::this_scope_pop) && other_kinds.this_sl
 		other_kinds.from_slot[codes::this_scope_pop] == code_kind::any,
 	"the scope to the pop in `this` has no parameter word and reads `this` as a pop, `from` as it is");
 
+static_assert(!scope_has_parameter(codes::owner_scope_province), "the scope to a province's owner has no parameter word");
+
 bool evaluate_node(uint16_t const* node, sys::state const& ws, int32_t primary, int32_t this_slot, int32_t from_slot) {
 	// The scope to the pop in `this` with one member (the pop's own parts of a weight, as mods write
-	// them) is that member with the pop as primary and `this`: the scope's step is left out.
-	if((node[0] & code_mask) == codes::this_scope_pop && uint32_t(this_slot) < ws.container.pop_size()) {
+	// them) is that member with the pop as primary and `this`: the scope's step is left out. So is
+	// the scope to the primary province's owner with one member (the candidates' owner's parts),
+	// which is that member with the owner's index (-1 for none) as primary, as the scope passes it.
+	uint32_t const code = node[0] & code_mask;
+	if(code == codes::this_scope_pop && uint32_t(this_slot) < ws.container.pop_size()) {
 		uint16_t const* const member = node + 2;
 		if(member + node_length(member) == node + 1 + node[1])
 			return scalar_trigger_functions[member[0] & code_mask](member, ws, this_slot, this_slot, from_slot);
+	} else if(code == codes::owner_scope_province) {
+		uint16_t const* const member = node + 2;
+		if(member + node_length(member) == node + 1 + node[1]) {
+			int32_t const owner = ws.container.province_ownership.nation[dcon::province_id::from_index(primary)].index();
+			return scalar_trigger_functions[member[0] & code_mask](member, ws, owner, this_slot, from_slot);
+		}
 	}
 	return scalar_trigger_functions[node[0] & code_mask](node, ws, primary, this_slot, from_slot);
 }
@@ -968,18 +979,31 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 		all_kept = kept_parts && unkept == 0;
 	}
 	if(all_kept) {
+		// A lane's weight depends only on which of the pop's per-candidate segments hold for it: the
+		// last such set is kept with its weight, for the lanes (of this call and the pop's next
+		// calls) that find the same.
 		float out[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 		for(int32_t k = 0; k < 4; ++k) {
 			if(row[k] < 0)
 				continue; // dead: its weight means nothing
+			uint64_t const yes0 = per_candidate.bits[0] & lanes[k]->yes.bits[0];
+			uint64_t const yes1 = per_candidate.bits[1] & lanes[k]->yes.bits[1];
+			if(last_weight_known && yes0 == last_holding[0] && yes1 == last_holding[1]) {
+				out[k] = last_weight;
+				continue;
+			}
 			float x = vm.factor;
-			uint64_t hold = fixed_holding.bits[0] | (per_candidate.bits[0] & lanes[k]->yes.bits[0]);
+			uint64_t hold = fixed_holding.bits[0] | yes0;
 			for(; hold != 0 && x != 0.0f; hold &= hold - 1)
 				x = x * planned->factors[std::countr_zero(hold)];
-			hold = fixed_holding.bits[1] | (per_candidate.bits[1] & lanes[k]->yes.bits[1]);
+			hold = fixed_holding.bits[1] | yes1;
 			for(; hold != 0 && x != 0.0f; hold &= hold - 1)
 				x = x * planned->factors[64 + std::countr_zero(hold)];
 			out[k] = x;
+			last_weight_known = true;
+			last_holding[0] = yes0;
+			last_holding[1] = yes1;
+			last_weight = x;
 		}
 		v = ve::fp_vector(out[0], out[1], out[2], out[3]);
 	}

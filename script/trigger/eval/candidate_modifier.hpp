@@ -315,6 +315,11 @@ private:
 	// the same order, four at a time, and every plan's alike candidate parts answer alike.
 	uint32_t walk = ~0u;
 	uint32_t walk_calls = 0;
+	// Where weights() finds every lane's candidate parts kept: the last set of per-candidate
+	// segments found holding for a lane, and the weight they give.
+	bool last_weight_known = false;
+	float last_weight = 0.0f;
+	uint64_t last_holding[segment_set::words] = {};
 };
 
 class shared_answers {
