@@ -99,7 +99,10 @@ TEST(candidate_weights, segments_sorted_out_once_per_pop_give_the_plain_weights)
 		{{1.5f, commit(fertile)}, {0.8f, commit(coastal)}, {0.5f, commit(owner_civilized)}, {3.0f, commit(literate)},
 			{1.25f, commit(scope(trigger::scope_code::generic_scope, concat({core_of_this, owner_civilized})))},
 			{0.7f, commit(scope(trigger::or_generic_scope, concat({coastal, owner_great})))},
-			{0.9f, commit(scope(trigger::or_generic_scope, concat({literate, fertile})))}, {4.0f, dcon::trigger_key{}}});
+			{0.9f, commit(scope(trigger::or_generic_scope, concat({literate, fertile})))}, {4.0f, dcon::trigger_key{}},
+			// The owner's scope with two members, both asked (with one, it is its member for the owner).
+			{1.75f, commit(scope(tc::owner_scope_province, concat({great, civilized})))},
+			{0.6f, commit(scope(uint16_t(tc::owner_scope_province | trigger::is_disjunctive_scope), concat({civilized, great})))}});
 	// Zero for fertile provinces: the infinite factor after it must not turn them into NaN.
 	auto const zeroing = eval_test::add_value_modifier(ws, 1.0f, 0.0f,
 		{{0.0f, commit(fertile)}, {inf, commit(coastal)}, {2.0f, commit(literate)}});
@@ -343,6 +346,36 @@ TEST(candidate_weights, kept_decisions_of_the_date_and_the_owner_give_the_plain_
 	EXPECT_GT(trigger::stored_candidate_plan(trigger::pop_condition_plan_of(ws), nation_weight, false)->answer_rows, 0u);
 	EXPECT_LT(trigger::stored_candidate_plan(trigger::pop_condition_plan_of(ws), nation_weight, false)->answer_rows, c.nation_size())
 		<< "the plan should have rows for the nations before the last one only";
+	EXPECT_EQ(differing, 0u);
+	EXPECT_GT(compared, 100u);
+}
+
+// Where every live lane's candidate parts are kept, a lane takes the weight of the lane before it
+// where the same of the pop's per-candidate segments hold for both: nations alike in the first word
+// of their sets and not in the second must keep weights of their own.
+TEST(candidate_weights, lanes_alike_in_one_word_of_their_kept_parts_keep_their_own_weights) {
+	auto world = world_of_literate_pops();
+	auto& ws = *world;
+	auto& c = ws.container;
+	auto const commit = [&](words const& w) { return sys::commit_trigger_data(ws, w); };
+	auto const [literate, owner_civilized, owner_great, fertile, coastal, core_of_this, great, civilized, culture_of_this] =
+		make_condition_words();
+	// The first word on the great powers, the second on the civilised ones (nation 0 alone).
+	std::vector<eval_test::segment> segments;
+	for(uint32_t i = 0; i < 64; ++i)
+		segments.push_back({1.0f + float(i % 3) / 8.0f, commit(great)});
+	segments.push_back({1.5f, commit(civilized)});
+	segments.push_back({0.75f, commit(literate)});
+	auto const nation_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, segments);
+	auto const province_weight = eval_test::add_value_modifier(ws, 1.0f, 0.0f, {{1.5f, commit(fertile)}});
+	c.pop_type.migration_target[nth<dcon::pop_type_id>(0)] = province_weight;
+	c.pop_type.country_migration_target[nth<dcon::pop_type_id>(0)] = nation_weight;
+	auto const& plan = trigger::pop_condition_plan_of(ws);
+	ASSERT_GT(trigger::stored_candidate_plan(plan, nation_weight, false)->answer_rows, 0u);
+	cache_pairs caches(plan);
+	size_t compared = 0;
+	size_t differing = 0;
+	weigh_every_pop(ws, province_weight, nation_weight, caches, compared, differing);
 	EXPECT_EQ(differing, 0u);
 	EXPECT_GT(compared, 100u);
 }
