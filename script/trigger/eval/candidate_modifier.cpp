@@ -585,9 +585,20 @@ bool candidate_modifier::shared_decides(uint32_t i, int32_t primary) noexcept {
 		answer = table_object << 1 | uint32_t(yes);
 		return yes;
 	}
-	// The member's ways, newest first: a pop's places mostly repeat those of the pops just before.
 	uint64_t* const ways = cache->member_kept.data() + size_t(m) * shared_answers::kept_ways;
 	uint64_t const tag = place_tags[place];
+	if(place == shared_place::pop) {
+		// The pop's tag is new for every pop weighed: only its own earlier ask of the member kept
+		// it, in the first way.
+		if((ways[0] >> 1) == tag) {
+			++cache->found;
+			return (ways[0] & 1) != 0;
+		}
+		bool const yes = evaluated();
+		ways[0] = tag << 1 | uint64_t(yes);
+		return yes;
+	}
+	// The member's ways, newest first: a pop's places mostly repeat those of the pops just before.
 	for(uint32_t w = 0; w < shared_answers::kept_ways; ++w) {
 		if((ways[w] >> 1) == tag) {
 			++cache->found;
