@@ -644,18 +644,21 @@ place_summary const& candidate_modifier::summary_of(uint32_t place, int32_t prim
 		answer = table_object << 1 | uint32_t(yes);
 		return yes;
 	};
-	uint32_t k = planned->summary_first[place];
-	uint32_t const end = planned->summary_first[place + 1];
-	for(uint32_t word = 0; word < segment_set::words && k < end; ++word) {
+	// Each word's items, found once: those of the second begin at the first item of a segment past
+	// the first 64.
+	static_assert(segment_set::words == 2);
+	uint32_t const* const first = items + planned->summary_first[place];
+	uint32_t const* const last = items + planned->summary_first[place + 1];
+	uint32_t const* const second = std::partition_point(first, last,
+		[](uint32_t item) { return (item >> summary_item::segment_shift & summary_item::segment_mask) < 64; });
+	for(uint32_t word = 0; word < segment_set::words; ++word) {
 		uint64_t const skip = skipped.bits[word];
 		uint64_t decided_here = 0;
 		uint64_t holding_here = 0;
-		for(; k < end; ++k) {
-			uint32_t const item = items[k];
-			uint32_t const i = item >> summary_item::segment_shift & summary_item::segment_mask;
-			if(i / 64 != word)
-				break; // the next word's first item
-			uint64_t const bit = uint64_t(1) << (i % 64);
+		uint32_t const* const end = word == 0 ? second : last;
+		for(uint32_t const* at = word == 0 ? first : second; at < end; ++at) {
+			uint32_t const item = *at;
+			uint64_t const bit = uint64_t(1) << (item >> summary_item::segment_shift & 63);
 			if((skip | decided_here) & bit)
 				continue;
 			bool const yes = holds(item & summary_item::reference_mask);
