@@ -974,21 +974,25 @@ ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
 	if(table_object != 0 && planned->answer_rows > 0 &&
 		candidate_tables_of_thread().rows.size() >= size_t(planned->answers_at) + planned->answer_rows) {
 		candidate_part_answers* const candidate_table = candidate_tables_of_thread().rows.data() + planned->answers_at;
-		uint64_t unkept = (per_candidate.bits[0] & ~planned->candidate_only.bits[0]) |
-			(per_candidate.bits[1] & ~planned->candidate_only.bits[1]);
+		// Read once: a row begun anew could otherwise be the object's own fields to the compiler.
+		uint64_t const open0 = per_candidate.bits[0];
+		uint64_t const open1 = per_candidate.bits[1];
+		uint32_t const object = table_object;
+		uint32_t const answer_rows = planned->answer_rows;
+		uint64_t unkept = (open0 & ~planned->candidate_only.bits[0]) | (open1 & ~planned->candidate_only.bits[1]);
 		for(int32_t k = 0; k < 4; ++k) {
 			if(row[k] < 0)
 				continue;
-			if(uint32_t(row[k]) >= planned->answer_rows) {
+			if(uint32_t(row[k]) >= answer_rows) {
 				unkept = ~uint64_t(0);
 				continue;
 			}
 			auto& kept_row = candidate_table[uint32_t(row[k])];
-			if(kept_row.object != table_object)
-				kept_row = candidate_part_answers{ table_object, {}, {} };
+			if(kept_row.object != object)
+				kept_row = candidate_part_answers{ object, {}, {} };
 			lanes[k] = &kept_row;
 			kept_parts = true;
-			unkept |= (per_candidate.bits[0] & ~kept_row.known.bits[0]) | (per_candidate.bits[1] & ~kept_row.known.bits[1]);
+			unkept |= (open0 & ~kept_row.known.bits[0]) | (open1 & ~kept_row.known.bits[1]);
 		}
 		all_kept = kept_parts && unkept == 0;
 	}
