@@ -705,33 +705,75 @@ void regenerate_key_in_tick(tick_keys const& k, uint32_t task) {
 void regenerate_in_tick(sys::state& ws) {
 	auto const k = tick_keys_for(ws);
 	uint32_t const tasks = tick_task_count(k);
+	// Today's positions in task order, and the keys they write (by 1-based key); the calling thread's,
+	// named through references, which the tasks below read.
+	thread_local std::vector<uint32_t> calling_threads_positions;
+	thread_local std::vector<uint8_t> calling_threads_written;
+	std::vector<uint32_t>& positions = calling_threads_positions;
+	std::vector<uint8_t>& written = calling_threads_written;
+	positions.clear();
+	written.assign(size_t(k.key_count) + 1, 0);
+	for(uint32_t task = 0; task < tasks; ++task) {
+		uint32_t const position = tick_task_position(k, ws.current_date, task);
+		if(position < k.key_count) {
+			positions.push_back(position);
+			written[position + 1] = 1;
+		}
+	}
 	auto sums = [&] {
 		sum_keys(ws, [&](key_selection& sel) {
-			for(uint32_t task = 0; task < tasks; ++task) {
-				uint32_t const position = tick_task_position(k, ws.current_date, task);
-				if(position < k.key_count)
-					sel.add(ws, position);
-			}
+			for(uint32_t const position : positions)
+				sel.add(ws, position);
 		});
 	};
-	auto parts_without_sums = [&] {
-		for(uint32_t part = 0; part < aggregate_part_count; ++part)
-			if(!aggregate_part_reads_sums(aggregate_part(part)))
-				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
+	// The pops' dominant values read only the pops' own shares: each runs beside the sums on its own,
+	// writing its own column and flags.
+	auto pop_issue_options = [&] { regenerate_aggregate_part_in_tick(ws, aggregate_part::pop_issue_option); };
+	auto pop_ideologies = [&] { regenerate_aggregate_part_in_tick(ws, aggregate_part::pop_ideology); };
+	// The parts that read none of today's keys (most days the cultures', religions', ideologies' or
+	// issue options' dominant values) run beside the sums too, the others after them.
+	aggregate_part beside[aggregate_part_count];
+	aggregate_part after[aggregate_part_count];
+	uint32_t beside_count = 0;
+	uint32_t after_count = 0;
+	bool accepted_beside = false;
+	for(uint32_t part = 0; part < aggregate_part_count; ++part) {
+		auto const p = aggregate_part(part);
+		if(p == aggregate_part::pop_issue_option || p == aggregate_part::pop_ideology)
+			continue;
+		bool const reads_today = aggregate_part_reads_keys(ws, p, written);
+		if(p == aggregate_part::province_accepted_culture)
+			accepted_beside = !reads_today;
+		else if(reads_today)
+			after[after_count++] = p;
+		else
+			beside[beside_count++] = p;
+	}
+	auto parts_beside = [&] {
+		parallel::for_each_range(0, beside_count, [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				regenerate_aggregate_part_in_tick(ws, beside[i]);
+		});
 	};
-	// The dominant accepted culture's lists read no sums: they are made beside them, and the second
-	// loop only chooses from them. They are the calling thread's: a lambda naming a thread_local would
-	// name the worker's own.
+	// The dominant accepted culture's lists read no sums: they are made beside them, and its choice
+	// follows them there where it reads none of today's keys. They are the calling thread's: a lambda
+	// naming a thread_local would name the worker's own.
 	thread_local accepted_culture_lists calling_threads;
 	accepted_culture_lists& accepted = calling_threads;
-	auto list_accepted = [&] { list_accepted_cultures(ws, accepted); };
-	parallel::invoke({sums, parts_without_sums, list_accepted});
-	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
-		for(size_t part = first; part < last; ++part) {
-			if(aggregate_part(part) == aggregate_part::province_accepted_culture)
+	auto list_accepted = [&] {
+		list_accepted_cultures(ws, accepted);
+		if(accepted_beside)
+			choose_accepted_cultures(ws, accepted);
+	};
+	parallel::invoke({ sums, pop_issue_options, pop_ideologies, parts_beside, list_accepted });
+	uint32_t const after_tasks = after_count + (accepted_beside ? 0 : 1);
+	parallel::for_each_range(0, after_tasks, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			if(i == after_count) {
 				choose_accepted_cultures(ws, accepted);
-			else if(aggregate_part_reads_sums(aggregate_part(part)))
-				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
+				continue;
+			}
+			regenerate_aggregate_part_in_tick(ws, after[i]);
 		}
 	});
 }
