@@ -563,8 +563,12 @@ void zero_fill_empty_shares(sys::state& ws, sum_scratch& sc, std::vector<uint8_t
 // Recomputes the keys at the positions `select(selection)` adds: every province (sea provinces too, so
 // a pop left in a sea province does not carry yesterday's sum), then the states and nations. With
 // `zero_rows`, share keys that are 0 in every pop are filled instead of summed, and marked there.
-template<typename F>
-void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows = nullptr) {
+// beside(0) to beside(beside_count - 1), work that reads and writes nothing the walks do, are items of
+// the walks' loop: the first before the walks, the others after them, so that a worker that comes
+// free takes the costliest work left.
+template<typename F, typename B = void (*)(size_t)>
+void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows = nullptr, size_t beside_count = 0,
+	B const& beside = nullptr) {
 	auto& sc = scratch();
 	ENGINE_ASSERT(!sc.in_use, "the demographic sums do not run inside themselves");
 	sc.in_use = true;
@@ -572,6 +576,8 @@ void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows =
 	sel.start(ws);
 	select(sel);
 	sel.finish();
+	if(sel.sink == 0)
+		parallel::for_each_in_order(beside_count, [&](size_t i) { beside(i); });
 	if(sel.sink != 0) {
 		auto& summed = sc.summed_keys;
 		summed.assign(sel.keys.begin(), sel.keys.end());
@@ -581,22 +587,34 @@ void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows =
 		cols.resolve(ws, sel);
 		auto& tasks = sc.tasks;
 		tasks.clear();
-		// The costliest walks first.
-		for(uint32_t x = 0; x < uint32_t(sel.share_rows.size()); x += shares_per_walk)
-			tasks.push_back(sum_walk_task{ sum_walk::shares, x });
-		if(sel.any_fixed) {
-			for(auto const walk : { sum_walk::strata, sum_walk::employment_and_movements, sum_walk::weighted_means })
-				tasks.push_back(sum_walk_task{ walk });
-		}
-		// A walk with none of its keys selected is left out.
+		// The costliest walks first, as they take on the full world: the strata's, the types', the
+		// employment's, the means', the cultures', then the shares'. A walk with none of its keys
+		// selected is left out.
 		auto const any = [](std::vector<float*> const& columns) {
 			return std::any_of(columns.begin(), columns.end(), [](float* column) { return column != nullptr; });
 		};
+		if(sel.any_fixed)
+			tasks.push_back(sum_walk_task{ sum_walk::strata });
 		if(any(cols.by_type) || any(cols.by_type_work))
 			tasks.push_back(sum_walk_task{ sum_walk::types });
+		if(sel.any_fixed) {
+			for(auto const walk : { sum_walk::employment_and_movements, sum_walk::weighted_means })
+				tasks.push_back(sum_walk_task{ walk });
+		}
 		if(any(cols.by_culture) || any(cols.by_religion))
 			tasks.push_back(sum_walk_task{ sum_walk::cultures_and_religions });
-		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
+		for(uint32_t x = 0; x < uint32_t(sel.share_rows.size()); x += shares_per_walk)
+			tasks.push_back(sum_walk_task{ sum_walk::shares, x });
+		size_t const walks = tasks.size();
+		size_t const first = beside_count != 0 ? 1 : 0;
+		parallel::for_each_in_order(walks + beside_count, [&](size_t i) {
+			if(i < first)
+				beside(i);
+			else if(i < first + walks)
+				run_sum_walk(ws, sel, cols, tasks[i - first]);
+			else
+				beside(i - walks);
+		});
 		constexpr uint32_t per_group = keys_per_state_walk;
 		uint32_t const count = uint32_t(summed.size());
 		parallel::for_each_range(0, (count + per_group - 1) / per_group, [&](size_t first, size_t last) {
@@ -720,12 +738,6 @@ void regenerate_in_tick(sys::state& ws) {
 			written[position + 1] = 1;
 		}
 	}
-	auto sums = [&] {
-		sum_keys(ws, [&](key_selection& sel) {
-			for(uint32_t const position : positions)
-				sel.add(ws, position);
-		});
-	};
 	// The pops' dominant values read only the pops' own shares: each runs beside the sums on its own,
 	// writing its own column and flags.
 	auto pop_issue_options = [&] { regenerate_aggregate_part_in_tick(ws, aggregate_part::pop_issue_option); };
@@ -749,12 +761,6 @@ void regenerate_in_tick(sys::state& ws) {
 		else
 			beside[beside_count++] = p;
 	}
-	auto parts_beside = [&] {
-		parallel::for_each_range(0, beside_count, [&](size_t first, size_t last) {
-			for(size_t i = first; i < last; ++i)
-				regenerate_aggregate_part_in_tick(ws, beside[i]);
-		});
-	};
 	// The dominant accepted culture's lists read no sums: they are made beside them, and its choice
 	// follows them there where it reads none of today's keys. They are the calling thread's: a lambda
 	// naming a thread_local would name the worker's own.
@@ -765,7 +771,22 @@ void regenerate_in_tick(sys::state& ws) {
 		if(accepted_beside)
 			choose_accepted_cultures(ws, accepted);
 	};
-	parallel::invoke({ sums, pop_issue_options, pop_ideologies, parts_beside, list_accepted });
+	// Beside the walks, costliest first: the pops' issue options (the longest work of the step), their
+	// ideologies, the parts, the lists.
+	auto const beside_walks = [&](size_t i) {
+		if(i == 0)
+			pop_issue_options();
+		else if(i == 1)
+			pop_ideologies();
+		else if(i < 2 + beside_count)
+			regenerate_aggregate_part_in_tick(ws, beside[i - 2]);
+		else
+			list_accepted();
+	};
+	sum_keys(ws, [&](key_selection& sel) {
+		for(uint32_t const position : positions)
+			sel.add(ws, position);
+	}, nullptr, 3 + beside_count, beside_walks);
 	uint32_t const after_tasks = after_count + (accepted_beside ? 0 : 1);
 	parallel::for_each_range(0, after_tasks, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
