@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #include <span>
 #include <vector>
 
@@ -152,16 +153,32 @@ void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, u
 		auto row_at = [&](uint32_t x) { return x < cached_rows ? cached[x] : row(candidate_id::from_index(int32_t(x))); };
 		using raw = typename candidate_id::value_base_t;
 		uint32_t const end = std::min(bytes, uint32_t(last_task) * bytes_per_task);
-		for(uint32_t byte = uint32_t(first_task) * bytes_per_task; byte < end; ++byte) {
-			if(bits[byte] == 0)
-				continue;
+		auto const next_changed = [&](uint32_t from) {
+			while(from < end && bits[from] == 0)
+				++from;
+			return from;
+		};
+		// The shares' lines of the next changed pops are fetched while these are compared: each pop's
+		// candidates lie in as many rows, whose lines the blends wrote on other threads.
+		auto const fetch = [&](uint32_t first_pop, uint32_t last_pop) {
+			for(uint32_t x = 0; x < candidates; ++x) {
+				if(float const* const values = row_at(x)) {
+					_mm_prefetch(reinterpret_cast<char const*>(values + first_pop), _MM_HINT_T0);
+					_mm_prefetch(reinterpret_cast<char const*>(values + last_pop), _MM_HINT_T0);
+				}
+			}
+		};
+		for(uint32_t byte = next_changed(uint32_t(first_task) * bytes_per_task), ahead = 0; byte < end; byte = ahead) {
 			// Sixteen or eight changed pops together (the day's weights mark whole blocks) take the lanes.
 			uint32_t const first_pop = byte * 8 + 1;
-			if(bits[byte] == 0xFF && byte + 1 < end && bits[byte + 1] == 0xFF && first_pop + 15 <= pops) {
+			bool const sixteen = bits[byte] == 0xFF && byte + 1 < end && bits[byte + 1] == 0xFF && first_pop + 15 <= pops;
+			ahead = next_changed(byte + (sixteen ? 2 : 1));
+			if(ahead < end)
+				fetch(ahead * 8 + 1, std::min(ahead * 8 + 16, pops));
+			if(sixteen) {
 				dominant_of_run<4>(out, first_pop, candidates, row_at);
 				bits[byte] = 0;
 				bits[byte + 1] = 0;
-				++byte;
 				continue;
 			}
 			if(bits[byte] == 0xFF && first_pop + 7 <= pops) {
@@ -440,6 +457,49 @@ void run_part(sys::state& ws, aggregate_part part, bool in_tick, std::span<uint8
 }
 
 } // namespace
+
+bool aggregate_part_reads_keys(sys::state const& ws, aggregate_part part, std::span<uint8_t const> keys) {
+	auto const& con = ws.container;
+	auto const marked = [&](dcon::demographic_key_key k) { return k.value < keys.size() && keys[k.value] != 0; };
+	auto const any_of = [&]<typename candidate_id>(uint32_t candidates, candidate_id) {
+		for(uint32_t x = 0; x < candidates; ++x)
+			if(marked(to_key(ws, candidate_id::from_index(int32_t(x)))))
+				return true;
+		return false;
+	};
+	using enum aggregate_part;
+	switch(part) {
+	case province_culture:
+	case state_culture:
+	case nation_culture:
+	case province_accepted_culture:
+		return any_of(con.culture_size(), dcon::culture_id{});
+	case province_religion:
+	case state_religion:
+	case nation_religion:
+		return any_of(con.religion_size(), dcon::religion_id{});
+	case province_ideology:
+	case state_ideology:
+	case nation_ideology:
+		return any_of(con.ideology_size(), dcon::ideology_id{});
+	case province_issue_option:
+	case state_issue_option:
+	case nation_issue_option:
+		return any_of(con.issue_option_size(), dcon::issue_option_id{});
+	case pop_issue_option:
+	case pop_ideology:
+		return false;
+	case non_colonial_population:
+		return marked(key(total));
+	case non_colonial_bureaucrats: {
+		auto const bureaucrats = ws.culture_definitions.bureaucrats;
+		return bureaucrats && marked(to_key(ws, bureaucrats));
+	}
+	case count:
+		break;
+	}
+	return false;
+}
 
 void regenerate_aggregate_part(sys::state& ws, aggregate_part part) {
 	run_part(ws, part, false);

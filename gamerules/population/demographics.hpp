@@ -7,6 +7,7 @@
 // into their owner; so the sums are the same floats for any worker count.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/state.hpp"
@@ -96,6 +97,10 @@ inline constexpr uint32_t aggregate_part_count = uint32_t(aggregate_part::count)
 [[nodiscard]] constexpr bool aggregate_part_reads_sums(aggregate_part part) noexcept {
 	return part != aggregate_part::pop_issue_option && part != aggregate_part::pop_ideology;
 }
+// Whether a part reads a key marked in `keys` (by 1-based key; a key past its end is not marked) in
+// any province, state or nation: a part none of whose keys a recount writes gives the same values
+// before, beside or after it.
+[[nodiscard]] bool aggregate_part_reads_keys(sys::state const& ws, aggregate_part part, std::span<uint8_t const> keys);
 // One part, as run after the full rebuild.
 void regenerate_aggregate_part(sys::state& ws, aggregate_part part);
 // The same part, as run after the daily step. The pops' parts recompute only the pops whose support

@@ -563,8 +563,12 @@ void zero_fill_empty_shares(sys::state& ws, sum_scratch& sc, std::vector<uint8_t
 // Recomputes the keys at the positions `select(selection)` adds: every province (sea provinces too, so
 // a pop left in a sea province does not carry yesterday's sum), then the states and nations. With
 // `zero_rows`, share keys that are 0 in every pop are filled instead of summed, and marked there.
-template<typename F>
-void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows = nullptr) {
+// beside(0) to beside(beside_count - 1), work that reads and writes nothing the walks do, are items of
+// the walks' loop: the first before the walks, the others after them, so that a worker that comes
+// free takes the costliest work left.
+template<typename F, typename B = void (*)(size_t)>
+void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows = nullptr, size_t beside_count = 0,
+	B const& beside = nullptr) {
 	auto& sc = scratch();
 	ENGINE_ASSERT(!sc.in_use, "the demographic sums do not run inside themselves");
 	sc.in_use = true;
@@ -572,6 +576,8 @@ void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows =
 	sel.start(ws);
 	select(sel);
 	sel.finish();
+	if(sel.sink == 0)
+		parallel::for_each_in_order(beside_count, [&](size_t i) { beside(i); });
 	if(sel.sink != 0) {
 		auto& summed = sc.summed_keys;
 		summed.assign(sel.keys.begin(), sel.keys.end());
@@ -581,22 +587,34 @@ void sum_keys(sys::state& ws, F const& select, std::vector<uint8_t>* zero_rows =
 		cols.resolve(ws, sel);
 		auto& tasks = sc.tasks;
 		tasks.clear();
-		// The costliest walks first.
-		for(uint32_t x = 0; x < uint32_t(sel.share_rows.size()); x += shares_per_walk)
-			tasks.push_back(sum_walk_task{ sum_walk::shares, x });
-		if(sel.any_fixed) {
-			for(auto const walk : { sum_walk::strata, sum_walk::employment_and_movements, sum_walk::weighted_means })
-				tasks.push_back(sum_walk_task{ walk });
-		}
-		// A walk with none of its keys selected is left out.
+		// The costliest walks first, as they take on the full world: the strata's, the types', the
+		// employment's, the means', the cultures', then the shares'. A walk with none of its keys
+		// selected is left out.
 		auto const any = [](std::vector<float*> const& columns) {
 			return std::any_of(columns.begin(), columns.end(), [](float* column) { return column != nullptr; });
 		};
+		if(sel.any_fixed)
+			tasks.push_back(sum_walk_task{ sum_walk::strata });
 		if(any(cols.by_type) || any(cols.by_type_work))
 			tasks.push_back(sum_walk_task{ sum_walk::types });
+		if(sel.any_fixed) {
+			for(auto const walk : { sum_walk::employment_and_movements, sum_walk::weighted_means })
+				tasks.push_back(sum_walk_task{ walk });
+		}
 		if(any(cols.by_culture) || any(cols.by_religion))
 			tasks.push_back(sum_walk_task{ sum_walk::cultures_and_religions });
-		parallel::for_each_in_order(tasks.size(), [&](size_t t) { run_sum_walk(ws, sel, cols, tasks[t]); });
+		for(uint32_t x = 0; x < uint32_t(sel.share_rows.size()); x += shares_per_walk)
+			tasks.push_back(sum_walk_task{ sum_walk::shares, x });
+		size_t const walks = tasks.size();
+		size_t const first = beside_count != 0 ? 1 : 0;
+		parallel::for_each_in_order(walks + beside_count, [&](size_t i) {
+			if(i < first)
+				beside(i);
+			else if(i < first + walks)
+				run_sum_walk(ws, sel, cols, tasks[i - first]);
+			else
+				beside(i - walks);
+		});
 		constexpr uint32_t per_group = keys_per_state_walk;
 		uint32_t const count = uint32_t(summed.size());
 		parallel::for_each_range(0, (count + per_group - 1) / per_group, [&](size_t first, size_t last) {
@@ -705,33 +723,78 @@ void regenerate_key_in_tick(tick_keys const& k, uint32_t task) {
 void regenerate_in_tick(sys::state& ws) {
 	auto const k = tick_keys_for(ws);
 	uint32_t const tasks = tick_task_count(k);
-	auto sums = [&] {
-		sum_keys(ws, [&](key_selection& sel) {
-			for(uint32_t task = 0; task < tasks; ++task) {
-				uint32_t const position = tick_task_position(k, ws.current_date, task);
-				if(position < k.key_count)
-					sel.add(ws, position);
-			}
-		});
-	};
-	auto parts_without_sums = [&] {
-		for(uint32_t part = 0; part < aggregate_part_count; ++part)
-			if(!aggregate_part_reads_sums(aggregate_part(part)))
-				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
-	};
-	// The dominant accepted culture's lists read no sums: they are made beside them, and the second
-	// loop only chooses from them. They are the calling thread's: a lambda naming a thread_local would
-	// name the worker's own.
+	// Today's positions in task order, and the keys they write (by 1-based key); the calling thread's,
+	// named through references, which the tasks below read.
+	thread_local std::vector<uint32_t> calling_threads_positions;
+	thread_local std::vector<uint8_t> calling_threads_written;
+	std::vector<uint32_t>& positions = calling_threads_positions;
+	std::vector<uint8_t>& written = calling_threads_written;
+	positions.clear();
+	written.assign(size_t(k.key_count) + 1, 0);
+	for(uint32_t task = 0; task < tasks; ++task) {
+		uint32_t const position = tick_task_position(k, ws.current_date, task);
+		if(position < k.key_count) {
+			positions.push_back(position);
+			written[position + 1] = 1;
+		}
+	}
+	// The pops' dominant values read only the pops' own shares: each runs beside the sums on its own,
+	// writing its own column and flags.
+	auto pop_issue_options = [&] { regenerate_aggregate_part_in_tick(ws, aggregate_part::pop_issue_option); };
+	auto pop_ideologies = [&] { regenerate_aggregate_part_in_tick(ws, aggregate_part::pop_ideology); };
+	// The parts that read none of today's keys (most days the cultures', religions', ideologies' or
+	// issue options' dominant values) run beside the sums too, the others after them.
+	aggregate_part beside[aggregate_part_count];
+	aggregate_part after[aggregate_part_count];
+	uint32_t beside_count = 0;
+	uint32_t after_count = 0;
+	bool accepted_beside = false;
+	for(uint32_t part = 0; part < aggregate_part_count; ++part) {
+		auto const p = aggregate_part(part);
+		if(p == aggregate_part::pop_issue_option || p == aggregate_part::pop_ideology)
+			continue;
+		bool const reads_today = aggregate_part_reads_keys(ws, p, written);
+		if(p == aggregate_part::province_accepted_culture)
+			accepted_beside = !reads_today;
+		else if(reads_today)
+			after[after_count++] = p;
+		else
+			beside[beside_count++] = p;
+	}
+	// The dominant accepted culture's lists read no sums: they are made beside them, and its choice
+	// follows them there where it reads none of today's keys. They are the calling thread's: a lambda
+	// naming a thread_local would name the worker's own.
 	thread_local accepted_culture_lists calling_threads;
 	accepted_culture_lists& accepted = calling_threads;
-	auto list_accepted = [&] { list_accepted_cultures(ws, accepted); };
-	parallel::invoke({sums, parts_without_sums, list_accepted});
-	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
-		for(size_t part = first; part < last; ++part) {
-			if(aggregate_part(part) == aggregate_part::province_accepted_culture)
+	auto list_accepted = [&] {
+		list_accepted_cultures(ws, accepted);
+		if(accepted_beside)
+			choose_accepted_cultures(ws, accepted);
+	};
+	// Beside the walks, costliest first: the pops' issue options (the longest work of the step), their
+	// ideologies, the parts, the lists.
+	auto const beside_walks = [&](size_t i) {
+		if(i == 0)
+			pop_issue_options();
+		else if(i == 1)
+			pop_ideologies();
+		else if(i < 2 + beside_count)
+			regenerate_aggregate_part_in_tick(ws, beside[i - 2]);
+		else
+			list_accepted();
+	};
+	sum_keys(ws, [&](key_selection& sel) {
+		for(uint32_t const position : positions)
+			sel.add(ws, position);
+	}, nullptr, 3 + beside_count, beside_walks);
+	uint32_t const after_tasks = after_count + (accepted_beside ? 0 : 1);
+	parallel::for_each_range(0, after_tasks, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			if(i == after_count) {
 				choose_accepted_cultures(ws, accepted);
-			else if(aggregate_part_reads_sums(aggregate_part(part)))
-				regenerate_aggregate_part_in_tick(ws, aggregate_part(part));
+				continue;
+			}
+			regenerate_aggregate_part_in_tick(ws, after[i]);
 		}
 	});
 }

@@ -2,9 +2,11 @@
 // above 0 keeps the old result), the dominant accepted culture, and the non-colonial totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -420,6 +422,55 @@ TEST(aggregates, non_colonial_population_and_bureaucrats) {
 				<< "nation " << n;
 		}
 	}
+}
+
+// The daily step runs beside its sums each part that reads none of the keys they write: a part says
+// it reads a key of every candidate kind it compares, and no other. The pops' parts read no sums; the
+// non-colonial totals read the total and the bureaucrats' size, without a bureaucrat type nothing.
+TEST(aggregates, a_part_reads_the_keys_of_its_own_candidates) {
+	world w;
+	auto const bureaucrats = nth<dcon::pop_type_id>(1);
+	w.s.culture_definitions.bureaucrats = bureaucrats;
+	using namespace demographics;
+	using enum aggregate_part;
+	struct kind_case {
+		char const* name;
+		dcon::demographic_key_key key;
+		std::vector<aggregate_part> readers;
+	};
+	kind_case const cases[] = {
+		{ "a culture", to_key(w.s, nth<dcon::culture_id>(3)),
+			{ province_culture, state_culture, nation_culture, province_accepted_culture } },
+		{ "a religion", to_key(w.s, nth<dcon::religion_id>(0)), { province_religion, state_religion, nation_religion } },
+		{ "an ideology", to_key(w.s, nth<dcon::ideology_id>(2)), { province_ideology, state_ideology, nation_ideology } },
+		{ "an issue option", to_key(w.s, nth<dcon::issue_option_id>(5)),
+			{ province_issue_option, state_issue_option, nation_issue_option } },
+		{ "the total", key(total), { non_colonial_population } },
+		{ "the bureaucrats' size", to_key(w.s, bureaucrats), { non_colonial_bureaucrats } },
+		{ "another type's size", to_key(w.s, nth<dcon::pop_type_id>(0)), {} },
+		{ "the employed", key(employed), {} },
+	};
+	uint32_t const keys = size(w.s);
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		std::vector<uint8_t> marked(size_t(keys) + 1, 0);
+		ASSERT_TRUE(k.key.value != 0 && k.key.value <= keys);
+		marked[k.key.value] = 1;
+		for(uint32_t part = 0; part < aggregate_part_count; ++part) {
+			bool const reader = std::find(k.readers.begin(), k.readers.end(), aggregate_part(part)) != k.readers.end();
+			EXPECT_EQ(aggregate_part_reads_keys(w.s, aggregate_part(part), marked), reader) << "part " << part;
+		}
+		// A span that ends before the key marks nothing.
+		std::span<uint8_t const> const shorter(marked.data(), k.key.value);
+		for(uint32_t part = 0; part < aggregate_part_count; ++part)
+			EXPECT_FALSE(aggregate_part_reads_keys(w.s, aggregate_part(part), shorter)) << "part " << part;
+	}
+	std::vector<uint8_t> every(size_t(keys) + 1, 1);
+	w.s.culture_definitions.bureaucrats = dcon::pop_type_id{};
+	EXPECT_FALSE(aggregate_part_reads_keys(w.s, non_colonial_bureaucrats, every)) << "no bureaucrat type";
+	EXPECT_FALSE(aggregate_part_reads_keys(w.s, pop_issue_option, every));
+	EXPECT_FALSE(aggregate_part_reads_keys(w.s, pop_ideology, every));
+	EXPECT_FALSE(aggregate_part_reads_keys(w.s, aggregate_part::count, every));
 }
 
 // A full rebuild passes over the shares that are 0 in every pop: with some of them, and with every

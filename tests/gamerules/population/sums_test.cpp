@@ -333,5 +333,66 @@ TEST(sums, the_daily_steps_dominant_accepted_culture_is_the_parts_own) {
 	parallel::set_worker_count(0);
 }
 
+// Every dominant value of the provinces, states, nations and pops.
+std::vector<unsigned char> dominant_bytes(world const& w) {
+	auto const& c = w.c;
+	std::vector<unsigned char> out;
+	auto add = [&](auto const& column, uint32_t objects) {
+		auto const* b = reinterpret_cast<unsigned char const*>(column.values());
+		out.insert(out.end(), b, b + sizeof(*column.values()) * (objects + 1));
+	};
+	for(auto const* of : { &c.province.dominant_culture, &c.province.dominant_accepted_culture })
+		add(*of, c.province_size());
+	add(c.province.dominant_religion, c.province_size());
+	add(c.province.dominant_ideology, c.province_size());
+	add(c.province.dominant_issue_option, c.province_size());
+	add(c.state_instance.dominant_culture, c.state_instance_size());
+	add(c.state_instance.dominant_religion, c.state_instance_size());
+	add(c.state_instance.dominant_ideology, c.state_instance_size());
+	add(c.state_instance.dominant_issue_option, c.state_instance_size());
+	add(c.nation.dominant_culture, c.nation_size());
+	add(c.nation.dominant_religion, c.nation_size());
+	add(c.nation.dominant_ideology, c.nation_size());
+	add(c.nation.dominant_issue_option, c.nation_size());
+	add(c.pop.dominant_ideology, c.pop_size());
+	add(c.pop.dominant_issue_option, c.pop_size());
+	return out;
+}
+
+// The daily step runs the dominant values that read none of its keys beside its sums and the others
+// after them: on every day of the rotation, with stale sums in the keys not yet recounted, each
+// province's, state's and nation's dominant value is what the part gives run again after the step,
+// and so is each pop's, every pop marked as changed.
+TEST(sums, the_daily_steps_dominant_values_are_the_parts_own_after_its_sums) {
+	using enum demographics::aggregate_part;
+	constexpr demographics::aggregate_part parts[] = { province_culture, state_culture, nation_culture,
+		province_religion, state_religion, nation_religion, province_ideology, state_ideology, nation_ideology,
+		province_issue_option, state_issue_option, nation_issue_option, province_accepted_culture, pop_issue_option,
+		pop_ideology };
+	for(uint32_t workers : { 1u, 4u }) {
+		SCOPED_TRACE(testing::Message() << workers << " workers");
+		parallel::set_worker_count(workers);
+		world w;
+		// Enough pops that a part run beside the walks that write its keys would read them half made.
+		w.add_random_pops(777, 6000);
+		w.c.nation.accepted_cultures.set(nation(1), nth<dcon::culture_id>(2), true);
+		w.fill_with_garbage();
+		for(uint32_t d = 0; d < 8; ++d) {
+			SCOPED_TRACE(testing::Message() << "day " << d);
+			w.s.current_date = sys::date(2000 + d);
+			for(uint32_t i = 0; i < w.c.pop_size(); ++i) {
+				w.c.pop.issue_support_changed.set(dcon::pop_id::from_index(int32_t(i)), true);
+				w.c.pop.ideology_support_changed.set(dcon::pop_id::from_index(int32_t(i)), true);
+			}
+			demographics::regenerate_in_tick(w.s);
+			auto const by_day = dominant_bytes(w);
+			for(auto const part : parts)
+				demographics::regenerate_aggregate_part(w.s, part);
+			EXPECT_TRUE(by_day == dominant_bytes(w));
+		}
+	}
+	parallel::set_worker_count(0);
+}
+
 } // namespace
 } // namespace population_sums_test
