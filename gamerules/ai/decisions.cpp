@@ -11,6 +11,7 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/owned_province_answers.hpp"
+#include "script/trigger/eval/pop_groups.hpp"
 #include "text/lines.hpp"
 
 #include <algorithm>
@@ -570,6 +571,77 @@ bool capitals_owned(sys::state const& ws, int32_t first) noexcept {
 	return true;
 }
 
+// What the decisions' keys and the lists of their owned-province scopes were made from: the stored
+// conditions and effects, the decisions' rows, the issue options (whose effects an effect may enact)
+// and the nation and culture counts the lists' answers are sized by. While it stays, the keys and the
+// lists made the call before serve again.
+struct decisions_mark {
+	sys::state const* world = nullptr;
+	trigger::stored_conditions_mark conditions;
+	uint16_t const* effect_words = nullptr;
+	size_t effect_word_count = 0;
+	size_t effect_key_count = 0;
+	uint32_t decision_count = 0;
+	uint32_t issue_option_count = 0;
+	uint32_t nation_count = 0;
+	uint32_t culture_count = 0;
+
+	decisions_mark() = default;
+	explicit decisions_mark(sys::state const& ws) noexcept
+		: world(&ws), conditions(ws), effect_words(ws.effect_data.data()), effect_word_count(ws.effect_data.size()),
+		  effect_key_count(ws.effect_data_indices.size()), decision_count(ws.container.decision_size()),
+		  issue_option_count(ws.container.issue_option_size()), nation_count(ws.container.nation_size()),
+		  culture_count(ws.container.culture_size()) { }
+	[[nodiscard]] bool operator==(decisions_mark const&) const noexcept = default;
+};
+
+// Whether the kept keys are those of the decisions' rows as they stand: the same decisions with an
+// effect, in order, with the same keys.
+bool same_decision_rows(sys::state const& ws, std::vector<decision_keys> const& kept) noexcept {
+	auto const& con = ws.container;
+	size_t i = 0;
+	for(auto id : con.decision_range()) {
+		auto const effect = con.decision.effect[id];
+		if(!effect)
+			continue;
+		if(i == kept.size())
+			return false;
+		auto const& d = kept[i++];
+		if(d.id != id || d.effect != effect || d.potential != con.decision.potential[id] || d.allow != con.decision.allow[id] ||
+			d.ai_will_do != con.decision.ai_will_do[id])
+			return false;
+	}
+	return i == kept.size();
+}
+
+// The keys and value classes of every decision with an effect, in id order.
+void make_decision_keys(sys::state const& ws, std::vector<decision_keys>& decisions) {
+	auto const& con = ws.container;
+	decisions.clear();
+	for(auto id : con.decision_range()) {
+		decision_keys d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
+			con.decision.effect[id], false, false, 0, 0, 0, 0, 0};
+		if(!d.effect)
+			continue;
+		d.lasting_scopes = condition_reads_lasting_values(ws, d.potential) && condition_reads_lasting_values(ws, d.allow);
+		d.effect_leaves_lasting = effect_leaves_lasting_values(ws, d.effect, 0);
+		// Which nations are open is lasting.
+		class_masks reads;
+		reads.any = value_class::lasting;
+		add_condition_reads(ws, d.potential, reads);
+		add_condition_reads(ws, d.allow, reads);
+		add_modifier_reads(ws, d.ai_will_do, reads);
+		class_masks writes;
+		add_effect_writes(ws, d.effect, reach::own, writes, 0);
+		d.reads_any = reads.any;
+		d.reads_own = reads.own & ~reads.any;
+		d.writes_any = writes.any;
+		d.writes_own = writes.own & ~writes.any;
+		d.writes_own_capital = writes.own_capital & ~writes.any;
+		decisions.push_back(d);
+	}
+}
+
 // The fewest pairs whose tests run ahead in one parallel loop. A loop over fewer takes longer on eight
 // workers than the same tests in turn on the game thread (the workers read the rows the effects just
 // wrote, and each loop's start and end cost microseconds); a test made ahead that an effect before its
@@ -613,29 +685,17 @@ void take_ai_decisions(sys::state& ws) {
 			open_since[block] = effects;
 		}
 	};
-	decisions.clear();
-	for(auto id : con.decision_range()) {
-		decision_keys d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
-			con.decision.effect[id], false, false, 0, 0, 0, 0, 0};
-		if(!d.effect)
-			continue;
-		d.lasting_scopes = condition_reads_lasting_values(ws, d.potential) && condition_reads_lasting_values(ws, d.allow);
-		d.effect_leaves_lasting = effect_leaves_lasting_values(ws, d.effect, 0);
-		// Which nations are open is lasting.
-		class_masks reads;
-		reads.any = value_class::lasting;
-		add_condition_reads(ws, d.potential, reads);
-		add_condition_reads(ws, d.allow, reads);
-		add_modifier_reads(ws, d.ai_will_do, reads);
-		class_masks writes;
-		add_effect_writes(ws, d.effect, reach::own, writes, 0);
-		d.reads_any = reads.any;
-		d.reads_own = reads.own & ~reads.any;
-		d.writes_any = writes.any;
-		d.writes_own = writes.own & ~writes.any;
-		d.writes_own_capital = writes.own_capital & ~writes.any;
-		decisions.push_back(d);
-	}
+	// The keys, the value classes and the scope lists depend only on what the mark names and on the
+	// decisions' rows: made again only when those change.
+	thread_local decisions_mark made_from;
+	thread_local trigger::owned_province_answers owned_of_thread;
+	thread_local trigger::owned_province_answers lasting_of_thread;
+	auto& owned = owned_of_thread;
+	auto& lasting = lasting_of_thread;
+	decisions_mark const now_from(ws);
+	bool const kept_setup = made_from == now_from && same_decision_rows(ws, decisions);
+	if(!kept_setup)
+		make_decision_keys(ws, decisions);
 	size_t const pairs = decisions.size() * blocks;
 	ahead.resize(pairs);
 	// The value classes written since the latest loop of tests ahead: of any object or of any nation's
@@ -657,20 +717,22 @@ void take_ai_decisions(sys::state& ws) {
 	};
 	// The owned-province scopes of the conditions, each answered once per nation until an effect runs;
 	// those of the decisions whose scopes read only lasting values are kept apart, until an effect that
-	// may write such a value runs (most effects write none).
-	thread_local trigger::owned_province_answers owned_of_thread;
-	thread_local trigger::owned_province_answers lasting_of_thread;
-	auto& owned = owned_of_thread;
-	auto& lasting = lasting_of_thread;
-	owned.clear();
-	lasting.clear();
-	for(auto const& d : decisions) {
-		auto& list = d.lasting_scopes ? lasting : owned;
-		list.add_condition(ws, d.potential);
-		list.add_condition(ws, d.allow);
+	// may write such a value runs (most effects write none). Kept lists start with no answers.
+	if(kept_setup) {
+		owned.forget();
+		lasting.forget();
+	} else {
+		owned.clear();
+		lasting.clear();
+		for(auto const& d : decisions) {
+			auto& list = d.lasting_scopes ? lasting : owned;
+			list.add_condition(ws, d.potential);
+			list.add_condition(ws, d.allow);
+		}
+		owned.finish(ws);
+		lasting.finish(ws);
+		made_from = now_from;
 	}
-	owned.finish(ws);
-	lasting.finish(ws);
 	auto after_effect = [&](cursor c) {
 		++effects;
 		owned.forget();
