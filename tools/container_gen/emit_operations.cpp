@@ -301,6 +301,24 @@ std::vector<std::vector<link_item>> link_units(model const& m, kind const& k) {
 	return units;
 }
 
+// For a row listed once in its target's list: the link cells of the holes sixteen moves ahead, and
+// the lists of the targets of the hole and the last row eight moves ahead, fetched into the cache.
+// Each move waits on the cell, the list's place and the list in turn, which the moves ahead then
+// wait on side by side; a fetch reads the cells as they stand and changes nothing.
+void emit_fetch_ahead(out_text& o, std::string const& id, link_item const& item, std::string const& indent) {
+	std::string const col = link_column(*item.rel, *item.lk);
+	std::string const rev = reverse_column(*item.rel, *item.lk);
+	o(indent, "if(i + 16 < moves.size())");
+	o(indent, "	__builtin_prefetch(&", col, "[", id, "::from_index(int32_t(moves[i + 16].hole))]);");
+	o(indent, "if(i + 8 < moves.size()) {");
+	o(indent, "	auto const ahead = moves[i + 8];");
+	o(indent, "	if(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.hole))]; t)");
+	o(indent, "		__builtin_prefetch(", rev, ".get(t).data());");
+	o(indent, "	if(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.last))]; t)");
+	o(indent, "		__builtin_prefetch(", rev, ".get(t).data());");
+	o(indent, "}");
+}
+
 // The moves of one column of values (or of bits), its rows from `rows` on: each move leaves the hole
 // with the last row's value and the last row cleared, in one load and two stores (hole == last: the
 // row is cleared), as clearing the hole and then moving the last row into it does.
@@ -393,7 +411,11 @@ void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 	o("\tswitch(unit) {");
 	for(size_t u = 0; u < units.size(); ++u) {
 		o("\tcase ", std::to_string(u), ":");
-		o("\t\tfor(auto m : moves) {");
+		o("\t\tfor(size_t i = 0; i < moves.size(); ++i) {");
+		o("\t\t\tauto const m = moves[i];");
+		for(auto const& item : units[u])
+			if(listed_once(item))
+				emit_fetch_ahead(o, id, item, "\t\t\t");
 		o("\t\t\t", id, " const hole = ", id, "::from_index(int32_t(m.hole));");
 		for(auto const& item : units[u])
 			emit_cascade_item(o, k, item, "hole", "\t\t\t", true);
