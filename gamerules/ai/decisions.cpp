@@ -6,15 +6,17 @@
 #include "core/state.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/effects/interpreter.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "script/effect/codes.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/owned_province_answers.hpp"
-#include "script/trigger/eval/pop_groups.hpp"
 #include "text/lines.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -571,47 +573,58 @@ bool capitals_owned(sys::state const& ws, int32_t first) noexcept {
 	return true;
 }
 
-// What the decisions' keys and the lists of their owned-province scopes were made from: the stored
-// conditions and effects, the decisions' rows, the issue options (whose effects an effect may enact)
-// and the nation and culture counts the lists' answers are sized by. While it stays, the keys and the
-// lists made the call before serve again.
-struct decisions_mark {
-	sys::state const* world = nullptr;
-	trigger::stored_conditions_mark conditions;
-	uint16_t const* effect_words = nullptr;
-	size_t effect_word_count = 0;
-	size_t effect_key_count = 0;
-	uint32_t decision_count = 0;
-	uint32_t issue_option_count = 0;
-	uint32_t nation_count = 0;
-	uint32_t culture_count = 0;
-
-	decisions_mark() = default;
-	explicit decisions_mark(sys::state const& ws) noexcept
-		: world(&ws), conditions(ws), effect_words(ws.effect_data.data()), effect_word_count(ws.effect_data.size()),
-		  effect_key_count(ws.effect_data_indices.size()), decision_count(ws.container.decision_size()),
-		  issue_option_count(ws.container.issue_option_size()), nation_count(ws.container.nation_size()),
-		  culture_count(ws.container.culture_size()) { }
-	[[nodiscard]] bool operator==(decisions_mark const&) const noexcept = default;
-};
-
-// Whether the kept keys are those of the decisions' rows as they stand: the same decisions with an
-// effect, in order, with the same keys.
-bool same_decision_rows(sys::state const& ws, std::vector<decision_keys> const& kept) noexcept {
+// What the decisions' keys, value classes and lists of owned-province scopes are made from, as bytes:
+// the stored conditions, effects and weights with their indexes, the decisions' keys, the issue
+// options' effects (which an effect may enact), and the nation and culture counts that size the lists'
+// answers. While these bytes and the places of the stored words stay the same (the lists name their
+// scopes by address), the keys and lists made from them the call before serve again.
+template<typename T>
+std::byte* put_bytes(std::byte* at, T const* first, size_t count) noexcept {
+	// Equal bytes are equal values (the records hold no padding); values of unequal bytes only make
+	// the keys again.
+	static_assert(std::is_trivially_copyable_v<T>);
+	if(count != 0)
+		std::memcpy(at, first, count * sizeof(T));
+	return at + count * sizeof(T);
+}
+template<typename T>
+std::byte* put_value(std::byte* at, T const& x) noexcept {
+	return put_bytes(at, &x, 1);
+}
+template<typename T>
+std::byte* put_vector(std::byte* at, std::vector<T> const& v) noexcept {
+	return put_bytes(put_value(at, v.size()), v.data(), v.size());
+}
+template<typename T>
+constexpr size_t vector_bytes(std::vector<T> const& v) noexcept {
+	return sizeof(size_t) + v.size() * sizeof(T);
+}
+void describe_decisions(sys::state const& ws, std::vector<std::byte>& out) {
 	auto const& con = ws.container;
-	size_t i = 0;
+	uint32_t const options = con.issue_option_size();
+	uint32_t const decisions = con.decision_size();
+	out.resize(vector_bytes(ws.trigger_data) + vector_bytes(ws.trigger_data_indices) + vector_bytes(ws.effect_data) +
+		vector_bytes(ws.effect_data_indices) + vector_bytes(ws.value_modifier_segments) + vector_bytes(ws.value_modifiers) +
+		4 * sizeof(uint32_t) + size_t(options) * sizeof(dcon::effect_key) + size_t(decisions) * 4 * sizeof(uint16_t));
+	std::byte* at = out.data();
+	at = put_vector(at, ws.trigger_data);
+	at = put_vector(at, ws.trigger_data_indices);
+	at = put_vector(at, ws.effect_data);
+	at = put_vector(at, ws.effect_data_indices);
+	at = put_vector(at, ws.value_modifier_segments);
+	at = put_vector(at, ws.value_modifiers);
+	at = put_value(at, uint32_t(con.nation_size()));
+	at = put_value(at, uint32_t(con.culture_size()));
+	at = put_value(at, options);
+	at = put_value(at, decisions);
+	for(auto o : con.issue_option_range())
+		at = put_value(at, con.issue_option.on_execute_effect[o]);
 	for(auto id : con.decision_range()) {
-		auto const effect = con.decision.effect[id];
-		if(!effect)
-			continue;
-		if(i == kept.size())
-			return false;
-		auto const& d = kept[i++];
-		if(d.id != id || d.effect != effect || d.potential != con.decision.potential[id] || d.allow != con.decision.allow[id] ||
-			d.ai_will_do != con.decision.ai_will_do[id])
-			return false;
+		uint16_t const keys[] = {con.decision.potential[id].value, con.decision.allow[id].value,
+			con.decision.ai_will_do[id].value, con.decision.effect[id].value};
+		at = put_bytes(at, keys, 4);
 	}
-	return i == kept.size();
+	ENGINE_ASSERT(at == out.data() + out.size(), "the description fills its bytes");
 }
 
 // The keys and value classes of every decision with an effect, in id order.
@@ -685,15 +698,21 @@ void take_ai_decisions(sys::state& ws) {
 			open_since[block] = effects;
 		}
 	};
-	// The keys, the value classes and the scope lists depend only on what the mark names and on the
-	// decisions' rows: made again only when those change.
-	thread_local decisions_mark made_from;
+	// The keys, the value classes and the scope lists are made again only when what they are made from
+	// changes (describe_decisions).
+	thread_local std::vector<std::byte> made_from_of_thread;
+	thread_local std::vector<std::byte> now_from_of_thread;
+	thread_local uint16_t const* made_from_words = nullptr;
+	thread_local uint16_t const* made_from_effect_words = nullptr;
 	thread_local trigger::owned_province_answers owned_of_thread;
 	thread_local trigger::owned_province_answers lasting_of_thread;
+	auto& made_from = made_from_of_thread;
+	auto& now_from = now_from_of_thread;
 	auto& owned = owned_of_thread;
 	auto& lasting = lasting_of_thread;
-	decisions_mark const now_from(ws);
-	bool const kept_setup = made_from == now_from && same_decision_rows(ws, decisions);
+	describe_decisions(ws, now_from);
+	bool const kept_setup = made_from_words == ws.trigger_data.data() && made_from_effect_words == ws.effect_data.data() &&
+		made_from.size() == now_from.size() && std::memcmp(made_from.data(), now_from.data(), now_from.size()) == 0;
 	if(!kept_setup)
 		make_decision_keys(ws, decisions);
 	size_t const pairs = decisions.size() * blocks;
@@ -731,7 +750,9 @@ void take_ai_decisions(sys::state& ws) {
 		}
 		owned.finish(ws);
 		lasting.finish(ws);
-		made_from = now_from;
+		made_from.swap(now_from);
+		made_from_words = ws.trigger_data.data();
+		made_from_effect_words = ws.effect_data.data();
 	}
 	auto after_effect = [&](cursor c) {
 		++effects;
