@@ -319,6 +319,24 @@ void emit_fetch_ahead(out_text& o, std::string const& id, link_item const& item,
 	o(indent, "}");
 }
 
+// For a unit of rows of other relationships listed under the kind's rows: most rows are listed by
+// none, and a move whose hole and last row hold no list (none was ever made for them) changes nothing.
+void emit_skip_unlisted(out_text& o, std::string const& id, std::vector<link_item> const& unit, std::string const& indent) {
+	std::string hole;
+	std::string last;
+	for(auto const& item : unit) {
+		if(item.how != link_item::role::incoming || item.lk->one_to_one)
+			return;
+		std::string const rev = reverse_column(*item.rel, *item.lk);
+		hole += (hole.empty() ? "" : " && ") + rev + ".get(" + id + "::from_index(int32_t(m.hole))).data() == nullptr";
+		last += (last.empty() ? "" : " && ") + rev + ".get(" + id + "::from_index(int32_t(m.last))).data() == nullptr";
+	}
+	if(unit.empty())
+		return;
+	o(indent, "if(", hole, " && (m.hole == m.last || ", last, "))");
+	o(indent, "\tcontinue;");
+}
+
 // The moves of one column of values (or of bits), its rows from `rows` on: each move leaves the hole
 // with the last row's value and the last row cleared, in one load and two stores (hole == last: the
 // row is cleared), as clearing the hole and then moving the last row into it does.
@@ -416,6 +434,7 @@ void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 		for(auto const& item : units[u])
 			if(listed_once(item))
 				emit_fetch_ahead(o, id, item, "\t\t\t");
+		emit_skip_unlisted(o, id, units[u], "\t\t\t");
 		o("\t\t\t", id, " const hole = ", id, "::from_index(int32_t(m.hole));");
 		for(auto const& item : units[u])
 			emit_cascade_item(o, k, item, "hole", "\t\t\t", true);
