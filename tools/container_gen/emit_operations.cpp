@@ -164,8 +164,8 @@ void emit_cascade_item(out_text& o, kind const& k, link_item const& item, std::s
 	if(from_back && listed_once(item)) {
 		std::string const col = link_column(rel, lk);
 		o(indent, "if(auto const t = ", col, "[", x, "]; t) {");
-		o(indent, "	detail::list_remove_one_from_back(", reverse_column(rel, lk), ", t, ", x, ");");
-		o(indent, "	", col, "[", x, "] = ", id_of(lk.target), "();");
+		o(indent, "\tdetail::list_remove_one_from_back(", reverse_column(rel, lk), ", t, ", x, ");");
+		o(indent, "\t", col, "[", x, "] = ", id_of(lk.target), "();");
 		o(indent, "}");
 		return;
 	}
@@ -196,7 +196,7 @@ void emit_move_item(out_text& o, link_item const& item, std::string const& inden
 	std::string const rev = reverse_column(rel, lk);
 	if(from_back && listed_once(item)) {
 		o(indent, "if(auto t = ", col, "[last]; t)");
-		o(indent, "	detail::list_replace_one_from_back(", rev, ", t, last, hole);");
+		o(indent, "\tdetail::list_replace_one_from_back(", rev, ", t, last, hole);");
 		o(indent, col, ".move_row(from, to);");
 		return;
 	}
@@ -309,18 +309,18 @@ void emit_fetch_ahead(out_text& o, std::string const& id, link_item const& item,
 	std::string const col = link_column(*item.rel, *item.lk);
 	std::string const rev = reverse_column(*item.rel, *item.lk);
 	o(indent, "if(i + 16 < moves.size())");
-	o(indent, "	__builtin_prefetch(&", col, "[", id, "::from_index(int32_t(moves[i + 16].hole))]);");
+	o(indent, "\t__builtin_prefetch(&", col, "[", id, "::from_index(int32_t(moves[i + 16].hole))]);");
 	o(indent, "if(i + 8 < moves.size()) {");
-	o(indent, "	auto const ahead = moves[i + 8];");
-	o(indent, "	if(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.hole))]; t)");
-	o(indent, "		__builtin_prefetch(", rev, ".get(t).data());");
-	o(indent, "	if(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.last))]; t)");
-	o(indent, "		__builtin_prefetch(", rev, ".get(t).data());");
+	o(indent, "\tauto const ahead = moves[i + 8];");
+	o(indent, "\tif(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.hole))]; t)");
+	o(indent, "\t\t__builtin_prefetch(", rev, ".get(t).data());");
+	o(indent, "\tif(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.last))]; t)");
+	o(indent, "\t\t__builtin_prefetch(", rev, ".get(t).data());");
 	o(indent, "}");
 }
 
 // For a unit of rows of other relationships listed under the kind's rows: most rows are listed by
-// none, and a move whose hole and last row hold no list (none was ever made for them) changes nothing.
+// none, and a move whose hole and last row hold no list (no block was given them) changes nothing.
 void emit_skip_unlisted(out_text& o, std::string const& id, std::vector<link_item> const& unit, std::string const& indent) {
 	std::string hole;
 	std::string last;
