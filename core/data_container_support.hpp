@@ -51,6 +51,19 @@ void list_replace_first(list_column& lists, target_id target, row_id from, row_i
 	}
 }
 
+// Replaces one item equal to `from` with `to`, searching from the back; for a list that holds `from`
+// once, the same as list_replace_first.
+template<typename list_column, typename target_id, typename row_id>
+void list_replace_one_from_back(list_column& lists, target_id target, row_id from, row_id to) noexcept {
+	auto items = lists.get(target);
+	for(size_t i = items.size(); i-- > 0;) {
+		if(items[i] == from) {
+			items[i] = to;
+			return;
+		}
+	}
+}
+
 // The ends of one link cell: one id, or the two ids of a two-slot link.
 template<typename id_type>
 std::span<id_type const, 1> link_ends(id_type const& cell) noexcept {

@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/effects/interpreter.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "script/effect/codes.hpp"
 #include "script/trigger/codes.hpp"
@@ -14,6 +15,8 @@
 #include "text/lines.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -570,6 +573,88 @@ bool capitals_owned(sys::state const& ws, int32_t first) noexcept {
 	return true;
 }
 
+// What the decisions' keys, value classes and lists of owned-province scopes are made from, as bytes:
+// the stored conditions, effects and weights with their indexes, the decisions' keys, the issue
+// options' effects (which an effect may enact), and the nation and culture counts that size the lists'
+// answers. While these bytes and the places of the stored words stay the same (the lists name their
+// scopes by address), the keys and lists made from them the call before serve again.
+template<typename T>
+std::byte* put_bytes(std::byte* at, T const* first, size_t count) noexcept {
+	// Equal bytes are equal values (the records hold no padding); values of unequal bytes only make
+	// the keys again.
+	static_assert(std::is_trivially_copyable_v<T>);
+	if(count != 0)
+		std::memcpy(at, first, count * sizeof(T));
+	return at + count * sizeof(T);
+}
+template<typename T>
+std::byte* put_value(std::byte* at, T const& x) noexcept {
+	return put_bytes(at, &x, 1);
+}
+template<typename T>
+std::byte* put_vector(std::byte* at, std::vector<T> const& v) noexcept {
+	return put_bytes(put_value(at, v.size()), v.data(), v.size());
+}
+template<typename T>
+constexpr size_t vector_bytes(std::vector<T> const& v) noexcept {
+	return sizeof(size_t) + v.size() * sizeof(T);
+}
+void describe_decisions(sys::state const& ws, std::vector<std::byte>& out) {
+	auto const& con = ws.container;
+	uint32_t const options = con.issue_option_size();
+	uint32_t const decisions = con.decision_size();
+	out.resize(vector_bytes(ws.trigger_data) + vector_bytes(ws.trigger_data_indices) + vector_bytes(ws.effect_data) +
+		vector_bytes(ws.effect_data_indices) + vector_bytes(ws.value_modifier_segments) + vector_bytes(ws.value_modifiers) +
+		4 * sizeof(uint32_t) + size_t(options) * sizeof(dcon::effect_key) + size_t(decisions) * 4 * sizeof(uint16_t));
+	std::byte* at = out.data();
+	at = put_vector(at, ws.trigger_data);
+	at = put_vector(at, ws.trigger_data_indices);
+	at = put_vector(at, ws.effect_data);
+	at = put_vector(at, ws.effect_data_indices);
+	at = put_vector(at, ws.value_modifier_segments);
+	at = put_vector(at, ws.value_modifiers);
+	at = put_value(at, uint32_t(con.nation_size()));
+	at = put_value(at, uint32_t(con.culture_size()));
+	at = put_value(at, options);
+	at = put_value(at, decisions);
+	for(auto o : con.issue_option_range())
+		at = put_value(at, con.issue_option.on_execute_effect[o]);
+	for(auto id : con.decision_range()) {
+		uint16_t const keys[] = {con.decision.potential[id].value, con.decision.allow[id].value,
+			con.decision.ai_will_do[id].value, con.decision.effect[id].value};
+		at = put_bytes(at, keys, 4);
+	}
+	ENGINE_ASSERT(at == out.data() + out.size(), "the description fills its bytes");
+}
+
+// The keys and value classes of every decision with an effect, in id order.
+void make_decision_keys(sys::state const& ws, std::vector<decision_keys>& decisions) {
+	auto const& con = ws.container;
+	decisions.clear();
+	for(auto id : con.decision_range()) {
+		decision_keys d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
+			con.decision.effect[id], false, false, 0, 0, 0, 0, 0};
+		if(!d.effect)
+			continue;
+		d.lasting_scopes = condition_reads_lasting_values(ws, d.potential) && condition_reads_lasting_values(ws, d.allow);
+		d.effect_leaves_lasting = effect_leaves_lasting_values(ws, d.effect, 0);
+		// Which nations are open is lasting.
+		class_masks reads;
+		reads.any = value_class::lasting;
+		add_condition_reads(ws, d.potential, reads);
+		add_condition_reads(ws, d.allow, reads);
+		add_modifier_reads(ws, d.ai_will_do, reads);
+		class_masks writes;
+		add_effect_writes(ws, d.effect, reach::own, writes, 0);
+		d.reads_any = reads.any;
+		d.reads_own = reads.own & ~reads.any;
+		d.writes_any = writes.any;
+		d.writes_own = writes.own & ~writes.any;
+		d.writes_own_capital = writes.own_capital & ~writes.any;
+		decisions.push_back(d);
+	}
+}
+
 // The fewest pairs whose tests run ahead in one parallel loop. A loop over fewer takes longer on eight
 // workers than the same tests in turn on the game thread (the workers read the rows the effects just
 // wrote, and each loop's start and end cost microseconds); a test made ahead that an effect before its
@@ -613,29 +698,23 @@ void take_ai_decisions(sys::state& ws) {
 			open_since[block] = effects;
 		}
 	};
-	decisions.clear();
-	for(auto id : con.decision_range()) {
-		decision_keys d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
-			con.decision.effect[id], false, false, 0, 0, 0, 0, 0};
-		if(!d.effect)
-			continue;
-		d.lasting_scopes = condition_reads_lasting_values(ws, d.potential) && condition_reads_lasting_values(ws, d.allow);
-		d.effect_leaves_lasting = effect_leaves_lasting_values(ws, d.effect, 0);
-		// Which nations are open is lasting.
-		class_masks reads;
-		reads.any = value_class::lasting;
-		add_condition_reads(ws, d.potential, reads);
-		add_condition_reads(ws, d.allow, reads);
-		add_modifier_reads(ws, d.ai_will_do, reads);
-		class_masks writes;
-		add_effect_writes(ws, d.effect, reach::own, writes, 0);
-		d.reads_any = reads.any;
-		d.reads_own = reads.own & ~reads.any;
-		d.writes_any = writes.any;
-		d.writes_own = writes.own & ~writes.any;
-		d.writes_own_capital = writes.own_capital & ~writes.any;
-		decisions.push_back(d);
-	}
+	// The keys, the value classes and the scope lists are made again only when what they are made from
+	// changes (describe_decisions).
+	thread_local std::vector<std::byte> made_from_of_thread;
+	thread_local std::vector<std::byte> now_from_of_thread;
+	thread_local uint16_t const* made_from_words = nullptr;
+	thread_local uint16_t const* made_from_effect_words = nullptr;
+	thread_local trigger::owned_province_answers owned_of_thread;
+	thread_local trigger::owned_province_answers lasting_of_thread;
+	auto& made_from = made_from_of_thread;
+	auto& now_from = now_from_of_thread;
+	auto& owned = owned_of_thread;
+	auto& lasting = lasting_of_thread;
+	describe_decisions(ws, now_from);
+	bool const kept_setup = made_from_words == ws.trigger_data.data() && made_from_effect_words == ws.effect_data.data() &&
+		made_from.size() == now_from.size() && std::memcmp(made_from.data(), now_from.data(), now_from.size()) == 0;
+	if(!kept_setup)
+		make_decision_keys(ws, decisions);
 	size_t const pairs = decisions.size() * blocks;
 	ahead.resize(pairs);
 	// The value classes written since the latest loop of tests ahead: of any object or of any nation's
@@ -657,20 +736,24 @@ void take_ai_decisions(sys::state& ws) {
 	};
 	// The owned-province scopes of the conditions, each answered once per nation until an effect runs;
 	// those of the decisions whose scopes read only lasting values are kept apart, until an effect that
-	// may write such a value runs (most effects write none).
-	thread_local trigger::owned_province_answers owned_of_thread;
-	thread_local trigger::owned_province_answers lasting_of_thread;
-	auto& owned = owned_of_thread;
-	auto& lasting = lasting_of_thread;
-	owned.clear();
-	lasting.clear();
-	for(auto const& d : decisions) {
-		auto& list = d.lasting_scopes ? lasting : owned;
-		list.add_condition(ws, d.potential);
-		list.add_condition(ws, d.allow);
+	// may write such a value runs (most effects write none). Kept lists start with no answers.
+	if(kept_setup) {
+		owned.forget();
+		lasting.forget();
+	} else {
+		owned.clear();
+		lasting.clear();
+		for(auto const& d : decisions) {
+			auto& list = d.lasting_scopes ? lasting : owned;
+			list.add_condition(ws, d.potential);
+			list.add_condition(ws, d.allow);
+		}
+		owned.finish(ws);
+		lasting.finish(ws);
+		made_from.swap(now_from);
+		made_from_words = ws.trigger_data.data();
+		made_from_effect_words = ws.effect_data.data();
 	}
-	owned.finish(ws);
-	lasting.finish(ws);
 	auto after_effect = [&](cursor c) {
 		++effects;
 		owned.forget();

@@ -148,10 +148,27 @@ void emit_incoming_cascade_item(out_text& o, kind const& k, kind const& rel, lin
 	o(indent, "}");
 }
 
-// The cascade's piece of one link item for the row `x`.
-void emit_cascade_item(out_text& o, kind const& k, link_item const& item, std::string const& x, std::string const& indent) {
+// Whether the row's side of a link item is one entry of its target's list: a one-slot link to a target
+// that many rows may name. The row is then listed once, and its entry found from either end is the same.
+bool listed_once(link_item const& item) noexcept {
+	return item.how != link_item::role::incoming && !item.lk->two_slot && !item.lk->one_to_one;
+}
+
+// The cascade's piece of one link item for the row `x`. `from_back`: a row listed once is looked for
+// from the back of its target's list (where the newest rows are), with the same result as the
+// setter's search from the front.
+void emit_cascade_item(out_text& o, kind const& k, link_item const& item, std::string const& x, std::string const& indent,
+	bool from_back = false) {
 	auto& rel = *item.rel;
 	auto& lk = *item.lk;
+	if(from_back && listed_once(item)) {
+		std::string const col = link_column(rel, lk);
+		o(indent, "if(auto const t = ", col, "[", x, "]; t) {");
+		o(indent, "\tdetail::list_remove_one_from_back(", reverse_column(rel, lk), ", t, ", x, ");");
+		o(indent, "\t", col, "[", x, "] = ", id_of(lk.target), "();");
+		o(indent, "}");
+		return;
+	}
 	switch(item.how) {
 	case link_item::role::own:
 		if(lk.two_slot) {
@@ -171,12 +188,18 @@ void emit_cascade_item(out_text& o, kind const& k, link_item const& item, std::s
 }
 
 // The move of the last row's piece of one link item: `hole`, `last`, `from` and `to` as in
-// <kind>_move_last_into.
-void emit_move_item(out_text& o, link_item const& item, std::string const& indent) {
+// <kind>_move_last_into; `from_back` as for emit_cascade_item.
+void emit_move_item(out_text& o, link_item const& item, std::string const& indent, bool from_back = false) {
 	auto& rel = *item.rel;
 	auto& lk = *item.lk;
 	std::string const col = link_column(rel, lk);
 	std::string const rev = reverse_column(rel, lk);
+	if(from_back && listed_once(item)) {
+		o(indent, "if(auto t = ", col, "[last]; t)");
+		o(indent, "\tdetail::list_replace_one_from_back(", rev, ", t, last, hole);");
+		o(indent, col, ".move_row(from, to);");
+		return;
+	}
 	if(item.how != link_item::role::incoming) {
 		// A link held by the moving row.
 		if(lk.two_slot) {
@@ -278,8 +301,64 @@ std::vector<std::vector<link_item>> link_units(model const& m, kind const& k) {
 	return units;
 }
 
+// For a row listed once in its target's list: the link cells of the holes sixteen moves ahead, and
+// the lists of the targets of the hole and the last row eight moves ahead, fetched into the cache.
+// Each move waits on the cell, the list's place and the list in turn, which the moves ahead then
+// wait on side by side; a fetch reads the cells as they stand and changes nothing.
+void emit_fetch_ahead(out_text& o, std::string const& id, link_item const& item, std::string const& indent) {
+	std::string const col = link_column(*item.rel, *item.lk);
+	std::string const rev = reverse_column(*item.rel, *item.lk);
+	o(indent, "if(i + 16 < moves.size())");
+	o(indent, "\t__builtin_prefetch(&", col, "[", id, "::from_index(int32_t(moves[i + 16].hole))]);");
+	o(indent, "if(i + 8 < moves.size()) {");
+	o(indent, "\tauto const ahead = moves[i + 8];");
+	o(indent, "\tif(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.hole))]; t)");
+	o(indent, "\t\t__builtin_prefetch(", rev, ".get(t).data());");
+	o(indent, "\tif(auto const t = ", col, "[", id, "::from_index(int32_t(ahead.last))]; t)");
+	o(indent, "\t\t__builtin_prefetch(", rev, ".get(t).data());");
+	o(indent, "}");
+}
+
+// For a unit of rows of other relationships listed under the kind's rows: most rows are listed by
+// none, and a move whose hole and last row hold no list (no block was given them) changes nothing.
+void emit_skip_unlisted(out_text& o, std::string const& id, std::vector<link_item> const& unit, std::string const& indent) {
+	std::string hole;
+	std::string last;
+	for(auto const& item : unit) {
+		if(item.how != link_item::role::incoming || item.lk->one_to_one)
+			return;
+		std::string const rev = reverse_column(*item.rel, *item.lk);
+		hole += (hole.empty() ? "" : " && ") + rev + ".get(" + id + "::from_index(int32_t(m.hole))).data() == nullptr";
+		last += (last.empty() ? "" : " && ") + rev + ".get(" + id + "::from_index(int32_t(m.last))).data() == nullptr";
+	}
+	if(unit.empty())
+		return;
+	o(indent, "if(", hole, " && (m.hole == m.last || ", last, "))");
+	o(indent, "\tcontinue;");
+}
+
+// The moves of one column of values (or of bits), its rows from `rows` on: each move leaves the hole
+// with the last row's value and the last row cleared, in one load and two stores (hole == last: the
+// row is cleared), as clearing the hole and then moving the last row into it does.
+void emit_replayed_moves(out_text& o, std::string const& rows, bool bits, std::string const& indent) {
+	if(bits) {
+		o(indent, "uint8_t* const b = ", rows, ";");
+		o(indent, "for(auto m : moves) {");
+		o(indent, "\tbit_vector_set(b, int32_t(m.hole), bit_vector_test(b, int32_t(m.last)));");
+		o(indent, "\tbit_vector_set(b, int32_t(m.last), false);");
+		o(indent, "}");
+		return;
+	}
+	o(indent, "auto* const r = ", rows, ";");
+	o(indent, "for(auto m : moves) {");
+	o(indent, "\tr[m.hole] = r[m.last];");
+	o(indent, "\tr[m.last] = {};");
+	o(indent, "}");
+}
+
 // The deletion that leaves the kind's property rows for later, and the replay of those moves by
-// unit: the same zero_row-then-move of delete_<kind>, one property (or one key of an array) at a time.
+// unit: the same rows as the zero_row-then-move of delete_<kind>, one property (or one key of an array)
+// at a time.
 void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 	std::string const id = id_of(k.name);
 	uint32_t fixed = 0;
@@ -306,13 +385,18 @@ void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 		if(p.name == "_index" || p.form == shape::array || p.form == shape::bit_array)
 			continue;
 		std::string const col = k.name + "." + p.name;
-		o("\tcase ", std::to_string(u++), ":");
-		o("\t\tfor(auto m : moves) {");
-		o("\t\t\t", col, p.form == shape::list ? ".release_rows(m.hole, 1);" : ".zero_rows(m.hole, 1);");
-		o("\t\t\tif(m.hole != m.last)");
-		o("\t\t\t\t", col, ".move_row(m.last, m.hole);");
-		o("\t\t}");
+		o("\tcase ", std::to_string(u++), ": {");
+		if(p.form == shape::list) {
+			o("\t\tfor(auto m : moves) {");
+			o("\t\t\t", col, ".release_rows(m.hole, 1);");
+			o("\t\t\tif(m.hole != m.last)");
+			o("\t\t\t\t", col, ".move_row(m.last, m.hole);");
+			o("\t\t}");
+		} else {
+			emit_replayed_moves(o, p.form == shape::bit ? col + ".bits()" : col + ".rows()", p.form == shape::bit, "\t\t");
+		}
 		o("\t\treturn;");
+		o("\t}");
 	}
 	o("\tdefault:");
 	o("\t\tbreak;");
@@ -324,11 +408,10 @@ void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 		for(auto* p : keyed) {
 			std::string const col = k.name + "." + p->name;
 			o("\tif(unit < ", col, ".key_count()) {");
-			o("\t\tfor(auto m : moves) {");
-			o("\t\t\t", col, ".zero_key_rows(unit + 1, m.hole, 1);");
-			o("\t\t\tif(m.hole != m.last)");
-			o("\t\t\t\t", col, ".move_key_row(unit + 1, m.last, m.hole);");
-			o("\t\t}");
+			if(p->form == shape::bit_array)
+				emit_replayed_moves(o, col + ".bits(unit + 1)", true, "\t\t");
+			else
+				emit_replayed_moves(o, col + ".values(unit + 1) + 1", false, "\t\t");
 			o("\t\treturn;");
 			o("\t}");
 			o("\tunit -= ", col, ".key_count();");
@@ -346,17 +429,22 @@ void emit_deferred_delete(model const& m, out_text& o, kind const& k) {
 	o("\tswitch(unit) {");
 	for(size_t u = 0; u < units.size(); ++u) {
 		o("\tcase ", std::to_string(u), ":");
-		o("\t\tfor(auto m : moves) {");
+		o("\t\tfor(size_t i = 0; i < moves.size(); ++i) {");
+		o("\t\t\tauto const m = moves[i];");
+		for(auto const& item : units[u])
+			if(listed_once(item))
+				emit_fetch_ahead(o, id, item, "\t\t\t");
+		emit_skip_unlisted(o, id, units[u], "\t\t\t");
 		o("\t\t\t", id, " const hole = ", id, "::from_index(int32_t(m.hole));");
 		for(auto const& item : units[u])
-			emit_cascade_item(o, k, item, "hole", "\t\t\t");
+			emit_cascade_item(o, k, item, "hole", "\t\t\t", true);
 		o("\t\t\tif(m.hole == m.last)");
 		o("\t\t\t\tcontinue;");
 		o("\t\t\t", id, " const last = ", id, "::from_index(int32_t(m.last));");
 		o("\t\t\tuint32_t const from = m.last;");
 		o("\t\t\tuint32_t const to = m.hole;");
 		for(auto const& item : units[u])
-			emit_move_item(o, item, "\t\t\t");
+			emit_move_item(o, item, "\t\t\t", true);
 		o("\t\t}");
 		o("\t\treturn;");
 	}

@@ -13,6 +13,7 @@
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
 #include "script/trigger/codes.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
@@ -196,6 +197,37 @@ TEST(ai_decisions, each_nation_is_tested_again_after_the_effects_of_those_before
 			EXPECT_EQ(told[0].source, nation(0));
 		}
 	}
+}
+
+// What one call makes of the decisions (their keys, the classes of values their conditions read and
+// their effects write, the lists of their scopes) serves the next only while it was made from the same:
+// a decision's rows changed between calls, or its stored words changed in place (the same sizes, as a
+// new world of the same files gives), are seen by the next call. The allow asks first for global flag
+// 2, which the effect leaves alone, then for flag 1, which the first taker's effect sets, so that
+// nation 4 (of the second block, tested ahead) must be tested again after nation 0's effect.
+TEST(ai_decisions, a_call_sees_the_decisions_and_their_conditions_as_they_stand) {
+	decision_world w;
+	auto& c = w.con();
+	auto& s = w.state();
+	auto const never = w.condition(false);
+	(void)c.create_decision();
+	auto const d = c.create_decision();
+	auto const allow = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 2});
+	c.decision.allow[d] = allow;
+	c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+	auto call = [&] {
+		s.national_definitions.global_flag_variables.assign(3, false);
+		ai::take_ai_decisions(s);
+		return w.notified();
+	};
+	std::vector<int32_t> const everyone{0, 1, 2, 3, 4};
+	EXPECT_EQ(call(), everyone);
+	c.decision.potential[d] = never;
+	EXPECT_EQ(call(), std::vector<int32_t>{});
+	c.decision.potential[d] = dcon::trigger_key{};
+	EXPECT_EQ(call(), everyone);
+	s.trigger_data[size_t(trigger::condition_node(s, allow) - s.trigger_data.data()) + 1] = 1;
+	EXPECT_EQ(call(), std::vector<int32_t>{0});
 }
 
 // The tests that hold for any worker count.
