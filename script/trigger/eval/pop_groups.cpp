@@ -283,10 +283,12 @@ constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, sh
 
 // The order in which pops asked in lanes ask a condition's members, by place: the pop's type first
 // (one answer for lanes of one type, and it fails for most types), then the date, the culture and
-// religion (two answers at most for a member comparing them with one id), the owner and state, the
-// pop, and the province last (an answer per province of the lanes). A pop asked alone asks them by
-// place, its kept answers of the owner first.
-constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
+// religion (two answers at most for a member comparing them with one id), the pop (its own values,
+// asked four lanes at a time, fail for most pops), then the state, the province and the owner last
+// (an answer per id of the lanes, found group by group of the lanes of one id, and the lanes of one
+// type lie in many provinces and owners). A pop asked alone asks them by place, its kept answers of
+// the owner first.
+constexpr uint8_t asking_order[place_count] = { 1, 7, 5, 6, 0, 2, 3, 4 };
 
 constexpr uint32_t no_program = ~0u;
 // How a ranked member of the owner or the province is evaluated (pop_condition_plan::at_object):

@@ -13,7 +13,7 @@
 // its province, its type, its culture, its religion (a member reading one of these three alone), or
 // the pop itself (anything else of it, or more than one of the three); pops asked in lanes ask them
 // in another order: the type first (one answer for lanes of one type), the date, the culture, the
-// religion, the owner, the state, the pop, the province. It also writes each value
+// religion, the pop, the state, the province, the owner. It also writes each value
 // modifier as a program: its segments with a condition, each with its factor and its members, read
 // straight through without looking anything up. pop_group_conditions then answers a member once for
 // each place it is asked for, however many conditions share it: its answer is kept with a tag of the
