@@ -214,7 +214,7 @@ private:
 	std::vector<uint32_t> kept;
 
 	// The lanes looked at: their rows and, per place, each lane's group (the lanes of one id of the
-	// place), each group's lanes and tag. The pop's own place has a group per lane.
+	// place), each group's lanes, tag and first lane. The pop's own place has a group per lane.
 	static constexpr uint32_t places = 8;
 	int32_t lane_rows[max_lanes] = {};
 	int32_t lane_this[max_lanes] = {};
@@ -222,6 +222,7 @@ private:
 	uint8_t lane_group[places][max_lanes] = {};
 	uint64_t group_lanes_of[places][max_lanes] = {};
 	uint32_t group_tags[places][max_lanes] = {};
+	uint8_t group_first_lane[places][max_lanes] = {};
 	// Per place but the pop's own, the groups by their tags: an open-addressed table at most half
 	// full, by the top bits of a tag's hash (no_group: an empty slot).
 	static constexpr uint32_t group_slots = 2 * max_lanes;
