@@ -1431,6 +1431,7 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 		for(uint64_t l = lanes; l; l &= l - 1)
 			out[std::countr_zero(l)] = start;
 	lane_answers::member const* const entries = lane_store->members.data();
+	uint32_t const look = lanes_look;
 	// A product that reaches 0 stops there.
 	uint64_t live = multiply && start == 0.0f ? 0 : lanes;
 	for(uint32_t i = 0; i < segments && live; ++i) {
@@ -1442,7 +1443,7 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 		for(uint32_t j = 0; j < count && holding; ++j) {
 			// Answered for these lanes already: most of the time.
 			auto const& e = entries[refs[j] >> 3];
-			if(e.look == lanes_look && !(holding & ~e.known)) {
+			if(e.look == look && !(holding & ~e.known)) {
 				holding &= e.yes;
 				continue;
 			}
@@ -1450,8 +1451,8 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 			// member is asked only for the lanes left.
 			for(uint32_t k = j + 1; k < count; ++k) {
 				auto const& later = entries[refs[k] >> 3];
-				if(later.look == lanes_look)
-					holding &= later.yes | ~later.known;
+				uint64_t const known = later.look == look ? later.known : 0;
+				holding &= later.yes | ~known;
 			}
 			if(holding)
 				holding &= member_lanes(refs[j], holding);
