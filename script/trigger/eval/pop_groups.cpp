@@ -1297,9 +1297,9 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew for this object
 		// when the place was grouped, and found again where another object used the rows since.
-		// Only the groups of lanes still needed are visited, each from its first such lane (a
-		// segment's earlier members often leave few of the look's lanes). The groups whose ids were
-		// not answered yet are evaluated after, four at a time.
+		// Only the groups of lanes still needed are visited (a segment's earlier members often leave
+		// few of the look's lanes). The groups whose ids were not answered yet are evaluated after,
+		// four at a time.
 		if(lane_store->rows_user != this)
 			claim_rows();
 		uint64_t* const* const row_of = group_row[place];
