@@ -289,6 +289,36 @@ float* scratch_of_size(std::vector<float>& scratch, size_t size) {
 	return scratch.data();
 }
 
+// Keys of (type << 48 | owner value << 24 | position), made in increasing order of their positions,
+// put in increasing order: by owner, then by type, each pass keeping the order of the keys it finds
+// alike, so the keys of one type and owner stay in the order of their positions. The same order as a
+// sort of the keys, in two passes over them rather than a sort's comparisons (which the keys'
+// order by position makes hard to foresee).
+void sort_by_type_and_owner(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare, std::vector<uint32_t>& counts) {
+	size_t const n = keys.size();
+	if(n < 2)
+		return;
+	uint32_t top_owner = 0;
+	uint32_t top_type = 0;
+	for(uint64_t const k : keys) {
+		top_owner = std::max(top_owner, uint32_t(k >> 24) & 0xFFFFFFu);
+		top_type = std::max(top_type, uint32_t(k >> 48));
+	}
+	spare.resize(n);
+	// One stable pass by the part of `shift` bits up, below `top` + 1, from `from` into `to`.
+	auto pass = [&](uint64_t const* from, uint64_t* to, uint32_t shift, uint32_t mask, uint32_t top) {
+		counts.assign(size_t(top) + 2, 0u);
+		for(size_t i = 0; i < n; ++i)
+			++counts[((from[i] >> shift) & mask) + 1];
+		for(uint32_t b = 1; b <= top; ++b)
+			counts[b + 1] += counts[b];
+		for(size_t i = 0; i < n; ++i)
+			to[counts[(from[i] >> shift) & mask]++] = from[i];
+	};
+	pass(keys.data(), spare.data(), 24, 0xFFFFFFu, top_owner);
+	pass(spare.data(), keys.data(), 48, 0xFFFFu, top_type);
+}
+
 // From these many segments on, pops are weighed by type and owner wherever their rows lie: their
 // folds then cost more than answering each pop's place members, which the pops of neighbouring rows
 // share.
@@ -298,6 +328,8 @@ constexpr uint64_t many_support_segments = 1024;
 // for_each_type_batch keeps from day to day.
 struct type_batch_scratch {
 	std::vector<uint64_t> keys;
+	std::vector<uint64_t> spare_keys; // and counts: what their sort takes
+	std::vector<uint32_t> counts;
 	std::vector<uint32_t> slot_of;   // by position in the order
 	std::vector<uint32_t> at_of_slot; // the position of the pop of each slot (~0: none)
 	std::vector<uint32_t> batch_at;  // the first position of each batch, and the count at the end
@@ -328,7 +360,7 @@ void for_each_type_batch(sys::state const& ws, uint32_t pop_count, uint32_t slic
 			keys.push_back(uint64_t(type[r].value) << 48 | uint64_t(owner_of_pop(ws.container, r).value) << 24 | slot);
 		}
 	}
-	std::sort(keys.begin(), keys.end());
+	sort_by_type_and_owner(keys, scratch.spare_keys, scratch.counts);
 	uint32_t const pops = uint32_t(keys.size());
 	scratch.slot_of.resize(pops);
 	scratch.batch_at.clear();
@@ -1186,6 +1218,8 @@ struct support_candidate {
 struct new_pop_scratch {
 	std::vector<support_candidate> candidates;
 	std::vector<uint64_t> keys;
+	std::vector<uint64_t> spare_keys; // and counts: what their sort takes
+	std::vector<uint32_t> counts;
 	std::vector<uint32_t> order;  // offsets of the new rows, by type, owner and row
 	std::vector<uint32_t> batch_at; // where each batch begins in the order, and the count at the end
 	std::vector<float> weighed;   // per candidate, its shares of every new row
@@ -1221,7 +1255,7 @@ void weigh_new_pops_by_type(sys::state& ws, uint32_t first_row, uint32_t last_ro
 	keys.resize(count);
 	for(uint32_t i = 0; i < count; ++i)
 		keys[i] = uint64_t(type[first_row + i].value) << 48 | uint64_t(owner_of_pop(con, first_row + i).value) << 24 | i;
-	std::sort(keys.begin(), keys.end());
+	sort_by_type_and_owner(keys, scratch.spare_keys, scratch.counts);
 	auto& order = scratch.order;
 	order.resize(count);
 	for(uint32_t i = 0; i < count; ++i)

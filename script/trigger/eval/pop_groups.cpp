@@ -283,10 +283,12 @@ constexpr uint32_t shared_place_of[place_count] = { shared_place::everywhere, sh
 
 // The order in which pops asked in lanes ask a condition's members, by place: the pop's type first
 // (one answer for lanes of one type, and it fails for most types), then the date, the culture and
-// religion (two answers at most for a member comparing them with one id), the owner and state, the
-// pop, and the province last (an answer per province of the lanes). A pop asked alone asks them by
-// place, its kept answers of the owner first.
-constexpr uint8_t asking_order[place_count] = { 1, 4, 5, 7, 0, 2, 3, 6 };
+// religion (two answers at most for a member comparing them with one id), the pop (its own values,
+// asked four lanes at a time, fail for most pops), then the state, the province and the owner last
+// (an answer per id of the lanes, found group by group of the lanes of one id, and the lanes of one
+// type lie in many provinces and owners). A pop asked alone asks them by place, its kept answers of
+// the owner first.
+constexpr uint8_t asking_order[place_count] = { 1, 7, 5, 6, 0, 2, 3, 4 };
 
 constexpr uint32_t no_program = ~0u;
 // How a ranked member of the owner or the province is evaluated (pop_condition_plan::at_object):
@@ -791,8 +793,9 @@ struct lane_answers {
 	std::vector<member> members;
 	uint32_t last_look = 0;
 	// The answers of the members of places kept by id, for every id, that the objects on the thread
-	// found: per place, a row per id (by tag) of the object's number, then the ranked members'
-	// answered bits and their answers. An object takes a new number and reads only its own rows.
+	// found: per place, a row per id (by tag) of the object's number, then two bits per ranked
+	// member, its rank's pair of a word of 32 pairs: whether it was answered (the low bit) and its
+	// answer. An object takes a new number and reads only its own rows.
 	std::vector<uint64_t> by_id;
 	uint64_t last_object = 0;
 	// The epoch whose objects share the rows as laid out now (0: none) and the number they mark them
@@ -1085,9 +1088,9 @@ void pop_group_conditions::take_rows_by_id(lane_answers& answers) noexcept {
 		c.pop_type_size() + 2, c.culture_size() + 2, c.religion_size() + 2, 0 };
 	size_t size = 0;
 	for(uint32_t place = 0; place < places; ++place) {
-		uint32_t const words = (plan.ranked[place] + 63) / 64;
+		uint32_t const words = (plan.ranked[place] + 31) / 32;
 		row_base[place] = uint32_t(size);
-		row_words[place] = words ? 1 + 2 * words : 0;
+		row_words[place] = words ? 1 + words : 0;
 		size += size_t(ids[place]) * row_words[place];
 	}
 	ENGINE_ASSERT(size < (size_t(1) << 32), "the rows by id are indexed by 32 bits");
@@ -1144,6 +1147,7 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 	if(place == of_pop) {
 		for(uint32_t i = 0; i < lane_count; ++i) {
 			lane_group[of_pop][i] = uint8_t(i);
+			group_first_lane[of_pop][i] = uint8_t(i);
 			group_lanes_of[of_pop][i] = uint64_t(1) << i;
 		}
 		grouped_places |= uint8_t(1u << place);
@@ -1167,6 +1171,7 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 			if(group_at[s] == no_group) {
 				group_at[s] = uint8_t(groups);
 				group_tags[place][groups] = tag;
+				group_first_lane[place][groups] = uint8_t(i);
 				group_lanes_of[place][groups] = 0;
 				++groups;
 			}
@@ -1193,7 +1198,7 @@ void pop_group_conditions::group_lanes(uint32_t place) noexcept {
 
 void pop_group_conditions::fix_rows(uint32_t place) noexcept {
 	uint64_t* const rows = lane_store->by_id.data();
-	uint32_t const words = (row_words[place] - 1) / 2;
+	uint32_t const words = row_words[place] - 1;
 	uint64_t const number = object_number;
 	for(uint32_t g = 0; g < group_count[place]; ++g) {
 		uint64_t* const row = rows + group_row_at[place][g];
@@ -1292,17 +1297,14 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 	} else if(uint32_t const r = plan.rank[m]; r != no_rank) {
 		// Kept for every id of the place the object saw: the id's row, begun anew for this object
 		// when the place was grouped, and found again where another object used the rows since.
-		// Only the groups of lanes still needed are visited, each from its first such lane (a
-		// segment's earlier members often leave few of the look's lanes). The groups whose ids were
-		// not answered yet are evaluated after, four at a time.
+		// Only the groups of lanes still needed are visited (a segment's earlier members often leave
+		// few of the look's lanes). The groups whose ids were not answered yet are evaluated after,
+		// four at a time.
 		if(lane_store->rows_user != this)
 			claim_rows();
-		uint32_t const words = (row_words[place] - 1) / 2;
-		uint64_t const bit = uint64_t(1) << (r % 64);
 		uint64_t* const* const row_of = group_row[place];
-		// The first lane of each group not answered yet, the group, and its row, with room for the
-		// last row repeated up to a whole four.
-		uint8_t unanswered[max_lanes];
+		// The groups whose ids were not answered yet, and the row each is evaluated for, with room
+		// for the last row repeated up to a whole four.
 		uint8_t unanswered_group[max_lanes];
 		int32_t unanswered_rows[max_lanes + 3];
 		uint32_t unanswered_count = 0;
@@ -1315,45 +1317,43 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 		// scope's one member (which the tables dispatch as the member itself is).
 		bool const combined = plan.at_object[m] == object_members;
 		uint16_t const* const asked = plan.at_object[m] == object_member ? node + 2 : node;
-		// The count of answers found stays in a register.
-		uint32_t const known_word = 1 + r / 64;
-		uint32_t const yes_word = 1 + words + r / 64;
-		uint32_t found_here = 0;
+		uint32_t const word = 1 + r / 32;
+		uint32_t const shift = 2 * (r % 32);
 		// The lanes of the groups visited: all of them are known once the listed ones are evaluated.
 		uint64_t listed = 0;
+		uint32_t visits = 0;
+		// Whether a group's id was answered is as often yes as no: the visit takes no branch on it.
+		// Every group visited is written at the end of the list of the unanswered ones, which keeps
+		// it only where its id was not answered yet.
 		while(need) {
-			uint32_t const lane = uint32_t(std::countr_zero(need));
-			uint32_t const g = group_of_lane[lane];
+			uint32_t const g = group_of_lane[std::countr_zero(need)];
 			uint64_t const lanes = lanes_of_group[g];
 			uint64_t const* const row = row_of[g];
 			need &= ~lanes;
 			listed |= lanes;
-			if(row[known_word] & bit) {
-				++found_here;
-				if(row[yes_word] & bit)
-					yes_now |= lanes;
-			} else {
-				unanswered[unanswered_count] = uint8_t(lane);
-				unanswered_group[unanswered_count] = uint8_t(g);
-				unanswered_rows[unanswered_count++] = at_object ? int32_t(tag_of_group[g]) - 2 : lane_rows[lane];
-			}
+			uint64_t const pair = row[word] >> shift;
+			uint64_t const answered_here = pair & 1;
+			yes_now |= lanes & (uint64_t(0) - (pair & (pair >> 1) & 1));
+			unanswered_group[unanswered_count] = uint8_t(g);
+			unanswered_count += uint32_t(answered_here ^ 1);
+			++visits;
 		}
 		known_now |= listed;
-		found += found_here;
+		found += visits - unanswered_count;
+		// Any lane of a group serves: the member reads only the place's object of the lane, nothing
+		// of `this` (else it would be the pop's own), so the group's first lane is asked.
+		uint8_t const* const first_lane = group_first_lane[place];
+		for(uint32_t i = 0; i < unanswered_count; ++i) {
+			uint32_t const g = unanswered_group[i];
+			unanswered_rows[i] = at_object ? int32_t(tag_of_group[g]) - 2 : lane_rows[first_lane[g]];
+		}
 		// The answer of the i-th group listed, kept in its row.
 		auto keep = [&](uint32_t i, bool answer) {
 			uint32_t const g = unanswered_group[i];
-			uint64_t* const row = row_of[g];
-			row[known_word] |= bit;
-			uint64_t& held = row[yes_word];
-			if(answer) {
-				held |= bit;
-				yes_now |= lanes_of_group[g];
-			} else
-				held &= ~bit;
+			row_of[g][word] |= (uint64_t(1) | uint64_t(answer) << 1) << shift;
+			yes_now |= lanes_of_group[g] & (uint64_t(0) - uint64_t(answer));
 		};
-		// The member reads only the place's object, nothing of `this` (else it would be the pop's own),
-		// so one `this` serves four lanes; a lane left over alone is evaluated alone.
+		// One `this` serves four lanes; a lane left over alone is evaluated alone.
 		uint32_t i = 0;
 		if(unanswered_count >= 2) {
 			int32_t const last_row = unanswered_rows[unanswered_count - 1];
@@ -1365,7 +1365,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 				uint32_t const n = std::min(4u, unanswered_count - i);
 				made += n;
 				auto const primaries = ve::int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(unanswered_rows + i)));
-				int32_t const this_slot = lane_this[unanswered[i]];
+				int32_t const this_slot = lane_this[first_lane[unanswered_group[i]]];
 				uint32_t const yes = (combined ? evaluate_scope_members_gathered(node, ws, gathered_slots(primaries), this_slot, -1)
 											   : four(asked, ws, gathered_slots(primaries), this_slot, -1))
 										 .bits();
@@ -1374,7 +1374,7 @@ uint64_t pop_group_conditions::member_lanes(uint32_t ref, uint64_t want) noexcep
 			}
 		}
 		for(; i < unanswered_count; ++i) {
-			uint32_t const lane = unanswered[i];
+			uint32_t const lane = first_lane[unanswered_group[i]];
 			++made;
 			keep(i, combined ? evaluate_scope_members(node, ws, unanswered_rows[i], lane_this[lane], -1)
 							 : scalar_trigger_functions[asked[0] & code_mask](asked, ws, unanswered_rows[i], lane_this[lane], -1));
@@ -1431,6 +1431,7 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 		for(uint64_t l = lanes; l; l &= l - 1)
 			out[std::countr_zero(l)] = start;
 	lane_answers::member const* const entries = lane_store->members.data();
+	uint32_t const look = lanes_look;
 	// A product that reaches 0 stops there.
 	uint64_t live = multiply && start == 0.0f ? 0 : lanes;
 	for(uint32_t i = 0; i < segments && live; ++i) {
@@ -1442,7 +1443,7 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 		for(uint32_t j = 0; j < count && holding; ++j) {
 			// Answered for these lanes already: most of the time.
 			auto const& e = entries[refs[j] >> 3];
-			if(e.look == lanes_look && !(holding & ~e.known)) {
+			if(e.look == look && !(holding & ~e.known)) {
 				holding &= e.yes;
 				continue;
 			}
@@ -1450,8 +1451,8 @@ void pop_group_conditions::fold_lanes(uint32_t const* p, uint64_t lanes, float* 
 			// member is asked only for the lanes left.
 			for(uint32_t k = j + 1; k < count; ++k) {
 				auto const& later = entries[refs[k] >> 3];
-				if(later.look == lanes_look)
-					holding &= later.yes | ~later.known;
+				uint64_t const known = later.look == look ? later.known : 0;
+				holding &= later.yes | ~known;
 			}
 			if(holding)
 				holding &= member_lanes(refs[j], holding);

@@ -13,7 +13,7 @@
 // its province, its type, its culture, its religion (a member reading one of these three alone), or
 // the pop itself (anything else of it, or more than one of the three); pops asked in lanes ask them
 // in another order: the type first (one answer for lanes of one type), the date, the culture, the
-// religion, the owner, the state, the pop, the province. It also writes each value
+// religion, the pop, the state, the province, the owner. It also writes each value
 // modifier as a program: its segments with a condition, each with its factor and its members, read
 // straight through without looking anything up. pop_group_conditions then answers a member once for
 // each place it is asked for, however many conditions share it: its answer is kept with a tag of the
@@ -214,7 +214,7 @@ private:
 	std::vector<uint32_t> kept;
 
 	// The lanes looked at: their rows and, per place, each lane's group (the lanes of one id of the
-	// place), each group's lanes and tag. The pop's own place has a group per lane.
+	// place), each group's lanes, tag and first lane. The pop's own place has a group per lane.
 	static constexpr uint32_t places = 8;
 	int32_t lane_rows[max_lanes] = {};
 	int32_t lane_this[max_lanes] = {};
@@ -222,6 +222,7 @@ private:
 	uint8_t lane_group[places][max_lanes] = {};
 	uint64_t group_lanes_of[places][max_lanes] = {};
 	uint32_t group_tags[places][max_lanes] = {};
+	uint8_t group_first_lane[places][max_lanes] = {};
 	// Per place but the pop's own, the groups by their tags: an open-addressed table at most half
 	// full, by the top bits of a tag's hash (no_group: an empty slot).
 	static constexpr uint32_t group_slots = 2 * max_lanes;
