@@ -228,6 +228,21 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 	if constexpr(paying)
 		type_payments_of(ws, pay, n, payments);
 	ve::lane_sums sums; // by strata
+	// By type value (the null type first): the lane of the type's strata among the sums (all bits
+	// set there, +0 in the others, as lane_sums::add) and its tax rate.
+	struct type_tax {
+		__m128 lane;
+		float rate;
+	};
+	thread_local std::vector<type_tax> taxes_of_thread;
+	auto& taxes = taxes_of_thread;
+	taxes.resize(size_t(c.pop_type_size()) + 1);
+	for(size_t v = 0; v < taxes.size(); ++v) {
+		uint32_t const strata =
+			std::min(uint32_t(c.pop_type.strata[dcon::pop_type_id::from_value(dcon::pop_type_id::value_base_t(v))]), 2u);
+		taxes[v].lane = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_set1_epi32(int32_t(strata)), _mm_set_epi32(3, 2, 1, 0)));
+		taxes[v].rate = rates[strata];
+	}
 	// Each takes the lower of the two (the value where either is NaN): chosen, not branched to.
 	auto cap = [](float& value, float limit) { value = limit < value ? limit : value; };
 	for(auto p : c.province_ownership_of_nation(n)) {
@@ -236,7 +251,7 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 			continue;
 		for(auto pop : c.pop_location_of_province(p)) {
 			auto const t = c.pop.poptype[pop];
-			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[t]), 2u);
+			auto const& tax = taxes[size_t(t.value)];
 			float& savings = c.pop.savings[pop];
 			if constexpr(paying) {
 				savings += t ? government_payment(ws, pay, payments[size_t(t.index())], pop) : 0.0f;
@@ -244,8 +259,8 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 					continue;
 			}
 			savings = std::clamp(savings, 0.0f, savings_cap);
-			sums.add(strata, savings);
-			savings -= savings * efficiency * rates[strata] / 100.0f;
+			sums.sums += ve::fp_vector(_mm_and_ps(tax.lane, _mm_set1_ps(savings)));
+			savings -= savings * efficiency * tax.rate / 100.0f;
 			if(!t)
 				continue;
 			auto const& m = type_satisfaction[size_t(t.index())];
