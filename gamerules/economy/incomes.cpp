@@ -83,7 +83,7 @@ payment_rates payment_rates_of(sys::state const& ws, dcon::nation_id n) noexcept
 }
 
 // The government payment of one pop of type t owned by n; the terms are added in one fixed order.
-// Inlined into both walks over the pops that pay it.
+// The settlements pay it from a table of the nation's types (type_payment).
 [[gnu::always_inline]] inline float government_payment(sys::state const& ws, payment_rates const& r, dcon::nation_id n, dcon::pop_type_id t,
 	dcon::pop_id pop) noexcept {
 	auto const& c = ws.container;
@@ -122,6 +122,92 @@ payment_rates payment_rates_of(sys::state const& ws, dcon::nation_id n) noexcept
 	return sum;
 }
 
+// One nation's government payment to a pop of one type, worked out once for all its pops: the
+// terms of government_payment that apply to the type, in the same order (a term that does not
+// apply adds +0 there, to a sum that starts at +0: the same bits as passing it over). The factors
+// that read nothing of the pop are multiplied ahead in government_payment's order.
+struct type_payment {
+	float life = 0.0f; // the nation's needs costs of the type
+	float everyday = 0.0f;
+	float luxury = 0.0f;
+	float life_rate = 0.0f; // the rate of each basket's income type
+	float everyday_rate = 0.0f;
+	float luxury_rate = 0.0f;
+	float pension = 0.0f;      // life x pension x social
+	float unemployment = 0.0f; // life x unemployment benefit
+	bool life_paid = false; // the basket's income type pays
+	bool everyday_paid = false;
+	bool luxury_paid = false;
+	bool pensioned = false;  // the life basket pays none: a pension, and an unemployment benefit
+	bool unemployed = false; // ... when the type has unemployment
+	bool investor = false;   // the capitalists' investment term
+	bool owner = false;      // the RGO owners'
+};
+void type_payments_of(sys::state const& ws, payment_rates const& r, dcon::nation_id n, std::vector<type_payment>& out) {
+	auto const& c = ws.container;
+	uint32_t const types = c.pop_type_size();
+	out.resize(types);
+	auto rate = [&](uint8_t income_type) {
+		switch(income_type) {
+		case 1:
+			return r.admin;
+		case 2:
+			return r.mil;
+		case 3:
+			return r.edu;
+		default:
+			return 0.0f;
+		}
+	};
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		auto& e = out[j];
+		e.life = c.nation.life_needs_costs.get(n, t);
+		e.everyday = c.nation.everyday_needs_costs.get(n, t);
+		e.luxury = c.nation.luxury_needs_costs.get(n, t);
+		uint8_t const life_type = c.pop_type.life_needs_income_type[t];
+		uint8_t const everyday_type = c.pop_type.everyday_needs_income_type[t];
+		uint8_t const luxury_type = c.pop_type.luxury_needs_income_type[t];
+		e.life_rate = rate(life_type);
+		e.everyday_rate = rate(everyday_type);
+		e.luxury_rate = rate(luxury_type);
+		e.life_paid = life_type >= 1 && life_type <= 3;
+		e.everyday_paid = everyday_type >= 1 && everyday_type <= 3;
+		e.luxury_paid = luxury_type >= 1 && luxury_type <= 3;
+		e.pensioned = !e.life_paid;
+		e.unemployed = e.pensioned && c.pop_type.has_unemployment.get(t);
+		e.pension = e.life * r.pension * r.soc;
+		e.unemployment = e.life * r.unemployment;
+		e.investor = t == ws.culture_definitions.capitalists;
+		e.owner = t == ws.culture_definitions.rgo_owner;
+	}
+}
+
+// government_payment of a pop of the table's type: the same bits.
+[[gnu::always_inline]] inline float government_payment(sys::state const& ws, payment_rates const& r, type_payment const& e,
+	dcon::pop_id pop) noexcept {
+	auto const& c = ws.container;
+	float const size = c.pop.size[pop];
+	float const s = size * pop_payment_scale;
+	float sum = 0.0f;
+	if(e.life_paid)
+		sum += e.life_rate * s * e.life;
+	if(e.everyday_paid)
+		sum += e.everyday_rate * s * e.everyday;
+	if(e.luxury_paid)
+		sum += e.luxury_rate * s * e.luxury;
+	if(e.pensioned) {
+		sum += e.pension * s;
+		if(e.unemployed)
+			sum += e.unemployment * (size - c.pop.employment[pop]) * r.soc * pop_payment_scale;
+	}
+	if(e.investor)
+		sum += r.inv * s * e.luxury;
+	if(e.owner)
+		sum += r.inv * s * e.luxury;
+	return sum;
+}
+
 // Market satisfaction of every pop type of the nation being settled: the thread's own buffer.
 thread_local std::vector<basket_satisfaction> type_satisfaction;
 thread_local std::vector<dcon::pop_type_id> type_ids;
@@ -137,7 +223,26 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 	float const rates[3] = {float(c.nation.poor_tax[n]), float(c.nation.middle_tax[n]), float(c.nation.rich_tax[n])};
 	// The settlements change only their own nation's spending, and this one has not yet.
 	payment_rates const pay = paying ? payment_rates_of(ws, n) : payment_rates{};
+	thread_local std::vector<type_payment> payments_of_thread;
+	auto& payments = payments_of_thread;
+	if constexpr(paying)
+		type_payments_of(ws, pay, n, payments);
 	ve::lane_sums sums; // by strata
+	// By type value (the null type first): the lane of the type's strata among the sums (all bits
+	// set there, +0 in the others, as lane_sums::add) and its tax rate.
+	struct type_tax {
+		__m128 lane;
+		float rate;
+	};
+	thread_local std::vector<type_tax> taxes_of_thread;
+	auto& taxes = taxes_of_thread;
+	taxes.resize(size_t(c.pop_type_size()) + 1);
+	for(size_t v = 0; v < taxes.size(); ++v) {
+		uint32_t const strata =
+			std::min(uint32_t(c.pop_type.strata[dcon::pop_type_id::from_value(dcon::pop_type_id::value_base_t(v))]), 2u);
+		taxes[v].lane = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_set1_epi32(int32_t(strata)), _mm_set_epi32(3, 2, 1, 0)));
+		taxes[v].rate = rates[strata];
+	}
 	// Each takes the lower of the two (the value where either is NaN): chosen, not branched to.
 	auto cap = [](float& value, float limit) { value = limit < value ? limit : value; };
 	for(auto p : c.province_ownership_of_nation(n)) {
@@ -146,16 +251,16 @@ void collect_income_tax_and_cap_satisfaction(sys::state& ws, dcon::nation_id n) 
 			continue;
 		for(auto pop : c.pop_location_of_province(p)) {
 			auto const t = c.pop.poptype[pop];
-			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[t]), 2u);
+			auto const& tax = taxes[size_t(t.value)];
 			float& savings = c.pop.savings[pop];
 			if constexpr(paying) {
-				savings += t ? government_payment(ws, pay, n, t, pop) : 0.0f;
+				savings += t ? government_payment(ws, pay, payments[size_t(t.index())], pop) : 0.0f;
 				if(!controlled)
 					continue;
 			}
 			savings = std::clamp(savings, 0.0f, savings_cap);
-			sums.add(strata, savings);
-			savings -= savings * efficiency * rates[strata] / 100.0f;
+			sums.sums += ve::fp_vector(_mm_and_ps(tax.lane, _mm_set1_ps(savings)));
+			savings -= savings * efficiency * tax.rate / 100.0f;
 			if(!t)
 				continue;
 			auto const& m = type_satisfaction[size_t(t.index())];

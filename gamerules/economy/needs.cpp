@@ -65,6 +65,7 @@ struct consumption_scratch {
 	std::vector<float> life_costs;
 	std::vector<float> everyday_costs;
 	std::vector<float> luxury_costs;
+	std::vector<float> type_sums; // by type index: its life, everyday and luxury sums and a zero
 	std::vector<float> terms; // one good's life, everyday and luxury terms of each type
 	std::vector<float> terms4; // the same of four goods, one after another, each with one float more
 	std::vector<float> strata_factors; // each type's life, everyday and luxury strata factors
@@ -77,6 +78,7 @@ struct consumption_scratch {
 		life_costs.resize(types);
 		everyday_costs.resize(types);
 		luxury_costs.resize(types);
+		type_sums.assign(size_t(types) * 4, 0.0f);
 		terms.resize(size_t(types) * 3 + 1); // the last type's vector store writes one float past its terms
 		terms4.resize(4 * (size_t(types) * 3 + 1));
 		strata_factors.resize(size_t(types) * 3);
@@ -123,6 +125,8 @@ struct consumption_inputs {
 	// invests (else none) and the share of the money it would invest.
 	int32_t invest_masks[dcon::detail::pop_type_kind::capacity];
 	float invest_shares[dcon::detail::pop_type_kind::capacity];
+	// By type index, the same four read together: the life, everyday and luxury costs and the share.
+	alignas(16) float type_rows[dcon::detail::pop_type_kind::capacity][4];
 };
 
 bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
@@ -258,7 +262,6 @@ struct pop_group4 {
 template<typename F>
 void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dcon::nation_id n, F const& body) noexcept {
 	auto const& c = ws.container;
-	float const* const costs[3] = {in.life_costs, in.everyday_costs, in.luxury_costs};
 	pop_group4 g;
 	auto const weigh = [&](int32_t count) {
 		g.count = count;
@@ -275,12 +278,17 @@ void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dco
 		auto const of_pops = [&](auto const& column) {
 			return ve::fp_vector(column[p0], column[p1], column[p2], column[p3]);
 		};
-		auto const of_types = [&](float const* v) { return ve::fp_vector(v[k0], v[k1], v[k2], v[k3]); };
+		// The four types' rows, turned into a vector of each input.
+		__m128 life_cost = _mm_load_ps(in.type_rows[k0]);
+		__m128 everyday_cost = _mm_load_ps(in.type_rows[k1]);
+		__m128 luxury_cost = _mm_load_ps(in.type_rows[k2]);
+		__m128 share = _mm_load_ps(in.type_rows[k3]);
+		_MM_TRANSPOSE4_PS(life_cost, everyday_cost, luxury_cost, share);
 		auto const* const masks = in.invest_masks;
-		g.in = pops4{of_pops(c.pop.size), of_pops(c.pop.savings), of_types(costs[0]), of_types(costs[1]), of_types(costs[2]),
-			of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
+		g.in = pops4{of_pops(c.pop.size), of_pops(c.pop.savings), ve::fp_vector(life_cost), ve::fp_vector(everyday_cost),
+			ve::fp_vector(luxury_cost), of_pops(c.pop.life_needs_satisfaction), of_pops(c.pop.everyday_needs_satisfaction),
 			of_pops(c.pop.luxury_needs_satisfaction),
-			ve::vbitfield_type(_mm_set_epi32(masks[k3], masks[k2], masks[k1], masks[k0])), of_types(in.invest_shares)};
+			ve::vbitfield_type(_mm_set_epi32(masks[k3], masks[k2], masks[k1], masks[k0])), ve::fp_vector(share)};
 		body(g);
 	};
 	int32_t filled = 0;
@@ -310,29 +318,38 @@ void consume_pops(sys::state& ws, consumption_inputs const& in, dcon::nation_id 
 	ve::fp_vector const factor(in.factor);
 	ve::fp_vector const keep(satisfaction_keep);
 	ve::fp_vector const raw_share(satisfaction_raw);
+	// Each type's life, everyday and luxury sums side by side in one vector (and a fourth lane of
+	// zeros): every lane adds its pops' weights in pop order, as three sums would.
+	float* const sums = scratch.type_sums.data();
 	for_each_pop_group4(ws, in, n, [&](pop_group4 const& g) {
 		pops4 const& p = g.in;
 		auto const r = pop_basket_raw4(in, p);
-		alignas(16) float lanes[7][4];
-		_mm_store_ps(lanes[0], (p.size * demand_weight4(p.life_satisfaction, r.life) * factor).v);
-		_mm_store_ps(lanes[1], (p.size * demand_weight4(p.everyday_satisfaction, r.everyday) * factor).v);
-		_mm_store_ps(lanes[2], (p.size * demand_weight4(p.luxury_satisfaction, r.luxury) * factor).v);
-		_mm_store_ps(lanes[3], clamp01(keep * p.life_satisfaction + raw_share * r.life).v);
-		_mm_store_ps(lanes[4], clamp01(keep * p.everyday_satisfaction + raw_share * r.everyday).v);
-		_mm_store_ps(lanes[5], clamp01(keep * p.luxury_satisfaction + raw_share * r.luxury).v);
-		_mm_store_ps(lanes[6], r.invested.v);
+		__m128 life = (p.size * demand_weight4(p.life_satisfaction, r.life) * factor).v;
+		__m128 everyday = (p.size * demand_weight4(p.everyday_satisfaction, r.everyday) * factor).v;
+		__m128 luxury = (p.size * demand_weight4(p.luxury_satisfaction, r.luxury) * factor).v;
+		__m128 none = _mm_setzero_ps();
+		_MM_TRANSPOSE4_PS(life, everyday, luxury, none); // now each holds one lane's pop's three weights
+		alignas(16) float weights[4][4];
+		_mm_store_ps(weights[0], life);
+		_mm_store_ps(weights[1], everyday);
+		_mm_store_ps(weights[2], luxury);
+		_mm_store_ps(weights[3], none);
+		alignas(16) float lanes[4][4];
+		_mm_store_ps(lanes[0], clamp01(keep * p.life_satisfaction + raw_share * r.life).v);
+		_mm_store_ps(lanes[1], clamp01(keep * p.everyday_satisfaction + raw_share * r.everyday).v);
+		_mm_store_ps(lanes[2], clamp01(keep * p.luxury_satisfaction + raw_share * r.luxury).v);
+		_mm_store_ps(lanes[3], r.invested.v);
 		uint32_t const investing = p.invests.bits();
 		for(int32_t j = 0; j < g.count; ++j) {
 			auto const pop = g.pops[j];
 			uint32_t const ti = g.kinds[j];
 			if(investing >> j & 1u)
-				invested += lanes[6][j];
-			scratch.life[ti] += lanes[0][j];
-			scratch.everyday[ti] += lanes[1][j];
-			scratch.luxury[ti] += lanes[2][j];
-			c.pop.life_needs_satisfaction[pop] = lanes[3][j];
-			c.pop.everyday_needs_satisfaction[pop] = lanes[4][j];
-			c.pop.luxury_needs_satisfaction[pop] = lanes[5][j];
+				invested += lanes[3][j];
+			float* const sum = sums + size_t(ti) * 4;
+			_mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), _mm_load_ps(weights[j])));
+			c.pop.life_needs_satisfaction[pop] = lanes[0][j];
+			c.pop.everyday_needs_satisfaction[pop] = lanes[1][j];
+			c.pop.luxury_needs_satisfaction[pop] = lanes[2][j];
 		}
 	});
 }
@@ -519,6 +536,11 @@ consumption_inputs consumption_inputs_of(sys::state const& ws, dcon::nation_id n
 		auto const t = dcon::pop_type_id::from_index(int32_t(j));
 		in.invest_masks[j] = invests(in, t) ? -1 : 0;
 		in.invest_shares[j] = t == in.capitalists ? in.invest_capitalist : in.invest_aristocrat;
+		float* const row = in.type_rows[j];
+		row[0] = life_costs[j];
+		row[1] = everyday_costs[j];
+		row[2] = luxury_costs[j];
+		row[3] = in.invest_shares[j];
 	}
 	return in;
 }
@@ -721,6 +743,11 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	float invested = c.nation.private_investment[n];
 	consume_pops(ws, in, n, invested);
 	c.nation.private_investment[n] = invested;
+	for(uint32_t j = 0; j < types; ++j) {
+		scratch.life[j] = scratch.type_sums[size_t(j) * 4];
+		scratch.everyday[j] = scratch.type_sums[size_t(j) * 4 + 1];
+		scratch.luxury[j] = scratch.type_sums[size_t(j) * 4 + 2];
+	}
 
 	auto m = basket_factors_of(ws, goods_factor, invention_factor, needs_factors(ws, n));
 	strata_by_type(ws, scratch.strata);

@@ -155,6 +155,8 @@ TEST(market_incomes, settlements_pay_as_the_government_pass) {
 		}
 		c.pop_type.luxury_needs_income_type[pop_type(clerks)] = 2;
 		c.pop_type.everyday_needs_income_type[pop_type(craftsmen)] = 3;
+		// A type paid for its life needs takes no unemployment benefit, even where it has unemployment.
+		c.pop_type.has_unemployment.set(pop_type(bureaucrats), true);
 		// Two pops of every type in every land province, savings below and above the cap.
 		for(int32_t p = 0; p < first_sea; ++p) {
 			for(int32_t t = 0; t < pop_type_count; ++t) {
