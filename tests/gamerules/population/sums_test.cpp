@@ -255,6 +255,32 @@ TEST(sums, a_daily_step_leaves_the_other_groups_alone) {
 	EXPECT_NE(w.c.nation.demographics.values(1)[1], -77.0f);
 }
 
+// Every dominant value of the provinces, states, nations and pops.
+std::vector<unsigned char> dominant_bytes(world const& w) {
+	auto const& c = w.c;
+	std::vector<unsigned char> out;
+	auto add = [&](auto const& column, uint32_t objects) {
+		auto const* b = reinterpret_cast<unsigned char const*>(column.values());
+		out.insert(out.end(), b, b + sizeof(*column.values()) * (objects + 1));
+	};
+	for(auto const* of : { &c.province.dominant_culture, &c.province.dominant_accepted_culture })
+		add(*of, c.province_size());
+	add(c.province.dominant_religion, c.province_size());
+	add(c.province.dominant_ideology, c.province_size());
+	add(c.province.dominant_issue_option, c.province_size());
+	add(c.state_instance.dominant_culture, c.state_instance_size());
+	add(c.state_instance.dominant_religion, c.state_instance_size());
+	add(c.state_instance.dominant_ideology, c.state_instance_size());
+	add(c.state_instance.dominant_issue_option, c.state_instance_size());
+	add(c.nation.dominant_culture, c.nation_size());
+	add(c.nation.dominant_religion, c.nation_size());
+	add(c.nation.dominant_ideology, c.nation_size());
+	add(c.nation.dominant_issue_option, c.nation_size());
+	add(c.pop.dominant_ideology, c.pop_size());
+	add(c.pop.dominant_issue_option, c.pop_size());
+	return out;
+}
+
 // Every byte the full rebuild writes: sums and aggregates.
 std::vector<unsigned char> written_bytes(world const& w) {
 	auto const& c = w.c;
@@ -268,14 +294,9 @@ std::vector<unsigned char> written_bytes(world const& w) {
 		add(c.state_instance.demographics.values(k), sizeof(float) * (c.state_instance_size() + 1));
 		add(c.nation.demographics.values(k), sizeof(float) * (c.nation_size() + 1));
 	}
-	add(c.province.dominant_culture.values(), 2 * (c.province_size() + 1));
-	add(c.province.dominant_accepted_culture.values(), 2 * (c.province_size() + 1));
-	add(c.province.dominant_issue_option.values(), 2 * (c.province_size() + 1));
-	add(c.state_instance.dominant_ideology.values(), c.state_instance_size() + 1);
-	add(c.nation.dominant_religion.values(), c.nation_size() + 1);
 	add(c.nation.non_colonial_population.values(), sizeof(float) * (c.nation_size() + 1));
-	add(c.pop.dominant_ideology.values(), c.pop_size() + 1);
-	add(c.pop.dominant_issue_option.values(), 2 * (c.pop_size() + 1));
+	auto const dominants = dominant_bytes(w);
+	out.insert(out.end(), dominants.begin(), dominants.end());
 	return out;
 }
 
@@ -331,32 +352,6 @@ TEST(sums, the_daily_steps_dominant_accepted_culture_is_the_parts_own) {
 		EXPECT_TRUE(chose_accepted_not_primary) << "the world shows the accepted cultures' lists";
 	}
 	parallel::set_worker_count(0);
-}
-
-// Every dominant value of the provinces, states, nations and pops.
-std::vector<unsigned char> dominant_bytes(world const& w) {
-	auto const& c = w.c;
-	std::vector<unsigned char> out;
-	auto add = [&](auto const& column, uint32_t objects) {
-		auto const* b = reinterpret_cast<unsigned char const*>(column.values());
-		out.insert(out.end(), b, b + sizeof(*column.values()) * (objects + 1));
-	};
-	for(auto const* of : { &c.province.dominant_culture, &c.province.dominant_accepted_culture })
-		add(*of, c.province_size());
-	add(c.province.dominant_religion, c.province_size());
-	add(c.province.dominant_ideology, c.province_size());
-	add(c.province.dominant_issue_option, c.province_size());
-	add(c.state_instance.dominant_culture, c.state_instance_size());
-	add(c.state_instance.dominant_religion, c.state_instance_size());
-	add(c.state_instance.dominant_ideology, c.state_instance_size());
-	add(c.state_instance.dominant_issue_option, c.state_instance_size());
-	add(c.nation.dominant_culture, c.nation_size());
-	add(c.nation.dominant_religion, c.nation_size());
-	add(c.nation.dominant_ideology, c.nation_size());
-	add(c.nation.dominant_issue_option, c.nation_size());
-	add(c.pop.dominant_ideology, c.pop_size());
-	add(c.pop.dominant_issue_option, c.pop_size());
-	return out;
 }
 
 // The daily step runs the dominant values that read none of its keys beside its sums and the others
