@@ -5,12 +5,15 @@
 // same days; the save bytes after the last day must be the same for every worker count, or the
 // program stops. The played runs give the first nation a local player: the rules then post their
 // messages with their bodies, and the ring is emptied after each day as the interface empties it.
+// The runs after a year play the same days from the state a year of play on eight workers left: by
+// then many more of the market's turns are worked out again at their place, one after another.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,16 +78,48 @@ cpu_seconds cpu_now() {
 	return {seconds(u.ru_utime), seconds(u.ru_stime)};
 }
 
-std::vector<uint8_t>& first_result(bool played) {
-	static std::vector<uint8_t> bytes[2];
-	return bytes[played ? 1 : 0];
+// One day's steps in order, as single_game_tick runs them, each step's seconds added to its place in
+// step_seconds (when given).
+void play_day(sys::state& s, std::span<sys::day_step const> steps, double* step_seconds) {
+	s.current_date += 1;
+	auto const dv = sys::calendar_of(s);
+	for(size_t k = 0; k < steps.size(); ++k) {
+		auto const t0 = clock_type::now();
+		if(sys::is_due(steps[k].when, dv))
+			steps[k].run(s, dv);
+		if(step_seconds)
+			step_seconds[k] += std::chrono::duration<double>(clock_type::now() - t0).count();
+	}
 }
 
-void game_days(benchmark::State& st) {
+// The world after a year of play on eight workers, untimed.
+std::unique_ptr<sys::state> make_world_after_a_year() {
+	auto world = make_world();
+	parallel::set_worker_count(8);
+	{
+		parallel::ready_workers const ready;
+		auto const steps = sys::game_day_steps();
+		for(int32_t d = 0; d < 365; ++d) {
+			play_day(*world, steps, nullptr);
+			notification::message m;
+			while(world->notification_queue.pop(m)) {
+			}
+		}
+	}
+	parallel::set_worker_count(0);
+	return world;
+}
+
+std::vector<uint8_t>& first_result(bool played, bool after_a_year) {
+	static std::vector<uint8_t> bytes[4];
+	return bytes[(played ? 1 : 0) + (after_a_year ? 2 : 0)];
+}
+
+void play_days(benchmark::State& st, bool after_a_year) {
 	uint32_t const workers = uint32_t(st.range(0));
 	bool const played = st.range(1) != 0;
 	for(auto _ : st) {
-		auto world = make_world();
+		auto world = after_a_year ? make_world_after_a_year() : make_world();
 		auto& s = *world;
 		if(played)
 			s.local_player_nation = dcon::nation_id::from_index(0);
@@ -99,15 +134,7 @@ void game_days(benchmark::State& st) {
 		// The workers kept ready over the days, as the game loop keeps them.
 		parallel::ready_workers const ready;
 		for(int32_t d = 0; d < days; ++d) {
-			// The date moves as single_game_tick moves it; the steps then run timed one by one.
-			s.current_date += 1;
-			auto const dv = sys::calendar_of(s);
-			for(size_t k = 0; k < steps.size(); ++k) {
-				auto const t0 = clock_type::now();
-				if(sys::is_due(steps[k].when, dv))
-					steps[k].run(s, dv);
-				step_seconds[k] += std::chrono::duration<double>(clock_type::now() - t0).count();
-			}
+			play_day(s, steps, step_seconds.data());
 			notification::message m;
 			while(s.notification_queue.pop(m))
 				messages += 1.0;
@@ -131,16 +158,29 @@ void game_days(benchmark::State& st) {
 		for(size_t k = 0; k < steps.size(); ++k)
 			st.counters[std::string("share ") + steps[k].name] = step_seconds[k] / total;
 		auto bytes = save_bytes(s);
-		if(first_result(played).empty()) {
-			first_result(played) = std::move(bytes);
-		} else if(bytes != first_result(played)) {
+		auto& first = first_result(played, after_a_year);
+		if(first.empty()) {
+			first = std::move(bytes);
+		} else if(bytes != first) {
 			std::fprintf(stderr, "the game differs between worker counts\n");
 			std::abort();
 		}
 	}
 }
+void game_days(benchmark::State& st) {
+	play_days(st, false);
+}
+void game_days_after_a_year(benchmark::State& st) {
+	play_days(st, true);
+}
 BENCHMARK(game_days)
 	->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+	->ArgNames({"workers", "played"})
+	->Iterations(1)
+	->UseManualTime()
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(game_days_after_a_year)
+	->ArgsProduct({{1, 8}, {0}})
 	->ArgNames({"workers", "played"})
 	->Iterations(1)
 	->UseManualTime()
