@@ -63,6 +63,8 @@ float invention_factor_of(sys::state const& ws, uint32_t active_inventions) noex
 // the pass finds them. Then, in rank order, a turn whose prices come out bit for bit the same at its
 // place keeps that work and clears its market; any other turn is put back as the day found it and
 // worked out again. The result is that of taking the turns one by one, for any number of workers.
+// A turn whose prices moved at its place the day before is worked out only at its place: most move
+// again, and working them out first as well was work put back.
 //
 // Checking a price and clearing touch one good's values only, and neither reads the demand by
 // category, so while every turn keeps its work the goods go through the ranks side by side, each
@@ -87,15 +89,41 @@ struct production_detail::market_pass {
 	static constexpr uint32_t unranked = ~0u;
 	std::vector<dcon::nation_id> leaders; // by rank position: the sphere leader
 	std::vector<float> multipliers;       // by rank position: the import price multiplier
-	// Each good's values as its walk found them: commodity index × nation slot, then by commodity
-	// index; the category sums, category × commodity index.
+	// What a checking walk of a good changed, so that it can be put back: the values of each rank's
+	// cells as the walk found them before clearing there, in the order it cleared them, and the good's
+	// world pool as the walk found it. A walk mostly stops within a few ranks, where keeping every
+	// nation's row of the good cost more than the walk.
+	struct cleared_cells {
+		dcon::nation_id nation;
+		dcon::nation_id leader;
+		float satisfaction;
+		float imports;
+		float pool;
+		float leader_pool;
+		float stockpile;
+	};
+	std::vector<std::vector<cleared_cells>> cleared; // by commodity index
+	// By commodity index: the good's domestic pools as its walk left them, kept before a walk past
+	// the last rank moved them to the world pool (pools_at_end), commodity index × nation slot.
+	std::vector<uint8_t> pools_moved;
 	std::vector<float> pools;
-	std::vector<float> stockpiles;
-	std::vector<float> satisfaction;
-	std::vector<float> imports;
 	std::vector<float> world;
+	// The category sums, category × commodity index.
 	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
+	// By nation index: whether the nation's prices moved at its place in the last pass. Those turns
+	// mostly move again the next day (the same nations' prices move day after day), so the pass works
+	// them out only at their place, where working them out first as well is put back and done again.
+	// Which turns go so changes what is worked out, not a bit of the result.
+	std::vector<uint8_t> at_place;
+	// By rank position: the turn is worked out only at its place and is not yet; every walk stops there.
+	std::vector<uint8_t> pending;
+	// By rank position: the turn's prices moved at its place.
+	std::vector<uint8_t> moved_turn;
+	// By rank position × commodity index: a pending turn's prices from the pools as the pass found
+	// them, which working it out first would have taken; its prices moved where those at its place
+	// differ in any bit.
+	std::vector<float> start_prices;
 	// The lowest rank at which a walk of the goods side by side found a price that moved, so far.
 	// Every walk past it would be put back and taken again, so the other walks stop there too (see
 	// walk_good).
@@ -236,25 +264,28 @@ struct production_detail::market_pass {
 		production_detail::held_category_additions = nullptr;
 	}
 
-	// The values of good i that a walk changes: kept (to_state false) or put back.
-	void move_good_values(sys::state& ws, uint32_t i, bool to_state) {
+	// Puts back the values of good i that its last checking walk changed, the latest first: the good's
+	// values are then those the walk found.
+	void put_back_good(sys::state& ws, uint32_t i) {
 		auto& c = ws.container;
-		uint32_t const slots = c.nation_size();
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		auto move = [&](float* state_row, float* kept, size_t count) {
-			if(count == 0) // a world without nations keeps nothing, and its vectors have no storage
-				return;
-			if(to_state)
-				std::memcpy(state_row, kept, count * sizeof(float));
-			else
-				std::memcpy(kept, state_row, count * sizeof(float));
-		};
-		size_t const row = size_t(i) * slots;
-		move(c.nation.domestic_market_pool.values(k.value) + 1, pools.data() + row, slots);
-		move(c.nation.stockpiles.values(k.value) + 1, stockpiles.data() + row, slots);
-		move(c.nation.demand_satisfaction.values(k.value) + 1, satisfaction.data() + row, slots);
-		move(c.nation.imports.values(k.value) + 1, imports.data() + row, slots);
-		move(&c.commodity.global_market_pool[k], world.data() + i, 1);
+		if(pools_moved[i] != 0) {
+			uint32_t const slots = c.nation_size();
+			std::memcpy(c.nation.domestic_market_pool.values(k.value) + 1, pools.data() + size_t(i) * slots,
+				slots * sizeof(float));
+			pools_moved[i] = 0;
+		}
+		auto& log = cleared[i];
+		for(auto e = log.rbegin(); e != log.rend(); ++e) {
+			if(e->leader)
+				c.nation.domestic_market_pool.get(e->leader, k) = e->leader_pool;
+			c.nation.domestic_market_pool.get(e->nation, k) = e->pool;
+			c.nation.stockpiles.get(e->nation, k) = e->stockpile;
+			c.nation.imports.get(e->nation, k) = e->imports;
+			c.nation.demand_satisfaction.get(e->nation, k) = e->satisfaction;
+		}
+		log.clear();
+		c.commodity.global_market_pool[k] = world[i];
 	}
 
 	// The category sums, category by category: read into `sums` (to_state false) or stored from it.
@@ -275,13 +306,14 @@ struct production_detail::market_pass {
 	}
 
 	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
-	// good moved (stopped_at[i], else `to`). The good's values as the walk found them are kept, for
-	// move_good_values to put back. The good's world pool sits beside other goods' in memory, so the
-	// walk works on its own copy. With pools_at_end, a walk past the last rank then moves the good's
+	// good moved (stopped_at[i], else `to`). A checking walk keeps what it changes, for put_back_good.
+	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy. With
+	// pools_at_end, a walk past the last rank then moves the good's
 	// domestic pools to its world pool, on the rows the walk has just read and written: a good whose
 	// walk is taken again is first put back, its pools and world pool with it, so each good's pools
 	// are moved once, by its last walk (or after the walks, see run_started). Where the good's prices
-	// at the ranks [from, to) are known to hold, `checking` false, the walk only clears them.
+	// at the ranks [from, to) are known to hold, `checking` false, the walk only clears them: the
+	// next checking walk of the good starts after it, before any walk is put back.
 	//
 	// A checking walk also stops at the lowest rank any walk beside it has stopped at so far
 	// (lowest_stop), its prices there unchecked. What the pass does with the walks depends only on
@@ -296,13 +328,28 @@ struct production_detail::market_pass {
 		uint32_t const slots = c.nation_size();
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		float const* const found_demand = demand.data() + size_t(i) * slots;
-		move_good_values(ws, i, false);
-		float world_pool = world[i];
+		auto& log = cleared[i];
+		float world_pool = c.commodity.global_market_pool[k];
+		if constexpr(checking) {
+			log.clear();
+			world[i] = world_pool;
+		}
 		stopped_at[i] = uint32_t(to);
+		// Stops at rank r, where its turn must be worked out, and lets the walks beside it know.
+		auto const stop_here = [&](size_t r) {
+			stopped_at[i] = uint32_t(r);
+			uint32_t lowest = lowest_stop.load(std::memory_order_relaxed);
+			while(uint32_t(r) < lowest && !lowest_stop.compare_exchange_weak(lowest, uint32_t(r), std::memory_order_relaxed)) {
+			}
+		};
 		for(size_t r = from; r < to; ++r) {
 			if constexpr(checking) {
 				if(r >= lowest_stop.load(std::memory_order_relaxed)) {
 					stopped_at[i] = uint32_t(r);
+					break;
+				}
+				if(pending[r] != 0) {
+					stop_here(r);
 					break;
 				}
 			}
@@ -310,21 +357,29 @@ struct production_detail::market_pass {
 			if constexpr(checking) {
 				if(!production_detail::effective_price_holds(ws, n, leaders[r], k, multipliers[r], found_demand[n.index()],
 					world_pool)) {
-					stopped_at[i] = uint32_t(r);
 					moved[i] = 1;
-					uint32_t lowest = lowest_stop.load(std::memory_order_relaxed);
-					while(uint32_t(r) < lowest &&
-						!lowest_stop.compare_exchange_weak(lowest, uint32_t(r), std::memory_order_relaxed)) {
-					}
+					stop_here(r);
 					break;
 				}
 			}
-			if(k != money) // money is not traded
-				production_detail::clear_national_market_good(ws, n, leaders[r], k, multipliers[r], world_pool);
+			if(k == money) // money is not traded
+				continue;
+			if constexpr(checking) {
+				auto const leader = leaders[r];
+				log.push_back(cleared_cells{ n, leader, c.nation.demand_satisfaction.get(n, k), c.nation.imports.get(n, k),
+					c.nation.domestic_market_pool.get(n, k), leader ? c.nation.domestic_market_pool.get(leader, k) : 0.0f,
+					c.nation.stockpiles.get(n, k) });
+			}
+			production_detail::clear_national_market_good(ws, n, leaders[r], k, multipliers[r], world_pool);
 		}
 		c.commodity.global_market_pool[k] = world_pool;
-		if(pools_at_end && stopped_at[i] == ranked.size())
+		if(pools_at_end && stopped_at[i] == ranked.size()) {
+			// Only a checking walk passes the last rank: one taken again stops at a worked-out turn.
+			std::memcpy(pools.data() + size_t(i) * slots, c.nation.domestic_market_pool.values(k.value) + 1,
+				slots * sizeof(float));
+			pools_moved[i] = 1;
 			update_global_market_pool(ws, k);
+		}
 	}
 
 	// Every good's walk from `from`; returns the first rank any walk stopped at. The good first in
@@ -425,16 +480,30 @@ struct production_detail::market_pass {
 		artisans.reset(ws);
 
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
-		// nations' columns.
+		// nations' columns. A turn to be worked out only at its place keeps its prices as the pass
+		// found the pools instead, and adds nothing to the demand by category yet.
+		uint32_t const goods = c.commodity_size();
 		position_of.assign(c.nation_size(), unranked);
 		for(size_t i = 0; i < count; ++i)
 			position_of[ranked[i].index()] = uint32_t(i);
+		if(at_place.size() != c.nation_size())
+			at_place.assign(c.nation_size(), 0);
+		pending.assign(count, 0);
+		moved_turn.assign(count, 0);
+		start_prices.resize(count * size_t(goods));
 		blocks.for_each_nation(ws, [&](dcon::nation_id n) {
-			if(position_of[n.index()] != unranked)
-				work_out(ws, position_of[n.index()], needs);
+			uint32_t const position = position_of[n.index()];
+			if(position == unranked)
+				return;
+			if(at_place[n.index()] != 0) {
+				pending[position] = 1;
+				additions[position].clear();
+				production_detail::find_effective_prices(ws, n, start_prices.data() + size_t(position) * goods);
+			} else {
+				work_out(ws, position, needs);
+			}
 		});
 
-		uint32_t const goods = c.commodity_size();
 		uint32_t const categories = c.commodity.demand_by_category.key_count();
 		leaders.resize(count);
 		multipliers.resize(count);
@@ -442,9 +511,11 @@ struct production_detail::market_pass {
 			leaders[i] = c.nation.in_sphere_of[ranked[i]];
 			multipliers[i] = import_price_multiplier(ws, ranked[i]);
 		}
-		size_t const cells = size_t(goods) * c.nation_size();
-		for(auto* v : { &pools, &stockpiles, &satisfaction, &imports })
-			v->resize(cells);
+		pools.resize(size_t(goods) * c.nation_size());
+		pools_moved.assign(goods, 0);
+		cleared.resize(goods);
+		for(auto& log : cleared)
+			log.reserve(count);
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
@@ -475,8 +546,10 @@ struct production_detail::market_pass {
 		});
 		order_walks();
 		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
-		if(stop == count)
+		if(stop == count) {
+			std::fill(at_place.begin(), at_place.end(), uint8_t(0));
 			return 0;
+		}
 
 		// A walk stopped, so the turn at the first stop must be worked out again at its place: every
 		// good that walked past it goes back to its values as its walk found them and walks again up
@@ -494,14 +567,28 @@ struct production_detail::market_pass {
 				parallel::for_each_in_order(goods, [&](size_t i) {
 					if(stopped_at[i] == stop)
 						return;
-					move_good_values(ws, uint32_t(i), true);
+					put_back_good(ws, uint32_t(i));
 					walk_good<false>(ws, uint32_t(i), from, stop);
 				});
 			}
 			auto const n = ranked[stop];
-			put_back(ws, n);
-			work_out(ws, stop, needs);
-			++worked_again;
+			bool moved_here = true;
+			if(pending[stop] != 0) {
+				// The turn sets its prices first, and nothing after changes them.
+				work_out(ws, stop, needs);
+				pending[stop] = 0;
+				float const* const found = start_prices.data() + size_t(stop) * goods;
+				for(uint32_t i = 0; i < goods && moved_here; ++i) {
+					float const now = c.nation.effective_prices.get(n, dcon::commodity_id::from_index(int32_t(i)));
+					moved_here = std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(found[i]);
+				}
+				moved_here = !moved_here;
+			} else {
+				put_back(ws, n);
+				work_out(ws, stop, needs);
+			}
+			worked_again += moved_here ? 1u : 0u;
+			moved_turn[stop] = moved_here ? 1 : 0;
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
 			from = size_t(stop) + 1;
 			stop = from < count ? walk_goods(ws, from) : uint32_t(count);
@@ -511,6 +598,9 @@ struct production_detail::market_pass {
 			for(uint32_t i = 0; i < goods; ++i)
 				update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
 		}
+		std::fill(at_place.begin(), at_place.end(), uint8_t(0));
+		for(size_t i = 0; i < count; ++i)
+			at_place[ranked[i].index()] = moved_turn[i];
 		// The finishing tasks add the turns again from the checkpoint at or below the first turn worked
 		// out again: that turn and the turns after it may have made other additions.
 		move_category_sums(ws, category_sums.data(), true);

@@ -117,16 +117,30 @@ float effective_price(sys::state const& ws, dcon::nation_id n, dcon::nation_id l
 
 } // namespace
 
-void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept {
-	auto& c = ws.container;
+namespace {
+
+// store(good, price) for each of the nation's effective prices, from the pools as they stand.
+template<typename F>
+void for_each_effective_price(sys::state const& ws, dcon::nation_id n, F const& store) noexcept {
+	auto const& c = ws.container;
 	float const multiplier = import_price_multiplier(ws, n);
 	auto const leader = c.nation.in_sphere_of[n];
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		c.nation.effective_prices.get(n, k) =
-			effective_price(ws, n, leader, k, multiplier, c.nation.real_demand.get(n, k), c.commodity.global_market_pool[k]);
+		store(k, effective_price(ws, n, leader, k, multiplier, c.nation.real_demand.get(n, k), c.commodity.global_market_pool[k]));
 	}
+}
+
+} // namespace
+
+void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept {
+	auto& c = ws.container;
+	for_each_effective_price(ws, n, [&](dcon::commodity_id k, float price) { c.nation.effective_prices.get(n, k) = price; });
+}
+
+void production_detail::find_effective_prices(sys::state const& ws, dcon::nation_id n, float* prices) noexcept {
+	for_each_effective_price(ws, n, [&](dcon::commodity_id k, float price) { prices[k.index()] = price; });
 }
 
 bool production_detail::effective_price_holds(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader,

@@ -309,6 +309,9 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 // bit the one it holds.
 [[nodiscard]] bool effective_price_holds(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader,
 	dcon::commodity_id k, float multiplier, float demand, float world) noexcept;
+// The effective prices update_effective_prices would give the nation now, by commodity index into
+// `prices`, the nation's own left as they are.
+void find_effective_prices(sys::state const& ws, dcon::nation_id n, float* prices) noexcept;
 // One good of clear_national_market: it reads and writes only that good's values, its world pool in
 // `world`.
 void clear_national_market_good(sys::state& ws, dcon::nation_id n, dcon::nation_id leader, dcon::commodity_id k,
@@ -347,7 +350,9 @@ void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& 
 	artisan_spread* spread);
 
 // The ranked market pass: in rank order each nation works out its turn, then clears its market.
-// Returns how many turns had to be worked out again at their place (see market_pass.cpp).
+// Returns how many turns' prices at their place differed from those of the pools as the pass found
+// them (see market_pass.cpp): the turns that taking every turn from those pools at once would have
+// had to work out again.
 uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs, nation_blocks const& blocks);
 
 // The same pass in its parts, for the day to run some of them beside other work. The pass's kept
@@ -360,8 +365,8 @@ struct market_pass;
 inline constexpr uint32_t market_pass_start_parts = 5;
 void size_market_pass(sys::state const& ws, market_pass& pass);
 void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part);
-// The turns and the markets' clearing, after the start; returns how many turns were worked out
-// again. Where it does, the world's demand by category is not yet that of the turns kept: every
+// The turns and the markets' clearing, after the start; returns the count run_ranked_market_pass
+// returns. Where it is not 0, the world's demand by category is not yet that of the turns kept: every
 // finishing task then adds the turns to its part of the sums, possibly at once and beside work that
 // neither reads nor writes them. Until they are done the sums are those the day found.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "gamerules/culture/reforms.hpp"
@@ -578,9 +579,10 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		auto fast = varied_world();
 		auto parts = varied_world();
 		auto moved = varied_world();
+		auto fresh = varied_world();
 		auto const nations = ranked(*plain);
 		ASSERT_GT(nations.size(), 3u);
-		for(auto* ws : {plain.get(), fast.get(), parts.get(), moved.get()}) {
+		for(auto* ws : {plain.get(), fast.get(), parts.get(), moved.get(), fresh.get()}) {
 			auto& c = ws->container;
 			for(size_t m = 1; m <= r.members; ++m)
 				c.nation.in_sphere_of[nations[m]] = nations[0];
@@ -727,6 +729,23 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		for(auto k : plain->container.commodity_range())
 			economy::update_global_market_pool(*plain, k);
 		EXPECT_EQ(take(*moved), take(*plain));
+
+		// The pass keeps from call to call which turns' prices moved, and works those out only at their
+		// place the next time: the parts and moved runs take the fast run's, and each case's first run
+		// the last case's (the plenty case's turns then hold at their place). On a thread of its own the
+		// pass has kept nothing, and its goods walk in index order: every third good's walk (whose prices
+		// hold in the plenty world pool case) first passes the last rank and moves the good's pools,
+		// and is put back when a later good's walk finds a price that moved.
+		std::thread([&] {
+			auto& own = market_pass_of_thread();
+			size_market_pass(*fresh, own);
+			for(uint32_t part = 0; part < market_pass_start_parts; ++part)
+				start_market_pass_part(*fresh, own, part);
+			EXPECT_EQ(run_started_market_pass(*fresh, own, index, blocks, true, 0, [](size_t) { }), again);
+			for(size_t t = 0; t < market_pass_finishing_tasks(own); ++t)
+				finish_market_pass_task(*fresh, own, t);
+		}).join();
+		EXPECT_EQ(take(*fresh), take(*plain));
 	}
 }
 
