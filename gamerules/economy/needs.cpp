@@ -292,8 +292,20 @@ void for_each_pop_group4(sys::state const& ws, consumption_inputs const& in, dco
 		body(g);
 	};
 	int32_t filled = 0;
-	for(auto p : c.province_ownership_of_nation(n)) {
-		for(auto pop : c.pop_location_of_province(p)) {
+	auto const provinces = c.province_ownership_of_nation(n);
+	for(size_t j = 0; j < provinces.size(); ++j) {
+		// The next province's pops' lines, mostly last written on other threads, are fetched while
+		// this one's are weighed.
+		if(j + 1 < provinces.size()) {
+			for(auto pop : c.pop_location_of_province(provinces[j + 1])) {
+				__builtin_prefetch(&c.pop.size[pop]);
+				__builtin_prefetch(&c.pop.savings[pop]);
+				__builtin_prefetch(&c.pop.life_needs_satisfaction[pop], 1);
+				__builtin_prefetch(&c.pop.everyday_needs_satisfaction[pop], 1);
+				__builtin_prefetch(&c.pop.luxury_needs_satisfaction[pop], 1);
+			}
+		}
+		for(auto pop : c.pop_location_of_province(provinces[j])) {
 			auto const t = c.pop.poptype[pop];
 			if(!t)
 				continue;
