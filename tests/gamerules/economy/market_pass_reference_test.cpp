@@ -720,12 +720,15 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 
 		// Each good's pools moved to its world pool by its last walk, the walks past a turn worked out
 		// again put back first, leave what the world pools' update leaves after the pass.
-		size_market_pass(*moved, pass);
-		for(uint32_t part = 0; part < market_pass_start_parts; ++part)
-			start_market_pass_part(*moved, pass, part);
-		EXPECT_EQ(run_started_market_pass(*moved, pass, index, blocks, true, 0, [](size_t) { }), again);
-		for(size_t t = 0; t < market_pass_finishing_tasks(pass); ++t)
-			finish_market_pass_task(*moved, pass, t);
+		auto run_moving_pools = [&](sys::state& ws, market_pass& with) {
+			size_market_pass(ws, with);
+			for(uint32_t part = 0; part < market_pass_start_parts; ++part)
+				start_market_pass_part(ws, with, part);
+			EXPECT_EQ(run_started_market_pass(ws, with, index, blocks, true, 0, [](size_t) { }), again);
+			for(size_t t = 0; t < market_pass_finishing_tasks(with); ++t)
+				finish_market_pass_task(ws, with, t);
+		};
+		run_moving_pools(*moved, pass);
 		for(auto k : plain->container.commodity_range())
 			economy::update_global_market_pool(*plain, k);
 		EXPECT_EQ(take(*moved), take(*plain));
@@ -736,15 +739,7 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		// pass has kept nothing, and its goods walk in index order: every third good's walk (whose prices
 		// hold in the plenty world pool case) first passes the last rank and moves the good's pools,
 		// and is put back when a later good's walk finds a price that moved.
-		std::thread([&] {
-			auto& own = market_pass_of_thread();
-			size_market_pass(*fresh, own);
-			for(uint32_t part = 0; part < market_pass_start_parts; ++part)
-				start_market_pass_part(*fresh, own, part);
-			EXPECT_EQ(run_started_market_pass(*fresh, own, index, blocks, true, 0, [](size_t) { }), again);
-			for(size_t t = 0; t < market_pass_finishing_tasks(own); ++t)
-				finish_market_pass_task(*fresh, own, t);
-		}).join();
+		std::thread([&] { run_moving_pools(*fresh, market_pass_of_thread()); }).join();
 		EXPECT_EQ(take(*fresh), take(*plain));
 	}
 }
