@@ -308,8 +308,8 @@ struct production_detail::market_pass {
 	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
 	// good moved (stopped_at[i], else `to`). A checking walk keeps what it changes, for put_back_good.
 	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy. With
-	// pools_at_end, a walk past the last rank then moves the good's
-	// domestic pools to its world pool, on the rows the walk has just read and written: a good whose
+	// pools_at_end, a walk past the last rank then moves the good's domestic pools to its world pool,
+	// on the rows the walk has just read and written: a good whose
 	// walk is taken again is first put back, its pools and world pool with it, so each good's pools
 	// are moved once, by its last walk (or after the walks, see run_started). Where the good's prices
 	// at the ranks [from, to) are known to hold, `checking` false, the walk only clears them: the
@@ -374,10 +374,13 @@ struct production_detail::market_pass {
 		}
 		c.commodity.global_market_pool[k] = world_pool;
 		if(pools_at_end && stopped_at[i] == ranked.size()) {
-			// Only a checking walk passes the last rank: one taken again stops at a worked-out turn.
-			std::memcpy(pools.data() + size_t(i) * slots, c.nation.domestic_market_pool.values(k.value) + 1,
-				slots * sizeof(float));
-			pools_moved[i] = 1;
+			// Only a checking walk passes the last rank: one taken again stops at a worked-out turn. A
+			// world without nations keeps nothing (its vectors have no storage).
+			if(slots > 0) {
+				std::memcpy(pools.data() + size_t(i) * slots, c.nation.domestic_market_pool.values(k.value) + 1,
+					slots * sizeof(float));
+				pools_moved[i] = 1;
+			}
 			update_global_market_pool(ws, k);
 		}
 	}
@@ -578,11 +581,12 @@ struct production_detail::market_pass {
 				work_out(ws, stop, needs);
 				pending[stop] = 0;
 				float const* const found = start_prices.data() + size_t(stop) * goods;
-				for(uint32_t i = 0; i < goods && moved_here; ++i) {
+				bool same = true;
+				for(uint32_t i = 0; i < goods && same; ++i) {
 					float const now = c.nation.effective_prices.get(n, dcon::commodity_id::from_index(int32_t(i)));
-					moved_here = std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(found[i]);
+					same = std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(found[i]);
 				}
-				moved_here = !moved_here;
+				moved_here = !same;
 			} else {
 				put_back(ws, n);
 				work_out(ws, stop, needs);

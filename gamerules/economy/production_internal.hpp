@@ -366,8 +366,8 @@ inline constexpr uint32_t market_pass_start_parts = 5;
 void size_market_pass(sys::state const& ws, market_pass& pass);
 void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part);
 // The turns and the markets' clearing, after the start; returns the count run_ranked_market_pass
-// returns. Where it is not 0, the world's demand by category is not yet that of the turns kept: every
-// finishing task then adds the turns to its part of the sums, possibly at once and beside work that
+// returns. Where a turn was worked out at its place (moved or not), the world's demand by category is
+// not yet that of the turns kept: every finishing task then adds the turns to its part of the sums, possibly at once and beside work that
 // neither reads nor writes them. Until they are done the sums are those the day found.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
 // The same, running beside(i) for every i in [0, beside_count) in the tasks that first add the
