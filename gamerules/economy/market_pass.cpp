@@ -405,8 +405,11 @@ struct production_detail::market_pass {
 		order_walks();
 		return *std::min_element(stopped_at.begin(), stopped_at.end());
 	}
-	// The ranks the walks after the first one take, in all, below which they go on one thread.
-	static constexpr size_t few_walk_steps = 256;
+	// The ranks the walks after the first one take, in all, below which they go on one thread. Between
+	// the turns worked out at their place one after another, a loop over the goods cost more on eight
+	// workers than walking up to about 90 ranks of every good here (the lines a walk reads were
+	// written on other threads either way).
+	static constexpr size_t few_walk_steps = 4096;
 
 	// One category's sums at a checkpoint, by commodity index.
 	float* checkpoint(size_t index, uint32_t category, uint32_t goods) {
