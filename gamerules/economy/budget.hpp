@@ -65,6 +65,11 @@ void populate_construction_demand(sys::state& ws);
 void populate_private_construction_demand(sys::state& ws);
 // Turns n's satisfied construction demand into purchased goods of its constructions; refunds the rest.
 void buy_construction_goods(sys::state& ws, dcon::nation_id n);
+// Marks, by province index, the provinces where a pop holds a land construction (1, else 0).
+void find_land_construction_provinces(sys::state const& ws, std::vector<uint8_t>& marks);
+// The same purchases with those marks found since the last change of land constructions or pop
+// locations: only the marked provinces' pops are walked for their first land construction.
+void buy_construction_goods(sys::state& ws, dcon::nation_id n, std::span<uint8_t const> land_construction_provinces);
 
 struct construction_progress {
 	float progress = 0.0f;

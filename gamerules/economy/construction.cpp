@@ -216,8 +216,24 @@ void populate_private_construction_demand(sys::state& ws) {
 	}
 }
 
+void find_land_construction_provinces(sys::state const& ws, std::vector<uint8_t>& marks) {
+	auto const& c = ws.container;
+	marks.assign(c.province_size(), 0);
+	for(auto lc : c.province_land_construction_range()) {
+		auto const p = c.pop_get_province(c.province_land_construction.pop[lc]);
+		if(p)
+			marks[size_t(p.index())] = 1;
+	}
+}
+
 void buy_construction_goods(sys::state& ws, dcon::nation_id n) {
+	buy_construction_goods(ws, n, {});
+}
+
+void buy_construction_goods(sys::state& ws, dcon::nation_id n, std::span<uint8_t const> land_construction_provinces) {
 	auto& c = ws.container;
+	// Without marks every province's pops are walked.
+	bool const marked = !land_construction_provinces.empty();
 	uint32_t const goods = c.commodity_size();
 	float const rate = float(c.nation.construction_spending[n]) * c.nation.spending_level[n] / 100.0f;
 	float const private_share = c.nation.private_investment_effective_fraction[n];
@@ -244,7 +260,9 @@ void buy_construction_goods(sys::state& ws, dcon::nation_id n) {
 		auto const p = dcon::province_id(ownership);
 		if(c.province_control.nation[p] != n)
 			continue;
-		if(auto const lc = first_land_construction(ws, p); lc) {
+		bool const may_hold = !marked || size_t(p.index()) >= land_construction_provinces.size() ||
+			land_construction_provinces[size_t(p.index())] != 0;
+		if(auto const lc = may_hold ? first_land_construction(ws, p) : dcon::province_land_construction_id{}; lc) {
 			float days = 1.0f;
 			if(auto const* cost = unit_cost(ws, c.province_land_construction.type[lc], days); cost)
 				take_goods(ws, government, n, *cost, c.province_land_construction.purchased_goods[lc], a, fu * days);

@@ -158,6 +158,11 @@ void daily_update(sys::state& ws, bool presimulation) {
 		needs.build(ws);
 	};
 	auto order = [&ws, &blocks] { blocks.build(ws); };
+	// The provinces whose pops hold a land construction, for the settlements' purchases: nothing
+	// before them today makes, removes or moves one.
+	thread_local std::vector<uint8_t> land_sites_of_thread;
+	auto& land_sites = land_sites_of_thread;
+	auto sites = [&ws, &land_sites] { find_land_construction_provinces(ws, land_sites); };
 	auto& pass = production_detail::market_pass_of_thread();
 	production_detail::size_market_pass(ws, pass);
 	static_assert(production_detail::market_pass_start_parts == 5, "one task a start part");
@@ -165,7 +170,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 		return [&ws, &pass, part] { production_detail::start_market_pass_part(ws, pass, part); };
 	};
 	auto k0 = keep(0), k1 = keep(1), k2 = keep(2), k3 = keep(3), k4 = keep(4);
-	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, k0, k1, k2, k3, k4});
+	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, sites, k0, k1, k2, k3, k4});
 
 	ledger_detail::note_market_pass_start(ws);
 	// RGO production runs beside the market pass, in its tasks that add the turns' demand by category,
@@ -196,7 +201,10 @@ void daily_update(sys::state& ws, bool presimulation) {
 	size_t const finishing = production_detail::market_pass_finishing_tasks(pass);
 	auto const& spread = production_detail::market_pass_artisan_spread(pass);
 	blocks.for_each_nation_beside(
-		ws, [&](dcon::nation_id n) { production_detail::update_nation_economy(ws, n, booking, weight_goods, true, &spread); },
+		ws,
+		[&](dcon::nation_id n) {
+			production_detail::update_nation_economy(ws, n, booking, weight_goods, true, &spread, land_sites);
+		},
 		finishing + 1, [&](size_t task) {
 			if(task == 0)
 				production_detail::pay_government_incomes_of_no_nation(ws);

@@ -519,7 +519,8 @@ void production_detail::pay_government_incomes_of_no_nation(sys::state& ws) noex
 namespace {
 template<bool paying>
 void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_booking const* booking,
-	needs_weight_goods const* weight_goods, production_detail::artisan_spread const* spread) noexcept {
+	needs_weight_goods const* weight_goods, production_detail::artisan_spread const* spread,
+	std::span<uint8_t const> land_construction_provinces) noexcept {
 	auto& c = ws.container;
 	if(c.province_ownership_of_nation(n).empty())
 		return;
@@ -567,7 +568,7 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 	for(auto s : c.state_ownership_of_nation(n))
 		pay_state(ws, s, n, wages, artisans);
 
-	buy_construction_goods(ws, n);
+	buy_construction_goods(ws, n, land_construction_provinces);
 	if(weight_goods)
 		update_needs_weights(ws, n, *weight_goods);
 	else
@@ -577,7 +578,7 @@ void nation_economy(sys::state& ws, dcon::nation_id n, production_detail::rgo_bo
 } // namespace
 
 void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
-	nation_economy<false>(ws, n, nullptr, nullptr, nullptr);
+	nation_economy<false>(ws, n, nullptr, nullptr, nullptr, {});
 }
 void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
 	needs_weight_goods const& weight_goods, bool paying) noexcept {
@@ -585,10 +586,15 @@ void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n,
 }
 void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
 	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread) noexcept {
+	update_nation_economy(ws, n, booking, weight_goods, paying, spread, {});
+}
+void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
+	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread,
+	std::span<uint8_t const> land_construction_provinces) noexcept {
 	if(paying)
-		nation_economy<true>(ws, n, &booking, &weight_goods, spread);
+		nation_economy<true>(ws, n, &booking, &weight_goods, spread, land_construction_provinces);
 	else
-		nation_economy<false>(ws, n, &booking, &weight_goods, spread);
+		nation_economy<false>(ws, n, &booking, &weight_goods, spread, land_construction_provinces);
 }
 
 } // namespace economy

@@ -421,6 +421,11 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const&
 // The same, its artisan distribution drifting from the spread n's market turn kept, where it kept one.
 void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
 	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread) noexcept;
+// The same, its construction purchases walking only the provinces find_land_construction_provinces
+// marked for their land constructions (every province where none are given).
+void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
+	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread,
+	std::span<uint8_t const> land_construction_provinces) noexcept;
 // The part of pay_government_incomes that no settlement takes: the zero paid to each pop outside
 // every owned province.
 void pay_government_incomes_of_no_nation(sys::state& ws) noexcept;

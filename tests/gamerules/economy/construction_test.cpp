@@ -162,52 +162,72 @@ TEST(ConstructionDemand, ABuildTimeOfZeroCountsAsOneDay) {
 	EXPECT_NEAR(w.pops(grain), 8.0f / fu + 0.1f * 1.2f * 10.0f / (ff * 50.0f), 1e-4f);
 }
 
-TEST(ConstructionPurchases, BoughtGoodsGoOutInOrderUntilGone) {
+// The day's settlements walk only the provinces whose pops hold a land construction: here 1 and 3.
+TEST(ConstructionPurchases, LandConstructionProvincesAreThoseOfTheirPops) {
 	construction_world w;
-	auto& c = w.ws->container;
-	auto const n = nation(0);
-	c.nation.construction_spending[n] = 50;
-	c.nation.spending_level[n] = 0.8f;
-	c.nation.private_investment_effective_fraction[n] = 0.5f;
-	c.nation.demand_satisfaction.get(n, good(steel)) = 0.02f;
-	c.nation.demand_satisfaction.get(n, good(grain)) = 1.0f;
-	c.nation.effective_prices.get(n, good(steel)) = 3.0f;
-	c.nation.effective_prices.get(n, good(grain)) = 2.0f;
-	c.nation.construction_demand.get(n, good(steel)) = 100.0f;
-	c.nation.construction_demand.get(n, good(grain)) = 10.0f;
-	c.nation.private_construction_demand.get(n, good(steel)) = 400.0f;
-	treasury(*w.ws, n) = 0.0f;
+	std::vector<uint8_t> marks;
+	economy::find_land_construction_provinces(*w.ws, marks);
+	ASSERT_EQ(marks.size(), w.ws->container.province_size());
+	for(size_t p = 0; p < marks.size(); ++p)
+		EXPECT_EQ(marks[p], p == 1 || p == 3 ? 1 : 0) << "province " << p;
+}
 
-	economy::buy_construction_goods(*w.ws, n);
+// The same hand-out whether every province's pops are walked or only the marked provinces'.
+TEST(ConstructionPurchases, BoughtGoodsGoOutInOrderUntilGone) {
+	for(bool const marked : { false, true }) {
+		SCOPED_TRACE(marked ? "marked provinces" : "every province");
+		construction_world w;
+		auto& c = w.ws->container;
+		auto const n = nation(0);
+		c.nation.construction_spending[n] = 50;
+		c.nation.spending_level[n] = 0.8f;
+		c.nation.private_investment_effective_fraction[n] = 0.5f;
+		c.nation.demand_satisfaction.get(n, good(steel)) = 0.02f;
+		c.nation.demand_satisfaction.get(n, good(grain)) = 1.0f;
+		c.nation.effective_prices.get(n, good(steel)) = 3.0f;
+		c.nation.effective_prices.get(n, good(grain)) = 2.0f;
+		c.nation.construction_demand.get(n, good(steel)) = 100.0f;
+		c.nation.construction_demand.get(n, good(grain)) = 10.0f;
+		c.nation.private_construction_demand.get(n, good(steel)) = 400.0f;
+		treasury(*w.ws, n) = 0.0f;
 
-	// Refund of the unsupplied construction goods: 100 × 0.4 × 0.98 × 3.
-	EXPECT_NEAR(treasury(*w.ws, n), 117.6f, 1e-3f);
-	float const fu = economy::build_time_factor(*w.ws);
-	float const ff = economy::factory_build_time_factor(*w.ws);
-	auto bought = [&](auto const& set, int32_t slot) { return set.commodity_amounts[slot]; };
-	// Government steel bought: 0.02 × 0.4 × 100 = 0.8, handed out in order: the first frigate of
-	// province 0, the infantry of province 1's first pop (the soldiers), the fort, then the mill takes
-	// what is left and the upgrade after it nothing.
-	float const frigate_take = 30.0f / (fu * 60.0f);
-	float const infantry_take = 4.0f / (fu * 20.0f);
-	float const fort_take = 20.0f / (fu * 40.0f);
-	EXPECT_NEAR(bought(c.province_naval_construction.purchased_goods[w.frigate_a], 0), frigate_take, 1e-6f);
-	EXPECT_FLOAT_EQ(bought(c.province_naval_construction.purchased_goods[w.frigate_b], 0), 0.0f);
-	EXPECT_NEAR(bought(c.province_land_construction.purchased_goods[w.infantry_a], 1), infantry_take, 1e-6f);
-	EXPECT_NEAR(bought(c.province_land_construction.purchased_goods[w.infantry_a], 0), 10.0f / (fu * 20.0f), 1e-6f);
-	EXPECT_FLOAT_EQ(bought(c.province_land_construction.purchased_goods[w.infantry_b], 1), 0.0f);
-	EXPECT_FLOAT_EQ(bought(c.province_land_construction.purchased_goods[w.infantry_occupied], 1), 0.0f);
-	EXPECT_NEAR(bought(c.province_building_construction.purchased_goods[w.fort], 0), fort_take, 1e-6f);
-	EXPECT_FLOAT_EQ(bought(c.province_building_construction.purchased_goods[w.fort_occupied], 0), 0.0f);
-	EXPECT_NEAR(bought(c.state_building_construction.purchased_goods[w.mill], 0),
-		0.8f - frigate_take - infantry_take - fort_take, 1e-5f);
-	EXPECT_FLOAT_EQ(bought(c.state_building_construction.purchased_goods[w.plant_upgrade], 0), 0.0f);
-	// Pop projects buy from the private goods: 0.02 × 0.5 × 400 = 4 steel. The shipyard takes 50 / (Ff
-	// × 50); the mill upgrade takes the rest (its full share would be 100 / (Ff × 10)).
-	float const yard_take = 50.0f / (ff * 50.0f);
-	EXPECT_NEAR(bought(c.state_building_construction.purchased_goods[w.yard], 0), yard_take, 1e-6f);
-	EXPECT_NEAR(bought(c.state_building_construction.purchased_goods[w.mill_upgrade], 0), 4.0f - yard_take, 1e-5f);
-	EXPECT_NEAR(c.nation.private_construction_demand.get(n, good(steel)), 0.0f, 1e-5f);
+		std::vector<uint8_t> marks;
+		if(marked) {
+			economy::find_land_construction_provinces(*w.ws, marks);
+			economy::buy_construction_goods(*w.ws, n, marks);
+		} else {
+			economy::buy_construction_goods(*w.ws, n);
+		}
+
+		// Refund of the unsupplied construction goods: 100 × 0.4 × 0.98 × 3.
+		EXPECT_NEAR(treasury(*w.ws, n), 117.6f, 1e-3f);
+		float const fu = economy::build_time_factor(*w.ws);
+		float const ff = economy::factory_build_time_factor(*w.ws);
+		auto bought = [&](auto const& set, int32_t slot) { return set.commodity_amounts[slot]; };
+		// Government steel bought: 0.02 × 0.4 × 100 = 0.8, handed out in order: the first frigate of
+		// province 0, the infantry of province 1's first pop (the soldiers), the fort, then the mill takes
+		// what is left and the upgrade after it nothing.
+		float const frigate_take = 30.0f / (fu * 60.0f);
+		float const infantry_take = 4.0f / (fu * 20.0f);
+		float const fort_take = 20.0f / (fu * 40.0f);
+		EXPECT_NEAR(bought(c.province_naval_construction.purchased_goods[w.frigate_a], 0), frigate_take, 1e-6f);
+		EXPECT_FLOAT_EQ(bought(c.province_naval_construction.purchased_goods[w.frigate_b], 0), 0.0f);
+		EXPECT_NEAR(bought(c.province_land_construction.purchased_goods[w.infantry_a], 1), infantry_take, 1e-6f);
+		EXPECT_NEAR(bought(c.province_land_construction.purchased_goods[w.infantry_a], 0), 10.0f / (fu * 20.0f), 1e-6f);
+		EXPECT_FLOAT_EQ(bought(c.province_land_construction.purchased_goods[w.infantry_b], 1), 0.0f);
+		EXPECT_FLOAT_EQ(bought(c.province_land_construction.purchased_goods[w.infantry_occupied], 1), 0.0f);
+		EXPECT_NEAR(bought(c.province_building_construction.purchased_goods[w.fort], 0), fort_take, 1e-6f);
+		EXPECT_FLOAT_EQ(bought(c.province_building_construction.purchased_goods[w.fort_occupied], 0), 0.0f);
+		EXPECT_NEAR(bought(c.state_building_construction.purchased_goods[w.mill], 0),
+			0.8f - frigate_take - infantry_take - fort_take, 1e-5f);
+		EXPECT_FLOAT_EQ(bought(c.state_building_construction.purchased_goods[w.plant_upgrade], 0), 0.0f);
+		// Pop projects buy from the private goods: 0.02 × 0.5 × 400 = 4 steel. The shipyard takes 50 / (Ff
+		// × 50); the mill upgrade takes the rest (its full share would be 100 / (Ff × 10)).
+		float const yard_take = 50.0f / (ff * 50.0f);
+		EXPECT_NEAR(bought(c.state_building_construction.purchased_goods[w.yard], 0), yard_take, 1e-6f);
+		EXPECT_NEAR(bought(c.state_building_construction.purchased_goods[w.mill_upgrade], 0), 4.0f - yard_take, 1e-5f);
+		EXPECT_NEAR(c.nation.private_construction_demand.get(n, good(steel)), 0.0f, 1e-5f);
+	}
 }
 
 // A factory construction: all bought goods over the whole scaled cost, not capped per good.
