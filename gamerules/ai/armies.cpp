@@ -242,9 +242,15 @@ struct threat_record {
 	float capacity = 0.0f; // regiments the province feeds
 };
 
+// What a neighbouring controller means for the nation's provinces next to it: the same for all of
+// them within one evaluation, so it is found once per controller.
+enum class neighbour_kind : uint8_t { unknown, at_war, allied, rival, other };
+
 struct threat_scratch {
 	std::vector<threat_record> threats;
 	std::vector<dcon::army_id> candidates;
+	std::vector<neighbour_kind> kinds; // by nation index
+	std::vector<dcon::nation_id> kinds_found;
 	bool in_use = false;
 };
 thread_local threat_scratch threat_lists;
@@ -261,10 +267,28 @@ bool plots_against(sys::state const& ws, dcon::nation_id c, dcon::nation_id n) n
 	return false;
 }
 
-uint8_t threat_level(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
+neighbour_kind kind_of_neighbour(sys::state const& ws, dcon::nation_id n, dcon::nation_id controller) noexcept {
+	auto const& c = ws.container;
+	if(military::are_at_war(ws, n, controller))
+		return neighbour_kind::at_war;
+	auto const overlord = c.overlord.ruler[controller];
+	if(nations::are_allied(ws, n, controller) || overlord == n || (overlord && nations::are_allied(ws, n, overlord)))
+		return neighbour_kind::allied;
+	auto const own_rival = c.nation.ai_rival[n];
+	bool grudge = c.nation.ai_rival[controller] == n || own_rival == controller;
+	if(overlord)
+		grudge = grudge || plots_against(ws, overlord, n) || c.nation.ai_rival[overlord] == n || own_rival == overlord;
+	else
+		grudge = grudge || plots_against(ws, controller, n);
+	return grudge ? neighbour_kind::rival : neighbour_kind::other;
+}
+
+// `kinds` holds, by nation index, what each controller found so far means (unknown where not yet
+// found); a controller found here is added to `found`.
+uint8_t threat_level(sys::state const& ws, dcon::nation_id n, dcon::province_id p, std::vector<neighbour_kind>& kinds,
+	std::vector<dcon::nation_id>& found) noexcept {
 	auto const& c = ws.container;
 	uint8_t level = p == c.nation.capital[n] ? 3 : (c.province.is_coast.get(p) ? 1 : 0);
-	auto const own_rival = c.nation.ai_rival[n];
 	for(auto adj : c.province_adjacency_of_connected_provinces(p)) {
 		auto const q0 = c.province_adjacency.connected_provinces[adj][0];
 		auto const q = q0 == p ? c.province_adjacency.connected_provinces[adj][1] : q0;
@@ -273,24 +297,29 @@ uint8_t threat_level(sys::state const& ws, dcon::nation_id n, dcon::province_id 
 		auto const controller = c.province_control.nation[q];
 		if(controller == n)
 			continue;
-		if(c.province_get_rebel_faction(q) || (controller && military::are_at_war(ws, n, controller))) {
-			level = 5;
-			break;
-		}
+		if(c.province_get_rebel_faction(q))
+			return 5;
 		// Sea and empty land threaten no one: the tests below are about the nation holding q.
 		if(!controller)
 			continue;
-		auto const overlord = c.overlord.ruler[controller];
-		if(nations::are_allied(ws, n, controller) || overlord == n || (overlord && nations::are_allied(ws, n, overlord))) {
-			level = std::max(level, uint8_t(2));
-			continue;
+		auto& kind = kinds[size_t(controller.index())];
+		if(kind == neighbour_kind::unknown) {
+			kind = kind_of_neighbour(ws, n, controller);
+			found.push_back(controller);
 		}
-		bool grudge = c.nation.ai_rival[controller] == n || own_rival == controller;
-		if(overlord)
-			grudge = grudge || plots_against(ws, overlord, n) || c.nation.ai_rival[overlord] == n || own_rival == overlord;
-		else
-			grudge = grudge || plots_against(ws, controller, n);
-		level = std::max(level, grudge ? uint8_t(4) : uint8_t(3));
+		switch(kind) {
+		case neighbour_kind::at_war:
+			return 5;
+		case neighbour_kind::allied:
+			level = std::max(level, uint8_t(2));
+			break;
+		case neighbour_kind::rival:
+			level = std::max(level, uint8_t(4));
+			break;
+		default:
+			level = std::max(level, uint8_t(3));
+			break;
+		}
 	}
 	return level;
 }
@@ -318,15 +347,22 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 
 	auto const capital = c.nation.capital[n];
 	float const attrition_divisor = capacity_attrition_divisor * (1.0f + nations::national_modifier(ws, n, nmod::land_attrition));
+	auto& kinds = lists.kinds;
+	auto& kinds_found = lists.kinds_found;
+	if(kinds.size() < c.nation_size())
+		kinds.resize(c.nation_size(), neighbour_kind::unknown);
 	for(auto p : c.province_control_of_nation(n)) {
 		threat_record r;
 		r.province = p;
-		r.level = threat_level(ws, n, p);
+		r.level = threat_level(ws, n, p, kinds, kinds_found);
 		r.capital_distance = capital ? sorting::nan_lowest(provinces::sorting_distance(ws, p, capital)) : 0.0f;
 		r.capacity = (float(military::supply_limit_in_province(ws, n, p)) + provinces::provincial_modifier(ws, p, pmod::attrition)) /
 			attrition_divisor;
 		threats.push_back(r);
 	}
+	for(auto x : kinds_found)
+		kinds[size_t(x.index())] = neighbour_kind::unknown;
+	kinds_found.clear();
 	std::sort(threats.begin(), threats.end(), [](threat_record const& x, threat_record const& y) {
 		if(x.level != y.level)
 			return x.level > y.level;
