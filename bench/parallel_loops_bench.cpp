@@ -3,10 +3,18 @@
 // the loops alone is reported, with the workers kept ready and without (the plain pool, which lets
 // idle workers sleep), for serial stretches of 0 to 2,000 microseconds, with the process's user and
 // system CPU time per round: what the waiting workers burn, in user space and in the kernel.
+//
+// And what a step pays for the lines of the step before, the machine's limit for the day's loops:
+// threads write their share of a 2 MB array (the size of the pops' hot columns), then read a share.
+// The time per float of each, per thread, with every thread on its own lines, or reading the lines
+// another thread wrote (so that the next writes find them in another core's cache), or writing them.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -77,6 +85,98 @@ BENCHMARK(loops_after_serial_work)
 	->ArgsProduct({{0, 100, 500, 2000}, {0, 1}})
 	->UseManualTime()
 	->Unit(benchmark::kMicrosecond)
+	->Iterations(3);
+
+// A barrier the threads spin at: the phases are short, as the day's steps are.
+class spin_barrier {
+public:
+	explicit spin_barrier(uint32_t threads) noexcept : count(threads) { }
+	void arrive_and_wait() noexcept {
+		uint32_t const phase = passed.load(std::memory_order_acquire);
+		if(arrived.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+			arrived.store(0, std::memory_order_relaxed);
+			passed.store(phase + 1, std::memory_order_release);
+			return;
+		}
+		while(passed.load(std::memory_order_acquire) == phase) {
+		}
+	}
+
+private:
+	uint32_t const count;
+	std::atomic<uint32_t> arrived{0};
+	std::atomic<uint32_t> passed{0};
+};
+
+enum class second_phase : int64_t { own_lines, reads_another_threads, writes_another_threads };
+
+void lines_between_threads(benchmark::State& st) {
+	uint32_t const threads = uint32_t(st.range(0));
+	auto const second = second_phase(st.range(1));
+	constexpr size_t floats = size_t(1) << 19; // 2 MB
+	constexpr int32_t rounds = 200;
+	size_t const share = floats / threads;
+	std::vector<float> values(floats, 1.0f);
+	double write_seconds = 0.0, read_seconds = 0.0;
+	std::vector<double> writes(threads), reads(threads);
+	std::vector<float> sinks(size_t(threads) * 16);
+	for(auto _ : st) {
+		spin_barrier barrier(threads);
+		auto work = [&](uint32_t t) {
+			float* const own = values.data() + share * t;
+			uint32_t const other = second == second_phase::own_lines ? t : (t + 1) % threads;
+			float* const next = values.data() + share * other;
+			double w = 0.0, r = 0.0;
+			for(int32_t round = 0; round < rounds; ++round) {
+				auto const t0 = clock_type::now();
+				for(size_t i = 0; i < share; ++i)
+					own[i] = own[i] * 0.999f + 1.0f;
+				auto const t1 = clock_type::now();
+				barrier.arrive_and_wait();
+				auto const t2 = clock_type::now();
+				if(second == second_phase::writes_another_threads) {
+					for(size_t i = 0; i < share; ++i)
+						next[i] = next[i] * 0.999f + 1.0f;
+				} else {
+					// Eight sums, so that the adds' latency does not bound the walk.
+					float sum[8] = {};
+					for(size_t i = 0; i + 8 <= share; i += 8)
+						for(size_t k = 0; k < 8; ++k)
+							sum[k] += next[i + k];
+					float total = 0.0f;
+					for(float x : sum)
+						total += x;
+					sinks[size_t(t) * 16] += total;
+				}
+				auto const t3 = clock_type::now();
+				barrier.arrive_and_wait();
+				w += std::chrono::duration<double>(t1 - t0).count();
+				r += std::chrono::duration<double>(t3 - t2).count();
+			}
+			writes[t] = w;
+			reads[t] = r;
+		};
+		std::vector<std::thread> others;
+		for(uint32_t t = 1; t < threads; ++t)
+			others.emplace_back(work, t);
+		work(0);
+		for(auto& thread : others)
+			thread.join();
+		for(uint32_t t = 0; t < threads; ++t) {
+			write_seconds += writes[t];
+			read_seconds += reads[t];
+		}
+	}
+	benchmark::DoNotOptimize(sinks.data());
+	double const per_float = 1e9 / (double(st.iterations()) * rounds * double(share) * threads);
+	st.counters["threads"] = threads;
+	st.counters["first_write_ns_per_float"] = write_seconds * per_float;
+	st.counters["second_phase_ns_per_float"] = read_seconds * per_float;
+}
+BENCHMARK(lines_between_threads)
+	->ArgsProduct({{1, 8}, {int64_t(second_phase::own_lines), int64_t(second_phase::reads_another_threads),
+		int64_t(second_phase::writes_another_threads)}})
+	->Unit(benchmark::kMillisecond)
 	->Iterations(3);
 
 } // namespace
