@@ -5,9 +5,10 @@
 // system CPU time per round: what the waiting workers burn, in user space and in the kernel.
 //
 // And what a step pays for the lines of the step before, the machine's limit for the day's loops:
-// threads write their share of a 2 MB array (the size of the pops' hot columns), then read a share.
-// The time per float of each, per thread, with every thread on its own lines, or reading the lines
-// another thread wrote (so that the next writes find them in another core's cache), or writing them.
+// threads write their shares of a 2 MB array (about the pops' hot columns), then each reads or writes
+// a share, its own or its neighbour's, round after round. Per thread and float: the writes of its own
+// share (after a neighbour read it, its lines lie in another core's cache) and the second phase, each
+// also over the same rounds of one thread alone on one share of its own (`_over_alone`).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -110,51 +111,65 @@ private:
 
 enum class second_phase : int64_t { own_lines, reads_another_threads, writes_another_threads };
 
+constexpr int32_t line_rounds = 200;
+
+// One thread's rounds: it writes `own`, waits for the others, then reads or writes `next` (its own
+// share or another's) and waits again. Its seconds in the writes and in the second phase.
+struct phase_seconds {
+	double first = 0.0, second = 0.0;
+};
+phase_seconds run_rounds(float* own, float const* next_read, float* next_write, size_t share, spin_barrier& barrier,
+	float& sink) {
+	phase_seconds out;
+	for(int32_t round = 0; round < line_rounds; ++round) {
+		auto const t0 = clock_type::now();
+		for(size_t i = 0; i < share; ++i)
+			own[i] = own[i] * 0.999f + 1.0f;
+		auto const t1 = clock_type::now();
+		barrier.arrive_and_wait();
+		auto const t2 = clock_type::now();
+		if(next_write) {
+			for(size_t i = 0; i < share; ++i)
+				next_write[i] = next_write[i] * 0.999f + 1.0f;
+		} else {
+			// Eight sums, so that the adds' latency does not bound the walk.
+			float sum[8] = {};
+			for(size_t i = 0; i + 8 <= share; i += 8)
+				for(size_t k = 0; k < 8; ++k)
+					sum[k] += next_read[i + k];
+			for(float x : sum)
+				sink += x;
+		}
+		auto const t3 = clock_type::now();
+		barrier.arrive_and_wait();
+		out.first += std::chrono::duration<double>(t1 - t0).count();
+		out.second += std::chrono::duration<double>(t3 - t2).count();
+	}
+	return out;
+}
+
 void lines_between_threads(benchmark::State& st) {
 	uint32_t const threads = uint32_t(st.range(0));
 	auto const second = second_phase(st.range(1));
 	constexpr size_t floats = size_t(1) << 19; // 2 MB
-	constexpr int32_t rounds = 200;
 	size_t const share = floats / threads;
+	bool const writes = second == second_phase::writes_another_threads;
 	std::vector<float> values(floats, 1.0f);
-	double write_seconds = 0.0, read_seconds = 0.0;
-	std::vector<double> writes(threads), reads(threads);
+	std::vector<phase_seconds> seconds(threads);
 	std::vector<float> sinks(size_t(threads) * 16);
+	phase_seconds together, alone;
 	for(auto _ : st) {
+		// The baseline: one thread alone, the same rounds over one share of its own.
+		std::vector<float> own(share, 1.0f);
+		spin_barrier single(1);
+		auto const a = run_rounds(own.data(), own.data(), writes ? own.data() : nullptr, share, single, sinks[0]);
+		alone.first += a.first;
+		alone.second += a.second;
 		spin_barrier barrier(threads);
 		auto work = [&](uint32_t t) {
-			float* const own = values.data() + share * t;
 			uint32_t const other = second == second_phase::own_lines ? t : (t + 1) % threads;
 			float* const next = values.data() + share * other;
-			double w = 0.0, r = 0.0;
-			for(int32_t round = 0; round < rounds; ++round) {
-				auto const t0 = clock_type::now();
-				for(size_t i = 0; i < share; ++i)
-					own[i] = own[i] * 0.999f + 1.0f;
-				auto const t1 = clock_type::now();
-				barrier.arrive_and_wait();
-				auto const t2 = clock_type::now();
-				if(second == second_phase::writes_another_threads) {
-					for(size_t i = 0; i < share; ++i)
-						next[i] = next[i] * 0.999f + 1.0f;
-				} else {
-					// Eight sums, so that the adds' latency does not bound the walk.
-					float sum[8] = {};
-					for(size_t i = 0; i + 8 <= share; i += 8)
-						for(size_t k = 0; k < 8; ++k)
-							sum[k] += next[i + k];
-					float total = 0.0f;
-					for(float x : sum)
-						total += x;
-					sinks[size_t(t) * 16] += total;
-				}
-				auto const t3 = clock_type::now();
-				barrier.arrive_and_wait();
-				w += std::chrono::duration<double>(t1 - t0).count();
-				r += std::chrono::duration<double>(t3 - t2).count();
-			}
-			writes[t] = w;
-			reads[t] = r;
+			seconds[t] = run_rounds(values.data() + share * t, next, writes ? next : nullptr, share, barrier, sinks[size_t(t) * 16]);
 		};
 		std::vector<std::thread> others;
 		for(uint32_t t = 1; t < threads; ++t)
@@ -162,16 +177,18 @@ void lines_between_threads(benchmark::State& st) {
 		work(0);
 		for(auto& thread : others)
 			thread.join();
-		for(uint32_t t = 0; t < threads; ++t) {
-			write_seconds += writes[t];
-			read_seconds += reads[t];
+		for(auto const& x : seconds) {
+			together.first += x.first;
+			together.second += x.second;
 		}
 	}
 	benchmark::DoNotOptimize(sinks.data());
-	double const per_float = 1e9 / (double(st.iterations()) * rounds * double(share) * threads);
+	double const per_float = 1e9 / (double(st.iterations()) * line_rounds * double(share));
 	st.counters["threads"] = threads;
-	st.counters["first_write_ns_per_float"] = write_seconds * per_float;
-	st.counters["second_phase_ns_per_float"] = read_seconds * per_float;
+	st.counters["first_write_ns_per_float"] = together.first * per_float / threads;
+	st.counters["second_phase_ns_per_float"] = together.second * per_float / threads;
+	st.counters["first_write_over_alone"] = together.first / threads / alone.first;
+	st.counters["second_phase_over_alone"] = together.second / threads / alone.second;
 }
 BENCHMARK(lines_between_threads)
 	->ArgsProduct({{1, 8}, {int64_t(second_phase::own_lines), int64_t(second_phase::reads_another_threads),
