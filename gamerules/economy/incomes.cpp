@@ -581,14 +581,6 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	nation_economy<false>(ws, n, nullptr, nullptr, nullptr, {});
 }
 void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
-	needs_weight_goods const& weight_goods, bool paying) noexcept {
-	update_nation_economy(ws, n, booking, weight_goods, paying, nullptr);
-}
-void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
-	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread) noexcept {
-	update_nation_economy(ws, n, booking, weight_goods, paying, spread, {});
-}
-void production_detail::update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
 	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread,
 	std::span<uint8_t const> land_construction_provinces) noexcept {
 	if(paying)

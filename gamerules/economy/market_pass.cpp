@@ -309,11 +309,11 @@ struct production_detail::market_pass {
 	// good moved (stopped_at[i], else `to`). A checking walk keeps what it changes, for put_back_good.
 	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy. With
 	// pools_at_end, a walk past the last rank then moves the good's domestic pools to its world pool,
-	// on the rows the walk has just read and written: a good whose
-	// walk is taken again is first put back, its pools and world pool with it, so each good's pools
-	// are moved once, by its last walk (or after the walks, see run_started). Where the good's prices
-	// at the ranks [from, to) are known to hold, `checking` false, the walk only clears them: the
-	// next checking walk of the good starts after it, before any walk is put back.
+	// on the rows the walk has just read and written: a good whose walk is taken again is first put
+	// back, its pools and world pool with it, so each good's pools are moved once, by its last walk
+	// (or after the walks, see run_started). Where the good's prices at the ranks [from, to) are known
+	// to hold, `checking` false, the walk only clears them: the next checking walk of the good starts
+	// after it, before any walk is put back.
 	//
 	// A checking walk also stops at the lowest rank any walk beside it has stopped at so far
 	// (lowest_stop), its prices there unchecked. What the pass does with the walks depends only on

@@ -367,8 +367,8 @@ void size_market_pass(sys::state const& ws, market_pass& pass);
 void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part);
 // The turns and the markets' clearing, after the start; returns the count run_ranked_market_pass
 // returns. Where a turn was worked out at its place (moved or not), the world's demand by category is
-// not yet that of the turns kept: every finishing task then adds the turns to its part of the sums, possibly at once and beside work that
-// neither reads nor writes them. Until they are done the sums are those the day found.
+// not yet that of the turns kept: every finishing task then adds the turns to its part of the sums,
+// possibly at once and beside work that neither reads nor writes them. Until they are done the sums are those the day found.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
 // The same, running beside(i) for every i in [0, beside_count) in the tasks that first add the
 // turns' demand by category and walk the goods through the ranks, after theirs: those tasks leave
@@ -415,17 +415,14 @@ void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n, rgo
 // update_nation_economy booking the RGOs so, its needs weights drifting by the goods' parts built
 // after the market pass. When `paying`, its walk over n's pops first pays the government incomes of
 // the pops in n's provinces, as pay_government_incomes would have just before: with
-// pay_government_incomes_of_no_nation, every pop is then paid once.
+// pay_government_incomes_of_no_nation, every pop is then paid once. With a `spread`, its artisan
+// distribution drifts from the spread n's market turn kept, where it kept one. With
+// `land_construction_provinces`, its construction purchases walk only the provinces
+// find_land_construction_provinces marked for their land constructions (every province where none
+// are given).
 void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
-	needs_weight_goods const& weight_goods, bool paying) noexcept;
-// The same, its artisan distribution drifting from the spread n's market turn kept, where it kept one.
-void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
-	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread) noexcept;
-// The same, its construction purchases walking only the provinces find_land_construction_provinces
-// marked for their land constructions (every province where none are given).
-void update_nation_economy(sys::state& ws, dcon::nation_id n, rgo_booking const& booking,
-	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread,
-	std::span<uint8_t const> land_construction_provinces) noexcept;
+	needs_weight_goods const& weight_goods, bool paying, artisan_spread const* spread = nullptr,
+	std::span<uint8_t const> land_construction_provinces = {}) noexcept;
 // The part of pay_government_incomes that no settlement takes: the zero paid to each pop outside
 // every owned province.
 void pay_government_incomes_of_no_nation(sys::state& ws) noexcept;
