@@ -3,6 +3,7 @@
 #include "gamerules/economy/economy.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,9 @@ using nmod = sys::national_mod_offsets;
 
 // The economy factor that the daily update sets (it is kept with saves).
 inline constexpr float daily_economy_factor = 0.55f;
+// The items of each loop of the market pass that take the RGO production's tasks: enough for every
+// worker that comes free.
+inline constexpr size_t rgo_takers = 16;
 
 
 // Zeroes every nation slot's cells of an array property (all keys).
@@ -173,13 +177,23 @@ void daily_update(sys::state& ws, bool presimulation) {
 	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, sites, k0, k1, k2, k3, k4});
 
 	ledger_detail::note_market_pass_start(ws);
-	// RGO production runs beside the market pass, in its tasks that add the turns' demand by category,
-	// where the workers would otherwise wait for the longest adding; only the settlement reads it.
-	// The pass moves each good's domestic pools to its world pool at the end of the good's last walk,
-	// unless a ledger looks at the pools as the pass leaves them.
+	// RGO production runs beside the market pass, its tasks taken from one counter by the workers that
+	// come free while the longest blocks of turns end, and the rest in the tasks that add the turns'
+	// demand by category, where the workers would otherwise wait for the longest adding; only the
+	// settlement reads it. The pass moves each good's domestic pools to its world pool at the end of
+	// the good's last walk, unless a ledger looks at the pools as the pass leaves them.
 	bool const pools_in_pass = !ledger_detail::attached(ws);
-	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks, pools_in_pass,
-		production_detail::rgo_production_tasks(ws), [&](size_t task) { production_detail::rgo_production_task(ws, booking, task); });
+	size_t const rgo_tasks = production_detail::rgo_production_tasks(ws);
+	std::atomic<size_t> next_rgo_task{ 0 };
+	(void)production_detail::run_started_market_pass(ws, pass, needs, blocks, pools_in_pass, rgo_takers,
+		[&](std::atomic<uint32_t> const* running) {
+			while(!running || running->load(std::memory_order_acquire) != 0) {
+				size_t const task = next_rgo_task.fetch_add(1, std::memory_order_relaxed);
+				if(task >= rgo_tasks)
+					return;
+				production_detail::rgo_production_task(ws, booking, task);
+			}
+		});
 	ledger_detail::note_market_pass_end(ws);
 
 	if(!pools_in_pass) {

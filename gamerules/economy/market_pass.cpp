@@ -470,7 +470,7 @@ struct production_detail::market_pass {
 	}
 
 	uint32_t run_started(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks,
-		bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
+		bool moving_pools, size_t takers, parallel::function_ref<void(std::atomic<uint32_t> const*)> take) {
 		auto& c = ws.container;
 		finishing = 0;
 		pools_at_end = moving_pools;
@@ -497,18 +497,21 @@ struct production_detail::market_pass {
 		pending.assign(count, 0);
 		moved_turn.assign(count, 0);
 		start_prices.resize(count * size_t(goods));
-		blocks.for_each_nation(ws, [&](dcon::nation_id n) {
-			uint32_t const position = position_of[n.index()];
-			if(position == unranked)
-				return;
-			if(at_place[n.index()] != 0) {
-				pending[position] = 1;
-				additions[position].clear();
-				production_detail::find_effective_prices(ws, n, start_prices.data() + size_t(position) * goods);
-			} else {
-				work_out(ws, position, needs);
-			}
-		});
+		blocks.for_each_nation_meanwhile(
+			ws,
+			[&](dcon::nation_id n) {
+				uint32_t const position = position_of[n.index()];
+				if(position == unranked)
+					return;
+				if(at_place[n.index()] != 0) {
+					pending[position] = 1;
+					additions[position].clear();
+					production_detail::find_effective_prices(ws, n, start_prices.data() + size_t(position) * goods);
+				} else {
+					work_out(ws, position, needs);
+				}
+			},
+			takers, [&](std::atomic<uint32_t> const& running) { take(&running); });
 
 		uint32_t const categories = c.commodity.demand_by_category.key_count();
 		leaders.resize(count);
@@ -536,19 +539,19 @@ struct production_detail::market_pass {
 		checkpoints.resize(checkpoint_count * categories * size_t(goods));
 		// The first tasks add the turns, each to a part of one category's goods (they take longest, so
 		// they are taken first, each by a worker of its own); the next walk one good each, and the last
-		// are the work beside the pass, which the workers take while the longest addings end. The sums
-		// as found are kept.
+		// take the pieces of the work beside the pass left, while the longest addings end. The sums as
+		// found are kept.
 		move_category_sums(ws, category_sums.data(), false);
 		make_category_tasks(categories, goods);
 		size_t const adding = category_tasks.size();
 		lowest_stop.store(~0u, std::memory_order_relaxed);
-		parallel::for_each_in_order(adding + goods + beside_count, [&](size_t task) {
+		parallel::for_each_in_order(adding + goods + takers, [&](size_t task) {
 			if(task < adding)
 				add_turns(ws, category_tasks[task], 0, true);
 			else if(task < adding + goods)
 				walk_good(ws, walk_order[task - adding], 0, count);
 			else
-				beside(task - adding - goods);
+				take(nullptr);
 		});
 		order_walks();
 		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
@@ -701,12 +704,13 @@ void production_detail::start_market_pass_part(sys::state const& ws, market_pass
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
 	nation_blocks const& blocks) {
-	return pass.run_started(ws, needs, blocks, false, 0, [](size_t) { });
+	return pass.run_started(ws, needs, blocks, false, 0, [](std::atomic<uint32_t> const*) { });
 }
 
 uint32_t production_detail::run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs,
-	nation_blocks const& blocks, bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside) {
-	return pass.run_started(ws, needs, blocks, moving_pools, beside_count, beside);
+	nation_blocks const& blocks, bool moving_pools, size_t takers,
+	parallel::function_ref<void(std::atomic<uint32_t> const*)> take) {
+	return pass.run_started(ws, needs, blocks, moving_pools, takers, take);
 }
 
 size_t production_detail::market_pass_finishing_tasks(market_pass const& pass) noexcept {

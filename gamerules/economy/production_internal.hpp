@@ -1,6 +1,7 @@
 // Small readers shared by the production sources: modifier values, demographic sizes and the
 // commodity-set walks, each safe on a null id and on an array not yet sized for the key.
 #pragma once
+#include <atomic>
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -85,6 +86,22 @@ struct nation_blocks {
 	// longest block.
 	template<typename F, typename G>
 	void for_each_nation_beside(sys::state const& ws, F const& body, size_t count, G const& beside) const {
+		run_blocks(ws, body, count, beside, [] { });
+	}
+	// The same, with meanwhile(running) for every i in [0, count), taken after the blocks, where
+	// `running` counts the blocks not yet ended: work in pieces that the workers take while the
+	// longest blocks end, and stop taking once `running` reads 0.
+	template<typename F, typename G>
+	void for_each_nation_meanwhile(sys::state const& ws, F const& body, size_t count, G const& meanwhile) const {
+		std::atomic<uint32_t> running{ uint32_t(order.size()) };
+		run_blocks(
+			ws, body, count, [&](size_t) { meanwhile(running); },
+			[&] { running.fetch_sub(1, std::memory_order_release); });
+	}
+
+private:
+	template<typename F, typename G, typename E>
+	void run_blocks(sys::state const& ws, F const& body, size_t count, G const& beside, E const& block_ended) const {
 		size_t const slots = ws.container.nation_size();
 		ENGINE_ASSERT(order.size() == (slots + parallel::ids_per_line - 1) / parallel::ids_per_line,
 			"the nation blocks are built for this world");
@@ -98,6 +115,7 @@ struct nation_blocks {
 			size_t const last = std::min(first + parallel::ids_per_line, slots);
 			for(size_t n = first; n < last; ++n)
 				body(dcon::nation_id::from_index(int32_t(n)));
+			block_ended();
 		});
 	}
 };
@@ -370,13 +388,17 @@ void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t pa
 // not yet that of the turns kept: every finishing task then adds the turns to its part of the sums,
 // possibly at once and beside work that neither reads nor writes them. Until they are done the sums are those the day found.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
-// The same, running beside(i) for every i in [0, beside_count) in the tasks that first add the
-// turns' demand by category and walk the goods through the ranks, after theirs: those tasks leave
-// workers waiting for the longest adding. The work beside them must neither read nor write what the
-// pass does. With `moving_pools`, the pass ends with every good's world pool updated as
+// The same, with work beside the pass in pieces that the workers take from one counter: take(running)
+// runs pieces until none is left or, where `running` is given, until it reads 0. It is called on
+// `takers` items of the turns' loop after the blocks, `running` counting the blocks of turns not yet
+// ended (the workers that come free take pieces while the longest blocks end), then on `takers`
+// items after the tasks that first add the turns' demand by category and walk the goods through the
+// ranks, without `running` (those tasks leave workers waiting for the longest adding). Which loop
+// runs a piece changes when it runs, not what it computes: the work must neither read nor write what
+// the pass does. With `moving_pools`, the pass ends with every good's world pool updated as
 // update_global_market_pool does, each good's in the task of its last walk, which has its rows at hand.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks,
-	bool moving_pools, size_t beside_count, parallel::function_ref<void(size_t)> beside);
+	bool moving_pools, size_t takers, parallel::function_ref<void(std::atomic<uint32_t> const*)> take);
 [[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;
 // The artisan spreads the pass's turns kept, for the settlements that follow it.
 [[nodiscard]] artisan_spread const& market_pass_artisan_spread(market_pass const& pass) noexcept;

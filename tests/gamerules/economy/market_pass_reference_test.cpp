@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <atomic>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -719,12 +720,31 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		EXPECT_EQ(take(*parts), take(*plain));
 
 		// Each good's pools moved to its world pool by its last walk, the walks past a turn worked out
-		// again put back first, leave what the world pools' update leaves after the pass.
+		// again put back first, leave what the world pools' update leaves after the pass. The work
+		// beside it, in pieces taken from one counter beside the turns and then beside the first
+		// adding, runs every piece once before the pass returns.
 		auto run_moving_pools = [&](sys::state& ws, market_pass& with) {
 			size_market_pass(ws, with);
 			for(uint32_t part = 0; part < market_pass_start_parts; ++part)
 				start_market_pass_part(ws, with, part);
-			EXPECT_EQ(run_started_market_pass(ws, with, index, blocks, true, 0, [](size_t) { }), again);
+			constexpr size_t pieces = 200;
+			std::vector<std::atomic<uint32_t>> runs(pieces);
+			std::atomic<size_t> next{ 0 };
+			std::atomic<uint32_t> calls_beside_turns{ 0 };
+			EXPECT_EQ(run_started_market_pass(ws, with, index, blocks, true, 3,
+						  [&](std::atomic<uint32_t> const* running) {
+							  calls_beside_turns.fetch_add(running ? 1u : 0u);
+							  while(!running || running->load() != 0) {
+								  size_t const piece = next.fetch_add(1);
+								  if(piece >= pieces)
+									  return;
+								  runs[piece].fetch_add(1);
+							  }
+						  }),
+				again);
+			EXPECT_EQ(calls_beside_turns.load(), 3u);
+			for(size_t i = 0; i < pieces; ++i)
+				EXPECT_EQ(runs[i].load(), 1u) << "piece " << i;
 			for(size_t t = 0; t < market_pass_finishing_tasks(with); ++t)
 				finish_market_pass_task(ws, with, t);
 		};
