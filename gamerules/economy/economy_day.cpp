@@ -178,9 +178,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 
 	ledger_detail::note_market_pass_start(ws);
 	// RGO production runs beside the market pass, its tasks taken from one counter by the workers that
-	// come free while the longest blocks of turns end, and the rest in the tasks that add the turns'
-	// demand by category, where the workers would otherwise wait for the longest adding; only the
-	// settlement reads it. The pass moves each good's domestic pools to its world pool at the end of
+	// come free while the longest blocks of turns end, and the rest beside the goods' walks, where the
+	// workers would otherwise wait for the longest walk; only the settlement reads it. The pass moves each good's domestic pools to its world pool at the end of
 	// the good's last walk, unless a ledger looks at the pools as the pass leaves them.
 	bool const pools_in_pass = !ledger_detail::attached(ws);
 	size_t const rgo_tasks = production_detail::rgo_production_tasks(ws);
@@ -207,9 +206,9 @@ void daily_update(sys::state& ws, bool presimulation) {
 	thread_local needs_weight_goods weight_goods_of_thread;
 	auto& weight_goods = weight_goods_of_thread;
 	weight_goods.build(ws);
-	// The market pass's finishing tasks (the world's demand by category, where turns were worked out
-	// again) and the government incomes of no nation run beside the settlements, which read neither
-	// the demand by category nor the pops outside their provinces. The other government incomes are
+	// The market pass's finishing tasks (the turns' additions to the world's demand by category) and
+	// the government incomes of no nation run beside the settlements, which read neither the demand
+	// by category nor the pops outside their provinces. The other government incomes are
 	// paid in the settlements' walks over the pops, which find them hot.
 	// The settlements' drift of the artisan distributions takes the spreads the turns kept.
 	size_t const finishing = production_detail::market_pass_finishing_tasks(pass);

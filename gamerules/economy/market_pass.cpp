@@ -108,8 +108,6 @@ struct production_detail::market_pass {
 	std::vector<uint8_t> pools_moved;
 	std::vector<float> pools;
 	std::vector<float> world;
-	// The category sums, category × commodity index.
-	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
 	// By nation index: whether the nation's prices moved at its place in the last pass. Those turns
 	// mostly move again the next day (the same nations' prices move day after day), so the pass works
@@ -163,16 +161,7 @@ struct production_detail::market_pass {
 		size_t amounts;
 	};
 	std::vector<category_task> category_tasks;
-	size_t finishing = 0; // the category tasks left to the finishing tasks
-	// The category sums after every `spacing` ranks of the first adding, checkpoint × category ×
-	// commodity index: the j-th holds the sums after the ranks below (j + 1) × spacing. The turns
-	// above the first one worked out again keep their additions, so the finishing tasks start from
-	// the last checkpoint at or below it rather than from the sums as found.
-	std::vector<float> checkpoints;
-	size_t spacing = 1;
-	uint32_t checkpoint_categories = 0;
-	static constexpr size_t checkpoint_count = 16;
-	size_t resume = 0; // the rank the finishing tasks start at
+	size_t finishing = 0; // the category tasks of the finishing tasks
 	// About as many amounts as a task adds (the day's pops' needs alone are some 360,000 on the
 	// full-size world, so their category is split by goods).
 	static constexpr size_t amounts_per_task = 32768;
@@ -288,23 +277,6 @@ struct production_detail::market_pass {
 		c.commodity.global_market_pool[k] = world[i];
 	}
 
-	// The category sums, category by category: read into `sums` (to_state false) or stored from it.
-	static void move_category_sums(sys::state& ws, float* sums, bool to_state) {
-		auto& in_state = ws.container.commodity.demand_by_category;
-		uint32_t const goods = ws.container.commodity_size();
-		for(uint32_t g = 0; g < in_state.key_count(); ++g) {
-			for(uint32_t i = 0; i < goods; ++i) {
-				float& value =
-					in_state.get(dcon::commodity_id::from_index(int32_t(i)), dcon::demand_category_key::from_index(int32_t(g)));
-				float& held = sums[size_t(g) * goods + i];
-				if(to_state)
-					value = held;
-				else
-					held = value;
-			}
-		}
-	}
-
 	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
 	// good moved (stopped_at[i], else `to`). A checking walk keeps what it changes, for put_back_good.
 	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy. With
@@ -411,38 +383,18 @@ struct production_detail::market_pass {
 	// written on other threads either way).
 	static constexpr size_t few_walk_steps = 4096;
 
-	// One category's sums at a checkpoint, by commodity index.
-	float* checkpoint(size_t index, uint32_t category, uint32_t goods) {
-		return checkpoints.data() + (index * checkpoint_categories + category) * goods;
-	}
-
-	// Every turn's additions from rank `from` on to one category's sums of the task's goods, in rank
-	// order, on the task's own copy of them: from the state's sums when `from` is 0, else from the
-	// checkpoint at `from`. The first adding (from 0, `keeping`) fills the checkpoints.
-	void add_turns(sys::state& ws, category_task const& t, size_t from, bool keeping) {
+	// Every turn's additions to one category's sums of the task's goods, in rank order, on the task's
+	// own copy of them, from the state's sums.
+	void add_turns(sys::state& ws, category_task const& t) {
 		auto& c = ws.container;
 		uint32_t const goods = c.commodity_size();
 		auto const key = dcon::demand_category_key::from_index(int32_t(t.category));
 		thread_local std::vector<float> sums;
 		sums.resize(goods);
-		if(from == 0) {
-			for(uint32_t i = t.first; i < t.last; ++i)
-				sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
-		} else {
-			ENGINE_ASSERT(from % spacing == 0 && from / spacing <= checkpoint_count, "the finishing tasks start at a checkpoint");
-			float const* const start = checkpoint(from / spacing - 1, t.category, goods);
-			std::copy(start + t.first, start + t.last, sums.data() + t.first);
-		}
-		// Rank by rank up to the next checkpoint, which is kept there.
-		size_t const count = ranked.size();
-		size_t kept = keeping ? 0 : checkpoint_count;
-		for(size_t r = from; r < count;) {
-			size_t const next = kept < checkpoint_count ? std::min((kept + 1) * spacing, count) : count;
-			for(; r < next; ++r)
-				additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
-			if(kept < checkpoint_count)
-				std::copy(sums.data() + t.first, sums.data() + t.last, checkpoint(kept++, t.category, goods) + t.first);
-		}
+		for(uint32_t i = t.first; i < t.last; ++i)
+			sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
+		for(size_t r = 0; r < ranked.size(); ++r)
+			additions[r].apply_category_to(sums.data(), t.category, t.first, t.last);
 		for(uint32_t i = t.first; i < t.last; ++i)
 			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
 	}
@@ -526,7 +478,6 @@ struct production_detail::market_pass {
 		for(auto& log : cleared)
 			log.reserve(count);
 		world.resize(goods);
-		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
 		if(walk_order.size() != goods) {
 			walk_order.resize(goods);
@@ -534,22 +485,13 @@ struct production_detail::market_pass {
 				walk_order[i] = i;
 			moved.assign(goods, 0);
 		}
-		spacing = std::max<size_t>(count / checkpoint_count, 1);
-		checkpoint_categories = categories;
-		checkpoints.resize(checkpoint_count * categories * size_t(goods));
-		// The first tasks add the turns, each to a part of one category's goods (they take longest, so
-		// they are taken first, each by a worker of its own); the next walk one good each, and the last
-		// take the pieces of the work beside the pass left, while the longest addings end. The sums as
-		// found are kept.
-		move_category_sums(ws, category_sums.data(), false);
-		make_category_tasks(categories, goods);
-		size_t const adding = category_tasks.size();
+		// The first tasks walk one good each, the others take the pieces of the work beside the pass
+		// left, while the longest walks end. The turns' additions to the demand by category are added
+		// by the finishing tasks, once every turn is final.
 		lowest_stop.store(~0u, std::memory_order_relaxed);
-		parallel::for_each_in_order(adding + goods + takers, [&](size_t task) {
-			if(task < adding)
-				add_turns(ws, category_tasks[task], 0, true);
-			else if(task < adding + goods)
-				walk_good(ws, walk_order[task - adding], 0, count);
+		parallel::for_each_in_order(goods + takers, [&](size_t task) {
+			if(task < goods)
+				walk_good(ws, walk_order[task], 0, count);
 			else
 				take(nullptr);
 		});
@@ -557,6 +499,8 @@ struct production_detail::market_pass {
 		uint32_t stop = goods ? *std::min_element(stopped_at.begin(), stopped_at.end()) : uint32_t(count);
 		if(stop == count) {
 			std::fill(at_place.begin(), at_place.end(), uint8_t(0));
+			make_category_tasks(categories, goods);
+			finishing = category_tasks.size();
 			return 0;
 		}
 
@@ -564,12 +508,11 @@ struct production_detail::market_pass {
 		// good that walked past it goes back to its values as its walk found them and walks again up
 		// to that rank; then that turn is put back, worked out again and its market cleared, and the
 		// goods walk on from the next rank (see walk_goods). Nothing here reads the category sums, which
-		// the finishing tasks add again. A walk taken again clears the ranks it cleared before from the
+		// the finishing tasks add. A walk taken again clears the ranks it cleared before from the
 		// same values, and no turn among them has changed since, so every price there holds again: it
 		// is not checked.
 		uint32_t worked_again = 0;
 		size_t from = 0;
-		resume = std::min<size_t>(stop / spacing, checkpoint_count) * spacing;
 		while(stop < count) {
 			// Most walks stopped right there (see walk_good): their values are those at that rank already.
 			if(std::any_of(stopped_at.begin(), stopped_at.end(), [stop](uint32_t at) { return at != stop; })) {
@@ -611,9 +554,6 @@ struct production_detail::market_pass {
 		std::fill(at_place.begin(), at_place.end(), uint8_t(0));
 		for(size_t i = 0; i < count; ++i)
 			at_place[ranked[i].index()] = moved_turn[i];
-		// The finishing tasks add the turns again from the checkpoint at or below the first turn worked
-		// out again: that turn and the turns after it may have made other additions.
-		move_category_sums(ws, category_sums.data(), true);
 		make_category_tasks(categories, goods);
 		finishing = category_tasks.size();
 		return worked_again;
@@ -723,7 +663,7 @@ production_detail::artisan_spread const& production_detail::market_pass_artisan_
 
 void production_detail::finish_market_pass_task(sys::state& ws, market_pass& pass, size_t task) {
 	ENGINE_ASSERT(task < pass.finishing, "a finishing task of the market pass is below their count");
-	pass.add_turns(ws, pass.category_tasks[task], pass.resume, false);
+	pass.add_turns(ws, pass.category_tasks[task]);
 }
 
 uint32_t production_detail::run_ranked_market_pass(sys::state& ws, needs_index const& needs,

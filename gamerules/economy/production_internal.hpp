@@ -384,16 +384,16 @@ inline constexpr uint32_t market_pass_start_parts = 5;
 void size_market_pass(sys::state const& ws, market_pass& pass);
 void start_market_pass_part(sys::state const& ws, market_pass& pass, uint32_t part);
 // The turns and the markets' clearing, after the start; returns the count run_ranked_market_pass
-// returns. Where a turn was worked out at its place (moved or not), the world's demand by category is
-// not yet that of the turns kept: every finishing task then adds the turns to its part of the sums,
-// possibly at once and beside work that neither reads nor writes them. Until they are done the sums are those the day found.
+// returns. The world's demand by category is not yet that of the turns: every finishing task then
+// adds the final turns' additions to its part of the sums, in rank order, possibly at once and beside
+// work that neither reads nor writes them. Until they are done the sums are those the day found.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks);
 // The same, with work beside the pass in pieces that the workers take from one counter: take(running)
 // runs pieces until none is left or, where `running` is given, until it reads 0. It is called on
 // `takers` items of the turns' loop after the blocks, `running` counting the blocks of turns not yet
 // ended (the workers that come free take pieces while the longest blocks end), then on `takers`
-// items after the tasks that first add the turns' demand by category and walk the goods through the
-// ranks, without `running` (those tasks leave workers waiting for the longest adding). Which loop
+// items after the tasks that first walk the goods through the ranks, without `running` (those tasks
+// leave workers waiting for the longest walk). Which loop
 // runs a piece changes when it runs, not what it computes: the work must neither read nor write what
 // the pass does. With `moving_pools`, the pass ends with every good's world pool updated as
 // update_global_market_pool does, each good's in the task of its last walk, which has its rows at hand.

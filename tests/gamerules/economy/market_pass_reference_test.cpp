@@ -542,9 +542,7 @@ TEST_P(market_pass_reference, consumption_by_fours_equals_one_good_at_a_time_whe
 // is worked out. With scarce pools and a sphere, the clearing of the turns above changes the prices of
 // the turns below, so those turns must be put back and worked out again; with plenty, none is. The
 // pass in the parts the day runs gives the same, its start parts and finishing tasks taken in
-// reverse order; until the finishing tasks run, the demand by category is the one found. (With so
-// few nations every rank keeps its sums, so the finishing tasks start at the first turn worked out
-// again.)
+// reverse order; until the finishing tasks run, the demand by category is the one found.
 TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 	struct pool_case {
 		char const* what;
@@ -708,13 +706,11 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		for(uint32_t part = market_pass_start_parts; part-- > 0;)
 			start_market_pass_part(*parts, pass, part);
 		EXPECT_EQ(run_started_market_pass(*parts, pass, index, blocks), again);
+		// The demand by category is added by the finishing tasks alone, at least one a category, once
+		// every turn is final (worked out again or not): until then the sums are those the day found.
 		size_t const finishing = market_pass_finishing_tasks(pass);
-		if(again > 0) {
-			EXPECT_GT(finishing, 0u);
-			EXPECT_EQ(category_bits(*parts), found);
-		} else {
-			EXPECT_EQ(finishing, 0u);
-		}
+		EXPECT_GE(finishing, size_t(parts->container.commodity.demand_by_category.key_count()));
+		EXPECT_EQ(category_bits(*parts), found);
 		for(size_t t = finishing; t-- > 0;)
 			finish_market_pass_task(*parts, pass, t);
 		EXPECT_EQ(take(*parts), take(*plain));
