@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -33,6 +35,37 @@ std::atomic<uint64_t> generation{0};
 thread_local bool keeping_ready = false;
 thread_local uint32_t depth = 0;
 
+// The workers waiting for the next generation.
+std::atomic<uint32_t> held{0};
+
+// The outer loop of a ready stretch while workers are held: published for them, they take its items
+// straight from their wait rather than as tasks of the scheduler, and wait on for the next one (a
+// loop of the scheduler's costs some microseconds to hand over and to end, the whole of a short one). The thread that keeps them ready writes it, then moves the generation on to `generation`, and
+// closes it (0) once its own items are done. A worker that sees the new generation counts itself in
+// `joined` before it looks whether the job is still open, and in `finished` once it is done with it
+// (the counts only grow); the starting thread returns only when they are equal after it closed the
+// job, so no worker touches the loop's body after that. A loop nested in its items lets the held
+// workers go (`released`), for the scheduler to give them its tasks; they are held again after it.
+struct direct_job {
+	alignas(64) std::atomic<uint64_t> generation{0};
+	function_ref<void(size_t)> const* body = nullptr;
+	size_t count = 0;
+	std::atomic<bool> released{false};
+	// Taken by the thread whose loop it holds: a stretch on another thread goes to the scheduler.
+	std::atomic<bool> taken{false};
+	alignas(64) std::atomic<size_t> next{0};
+	alignas(64) std::atomic<uint32_t> joined{0};
+	alignas(64) std::atomic<uint32_t> finished{0};
+	// The first exception an item threw.
+	std::mutex failure_mutex;
+	std::exception_ptr failure;
+};
+direct_job direct;
+
+// At most this many pieces of a range in a published loop: cut by its length alone, enough for eight
+// workers to even out uneven pieces, few enough that taking one costs little next to running it.
+constexpr size_t direct_range_pieces = 64;
+
 // Held workers that went to sleep, and what wakes them.
 std::mutex sleep_mutex;
 std::condition_variable sleep_wake;
@@ -55,39 +88,81 @@ void move_generation() {
 	}
 }
 
+// Runs the published loop's items until none is left; an item that throws ends the taking, and the
+// first exception is kept for the starting thread to throw again.
+void take_direct_items() noexcept {
+	auto const& body = *direct.body;
+	size_t const count = direct.count;
+	try {
+		for(size_t i; (i = direct.next.fetch_add(1, std::memory_order_relaxed)) < count;)
+			body(i);
+	} catch(...) {
+		direct.next.store(count, std::memory_order_relaxed);
+		std::lock_guard const lock(direct.failure_mutex);
+		if(!direct.failure)
+			direct.failure = std::current_exception();
+	}
+}
+
+// Takes the items of the published loop of generation g if it is still open; whether it was.
+bool join_direct_job(uint64_t g) noexcept {
+	direct.joined.fetch_add(1);
+	bool const open = direct.generation.load() == g;
+	if(open) {
+		++depth;
+		take_direct_items();
+		--depth;
+	}
+	direct.finished.fetch_add(1, std::memory_order_release);
+	return open;
+}
+
 void wait_for_next_generation(uint64_t seen) noexcept {
 	// A thread waiting inside a loop it started is not a spare worker.
 	if(depth > 0)
 		return;
-	auto const start = std::chrono::steady_clock::now();
-	// A loop that follows soon finds the worker spinning; every few microseconds the spin offers its
-	// core to any other thread that waits for one (the call returns at once when none does), so a
-	// worker waiting here never keeps the game thread or another program from a core.
-	auto const spin_time = std::chrono::microseconds(ready_spin_microseconds);
-	for(uint32_t i = 1; generation.load(std::memory_order_relaxed) == seen; ++i) {
-		if(i % 64 == 0) {
-			if(std::chrono::steady_clock::now() - start > spin_time)
-				break;
-			std::this_thread::yield();
+	held.fetch_add(1);
+	for(;;) {
+		auto const start = std::chrono::steady_clock::now();
+		// A loop that follows soon finds the worker spinning; every few microseconds the spin offers its
+		// core to any other thread that waits for one (the call returns at once when none does), so a
+		// worker waiting here never keeps the game thread or another program from a core.
+		auto const spin_time = std::chrono::microseconds(ready_spin_microseconds);
+		for(uint32_t i = 1; generation.load(std::memory_order_relaxed) == seen; ++i) {
+			if(i % 64 == 0) {
+				if(std::chrono::steady_clock::now() - start > spin_time)
+					break;
+				std::this_thread::yield();
+			}
+			cpu_relax();
 		}
-		cpu_relax();
+		if(generation.load() == seen) {
+			// Then asleep until the next loop or the end of the stretch wakes it, or the hold runs out.
+			std::unique_lock lock(sleep_mutex);
+			sleepers.fetch_add(1);
+			sleep_wake.wait_until(lock, start + std::chrono::microseconds(ready_hold_limit_microseconds),
+				[seen] { return generation.load() != seen; });
+			sleepers.fetch_sub(1);
+		}
+		uint64_t const now = generation.load();
+		// After a published loop's items the worker waits for the next loop; any other change of the
+		// generation (a loop of the scheduler's, a nested loop, the stretch's end) or the hold's end
+		// lets it go.
+		if(now == seen || !join_direct_job(now))
+			break;
+		seen = now;
 	}
-	if(generation.load(std::memory_order_relaxed) != seen)
-		return;
-	// Then asleep until the next loop or the end of the stretch wakes it, or the hold runs out.
-	std::unique_lock lock(sleep_mutex);
-	sleepers.fetch_add(1);
-	sleep_wake.wait_until(lock, start + std::chrono::microseconds(ready_hold_limit_microseconds),
-		[seen] { return generation.load() != seen; });
-	sleepers.fetch_sub(1);
+	held.fetch_sub(1);
 }
 
-// Occupies every other worker until the next loop starts.
-void hold_workers() {
+// Occupies every other worker until the next loop starts (`count` of them).
+void hold_workers(uint32_t count) {
 	uint64_t const seen = generation.load();
-	uint32_t const others = worker_count() > 0 ? worker_count() - 1 : 0;
-	for(uint32_t i = 0; i < others; ++i)
+	for(uint32_t i = 0; i < count; ++i)
 		tbb::this_task_arena::enqueue([seen] { wait_for_next_generation(seen); });
+}
+void hold_workers() {
+	hold_workers(worker_count() > 0 ? worker_count() - 1 : 0);
 }
 
 // Marks the span of a loop started on this thread: an outer loop of a ready stretch releases the
@@ -95,6 +170,9 @@ void hold_workers() {
 class loop_scope {
 public:
 	loop_scope() noexcept : outer(depth == 0 && keeping_ready) {
+		// A loop nested in a published loop's items lets the held workers go to the scheduler.
+		if(depth > 0 && direct.generation.load(std::memory_order_relaxed) != 0 && !direct.released.exchange(true))
+			move_generation();
 		++depth;
 		if(outer)
 			move_generation();
@@ -110,6 +188,51 @@ public:
 private:
 	bool outer;
 };
+
+// Whether an outer loop goes to the held workers straight: in a ready stretch where any is held, and
+// no other thread's loop is published. Then this thread has taken the job.
+bool runs_direct() noexcept {
+	return depth == 0 && keeping_ready && held.load(std::memory_order_relaxed) > 0 &&
+		!direct.taken.load(std::memory_order_relaxed) && !direct.taken.exchange(true, std::memory_order_acquire);
+}
+
+// The published loop: its items taken by this thread and the held workers, one after another.
+void run_direct(size_t count, function_ref<void(size_t)> body) {
+	++depth;
+	direct.body = &body;
+	direct.count = count;
+	direct.released.store(false, std::memory_order_relaxed);
+	direct.next.store(0, std::memory_order_relaxed);
+	uint64_t const g = generation.load() + 1;
+	direct.generation.store(g);
+	move_generation();
+	take_direct_items();
+	direct.generation.store(0);
+	// Every worker that counted itself has finished: those that came after the close saw it closed.
+	// The finished count is read first: a count of joins read after it and equal to it means nobody
+	// was between the two counts then, and nobody has joined since (a worker that finishes between
+	// two reads taken the other way round could hide one still at work).
+	for(;;) {
+		uint32_t const finished = direct.finished.load();
+		if(direct.joined.load() == finished)
+			break;
+		cpu_relax();
+	}
+	--depth;
+	// A nested loop let the held workers go: they are held again, as after a scheduler's loop; so are
+	// the others, which the scheduler had (a worker whose hold ran out, one not yet held).
+	bool const released = direct.released.load(std::memory_order_relaxed);
+	std::exception_ptr const failure = std::exchange(direct.failure, nullptr);
+	direct.taken.store(false, std::memory_order_release);
+	uint32_t const others = worker_count() - 1;
+	uint32_t const waiting = held.load();
+	if(released)
+		hold_workers();
+	else if(waiting < others)
+		hold_workers(others - waiting);
+	if(failure)
+		std::rethrow_exception(failure);
+}
 
 } // namespace
 
@@ -145,6 +268,12 @@ void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)>
 		body(begin, end);
 		return;
 	}
+	if(runs_direct()) {
+		size_t const length = end - begin;
+		size_t const pieces = std::min(length, direct_range_pieces);
+		run_direct(pieces, [&](size_t i) { body(begin + length * i / pieces, begin + length * (i + 1) / pieces); });
+		return;
+	}
 	loop_scope const scope;
 	tbb::parallel_for(tbb::blocked_range<size_t>(begin, end),
 		[&body](tbb::blocked_range<size_t> const& r) { body(r.begin(), r.end()); });
@@ -156,6 +285,10 @@ void for_each_in_order(size_t count, function_ref<void(size_t)> body) {
 	if(worker_count() == 1) {
 		for(size_t i = 0; i < count; ++i)
 			body(i);
+		return;
+	}
+	if(runs_direct()) {
+		run_direct(count, body);
 		return;
 	}
 	loop_scope const scope;
@@ -176,6 +309,11 @@ void invoke(std::initializer_list<function_ref<void()>> tasks) {
 	if(worker_count() == 1) {
 		for(auto const& task : tasks)
 			task();
+		return;
+	}
+	if(runs_direct()) {
+		auto const* const first = tasks.begin();
+		run_direct(tasks.size(), [first](size_t i) { first[i](); });
 		return;
 	}
 	loop_scope const scope;

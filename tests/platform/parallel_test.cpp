@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -147,6 +148,76 @@ TEST_P(parallel_workers, pieces_of_a_loop_run_at_once_on_several_threads) {
 	}));
 	EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::for_each_in_order(2, [&](size_t) { piece(); }); }));
 	EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::invoke({[&] { piece(); }, [&] { piece(); }}); }));
+	// The same in a ready stretch, after a first loop that leaves the workers held: the held workers
+	// take the items of the loops that follow.
+	parallel::ready_workers const ready;
+	parallel::for_each_in_order(4, [](size_t) { });
+	for(int round = 0; round < 3; ++round) {
+		EXPECT_TRUE(rendezvous([](auto const& piece) {
+			parallel::for_each_range(0, 2, [&](size_t first, size_t last) {
+				for(size_t i = first; i < last; ++i)
+					piece();
+			});
+		})) << round;
+		EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::for_each_in_order(2, [&](size_t) { piece(); }); })) << round;
+		EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::invoke({[&] { piece(); }, [&] { piece(); }}); })) << round;
+	}
+}
+
+// In a ready stretch, thousands of short loops one after another (what the held workers take straight
+// from their wait) each run every item once and are done when they return: the items' marks are
+// checked right after each loop, with loops nested in some of them.
+TEST_P(parallel_workers, short_loops_in_a_ready_stretch_run_every_item_once) {
+	parallel::ready_workers const ready;
+	std::vector<std::atomic<int32_t>> hits(200);
+	for(int32_t round = 1; round <= 3000; ++round) {
+		size_t const count = size_t(round % 3 == 0 ? 200 : round % 17 + 1);
+		if(round % 2 == 0) {
+			parallel::for_each_in_order(count, [&](size_t i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
+		} else {
+			parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+				for(size_t i = first; i < last; ++i) {
+					if(round % 101 == 0)
+						parallel::for_each_in_order(1, [&](size_t) { hits[i].fetch_add(1, std::memory_order_relaxed); });
+					else
+						hits[i].fetch_add(1, std::memory_order_relaxed);
+				}
+			});
+		}
+		for(size_t i = 0; i < hits.size(); ++i) {
+			int32_t const expected = i < count ? 1 : 0;
+			if(hits[i].exchange(0, std::memory_order_relaxed) != expected) {
+				ADD_FAILURE() << "round " << round << ", item " << i;
+				return;
+			}
+		}
+	}
+}
+
+// An item that throws ends its loop with that exception on the thread that started it, in a ready
+// stretch or not, and the loops after it run whole.
+TEST_P(parallel_workers, an_item_that_throws_reaches_the_caller) {
+	auto loops = [] {
+		for(size_t thrower : {size_t(0), size_t(5), size_t(63)}) {
+			EXPECT_THROW(parallel::for_each_in_order(64,
+							 [&](size_t i) {
+								 if(i == thrower)
+									 throw std::runtime_error("item");
+							 }),
+				std::runtime_error);
+			std::vector<std::atomic<int32_t>> hits(64);
+			parallel::for_each_range(0, 64, [&](size_t first, size_t last) {
+				for(size_t i = first; i < last; ++i)
+					hits[i].fetch_add(1);
+			});
+			for(auto const& h : hits)
+				EXPECT_EQ(h.load(), 1);
+		}
+	};
+	loops();
+	parallel::ready_workers const ready;
+	parallel::for_each_in_order(4, [](size_t) { });
+	loops();
 }
 
 INSTANTIATE_TEST_SUITE_P(counts, parallel_workers, testing::Values(1u, 4u, 0u));
