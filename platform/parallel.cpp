@@ -28,31 +28,32 @@ namespace {
 std::mutex limit_mutex;
 std::unique_ptr<tbb::global_control> limit;
 
-// Held workers wait until the generation moves on: each outer loop and the end of a ready stretch
-// move it.
+// Held workers wait until the generation moves on: a published loop, a loop of the scheduler's and
+// the end of a ready stretch move it. They let go when the release count moves as well (for the
+// scheduler's loops and the end of the stretch).
 std::atomic<uint64_t> generation{0};
-// Whether this thread holds a ready_workers, and how deep it is in loops it started.
+std::atomic<uint64_t> releases{0};
+// Whether this thread holds a ready_workers, and how deep it is in loops it started or took items of.
 thread_local bool keeping_ready = false;
 thread_local uint32_t depth = 0;
 
 // The workers waiting for the next generation.
 std::atomic<uint32_t> held{0};
 
-// The outer loop of a ready stretch while workers are held: published for them, they take its items
-// straight from their wait rather than as tasks of the scheduler, and wait on for the next one (a
-// loop of the scheduler's costs some microseconds to hand over and to end, the whole of a short one). The thread that keeps them ready writes it, then moves the generation on to `generation`, and
-// closes it (0) once its own items are done. A worker that sees the new generation counts itself in
-// `joined` before it looks whether the job is still open, and in `finished` once it is done with it
-// (the counts only grow); the starting thread returns only when they are equal after it closed the
-// job, so no worker touches the loop's body after that. A loop nested in its items lets the held
-// workers go (`released`), for the scheduler to give them its tasks; they are held again after it.
+// A loop published for the held workers, which take its items straight from their wait rather than
+// as tasks of the scheduler, and wait on for the next one (a loop of the scheduler's costs some
+// microseconds to hand over and to end, the whole of a short one): the outer loops of a ready
+// stretch and the loops nested in their items, each in a slot of its own while slots are free. The
+// thread that starts it takes a slot, writes the job, gives it a new tag, moves the generation on,
+// takes items itself and closes the job (tag 0) once none is left. A worker counts itself in `joined`
+// before it looks whether the tag is still the one it saw, and in `finished` once it is done with it
+// (the counts only grow); the starting thread frees the slot only when the two are equal after it
+// closed the job, so no worker touches the loop's body after that.
 struct direct_job {
-	alignas(64) std::atomic<uint64_t> generation{0};
+	alignas(64) std::atomic<uint64_t> tag{0};
 	function_ref<void(size_t)> const* body = nullptr;
-	size_t count = 0;
-	std::atomic<bool> released{false};
-	// Taken by the thread whose loop it holds: a stretch on another thread goes to the scheduler.
-	std::atomic<bool> taken{false};
+	std::atomic<size_t> count{0};
+	std::atomic<bool> taken{false}; // the slot is in use
 	alignas(64) std::atomic<size_t> next{0};
 	alignas(64) std::atomic<uint32_t> joined{0};
 	alignas(64) std::atomic<uint32_t> finished{0};
@@ -60,7 +61,9 @@ struct direct_job {
 	std::mutex failure_mutex;
 	std::exception_ptr failure;
 };
-direct_job direct;
+constexpr size_t direct_slots = 8;
+direct_job direct[direct_slots];
+std::atomic<uint64_t> last_tag{0};
 
 // At most this many pieces of a range in a published loop: cut by its length alone, enough for eight
 // workers to even out uneven pieces, few enough that taking one costs little next to running it.
@@ -87,34 +90,49 @@ void move_generation() {
 		sleep_wake.notify_all();
 	}
 }
+// Lets the held workers go to the scheduler.
+void release_workers() {
+	releases.fetch_add(1);
+	move_generation();
+}
 
-// Runs the published loop's items until none is left; an item that throws ends the taking, and the
+// Runs a published loop's items until none is left; an item that throws ends the taking, and the
 // first exception is kept for the starting thread to throw again.
-void take_direct_items() noexcept {
-	auto const& body = *direct.body;
-	size_t const count = direct.count;
+void take_direct_items(direct_job& job) noexcept {
+	auto const& body = *job.body;
+	size_t const count = job.count.load(std::memory_order_relaxed);
 	try {
-		for(size_t i; (i = direct.next.fetch_add(1, std::memory_order_relaxed)) < count;)
+		for(size_t i; (i = job.next.fetch_add(1, std::memory_order_relaxed)) < count;)
 			body(i);
 	} catch(...) {
-		direct.next.store(count, std::memory_order_relaxed);
-		std::lock_guard const lock(direct.failure_mutex);
-		if(!direct.failure)
-			direct.failure = std::current_exception();
+		job.next.store(count, std::memory_order_relaxed);
+		std::lock_guard const lock(job.failure_mutex);
+		if(!job.failure)
+			job.failure = std::current_exception();
 	}
 }
 
-// Takes the items of the published loop of generation g if it is still open; whether it was.
-bool join_direct_job(uint64_t g) noexcept {
-	direct.joined.fetch_add(1);
-	bool const open = direct.generation.load() == g;
-	if(open) {
-		++depth;
-		take_direct_items();
-		--depth;
+// Takes items of every published loop that has some left, until none has; whether it took any.
+bool take_published_items() noexcept {
+	bool took = false;
+	for(bool found = true; found;) {
+		found = false;
+		for(auto& job : direct) {
+			uint64_t const tag = job.tag.load();
+			if(tag == 0 || job.next.load(std::memory_order_relaxed) >= job.count.load(std::memory_order_relaxed))
+				continue;
+			job.joined.fetch_add(1);
+			if(job.tag.load() == tag) {
+				++depth;
+				take_direct_items(job);
+				--depth;
+				found = true;
+			}
+			job.finished.fetch_add(1, std::memory_order_release);
+		}
+		took = took || found;
 	}
-	direct.finished.fetch_add(1, std::memory_order_release);
-	return open;
+	return took;
 }
 
 void wait_for_next_generation(uint64_t seen) noexcept {
@@ -122,6 +140,7 @@ void wait_for_next_generation(uint64_t seen) noexcept {
 	if(depth > 0)
 		return;
 	held.fetch_add(1);
+	uint64_t const released = releases.load();
 	for(;;) {
 		auto const start = std::chrono::steady_clock::now();
 		// A loop that follows soon finds the worker spinning; every few microseconds the spin offers its
@@ -145,12 +164,12 @@ void wait_for_next_generation(uint64_t seen) noexcept {
 			sleepers.fetch_sub(1);
 		}
 		uint64_t const now = generation.load();
-		// After a published loop's items the worker waits for the next loop; any other change of the
-		// generation (a loop of the scheduler's, a nested loop, the stretch's end) or the hold's end
-		// lets it go.
-		if(now == seen || !join_direct_job(now))
+		// The hold's end or a release lets the worker go; else it takes the published loops' items and
+		// waits for the next loop.
+		if(now == seen || releases.load() != released)
 			break;
 		seen = now;
+		(void)take_published_items();
 	}
 	held.fetch_sub(1);
 }
@@ -165,17 +184,15 @@ void hold_workers() {
 	hold_workers(worker_count() > 0 ? worker_count() - 1 : 0);
 }
 
-// Marks the span of a loop started on this thread: an outer loop of a ready stretch releases the
-// spinning workers when it starts and holds them again when it ends.
+// Marks the span of a loop of the scheduler's started on this thread: an outer loop of a ready
+// stretch releases the held workers when it starts and holds them again when it ends; a loop nested
+// in a published loop's items (no slot was free) lets them go to the scheduler as well.
 class loop_scope {
 public:
 	loop_scope() noexcept : outer(depth == 0 && keeping_ready) {
-		// A loop nested in a published loop's items lets the held workers go to the scheduler.
-		if(depth > 0 && direct.generation.load(std::memory_order_relaxed) != 0 && !direct.released.exchange(true))
-			move_generation();
+		if(outer || (depth > 0 && held.load(std::memory_order_relaxed) > 0))
+			release_workers();
 		++depth;
-		if(outer)
-			move_generation();
 	}
 	~loop_scope() {
 		--depth;
@@ -189,47 +206,55 @@ private:
 	bool outer;
 };
 
-// Whether an outer loop goes to the held workers straight: in a ready stretch where any is held, and
-// no other thread's loop is published. Then this thread has taken the job.
-bool runs_direct() noexcept {
-	return depth == 0 && keeping_ready && held.load(std::memory_order_relaxed) > 0 &&
-		!direct.taken.load(std::memory_order_relaxed) && !direct.taken.exchange(true, std::memory_order_acquire);
+// The slot for a loop that goes to the held workers straight, or null: any loop (of a ready stretch,
+// nested in a published loop's items, or of another thread) while any worker is held and a slot is
+// free.
+direct_job* take_direct_slot() noexcept {
+	if(held.load(std::memory_order_relaxed) == 0)
+		return nullptr;
+	for(auto& job : direct) {
+		if(!job.taken.load(std::memory_order_relaxed) && !job.taken.exchange(true, std::memory_order_acquire))
+			return &job;
+	}
+	return nullptr;
 }
 
 // The published loop: its items taken by this thread and the held workers, one after another.
-void run_direct(size_t count, function_ref<void(size_t)> body) {
+void run_direct(direct_job& job, size_t count, function_ref<void(size_t)> body) {
+	bool const outer = depth == 0 && keeping_ready;
+	uint64_t const released = releases.load();
 	++depth;
-	direct.body = &body;
-	direct.count = count;
-	direct.released.store(false, std::memory_order_relaxed);
-	direct.next.store(0, std::memory_order_relaxed);
-	uint64_t const g = generation.load() + 1;
-	direct.generation.store(g);
+	job.body = &body;
+	job.count.store(count, std::memory_order_relaxed);
+	job.next.store(0, std::memory_order_relaxed);
+	job.tag.store(last_tag.fetch_add(1) + 1);
 	move_generation();
-	take_direct_items();
-	direct.generation.store(0);
+	take_direct_items(job);
+	job.tag.store(0);
 	// Every worker that counted itself has finished: those that came after the close saw it closed.
 	// The finished count is read first: a count of joins read after it and equal to it means nobody
 	// was between the two counts then, and nobody has joined since (a worker that finishes between
 	// two reads taken the other way round could hide one still at work).
 	for(;;) {
-		uint32_t const finished = direct.finished.load();
-		if(direct.joined.load() == finished)
+		uint32_t const finished = job.finished.load();
+		if(job.joined.load() == finished)
 			break;
 		cpu_relax();
 	}
 	--depth;
-	// A nested loop let the held workers go: they are held again, as after a scheduler's loop; so are
-	// the others, which the scheduler had (a worker whose hold ran out, one not yet held).
-	bool const released = direct.released.load(std::memory_order_relaxed);
-	std::exception_ptr const failure = std::exchange(direct.failure, nullptr);
-	direct.taken.store(false, std::memory_order_release);
-	uint32_t const others = worker_count() - 1;
-	uint32_t const waiting = held.load();
-	if(released)
-		hold_workers();
-	else if(waiting < others)
-		hold_workers(others - waiting);
+	std::exception_ptr const failure = std::exchange(job.failure, nullptr);
+	job.taken.store(false, std::memory_order_release);
+	// After an outer loop of a ready stretch the workers that a loop nested in it let go are held
+	// again, as after a scheduler's loop, and so are the others the scheduler had (a worker whose hold
+	// ran out, one not yet held).
+	if(outer) {
+		uint32_t const others = worker_count() - 1;
+		uint32_t const waiting = held.load();
+		if(releases.load() != released)
+			hold_workers();
+		else if(waiting < others)
+			hold_workers(others - waiting);
+	}
 	if(failure)
 		std::rethrow_exception(failure);
 }
@@ -244,7 +269,7 @@ ready_workers::~ready_workers() {
 	if(!outer)
 		return;
 	keeping_ready = false;
-	move_generation();
+	release_workers();
 }
 
 // 0 sets the usable CPUs of now rather than the scheduler's default, which it fixed when it started.
@@ -268,10 +293,10 @@ void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)>
 		body(begin, end);
 		return;
 	}
-	if(runs_direct()) {
+	if(auto* const job = take_direct_slot()) {
 		size_t const length = end - begin;
 		size_t const pieces = std::min(length, direct_range_pieces);
-		run_direct(pieces, [&](size_t i) { body(begin + length * i / pieces, begin + length * (i + 1) / pieces); });
+		run_direct(*job, pieces, [&](size_t i) { body(begin + length * i / pieces, begin + length * (i + 1) / pieces); });
 		return;
 	}
 	loop_scope const scope;
@@ -287,8 +312,8 @@ void for_each_in_order(size_t count, function_ref<void(size_t)> body) {
 			body(i);
 		return;
 	}
-	if(runs_direct()) {
-		run_direct(count, body);
+	if(auto* const job = take_direct_slot()) {
+		run_direct(*job, count, body);
 		return;
 	}
 	loop_scope const scope;
@@ -311,9 +336,9 @@ void invoke(std::initializer_list<function_ref<void()>> tasks) {
 			task();
 		return;
 	}
-	if(runs_direct()) {
+	if(auto* const job = take_direct_slot()) {
 		auto const* const first = tasks.begin();
-		run_direct(tasks.size(), [first](size_t i) { first[i](); });
+		run_direct(*job, tasks.size(), [first](size_t i) { first[i](); });
 		return;
 	}
 	loop_scope const scope;

@@ -161,6 +161,10 @@ TEST_P(parallel_workers, pieces_of_a_loop_run_at_once_on_several_threads) {
 		})) << round;
 		EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::for_each_in_order(2, [&](size_t) { piece(); }); })) << round;
 		EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::invoke({[&] { piece(); }, [&] { piece(); }}); })) << round;
+		// A loop nested in the one item of an outer loop: the workers it leaves free take its items.
+		EXPECT_TRUE(rendezvous([](auto const& piece) {
+			parallel::for_each_in_order(1, [&](size_t) { parallel::for_each_in_order(2, [&](size_t) { piece(); }); });
+		})) << round;
 	}
 }
 
