@@ -278,7 +278,9 @@ struct production_detail::market_pass {
 	}
 
 	// Good i's walk through the ranks [from, to); it stops before the first rank whose price of the
-	// good moved (stopped_at[i], else `to`). A checking walk keeps what it changes, for put_back_good.
+	// good moved (stopped_at[i], else `to`). A checking walk keeps what it changes, for put_back_good;
+	// `going_on`, it goes on from `from`, where the good's walk before it ended without a stop, and
+	// keeps what that one kept.
 	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy. With
 	// pools_at_end, a walk past the last rank then moves the good's domestic pools to its world pool,
 	// on the rows the walk has just read and written: a good whose walk is taken again is first put
@@ -295,7 +297,7 @@ struct production_detail::market_pass {
 	// how far the walks beside one another got first changes how much is walked again, not a bit of
 	// the result.
 	template<bool checking = true>
-	void walk_good(sys::state& ws, uint32_t i, size_t from, size_t to) {
+	void walk_good(sys::state& ws, uint32_t i, size_t from, size_t to, bool going_on = false) {
 		auto& c = ws.container;
 		uint32_t const slots = c.nation_size();
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
@@ -303,8 +305,10 @@ struct production_detail::market_pass {
 		auto& log = cleared[i];
 		float world_pool = c.commodity.global_market_pool[k];
 		if constexpr(checking) {
-			log.clear();
-			world[i] = world_pool;
+			if(!going_on) {
+				log.clear();
+				world[i] = world_pool;
+			}
 		}
 		stopped_at[i] = uint32_t(to);
 		// Stops at rank r, where its turn must be worked out, and lets the walks beside it know.
@@ -358,25 +362,38 @@ struct production_detail::market_pass {
 	}
 
 	// Every good's walk from `from`; returns the first rank any walk stopped at. The good first in
-	// walk_order walks first, on this thread: where it stops within a few ranks (as it mostly does
-	// where many turns are worked out again), the other walks stop there too and go on this thread,
-	// where a loop over them would cost more than they do. Else they go side by side.
+	// walk_order walks first, on this thread, over the next few ranks: where it stops there (as it
+	// mostly does where many turns are worked out again), the other walks stop there too and go on
+	// this thread, where a loop over them would cost more than they do. Else they go side by side,
+	// and the first one goes on beside them (its walk in two parts clears the same ranks as in one).
 	uint32_t walk_goods(sys::state& ws, size_t from) {
 		uint32_t const goods = ws.container.commodity_size();
+		size_t const count = ranked.size();
 		if(goods == 0)
-			return uint32_t(ranked.size());
+			return uint32_t(count);
 		lowest_stop.store(~0u, std::memory_order_relaxed);
-		walk_good(ws, walk_order[0], from, ranked.size());
+		uint32_t const first = walk_order[0];
+		size_t const probed = std::min(count, from + probed_ranks);
+		walk_good(ws, first, from, probed);
 		uint32_t const first_stop = lowest_stop.load(std::memory_order_relaxed);
 		if(first_stop != ~0u && size_t(first_stop - from) * (goods - 1) <= few_walk_steps) {
 			for(uint32_t i = 1; i < goods; ++i)
-				walk_good(ws, walk_order[i], from, ranked.size());
+				walk_good(ws, walk_order[i], from, count);
+		} else if(first_stop != ~0u || probed == count) {
+			parallel::for_each_in_order(goods - 1, [&](size_t i) { walk_good(ws, walk_order[i + 1], from, count); });
 		} else {
-			parallel::for_each_in_order(goods - 1, [&](size_t i) { walk_good(ws, walk_order[i + 1], from, ranked.size()); });
+			parallel::for_each_in_order(goods, [&](size_t i) {
+				if(i == 0)
+					walk_good(ws, first, probed, count, true);
+				else
+					walk_good(ws, walk_order[i], from, count);
+			});
 		}
 		order_walks();
 		return *std::min_element(stopped_at.begin(), stopped_at.end());
 	}
+	// The ranks the first walk takes on this thread before the others start.
+	static constexpr size_t probed_ranks = 16;
 	// The ranks the walks after the first one take, in all, below which they go on one thread. Between
 	// the turns worked out at their place one after another, a loop over the goods cost more on eight
 	// workers than walking up to about 90 ranks of every good here (the lines a walk reads were
