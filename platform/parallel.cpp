@@ -112,12 +112,17 @@ void take_direct_items(direct_job& job) noexcept {
 	}
 }
 
-// Takes items of every published loop that has some left, until none has; whether it took any.
+// Takes items of every published loop that has some left, until none has; whether it took any. The
+// slot of the loop it took items of last is looked at first: a thread that keeps to one loop keeps
+// the scratch and the lines its items share.
+thread_local size_t last_slot = 0;
 bool take_published_items() noexcept {
 	bool took = false;
 	for(bool found = true; found;) {
 		found = false;
-		for(auto& job : direct) {
+		for(size_t j = 0; j < direct_slots; ++j) {
+			size_t const slot = (last_slot + j) % direct_slots;
+			auto& job = direct[slot];
 			uint64_t const tag = job.tag.load();
 			if(tag == 0 || job.next.load(std::memory_order_relaxed) >= job.count.load(std::memory_order_relaxed))
 				continue;
@@ -127,6 +132,7 @@ bool take_published_items() noexcept {
 				take_direct_items(job);
 				--depth;
 				found = true;
+				last_slot = slot;
 			}
 			job.finished.fetch_add(1, std::memory_order_release);
 		}

@@ -67,7 +67,14 @@ uint32_t days_of(day_values const& dv) noexcept {
 
 // ---- the first section: support weights and the six pop-movement plans ----------------------------
 
+// The costliest first: the workers take them in this order.
 constexpr day_task section_a[] = {
+	{ "emigration plan", [](state& s, day_values const& dv) {
+		demographics::plan_emigration(s, s.pop_movement_plans.emigration, slice_of(dv, 10), days_of(dv)); },
+		{ "pop_movement_plans.emigration" } },
+	{ "internal migration plan", [](state& s, day_values const& dv) {
+		demographics::plan_internal_migration(s, s.pop_movement_plans.internal_migration, slice_of(dv, 8), days_of(dv)); },
+		{ "pop_movement_plans.internal_migration" } },
 	{ "ideology weights", [](state& s, day_values const& dv) { demographics::update_ideology_weights(s, slice_of(dv, 0), days_of(dv)); },
 		{ "ideology_support_weights" } },
 	{ "issue weights", [](state& s, day_values const& dv) { demographics::update_issue_weights(s, slice_of(dv, 1), days_of(dv)); },
@@ -78,15 +85,9 @@ constexpr day_task section_a[] = {
 	{ "assimilation plan", [](state& s, day_values const& dv) {
 		demographics::plan_assimilation(s, s.pop_movement_plans.assimilation, slice_of(dv, 7), days_of(dv)); },
 		{ "pop_movement_plans.assimilation" } },
-	{ "internal migration plan", [](state& s, day_values const& dv) {
-		demographics::plan_internal_migration(s, s.pop_movement_plans.internal_migration, slice_of(dv, 8), days_of(dv)); },
-		{ "pop_movement_plans.internal_migration" } },
 	{ "colonial migration plan", [](state& s, day_values const& dv) {
 		demographics::plan_colonial_migration(s, s.pop_movement_plans.colonial_migration, slice_of(dv, 9), days_of(dv)); },
 		{ "pop_movement_plans.colonial_migration" } },
-	{ "emigration plan", [](state& s, day_values const& dv) {
-		demographics::plan_emigration(s, s.pop_movement_plans.emigration, slice_of(dv, 10), days_of(dv)); },
-		{ "pop_movement_plans.emigration" } },
 	{ "conversion plan", [](state& s, day_values const& dv) {
 		demographics::plan_conversion(s, s.pop_movement_plans.conversion, slice_of(dv, 11), days_of(dv)); },
 		{ "pop_movement_plans.conversion" } },
