@@ -95,9 +95,8 @@ constexpr day_task section_a[] = {
 
 // ---- the second section: the per-pop updates of the rotation and the migration clears -------------
 
+// The costliest first: the workers take them in this order.
 constexpr day_task section_b[] = {
-	{ "ideology support", [](state& s, day_values const& dv) { demographics::blend_all_ideology_support(s, slice_of(dv, 0), days_of(dv)); },
-		{ "pop.demographics (ideology keys)" } },
 	{ "issue support", [](state& s, day_values const& dv) { demographics::blend_all_issue_support(s, slice_of(dv, 1), days_of(dv)); },
 		{ "pop.demographics (issue keys)" } },
 	{ "militancy", [](state& s, day_values const& dv) { demographics::update_militancy(s, slice_of(dv, 2), days_of(dv)); },
@@ -108,6 +107,8 @@ constexpr day_task section_b[] = {
 		{ "pop.literacy" } },
 	{ "growth", [](state& s, day_values const& dv) { demographics::grow_pops(s, slice_of(dv, 5), days_of(dv)); },
 		{ "pop.size" } },
+	{ "ideology support", [](state& s, day_values const& dv) { demographics::blend_all_ideology_support(s, slice_of(dv, 0), days_of(dv)); },
+		{ "pop.demographics (ideology keys)" } },
 	{ "net migration cleared", [](state& s, day_values const&) { demographics::clear_daily_net_migration(s); },
 		{ "province.daily_net_migration" } },
 	{ "net immigration cleared", [](state& s, day_values const&) { demographics::clear_daily_net_immigration(s); },
@@ -116,39 +117,40 @@ constexpr day_task section_b[] = {
 
 // ---- the third section: nation- and province-level refreshes ------------------------------------
 
+// The costliest first: the workers take them in this order.
 constexpr day_task section_c[] = {
-	{ "home ports", [](state& s, day_values const&) { ai::update_home_ports(s); }, { "nation.ai_home_port" } },
-	{ "research points", [](state& s, day_values const&) {
-		nations::apply_instant_research(s);
-		nations::update_research_points(s); }, { "nation.research_points" } },
-	{ "land unit scores", [](state& s, day_values const&) { military::update_land_unit_scores(s); },
-		{ "nation.averge_land_unit_score" } },
-	{ "capital ship scores", [](state& s, day_values const&) { military::update_capital_ship_scores(s); },
-		{ "nation.capital_ship_score" } },
-	{ "industrial scores", [](state& s, day_values const&) { nations::update_industrial_scores(s); },
-		{ "nation.industrial_score" } },
-	{ "naval supply", [](state& s, day_values const&) { military::update_naval_supply_points(s); },
-		{ "nation.naval_supply_points", "nation.used_naval_supply_points" } },
-	{ "recruitable regiments", [](state& s, day_values const&) { military::update_recruitable_regiments(s); },
-		{ "nation.recruitable_regiments" } },
-	{ "active regiments", [](state& s, day_values const&) { military::update_active_regiments(s); },
-		{ "nation.active_regiments" } },
 	// Both write the pops' employment, which one pop type may take from both: one task runs both.
 	{ "employment", [](state& s, day_values const&) { economy::update_employment(s); },
 		{ "pop.employment", "province.rgo_employment", "factory.primary_employment", "factory.secondary_employment" } },
+	{ "recruitable regiments", [](state& s, day_values const&) { military::update_recruitable_regiments(s); },
+		{ "nation.recruitable_regiments" } },
+	{ "naval supply", [](state& s, day_values const&) { military::update_naval_supply_points(s); },
+		{ "nation.naval_supply_points", "nation.used_naval_supply_points" } },
+	{ "industrial scores", [](state& s, day_values const&) { nations::update_industrial_scores(s); },
+		{ "nation.industrial_score" } },
+	{ "home ports", [](state& s, day_values const&) { ai::update_home_ports(s); }, { "nation.ai_home_port" } },
+	{ "party loyalty from focus", [](state& s, day_values const&) { politics::update_party_loyalty_from_focus(s); },
+		{ "province.party_loyalty" } },
+	{ "blockaded provinces", [](state& s, day_values const&) { provinces::update_blockaded_provinces(s); },
+		{ "province.is_blockaded" } },
+	{ "research points", [](state& s, day_values const&) {
+		nations::apply_instant_research(s);
+		nations::update_research_points(s); }, { "nation.research_points" } },
+	{ "flashpoint tension", [](state& s, day_values const&) { nations::update_flashpoint_tension(s); },
+		{ "state_instance.flashpoint_tension" } },
 	{ "administrative efficiency and factions", [](state& s, day_values const&) {
 		nations::update_administrative_efficiency(s);
 		rebel::update_factions(s); },
 		{ "nation.administrative_efficiency", "rebel_faction.organization", "rebel_faction.possible_regiments" } },
+	{ "land unit scores", [](state& s, day_values const&) { military::update_land_unit_scores(s); },
+		{ "nation.averge_land_unit_score" } },
+	{ "active regiments", [](state& s, day_values const&) { military::update_active_regiments(s); },
+		{ "nation.active_regiments" } },
+	{ "capital ship scores", [](state& s, day_values const&) { military::update_capital_ship_scores(s); },
+		{ "nation.capital_ship_score" } },
 	{ "leader deaths", [](state& s, day_values const&) { military::update_leader_deaths(s); },
 		{ "leader rows", "notification_queue" } },
-	{ "party loyalty from focus", [](state& s, day_values const&) { politics::update_party_loyalty_from_focus(s); },
-		{ "province.party_loyalty" } },
-	{ "flashpoint tension", [](state& s, day_values const&) { nations::update_flashpoint_tension(s); },
-		{ "state_instance.flashpoint_tension" } },
 	{ "dig-in", [](state& s, day_values const&) { military::update_dig_in(s); }, { "army.dig_in" } },
-	{ "blockaded provinces", [](state& s, day_values const&) { provinces::update_blockaded_provinces(s); },
-		{ "province.is_blockaded" } },
 };
 
 constexpr day_section sections[] = {
