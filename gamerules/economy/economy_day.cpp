@@ -174,7 +174,9 @@ void daily_update(sys::state& ws, bool presimulation) {
 		return [&ws, &pass, part] { production_detail::start_market_pass_part(ws, pass, part); };
 	};
 	auto k0 = keep(0), k1 = keep(1), k2 = keep(2), k3 = keep(3), k4 = keep(4);
-	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order, sites, k0, k1, k2, k3, k4});
+	// The costliest first (the construction demand, the nation blocks, the inventions' count), the
+	// order the workers take them in.
+	parallel::invoke({t2, order, k4, rgo, t0, k1, k0, k2, t1, pools, sites, t3, t4, t5, t6, t7, t8, t9, k3});
 
 	ledger_detail::note_market_pass_start(ws);
 	// RGO production runs beside the market pass, its tasks taken from one counter by the workers that
