@@ -88,6 +88,64 @@ BENCHMARK(loops_after_serial_work)
 	->Unit(benchmark::kMicrosecond)
 	->Iterations(3);
 
+// Many short loops one after another in a ready stretch, as the day's steps start them: a loop of
+// 16 items, a range of 64 cut into pieces, and a loop of 4 items each starting a loop of 4 nested in
+// it, every item about a microsecond of arithmetic. Reported per loop on eight workers, beside the
+// same items run in a plain loop on this thread in the same run (`alone_us`): what a loop costs to
+// hand over and to end is most of a short one.
+uint64_t item_work(uint64_t seed) noexcept {
+	uint64_t x = seed | 1;
+	for(int32_t i = 0; i < 600; ++i)
+		x = x * 6364136223846793005ull + 1442695040888963407ull;
+	return x;
+}
+
+void short_loops_in_a_stretch(benchmark::State& st) {
+	int64_t const kind = st.range(0);
+	constexpr int32_t loops = 2000;
+	size_t const items = kind == 1 ? 64 : 16;
+	std::atomic<uint64_t> sink{0};
+	auto one_loop = [&](int32_t round) {
+		if(kind == 0) {
+			parallel::for_each_in_order(items, [&](size_t i) { sink.fetch_add(item_work(uint64_t(round) * 64 + i), std::memory_order_relaxed); });
+		} else if(kind == 1) {
+			parallel::for_each_range(0, items, [&](size_t first, size_t last) {
+				uint64_t sum = 0;
+				for(size_t i = first; i < last; ++i)
+					sum += item_work(uint64_t(round) * 64 + i);
+				sink.fetch_add(sum, std::memory_order_relaxed);
+			});
+		} else {
+			parallel::for_each_in_order(4, [&](size_t outer) {
+				parallel::for_each_in_order(4, [&](size_t i) {
+					sink.fetch_add(item_work(uint64_t(round) * 64 + outer * 4 + i), std::memory_order_relaxed);
+				});
+			});
+		}
+	};
+	// The same items on this thread, in a plain loop.
+	auto const alone_start = clock_type::now();
+	uint64_t alone = 0;
+	for(int32_t round = 0; round < loops; ++round)
+		for(size_t i = 0; i < items; ++i)
+			alone += item_work(uint64_t(round) * 64 + i);
+	double const alone_seconds = std::chrono::duration<double>(clock_type::now() - alone_start).count();
+	benchmark::DoNotOptimize(alone);
+	parallel::set_worker_count(8);
+	for(auto _ : st) {
+		parallel::ready_workers const keep;
+		auto const start = clock_type::now();
+		for(int32_t round = 0; round < loops; ++round)
+			one_loop(round);
+		st.SetIterationTime(std::chrono::duration<double>(clock_type::now() - start).count() / loops);
+	}
+	parallel::set_worker_count(0);
+	benchmark::DoNotOptimize(sink.load());
+	st.counters["alone_us"] = alone_seconds / loops * 1e6;
+	st.counters["kind"] = double(kind); // 0 items in order, 1 a range, 2 nested loops
+}
+BENCHMARK(short_loops_in_a_stretch)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
 // A barrier the threads spin at: the phases are short, as the day's steps are.
 class spin_barrier {
 public:
