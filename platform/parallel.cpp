@@ -112,12 +112,11 @@ void take_direct_items(direct_job& job) noexcept {
 	}
 }
 
-// Takes items of every published loop that has some left, until none has; whether it took any. The
-// slot of the loop it took items of last is looked at first: a thread that keeps to one loop keeps
-// the scratch and the lines its items share.
+// Takes items of every published loop that has some left, until none has. The slot of the loop it
+// took items of last is looked at first: a thread that keeps to one loop keeps the scratch and the
+// lines its items share.
 thread_local size_t last_slot = 0;
-bool take_published_items() noexcept {
-	bool took = false;
+void take_published_items() noexcept {
 	for(bool found = true; found;) {
 		found = false;
 		for(size_t j = 0; j < direct_slots; ++j) {
@@ -136,9 +135,7 @@ bool take_published_items() noexcept {
 			}
 			job.finished.fetch_add(1, std::memory_order_release);
 		}
-		took = took || found;
 	}
-	return took;
 }
 
 void wait_for_next_generation(uint64_t seen) noexcept {
@@ -175,7 +172,7 @@ void wait_for_next_generation(uint64_t seen) noexcept {
 		if(now == seen || releases.load() != released)
 			break;
 		seen = now;
-		(void)take_published_items();
+		take_published_items();
 	}
 	held.fetch_sub(1);
 }

@@ -181,8 +181,9 @@ void daily_update(sys::state& ws, bool presimulation) {
 	ledger_detail::note_market_pass_start(ws);
 	// RGO production runs beside the market pass, its tasks taken from one counter by the workers that
 	// come free while the longest blocks of turns end, and the rest beside the goods' walks, where the
-	// workers would otherwise wait for the longest walk; only the settlement reads it. The pass moves each good's domestic pools to its world pool at the end of
-	// the good's last walk, unless a ledger looks at the pools as the pass leaves them.
+	// workers would otherwise wait for the longest walk; only the settlement reads it. The pass moves
+	// each good's domestic pools to its world pool at the end of the good's last walk, unless a ledger
+	// looks at the pools as the pass leaves them.
 	bool const pools_in_pass = !ledger_detail::attached(ws);
 	size_t const rgo_tasks = production_detail::rgo_production_tasks(ws);
 	std::atomic<size_t> next_rgo_task{ 0 };

@@ -1,8 +1,8 @@
 // Small readers shared by the production sources: modifier values, demographic sizes and the
 // commodity-set walks, each safe on a null id and on an array not yet sized for the key.
 #pragma once
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -393,10 +393,10 @@ uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index 
 // `takers` items of the turns' loop after the blocks, `running` counting the blocks of turns not yet
 // ended (the workers that come free take pieces while the longest blocks end), then on `takers`
 // items after the tasks that first walk the goods through the ranks, without `running` (those tasks
-// leave workers waiting for the longest walk). Which loop
-// runs a piece changes when it runs, not what it computes: the work must neither read nor write what
-// the pass does. With `moving_pools`, the pass ends with every good's world pool updated as
-// update_global_market_pool does, each good's in the task of its last walk, which has its rows at hand.
+// leave workers waiting for the longest walk). Which loop runs a piece changes when it runs, not what
+// it computes: the work must neither read nor write what the pass does. With `moving_pools`, the pass
+// ends with every good's world pool updated as update_global_market_pool does, each good's in the
+// task of its last walk, which has its rows at hand.
 uint32_t run_started_market_pass(sys::state& ws, market_pass& pass, needs_index const& needs, nation_blocks const& blocks,
 	bool moving_pools, size_t takers, parallel::function_ref<void(std::atomic<uint32_t> const*)> take);
 [[nodiscard]] size_t market_pass_finishing_tasks(market_pass const& pass) noexcept;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -717,8 +717,8 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 
 		// Each good's pools moved to its world pool by its last walk, the walks past a turn worked out
 		// again put back first, leave what the world pools' update leaves after the pass. The work
-		// beside it, in pieces taken from one counter beside the turns and then beside the first
-		// adding, runs every piece once before the pass returns.
+		// beside it, in pieces taken from one counter beside the turns and then beside the goods'
+		// walks, runs every piece once before the pass returns.
 		auto run_moving_pools = [&](sys::state& ws, market_pass& with) {
 			size_market_pass(ws, with);
 			for(uint32_t part = 0; part < market_pass_start_parts; ++part)
