@@ -304,6 +304,14 @@ struct pop_move_plan {
 	std::vector<dcon::pop_type_id> type;
 	std::vector<dcon::province_id> province;
 	uint32_t pop_count = 0;
+	// How many rows of the slice the last planning of it left with an amount above 0, counted by its
+	// tasks as they planned, so that applying it need not read the amounts back to learn that nobody
+	// moves. A plan whose amounts are set otherwise keeps `unknown_planned`, and is counted as it is
+	// applied.
+	static constexpr uint32_t unknown_planned = ~0u;
+	uint32_t planned = unknown_planned;
+	uint32_t planned_slice = 0;
+	uint32_t planned_slice_count = 0;
 
 	// Grows the columns to hold `pops` rows (in whole multiples of 64, zero-filled); never shrinks them.
 	// They grow by an eighth more than asked: the day makes pops, and each growth takes new memory.

@@ -196,12 +196,15 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	// The conditions' owned-province scopes, answered once per nation (or nation and pop culture) for
 	// every plan of the section: nothing in it changes what they read.
 	auto const owned = trigger::owned_province_answers_of_epoch(ws);
+	plan.planned = pop_move_plan::unknown_planned;
+	std::atomic<uint32_t> planned{ 0 };
 	auto plan_blocks = [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
 		trigger::keeping_owned_province_answers const keep(owned.answers.get(), owned.generation);
 		range_scratch<Scratch> kept(source, call);
 		Scratch& scratch = kept.get();
+		uint32_t moving = 0;
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);
@@ -209,8 +212,10 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 			for(uint32_t r = rows.first; r < rows.last; ++r) {
 				plan.amount[r] = 0.0f;
 				body(dcon::pop_id::from_index(int32_t(r)), r, a[r - rows.first], b[r - rows.first], scratch);
+				moving += plan.amount[r] > 0.0f ? 1u : 0u;
 			}
 		}
+		planned.fetch_add(moving, std::memory_order_relaxed);
 	};
 	// The migration plans' blocks differ much in cost (each mover of a block weighs every province of
 	// a nation, or every nation): a worker that comes free takes the next block from one counter, where
@@ -219,6 +224,9 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 		parallel::for_each_in_order(blocks, [&](size_t j) { plan_blocks(j, j + 1); });
 	else
 		parallel::for_each_range(0, blocks, plan_blocks);
+	plan.planned = planned.load(std::memory_order_relaxed);
+	plan.planned_slice = slice;
+	plan.planned_slice_count = slice_count;
 }
 
 // The pop that receives a planned move: the pop of this province, culture, religion and type.
@@ -337,13 +345,21 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
 	// The count stops at that many: most slices reach it in their first rows. Below that many it has
 	// seen every row, and a slice with none planned makes and moves nobody.
+	// A plan counted as it was made for this slice of these rows holds the count: its amounts, written
+	// on other threads, are not read for it. The rows are at most the plan's, so a count of 0 is
+	// every row's; any other count only picks where the receivers are looked up, not what is found.
 	uint32_t planned = 0;
-	for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
-		if(j + counted_ahead < blocks)
-			__builtin_prefetch(plan.amount.data() + block_rows(slice, slice_count, j + counted_ahead, rows).first);
-		auto const span = block_rows(slice, slice_count, j, rows);
-		for(uint32_t r = span.first; r < span.last; ++r)
-			planned += plan.amount[r] > 0.0f ? 1u : 0u;
+	if(plan.planned != pop_move_plan::unknown_planned && plan.planned_slice == slice &&
+		plan.planned_slice_count == slice_count && rows <= plan.pop_count) {
+		planned = plan.planned;
+	} else {
+		for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
+			if(j + counted_ahead < blocks)
+				__builtin_prefetch(plan.amount.data() + block_rows(slice, slice_count, j + counted_ahead, rows).first);
+			auto const span = block_rows(slice, slice_count, j, rows);
+			for(uint32_t r = span.first; r < span.last; ++r)
+				planned += plan.amount[r] > 0.0f ? 1u : 0u;
+		}
 	}
 	if(planned == 0)
 		return;

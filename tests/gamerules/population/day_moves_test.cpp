@@ -171,6 +171,47 @@ TEST(day_moves, promotion_golden_draws) {
 	EXPECT_EQ(drawn, by_rule);
 }
 
+// The plan counts the rows of its slice that move as it is made. Rows 0-15 and 48-55 are farmers,
+// who promote to clergy; the clergy between them promote to nothing. Slice s of S holds the blocks of
+// rows from 16 s on, every 16 S rows. A counted plan moves what the same plan counted on applying
+// moves, and a slice counted empty moves nobody.
+TEST(day_moves, a_plan_counts_the_rows_it_moves) {
+	struct counted_case {
+		uint32_t slice, slices, planned;
+	};
+	counted_case const cases[] = { { 0, 1, 24 }, { 0, 2, 16 }, { 1, 2, 8 }, { 1, 4, 0 }, { 2, 4, 0 }, { 3, 4, 8 } };
+	for(auto const& k : cases) {
+		moves_day_world counted;
+		moves_day_world recounted;
+		pop_move_plan plans[2];
+		moves_day_world* worlds[2] = { &counted, &recounted };
+		for(size_t v = 0; v < 2; ++v) {
+			auto& w = *worlds[v];
+			w.state().culture_definitions.promotion_chance = w.additive(1.0f);
+			w.set_promotion(w.farmers, w.clergy, 1.0f);
+			for(int32_t i = 0; i < 64; ++i)
+				(void)w.add_pop(0, i < 16 || (i >= 48 && i < 56) ? w.farmers : w.clergy, 1000.0f);
+			demographics::plan_promotion(w.state(), plans[v], k.slice, k.slices);
+		}
+		EXPECT_EQ(plans[0].planned, k.planned) << k.slice << " of " << k.slices;
+		plans[1].planned = pop_move_plan::unknown_planned;
+		for(size_t v = 0; v < 2; ++v)
+			demographics::apply_promotion(worlds[v]->state(), plans[v], k.slice, k.slices);
+		auto& a = counted.con();
+		auto& b = recounted.con();
+		ASSERT_EQ(a.pop_size(), b.pop_size()) << k.slice << " of " << k.slices;
+		uint32_t changed = 0;
+		for(uint32_t r = 0; r < a.pop_size(); ++r) {
+			auto const p = dcon::pop_id::from_index(int32_t(r));
+			EXPECT_EQ(a.pop.size[p], b.pop.size[p]) << r;
+			EXPECT_EQ(a.pop.poptype[p], b.pop.poptype[p]) << r;
+			changed += a.pop.size[p] != 1000.0f ? 1u : 0u;
+		}
+		// Each farmer that moves gives people to the clergy of its province.
+		EXPECT_EQ(changed > 0, k.planned > 0) << k.slice << " of " << k.slices;
+	}
+}
+
 TEST(day_moves, assimilation_plan) {
 	struct assimilation_case {
 		char const* name;
