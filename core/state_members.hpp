@@ -304,10 +304,10 @@ struct pop_move_plan {
 	std::vector<dcon::pop_type_id> type;
 	std::vector<dcon::province_id> province;
 	uint32_t pop_count = 0;
-	// How many rows of the slice the last planning of it left with an amount above 0, counted by its
-	// tasks as they planned, so that applying it need not read the amounts back to learn that nobody
-	// moves. A plan whose amounts are set otherwise keeps `unknown_planned`, and is counted as it is
-	// applied.
+	// How many rows of the slice planned last (planned_slice of planned_slice_count) have an amount
+	// above 0, counted by the planning tasks, so that applying it need not read the amounts back. A
+	// plan whose amounts are set otherwise holds `unknown_planned` (whoever changes a planned slice's
+	// amounts sets it back) and is counted as it is applied.
 	static constexpr uint32_t unknown_planned = ~0u;
 	uint32_t planned = unknown_planned;
 	uint32_t planned_slice = 0;

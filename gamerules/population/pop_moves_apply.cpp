@@ -343,11 +343,11 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	}
 
 	// A slice with few planned moves is looked up on this thread: starting the workers would cost more.
-	// The count stops at that many: most slices reach it in their first rows. Below that many it has
-	// seen every row, and a slice with none planned makes and moves nobody.
-	// A plan counted as it was made for this slice of these rows holds the count: its amounts, written
-	// on other threads, are not read for it. The rows are at most the plan's, so a count of 0 is
-	// every row's; any other count only picks where the receivers are looked up, not what is found.
+	// A plan counted as it was made for this slice holds the count, and its amounts, written on other
+	// threads, are not read for it: the rows are at most the plan's, so a count of 0 is every row's,
+	// and any other count only picks where the receivers are looked up, not what is found. Else the
+	// count stops at that many (most slices reach it in their first rows); below that many it has
+	// seen every row. A slice with none planned makes and moves nobody.
 	uint32_t planned = 0;
 	if(plan.planned != pop_move_plan::unknown_planned && plan.planned_slice == slice &&
 		plan.planned_slice_count == slice_count && rows <= plan.pop_count) {
