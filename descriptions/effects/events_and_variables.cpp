@@ -6,6 +6,7 @@
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
+#include "text/resolved.hpp"
 
 namespace ui::effect_text {
 
@@ -61,10 +62,12 @@ EFFECT_DESCRIBER(describe_event) {
 	uint16_t const id = node[1];
 	uint16_t const code = uint16_t(node[0] & effect::code_mask);
 	auto const from = from_kind(code);
+	dcon::text_key name;
+	bool known = false;
 	if(schedules_provincial_event(code)) {
-		bool const known = id != 0 && id <= c.provincial_event_size();
+		known = id != 0 && id <= c.provincial_event_size();
 		if(known)
-			map.add(text::variable::text, text::substitution{c.provincial_event.name[dcon::provincial_event_id(id)]});
+			name = c.provincial_event.name[dcon::provincial_event_id(id)];
 		event::pending_provincial_event target;
 		target.r_lo = r_lo;
 		target.r_hi = r_hi;
@@ -75,9 +78,9 @@ EFFECT_DESCRIBER(describe_event) {
 		target.ft = from;
 		event::fill_event_substitutions(state, map, event::pending_event(target));
 	} else {
-		bool const known = id != 0 && id <= c.national_event_size();
+		known = id != 0 && id <= c.national_event_size();
 		if(known)
-			map.add(text::variable::text, text::substitution{c.national_event.name[dcon::national_event_id(id)]});
+			name = c.national_event.name[dcon::national_event_id(id)];
 		auto const nation = goes_to_the_owner(code) ? effect::province_owner(state, effect::province_slot(state, p))
 													: effect::nation_slot(state, p);
 		event::pending_national_event target;
@@ -92,6 +95,10 @@ EFFECT_DESCRIBER(describe_event) {
 		target.ft = from;
 		event::fill_event_substitutions(state, map, event::pending_event(target));
 	}
+	// The name's own variables (its target's name, say) are the event's, as its window shows them.
+	std::string const shown = known ? text::resolve_string(state, name, map) : std::string{};
+	if(known)
+		map.add(text::variable::text, text::substitution{std::string_view(shown)});
 	key_line(state, layout, "event_fires", map, indentation);
 	return 0;
 }

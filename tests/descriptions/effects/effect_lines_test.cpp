@@ -202,6 +202,12 @@ TEST_F(effect_lines, events_and_national_variables) {
 	c.national_event.name[national] = state->add_key_win1252("The Harvest");
 	auto const provincial = c.create_provincial_event();
 	c.provincial_event.name[provincial] = state->add_key_win1252("Floods");
+	// A name with variables of its own reads them as the event would for its target: nation 0 or
+	// province 0 here (identity i and province q are named Nation<i + 1> and Province<q + 1>).
+	auto const merchants = c.create_national_event();
+	c.national_event.name[merchants] = state->add_key_win1252("The Merchants of $country$ Return");
+	auto const rains = c.create_provincial_event();
+	c.provincial_event.name[rains] = state->add_key_win1252("Rain in $provincename$");
 	localise("event_fires", "Event: $text$");
 	localise("increase_national_variable_by", "$text$ up by $value$");
 	localise("decrease_national_variable_by", "$text$ down by $value$");
@@ -220,6 +226,8 @@ TEST_F(effect_lines, events_and_national_variables) {
 		{{ec::country_event_immediate_province_this_pop, uint16_t(national.value)}, "0|Event: The Harvest"},
 		{{ec::province_event_this_pop, uint16_t(provincial.value), 2}, "0|Event: Floods"},
 		{{ec::province_event_immediate_this_nation, 900}, "0|Event: ???"},
+		{{ec::country_event_this_nation, uint16_t(merchants.value), 30}, "0|Event: The Merchants of Nation1 Return"},
+		{{ec::province_event_immediate_this_nation, uint16_t(rains.value)}, "0|Event: Rain in Province1"},
 		{{ec::sub_unit_int, 3, 4}, "0|No effect"},
 		{raise(ec::change_variable, 1, 0.0f), "0|tally up by 0.0"},
 		{raise(ec::change_variable, 1, -2.5f), "0|tally down by 2.5"},
