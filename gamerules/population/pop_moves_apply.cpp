@@ -350,7 +350,7 @@ void apply_moves(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint
 	// seen every row. A slice with none planned makes and moves nobody.
 	uint32_t planned = 0;
 	if(plan.planned != pop_move_plan::unknown_planned && plan.planned_slice == slice &&
-		plan.planned_slice_count == slice_count && rows <= plan.pop_count) {
+		plan.planned_slice_count == slice_count) {
 		planned = plan.planned;
 	} else {
 		for(uint32_t j = 0; j < blocks && planned < few_planned_moves; ++j) {
